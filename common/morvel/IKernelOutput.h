@@ -1,0 +1,37 @@
+#pragma once
+// Where the engine reports to the user.
+//
+// progress protocol: (-1, text) opens a progress line with that text;
+// 0..100 updates it; any value above 100 with an empty text closes it; a
+// value above 1000 reopens the outer line at (value - 1000) percent.
+
+#include <QString>
+
+namespace morvel {
+
+class IKernelOutput {
+public:
+    virtual ~IKernelOutput() = default;
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    virtual void progress(int percent, const QString& text = QString()) = 0;
+    // Shows (non-empty text) or hides (empty text) a wait notice.
+    virtual void waitNotice(const QString& text) = 0;
+};
+
+// Writes every message as one line to stderr.
+class ConsoleKernelOutput : public IKernelOutput {
+public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    void progress(int percent, const QString& text = QString()) override;
+    void waitNotice(const QString& text) override;
+
+private:
+    QString line_;
+    int lastPercent_ = -1;
+};
+
+} // namespace morvel

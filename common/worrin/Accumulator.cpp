@@ -1,0 +1,69 @@
+#include "worrin/Accumulator.h"
+
+#include <cmath>
+#include <limits>
+
+namespace morvel {
+
+AccumulatorConfig Accumulator::config_;
+
+namespace {
+constexpr double kUnits = 4611686018427387904.0; // 2^62
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return r;
+}
+
+int64_t toFixed(double v, double scale) {
+    const double f = std::nearbyint(v * scale);
+    if (!(f < 9.2e18)) return f > 0 ? std::numeric_limits<int64_t>::max() : (std::isnan(f) ? 0 : std::numeric_limits<int64_t>::min());
+    if (f < -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(f);
+}
+} // namespace
+
+void Accumulator::setLimit(double limit) {
+    const double v = toDouble();
+    limit_ = limit > 0.0 && std::isfinite(limit) ? limit : 0.0;
+    scale_ = limit_ > 0.0 ? kUnits / limit_ : 0.0;
+    reset();
+    fromDouble(v);
+}
+
+void Accumulator::accumulate(double v) {
+    if (scale_ > 0.0) {
+        fixed_ = saturatingAdd(fixed_, toFixed(v, scale_));
+        return;
+    }
+    const double t = sum_ + v;
+    if (std::fabs(sum_) >= std::fabs(v))
+        comp_ += (sum_ - t) + v;
+    else
+        comp_ += (v - t) + sum_;
+    sum_ = t;
+}
+
+void Accumulator::merge(const Accumulator& o) {
+    if (scale_ > 0.0 && o.scale_ == scale_) {
+        fixed_ = saturatingAdd(fixed_, o.fixed_);
+        return;
+    }
+    accumulate(o.toDouble());
+}
+
+double Accumulator::toDouble() const {
+    if (scale_ > 0.0) return static_cast<double>(fixed_) / scale_;
+    return sum_ + comp_;
+}
+
+void Accumulator::fromDouble(double v) {
+    reset();
+    if (scale_ > 0.0)
+        fixed_ = toFixed(v, scale_);
+    else
+        sum_ = v;
+}
+
+} // namespace morvel

@@ -1,0 +1,99 @@
+#include "worrin/BlockMemory.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+namespace morvel {
+
+namespace {
+struct Registry {
+    CheapSpinLock lock;
+    std::vector<BlockMemory*> pools;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+struct FreeNode {
+    FreeNode* next;
+};
+} // namespace
+
+BlockMemory::BlockMemory(std::size_t blockSize, std::string name) : blockSize_(blockSize), name_(std::move(name)) {
+    Registry& r = registry();
+    std::lock_guard<CheapSpinLock> g(r.lock);
+    r.pools.push_back(this);
+}
+
+BlockMemory::~BlockMemory() {
+    {
+        Registry& r = registry();
+        std::lock_guard<CheapSpinLock> g(r.lock);
+        for (auto it = r.pools.begin(); it != r.pools.end(); ++it)
+            if (*it == this) {
+                r.pools.erase(it);
+                break;
+            }
+    }
+    for (char* b : blocks_) std::free(b);
+}
+
+BlockMemory* BlockMemory::find(const std::string& name) {
+    Registry& r = registry();
+    std::lock_guard<CheapSpinLock> g(r.lock);
+    for (BlockMemory* p : r.pools)
+        if (p->name_ == name) return p;
+    return nullptr;
+}
+
+void* BlockMemory::alloc(std::size_t bytes) {
+    const std::size_t size = (bytes + kAlign - 1) / kAlign * kAlign;
+    const std::size_t cls = size / kAlign;
+    if (cls >= kClasses || size > blockSize_) {
+        void* p = ::operator new(size);
+        std::lock_guard<CheapSpinLock> g(lock_);
+        ++live_;
+        return p;
+    }
+    std::lock_guard<CheapSpinLock> g(lock_);
+    ++live_;
+    if (free_[cls]) {
+        FreeNode* n = static_cast<FreeNode*>(free_[cls]);
+        free_[cls] = n->next;
+        return n;
+    }
+    if (left_ < size) {
+        char* block = static_cast<char*>(std::aligned_alloc(kAlign, (blockSize_ + kAlign - 1) / kAlign * kAlign));
+        if (!block) {
+            --live_;
+            throw std::bad_alloc();
+        }
+        blocks_.push_back(block);
+        cursor_ = block;
+        left_ = blockSize_ / kAlign * kAlign;
+    }
+    void* p = cursor_;
+    cursor_ += size;
+    left_ -= size;
+    return p;
+}
+
+void BlockMemory::free(void* p, std::size_t bytes) {
+    if (!p) return;
+    const std::size_t size = (bytes + kAlign - 1) / kAlign * kAlign;
+    const std::size_t cls = size / kAlign;
+    if (cls >= kClasses || size > blockSize_) {
+        ::operator delete(p);
+        std::lock_guard<CheapSpinLock> g(lock_);
+        --live_;
+        return;
+    }
+    std::lock_guard<CheapSpinLock> g(lock_);
+    --live_;
+    FreeNode* n = static_cast<FreeNode*>(p);
+    n->next = static_cast<FreeNode*>(free_[cls]);
+    free_[cls] = n;
+}
+
+} // namespace morvel

@@ -1,0 +1,90 @@
+#pragma once
+// Entity bases of nodes, springs and the other lattice entities: a 64-bit id,
+// groups, extra values and type conversion by 32-bit type code; and the
+// intrusive list link.
+
+#include "gorsk/Vector.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace morvellattice {
+class Archive;
+}
+
+namespace morvel {
+
+class IThing {
+public:
+    virtual const IThing* getIThing() const = 0;
+    virtual IThing* getIThing() = 0;
+    virtual uint32_t getType() const = 0;
+    virtual const char* getTypeName() const = 0;
+    virtual const void* convertToType(uint32_t type) const = 0;
+    virtual DVect3 getLocation() const = 0;
+
+protected:
+    ~IThing() = default;
+};
+
+class Thing : public IThing {
+public:
+    Thing() = default;
+    Thing(const Thing& o);
+    Thing& operator=(const Thing& o);
+    virtual ~Thing();
+
+    const IThing* getIThing() const override { return this; }
+    IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return 0; }
+    const char* getTypeName() const override { return "Thing"; }
+    const void* convertToType(uint32_t type) const override;
+    DVect3 getLocation() const override { return {}; }
+    virtual void archive(morvellattice::Archive&) {}
+
+    // Groups: a name per slot, empty when none.
+    QString getGroup(int slot) const;
+    void setGroup(int slot, const QString& name);
+    // Extra values by 1-based index; an unset index gives an invalid variant.
+    QVariant getExtra(int index) const;
+    void setExtra(int index, const QVariant& value);
+
+private:
+    struct Extras {
+        std::vector<QString> groups;
+        std::vector<QVariant> values;
+    };
+    std::unique_ptr<Extras> extras_; // allocated only when used
+};
+
+class ThingID : public Thing {
+public:
+    uint64_t getID() const { return id_; }
+    void setID(uint64_t id) { id_ = id; }
+
+private:
+    uint64_t id_ = 0;
+};
+
+// Intrusive list link: two link pointers and a flag.
+template <typename T>
+class Link {
+public:
+    virtual ~Link() = default;
+    T* linkPrev() const { return prev_; }
+    T* linkNext() const { return next_; }
+    void setLinkPrev(T* p) { prev_ = p; }
+    void setLinkNext(T* n) { next_ = n; }
+    uint8_t linkFlag() const { return flag_; }
+    void setLinkFlag(uint8_t f) { flag_ = f; }
+
+private:
+    T* prev_ = nullptr;
+    T* next_ = nullptr;
+    uint8_t flag_ = 1;
+};
+
+} // namespace morvel

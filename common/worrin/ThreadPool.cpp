@@ -1,0 +1,101 @@
+#include "worrin/ThreadPool.h"
+
+#include <chrono>
+
+namespace morvel {
+
+ThreadPool* ThreadPool::global_ = nullptr;
+
+ThreadPool* ThreadPool::createGlobal(uint32_t n) {
+    if (!global_)
+        global_ = new ThreadPool(n);
+    else if (global_->getNumberOfThreads() != n)
+        global_->setNumberOfThreads(n);
+    return global_;
+}
+
+void ThreadPool::destroyGlobal() {
+    delete global_;
+    global_ = nullptr;
+}
+
+ThreadPool::ThreadPool(uint32_t threads) { setNumberOfThreads(threads); }
+
+ThreadPool::~ThreadPool() { stopThreads(); }
+
+void ThreadPool::setNumberOfThreads(uint32_t n) {
+    stopThreads();
+    services_.assign(n, ThreadService());
+    quit_ = false;
+    generation_ = 0;
+    threads_.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) threads_.emplace_back(&ThreadPool::worker, this, i + 1);
+}
+
+void ThreadPool::stopThreads() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+}
+
+void ThreadPool::startAll() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = uint32_t(threads_.size());
+        ++generation_;
+    }
+    wake_.notify_all();
+}
+
+bool ThreadPool::waitTillAllDone(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (timeoutMs == kNoTimeout) {
+        done_.wait(lock, [this] { return running_ == 0; });
+        return true;
+    }
+    return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return running_ == 0; });
+}
+
+void ThreadPool::checkForErrors() {
+    std::exception_ptr e;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(e, error_);
+    }
+    if (e) std::rethrow_exception(e);
+}
+
+void ThreadPool::worker(uint32_t number) {
+    uint64_t seen = 0;
+    for (;;) {
+        ThreadObject* object = nullptr;
+        uint32_t count = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+            object = services_[number - 1].object();
+            count = uint32_t(services_.size()) + 1;
+        }
+        std::exception_ptr failure;
+        if (object) {
+            try {
+                object->run(number, count);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (failure && !error_) error_ = failure;
+            if (--running_ == 0) done_.notify_all();
+        }
+    }
+}
+
+} // namespace morvel

@@ -1,0 +1,76 @@
+#pragma once
+// Worker pool of persistent threads numbered 1 to n. startAll lets every
+// thread run its attached work unit once; the caller works alongside as
+// thread 0 and then waits with waitTillAllDone. A failure on a pool thread
+// is kept and raised on the caller by checkForErrors.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace morvel {
+
+class ThreadObject {
+public:
+    virtual ~ThreadObject() = default;
+    virtual void run(uint32_t threadNumber, uint32_t threadCount) = 0;
+};
+
+class ThreadService {
+public:
+    void setObject(ThreadObject* object) { object_ = object; }
+    ThreadObject* object() const { return object_; }
+
+private:
+    ThreadObject* object_ = nullptr;
+};
+
+class ThreadPool {
+public:
+    static constexpr uint32_t kDefaultThreads = 12;
+    static constexpr uint32_t kNoTimeout = 4294967295u;
+
+    // The process-wide pool; null until a caller creates it.
+    static ThreadPool* global_;
+    // Creates (or resizes) the global pool with n pool threads.
+    static ThreadPool* createGlobal(uint32_t n);
+    static void destroyGlobal();
+
+    explicit ThreadPool(uint32_t threads = 0);
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    uint32_t getNumberOfThreads() const { return uint32_t(services_.size()); }
+    // Stops the threads and starts n new ones; not while a run is going on.
+    void setNumberOfThreads(uint32_t n);
+    ThreadService* getThread(uint32_t index) { return &services_[index]; }
+
+    void startAll();
+    // Blocks until every pool thread has returned from its object. Returns
+    // false when the time-out (ms) passed first.
+    bool waitTillAllDone(uint32_t timeoutMs = kNoTimeout);
+    // Raises on the caller the first failure a pool thread raised in the
+    // last run, and clears it.
+    void checkForErrors();
+
+private:
+    void worker(uint32_t number);
+    void stopThreads();
+
+    std::vector<ThreadService> services_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    uint64_t generation_ = 0;
+    uint32_t running_ = 0;
+    bool quit_ = false;
+    std::exception_ptr error_;
+};
+
+} // namespace morvel

@@ -1,0 +1,68 @@
+#include "worrin/Timer.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+
+namespace morvel {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+struct Entry {
+    double total = 0.0;
+    bool running = false;
+    Clock::time_point started;
+};
+struct Timers {
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+    std::vector<std::string> order;
+};
+Timers& timers() {
+    static Timers t;
+    return t;
+}
+} // namespace
+
+void Timer::start(const std::string& name) {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    auto it = t.entries.find(name);
+    if (it == t.entries.end()) {
+        it = t.entries.emplace(name, Entry()).first;
+        t.order.push_back(name);
+    }
+    it->second.running = true;
+    it->second.started = Clock::now();
+}
+
+void Timer::stop(const std::string& name) {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    auto it = t.entries.find(name);
+    if (it == t.entries.end() || !it->second.running) return;
+    it->second.total += std::chrono::duration<double>(Clock::now() - it->second.started).count();
+    it->second.running = false;
+}
+
+double Timer::total(const std::string& name) {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    auto it = t.entries.find(name);
+    return it == t.entries.end() ? 0.0 : it->second.total;
+}
+
+std::vector<std::string> Timer::names() {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    return t.order;
+}
+
+void Timer::resetAll() {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    t.entries.clear();
+    t.order.clear();
+}
+
+} // namespace morvel

@@ -1,0 +1,1 @@
+// The GUI base library; its classes are added with the interface.

@@ -1,0 +1,1 @@
+// The kernel library; its classes are added area by area.
