@@ -1,0 +1,60 @@
+// One threaded pass of a node-like update over an entity container:
+// v += F/m dt, x += v dt, F = 0, for 10^6 and 10^7 elements on 1, 2, 4 and 8
+// participants (the caller plus a pool of participants - 1 threads).
+
+#include "core/MultiContainer.h"
+
+#include "gorsk/Vector.h"
+#include "worrin/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Particle {
+    DVect3 position;
+    DVect3 velocity;
+    DVect3 force{1.0, -2.0, 0.5};
+    double mass = 2.0;
+};
+
+using Particles = morvel::MultiContainer<Particle>;
+constexpr double dt = 1e-6;
+
+void lawOfMotion(Particles::Iterator& first, Particles::Iterator& last, uint32_t, uint32_t) {
+    for (Particles::Iterator i = first; i != last; ++i) {
+        Particle& p = **i;
+        // v += F / m dt, x += v dt
+        p.velocity += p.force * (dt / p.mass);
+        p.position += p.velocity * dt;
+    }
+}
+
+void containerPass(benchmark::State& state) {
+    const size_t count = size_t(state.range(0));
+    const uint32_t participants = uint32_t(state.range(1));
+    morvel::ThreadPool pool(participants - 1);
+    std::vector<Particle> storage(count);
+    Particles particles;
+    particles.setChunkSize(200);
+    particles.reserve(count);
+    for (Particle& p : storage) particles.push_back(&p);
+    for (auto _ : state) {
+        particles.run(lawOfMotion, true, &pool);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
+} // namespace
+
+BENCHMARK(containerPass)
+    ->ArgNames({"elements", "threads"})
+    ->ArgsProduct({{1000000, 10000000}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+#pragma once
+// Flat-joint contact of one spring: a disk of radius diskRadius_ across the
+// spring axis with contactCount_ contact elements. The spring owns it; the
+// mechanics places the elements and applies the contact law to them.
+// Defaults: no elements, radius 0, friction coefficient 0.5, count 4.
+
+#include "core/IFlatJoint.h"
+
+#include "gorsk/Vector.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class FJcontact : public IFJcontact {
+public:
+    uint8_t state() const override { return state_; }
+    DVect3 force(bool imperial) const override;
+
+    DVect3 offsetFromEnd1_; // m, element position relative to the first end node
+    DVect3 offsetFromEnd2_; // m
+    DVect3 force_;          // N
+    double contactValue_ = 0.0;
+    uint8_t state_ = 0;
+};
+
+class FlatJoint final : public IFlatJoint {
+public:
+    FlatJoint() = default;
+    FlatJoint(const FlatJoint&) = delete;
+    FlatJoint& operator=(const FlatJoint&) = delete;
+    // Deletes the element array.
+    ~FlatJoint();
+
+    // Replaces the elements by count zero-initialised ones (none for count <= 0)
+    // and sets contactCount_ to that number of elements.
+    void createContacts(int32_t count);
+
+    int32_t elementCount() const override { return contactCount_; }
+    const IFJcontact* element(int32_t i) const override { return &contacts_[i]; }
+
+    FJcontact* contacts_ = nullptr; // owned array
+    double diskRadius_ = 0.0;       // m
+    double frictionCoefficient_ = 0.5;
+    int32_t contactCount_ = 4;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,275 @@
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "geometry/Util.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Random.h"
+#include "morvel/IKernelOutput.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace morvellattice {
+
+Global* Global::instance_ = nullptr;
+
+namespace {
+
+std::atomic<Global::GhostWidthSource> ghostWidthSource{nullptr};
+
+constexpr double degreesToRadians = 0.017453292519943295;
+
+// The model's origin in the global frame, m.
+DVect3 referencePointSI(const ModelData& model) {
+    return model.useFieldUnits ? model.referencePoint * units::metresPerFoot : model.referencePoint;
+}
+
+} // namespace
+
+Global::Global(morvel::IKernelOutput* output) : output_(output) {
+    if (instance_) throw Exception("Global is a singleton class, cannot be instanciated more than once!");
+    instance_ = this;
+    histories_ = std::make_unique<HistContainer>();
+}
+
+Global::~Global() {
+    modelReady_ = false;
+    if (instance_ == this) instance_ = nullptr;
+    qDebug(" Destructing Global ... ");
+
+    progress(-1, QStringLiteral("Deleting Lattice"));
+    lattice_.reset();
+    progress(-1, QStringLiteral("Deleting Excludes"));
+    excludes_.reset();
+    progress(-1, QStringLiteral("Deleting Histories"));
+    histories_.reset();
+    regions_.reset();
+    materials_.clear();
+    progress(-1, QStringLiteral("Deleting Fluid Joint"));
+    fluid_.reset();
+    boreholeNetwork_.reset();
+    zoneGrid_.clear();
+    if (subLattice_) {
+        progress(-1, QStringLiteral("Deleting Sub-lattice"));
+        subLattice_.reset();
+    }
+    if (subLatticeZoneGrid_) {
+        subLatticeZoneGrid_->clear();
+        subLatticeZoneGrid_.reset();
+    }
+    progress(101, QString());
+    modelReady_ = true;
+
+    pipeIndex_.clear();
+    state.rollerExcludes.clear();
+}
+
+void Global::setGhostWidthSource(GhostWidthSource source) { ghostWidthSource.store(source); }
+
+void Global::progress(int code, const QString& text) const {
+    if (output_) output_->progress(code, text);
+}
+
+// ---- Material table ----
+
+void Global::resetMaterialTable(int32_t count) {
+    if (count < 0) throw Exception("Invalid material count %1", count);
+    materials_.clear();
+    materials_.resize(static_cast<size_t>(count));
+    state.materialCount = count;
+}
+
+MaterialRecord& Global::material(int i) {
+    return const_cast<MaterialRecord&>(static_cast<const Global*>(this)->material(i));
+}
+
+const MaterialRecord& Global::material(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= materials_.size())
+        throw Exception("Material index %1 is outside the material table of %2 materials", i,
+                        static_cast<int>(materials_.size()));
+    return materials_[static_cast<size_t>(i)];
+}
+
+// ---- Model operations ----
+
+bool Global::isSubLatticeActive() const {
+    if (!subLattice_) return false;
+    notAvailable("The sub-lattice");
+}
+
+DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
+    const double ax = std::fabs(n.x()), ay = std::fabs(n.y()), az = std::fabs(n.z());
+    if (!(ax > 0.0 || ay > 0.0 || az > 0.0)) throw Exception("A plane needs a non-zero normal");
+    const DVect3& lo = state.modelMin;
+    const DVect3& hi = state.modelMax;
+    auto uniform = [&](int axis) { return lo[axis] + Random::Uniform() * (hi[axis] - lo[axis]); };
+
+    // Solve n . (p - point) = 0 for the coordinate along the dominant axis.
+    int solved = 0;
+    if (az >= std::max(ax, ay))
+        solved = 2;
+    else if (ay > ax)
+        solved = 1;
+    DVect3 p;
+    double sum = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axis == solved) continue;
+        p[axis] = uniform(axis);
+        sum += n[axis] * (p[axis] - point[axis]);
+    }
+    p[solved] = point[solved] - sum / n[solved];
+    return p;
+}
+
+QString Global::resetPressure(bool, bool, bool, unsigned, bool, const QString&, const double&, const double&,
+                              const double&, const double&) {
+    if (!fluid_) return QString();
+    notAvailable("Resetting fluid pressures");
+}
+
+void Global::rebuildInjectionSchedule(int) {
+    if (boreholeNetwork_) notAvailable("Rebuilding an injection schedule");
+}
+
+bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {
+    if (!subLattice_) return false;
+    notAvailable("Activating sub-lattice zones");
+}
+
+const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
+    if (pipeIndex_.empty() && fluid_) notAvailable("The pipe index");
+    return pipeIndex_;
+}
+
+QString Global::initialize(ModelData*, bool, const QString&, const std::vector<ResolutionSpecification>&, bool) {
+    notAvailable("Model initialisation");
+}
+
+uint32_t Global::archive(ModelData*, Archive&) { notAvailable("Saving and restoring the model state"); }
+
+// ---- IGlobal ----
+
+const double& Global::finestResolution() const {
+    if (subLattice_) notAvailable("The sub-lattice resolution");
+    return state.resolution;
+}
+
+double Global::packedProppantModulus() const {
+    if (boreholeNetwork_) notAvailable("The borehole network's proppant modulus");
+    return state.packedModulus;
+}
+
+IHistoryContainer* Global::getHistories() { return histories_.get(); }
+
+double Global::fluidDensity(bool fieldUnits) const {
+    if (boreholeNetwork_) notAvailable("The borehole network's particle density");
+    const double density = state.particleDensity;
+    return fieldUnits ? density * units::poundPerCubicFootPerKgPerCubicMetre : density;
+}
+
+IGrid* Global::getSubLatticeZoneGrid() {
+    if (!subLatticeZoneGrid_) {
+        subLatticeZoneGrid_ = std::make_unique<Grid>();
+        if (subLattice_) notAvailable("The sub-lattice zone grid");
+    }
+    return subLatticeZoneGrid_.get();
+}
+
+bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->microseismicityActive_; }
+
+void Global::setMicroseismicityActive(bool active) {
+    if (lattice_) lattice_.get()->microseismicityActive_ = active;
+}
+
+void Global::buildZoneGrid(const ModelData*) { notAvailable("Building the zone grid"); }
+
+void Global::deactivateSubLatticeZones() {
+    if (subLattice_) notAvailable("Deactivating sub-lattice zones");
+}
+
+void Global::activateSubLattice(bool) {
+    if (subLattice_) notAvailable("Activating the sub-lattice");
+}
+
+void Global::setAdvectionTimeStepFactor(const double& factor) {
+    state.advectionTimeStepFactor = factor;
+    if (fluid_) notAvailable("Handing the advection time-step factor to the fluid network");
+}
+
+void Global::setSimplifiedMaxMechanicalSteps(const double& steps) {
+    // Toward zero, kept inside int (NaN gives 0).
+    const double t = std::trunc(steps);
+    int32_t n = 0;
+    if (t >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        n = std::numeric_limits<int32_t>::max();
+    else if (t <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        n = std::numeric_limits<int32_t>::min();
+    else if (!std::isnan(t))
+        n = static_cast<int32_t>(t);
+    simplifiedLogic_.maxMechanicalSteps = n;
+}
+
+void Global::updateConductivityTable(const char*) {
+    if (boreholeNetwork_) notAvailable("Updating the conductivity table");
+}
+
+double Global::toModelCoordinates(DVect3& p, const ModelData* model, bool apply) const {
+    if (apply && model) {
+        if (model->azimuth > 1e-14) {
+            const double a = model->azimuth * degreesToRadians;
+            Util::rotateZ(std::sin(a), std::cos(a), p, true);
+        }
+        p += referencePointSI(*model);
+    }
+    return p.z();
+}
+
+void Global::fromModelCoordinates(DVect3& p, const ModelData* model, bool apply) const {
+    if (!apply || !model) return;
+    p -= referencePointSI(*model);
+    if (model->azimuth > 1e-14) {
+        const double a = model->azimuth * degreesToRadians;
+        Util::rotateZ(std::sin(a), std::cos(a), p, false);
+    }
+}
+
+void Global::setFluidType(const char* name, ModelData* model) {
+    if (model) model->fluid.fluidType = QString::fromUtf8(name ? name : "");
+    if (fluid_) notAvailable("Rebuilding the fluid table");
+}
+
+void Global::resetFluidValues(const double& value) {
+    state.fluidValues[0] = value;
+    state.fluidValues[1] = 0.0;
+    if (fluid_) notAvailable("The current fluid's value");
+}
+
+QStringList Global::initializeSink() {
+    if (!fluid_) return {QStringLiteral("Cannot initialize sink. Fluid Simulation not active")};
+    notAvailable("Initialising the sink");
+}
+
+double Global::ghostLayerWidth() const {
+    const GhostWidthSource source = ghostWidthSource.load();
+    const double configured = source ? source() : 0.0;
+    if (configured > 0.0) return configured;
+    if (!defaultProcessDomain()) return 0.0;
+    if (state.longestSpringLength != 0.0) return 2.0 * state.longestSpringLength;
+    return (state.useVoronoi ? 3.0 : 2.0) * state.resolution;
+}
+
+double Global::longestSpringLength() const {
+    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    if (subLattice_ || (model && model->subgridActive)) return state.longestSpringLength;
+    return 0.0;
+}
+
+} // namespace morvellattice

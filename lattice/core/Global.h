@@ -1,0 +1,344 @@
+#pragma once
+// The model: one model's whole computational state (lattice, sub-lattice,
+// fluid network, borehole network, histories, zone grids, material table and
+// the run parameters, lattice constants and run state in `state`).
+//
+// At most one Global exists per process. The constructor refuses a second
+// one with an Exception and leaves the first untouched; instance() reaches
+// the live one (null when there is none). Readers outside the library see
+// the model only through IGlobal.
+//
+// Everything here runs on the thread that drives the model; nothing is
+// locked. While an operation rebuilds or restores the model it clears the
+// model-ready flag and sets it again on every exit, throwing included.
+//
+// Destruction, in this order, with progress lines (code -1) on the output:
+// "Deleting Lattice" (lattice), "Deleting Excludes" (exclusion regions),
+// "Deleting Histories" (histories, regions), the material table,
+// "Deleting Fluid Joint" (fluid network, borehole network), the zone grid
+// is cleared, "Deleting Sub-lattice" (only when one exists), the sub-lattice
+// zone grid; then progress 101 closes the line.
+
+#include "core/IGlobal.h"
+#include "core/MaterialRecord.h"
+#include "core/OwnedPart.h"
+#include "fluid/SimplifiedLogic.h"
+#include "fluid/StageSetup.h"
+#include "generation/Grid.h"
+
+#include <QString>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace morvel {
+class IKernelOutput;
+}
+
+namespace morvellattice {
+
+class Archive;
+class Exclude;
+class ExcludeContainer;
+class FluidBHContainer;
+class FluidJoint;
+class HistContainer;
+class Lattice;
+class Pipe;
+class RegionContainer;
+class SBLattice;
+struct ResolutionSpecification;
+
+class Global : public IGlobal {
+public:
+    // A (min, max) pair along one axis.
+    struct Range {
+        double min = 0.0;
+        double max = 0.0;
+    };
+
+    // Run parameters, lattice constants and run state. Times in s, lengths
+    // in m, pressures and stresses in Pa, temperatures in degrees C. Values
+    // marked "Voronoi" are replaced by initialisation for Voronoi lattices.
+    struct State {
+        double packingBound = 1.0; // the maximum packing fraction stays below 0.99 x this
+        bool reservedFlag = false; // kept in the state file only
+        bool runStarted = false;   // set by the time loop when a run starts
+        bool motionFlag = false;   // read by the law of motion
+        int32_t materialCount = 0; // rows of the material table
+        uint32_t stepCount = 0;    // mechanical steps of the current run
+        double cubeValue = 0.0;
+        double jointLengthFactor = 0.39; // on springs that carry a joint direction
+        double latticeConstantB = 1.4;
+        double latticeConstantC = 1.2;
+        double latticeConstantD = 1.0;
+        double latticeConstantE = 10.0;
+        double springProperty1 = 1.42;  // Voronoi 2.634; spring model property 1
+        double latticeConstantF = 0.56; // Voronoi 0.32
+        double latticeConstantG = 1.0;
+        double latticeConstantH = 2.84;
+        double anisotropyCoefficient = 0.175;   // spring model property 4
+        double permeabilityCoefficient = 0.215;
+        double resolution = 0.0; // node spacing; spring model property 5
+        double latticeConstantI = 0.25;
+        double latticeConstantJ = 1.0;
+        double springSearchFactor = 1.2874; // connection distance in resolutions
+        double springProperty2 = 1.15;      // Voronoi 1.15
+        double springProperty3 = 2.82;      // Voronoi 1.7
+        double timeStep = 0.0;              // current mechanical step
+        double time = 0.0;
+        double latticeConstantK = 0.1;
+        DVect3 modelMin, modelMax; // model box
+        DVect3 outerMin, outerMax; // model box widened for node generation
+        Range exclusionBox[3];     // x, y, z; outer box widened under Voronoi
+        // The six roller regions of a cube model; the exclusion container
+        // owns them.
+        std::vector<Exclude*> rollerExcludes;
+        DVect3 reservedVector; // written by the time loop
+        double loopFactor = 1.0;
+        double computedTimeStep = 0.0; // 0 when the lattice gives no positive step
+
+        double fluidResolution = 0.0; // resolution x the model's fluid resolution factor
+        double cavitationPressure = 0.0;
+        double calibrationVelocity = 0.0; // m/s
+        double calibrationConfinement = 0.0;
+        double calibrationState[4] = {0.0, 0.0, 0.0, 0.0}; // platen loads per node
+        bool calibrationMode = false;
+        bool calibrationSymmetry = false;
+        int32_t calibrationSetting = 0; // test kind 1..6
+        bool useVoronoi = true;
+        double injectedFluidTemperature = 0.0;
+        int32_t advectionSteps = 0; // per conduction step, at most
+        double rockTemperature = 0.0;
+        double fluidStepsPerConduction = 0.0; // at most
+        bool thermalActive = false;
+        int32_t fluidStepUpdateInterval = 1;
+        double fluidTimeStepFactor = 1.0;
+        double pressureDropRelaxation = 1e-4; // simplified regime
+        double simplifiedMaxTimeStep = 1e50;
+        double advectionTimeStepFactor = 1.0;
+        bool fluidInitialised = false; // set by the time loop
+        bool fluidOptionFlag = false;
+        double fluidOptionValue = 10.0;
+        double carriedValue = 0.0; // carried over by adaptive resolution
+        double shearVolumeThreshold = 0.0;
+        int32_t apertureCapMode = 0; // 1 fixed, 2 cluster average
+        double clusterCapFactor = 2.0;
+        int32_t clusterAverageInterval = 10; // steps
+        int32_t pressureDropInterval = 10;   // steps
+        bool allowApertureChange = false;
+        double fixedApertureCap = 0.0;
+        int32_t apertureCapEffect = 0;
+        double proppantStressLimit = std::numeric_limits<double>::max();
+        int32_t injectionState = 0; // 0, 1, 2; kept by the time loop
+        int32_t permeabilityMethod = 0;
+        double stimulatedAreaThreshold = 0.0; // conductivity threshold, m3
+        bool stimulatedAreaOwnCap = false;
+        double stimulatedAreaCap = 0.0;
+        bool trackStimulatedArea = false;           // set by the history set-up
+        bool trackClusterMicrocrackArea = false;    // set by the history set-up
+        bool keepClusterSprings = false;
+        int32_t looseNodeCriterion = 2;
+        double looseNodeApertureLimit = 0.02;
+        int32_t minIterations = 3;   // implicit fluid solver
+        int32_t maxIterations = 500; // implicit fluid solver
+        double convergenceCriterion = 1e-4;
+        double mechanicalStepFactor = 1.0;
+        int32_t counter = 1;
+        uint32_t savedCount = 0;
+        double secondCarriedValue = 0.0; // carried over by adaptive resolution
+        int32_t carriedCount = 0;        // carried over by adaptive resolution
+        bool flatJointActive = false;
+        int32_t flatJointContactPoints = 3;
+        double flatJointDiskRadiusMultiplier = 0.5;
+        double gravity = 9.81; // m/s2
+        double fluidVolumeFactor = 1.18; // Voronoi 0.81
+        double latencyRadiusMultiplier = 10.0;
+        double latencyStepMultiplier = 20.0;
+        bool substepActive = false;
+        int32_t substepMaximum = 10;
+        double substepFactor = 1.0;
+        double substepState = 0.0; // updated by the time loop
+        double particleDensity = 1500.0; // proppant, kg/m3
+        double packedModulus = 1e10;     // confined modulus of packed proppant
+        double maxPackingFraction = packingBound;
+        double screenOutRatio = 1.0;
+        bool allowScreenOut = true;
+        double viscosityConcentrationLimit = 0.8;
+        double particleDiameter = 0.0;
+        int32_t slurryViscosityEffect = 0;
+        double referenceMinimumStress = 0.0;
+        // Copied from the run's options by the time loop at every run start.
+        bool runOptionFlags[3] = {false, false, false};
+        double runOptionValue = 0.0;
+        bool carterLeakoffOption = false;
+        int32_t simplifiedRegime = 0; // 1 when the run's fluid mode is 1
+        int32_t runFluidMode = 0;
+        bool resultsFile = false; // restored from a results file: cannot be cycled
+        double fluidValues[4] = {0.0, 0.0, 0.0, 0.0};
+        double longestSpringLength = 0.0; // recorded by the spring save and restore
+        bool steadyStateFirstStep = true;
+    };
+
+    // The facade's configured ghost width (m); 0 without a source.
+    using GhostWidthSource = double (*)();
+
+    // An empty model reporting to output (may be null: no output). Throws
+    // Exception "Global is a singleton class, cannot be instanciated more
+    // than once!" while another model exists.
+    explicit Global(morvel::IKernelOutput* output);
+    ~Global() override;
+    Global(const Global&) = delete;
+    Global& operator=(const Global&) = delete;
+
+    static Global* instance() { return instance_; }
+    static void setGhostWidthSource(GhostWidthSource source);
+
+    morvel::IKernelOutput* output() const { return output_; }
+    void setOutput(morvel::IKernelOutput* output) { output_ = output; }
+
+    State state;
+
+    // ---- Owned parts (null until created, except histories) ----
+    Lattice* L() const { return lattice_.get(); }
+    SBLattice* subLattice() const { return subLattice_.get(); }
+    FluidJoint* fluidNetwork() const { return fluid_.get(); }
+    FluidBHContainer* boreholeNetwork() const { return boreholeNetwork_.get(); }
+    ExcludeContainer* excludes() const { return excludes_.get(); }
+    RegionContainer* regions() const { return regions_.get(); }
+    HistContainer* histories() const { return histories_.get(); }
+    Grid& zoneGrid() { return zoneGrid_; }
+    StageSetup& stageSetup() { return stageSetup_; }
+    SimplifiedLogic& simplifiedLogic() { return simplifiedLogic_; }
+
+    // Each deletes the part held before and takes the new one; called where
+    // the part's class is complete.
+    template <typename T> void adoptLattice(T* lattice) { lattice_.reset(lattice); }
+    template <typename T> void adoptSubLattice(T* subLattice) { subLattice_.reset(subLattice); }
+    template <typename T> void adoptFluidNetwork(T* network) { fluid_.reset(network); }
+    template <typename T> void adoptBoreholeNetwork(T* network) { boreholeNetwork_.reset(network); }
+    template <typename T> void adoptExcludes(T* excludes) { excludes_.reset(excludes); }
+    template <typename T> void adoptRegions(T* regions) { regions_.reset(regions); }
+
+    // ---- Material table ----
+    // Replaces the table by count default records (count < 0 is refused).
+    void resetMaterialTable(int32_t count);
+    MaterialRecord& material(int i);
+    const MaterialRecord& material(int i) const;
+    // Replaces the table by the model's rock materials in SI units (map
+    // order) and checks the anisotropy of the materials in use (main rock
+    // and seams), informing or warning through the output (GlobalMaterials.cpp).
+    void buildMaterialTable(const ModelData* model);
+
+    void setModelReady(bool ready) { modelReady_ = ready; }
+    bool isSubLatticeActive() const;
+
+    // A random point of the plane through point with normal n, inside the
+    // model box: the coordinate of n's largest absolute component (z on a
+    // tie with the larger of x and y; y over x only when strictly larger)
+    // follows from the plane, the other two are uniform over the box. A
+    // zero normal raises Exception.
+    DVect3 randomPointOnPlane(const DVect3& point, const DVect3& n) const;
+
+    // Resets the fluid network's pore pressures; empty text without one.
+    QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
+                          bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
+                          const double& uniform, const double& blendFactor, const double& elevation);
+    // Rebuilds one borehole's injection schedule; nothing without borehole network.
+    void rebuildInjectionSchedule(int boreholeIndex);
+    // Activates (or deactivates) the sub-lattice zones inside the box; false
+    // without sub-lattice or when the box is not inside the sub-lattice grid.
+    bool activateSubLatticeZones(bool activate, double xMin, double xMax, double yMin, double yMax, double zMin,
+                                 double zMax);
+    // Fluid-network elements by their 8-byte identifier; built on first use.
+    const std::map<uint64_t, std::vector<Pipe*>>& pipeIndex();
+    void clearPipeIndex() { pipeIndex_.clear(); }
+
+    // Builds the model from its description; returns a null text.
+    QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+                       const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
+    // Saves or restores the model; returns the restored major version.
+    uint32_t archive(ModelData* model, Archive& archive);
+
+    // ---- IGlobal ----
+    ILattice* getLattice() override { return lattice_.view(); }
+    ILattice* getSubLattice() override { return subLattice_.view(); }
+    const double& resolution() const override { return state.resolution; }
+    const double& finestResolution() const override;
+    const double& jointLengthFactor() const override { return state.jointLengthFactor; }
+    const double& fluidVolumeFactor() const override { return state.fluidVolumeFactor; }
+    const double& maxPackingFraction() const override { return state.maxPackingFraction; }
+    double packedProppantModulus() const override;
+    const double& cavitationPressure() const override { return state.cavitationPressure; }
+    const int& looseNodeCriterion() const override { return state.looseNodeCriterion; }
+    const double& looseNodeApertureLimit() const override { return state.looseNodeApertureLimit; }
+    const double& time() const override { return state.time; }
+    const DVect3& extentMin() const override { return state.modelMin; }
+    const DVect3& extentMax() const override { return state.modelMax; }
+    const char* materialName(int i) const override { return material(i).name(); }
+    const double& materialTensileStrength(int i) const override { return material(i).tensileStrength; }
+    const double& materialUCS(int i) const override { return material(i).ucs; }
+    const double* materialElasticity(int i) const override { return material(i).moduli; }
+    const double& materialToughness(int i) const override { return material(i).fractureToughness; }
+    const double& materialDensity(int i) const override { return material(i).density; }
+    IHistoryContainer* getHistories() override;
+    IFJointContainer* getFluidJoints() override { return fluid_.view(); }
+    IFBoreholeContainer* getBoreholes() override { return boreholeNetwork_.view(); }
+    const double& shearVolumeThreshold() const override { return state.shearVolumeThreshold; }
+    double fluidDensity(bool fieldUnits) const override;
+    bool isModelReady() const override { return modelReady_; }
+    IGrid* getZoneGrid() override { return &zoneGrid_; }
+    IGrid* getSubLatticeZoneGrid() override;
+    const double& proppantStressLimit() const override { return state.proppantStressLimit; }
+    bool isMicroseismicityActive() const override;
+    void setMicroseismicityActive(bool active) override;
+    void buildZoneGrid(const ModelData* model) override;
+    void setTime(const double& time) override { state.time = time; }
+    void deactivateSubLatticeZones() override;
+    void activateSubLattice(bool rebuild) override;
+    void setFluidTimeStepFactor(const double& factor) override { state.fluidTimeStepFactor = factor; }
+    void setSimplifiedMaxTimeStep(const double& step) override { state.simplifiedMaxTimeStep = step; }
+    void setAdvectionTimeStepFactor(const double& factor) override;
+    void setPressureDropRelaxationFactor(const double& factor) override { state.pressureDropRelaxation = factor; }
+    void setSimplifiedRelaxationFactor(const double& factor) override { simplifiedLogic_.relaxationFactor = factor; }
+    void setSimplifiedMaxMechanicalSteps(const double& steps) override;
+    bool allowApertureChange() const override { return state.allowApertureChange; }
+    void setImplicitConvergenceFactor(const double& factor) override { state.convergenceCriterion = factor; }
+    void updateConductivityTable(const char* name) override;
+    void setAllowApertureChange(bool allow) override { state.allowApertureChange = allow; }
+    double toModelCoordinates(DVect3& p, const ModelData* model, bool apply) const override;
+    void fromModelCoordinates(DVect3& p, const ModelData* model, bool apply) const override;
+    void setFluidType(const char* name, ModelData* model) override;
+    void resetFluidValues(const double& value) override;
+    void setFluidStepsPerConduction(const double& steps) override { state.fluidStepsPerConduction = steps; }
+    QStringList initializeSink() override;
+    void setProppantStressLimit(const double& limit) override { state.proppantStressLimit = limit; }
+    double ghostLayerWidth() const override;
+    double longestSpringLength() const override;
+
+private:
+    void progress(int code, const QString& text) const;
+
+    static Global* instance_;
+
+    morvel::IKernelOutput* output_ = nullptr;
+    bool modelReady_ = true;
+
+    OwnedPart<Lattice, ILattice> lattice_;
+    OwnedPart<SBLattice, ILattice> subLattice_;
+    OwnedPart<FluidJoint, IFJointContainer> fluid_;
+    OwnedPart<FluidBHContainer, IFBoreholeContainer> boreholeNetwork_;
+    OwnedPart<ExcludeContainer> excludes_;
+    OwnedPart<RegionContainer> regions_;
+    std::unique_ptr<HistContainer> histories_;
+    std::vector<MaterialRecord> materials_;
+    Grid zoneGrid_;
+    std::unique_ptr<Grid> subLatticeZoneGrid_;
+    StageSetup stageSetup_;
+    SimplifiedLogic simplifiedLogic_;
+    std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,161 @@
+#pragma once
+// Read interface of the lattice for plot items, exports and the kernel. The
+// slot order (62 operations, the deleting destructor among them) is a
+// contract with the other deliverables: do not reorder or insert.
+//
+// Node and spring indices are positions in nodeArray() and the spring list.
+// Lengths are m, or ft with fieldUnits. An index at or beyond the count
+// raises std::out_of_range; a null entry gives null.
+
+#include "gorsk/Vector.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <vector>
+
+class SymTensor;
+
+namespace morvellattice {
+
+class Lattice;
+class ISpring;
+class INode;
+class IGlobal;
+class Clust;
+class AETensionEvent;
+class AESlipJoint;
+class ModelData;
+class NodeArray;
+class SpringList;
+class Spring;
+class SpringBucket;
+class JointProp;
+class JointSet;
+class JointSetStat;
+class JointSetDFN;
+class JointSetDXF;
+class JointSetFracman;
+class JointSetRect;
+class Distribution;
+struct JointFracture;
+
+class ILattice {
+public:
+    virtual const Lattice* lattice() const = 0;
+    virtual bool isSubLattice() const = 0;
+    virtual const ISpring* spring(int64_t i) const = 0;
+    virtual int64_t springCount() const = 0;
+    virtual int32_t brokenSpringCount() const = 0;
+    virtual const std::vector<Clust*>& clusters() const = 0;
+    virtual int64_t nodeCount() const = 0;
+    virtual DVect3 nodePosition(int64_t i, bool fieldUnits) const = 0;
+    // Both nodes inside a perforation cluster (state bit 37).
+    virtual bool bothInCluster(int64_t i, int64_t j) const = 0;
+    // One node inside (bit 37) and the other on the boundary (bit 38).
+    virtual bool crossesClusterBoundary(int64_t i, int64_t j) const = 0;
+    virtual bool bothOnClusterBoundary(int64_t i, int64_t j) const = 0;
+    virtual const INode* node(int64_t i) const = 0;
+    virtual int32_t tensionEventCount() const = 0;
+    virtual int32_t slipEventCount() const = 0;
+    virtual const AETensionEvent* tensionEvent(const int& i) const = 0;
+    virtual const AESlipJoint* slipEvent(const int& i) const = 0;
+    // Local tensor around the spring's midpoint from the springs within radius.
+    virtual bool localSpringTensor(const ISpring* spring, double radius, SymTensor& tensor) const = 0;
+    // Resolution x the mean size factor of the end nodes (m); the
+    // sub-lattice resolution for a sub-lattice spring.
+    virtual double springRadius(const ISpring* spring) const = 0;
+    // pi r^2 x the spring's fluid value of kind 3.
+    virtual double springArea(const ISpring* spring) const = 0;
+    // springArea x the spring's fluid value of kind 6.
+    virtual double springAreaValue(const ISpring* spring) const = 0;
+    // The spring's fluid value of kind 7: 1 with a fluid element, else 0.
+    virtual double springFluidFlag(const ISpring* spring) const = 0;
+    // Adds the spring's force-times-branch stress (six components, may be
+    // null) and its volume share (may be null).
+    virtual bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums,
+                                        double* volumeSum, bool normalOnly) const = 0;
+    // Stores the platen velocity (the z component of velocity) and applies
+    // it to the calibration nodes along the calibration direction: constant
+    // for a pulse period T of 0, else v (1 - cos(2 pi t / T)) / 2 up to T
+    // and 0 after T, at the model time t.
+    virtual void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) = 0;
+    virtual const double& nodeMaterialMass(int32_t node) const = 0;      // kg
+    virtual const double& nodeMaterialStiffness(int32_t node) const = 0; // N/m
+    virtual bool hasActiveFluidJoint(const ISpring* spring) const = 0;
+    virtual void removeCore(bool openHole, bool tunnels) = 0;
+    virtual void removeCoreFromBoreholes(ModelData* model) = 0;
+    virtual void replaceMaterial(ModelData* model) = 0;
+    virtual bool applyPluggingBalls(int balls, QStringList& lines) = 0;
+    virtual bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) = 0;
+    virtual bool plugClusters(QStringList& lines) = 0;
+    // volume in ft3 when feet, else m3. False with "Fluid mode not
+    // initialized." without fluid network.
+    virtual bool distributeClusterVolume(bool feet, double volume, QString& text) = 0;
+    virtual uint32_t resetSpringFluidState() = 0;
+    virtual bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
+                                            QString& text) = 0;
+    virtual bool screenProppantNodes(bool allSprings, const QString& jointLabels, double concentration,
+                                     bool clusterSpringsOnly, QString& text) = 0;
+    virtual bool selectFluidNodes(bool unused, const QString& jointLabels, double aperture, QString& text) = 0;
+    // 1 on a new lattice; grows by one with every reported change.
+    virtual const int32_t& changeCounter() const = 0;
+    virtual void incrementChangeCounter() = 0;
+    virtual QString applyDepletion() = 0;
+    virtual QString applyDepletionFile(double initialPressure, const QVector<double>& zonePressures, int nx, int ny,
+                                       int nz, double dx, double dy, double dz, const DCube& gridExtent,
+                                       const DCube& filterExtent, double x0, double y0, double z0,
+                                       const DVect3& translation, bool feet, bool uniformGrid) = 0;
+    virtual void refreshSpringValues() = 0;
+    // Area-weighted average over the springs within radius of the spring's
+    // midpoint that carry a joint of the same name and id.
+    virtual void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) = 0;
+    virtual double springJointArea(const ISpring* spring) const = 0;
+    virtual QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) = 0;
+    virtual void resetInactiveFluidElements() = 0;
+    virtual void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) = 0;
+    virtual double matrixTimeStep() const = 0;
+    virtual ~ILattice();
+    virtual const uint64_t& nodeStateWord(int64_t i) const = 0;
+    virtual const NodeArray& nodeArray() const = 0;
+    virtual NodeArray& nodeArray() = 0;
+
+    // Joint sets: progress goes to the lattice's output; each polls for a cancel.
+    virtual void applyDfnJointSet(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
+                                  std::vector<Spring*>& candidates, const JointSetStat& set, int32_t totalJoints,
+                                  int32_t jointNumber, std::vector<JointProp*>& generatedJoints,
+                                  int32_t& jointIdSource) = 0;
+    virtual void applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
+                                       int32_t totalJoints, int32_t setNumber, bool progress,
+                                       bool noSpringVector) = 0;
+    virtual void applyTriangleListJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
+                                           int32_t totalJoints, int32_t setNumber, bool progress,
+                                           bool noSpringVector) = 0;
+    virtual void applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
+                                      int32_t totalJoints, int32_t setNumber, bool progress,
+                                      bool noSpringVector) = 0;
+    virtual void applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
+                                          int32_t totalJoints, int32_t setNumber, bool progress,
+                                          bool noSpringVector) = 0;
+    // Whether a point (m) may carry a joint of the set by its seam list.
+    virtual bool applySeam(const DVect3& point, const JointSet& set) const = 0;
+    virtual void applyDiskJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
+                                std::vector<Spring*>& candidates, const DVect3& centre, const DVect3& normal,
+                                const Distribution& radius, double areaRatio, JointProp* joint,
+                                std::vector<JointProp*>& generatedJoints, const JointSet& set, double dip,
+                                double dipDirection) = 0;
+    virtual void applyRectangleJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
+                                     const DVect3& centre, const DVect3& normal, double length, double width,
+                                     JointProp* joint, std::vector<JointProp*>& generatedJoints,
+                                     const JointSet& set, double dip, double dipDirection) = 0;
+    virtual void applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
+                                 const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint,
+                                 double aperture, double normalStiffness, double shearStiffness, bool impermeable,
+                                 bool excludeFromSubLattice, bool noSpringVector) = 0;
+    virtual void applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
+                                    const JointSet& set, const QString& name, int32_t jointId,
+                                    int32_t jointNumber, int32_t fractureNumber, bool noSpringVector) = 0;
+};
+
+} // namespace morvellattice

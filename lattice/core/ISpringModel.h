@@ -1,0 +1,23 @@
+#pragma once
+// A spring-model plug-in, loaded by name. A spring that uses one keeps a
+// per-spring state block that the model creates for each new spring and
+// releases when the spring is destroyed; the spring never looks inside it.
+// Only the operations the spring itself needs are declared here.
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class ISpringModel {
+public:
+    virtual ~ISpringModel() = default;
+    // Zero-terminated name by which the model is registered and chosen.
+    virtual const char* name() const = 0;
+    // A new per-spring state block.
+    virtual void* createSpringState() = 0;
+    // Size of a per-spring state block in bytes.
+    virtual int32_t springStateSize() const = 0;
+    virtual void releaseSpringState(void* state) = 0;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,40 @@
+#pragma once
+// Mechanical properties of one joint in SI units. The lattice owns every
+// record in its jointProps; each spring that the joint cuts points to it.
+
+#include "core/IJointProp.h"
+
+#include "gorsk/Vector.h"
+
+#include <cstdint>
+#include <string>
+
+namespace morvellattice {
+
+class JointProp final : public IJointProp {
+public:
+    const double& frictionAngle() const override { return friction_; }
+    const DVect3& normal() const override { return normal_; }
+    double tensileStrength(bool fieldUnits) const override;
+    double cohesion(bool fieldUnits) const override;
+    const std::string& name() const override { return name_; }
+    int32_t jointIndex() const override { return jointIndex_; }
+    int32_t jointId() const override { return jointId_; }
+
+    DVect3 normal_;                // unit normal of the joint plane
+    double friction_ = 0.0;        // tan(friction angle) or the strength class's coefficient
+    double tensileStrength_ = 0.0; // Pa
+    double cohesion_ = 0.0;        // Pa
+    int32_t listIndex_ = 0;        // position in the lattice's jointProps
+    int32_t jointNumber_ = 0;      // "JNum"
+    int32_t jointId_ = 0;
+    double areaFactor_ = 1.0;      // factor of the joint area in joint-plane averages
+    double normalStiffness_ = 0.0; // Pa/m
+    double shearStiffness_ = 0.0;  // Pa/m
+    double tanDilation_ = 0.0;
+    double aperture_ = 0.0;        // m
+    std::string name_;             // joint-set name
+    int32_t jointIndex_ = 0;       // "JID"
+};
+
+} // namespace morvellattice

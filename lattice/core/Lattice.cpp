@@ -1,0 +1,390 @@
+#include "core/Lattice.h"
+
+#include "core/Global.h"
+#include "core/IGlobal.h"
+#include "core/NotAvailable.h"
+#include "core/OutputUnits.h"
+#include "core/ProcessDomain.h"
+#include "model/JointSet.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace morvellattice {
+
+namespace {
+constexpr uint64_t initialChunkSize = 1000;
+constexpr uint64_t entityChunkSize = 200;
+constexpr int64_t nodesPerProgressUpdate = 100000;
+constexpr int64_t springsPerProgressUpdate = 250000;
+constexpr double pi = 3.14159265358979323846;
+
+std::atomic<int32_t> clusterIdCounter{0};
+std::atomic<morvel::IKernelOutput*> facadeOutput{nullptr};
+
+[[noreturn]] void outOfRange(const char* what, int64_t i, int64_t count) {
+    throw std::out_of_range(std::string(what) + " index " + std::to_string(i) + " is not below the count " +
+                            std::to_string(count));
+}
+
+int32_t boundedPercent(double percent) { return int32_t(std::min(100.0, std::floor(percent))); }
+} // namespace
+
+ILattice::~ILattice() = default;
+
+Lattice::Lattice(morvel::IKernelOutput* output) : output_(output) {
+    nodes_.setChunkSize(initialChunkSize);
+    springs_.setChunkSize(initialChunkSize);
+    nodes_.setChunkSize(entityChunkSize);
+    springs_.setChunkSize(entityChunkSize);
+    tensionEvents_.setChunkSize(entityChunkSize);
+
+    // The containers took the process domain at construction when it is
+    // initialised; the cluster exchange then needs its pair type.
+    if (nodes_.domain()) {
+        MPI_Type_contiguous(2, MPI_DOUBLE, &clusterPairType_);
+        MPI_Type_commit(&clusterPairType_);
+    }
+    clusterIdCounter.store(0);
+    indexSet_.max_load_factor(1.0f);
+    indexSet_.rehash(8);
+}
+
+Lattice::~Lattice() {
+    progress(output_, -1, QStringLiteral("Deleting node array"));
+    destroyNodes();
+    destroySprings();
+    progress(output_, -1, QStringLiteral("Finishing deleting lattice"));
+    progress(output_, 101, QString());
+
+    materials_.clear();
+    materialCount_ = 0;
+    calibrationState_.reset();
+    for (JointProp* joint : jointProps_) delete joint;
+    jointProps_.clear();
+    nodeCells_.reset();
+    brickNodes_.clear();
+    brickNodes_.shrink_to_fit();
+    for (Borehole* borehole : boreholes_) delete borehole;
+    boreholes_.clear();
+    // The clusters are owned here but built and destroyed by the fluid
+    // network's cluster code, which is not in this build: none can exist.
+    clusters_.clear();
+    clearModelBackLinks();
+    clearEvents();
+    modelData_ = nullptr;
+
+    if (clusterPairType_ != MPI_DATATYPE_NULL) {
+        int finalized = 0;
+        MPI_Finalized(&finalized);
+        if (!finalized) MPI_Type_free(&clusterPairType_);
+    }
+    clusterSendBuffer_.clear();
+    clusterReceiveBuffer_.clear();
+    progress(output_, 101, QString());
+}
+
+void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {
+    if (sink) sink->progress(code, text);
+}
+
+void Lattice::destroyNodes() {
+    progress(output_, -1, QStringLiteral("Deleting nodes"));
+    const int64_t n = int64_t(nodes_.size());
+    for (int64_t i = 0; i < n; ++i) {
+        if (i % nodesPerProgressUpdate == 0) progress(output_, boundedPercent(double(i) / double(n) * 100.0), QString());
+        delete nodes_[size_t(i)];
+    }
+    nodes_.clear();
+    nodes_.resetChunks();
+    progress(output_, 101, QString());
+}
+
+void Lattice::destroySprings() {
+    morvel::IKernelOutput* facade = facadeOutput.load();
+    progress(facade ? facade : output_, -1, QStringLiteral("Deleting springs"));
+    const int64_t count = int64_t(springs_.size());
+    const double total = nextSpringId_ != 0 ? double(nextSpringId_) : 1.0;
+    for (int64_t b = 1; b <= count; ++b) {
+        if ((b - 1) % springsPerProgressUpdate == 0)
+            progress(output_, boundedPercent(double(b) / total * 100.0), QString());
+        delete springs_[size_t(b - 1)];
+    }
+    springs_.clear();
+    springs_.resetChunks();
+}
+
+void Lattice::clearModelBackLinks() {
+    if (!modelData_) return;
+    for (HfBorehole& borehole : modelData_->boreholes) {
+        borehole.latticeLink = 0;
+        for (Segment& segment : borehole.segments)
+            for (ClusterSpecification& cluster : segment.clusters) cluster.clusterId = 0;
+    }
+}
+
+void Lattice::clearEvents() {
+    // The event records belong to the acoustic-emission code, which is not
+    // in this build; no event can have been created.
+    tensionEvents_.clear();
+    tensionEvents_.resetChunks();
+    slipEvents_.clear();
+    eventHash_.clear();
+    eventListA_.clear();
+    eventListB_.clear();
+}
+
+Lattice& Lattice::ofModel(const char* caller) {
+    Global* model = Global::instance();
+    if (!model) throw Exception("%1: Global::instance() returns null!", caller);
+    if (!model->L()) throw Exception("%1: Global::instance()->L() returns null!", caller);
+    return *model->L();
+}
+
+void Lattice::setFacadeOutput(morvel::IKernelOutput* output) { facadeOutput.store(output); }
+
+int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
+
+const Node& Lattice::nodeAt(int64_t i) const {
+    const int64_t n = int64_t(nodes_.size());
+    if (i < 0 || i >= n) outOfRange("Node", i, n);
+    const Node* node = nodes_[size_t(i)];
+    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
+    return *node;
+}
+
+Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
+
+Borehole* Lattice::createBorehole(double length, double pressure, double rate) {
+    Borehole* borehole = new Borehole(length, pressure, rate, int32_t(boreholes_.size()) + 1);
+    boreholes_.push_back(borehole);
+    return borehole;
+}
+
+JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
+                                    int32_t jointNumber, int32_t jointId, const JointSet& set,
+                                    const std::string& name, int32_t jointIndex, bool fieldUnits) {
+    // psi/ft or GPa/m -> Pa/m; inches or millimetres -> m.
+    const double stiffnessFactor = fieldUnits ? 22620.5709 : 1e9;
+    const double apertureFactor = fieldUnits ? 0.0254 : 0.001;
+    JointProp* joint = new JointProp;
+    joint->normal_ = normal;
+    joint->friction_ = friction;
+    joint->tensileStrength_ = tensileStrength;
+    joint->cohesion_ = cohesion;
+    joint->listIndex_ = int32_t(jointProps_.size());
+    joint->jointNumber_ = jointNumber;
+    joint->jointId_ = jointId;
+    joint->areaFactor_ = 1.0;
+    joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
+    joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
+    joint->tanDilation_ = std::tan(set.dilationAngle * 0.017453292519943295);
+    joint->aperture_ = set.distribution().val() * apertureFactor;
+    joint->name_ = name;
+    joint->jointIndex_ = jointIndex;
+    jointProps_.push_back(joint);
+    return joint;
+}
+
+// ---- ILattice: nodes and springs ----
+
+const ISpring* Lattice::spring(int64_t i) const {
+    const int64_t n = int64_t(springs_.size());
+    if (i < 0 || i >= n) outOfRange("Spring", i, n);
+    return springs_[size_t(i)];
+}
+
+DVect3 Lattice::nodePosition(int64_t i, bool fieldUnits) const { return nodeAt(i).position(fieldUnits); }
+
+bool Lattice::bothInCluster(int64_t i, int64_t j) const {
+    return nodeAt(i).hasState(Node::InCluster) && nodeAt(j).hasState(Node::InCluster);
+}
+
+bool Lattice::crossesClusterBoundary(int64_t i, int64_t j) const {
+    const Node& a = nodeAt(i);
+    const Node& b = nodeAt(j);
+    return (a.hasState(Node::InCluster) && b.hasState(Node::ClusterBoundary)) ||
+           (a.hasState(Node::ClusterBoundary) && b.hasState(Node::InCluster));
+}
+
+bool Lattice::bothOnClusterBoundary(int64_t i, int64_t j) const {
+    return nodeAt(i).hasState(Node::ClusterBoundary) && nodeAt(j).hasState(Node::ClusterBoundary);
+}
+
+const INode* Lattice::node(int64_t i) const {
+    const int64_t n = int64_t(nodes_.size());
+    if (i < 0 || i >= n) outOfRange("Node", i, n);
+    return nodes_[size_t(i)];
+}
+
+const AETensionEvent* Lattice::tensionEvent(const int& i) const {
+    const int64_t n = int64_t(tensionEvents_.size());
+    if (i < 0 || i >= n) outOfRange("Tension event", i, n);
+    return tensionEvents_[size_t(i)];
+}
+
+const AESlipJoint* Lattice::slipEvent(const int& i) const {
+    const int64_t n = int64_t(slipEvents_.size());
+    if (i < 0 || i >= n) outOfRange("Slip event", i, n);
+    return slipEvents_[size_t(i)];
+}
+
+double Lattice::springRadius(const ISpring* spring) const {
+    if (!spring) throw Exception("ILattice::springRadius needs a spring");
+    const Global* model = Global::instance();
+    if (!model) throw Exception("ILattice::springRadius: Global::instance() returns null!");
+    if (spring->flagWord() & Spring::SUB_LATTICE) return model->finestResolution();
+    const INode* a = node(spring->end1());
+    const INode* b = node(spring->end2());
+    if (!a || !b) throw Exception("ILattice::springRadius: spring %1 has a missing end node", spring->id());
+    return model->resolution() * (a->sizeFactor() + b->sizeFactor()) * 0.5;
+}
+
+double Lattice::springArea(const ISpring* spring) const {
+    const double r = springRadius(spring);
+    const double unused = 0.0;
+    return pi * r * r * spring->fluidValue(false, unused, 3);
+}
+
+double Lattice::springAreaValue(const ISpring* spring) const {
+    const double unused = 0.0;
+    return springArea(spring) * spring->fluidValue(false, unused, 6);
+}
+
+double Lattice::springFluidFlag(const ISpring* spring) const {
+    if (!spring) throw Exception("ILattice::springFluidFlag needs a spring");
+    const double unused = 0.0;
+    return spring->fluidValue(false, unused, 7);
+}
+
+void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
+    if (!calibrationState_) calibrationState_ = std::make_unique<CalibrationState>();
+    CalibrationState& c = *calibrationState_;
+    c.velocity = velocity.z();
+    if (c.nodes.empty()) return;
+    if (c.direction < 0 || c.direction > 2)
+        throw Exception("Calibration direction code %1 is not 0, 1 or 2", c.direction);
+    double v = c.velocity;
+    if (c.pulsePeriod != 0.0) {
+        if (!model) throw Exception("ILattice::applyCalibrationVelocity needs the model for a pulsed platen");
+        // Smooth pulse v (1 - cos(2 pi t / T)) / 2 over one period T, then at rest.
+        const double t = model->time();
+        v = t <= c.pulsePeriod ? c.velocity * (1.0 - std::cos(2.0 * pi * t / c.pulsePeriod)) * 0.5 : 0.0;
+    }
+    for (int64_t i : c.nodes) nodeAt(i).velocity_[c.direction] = v;
+}
+
+const double& Lattice::nodeMaterialMass(int32_t node) const {
+    const int32_t m = nodeAt(node).material_;
+    if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
+    return materials_[size_t(m)].mass;
+}
+
+const double& Lattice::nodeMaterialStiffness(int32_t node) const {
+    const int32_t m = nodeAt(node).material_;
+    if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
+    return materials_[size_t(m)].normalStiffness;
+}
+
+bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {
+    if (!spring) throw Exception("ILattice::hasActiveFluidJoint needs a spring");
+    if (spring->flagWord() & Spring::SUB_LATTICE) return false;
+    if (!spring->hasFluidElement()) return false;
+    notAvailable("ILattice::hasActiveFluidJoint");
+}
+
+bool Lattice::distributeClusterVolume(bool, double, QString& text) {
+    const Global* model = Global::instance();
+    if (!model || !model->fluidNetwork()) {
+        text = QStringLiteral("Fluid mode not initialized.");
+        return false;
+    }
+    notAvailable("ILattice::distributeClusterVolume");
+}
+
+void Lattice::resetInactiveFluidElements() {
+    for (const SpringML* s : springs_)
+        if (s && s->fluidElement_) notAvailable("ILattice::resetInactiveFluidElements");
+}
+
+// ---- ILattice: operations of the mechanics, fluid, events and joint sets ----
+
+bool Lattice::localSpringTensor(const ISpring*, double, SymTensor&) const {
+    notAvailable("ILattice::localSpringTensor");
+}
+bool Lattice::accumulateSpringStress(const ISpring*, int, double*, double*, bool) const {
+    notAvailable("ILattice::accumulateSpringStress");
+}
+void Lattice::removeCore(bool, bool) { notAvailable("ILattice::removeCore"); }
+void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable("ILattice::removeCoreFromBoreholes"); }
+void Lattice::replaceMaterial(ModelData*) { notAvailable("ILattice::replaceMaterial"); }
+bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable("ILattice::applyPluggingBalls"); }
+bool Lattice::combineMicroseismicEvents(QStringList&, int) { notAvailable("ILattice::combineMicroseismicEvents"); }
+bool Lattice::plugClusters(QStringList&) { notAvailable("ILattice::plugClusters"); }
+uint32_t Lattice::resetSpringFluidState() { notAvailable("ILattice::resetSpringFluidState"); }
+bool Lattice::applyProppantConcentration(bool, const QString&, double, QString&) {
+    notAvailable("ILattice::applyProppantConcentration");
+}
+bool Lattice::screenProppantNodes(bool, const QString&, double, bool, QString&) {
+    notAvailable("ILattice::screenProppantNodes");
+}
+bool Lattice::selectFluidNodes(bool, const QString&, double, QString&) { notAvailable("ILattice::selectFluidNodes"); }
+QString Lattice::applyDepletion() { notAvailable("ILattice::applyDepletion"); }
+QString Lattice::applyDepletionFile(double, const QVector<double>&, int, int, int, double, double, double,
+                                    const DCube&, const DCube&, double, double, double, const DVect3&, bool, bool) {
+    notAvailable("ILattice::applyDepletionFile");
+}
+void Lattice::refreshSpringValues() { notAvailable("ILattice::refreshSpringValues"); }
+void Lattice::jointPlaneAverage(const ISpring*, double, double&, DVect3&) {
+    notAvailable("ILattice::jointPlaneAverage");
+}
+double Lattice::springJointArea(const ISpring*) const { notAvailable("ILattice::springJointArea"); }
+QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable("ILattice::importTarqaBlockModel"); }
+void Lattice::setSegmentTemperatures(ModelData*, const QStringList&) {
+    notAvailable("ILattice::setSegmentTemperatures");
+}
+void Lattice::applyDfnJointSet(std::vector<Spring*>*, SpringList*, NodeArray&, std::vector<Spring*>&,
+                               const JointSetStat&, int32_t, int32_t, std::vector<JointProp*>&, int32_t&) {
+    notAvailable("ILattice::applyDfnJointSet");
+}
+void Lattice::applyTriangleJointSet(SpringBucket&, NodeArray&, const JointSetDFN&, int32_t, int32_t, bool, bool) {
+    notAvailable("ILattice::applyTriangleJointSet");
+}
+void Lattice::applyTriangleListJointSet(SpringBucket&, NodeArray&, const JointSetDXF&, int32_t, int32_t, bool,
+                                        bool) {
+    notAvailable("ILattice::applyTriangleListJointSet");
+}
+void Lattice::applyFracmanJointSet(SpringBucket&, NodeArray&, const JointSetFracman&, int32_t, int32_t, bool,
+                                   bool) {
+    notAvailable("ILattice::applyFracmanJointSet");
+}
+void Lattice::applyRectangularJointSet(SpringBucket&, NodeArray&, const JointSetRect&, int32_t, int32_t, bool,
+                                       bool) {
+    notAvailable("ILattice::applyRectangularJointSet");
+}
+bool Lattice::applySeam(const DVect3&, const JointSet&) const { notAvailable("ILattice::applySeam"); }
+void Lattice::applyDiskJoint(std::vector<Spring*>*, SpringList*, NodeArray&, std::vector<Spring*>&, const DVect3&,
+                             const DVect3&, const Distribution&, double, JointProp*, std::vector<JointProp*>&,
+                             const JointSet&, double, double) {
+    notAvailable("ILattice::applyDiskJoint");
+}
+void Lattice::applyRectangleJoint(std::vector<Spring*>*, SpringList*, NodeArray&, const DVect3&, const DVect3&, double,
+                                  double, JointProp*, std::vector<JointProp*>&, const JointSet&, double, double) {
+    notAvailable("ILattice::applyRectangleJoint");
+}
+void Lattice::applyFacetJoint(SpringBucket&, NodeArray&, const DVect3&, const DVect3&, const DVect3&, const DVect3&,
+                              const DVect3&, JointProp*, double, double, double, bool, bool, bool) {
+    notAvailable("ILattice::applyFacetJoint");
+}
+void Lattice::applyFractureJoint(SpringBucket&, NodeArray&, const JointFracture&, const JointSet&, const QString&,
+                                 int32_t, int32_t, int32_t, bool) {
+    notAvailable("ILattice::applyFractureJoint");
+}
+
+} // namespace morvellattice

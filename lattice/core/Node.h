@@ -1,0 +1,139 @@
+#pragma once
+// One point mass of the lattice. The lattice owns its nodes through its
+// NodeArray; springs, cell spaces and fluid elements refer to a node by its
+// position there. Nodes come from the process-wide pool "nodeMemory"
+// (256000-byte blocks) and never move in memory while they live.
+//
+// All fields are SI (m, m/s, N, degrees C); conversions happen only in the
+// INode accessors. A new node is all zero except: kindValue_ 2, auxIndex_ -1,
+// regionNumber_ -1, sizeFactor_ 1.0, entity id 0, link flag 1. temperature_
+// starts at 0 as well; no reader may rely on it before an operation set it.
+//
+// Workers hold lock_ while they add a spring's contribution to force_ and
+// moment_, and while they change valueSum_/sumCount_, stiffnessSum_, mark_
+// or another value that several springs of the node update.
+
+#include "core/INode.h"
+
+#include "gorsk/CheapSpinLock.h"
+#include "gorsk/Vector.h"
+#include "worrin/Accumulator.h"
+#include "worrin/BlockMemory.h"
+#include "worrin/Thing.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class QDataStream;
+
+namespace morvellattice {
+
+class Archive;
+class Clust;
+
+class Node : public morvel::ThingID, public morvel::Link<Node>, public INode {
+public:
+    static constexpr uint32_t typeCode = 0x4C8BEBEB;
+    static constexpr uint32_t interfaceTypeCode = 0x4CBA5BF8;
+
+    // State word bits with a fixed meaning; other bits belong to the
+    // generation, mechanics and calibration operations.
+    enum StateBit : int {
+        SeamOwnTest = 25,    // seam node for which the seam's own test holds (only with InSeam)
+        InSeam = 29,
+        Excavated = 30,
+        InRemovedCore = 31,  // core removal sets 30 and 31 together
+        ImpermeableArea = 33,
+        InCluster = 37,
+        ClusterBoundary = 38,
+        BoreholeCore = 42,   // the law of motion leaves nodes with bit 31 or 42 in place
+        OutsideInnerBox = 45 // variable-resolution node outside its region's inner box
+    };
+    static constexpr uint64_t bit(int n) { return uint64_t(1) << n; }
+    // Region and seam numbers of the second family are stored with this offset.
+    static constexpr int32_t secondRegionFamily = 1000000;
+
+    Node();
+    ~Node() override;
+
+    MORVEL_POOLED(pool())
+    static morvel::BlockMemory& pool();
+
+    bool hasState(int n) const { return (state_ & bit(n)) != 0; }
+
+    // morvel::Thing
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "Node"; }
+    const void* convertToType(uint32_t type) const override;
+    DVect3 getLocation() const override { return position_; }
+    // The lattice saves its nodes itself.
+    void archive(Archive&) override {}
+
+    // Saved state and exchange records; the record layout belongs to the
+    // lattice save state and the ghost exchange, which are not in this build.
+    virtual void archiveState(Archive& ar);
+    virtual void packState(QByteArray& out) const;
+    virtual void unpackState(QDataStream& in);
+    // Sets material_ from a material name of the model's material list.
+    virtual void setMaterialByName(const QString& name);
+
+    // INode
+    const Node* node() const override { return this; }
+    Node* node() override { return this; }
+    DVect3 velocity(bool fieldUnits) const override;
+    DVect3 position(bool fieldUnits) const override;
+    double temperature(bool fieldUnits) const override;
+    DVect3 force(bool fieldUnits) const override;
+    const uint64_t& stateWord() const override { return state_; }
+    int sumCount() const override { return sumCount_; }
+    const int32_t& material() const override { return material_; }
+    bool isInImpermeableArea() const override { return hasState(ImpermeableArea); }
+    bool isOnClusterBoundary() const override { return hasState(ClusterBoundary); }
+    bool isInCluster() const override { return hasState(InCluster); }
+    bool isInRemovedCore() const override { return hasState(InRemovedCore); }
+    bool isExcavated() const override { return hasState(Excavated); }
+    DVect3 displacement(bool fieldUnits) const override;
+    DVect3 totalDisplacement(bool fieldUnits) const override;
+    int32_t regionNumber() const override;
+    bool isPrimaryRegionNumber() const override { return regionNumber_ < secondRegionFamily; }
+    void resetDisplacement() override { displacement_ = DVect3(); }
+    const Clust* boreholeLink() const override { return boreholeLink_; }
+    int32_t mark() const override { return mark_; }
+    const double& sizeFactor() const override { return sizeFactor_; }
+    const DVect3& angularVelocity() const override { return angularVelocity_; }
+    int32_t connectionCount() const override { return connectionCount_; }
+    const int32_t& springCount() const override { return springCount_; }
+
+    int32_t kindValue_ = 2;
+    uint64_t words_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t auxIndex_ = -1;
+    int32_t auxCount_ = 0;
+    morvel::Accumulator force_[3];  // N; limit: the nodal-force accumulator limit
+    morvel::Accumulator moment_[3]; // N m; limit: the moment accumulator limit; used with spin only
+    DVect3 position_;               // m
+    DVect3 velocity_;               // m/s
+    uint64_t state_ = 0;
+    int32_t material_ = 0;          // index into the lattice's materials
+    int8_t sumCount_ = 0;           // contributions added to valueSum_
+    CheapSpinLock lock_;
+    double valueSum_ = 0.0;
+    double temperature_ = 0.0;      // degrees C
+    int32_t springCount_ = 0;       // springs counted for the initial spring forces
+    int32_t connectionCount_ = 0;   // compared with the loose-node criterion
+    uint8_t isLoose_ = 0;
+    int32_t regionNumber_ = -1;
+    uint8_t regionFlag_ = 0;
+    double sizeFactor_ = 1.0;       // node size / resolution
+    DVect3 displacement_;           // m
+    DVect3 angularVelocity_;        // rad/s
+    int32_t mark_ = 0;
+    Clust* boreholeLink_ = nullptr; // not owned
+    double stiffnessSum_ = 0.0;
+    DVect3 totalDisplacement_;      // m
+    uint64_t lastWord_ = 0;
+};
+
+} // namespace morvellattice

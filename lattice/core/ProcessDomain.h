@@ -1,0 +1,19 @@
+#pragma once
+// Where new entity containers find the process domain of the running model.
+// The lattice facade installs the source once it exists; until then, and in
+// a single process, there is no domain.
+
+namespace morvelxd {
+class IMPIDomain;
+}
+
+namespace morvellattice {
+
+using ProcessDomainSource = morvelxd::IMPIDomain* (*)();
+
+// The domain the installed source answers, or null without a source.
+morvelxd::IMPIDomain* defaultProcessDomain();
+// Installs the source; null removes it.
+void setProcessDomainSource(ProcessDomainSource source);
+
+} // namespace morvellattice

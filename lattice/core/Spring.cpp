@@ -1,0 +1,41 @@
+#include "core/Spring.h"
+
+#include "core/Archive.h"
+
+namespace morvellattice {
+
+morvel::BlockMemory& Spring::pool() {
+    static morvel::BlockMemory memory(256000, "springMemory");
+    return memory;
+}
+
+namespace {
+// The pool exists from the moment the library is loaded.
+[[maybe_unused]] morvel::BlockMemory& springPoolAtLoad = Spring::pool();
+} // namespace
+
+Spring::~Spring() = default;
+
+const void* Spring::convertToType(uint32_t type) const {
+    if (type == typeCode) return this;
+    if (type == interfaceTypeCode) return static_cast<const ISpring*>(this);
+    return Thing::convertToType(type);
+}
+
+void Spring::archiveState(Archive& ar) {
+    ar.archiveInt64(id_);
+    ar.archiveInt64(end1_);
+    ar.archiveInt64(end2_);
+    ar.archiveDouble(area_);
+    ar.archiveUInt32(flags_);
+    char broken = static_cast<char>(brokenState_);
+    ar.archiveBool(broken);
+    brokenState_ = static_cast<uint8_t>(broken);
+}
+
+const DVect3& Spring::normalDirection() const {
+    static const DVect3 none;
+    return none;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,174 @@
+#pragma once
+// Abstract spring: the entity base plus the identity of the contact (id, end
+// node indices, flags, broken state, area, spring model, marker). SpringData
+// adds the mechanical, joint, hydraulic and thermal state; SpringML (main
+// lattice) and SpringSB (sub-lattice) are the concrete springs.
+//
+// Every spring comes from the process-wide pool "springMemory" (256000-byte
+// blocks) by its own size and goes back there through its virtual
+// destructor. The answers of ISpring given here are those of the abstract
+// base (zero, null, empty, 1.0 for the variability factors and the joint
+// crossing); SpringData gives the real ones.
+
+#include "core/ISpring.h"
+
+#include "gorsk/Vector.h"
+#include "worrin/BlockMemory.h"
+#include "worrin/Thing.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace morvellattice {
+
+class Archive;
+
+class Spring : public morvel::ThingID, public ISpring {
+public:
+    static constexpr uint32_t typeCode = 0x4AA110BD;
+    static constexpr uint32_t interfaceTypeCode = 0x4CBA544A;
+
+    // Bits of the flag word.
+    enum Flag : uint32_t {
+        SKIP_MECH = 0x1,
+        STIMULATED_AREA_A = 0x4,
+        STIMULATED_AREA_B = 0x10,
+        JOINT_SLIPPED = 0x20,
+        CORE = 0x40,
+        UNBREAKABLE = 0x100,
+        CORE_EDGE = 0x800,
+        REGION_STRESS = 0x1000,
+        INITIAL_CRACK_PROPAGATION = 0x2000,
+        INACTIVE = 0x4000,
+        BOUNDARY_LINER = 0x10000,
+        IMPERMEABLE_JOINT = 0x20000,
+        SUB_LATTICE = 0x80000,
+        FLAG_100000 = 0x100000,
+        BREAK_STAMPED = 0x200000,
+        EXCLUDE_FROM_SUB_LATTICE = 0x400000,
+        DEPLETED = 0x800000,
+        JOINT_OPEN = 0x1000000,
+        INSIDE_LINER = 0x80000000u
+    };
+
+    ~Spring() override;
+
+    MORVEL_POOLED(pool())
+    static morvel::BlockMemory& pool();
+
+    bool hasFlag(uint32_t mask) const { return (flags_ & mask) != 0; }
+
+    // morvel::Thing
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "Spring"; }
+    const void* convertToType(uint32_t type) const override;
+    // Springs travel in their packed form; the entity archive does nothing.
+    void archive(Archive&) override {}
+
+    // Entity operations.
+    // id_, end1_, end2_ (int64), area_ (double), flags_ (uint32), brokenState_
+    // (1 byte), in that order. The concrete springs replace it by nothing.
+    virtual void archiveState(Archive& ar);
+    virtual bool isSubLatticeSpring() const { return hasFlag(SUB_LATTICE); }
+    virtual const int64_t& idRef() const { return id_; }
+    virtual int64_t& idRef() { return id_; }
+    // Zero-extended into the 64-bit id.
+    virtual void setId(const uint32_t& id) { id_ = int64_t(id); }
+    virtual void setEnd1(const int64_t& end) { end1_ = end; }
+    virtual const int64_t& end1Ref() const { return end1_; }
+    virtual int64_t& end1Ref() { return end1_; }
+    virtual void setEnd2(const int64_t& end) { end2_ = end; }
+    virtual const int64_t& end2Ref() const { return end2_; }
+    virtual int64_t& end2Ref() { return end2_; }
+    virtual void setFlags(uint32_t flags) { flags_ = flags; }
+    virtual uint32_t getFlags() const { return flags_; }
+    void setBrokenState(uint8_t state) override { brokenState_ = state; }
+    virtual uint8_t getBrokenState() const { return brokenState_; }
+    virtual void setArea(const double& area) { area_ = area; }
+    virtual double& areaRef() { return area_; }
+    virtual const ISpringModel* getSpringModel() const { return springModel_; }
+    virtual ISpringModel* getSpringModel() { return springModel_; }
+    virtual void setSpringModel(ISpringModel* model) { springModel_ = model; }
+    void setAuxValue(const double&) override {}
+    virtual QString description() const { return QString(); }
+    virtual void setModelState(void*) {}
+    virtual uint8_t getMarker() const { return marker_; }
+    virtual void setMarker(uint8_t marker) { marker_ = marker; }
+
+    // ISpring, answers of the abstract spring.
+    const Spring* spring() const override { return this; }
+    Spring* spring() override { return this; }
+    DVect3 normalForce(bool) const override { return {}; }
+    DVect3 shearForce(bool) const override { return {}; }
+    int64_t end1() const override { return end1_; }
+    int64_t end2() const override { return end2_; }
+    uint8_t brokenState() const override { return brokenState_; }
+    DVect3 location(bool) const override { return {}; }
+    bool isInitialCrack() const override { return hasFlag(INITIAL_CRACK_PROPAGATION); }
+    bool hasFlag100000() const override { return hasFlag(FLAG_100000); }
+    bool hasJointProp() const override { return false; }
+    const IJointProp* jointProp() const override { return nullptr; }
+    double normalStiffness() const override { return 0.0; }
+    double shearStiffness() const override { return 0.0; }
+    bool isExcludedFromSubLattice() const override { return hasFlag(EXCLUDE_FROM_SUB_LATTICE); }
+    bool hasBoreholeLink() const override { return false; }
+    bool hasFluidElement() const override { return false; }
+    int32_t jointNumber() const override { return 0; }
+    uint32_t breakStamp() const override { return 0; }
+    ISpringModel* springModel() const override { return nullptr; }
+    const void* modelState() const override { return nullptr; }
+    void* modelState() override { return nullptr; }
+    const IFJoint* fluidElement() const override { return nullptr; }
+    IFJoint* fluidElement() override { return nullptr; }
+    int64_t id() const override { return id_; }
+    double matrixPressure(bool) const override { return 0.0; }
+    void setMatrixPressure(const double&) override {}
+    double relativeMatrixPressure(bool) const override { return 0.0; }
+    DVect3 jointNormal() const override { return {}; }
+    DVect3 direction() const override { return {}; }
+    int32_t jointId() const override { return 0; }
+    double temperature(bool) const override { return 0.0; }
+    double thermalValue() const override { return 0.0; }
+    double aperture(bool) const override { return 0.0; }
+    void setAperture(const double&) override {}
+    double breakTime() const override { return 0.0; }
+    void setBreakStamp(uint32_t, bool) override {}
+    double matrixFlowRate(bool) const override { return 0.0; }
+    const IFlatJoint* flatJoint() const override { return nullptr; }
+    const char* jointSetName() const override { return ""; }
+    bool isUnbreakable() const override { return hasFlag(UNBREAKABLE); }
+    const void* boreholeLink() const override { return nullptr; }
+    void computeStrength(double&, double&) const override {}
+    double shearDisplacement(bool, const INode*, const INode*) const override { return 0.0; }
+    uint32_t flagWord() const override { return flags_; }
+    double fluidValue(bool, const double&, int) const override { return 0.0; }
+    std::string boreholeName(const ILattice*) const override { return std::string(); }
+    bool addPermeability(const ILattice*, SymTensor*, const double&, bool) const override { return false; }
+    void setBreakTime(const double&) override {}
+    bool isSkippedOrInactive() const override { return hasFlag(SKIP_MECH | INACTIVE); }
+    const double& areaRef() const override { return area_; }
+    const DVect3& normalDirection() const override;
+    uint32_t subLatticeLinkCount() const override { return 0; }
+    double youngsModulusFactor() const override { return 1.0; }
+    double tensileStrengthFactor() const override { return 1.0; }
+    double ucsFactor() const override { return 1.0; }
+    double toughnessFactor() const override { return 1.0; }
+    double jointCrossing() const override { return 1.0; }
+    DVect3 pointAlong(const DVect3&, const DVect3&) const override { return {}; }
+
+    int64_t id_ = -1;
+    int64_t end1_ = 0;   // index of the first end node in the lattice's nodes
+    int64_t end2_ = 0;
+    uint32_t flags_ = 0;
+    uint8_t brokenState_ = 0;
+    double area_ = 0.0;  // m2; the shared Voronoi facet, 0 without one
+    ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
+    uint8_t marker_ = 0;
+
+protected:
+    Spring() = default;
+};
+
+} // namespace morvellattice

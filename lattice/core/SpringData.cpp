@@ -1,0 +1,91 @@
+#include "core/SpringData.h"
+
+#include "core/FlatJoint.h"
+#include "core/INode.h"
+#include "core/JointProp.h"
+#include "core/NotAvailable.h"
+#include "core/OutputUnits.h"
+#include "core/Lattice.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+namespace {
+DVect3 scaled(const DVect3& v, bool convert, double factor) { return convert ? v * factor : v; }
+double scaled(double v, bool convert, double factor) { return convert ? v * factor : v; }
+} // namespace
+
+SpringData::~SpringData() {
+    delete flatJoint_;
+    lock_.release();
+}
+
+const void* SpringData::convertToType(uint32_t type) const {
+    if (type == Spring::typeCode || type == typeCode) return this;
+    if (type == interfaceTypeCode) return static_cast<const ISpring*>(this);
+    return Thing::convertToType(type);
+}
+
+DVect3 SpringData::normalForce(bool imperial) const {
+    return scaled(normalForce_, imperial, outunits::poundForcePerNewton);
+}
+
+DVect3 SpringData::shearForce(bool imperial) const {
+    return scaled(shearForce_, imperial, outunits::poundForcePerNewton);
+}
+
+const IJointProp* SpringData::jointProp() const { return jointProp_; }
+
+int32_t SpringData::jointNumber() const { return jointProp_ ? jointProp_->jointNumber_ : 0; }
+
+double SpringData::matrixPressure(bool imperial) const {
+    return scaled(matrixPressure_, imperial, outunits::psiPerPascal);
+}
+
+double SpringData::relativeMatrixPressure(bool imperial) const {
+    return scaled(relativeMatrixPressure_, imperial, outunits::psiPerPascal);
+}
+
+DVect3 SpringData::jointNormal() const { return jointProp_ ? jointProp_->normal_ : DVect3(); }
+
+DVect3 SpringData::direction() const {
+    if (normalDirection_.mag() > 0.0) return normalDirection_;
+    const Lattice& lattice = Lattice::ofModel("ISpring::direction");
+    // d / |d| with d = position(end1) - position(end2); zero for coincident nodes.
+    return (lattice.nodePosition(end1_, false) - lattice.nodePosition(end2_, false)).unit();
+}
+
+int32_t SpringData::jointId() const { return jointProp_ ? jointProp_->jointId_ : 0; }
+
+double SpringData::temperature(bool imperial) const {
+    return imperial ? outunits::fahrenheit(temperature_) : temperature_;
+}
+
+double SpringData::aperture(bool imperial) const { return scaled(aperture_, imperial, outunits::inchesPerMetre); }
+
+const IFlatJoint* SpringData::flatJoint() const { return flatJoint_; }
+
+const char* SpringData::jointSetName() const { return jointProp_ ? jointProp_->name_.c_str() : ""; }
+
+void SpringData::computeStrength(double&, double&) const { notAvailable("ISpring::computeStrength"); }
+
+double SpringData::shearDisplacement(bool imperial, const INode* a, const INode* b) const {
+    if (!a || !b) throw Exception("ISpring::shearDisplacement needs both end nodes");
+    const DVect3 n = jointProp_ ? jointProp_->normal_ : (a->position(false) - b->position(false)).unit();
+    const DVect3 u = a->displacement(false) - b->displacement(false);
+    // Shear part of the relative displacement: |u - (u.n) n|.
+    const double shear = (u - n * u.dot(n)).mag();
+    return scaled(shear, imperial, outunits::feetPerMetre);
+}
+
+bool SpringData::addPermeability(const ILattice*, SymTensor*, const double&, bool) const {
+    if (!hasFluidElement()) return false;
+    notAvailable("ISpring::addPermeability");
+}
+
+DVect3 SpringData::pointAlong(const DVect3& p1, const DVect3& p2) const {
+    return p1 + (p1 - p2).unit() * jointCrossing_;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,118 @@
+#pragma once
+// Mechanical, joint, hydraulic and thermal state of a spring, shared by the
+// main-lattice spring SpringML and the sub-lattice spring SpringSB. Abstract:
+// the fluid-element and dense-solve entity operations belong to the concrete
+// springs.
+//
+// Construction: id -1, every field 0 or null except jointFlag_ 1 and
+// jointCrossing_ 1e-30. A zero variability factor means "not drawn yet".
+// The spring owns flatJoint_ only; jointProp_ belongs to the lattice and
+// fluidLink_ to the fluid network.
+
+#include "core/Spring.h"
+
+#include "gorsk/CheapSpinLock.h"
+#include "gorsk/Vector.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class JointProp;
+class FlatJoint;
+class FJoint;
+struct DenseSolveRecord;
+
+class SpringData : public Spring {
+public:
+    static constexpr uint32_t typeCode = 0x4BB110BD;
+
+    ~SpringData() override;
+
+    // morvel::Thing
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "SpringData"; }
+    const void* convertToType(uint32_t type) const override;
+
+    // Entity operations.
+    void archiveState(Archive&) override {}
+    void setAuxValue(const double& value) override = 0;
+    virtual FJoint* getFluidElement() const = 0;
+    virtual void setFluidElement(FJoint* element) = 0;
+    virtual void setHydraulicStart(const double& value) = 0;
+    virtual double getHydraulicStart() const = 0;
+    virtual uint32_t getSubLatticeLinkCount() const = 0;
+    virtual double getAuxValue() const = 0;
+    virtual void setRecordChain(DenseSolveRecord* chain) = 0;
+    virtual DenseSolveRecord* getRecordChain() const = 0;
+
+    // ISpring
+    DVect3 normalForce(bool imperial) const override;
+    DVect3 shearForce(bool imperial) const override;
+    bool hasJointProp() const override { return jointProp_ != nullptr; }
+    const IJointProp* jointProp() const override;
+    double normalStiffness() const override { return normalStiffness_; }
+    double shearStiffness() const override { return shearStiffness_; }
+    int32_t jointNumber() const override;
+    double matrixPressure(bool imperial) const override;
+    void setMatrixPressure(const double& pressure) override { matrixPressure_ = pressure; }
+    double relativeMatrixPressure(bool imperial) const override;
+    DVect3 jointNormal() const override;
+    DVect3 direction() const override;
+    int32_t jointId() const override;
+    double temperature(bool imperial) const override;
+    double thermalValue() const override { return thermalValue_; }
+    double aperture(bool imperial) const override;
+    void setAperture(const double& aperture) override { aperture_ = aperture; }
+    double breakTime() const override { return breakTime_; }
+    const IFlatJoint* flatJoint() const override;
+    const char* jointSetName() const override;
+    void computeStrength(double& tensileStrength, double& toughnessStrength) const override;
+    double shearDisplacement(bool imperial, const INode* a, const INode* b) const override;
+    bool addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
+                         bool cubicLaw) const override;
+    void setBreakTime(const double& time) override { breakTime_ = time; }
+    const DVect3& normalDirection() const override { return normalDirection_; }
+    uint32_t subLatticeLinkCount() const override { return getSubLatticeLinkCount(); }
+    double youngsModulusFactor() const override { return youngsModulusFactor_; }
+    double tensileStrengthFactor() const override { return tensileStrengthFactor_; }
+    double ucsFactor() const override { return ucsFactor_; }
+    double toughnessFactor() const override { return toughnessFactor_; }
+    double jointCrossing() const override { return jointCrossing_; }
+    DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
+
+    DVect3 normalForce_;                // N
+    DVect3 shearForce_;                 // N
+    JointProp* jointProp_ = nullptr;    // the joint that cuts the spring; null when uncut
+    double normalStiffness_ = 0.0;
+    double shearStiffness_ = 0.0;
+    double jointCohesion_ = 0.0;        // Pa, copy of the joint's cohesion
+    double jointTensileStrength_ = 0.0; // Pa
+    double jointValue_ = 0.0;
+    double aperture_ = 0.0;             // m
+    double initialAperture_ = 0.0;      // m
+    uint8_t jointFlag_ = 1;             // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
+    double initialJointValue_ = 0.0;
+    FlatJoint* flatJoint_ = nullptr;    // owned; null while the flat-joint model is off
+    double matrixPressure_ = 0.0;       // Pa
+    double relativeMatrixPressure_ = 0.0; // Pa
+    double temperature_ = 0.0;          // degrees C
+    double thermalValue_ = 0.0;
+    DVect3 normalDirection_;            // stored unit direction, zero when not stored
+    double strainEnergy_ = 0.0;         // J
+    double accumulatedSlip_ = 0.0;      // m
+    void* fluidLink_ = nullptr;         // not owned; a restored id until the fluid network relinks it
+    double breakTime_ = 0.0;            // s
+    double youngsModulusFactor_ = 0.0;
+    double tensileStrengthFactor_ = 0.0;
+    double ucsFactor_ = 0.0;
+    double toughnessFactor_ = 0.0;
+    DVect3 contactPoint_;               // m, centre of the Voronoi facet
+    double jointCrossing_ = 1e-30;      // line parameter of the joint-plane crossing from end 1
+    CheapSpinLock lock_;
+
+protected:
+    SpringData() = default;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,12 @@
+#include "core/SpringList.h"
+
+#include "core/NotAvailable.h"
+
+namespace morvellattice {
+
+bool SpringList::isGhost(const const_iterator&) const {
+    if (!domain()) return false;
+    notAvailable("SpringList::isGhost in a decomposed run");
+}
+
+} // namespace morvellattice

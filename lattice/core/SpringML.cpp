@@ -1,0 +1,61 @@
+#include "core/SpringML.h"
+
+#include "core/DenseSolveRecord.h"
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/ISpringModel.h"
+#include "core/NotAvailable.h"
+#include "core/OutputUnits.h"
+
+namespace morvellattice {
+
+SpringML::~SpringML() {
+    DenseSolveRecord::freeChain(recordChain_);
+    if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
+    modelState_ = nullptr;
+}
+
+const void* SpringML::convertToType(uint32_t type) const {
+    if (type == SpringData::typeCode) return static_cast<const SpringData*>(this);
+    if (type == typeCode) return this;
+    if (type == interfaceTypeCode) return static_cast<const ISpring*>(this);
+    return Thing::convertToType(type);
+}
+
+DVect3 SpringML::location(bool imperial) const {
+    return imperial ? location_ * outunits::feetPerMetre : location_;
+}
+
+const IFJoint* SpringML::fluidElement() const {
+    if (!fluidElement_) return nullptr;
+    notAvailable("ISpring::fluidElement");
+}
+
+IFJoint* SpringML::fluidElement() {
+    if (!fluidElement_) return nullptr;
+    notAvailable("ISpring::fluidElement");
+}
+
+void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
+    if (keepIfSet && hasFlag(BREAK_STAMPED)) return;
+    flags_ |= BREAK_STAMPED;
+    breakStamp_ = value;
+}
+
+double SpringML::matrixFlowRate(bool) const { notAvailable("ISpring::matrixFlowRate"); }
+
+double SpringML::fluidValue(bool, const double&, int kind) const {
+    if (!fluidElement_ || kind > 7) return 0.0;
+    notAvailable("ISpring::fluidValue");
+}
+
+std::string SpringML::boreholeName(const ILattice* lattice) const {
+    if (!lattice) throw Exception("ISpring::boreholeName needs the lattice");
+    const INode* a = lattice->node(end1_);
+    const INode* b = lattice->node(end2_);
+    const bool linked = (a && a->boreholeLink()) || (b && b->boreholeLink());
+    if (!linked) return "None";
+    notAvailable("ISpring::boreholeName of a spring at a perforation cluster");
+}
+
+} // namespace morvellattice

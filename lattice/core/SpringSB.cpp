@@ -1,0 +1,67 @@
+#include "core/SpringSB.h"
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/NotAvailable.h"
+#include "core/SpringML.h"
+
+namespace morvellattice {
+
+SpringSB::~SpringSB() = default;
+
+const void* SpringSB::convertToType(uint32_t type) const {
+    if (type == SpringData::typeCode) return static_cast<const SpringData*>(this);
+    if (type == typeCode) return this;
+    if (type == interfaceTypeCode) return static_cast<const ISpring*>(this);
+    return Thing::convertToType(type);
+}
+
+QString SpringSB::description() const {
+    return QStringLiteral("%1, %2, %3")
+        .arg(nearestSprings_.size())
+        .arg(crossingSprings_.size())
+        .arg(marker_ ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+bool SpringSB::hasActiveLinkedNode() const {
+    if (nearestSprings_.isEmpty()) return false;
+    const Lattice& main = Lattice::ofModel("SpringSB::hasActiveLinkedNode");
+    for (const NearestLink& link : nearestSprings_) {
+        const Node& a = main.nodeAt(link.spring->end1_);
+        const Node& b = main.nodeAt(link.spring->end2_);
+        if (a.mark_ > 0 || b.mark_ > 0) return true;
+    }
+    return false;
+}
+
+bool SpringSB::hasFluidElement() const {
+    for (const NearestLink& link : nearestSprings_)
+        if (link.spring->fluidElement_) return true;
+    return false;
+}
+
+const void* SpringSB::boreholeLink() const {
+    if (nearestSprings_.isEmpty()) return nullptr;
+    const Lattice& main = Lattice::ofModel("ISpring::boreholeLink");
+    for (const NearestLink& link : nearestSprings_) {
+        const Node& a = main.nodeAt(link.spring->end1_);
+        if (a.boreholeLink_) return a.boreholeLink_;
+        const Node& b = main.nodeAt(link.spring->end2_);
+        if (b.boreholeLink_) return b.boreholeLink_;
+    }
+    return nullptr;
+}
+
+double SpringSB::fluidValue(bool, const double&, int) const {
+    // Inverse-distance average over the nearest main springs, where those
+    // without a fluid element add weight but no value.
+    if (!hasFluidElement()) return 0.0;
+    notAvailable("ISpring::fluidValue of a sub-lattice spring");
+}
+
+std::string SpringSB::boreholeName(const ILattice*) const {
+    if (!boreholeLink()) return "None";
+    notAvailable("ISpring::boreholeName of a sub-lattice spring at a perforation cluster");
+}
+
+} // namespace morvellattice

@@ -1,0 +1,39 @@
+# Lattice entities: nodes, springs, joint properties, borehole records and
+# the lattice that owns them.
+target_sources(ostrel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OutputUnits.h
+  ${CMAKE_CURRENT_LIST_DIR}/NotAvailable.h
+  ${CMAKE_CURRENT_LIST_DIR}/INode.h
+  ${CMAKE_CURRENT_LIST_DIR}/Node.h
+  ${CMAKE_CURRENT_LIST_DIR}/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeArray.h
+  ${CMAKE_CURRENT_LIST_DIR}/NodeArray.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ISpring.h
+  ${CMAKE_CURRENT_LIST_DIR}/ISpringModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/Spring.h
+  ${CMAKE_CURRENT_LIST_DIR}/Spring.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringData.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringML.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringML.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringSB.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringSB.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringList.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DenseSolveRecord.h
+  ${CMAKE_CURRENT_LIST_DIR}/DenseSolveRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IFlatJoint.h
+  ${CMAKE_CURRENT_LIST_DIR}/FlatJoint.h
+  ${CMAKE_CURRENT_LIST_DIR}/FlatJoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IJointProp.h
+  ${CMAKE_CURRENT_LIST_DIR}/JointProp.h
+  ${CMAKE_CURRENT_LIST_DIR}/JointProp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IBorehole.h
+  ${CMAKE_CURRENT_LIST_DIR}/Borehole.h
+  ${CMAKE_CURRENT_LIST_DIR}/Borehole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CalibrationState.h
+  ${CMAKE_CURRENT_LIST_DIR}/LatticeMaterial.h
+  ${CMAKE_CURRENT_LIST_DIR}/ILattice.h
+  ${CMAKE_CURRENT_LIST_DIR}/Lattice.h
+  ${CMAKE_CURRENT_LIST_DIR}/Lattice.cpp
+)

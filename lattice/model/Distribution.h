@@ -1,0 +1,62 @@
+#pragma once
+// A nominal value with a spread and the name of the distribution to draw it
+// from. Draws use the process-wide generator (gorsk Random) and take no
+// lock here: one thread draws at a time.
+//
+// Drawing with base value m (the nominal value, or f(nominal) for the
+// function overload) and standard deviation s:
+//   s <= 0        -> m, no random number consumed
+//   "Uniform"     -> m + (U - 0.5) * 2 s sqrt(3): uniform on m -+ sqrt(3) s
+//   "Gauss"       -> m + G s
+//   "Log-Normal"  -> log-normal deviate with mean m and standard deviation s
+//                    (m <= 0 has no log-normal: m is returned, nothing drawn)
+//   any other     -> m
+// Names are compared without regard to case.
+
+#include <QString>
+
+namespace morvellattice {
+
+class Distribution {
+public:
+    static constexpr const char* uniformName = "Uniform";
+    static constexpr const char* gaussName = "Gauss";
+    static constexpr const char* logNormalName = "Log-Normal";
+
+    Distribution() = default;
+    Distribution(double value, double stdDev, const QString& distribution)
+        : val_(value), stdDev_(stdDev), distribution_(distribution) {}
+
+    const double& val() const { return val_; }
+    double& val() { return val_; }
+    const double& stdDev() const { return stdDev_; }
+    const QString& distribution() const { return distribution_; }
+
+    void setValue(double value) { val_ = value; }
+    void setStdDev(double stdDev) { stdDev_ = stdDev; }
+    void setDistribution(const QString& name) { distribution_ = name; }
+    void reset();
+
+    double ranValue() const;
+    double ranValue(double (*function)(const double&)) const;
+    // Draws x as ranValue() does; returns factor * x when that is below the
+    // standard deviation, else x.
+    double ranValueMin(const double& factor) const;
+
+    static int Seed();
+    static void setSeed(int seed);
+
+    bool operator==(const Distribution& o) const {
+        return val_ == o.val_ && stdDev_ == o.stdDev_ && distribution_ == o.distribution_;
+    }
+    bool operator!=(const Distribution& o) const { return !(*this == o); }
+
+private:
+    double draw(double base) const;
+
+    double val_ = 0.0;
+    double stdDev_ = 0.0;
+    QString distribution_;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,356 @@
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "model/JointSet.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/BlockMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+class RecordingOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int percent, const QString& text) override { calls.emplace_back(percent, text.toStdString()); }
+    void waitNotice(const QString&) override {}
+    std::vector<std::pair<int, std::string>> calls;
+};
+
+using Calls = std::vector<std::pair<int, std::string>>;
+
+Node* nodeWithState(uint64_t state) {
+    Node* n = new Node;
+    n->state_ = state;
+    return n;
+}
+
+} // namespace
+
+TEST(LatticeDestruction, emptyLatticeSendsTheProgressTextsInOrder) {
+    RecordingOutput out;
+    delete new Lattice(&out);
+    const Calls expected = {{-1, "Deleting node array"},
+                            {-1, "Deleting nodes"},
+                            {101, ""},
+                            {-1, "Deleting springs"},
+                            {-1, "Finishing deleting lattice"},
+                            {101, ""},
+                            {101, ""}};
+    EXPECT_EQ(expected, out.calls);
+}
+
+TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
+    morvel::BlockMemory& nodes = Node::pool();
+    morvel::BlockMemory& springs = Spring::pool();
+    const size_t nodesBefore = nodes.liveCount();
+    const size_t springsBefore = springs.liveCount();
+    RecordingOutput out;
+    {
+        Lattice lattice(&out);
+        for (int i = 0; i < 3; ++i) lattice.nodes_.push_back(new Node);
+        for (int i = 0; i < 2; ++i) lattice.springs_.push_back(new SpringML);
+        lattice.nextSpringId_ = 2;
+        EXPECT_EQ(nodesBefore + 3, nodes.liveCount());
+        EXPECT_EQ(springsBefore + 2, springs.liveCount());
+    }
+    EXPECT_EQ(nodesBefore, nodes.liveCount());
+    EXPECT_EQ(springsBefore, springs.liveCount());
+    const Calls expected = {{-1, "Deleting node array"}, {-1, "Deleting nodes"}, {0, ""}, {101, ""},
+                            {-1, "Deleting springs"}, {50, ""}, {-1, "Finishing deleting lattice"},
+                            {101, ""}, {101, ""}};
+    EXPECT_EQ(expected, out.calls);
+}
+
+TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
+    struct Case {
+        int32_t nextSpringId;
+        Calls updates;
+    };
+    // 250001 springs: an update for the first and for the last. Against 1
+    // (nextSpringId 0) the percentages would exceed 100 and read as a close
+    // of the line: they stop at 100.
+    const Case cases[] = {{250001, {{0, ""}, {100, ""}}}, {0, {{100, ""}, {100, ""}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nextSpringId);
+        RecordingOutput out;
+        {
+            Lattice lattice(&out);
+            lattice.springs_.assign(250001, nullptr);
+            lattice.nextSpringId_ = c.nextSpringId;
+        }
+        Calls updates;
+        bool inSprings = false;
+        for (const auto& call : out.calls) {
+            if (call.second == "Deleting springs") inSprings = true;
+            else if (call.second == "Finishing deleting lattice") inSprings = false;
+            else if (inSprings) updates.push_back(call);
+        }
+        EXPECT_EQ(c.updates, updates);
+    }
+}
+
+TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
+    RecordingOutput own;
+    RecordingOutput facade;
+    Lattice::setFacadeOutput(&facade);
+    delete new Lattice(&own);
+    Lattice::setFacadeOutput(nullptr);
+    EXPECT_EQ((Calls{{-1, "Deleting springs"}}), facade.calls);
+    EXPECT_EQ(6u, own.calls.size());
+}
+
+TEST(LatticeDestruction, clearsTheBackLinksInTheModelDescription) {
+    ModelData model;
+    model.boreholes.resize(2);
+    model.boreholes[0].latticeLink = 5;
+    model.boreholes[1].latticeLink = 6;
+    model.boreholes[1].segments.resize(1);
+    model.boreholes[1].segments[0].clusters.resize(2);
+    model.boreholes[1].segments[0].clusters[0].clusterId = 3;
+    model.boreholes[1].segments[0].clusters[1].clusterId = 4;
+    {
+        Lattice detached(nullptr);
+    }
+    EXPECT_EQ(5, model.boreholes[0].latticeLink);
+    {
+        Lattice lattice(nullptr);
+        lattice.modelData_ = &model;
+    }
+    EXPECT_EQ(0, model.boreholes[0].latticeLink);
+    EXPECT_EQ(0, model.boreholes[1].latticeLink);
+    EXPECT_EQ(0, model.boreholes[1].segments[0].clusters[0].clusterId);
+    EXPECT_EQ(0, model.boreholes[1].segments[0].clusters[1].clusterId);
+}
+
+TEST(LatticeReaders, emptyLatticeAnswers) {
+    Lattice lattice(nullptr);
+    const ILattice& r = lattice;
+    EXPECT_EQ(&lattice, r.lattice());
+    EXPECT_FALSE(r.isSubLattice());
+    EXPECT_EQ(0, r.springCount());
+    EXPECT_EQ(0, r.nodeCount());
+    EXPECT_EQ(0, r.brokenSpringCount());
+    EXPECT_TRUE(r.clusters().empty());
+    EXPECT_EQ(0, r.tensionEventCount());
+    EXPECT_EQ(0, r.slipEventCount());
+    EXPECT_EQ(0.0, r.matrixTimeStep());
+    EXPECT_EQ(&lattice.nodes_, &r.nodeArray());
+    EXPECT_THROW(r.spring(0), std::out_of_range);
+    EXPECT_THROW(r.node(0), std::out_of_range);
+    EXPECT_THROW(r.nodePosition(-1, false), std::out_of_range);
+    EXPECT_THROW(r.tensionEvent(0), std::out_of_range);
+    EXPECT_THROW(r.slipEvent(0), std::out_of_range);
+    EXPECT_EQ(200u, lattice.nodes_.chunkSize());
+    EXPECT_EQ(200u, lattice.springs_.chunkSize());
+    EXPECT_EQ(200u, lattice.tensionEvents_.chunkSize());
+    EXPECT_TRUE(lattice.spin_);
+    EXPECT_EQ(MPI_DATATYPE_NULL, lattice.clusterPairType_);
+
+    EXPECT_EQ(1, r.changeCounter());
+    lattice.incrementChangeCounter();
+    EXPECT_EQ(2, r.changeCounter());
+}
+
+TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
+    Lattice lattice(nullptr);
+    Node* n = new Node;
+    n->position_ = {1.0, 2.0, 3.0};
+    n->state_ = Node::bit(45);
+    SpringML* s = new SpringML;
+    lattice.nodes_.assign({n, nullptr});
+    lattice.springs_.assign({s, nullptr});
+    EXPECT_EQ(n, lattice.node(0));
+    EXPECT_EQ(nullptr, lattice.node(1));
+    EXPECT_EQ(s, lattice.spring(0));
+    EXPECT_EQ(nullptr, lattice.spring(1));
+    EXPECT_THROW(lattice.spring(2), std::out_of_range);
+    EXPECT_EQ(DVect3(1.0, 2.0, 3.0) * 3.280839895013123, lattice.nodePosition(0, true));
+    EXPECT_EQ(Node::bit(45), lattice.nodeStateWord(0));
+    EXPECT_THROW(lattice.nodePosition(1, false), std::out_of_range);
+}
+
+TEST(LatticeReaders, clusterTestsOnNodePairs) {
+    const uint64_t in = Node::bit(Node::InCluster);
+    const uint64_t edge = Node::bit(Node::ClusterBoundary);
+    struct Case {
+        uint64_t a, b;
+        bool bothIn, crosses, bothEdge;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false},       {in, in, true, false, false},
+        {in, edge, false, true, false},    {edge, edge, false, false, true},
+        {in | edge, in | edge, true, true, true}, {in, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
+        Lattice lattice(nullptr);
+        lattice.nodes_.assign({nodeWithState(c.a), nodeWithState(c.b)});
+        for (auto ij : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
+            EXPECT_EQ(c.bothIn, lattice.bothInCluster(ij.first, ij.second));
+            EXPECT_EQ(c.crosses, lattice.crossesClusterBoundary(ij.first, ij.second));
+            EXPECT_EQ(c.bothEdge, lattice.bothOnClusterBoundary(ij.first, ij.second));
+        }
+    }
+}
+
+TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
+    Lattice lattice(nullptr);
+    lattice.materials_.resize(2);
+    lattice.materials_[1].mass = 2.5;
+    lattice.materials_[1].normalStiffness = 7e8;
+    Node* n = new Node;
+    n->material_ = 1;
+    lattice.nodes_.push_back(n);
+    EXPECT_EQ(&lattice.materials_[1].mass, &lattice.nodeMaterialMass(0));
+    EXPECT_EQ(7e8, lattice.nodeMaterialStiffness(0));
+    n->material_ = 2;
+    EXPECT_THROW(lattice.nodeMaterialMass(0), std::out_of_range);
+}
+
+TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
+    Global model(nullptr);
+    model.state.resolution = 0.5;
+    Lattice* lattice = new Lattice(nullptr);
+    model.adoptLattice(lattice);
+    lattice->nodes_.assign({new Node, new Node});
+    lattice->nodes_[1]->sizeFactor_ = 0.5;
+    SpringML* s = new SpringML;
+    s->end1_ = 0;
+    s->end2_ = 1;
+    lattice->springs_.push_back(s);
+
+    EXPECT_DOUBLE_EQ(0.375, lattice->springRadius(s));
+    // Without a fluid element the fluid values are 0.
+    EXPECT_EQ(0.0, lattice->springArea(s));
+    EXPECT_EQ(0.0, lattice->springAreaValue(s));
+    EXPECT_EQ(0.0, lattice->springFluidFlag(s));
+    EXPECT_FALSE(lattice->hasActiveFluidJoint(s));
+    s->flags_ = Spring::SUB_LATTICE;
+    EXPECT_EQ(0.5, lattice->springRadius(s));
+    EXPECT_FALSE(lattice->hasActiveFluidJoint(s));
+}
+
+TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        double period, time, expected;
+    };
+    const Case cases[] = {{0.0, 7.0, 2.0},
+                          {4.0, 1.0, 2.0 * (1.0 - std::cos(2.0 * pi / 4.0)) / 2.0},
+                          {4.0, 2.0, 2.0},
+                          {4.0, 4.0, 0.0},
+                          {4.0, 5.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " " << c.time);
+        Global model(nullptr);
+        model.setTime(c.time);
+        Lattice lattice(nullptr);
+        lattice.nodes_.assign({new Node, new Node});
+        lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 9.0}); // creates the record
+        ASSERT_NE(nullptr, lattice.calibrationState_);
+        EXPECT_EQ(9.0, lattice.calibrationState_->velocity);
+        lattice.calibrationState_->direction = 1;
+        lattice.calibrationState_->pulsePeriod = c.period;
+        lattice.calibrationState_->nodes = {1};
+        lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 2.0});
+        EXPECT_NEAR(c.expected, lattice.nodes_[1]->velocity_.y(), 1e-12);
+        EXPECT_EQ(0.0, lattice.nodes_[1]->velocity_.x());
+        EXPECT_EQ(0.0, lattice.nodes_[0]->velocity_.y());
+    }
+}
+
+TEST(LatticeClusters, clusterIdsStartAtOneWithEveryLattice) {
+    {
+        Lattice first(nullptr);
+        EXPECT_EQ(1, Lattice::nextClusterId());
+        EXPECT_EQ(2, Lattice::nextClusterId());
+    }
+    Lattice second(nullptr);
+    EXPECT_EQ(1, Lattice::nextClusterId());
+}
+
+TEST(LatticeClusters, distributingVolumeNeedsTheFluidNetwork) {
+    Lattice lattice(nullptr);
+    QString text;
+    EXPECT_FALSE(lattice.distributeClusterVolume(false, 1.0, text));
+    EXPECT_EQ(QStringLiteral("Fluid mode not initialized."), text);
+}
+
+TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
+    JointSet set;
+    set.normalStiffness = 2.0;
+    set.shearStiffness = 0.5;
+    set.dilationAngle = 45.0;
+    set.aperture.setValue(0.5);
+    struct Case {
+        bool field;
+        double stiffnessFactor;
+        double aperture;
+    };
+    const Case cases[] = {{false, 1e9, 0.0005}, {true, 22620.5709, 0.0127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Lattice lattice(nullptr);
+        lattice.createJointProp({1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0, c.field);
+        JointProp* j =
+            lattice.createJointProp({0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set, "second", 9, c.field);
+        ASSERT_EQ(2, lattice.jointProps_.size());
+        EXPECT_EQ(j, lattice.jointProps_[1]);
+        EXPECT_EQ(1, j->listIndex_);
+        EXPECT_EQ(DVect3(0.0, 0.0, 1.0), j->normal());
+        EXPECT_EQ(0.6, j->frictionAngle());
+        EXPECT_EQ(3e6, j->tensileStrength_);
+        EXPECT_EQ(4e6, j->cohesion_);
+        EXPECT_EQ(7, j->jointNumber_);
+        EXPECT_EQ(8, j->jointId());
+        EXPECT_EQ(9, j->jointIndex());
+        EXPECT_EQ("second", j->name());
+        EXPECT_EQ(1.0, j->areaFactor_);
+        EXPECT_DOUBLE_EQ(2.0 * c.stiffnessFactor, j->normalStiffness_);
+        EXPECT_DOUBLE_EQ(0.5 * c.stiffnessFactor, j->shearStiffness_);
+        EXPECT_NEAR(1.0, j->tanDilation_, 1e-15);
+        EXPECT_DOUBLE_EQ(c.aperture, j->aperture_);
+    }
+}
+
+TEST(LatticeRecords, jointStrengthsReadInMegapascalOrPsi) {
+    JointProp j;
+    j.tensileStrength_ = 1e6;
+    j.cohesion_ = 2e6;
+    EXPECT_DOUBLE_EQ(1.0, j.tensileStrength(false));
+    EXPECT_DOUBLE_EQ(145.0377438972831, j.tensileStrength(true));
+    EXPECT_DOUBLE_EQ(2.0, j.cohesion(false));
+    EXPECT_DOUBLE_EQ(290.0754877945662, j.cohesion(true));
+}
+
+TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
+    Lattice lattice(nullptr);
+    lattice.createBorehole(1.0, 1.0, 1.0);
+    lattice.createBorehole(1.0, 1.0, 1.0);
+    Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);
+    ASSERT_EQ(3u, lattice.boreholes_.size());
+    EXPECT_EQ(third, lattice.boreholes_[2]);
+    EXPECT_EQ(3, third->number_);
+    EXPECT_EQ(-1, third->secondNumber_);
+    EXPECT_TRUE(third->groups_.isEmpty());
+    EXPECT_EQ(1.0, third->getRate(false));
+    EXPECT_DOUBLE_EQ(377.38864623, third->getRate(true));
+    EXPECT_DOUBLE_EQ(145.0377438972831, third->getPressure(true));
+    EXPECT_DOUBLE_EQ(32.80839895013123, third->getLength(true));
+    EXPECT_EQ(10.0, third->getLength(false));
+}

@@ -1,0 +1,116 @@
+#include "model/Distribution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+struct Moments {
+    double mean = 0.0;
+    double stdDev = 0.0;
+    double min = 1e300;
+    double max = -1e300;
+};
+
+Moments draw(const Distribution& d, int n) {
+    std::vector<double> v(static_cast<size_t>(n));
+    for (double& x : v) x = d.ranValue();
+    Moments m;
+    for (double x : v) {
+        m.mean += x;
+        m.min = std::min(m.min, x);
+        m.max = std::max(m.max, x);
+    }
+    m.mean /= n;
+    for (double x : v) m.stdDev += (x - m.mean) * (x - m.mean);
+    m.stdDev = std::sqrt(m.stdDev / (n - 1));
+    return m;
+}
+
+double twice(const double& x) { return 2.0 * x; }
+
+} // namespace
+
+// 200000 seeded draws: mean within 5 standard errors, spread within 2 %.
+TEST(Distribution, drawsHaveTheNominalMeanAndSpread) {
+    const int n = 200000;
+    Distribution::setSeed(12345);
+    const struct {
+        const char* name;
+        double mean;
+        double sd;
+    } cases[] = {{"Uniform", 10.0, 1.0}, {"Gauss", -3.0, 0.5}, {"gauss", 7.0, 2.0}, {"Log-Normal", 2e-4, 5e-5},
+                 {"LOG-NORMAL", 10.0, 4.0}};
+    for (const auto& c : cases) {
+        const Moments m = draw(Distribution(c.mean, c.sd, c.name), n);
+        EXPECT_NEAR(m.mean, c.mean, 5.0 * c.sd / std::sqrt(double(n))) << c.name;
+        EXPECT_NEAR(m.stdDev, c.sd, 0.02 * c.sd) << c.name;
+    }
+}
+
+TEST(Distribution, uniformStaysWithinSqrt3Deviations) {
+    Distribution::setSeed(7);
+    const Moments m = draw(Distribution(10.0, 1.0, "Uniform"), 100000);
+    EXPECT_GE(m.min, 10.0 - std::sqrt(3.0));
+    EXPECT_LE(m.max, 10.0 + std::sqrt(3.0));
+    EXPECT_LT(m.min, 8.27);  // the range is used to its ends
+    EXPECT_GT(m.max, 11.73);
+
+    Distribution::setSeed(8);
+    EXPECT_GT(draw(Distribution(1e-4, 1e-4, "Log-Normal"), 10000).min, 0.0);
+}
+
+TEST(Distribution, sameSeedRepeatsTheDraws) {
+    const Distribution d(5.0, 1.0, "Gauss");
+    Distribution::setSeed(99);
+    EXPECT_EQ(Distribution::Seed(), 99);
+    std::vector<double> first;
+    for (int i = 0; i < 10; ++i) first.push_back(d.ranValue());
+    Distribution::setSeed(99);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(d.ranValue(), first[size_t(i)]);
+}
+
+TEST(Distribution, nothingIsDrawnWithoutSpreadOrKnownName) {
+    const Distribution gauss(5.0, 1.0, "Gauss");
+    Distribution::setSeed(3);
+    const double expected = gauss.ranValue();
+
+    Distribution::setSeed(3);
+    EXPECT_EQ(Distribution(4.0, 0.0, "Gauss").ranValue(), 4.0);
+    EXPECT_EQ(Distribution(4.0, -1.0, "Uniform").ranValue(twice), 8.0);
+    EXPECT_EQ(Distribution(4.0, 1.0, "Normal").ranValue(), 4.0);
+    EXPECT_EQ(Distribution(4.0, 1.0, "").ranValue(), 4.0);
+    EXPECT_EQ(Distribution(-1.0, 1.0, "Log-Normal").ranValue(), -1.0);
+    EXPECT_EQ(gauss.ranValue(), expected);  // no random number was used above
+}
+
+TEST(Distribution, functionOverloadDrawsAroundTheFunctionValue) {
+    const Distribution d(5.0, 1.0, "Gauss");
+    Distribution::setSeed(11);
+    const double plain = d.ranValue();
+    Distribution::setSeed(11);
+    EXPECT_DOUBLE_EQ(d.ranValue(twice), plain + 5.0);
+    Distribution::setSeed(11);
+    EXPECT_DOUBLE_EQ(d.ranValue(nullptr), plain);
+}
+
+TEST(Distribution, ranValueMinScalesOnlyWhenTheScaledDrawIsBelowTheSpread) {
+    const Distribution d(20.0, 2.0, "Uniform");  // draws in [16.5, 23.5]
+    for (int seed = 0; seed < 20; ++seed) {
+        Distribution::setSeed(seed);
+        const double x = d.ranValue();
+        Distribution::setSeed(seed);
+        const double got = d.ranValueMin(0.1);
+        EXPECT_DOUBLE_EQ(got, 0.1 * x < 2.0 ? 0.1 * x : x) << seed;
+    }
+    Distribution::setSeed(0);
+    EXPECT_EQ(Distribution(20.0, 0.0, "Uniform").ranValueMin(0.1), 20.0);
+
+    Distribution r(1.0, 2.0, "Gauss");
+    r.reset();
+    EXPECT_EQ(r, Distribution());
+}
