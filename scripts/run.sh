@@ -7,4 +7,4 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${DRAVO_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$(nproc)" --target dravo_engine
-"$build/lattice/dravo_engine" "$here/samples/cube.xml" "$@"
+"$build/bin/dravo_engine" "$@"

@@ -1,8 +1,123 @@
-// Console engine: builds a model object, runs a threaded pass over a large
-// container and saves and restores a state stream, printing what it did.
-#include <cstdio>
+// Console engine. Until the kernel runs project files, it builds a model
+// object with a lattice of nodes, moves every node in a threaded pass over
+// the node container, saves the node state to a state stream and restores
+// it into a second array, printing what it did.
+//
+//   dravo_engine [node count] [threads]
 
-int main() {
-    std::printf("dravo engine\n");
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/Accumulator.h"
+#include "worrin/ThreadPool.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+constexpr double kTimeStep = 1e-3; // s
+
+// x += v dt for every node of the chunk.
+void moveNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t) {
+    for (auto it = first; it != last; ++it) {
+        Node* n = *it;
+        const DVect3 step = n->velocity_ * kTimeStep;
+        n->position_ += step;
+        n->displacement_ += step;
+        n->totalDisplacement_ += step;
+    }
+}
+
+void archiveNodes(Archive& ar, std::vector<DVect3>& positions, std::vector<DVect3>& velocities) {
+    int32_t count = int32_t(positions.size());
+    ar.archiveCount(count, 48);
+    if (!ar.isStore()) {
+        positions.assign(size_t(count), DVect3());
+        velocities.assign(size_t(count), DVect3());
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        ar.archiveVector3(positions[size_t(i)]);
+        ar.archiveVector3(velocities[size_t(i)]);
+    }
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long nodeCount = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const long threads = argc > 2 ? std::atol(argv[2]) : long(morvel::ThreadPool::kDefaultThreads);
+    if (nodeCount <= 0 || threads < 0) {
+        std::fprintf(stderr, "usage: dravo_engine [node count > 0] [threads >= 0]\n");
+        return 2;
+    }
+    morvel::ConsoleKernelOutput output;
+    try {
+        morvel::ThreadPool::createGlobal(uint32_t(threads));
+        Global model(&output);
+        auto* lattice = new Lattice(&output);
+        model.adoptLattice(lattice);
+
+        // Nodes on a cubic grid of 0.1 m spacing, moving outward from the origin.
+        const long side = std::lround(std::cbrt(double(nodeCount))) + 1;
+        NodeArray& nodes = lattice->nodeArray();
+        nodes.reserve(size_t(nodeCount));
+        for (long i = 0; i < nodeCount; ++i) {
+            Node* n = new Node;
+            n->position_ = DVect3(double(i % side), double((i / side) % side), double(i / (side * side))) * 0.1;
+            n->velocity_ = n->position_ * 0.01;
+            n->setID(uint64_t(i + 1));
+            nodes.push_back(n);
+        }
+        nodes.setChunkSize(200);
+        std::printf("model built: %ld nodes in the lattice\n", long(lattice->nodeCount()));
+
+        const auto passStart = std::chrono::steady_clock::now();
+        const int steps = 10;
+        for (int s = 0; s < steps; ++s) nodes.run(&moveNodes, true, morvel::ThreadPool::global_);
+        const double passTime = seconds(passStart);
+        morvel::Accumulator moved;
+        for (const Node* n : nodes) moved.accumulate(n->totalDisplacement_.mag());
+        std::printf("threaded pass: %d steps over %ld nodes with %ld pool threads + caller in %.3f s, "
+                    "total displacement %.6g m\n",
+                    steps, nodeCount, threads, passTime, moved.toDouble());
+
+        std::vector<DVect3> positions, velocities;
+        positions.reserve(nodes.size());
+        for (const Node* n : nodes) {
+            positions.push_back(n->position_);
+            velocities.push_back(n->velocity_);
+        }
+        std::stringstream state(std::ios::in | std::ios::out | std::ios::binary);
+        Archive save(&state, true, true, false);
+        archiveNodes(save, positions, velocities);
+        const auto bytes = state.tellp();
+
+        std::vector<DVect3> restoredPositions, restoredVelocities;
+        state.seekg(0);
+        Archive restore(&state, false, true, false);
+        archiveNodes(restore, restoredPositions, restoredVelocities);
+        const bool same = restoredPositions == positions && restoredVelocities == velocities;
+        std::printf("state stream: saved %lld bytes, restored %zu nodes, %s\n", static_cast<long long>(bytes),
+                    restoredPositions.size(), same ? "identical" : "DIFFERENT");
+        std::fflush(stdout);
+        if (!same) return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dravo_engine: %s\n", e.what());
+        return 1;
+    }
+    morvel::ThreadPool::destroyGlobal();
     return 0;
 }

@@ -8,7 +8,10 @@
 
 #include "gorsk/Vector.h"
 
+#include <QByteArray>
 #include <cstdint>
+
+class QDataStream;
 
 namespace morvellattice {
 
@@ -16,6 +19,10 @@ class FJcontact : public IFJcontact {
 public:
     uint8_t state() const override { return state_; }
     DVect3 force(bool imperial) const override;
+
+    // Packed contact block (81 bytes). Not in this build yet.
+    QByteArray pack() const;
+    void unpack(QDataStream& in, QByteArray& buffer);
 
     DVect3 offsetFromEnd1_; // m, element position relative to the first end node
     DVect3 offsetFromEnd2_; // m
@@ -35,6 +42,11 @@ public:
     // Replaces the elements by count zero-initialised ones (none for count <= 0)
     // and sets contactCount_ to that number of elements.
     void createContacts(int32_t count);
+
+    // Packed flat-joint block (20 bytes), with the contact blocks when
+    // withContacts. Not in this build yet.
+    QByteArray pack(bool withContacts) const;
+    void unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& contactBuffer);
 
     int32_t elementCount() const override { return contactCount_; }
     const IFJcontact* element(int32_t i) const override { return &contacts_[i]; }

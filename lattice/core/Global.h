@@ -222,6 +222,32 @@ public:
     template <typename T> void adoptExcludes(T* excludes) { excludes_.reset(excludes); }
     template <typename T> void adoptRegions(T* regions) { regions_.reset(regions); }
 
+    // ---- Exclusion regions (generation/GlobalExcludes.cpp) ----
+    // May a node stand at point? Walks the exclusion list from the head,
+    // ORing every consulted region's bits into bits (never cleared here),
+    // and stops at the first decisive region: without owner, one that
+    // excludes or gives 0x8000000000; with owner, one that excludes, or gives
+    // 0x8000000000 while owned by another record. Past the last region the
+    // point is excluded exactly when it lies outside the closed exclusion
+    // box. No list: only the box test.
+    bool isExcluded(const DVect3& point, uint64_t& bits, double scale, const void* owner, bool useModelBox) const;
+    // Six new rollers bounding x in [-length, 0], y in [-width/2, width/2],
+    // z in [-height, 0] (m), band width = resolution, into
+    // state.rollerExcludes (emptied first without deleting).
+    void createRollerExcludes(double length, double height, double width, bool rollerFarField);
+    // Pushes the rollers in vector order in front of the list (created on
+    // first use), which owns them from then on.
+    void linkRollerExcludes();
+    // Pushes the region of every specification whose local resolution is
+    // below the model's (as stored) in vector order; the specifications
+    // are the regions' owners and must not move while the regions exist.
+    void addResolutionExcludes(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
+    // The cube-model exclusion step of initialisation: for a cube model the
+    // model, outer and exclusion boxes and the linked rollers; then, for
+    // every model, sorts working by ascending local resolution and adds its
+    // finer regions. Needs state.resolution and state.calibrationMode set.
+    void buildExclusionRegions(const ModelData& model, std::vector<ResolutionSpecification>& working);
+
     // ---- Material table ----
     // Replaces the table by count default records (count < 0 is refused).
     void resetMaterialTable(int32_t count);

@@ -1,6 +1,7 @@
 #include "core/Spring.h"
 
 #include "core/Archive.h"
+#include "core/NotAvailable.h"
 
 namespace morvellattice {
 
@@ -32,6 +33,10 @@ void Spring::archiveState(Archive& ar) {
     ar.archiveBool(broken);
     brokenState_ = static_cast<uint8_t>(broken);
 }
+
+QByteArray Spring::packBase(int64_t, int64_t) const { notAvailable("Spring::packBase"); }
+
+void Spring::unpackBase(QDataStream&, QByteArray&) { notAvailable("Spring::unpackBase"); }
 
 const DVect3& Spring::normalDirection() const {
     static const DVect3 none;

@@ -16,12 +16,16 @@
 #include "worrin/BlockMemory.h"
 #include "worrin/Thing.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+
+class QDataStream;
 
 namespace morvellattice {
 
 class Archive;
+class Lattice;
 
 class Spring : public morvel::ThingID, public ISpring {
 public:
@@ -49,6 +53,16 @@ public:
         DEPLETED = 0x800000,
         JOINT_OPEN = 0x1000000,
         INSIDE_LINER = 0x80000000u
+    };
+
+    // Block buffers shared by the restore of many springs: each holds the
+    // length of its block once the first restore has sized it.
+    struct PackBuffers {
+        QByteArray base;
+        QByteArray data;
+        QByteArray flatJoint;
+        QByteArray contact;
+        QByteArray mainLattice;
     };
 
     ~Spring() override;
@@ -96,6 +110,11 @@ public:
     virtual void setModelState(void*) {}
     virtual uint8_t getMarker() const { return marker_; }
     virtual void setMarker(uint8_t marker) { marker_ = marker; }
+
+    // Packed form (state file, gathering between processes): the 37-byte
+    // base block with the given end values. Not in this build yet.
+    QByteArray packBase(int64_t end1, int64_t end2) const;
+    void unpackBase(QDataStream& in, QByteArray& buffer);
 
     // ISpring, answers of the abstract spring.
     const Spring* spring() const override { return this; }

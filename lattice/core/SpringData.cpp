@@ -68,6 +68,10 @@ const IFlatJoint* SpringData::flatJoint() const { return flatJoint_; }
 
 const char* SpringData::jointSetName() const { return jointProp_ ? jointProp_->name_.c_str() : ""; }
 
+QByteArray SpringData::pack(bool, int64_t, int64_t) const { notAvailable("SpringData::pack"); }
+
+void SpringData::unpack(bool, Lattice*, QDataStream&, PackBuffers&) { notAvailable("SpringData::unpack"); }
+
 void SpringData::computeStrength(double&, double&) const { notAvailable("ISpring::computeStrength"); }
 
 double SpringData::shearDisplacement(bool imperial, const INode* a, const INode* b) const {

@@ -46,6 +46,12 @@ public:
     virtual void setRecordChain(DenseSolveRecord* chain) = 0;
     virtual DenseSolveRecord* getRecordChain() const = 0;
 
+    // Packed form: the base block when withBase, then the data block, then
+    // the flat-joint block with its contacts (with withBase and a flat joint).
+    // Not in this build yet.
+    QByteArray pack(bool withBase, int64_t end1, int64_t end2) const;
+    void unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
+
     // ISpring
     DVect3 normalForce(bool imperial) const override;
     DVect3 shearForce(bool imperial) const override;

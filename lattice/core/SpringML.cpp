@@ -22,6 +22,12 @@ const void* SpringML::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
+QByteArray SpringML::pack(bool, int64_t, int64_t) const { notAvailable("SpringML::pack"); }
+
+void SpringML::unpack(bool, Lattice*, QDataStream&, PackBuffers&) { notAvailable("SpringML::unpack"); }
+
+int64_t SpringML::packedSize(bool) { notAvailable("SpringML::packedSize"); }
+
 DVect3 SpringML::location(bool imperial) const {
     return imperial ? location_ * outunits::feetPerMetre : location_;
 }

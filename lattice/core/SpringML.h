@@ -46,6 +46,13 @@ public:
     void setRecordChain(DenseSolveRecord* chain) override { recordChain_ = chain; }
     DenseSolveRecord* getRecordChain() const override { return recordChain_; }
 
+    // Packed record: SpringData::pack (with the base when withData), then
+    // the main-lattice block. packedSize: bytes of a full record. Not in this
+    // build yet.
+    QByteArray pack(bool withData, int64_t end1, int64_t end2) const;
+    void unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
+    static int64_t packedSize(bool withFlatJoint);
+
     // ISpring
     DVect3 location(bool imperial) const override;
     bool hasBoreholeLink() const override { return boreholeLink_ != nullptr; }

@@ -216,35 +216,30 @@ long SpherePacking::relax() {
 void SpherePacking::jam(void (*report)(const Progress&)) {
     const double unitFraction = packingFraction() / (scale_ * scale_ * scale_);
     auto scaleFor = [&](double fraction) { return std::cbrt(fraction / unitFraction); };
-
-    // Random centres relaxed at a loose density, then compressed in steps of
-    // 0.01 until a step jams, then bisected; every trial starts from the last
-    // overlap-free state.
-    double low = getenv("BG_START") ? atof(getenv("BG_START")) : 0.55, high = 0.0;
+    const double start = getenv("BG_START") ? atof(getenv("BG_START")) : 0.55;
     const double step = getenv("BG_STEP") ? atof(getenv("BG_STEP")) : 0.01;
     const double precision = getenv("BG_PREC") ? atof(getenv("BG_PREC")) : kPrecision;
-    applyScale(scaleFor(low));
+    const bool fromJammed = getenv("BG_FROMJAMMED") != nullptr;
+    double low = 0.0, high = 0.0;
+    std::vector<Point> free, jammed;
     int trial = 0;
-    long used = relax();
-    if (report) report({trial++, low, energy_ >= kFreeEnergy * count(), used});
-    std::vector<Point> free = centre_, jammed;
-    while (high == 0.0 || (high - low) > precision * low) {
-        const double fraction = high == 0.0 ? low + step : 0.5 * (low + high);
-        centre_ = free;
+    auto run = [&](double fraction) {
         applyScale(scaleFor(fraction));
-        used = relax();
+        const long used = relax();
         const bool isJammed = energy_ >= kFreeEnergy * count();
         if (report) report({trial++, fraction, isJammed, used});
-        if (isJammed) {
-            high = fraction;
-            jammed = centre_;
-        } else {
-            low = fraction;
-            free = centre_;
-        }
+        if (isJammed) { high = fraction; jammed = centre_; }
+        else { low = fraction; free = centre_; }
+    };
+    run(start);
+    while (low == 0.0 || high == 0.0 || (high - low) > precision * low) {
+        double fraction;
+        if (low == 0.0) fraction = high - step;
+        else if (high == 0.0) fraction = low + step;
+        else fraction = 0.5 * (low + high);
+        centre_ = (!jammed.empty() && (fromJammed || free.empty())) ? jammed : free;
+        run(fraction);
     }
-    // The jammed state nearest the jamming point, with its radii shrunk by
-    // the largest overlap: the contacts that held it now barely touch.
     centre_ = jammed;
     applyScale(scaleFor(high));
     applyScale(scale_ * minContactRatio());
