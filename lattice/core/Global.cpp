@@ -189,7 +189,13 @@ void Global::setMicroseismicityActive(bool active) {
     if (lattice_) lattice_.get()->microseismicityActive_ = active;
 }
 
-void Global::buildZoneGrid(const ModelData*) { notAvailable("Building the zone grid"); }
+void Global::buildZoneGrid(const ModelData* model) {
+    if (!model) throw Exception("Building the zone grid needs the model description");
+    const double edge = model->useFieldUnits ? model->gridEdge * units::metresPerFoot : model->gridEdge;
+    zoneGrid_.build(*this, *model, edge, true, false);
+    zoneGrid_.debugCheck();
+    if (subLattice_ && subLatticeZoneGrid_) notAvailable("Building the sub-lattice zone grid");
+}
 
 void Global::deactivateSubLatticeZones() {
     if (subLattice_) notAvailable("Deactivating sub-lattice zones");

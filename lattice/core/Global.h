@@ -50,6 +50,10 @@ class Pipe;
 class RegionContainer;
 class SBLattice;
 struct ResolutionSpecification;
+class Clust;
+class IBoreholeFlowServices;
+class SpringML;
+struct BoreholeFlowPass;
 
 class Global : public IGlobal {
 public:
@@ -257,6 +261,40 @@ public:
     // order) and checks the anisotropy of the materials in use (main rock
     // and seams), informing or warning through the output (GlobalMaterials.cpp).
     void buildMaterialTable(const ModelData* model);
+
+    // ---- Borehole flow set-up (core/GlobalBoreholes.cpp) ----
+    // Turns every injecting borehole of the model (radius not 0, and a
+    // pressure, a rate or a schedule) into a flow borehole of the borehole
+    // network, which is created on first need from the current fluid's
+    // density and the model's proppant settings: a head node at the first
+    // segment's start and a node at every cluster location along the
+    // segments (a tunnel segment's shot stations, an open hole's midpoint,
+    // the cluster origins). Clusters with too few fluid elements are named
+    // in one warning through the output; set-up goes on. Returns the
+    // network, null when no borehole qualifies. Exception for a null model.
+    FluidBHContainer* setupBoreholes(ModelData* model, IBoreholeFlowServices& services);
+    // Attaches the cluster containing point (m, model frame) to the pass's
+    // current node with initial pressure (head height - z) x gravity x
+    // fluid density + head pressure - the reference stress; a point in no
+    // cluster is skipped. Lists the node when the cluster is under-resourced.
+    void addClusterNode(BoreholeFlowPass& pass, const DVect3& point);
+    // A new node at point bound to cluster and joined to the current node by
+    // a segment (it becomes the current node); at exactly the current node's
+    // position the current node is bound instead, unless it already has a
+    // cluster (then true at once). Marks the cluster's fluid elements, once
+    // per pass. True when the cluster has enough fluid elements: more than
+    // 10 crossing springs for kinds 1 and 2, at least 3 inside fluid joints
+    // otherwise.
+    bool attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster, double pressure);
+    // For a cluster of kind 0: every spring of elements with a fluid joint
+    // registers it with the cluster (crossing list with crossing) and gives
+    // it its starting values (aperture factor 1, pressure, active), and both
+    // end nodes are marked (under their locks) and linked to the cluster;
+    // with state.keepClusterSprings every spring becomes unbreakable.
+    // Exception for a null spring or an end node outside the lattice,
+    // raised before anything changes.
+    void markClusterFluidNodes(double pressure, Clust& cluster, const std::vector<SpringML*>& elements,
+                               bool crossing, IBoreholeFlowServices& services);
 
     void setModelReady(bool ready) { modelReady_ = ready; }
     bool isSubLatticeActive() const;

@@ -25,7 +25,12 @@ class QDataStream;
 namespace morvellattice {
 
 class Archive;
+class Global;
+class ILattice;
+class JointProp;
 class Lattice;
+class Node;
+class SpringData;
 
 class Spring : public morvel::ThingID, public ISpring {
 public:
@@ -55,8 +60,17 @@ public:
         INSIDE_LINER = 0x80000000u
     };
 
+    // In-situ stress field: components at elevation 0 (Pa) and their
+    // gradients per metre of elevation, each in the order xx, yy, zz, xy,
+    // yz, xz. At elevation z a component is stress - gradient * z.
+    struct StressField {
+        double stress[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        double gradient[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    };
+
     // Block buffers shared by the restore of many springs: each holds the
-    // length of its block once the first restore has sized it.
+    // length of its block once the first restore has sized it (null until
+    // then). The caller keeps one set for a whole load.
     struct PackBuffers {
         QByteArray base;
         QByteArray data;
@@ -112,9 +126,68 @@ public:
     virtual void setMarker(uint8_t marker) { marker_ = marker; }
 
     // Packed form (state file, gathering between processes): the 37-byte
-    // base block with the given end values. Not in this build yet.
+    // base block (qint64 id, the two given end values as qint64, qint32
+    // flags, bool broken state, double area), big-endian. unpackBase reads
+    // one block into this spring; Exception for a block cut short.
     QByteArray packBase(int64_t end1, int64_t end2) const;
     void unpackBase(QDataStream& in, QByteArray& buffer);
+
+    // ---- Joints and fluid coupling (the spring must be a SpringData) ----
+
+    // Marks the spring as cut by joint (owned by the lattice): copies the
+    // joint's cohesion and tensile strength, the stiffnesses, the joint
+    // value (also as the initial one) and the aperture (also as the initial
+    // one); sets INITIAL_CRACK_PROPAGATION with initialCrack and
+    // EXCLUDE_FROM_SUB_LATTICE with excludeFromSubLattice (neither cleared
+    // here); IMPERMEABLE_JOINT mirrors bit 0 of jointFlag. Then intersects
+    // the spring line (through end 1, along unit(p1 - p2)) with the joint
+    // plane through planePoint: true and jointCrossing_ = t when they
+    // meet; false and jointCrossing_ unchanged when the line is parallel
+    // (|d . normal| < 1e-7). End positions come from lattice.
+    bool assignJoint(JointProp* joint, const DVect3& planePoint, double jointValue, double normalStiffness,
+                     double shearStiffness, bool initialCrack, double aperture, int jointFlag,
+                     bool excludeFromSubLattice, const ILattice& lattice);
+    // Nothing for a jointed spring or a model without fluid network.
+    // Otherwise stores hydraulicStartValue as the hydraulic start, zeroes
+    // the normal force and asks the fluid network to create the spring's
+    // fluid element (flag and value are passed through).
+    void createFluidJoint(Node& end1, Node& end2, bool flag, double value);
+    // kn / (g res^2 s^2) with kn = p1 mean(K) area / L for a contact area
+    // and L > 0, else s 0.5 j (kn1 + kn2) from the lattice's normal-stiffness
+    // terms (p1 spring property 1, g and j lattice constants, K bulk moduli).
+    double hydraulicStartValue(const Global& model, const Lattice& lattice, const Node& end1,
+                               const Node& end2) const;
+    // Elastic energy 0.5 (Fn^2 / kn + Fs^2 / ks) of the normal force split
+    // along n (the joint normal turned towards u, else u):
+    // kn = stiffnessFactor (kn1 + kn2), ks = kn with a contact area, else
+    // 0.1 kn. Stores it and returns the change (0 on the first update, when
+    // the stored value was 0). No stiffness (kn <= 0) stores 0.
+    double updateStrainEnergy(const Lattice& lattice, double stiffnessFactor);
+
+    // ---- Initial forces from the in-situ stress ----
+
+    // Counts the spring on both end nodes, then, unless the region rule did
+    // it (REGION_STRESS) or the spring is an open joint (joint with a
+    // positive aperture), sets the normal force from the stress at the mean
+    // elevation of the end nodes: for a spring without contact area
+    // T n with T = -25/24 e f res s L, e the normal strain term of the
+    // stress along n and f = p1 / (3 (1 - 2 nu)) (0 for nu >= 0.5); for a
+    // contact area without joint -25/24 area (S n); a jointed contact area
+    // keeps its force. A sub-lattice spring adds the pore-pressure term
+    // alpha p A n and lowers its matrix pressure by p. Flat-joint contacts
+    // then share the normal force equally.
+    void applyInitialStress(const Global& model, Node& end1, Node& end2, const StressField& field);
+    // The same for a spring touching the region regionNumber (the stored
+    // region number of an end node) with elevations measured from
+    // referenceElevation (m); marks the spring REGION_STRESS. Does not count
+    // the spring on its nodes; a spring touching no node of the region, or
+    // an open joint, is left unchanged.
+    void applyRegionInitialStress(const Global& model, Node& end1, Node& end2, double referenceElevation,
+                                  int32_t regionNumber, const StressField& field);
+
+    // Mean matrix pressure of the linked main-lattice springs; 0 for a
+    // spring without links (only sub-lattice springs have them).
+    virtual double averageNeighbourValue(bool withFluid) const;
 
     // ISpring, answers of the abstract spring.
     const Spring* spring() const override { return this; }
@@ -176,6 +249,10 @@ public:
     double toughnessFactor() const override { return 1.0; }
     double jointCrossing() const override { return 1.0; }
     DVect3 pointAlong(const DVect3&, const DVect3&) const override { return {}; }
+
+    // The SpringData part; Exception naming operation for any other spring.
+    SpringData& dataPart(const char* operation);
+    const SpringData& dataPart(const char* operation) const;
 
     int64_t id_ = -1;
     int64_t end1_ = 0;   // index of the first end node in the lattice's nodes

@@ -1,7 +1,156 @@
 #include "generation/Grid.h"
 
+#include "core/Global.h"
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
+#include "core/Lattice.h"
+#include "generation/ZoneExport.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <cmath>
+#include <limits>
+
 namespace morvellattice {
 
+namespace {
+
+constexpr double jointCrossingThreshold = 1e-30;
+
+// Zones along an axis of the given extent: floor(extent / spacing), or 1
+// when that is below 2 (spacing 0 or below included).
+double axisZoneCount(double extent, double spacing) {
+    if (!(spacing > 0.0)) return 1.0;
+    const double count = std::floor(extent / spacing);
+    return count >= 2.0 ? count : 1.0;
+}
+
+const INode& endNode(const ILattice& lattice, const ISpring& spring, int64_t end) {
+    const int64_t count = lattice.nodeCount();
+    if (end < 0 || end >= count)
+        throw Exception("Spring %1 refers to node %2 of a lattice of %3 nodes", spring.id(), end, count);
+    const INode* node = lattice.node(end);
+    if (!node) throw Exception("Spring %1 refers to the missing node %2", spring.id(), end);
+    return *node;
+}
+
+} // namespace
+
+IZone* Grid::zone(int32_t index) const { return zoneExport(index); }
+
+ZoneExport* Grid::zoneExport(int32_t index) const {
+    if (index < 0 || size_t(index) >= zones_.size())
+        throw Exception("Zone index %1 is outside the zone grid of %2 zones", index, int64_t(zones_.size()));
+    return zones_[size_t(index)];
+}
+
+int32_t Grid::locateZone(const DVect3& point) const {
+    if (zones_.empty()) return -1;
+    int32_t index[3];
+    for (int a = 0; a < 3; ++a) {
+        // Outside below the minimum, beyond the maximum, or NaN.
+        const double offset = point[a] - origin_[a];
+        if (!(offset >= 0.0) || !(point[a] <= upper_[a])) return -1;
+        const int32_t n = zoneCounts_[a];
+        const double cell = zoneSize_[a] > 0.0 ? std::floor(offset / zoneSize_[a]) : 0.0;
+        index[a] = cell < double(n) ? int32_t(cell) : n - 1; // the maximum face belongs to the last zone
+    }
+    const int64_t combined =
+        int64_t(index[0]) + int64_t(zoneCounts_[0]) * (int64_t(index[1]) + int64_t(zoneCounts_[1]) * index[2]);
+    return combined < int64_t(zones_.size()) ? int32_t(combined) : -1;
+}
+
 QString Grid::checkConnectivity() const { return QStringLiteral("Operation not supported in this type of grid"); }
+
+void Grid::resetZoneData() {
+    for (ZoneExport* z : zones_) z->clearData();
+}
+
+void Grid::clear() {
+    for (ZoneExport* z : zones_) {
+        z->clearData();
+        delete z;
+    }
+    zones_.clear();
+    zoneSize_ = DVect3();
+    origin_ = DVect3();
+    upper_ = DVect3();
+    zoneCounts_[0] = zoneCounts_[1] = zoneCounts_[2] = 0;
+}
+
+void Grid::build(Global& global, const ModelData& model, double spacing, bool mapSprings, bool mapNodes) {
+    clear();
+    const double unit = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const DVect3 extent(model.length * unit, model.width * unit, model.height * unit);
+    for (int a = 0; a < 3; ++a)
+        if (!(extent[a] >= 0.0) || !std::isfinite(extent[a]))
+            throw Exception("The zone grid needs a model box of finite, non-negative size (L %1, W %2, H %3)",
+                            extent.x(), extent.y(), extent.z());
+
+    double counts[3];
+    for (int a = 0; a < 3; ++a) counts[a] = axisZoneCount(extent[a], spacing);
+    const double total = counts[0] * counts[1] * counts[2];
+    if (total > double(std::numeric_limits<int32_t>::max()))
+        throw Exception("A zone grid of %1 x %2 x %3 zones is too large; raise the grid edge", counts[0],
+                        counts[1], counts[2]);
+
+    origin_ = DVect3(-extent.x(), -0.5 * extent.y(), -extent.z());
+    upper_ = DVect3(0.0, 0.5 * extent.y(), 0.0);
+    for (int a = 0; a < 3; ++a) {
+        zoneCounts_[a] = int32_t(counts[a]);
+        zoneSize_[a] = extent[a] / counts[a];
+    }
+
+    zones_.reserve(size_t(total));
+    const int32_t nx = zoneCounts_[0], ny = zoneCounts_[1], nz = zoneCounts_[2];
+    for (int32_t k = 0; k < nz; ++k)
+        for (int32_t j = 0; j < ny; ++j)
+            for (int32_t i = 0; i < nx; ++i) {
+                const DVect3 lower = origin_ + DVect3(i * zoneSize_.x(), j * zoneSize_.y(), k * zoneSize_.z());
+                zones_.push_back(new ZoneExport(DCube(lower, lower + zoneSize_)));
+            }
+
+    Lattice* lattice = global.L();
+    if (mapSprings && lattice)
+        for (const SpringML* s : lattice->springs_)
+            if (s) mapSpring(*lattice, *s);
+    if (mapNodes) this->mapNodes(global);
+}
+
+void Grid::mapSpring(const ILattice& lattice, const ISpring& spring) {
+    const DVect3 p1 = endNode(lattice, spring, spring.end1()).position(false);
+    const DVect3 p2 = endNode(lattice, spring, spring.end2()).position(false);
+    int32_t z1 = locateZone(p1);
+    int32_t z2 = locateZone(p2);
+    // A spring cut by a joint belongs to the zone where it meets the joint.
+    if (spring.hasJointProp() && std::fabs(spring.jointCrossing()) > jointCrossingThreshold)
+        z1 = z2 = locateZone(spring.pointAlong(p1, p2));
+    if (z1 < 0) throw Exception("Spring location 1 is outside the zone grid!");
+    if (z2 < 0) throw Exception("Spring location 2 is outside the zone grid!");
+
+    if (z1 == z2) {
+        zones_[size_t(z1)]->addSpring(&spring, 0, true);
+        return;
+    }
+    const int32_t middle = locateZone((p1 + p2) * 0.5);
+    if (middle < 0) throw Exception("Spring location is outside the zone grid!");
+    const bool firstOwns = middle == z1;
+    zones_[size_t(z1)]->addSpring(&spring, 1, firstOwns);
+    zones_[size_t(z2)]->addSpring(&spring, 2, !firstOwns);
+}
+
+void Grid::mapNodes(Global& global) {
+    const Lattice* lattice = global.L();
+    if (!lattice) return;
+    for (const Node* n : lattice->nodeArray()) {
+        if (!n) continue;
+        const int32_t z = locateZone(n->position(false));
+        if (z < 0) throw Exception("Node location is outside the zone grid!");
+        zones_[size_t(z)]->addNode(n);
+    }
+}
 
 } // namespace morvellattice

@@ -1,6 +1,7 @@
 #pragma once
 // Read interface of a zone grid: box-shaped zones laid over the model box.
-// Readers call these operations by virtual slot; the order is fixed.
+// Readers call these operations by virtual slot; the order is fixed. Owners
+// delete a grid through its concrete class.
 
 #include "gorsk/Vector.h"
 
@@ -14,7 +15,8 @@ class INode;
 
 class IGrid {
 public:
-    // Zone at index, 0 <= index < zoneCount().
+    // Zone at index, 0 <= index < zoneCount(); a zone of the main lattice's
+    // grids is an IZoneExport.
     virtual IZone* zone(int32_t index) const = 0;
     virtual int32_t zoneCount() const = 0;
     // Index of the zone that holds point (m), -1 for none.

@@ -2,4 +2,11 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IGrid.h
   ${CMAKE_CURRENT_LIST_DIR}/Grid.h
   ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IZone.h
+  ${CMAKE_CURRENT_LIST_DIR}/IZoneExport.h
+  ${CMAKE_CURRENT_LIST_DIR}/IZoneData.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZoneExport.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZoneExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZoneData.h
+  ${CMAKE_CURRENT_LIST_DIR}/ZoneData.cpp
 )

@@ -86,6 +86,81 @@ public:
     // (first, in order), keeping clones of all other joint sets after them.
     void replaceStatisticalJointSets(const std::vector<JointSetStat>& sets);
 
+    // ---- unit conversion and queries (ModelDataUnits.cpp) ----
+    // Converts the rock, fluid, pumping-schedule, cluster-design and
+    // conductivity tables in place: SI -> field units when toFieldUnits,
+    // else back. Each value is multiplied (or, for per-degree and per-minute
+    // values, divided) by one factor and converted back by the inverse, so
+    // SI -> field -> SI keeps it to rounding. The caller tracks the current
+    // system: converting twice in one direction converts twice.
+    void convertTables(bool toFieldUnits);
+    // Metres: the smallest of the model resolution and every domain's local
+    // resolution, read as ft (fieldUnits) or cm.
+    double smallestResolution(bool fieldUnits) const;
+    // The smallest rock-table "youngs modulus", in the table's unit; 0 for
+    // an empty table.
+    double smallestYoungsModulusFromRockProps() const;
+    // Pa. With simplifiedUsesSmallestYoungsModulus: the smallest modulus of
+    // the main rock (the reference modulus when its material is not in the
+    // table) and of the seams whose material is; otherwise the reference
+    // modulus. Read as psi in field units.
+    double smallestYoungsModulusFromModel() const;
+
+    // ---- state compatibility (ModelDataChecks.cpp) ----
+    // True when other has the same width, height, length, principal
+    // stresses and seam stresses (exact comparison; NaN always differs).
+    // Otherwise false with error = "Files have different values for %1."
+    // listing, joined by ",": width, height, length, stress, then "number of
+    // seams" or each "stress on seam index %1" (1-based). error is left
+    // alone on success. Throws Exception for a null other.
+    bool checkGeometryandStress(const ModelData* other, QString& error) const;
+
+    // ---- well design (ModelDataClusters.cpp, ModelDataResolution.cpp) ----
+    // Places the clusters of every stage (sorted by measuredDepth) on the
+    // segments of borehole, which is not yet in boreholes. A segment whose
+    // start has measured depth m and length L takes the depths e in
+    // [m - 0.0001, m + L + 0.0001]; the cluster sits at distance
+    // e - m + 0.0001 from its start. Clusters follow at the stage design's
+    // spacing; the segment cursor only moves forward. Each cluster is a copy
+    // of its cluster design's prototype; as the design asks it also gets
+    // histories (flow rate, pressure, pressure drop, fracture area, volume,
+    // keyed "b-s-c" with b = boreholes.size() + 1), a joint set through it
+    // normal to the segment (owned by the model), and a piece of well of
+    // +-spacing about it under its stage name in resolutionSegments.
+    // Returns the number of clusters placed; a shortfall against the designs
+    // is reported and still returned. Returns -1 after reporting a stage or
+    // cluster design missing from its table; what earlier stages added
+    // stays. Messages go to out->information (none for a null out).
+    int createBoreholeClusters(morvel::IKernelOutput* out, const std::string& boreholeName,
+                               QVector<StageMeasureDepth> stages, ResolutionSegmentMap& resolutionSegments,
+                               HfBorehole& borehole);
+    // One rectangular closed-volume domain per stage whose design installs
+    // variable resolution, over the piece of well from the start of its
+    // first short segment to the end of its last (turned counter-clockwise
+    // by the model azimuth), named "<well>-<stage or design name>", plus its
+    // nested layers when the design asks (those also go to every simulation
+    // sequence). Throws Exception, before changing anything, when a design
+    // named in the map is not in the stage-design table.
+    void createResolutionDomain(const QString& wellName, ResolutionSegmentMap& resolutionSegments,
+                                bool usesGlobalCoordinate);
+    // Appends to out up to layers copies of base, layer i grown by
+    // c_i = firstDimension (1 + i dimensionFactor) on each side (length,
+    // width, thickness + 2 c_i, origin moved c_i up-dip) at resolution
+    // base.localResolution * resolutionFactor^(i+1); stops before the first
+    // layer coarser than the model resolution (compared as stored).
+    void addNestDomains(std::vector<ResolutionSpecification>& out, const ResolutionSpecification& base,
+                        const double& resolutionFactor, const double& dimensionFactor, const int& layers,
+                        const double& firstDimension) const;
+    // Appends a copy of domain to the variable-resolution list of every
+    // simulation sequence.
+    void appendToSimSequences(const ResolutionSpecification& domain);
+    // Removes entry index from every sequence's variable-resolution list
+    // that has it. Throws Exception for a negative index.
+    void deleteVARFromSimSequences(int index);
+    // Drops from every well trajectory the stage entries that use the stage
+    // design (exact name); boreholes and domains built from them stay.
+    void deleteWellGeometryStageRecords(const QString& stageDesignName);
+
     // Name the lattice builders use for the model resolution.
     double& resolution() { return modelResolution; }
     const double& resolution() const { return modelResolution; }

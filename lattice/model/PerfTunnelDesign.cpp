@@ -61,7 +61,8 @@ QVector<PerfTunnelGeo> PerfTunnelDesign::calculatePerforatedTunnels(const Segmen
         const double t = (static_cast<double>(k) + 0.5) * spacing;
         if (!(t < length)) break;
         const DVect3 c = start + a * t;
-        const double stationDeg = 90.0 - segment->tunnelInitialOrientation + static_cast<double>(k) * segment->tunnelPhasing;
+        const double stationDeg =
+            90.0 - segment->tunnelInitialOrientation + static_cast<double>(k) * segment->tunnelPhasing;
         for (int i = 1; i <= perPlane; ++i) {
             const double theta = (stationDeg + (i - 1) * 360.0 / perPlane) * kDegToRad;
             const DVect3 tip = c + turnAbout(v, a, theta);
@@ -74,8 +75,9 @@ QVector<PerfTunnelGeo> PerfTunnelDesign::calculatePerforatedTunnels(const Segmen
             const int central = tunnels.size() - 1;
             const DVect3 along = (tip - c).unit();
             const DVect3 commonTip = c + along * zedTipDistance;
-            tunnels.append(PerfTunnelGeo(c + u * zedDistance, commonTip, PerfTunnelGeo::Inclined, zedRadius, zedRadius));
-            tunnels.append(PerfTunnelGeo(c - u * zedDistance, commonTip, PerfTunnelGeo::Inclined, zedRadius, zedRadius));
+            const PerfTunnelGeo::TunnelType inclined = PerfTunnelGeo::Inclined;
+            tunnels.append(PerfTunnelGeo(c + u * zedDistance, commonTip, inclined, zedRadius, zedRadius));
+            tunnels.append(PerfTunnelGeo(c - u * zedDistance, commonTip, inclined, zedRadius, zedRadius));
             if (!segment->zedEredRemoveMaterial) continue;
 
             const DVect3 m = (tip - c).cross(u).unit();

@@ -323,7 +323,6 @@ TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
     Global g(nullptr);
     ModelData model;
     EXPECT_THROW(g.initialize(&model, false, QString(), {}, true), Exception);
-    EXPECT_THROW(g.buildZoneGrid(&model), Exception);
 }
 
 TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {

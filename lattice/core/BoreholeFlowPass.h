@@ -1,0 +1,30 @@
+#pragma once
+// Working state of one borehole flow set-up pass (Global::setupBoreholes):
+// what the cluster attachments of one well share, and what the whole pass
+// collects for its closing warning.
+
+#include <set>
+#include <vector>
+
+namespace morvellattice {
+
+class Clust;
+class FluidBHContainer;
+class FluidBHNode;
+class IBoreholeFlowServices;
+class ModelData;
+
+struct BoreholeFlowPass {
+    const ModelData& model;
+    IBoreholeFlowServices& services;
+    FluidBHContainer* container = nullptr;
+    bool fieldUnits = false;
+    double headHeight = 0.0;        // m, z of the well's head node
+    double headPressure = 0.0;      // Pa, the well's constant pressure (0 without)
+    FluidBHNode* current = nullptr; // the node the next cluster location joins
+    FluidBHNode* created = nullptr; // the node made by the last attachment; null when none
+    std::vector<FluidBHNode*> underResourced; // nodes whose cluster has too few fluid elements
+    std::set<const Clust*> marked;  // clusters whose fluid elements are marked
+};
+
+} // namespace morvellattice

@@ -1,0 +1,20 @@
+#include "core/MpiReduce.h"
+
+#include <mpi.h>
+
+namespace morvellattice {
+
+void mpiReduceMax(int64_t& value) {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    if (!initialized || finalized) return;
+
+    long long send = value;
+    long long result = -1; // filled at the root only
+    MPI_Reduce(&send, &result, 1, MPI_LONG_LONG_INT, MPI_MAX, 0, MPI_COMM_WORLD);
+    value = int64_t(result);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,7 @@
+#include "generation/TarqaBlockModelBucket.h"
+
+namespace morvellattice {
+
+void TarqaBlockModelBucket::addZone(const DVect3& point, int zone) { insertZone(point, zone); }
+
+} // namespace morvellattice

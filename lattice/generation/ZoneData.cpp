@@ -1,0 +1,27 @@
+#include "generation/ZoneData.h"
+
+#include "model/UnitFactors.h"
+
+#include <QStringList>
+
+namespace morvellattice {
+
+double ZoneData::meanLength(bool fieldUnits) const {
+    return fieldUnits ? meanLength_ * units::metresPerFoot : meanLength_;
+}
+
+double ZoneData::meanMatrixPressure(bool fieldUnits) const {
+    return fieldUnits ? meanMatrixPressure_ * units::pascalPerPsi : meanMatrixPressure_;
+}
+
+QString ZoneData::hasJointSprings() const {
+    return jointSpringCount_ != 0 ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+QString ZoneData::jointSetNames() const {
+    QStringList names;
+    for (const QString& name : jointSetNames_) names << name;
+    return names.join(QLatin1Char('#'));
+}
+
+} // namespace morvellattice

@@ -1,0 +1,204 @@
+#include "generation/ZoneExport.h"
+
+#include "core/Global.h"
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Orientation3.h"
+
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double cubicMetresPerCubicFoot = 0.028316846592;
+constexpr uint32_t impermeableJointFlag = 0x20000;
+constexpr double parallelTolerance = 1e-7;
+
+void requireLattice(const ILattice* lattice, const char* operation) {
+    if (!lattice) throw Exception("%1 needs the lattice", operation);
+}
+
+DVect3 endPosition(const ILattice& lattice, int64_t end, bool fieldUnits) {
+    const INode* node = lattice.node(end);
+    if (!node) throw Exception("Zone data: node %1 of a zone spring does not exist", end);
+    return node->position(fieldUnits);
+}
+
+// Whether the line p + t n crosses the mid-plane of box normal to axis at a
+// point inside the box (bounds inclusive) on the two other axes.
+bool crossesMidPlane(const DCube& box, int axis, const DVect3& p, const DVect3& n) {
+    const double g = n[axis];
+    if (std::fabs(g) < parallelTolerance) return false;
+    const double a = box.centre()[axis] - p[axis];
+    // p on the plane: the line meets it at p itself.
+    const DVect3 q = std::fabs(a) < parallelTolerance ? p : p + n * (a / g);
+    for (int b = 0; b < 3; ++b) {
+        if (b == axis) continue;
+        if (q[b] < box.lower()[b] || q[b] > box.upper()[b]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ZoneExport::ZoneExport(const DCube& box) { setExtent(box); }
+
+ZoneExport::~ZoneExport() { delete data_; }
+
+void ZoneExport::addSpring(const ISpring* spring, int32_t endCode, bool owner) {
+    springs_.push_back(spring);
+    springEnds_.append(endCode);
+    springOwners_.append(owner);
+}
+
+double ZoneExport::setExtent(const DCube& box) {
+    extent_ = box;
+    volume_ = volume(false);
+    return volume_;
+}
+
+double ZoneExport::volume(bool fieldUnits) const {
+    const DVect3 e = extent_.upper() - extent_.lower();
+    const double v = e.x() * e.y() * e.z();
+    return fieldUnits ? v * cubicMetresPerCubicFoot : v;
+}
+
+void ZoneExport::clearData() {
+    delete data_;
+    data_ = nullptr;
+    dataComputed_ = false;
+}
+
+ZoneData& ZoneExport::ensureData() {
+    if (!data_) data_ = new ZoneData;
+    return *data_;
+}
+
+ZoneData* ZoneExport::fractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
+                                   const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) {
+    ensureData();
+    return computeFractureData(lattice, fieldUnits, includeIntact, permeabilityArgs, cubicLaw, spare, activeOnly);
+}
+
+ZoneData* ZoneExport::computeFractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
+                                          const double* permeabilityArgs, bool cubicLaw, bool, bool activeOnly) {
+    ZoneData& d = ensureData();
+    if (dataComputed_) return data_;
+    requireLattice(lattice, "Zone fracture data");
+
+    // Start the sums afresh (an interrupted computation leaves none behind);
+    // the stress fields stay.
+    const SymTensor stress = d.stressTensor_;
+    const double stressVolume = d.stressVolume_;
+    d.reset();
+    d.stressTensor_ = stress;
+    d.stressVolume_ = stressVolume;
+
+    const double apertureArgument = permeabilityArgs ? *permeabilityArgs : 0.0;
+    for (const ISpring* s : springs_) {
+        // A crack: a spring with a fluid element that is broken, seeded as
+        // a crack, or intact and permeable when intact springs are included.
+        if (!s->hasFluidElement()) continue;
+        const bool counted = s->brokenState() != 0 || s->isInitialCrack() ||
+                             (includeIntact && (s->flagWord() & impermeableJointFlag) == 0);
+        if (!counted) continue;
+        ++d.crackNumber_;
+        if (activeOnly && !lattice->hasActiveFluidJoint(s)) continue;
+
+        const DVect3 p1 = endPosition(*lattice, s->end1(), fieldUnits);
+        const DVect3 p2 = endPosition(*lattice, s->end2(), fieldUnits);
+        d.meanLength_ += (p2 - p1).mag();
+        d.fractureVolume_ += lattice->springArea(s);
+        d.fluidVolume_ += lattice->springAreaValue(s);
+        d.meanMatrixPressure_ += s->matrixPressure(fieldUnits);
+        d.fluidFraction_ += lattice->springFluidFlag(s);
+        // Fracture permeability k (I - n n) of the spring, n along the spring.
+        s->addPermeability(lattice, &d.permeabilitySum_, apertureArgument, cubicLaw);
+        if (s->hasJointProp()) {
+            ++d.jointSpringCount_;
+            d.jointSetNames_.insert(QString::fromLatin1(s->jointSetName()));
+        } else {
+            d.jointSetNames_.insert(QStringLiteral("HF"));
+        }
+        d.modelStateCountSum_ += int32_t(s->subLatticeLinkCount());
+    }
+
+    if (d.crackNumber_ != 0) {
+        const double n = double(d.crackNumber_);
+        d.crackCount_ = n;
+        d.meanLength_ /= n;
+        d.meanMatrixPressure_ /= n;
+        d.fluidFraction_ /= n;
+        SymTensorInfo info;
+        d.principalValues_ = d.permeabilitySum_.getEigenInfo(&info);
+        d.principalAxes_ = info.getAxes();
+        d.principalOrientation_ = Orientation3::getDipDDFromNorm(d.principalAxes_.e1());
+    }
+    dataComputed_ = true;
+    return data_;
+}
+
+void ZoneExport::computeStress(const ILattice* lattice, bool shearTerm) {
+    computeStressOf(lattice, shearTerm, springs_);
+}
+
+void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm,
+                                 const std::vector<const ISpring*>& springs) {
+    ZoneData& d = ensureData();
+    d.reset();
+    requireLattice(lattice, "Zone stress");
+    if (springs.size() > size_t(springEnds_.size()))
+        throw Exception("Zone stress: %1 springs given, the zone has end codes for %2", int64_t(springs.size()),
+                        int64_t(springEnds_.size()));
+
+    // Sum of force x branch over the zone's share of each spring.
+    double sums[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double volumeSum = 0.0;
+    for (size_t i = 0; i < springs.size(); ++i)
+        lattice->accumulateSpringStress(springs[i], springEnds_[int(i)], sums, &volumeSum, shearTerm);
+    d.stressVolume_ = volumeSum;
+
+    const Global* model = Global::instance();
+    const bool voronoi = model && model->state.useVoronoi;
+    const double divisor = voronoi ? volume(false) : volumeSum;
+    if (divisor == 0.0) return;
+    d.stressTensor_ = SymTensor(sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]).mul(1.0 / divisor);
+}
+
+template <typename Value>
+DVect3 ZoneExport::flux(const ILattice* lattice, Value value) const {
+    requireLattice(lattice, "Zone flux");
+    DVect3 f;
+    for (const ISpring* s : springs_) {
+        const double v = value(*s);
+        const DVect3 p1 = lattice->nodePosition(s->end1(), false);
+        const DVect3 p2 = lattice->nodePosition(s->end2(), false);
+        const DVect3 n = (p2 - p1).unit();
+        for (int axis = 0; axis < 3; ++axis)
+            if (crossesMidPlane(extent_, axis, p1, n)) f[axis] += v * n[axis];
+    }
+    // Divide by the mid-plane areas; a flat zone has no flux density.
+    const DVect3 e = extent_.upper() - extent_.lower();
+    const double areas[3] = {e.y() * e.z(), e.x() * e.z(), e.x() * e.y()};
+    for (int axis = 0; axis < 3; ++axis) f[axis] = areas[axis] > 0.0 ? f[axis] / areas[axis] : 0.0;
+    return f;
+}
+
+DVect3 ZoneExport::matrixFlowRateFlux(const ILattice* lattice, bool fieldUnits) const {
+    return flux(lattice, [fieldUnits](const ISpring& s) { return s.matrixFlowRate(fieldUnits); });
+}
+
+DVect3 ZoneExport::matrixPressureFlux(const ILattice* lattice, bool fieldUnits) const {
+    return flux(lattice, [fieldUnits](const ISpring& s) { return s.matrixPressure(fieldUnits); });
+}
+
+DVect3 ZoneExport::relativeMatrixPressureFlux(const ILattice* lattice, bool fieldUnits) const {
+    return flux(lattice, [fieldUnits](const ISpring& s) { return s.relativeMatrixPressure(fieldUnits); });
+}
+
+} // namespace morvellattice

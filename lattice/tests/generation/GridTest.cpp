@@ -1,0 +1,328 @@
+#include "ZoneTestLattice.h"
+
+#include "core/Global.h"
+#include "generation/Grid.h"
+#include "generation/ZoneExport.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace morvellattice;
+using zonetest::TestLattice;
+using zonetest::TestSpring;
+
+namespace {
+
+constexpr double tol = 1e-12;
+
+ModelData box(double l, double w, double h) {
+    ModelData m;
+    m.length = l;
+    m.width = w;
+    m.height = h;
+    return m;
+}
+
+// A model of L = 2, W = 2, H = 2 (x -2..0, y -1..1, z -2..0) with its own
+// hand-built lattice; spacing 1 gives 2 x 2 x 2 zones of edge 1.
+class SortedLattice : public ::testing::Test {
+protected:
+    SortedLattice() : model(box(2, 2, 2)) { global.adoptLattice(lattice); }
+
+    void build(bool springs, bool nodes) { grid.build(global, model, 1.0, springs, nodes); }
+    ZoneExport& zoneAt(const DVect3& p) { return *grid.zoneExport(grid.locateZone(p)); }
+
+    Global global{nullptr};
+    TestLattice* lattice = new TestLattice; // owned by global
+    ModelData model;
+    Grid grid;
+};
+
+std::string buildFailure(Grid& grid, Global& global, const ModelData& model, bool springs, bool nodes) {
+    try {
+        grid.build(global, model, 1.0, springs, nodes);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+} // namespace
+
+TEST(ZoneGridLayout, zoneCountIsTheFlooredRatioOrOneBelowTwo) {
+    struct Case {
+        double extent, spacing;
+        int32_t count;
+        double edge;
+    };
+    const Case cases[] = {
+        {10, 3, 3, 10.0 / 3}, {10, 6, 1, 10}, {10, 20, 1, 10}, {10, 2.5, 4, 2.5},
+        {10, 0, 1, 10},       {10, -4, 1, 10}, {0, 1, 1, 0},
+    };
+    Global global(nullptr);
+    for (const Case& c : cases) {
+        Grid grid;
+        grid.build(global, box(c.extent, c.extent, c.extent), c.spacing, true, true);
+        const std::string what = std::to_string(c.extent) + " / " + std::to_string(c.spacing);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(c.count, grid.zoneCounts()[a]) << what;
+            EXPECT_NEAR(c.edge, grid.zoneSize()[a], tol) << what;
+        }
+        EXPECT_EQ(c.count * c.count * c.count, grid.zoneCount()) << what;
+    }
+}
+
+TEST(ZoneGridLayout, zonesTileTheModelBoxWithXFastestThenYThenZ) {
+    Global global(nullptr);
+    Grid grid;
+    grid.build(global, box(4, 6, 8), 2.0, false, false); // 2 x 3 x 4 zones of edge 2
+    ASSERT_EQ(24, grid.zoneCount());
+    EXPECT_EQ(DVect3(-4, -3, -8), grid.origin());
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const int32_t index = i + 2 * (j + 3 * k);
+                const auto* z = static_cast<const IZoneExport*>(grid.zone(index));
+                const DCube e = z->extent();
+                EXPECT_NEAR(-4 + 2 * i, e.lower().x(), tol) << index;
+                EXPECT_NEAR(-3 + 2 * j, e.lower().y(), tol) << index;
+                EXPECT_NEAR(-8 + 2 * k, e.lower().z(), tol) << index;
+                EXPECT_NEAR(8.0, z->volume(false), tol) << index;
+                EXPECT_EQ(index, grid.locateZone(e.centre())) << index;
+            }
+    EXPECT_EQ(0, grid.locateZone(grid.origin() + grid.zoneSize() * 0.5));
+}
+
+TEST(ZoneGridLayout, fieldUnitModelIsConvertedToMetres) {
+    Global global(nullptr);
+    ModelData model = box(100, 50, 20);
+    model.useFieldUnits = true;
+    Grid grid;
+    grid.build(global, model, 10.0, false, false);
+    EXPECT_NEAR(-30.48, grid.origin().x(), tol);
+    EXPECT_NEAR(-7.62, grid.origin().y(), tol);
+    EXPECT_NEAR(-6.096, grid.origin().z(), tol);
+    EXPECT_EQ(3, grid.zoneCounts()[0]); // floor(30.48 / 10)
+    const DCube last = grid.zone(grid.zoneCount() - 1)->extent();
+    EXPECT_NEAR(0.0, last.upper().x(), tol);
+    EXPECT_NEAR(7.62, last.upper().y(), tol);
+}
+
+TEST(ZoneGridLayout, refusesUnreasonableGrids) {
+    Global global(nullptr);
+    Grid grid;
+    EXPECT_THROW(grid.build(global, box(1e4, 1e4, 1e4), 1e-3, false, false), Exception);
+    EXPECT_THROW(grid.build(global, box(-1, 1, 1), 1.0, false, false), Exception);
+    EXPECT_THROW(grid.build(global, box(std::nan(""), 1, 1), 1.0, false, false), Exception);
+    EXPECT_EQ(0, grid.zoneCount());
+}
+
+TEST(ZoneGridLocate, pointsOutsideOnAnyAxisAreOutside) {
+    // 3 x 3 x 3 zones of edge 1 over x -3..0, y -1.5..1.5, z -3..0.
+    Global global(nullptr);
+    Grid grid;
+    grid.build(global, box(3, 3, 3), 1.0, false, false);
+    const double nan = std::nan("");
+    struct Case {
+        DVect3 p;
+        int32_t zone;
+    };
+    const Case cases[] = {
+        {{-2.5, -1.0, -2.5}, 0},
+        {{-3.0, -1.5, -3.0}, 0},              // minimum corner
+        {{-2.0, -1.0, -2.5}, 1},              // zones are closed-open
+        {{0.0, 1.5, 0.0}, 26},                // maximum corner: last zone
+        {{0.0, 0.0, -1.5}, 2 + 3 * (1 + 3)},  // on the maximum x face
+        {{0.2, 0.0, -1.5}, -1},               // beyond max x in a middle row
+        {{-3.2, 0.0, -1.5}, -1},              // below min x in a middle row
+        {{-1.5, 1.6, -1.5}, -1},              // beyond max y in a middle layer
+        {{-1.5, -1.6, -1.5}, -1},
+        {{-1.5, 0.0, 0.1}, -1},
+        {{-1.5, 0.0, -3.1}, -1},
+        {{-0.5, 1.7, -2.5}, -1},              // would fold into the next layer
+        {{1e300, 0.0, -1.5}, -1},
+        {{-1.5, -1e300, -1.5}, -1},
+        {{nan, 0.0, -1.5}, -1},
+        {{-1.5, 0.0, nan}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.zone, grid.locateZone(c.p)) << c.p.x() << " " << c.p.y() << " " << c.p.z();
+}
+
+TEST(ZoneGridEmpty, answersAsAGridWithoutZones) {
+    Global global(nullptr);
+    Grid built;
+    built.build(global, box(2, 2, 2), 1.0, false, false);
+    built.clear();
+    Grid fresh;
+    for (Grid* g : {&fresh, &built}) {
+        EXPECT_EQ(0, g->zoneCount());
+        EXPECT_EQ(-1, g->locateZone(DVect3(-0.5, 0, -0.5)));
+        EXPECT_EQ(0, g->nodeCount());
+        EXPECT_EQ(nullptr, g->node(0));
+        EXPECT_EQ(QString("Operation not supported in this type of grid"), g->checkConnectivity());
+        g->resetZoneData();
+        EXPECT_THROW(g->zone(0), Exception);
+    }
+}
+
+TEST(ZoneGridIndex, zoneOutsideTheIndexRangeRaises) {
+    Global global(nullptr);
+    Grid grid;
+    grid.build(global, box(2, 2, 2), 1.0, false, false);
+    EXPECT_NO_THROW(grid.zone(7));
+    EXPECT_THROW(grid.zone(8), Exception);
+    EXPECT_THROW(grid.zone(-1), Exception);
+}
+
+TEST_F(SortedLattice, springInsideOneZoneIsListedOnceAsOwner) {
+    TestSpring& s = lattice->addSpring({-1.8, -0.5, -1.5}, {-1.2, -0.4, -1.6});
+    build(true, false);
+    const ZoneExport& z = zoneAt({-1.5, -0.5, -1.5});
+    ASSERT_EQ(1u, z.springs().size());
+    EXPECT_EQ(&s, z.springs()[0]);
+    EXPECT_EQ(0, z.springEnds()[0]);
+    EXPECT_TRUE(z.springOwners()[0]);
+    int listings = 0;
+    for (int32_t i = 0; i < grid.zoneCount(); ++i) listings += int(grid.zoneExport(i)->springs().size());
+    EXPECT_EQ(1, listings);
+}
+
+TEST_F(SortedLattice, springAcrossAZoneFaceIsOwnedWhereItsMidpointLies) {
+    struct Case {
+        DVect3 p1, p2;
+        bool firstOwns;
+    };
+    const Case cases[] = {
+        {{-1.9, 0.5, -0.5}, {-0.9, 0.5, -0.5}, true},  // midpoint x -1.4
+        {{-1.1, 0.5, -0.5}, {-0.1, 0.5, -0.5}, false}, // midpoint x -0.6
+        {{-1.9, 0.5, -0.5}, {-0.1, 0.5, -0.5}, false}, // midpoint on the face: the zone above it
+        {{-0.2, 0.5, -0.5}, {-1.4, 0.5, -0.5}, true},  // first end in the upper zone
+    };
+    for (const Case& c : cases) lattice->addSpring(c.p1, c.p2);
+    // Across two faces, its midpoint in a third zone: the second end's zone owns.
+    lattice->addSpring({-1.2, -0.9, -1.5}, {-0.1, 0.2, -1.5});
+    build(true, false);
+    const ZoneExport& diagonalFirst = zoneAt({-1.5, -0.5, -1.5});
+    const ZoneExport& diagonalSecond = zoneAt({-0.5, 0.5, -1.5});
+    ASSERT_EQ(1u, diagonalFirst.springs().size());
+    ASSERT_EQ(1u, diagonalSecond.springs().size());
+    EXPECT_FALSE(diagonalFirst.springOwners()[0]);
+    EXPECT_TRUE(diagonalSecond.springOwners()[0]);
+    EXPECT_TRUE(zoneAt({-0.5, -0.5, -1.5}).springs().empty());
+    const ZoneExport& left = zoneAt({-1.5, 0.5, -0.5});
+    const ZoneExport& right = zoneAt({-0.5, 0.5, -0.5});
+    ASSERT_EQ(4u, left.springs().size());
+    ASSERT_EQ(4u, right.springs().size());
+    for (int i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        const ZoneExport& first = c.p1.x() < -1 ? left : right;
+        const ZoneExport& second = c.p1.x() < -1 ? right : left;
+        const ISpring* s = lattice->spring(i);
+        EXPECT_EQ(s, first.springs()[size_t(i)]);
+        EXPECT_EQ(1, first.springEnds()[i]) << i;
+        EXPECT_EQ(2, second.springEnds()[i]) << i;
+        EXPECT_EQ(c.firstOwns, first.springOwners()[i]) << i;
+        EXPECT_NE(first.springOwners()[i], second.springOwners()[i]) << i;
+    }
+}
+
+TEST_F(SortedLattice, jointedSpringGoesToTheZoneOfItsJointPoint) {
+    // Ends in two zones; the joint point p1 + c unit(p1 - p2) lies in the
+    // second end's zone for c = -0.8 (x -0.7).
+    TestSpring& cut = lattice->addSpring({-1.5, 0.5, -0.5}, {-0.5, 0.5, -0.5});
+    lattice->cut(cut, "J1", -0.8);
+    // Joint crossing at its initial 1e-30: sorted by its ends.
+    TestSpring& nominal = lattice->addSpring({-1.5, -0.5, -0.5}, {-0.5, -0.5, -0.5});
+    lattice->cut(nominal, "J1", 1e-30);
+    build(true, false);
+    const ZoneExport& jointZone = zoneAt({-0.5, 0.5, -0.5});
+    ASSERT_EQ(1u, jointZone.springs().size());
+    EXPECT_EQ(0, jointZone.springEnds()[0]);
+    EXPECT_TRUE(jointZone.springOwners()[0]);
+    EXPECT_TRUE(zoneAt({-1.5, 0.5, -0.5}).springs().empty());
+    EXPECT_EQ(1, zoneAt({-1.5, -0.5, -0.5}).springEnds().value(0));
+    EXPECT_EQ(2, zoneAt({-0.5, -0.5, -0.5}).springEnds().value(0));
+}
+
+TEST_F(SortedLattice, nodesAreSortedOnlyWhenAsked) {
+    lattice->addSpring({-1.5, -0.5, -1.5}, {-0.5, 0.5, -0.5});
+    build(true, false);
+    for (int32_t i = 0; i < grid.zoneCount(); ++i) EXPECT_TRUE(grid.zoneExport(i)->nodes().empty());
+
+    build(false, true);
+    const ZoneExport& a = zoneAt({-1.5, -0.5, -1.5});
+    const ZoneExport& b = zoneAt({-0.5, 0.5, -0.5});
+    ASSERT_EQ(1u, a.nodes().size());
+    ASSERT_EQ(1u, b.nodes().size());
+    EXPECT_EQ(lattice->node(0), a.nodes()[0]);
+    EXPECT_EQ(lattice->node(1), b.nodes()[0]);
+    for (int32_t i = 0; i < grid.zoneCount(); ++i) EXPECT_TRUE(grid.zoneExport(i)->springs().empty());
+}
+
+TEST_F(SortedLattice, pointsOutsideStopTheBuildWithTheirMessage) {
+    lattice->addSpring({-1.5, -0.5, -1.5}, {-1.4, -0.5, -1.5}); // sorted before the failure
+    TestSpring& s = lattice->addSpring({-1.5, 0.5, -0.5}, {-0.5, 0.5, -0.5});
+    Node& first = lattice->nodeAt(s.end1_);
+    Node& second = lattice->nodeAt(s.end2_);
+
+    first.position_ = DVect3(-2.5, 0.5, -0.5);
+    EXPECT_EQ("Spring location 1 is outside the zone grid!", buildFailure(grid, global, model, true, false));
+    EXPECT_EQ(8, grid.zoneCount());
+    EXPECT_EQ(1u, zoneAt({-1.5, -0.5, -1.5}).springs().size());
+    EXPECT_EQ("Node location is outside the zone grid!", buildFailure(grid, global, model, false, true));
+
+    first.position_ = DVect3(-1.5, 0.5, -0.5);
+    second.position_ = DVect3(-0.5, 0.5, 0.5);
+    EXPECT_EQ("Spring location 2 is outside the zone grid!", buildFailure(grid, global, model, true, false));
+
+    second.position_ = DVect3(-0.5, 0.5, -0.5);
+    s.end2_ = 99;
+    EXPECT_THROW(build(true, false), Exception);
+}
+
+TEST_F(SortedLattice, modelZoneGridUsesTheGridEdgeAndListsEverySpringWithOneOwner) {
+    model = box(10, 10, 10);
+    model.useFieldUnits = true; // 3.048 m; grid edge 5 ft: 2 zones of 1.524 m per axis
+    model.gridEdge = 5;
+    const DVect3 points[] = {{-2.9, -1.4, -2.9}, {-1.6, -0.1, -1.7}, {-1.4, 0.2, -1.3},
+                             {-0.2, 1.4, -0.1}, {-3.0, 1.5, 0.0},  {-1.5, -1.5, -3.0}};
+    for (const DVect3& a : points)
+        for (const DVect3& b : points)
+            if (&a < &b) lattice->addSpring(a, b);
+    global.buildZoneGrid(&model);
+    const Grid& g = global.zoneGrid();
+    ASSERT_EQ(8, g.zoneCount());
+    EXPECT_NEAR(1.524, g.zoneSize().x(), tol);
+
+    const size_t count = size_t(lattice->springCount());
+    std::vector<bool> sameZone(count);
+    for (size_t id = 0; id < count; ++id) {
+        const ISpring* s = lattice->spring(int64_t(id));
+        sameZone[id] = g.locateZone(lattice->nodePosition(s->end1(), false)) ==
+                       g.locateZone(lattice->nodePosition(s->end2(), false));
+    }
+    std::vector<int> listings(count, 0), owners(count, 0);
+    for (int32_t i = 0; i < g.zoneCount(); ++i) {
+        const ZoneExport& z = *g.zoneExport(i);
+        EXPECT_TRUE(z.nodes().empty());
+        for (size_t k = 0; k < z.springs().size(); ++k) {
+            const size_t id = size_t(z.springs()[k]->id());
+            ++listings[id];
+            owners[id] += z.springOwners()[int(k)] ? 1 : 0;
+            EXPECT_EQ(sameZone[id], z.springEnds()[int(k)] == 0) << id;
+        }
+    }
+    for (size_t id = 0; id < count; ++id) {
+        EXPECT_EQ(sameZone[id] ? 1 : 2, listings[id]) << id;
+        EXPECT_EQ(1, owners[id]) << id;
+    }
+    EXPECT_THROW(global.buildZoneGrid(nullptr), Exception);
+}

@@ -1,0 +1,270 @@
+// Spring cell space: filling by midpoint, the radius search, cell ranges.
+
+#include "CellTestSupport.h"
+
+#include "core/SpringList.h"
+#include "core/SpringML.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+using namespace morvellattice;
+using celltest::OwnedNodes;
+
+namespace {
+
+struct OwnedSprings {
+    std::vector<Spring*> springs;
+    OwnedSprings() = default;
+    OwnedSprings(const OwnedSprings&) = delete;
+    OwnedSprings& operator=(const OwnedSprings&) = delete;
+    ~OwnedSprings() {
+        for (Spring* s : springs) delete s;
+    }
+    Spring* add(int64_t a, int64_t b) {
+        SpringML* s = new SpringML;
+        s->end1_ = a;
+        s->end2_ = b;
+        springs.push_back(s);
+        return s;
+    }
+};
+
+DVect3 midpoint(const OwnedNodes& n, const Spring* s) {
+    return (n.position(int(s->end1_)) + n.position(int(s->end2_))) * 0.5;
+}
+
+int64_t enteredSprings(const SpringBucket& b) {
+    int64_t total = 0;
+    for (int32_t c = 0; c < b.cellCount(); ++c) total += int64_t(b.cell(c).size());
+    return total;
+}
+
+TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
+    std::mt19937 rng(2024);
+    const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
+    OwnedNodes nodes;
+    for (int i = 0; i < 3000; ++i) nodes.add(celltest::randomPoint(rng, lo, hi));
+    NodeBucket nodeCells;
+    nodeCells.setup(3.0 / 3000, lo, hi);
+    OwnedSprings springs;
+    std::uniform_int_distribution<int> pick(0, 2999);
+    for (int i = 0; i < 6000; ++i) springs.add(pick(rng), pick(rng));
+
+    const double margin = 0.05;
+    SpringBucket cells;
+    cells.fill(springs.springs, nodeCells, nodes.nodes, margin, true);
+    ASSERT_EQ(enteredSprings(cells), 6000);
+
+    // Nodes move by up to the margin per axis, so midpoints do as well.
+    std::uniform_real_distribution<double> shift(-margin, margin);
+    for (Node* n : nodes.nodes) n->position_ += DVect3(shift(rng), shift(rng), shift(rng));
+
+    std::uniform_real_distribution<double> radius(0.0, 0.3);
+    for (int q = 0; q < 200; ++q) {
+        const DVect3 p = celltest::randomPoint(rng, {-0.2, -0.2, -0.2}, {2.2, 1.7, 1.2});
+        const double r = radius(rng);
+        SpringBucket::SpringSet found;
+        cells.findSpringsNear(nodes.nodes, p, r, found);
+        std::set<Spring*> expected;
+        for (Spring* s : springs.springs)
+            if ((midpoint(nodes, s) - p).mag2() < r * r) expected.insert(s);
+        ASSERT_EQ(std::set<Spring*>(found.begin(), found.end()), expected) << "query " << q;
+    }
+}
+
+class SpringCells : public ::testing::Test {
+protected:
+    void SetUp() override { celltest::exactGrid(nodeCells, 0.25, {0, 0, 0}, 4, 4, 4); }
+    // A spring whose midpoint is m (ends m -/+ (0.01, 0, 0)).
+    Spring* springAt(const DVect3& m) {
+        const int a = nodes.add(m - DVect3(0.01, 0, 0));
+        const int b = nodes.add(m + DVect3(0.01, 0, 0));
+        return springs.add(a, b);
+    }
+    NodeBucket nodeCells;
+    OwnedNodes nodes;
+    OwnedSprings springs;
+    SpringBucket cells;
+};
+
+TEST_F(SpringCells, searchRadiusIsStrict) {
+    nodes.add({0, 0, 0});
+    nodes.add({1, 0, 0});
+    Spring* s = springs.add(0, 1); // midpoint (0.5, 0, 0)
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.0, false);
+    struct {
+        double radius;
+        bool found;
+    } cases[] = {{0.25, false}, {0.2500000001, true}, {0.0, false}, {-1.0, false}};
+    for (const auto& c : cases) {
+        SpringBucket::SpringSet out;
+        cells.findSpringsNear(nodes.nodes, {0.5, 0.25, 0}, c.radius, out);
+        EXPECT_EQ(out.count(s) == 1, c.found) << c.radius;
+        EXPECT_LE(out.size(), 1u);
+    }
+}
+
+TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
+    Spring* a = springAt({0.1, 0.1, 0.1});
+    Spring* b = springAt({0.6, 0.9, 0.3});
+    Spring* c = springAt({5.0, -1.0, 0.6}); // outside: nearest boundary cell
+    SpringList list;
+    for (Spring* s : springs.springs) list.push_back(static_cast<SpringML*>(s));
+    cells.fill(list, nodeCells, nodes.nodes, 0.1, true);
+    EXPECT_EQ(cells.cellCount(), 64);
+    EXPECT_EQ(cells.margin(), 0.1);
+    EXPECT_EQ(cells.cellSize(), 0.25);
+    EXPECT_EQ(enteredSprings(cells), 3);
+    EXPECT_EQ(cells.cell(0).count(a), 1u);
+    EXPECT_EQ(cells.cell(nodeCells.grid().cellNumber(2, 3, 1)).count(b), 1u);
+    EXPECT_EQ(cells.cell(nodeCells.grid().cellNumber(3, 0, 2)).count(c), 1u);
+
+    // Refilling over matching cells keeps what is there without doubling it.
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    EXPECT_EQ(enteredSprings(cells), 3);
+    // After clear only the new springs are listed.
+    cells.clear();
+    EXPECT_EQ(cells.cellCount(), 0);
+    EXPECT_EQ(cells.nx(), 4); // geometry stays
+    cells.fill(std::vector<Spring*>{b}, nodeCells, nodes.nodes, 0.1, true);
+    EXPECT_EQ(enteredSprings(cells), 1);
+    // A node space with another cell count replaces the sets.
+    NodeBucket coarse;
+    celltest::exactGrid(coarse, 0.5, {0, 0, 0}, 2, 2, 2);
+    cells.fill(std::vector<Spring*>{a}, coarse, nodes.nodes, 0.1, true);
+    EXPECT_EQ(cells.cellCount(), 8);
+    EXPECT_EQ(enteredSprings(cells), 1);
+    EXPECT_EQ(cells.cell(0).count(a), 1u);
+}
+
+TEST_F(SpringCells, endNodesOutsideTheNodeArrayRaiseOutOfRange) {
+    nodes.add({0.1, 0.1, 0.1});
+    nodes.add({0.2, 0.1, 0.1});
+    for (auto ends : {std::pair<int64_t, int64_t>{0, 2}, {-1, 1}, {5, 0}}) {
+        OwnedSprings bad;
+        bad.add(ends.first, ends.second);
+        SpringBucket b;
+        EXPECT_THROW(b.fill(bad.springs, nodeCells, nodes.nodes, 0.1, true), std::out_of_range) << ends.first;
+    }
+    // A node array that lost nodes after filling.
+    Spring* s = springs.add(0, 1);
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    OwnedNodes fewer;
+    fewer.add({0.1, 0.1, 0.1});
+    SpringBucket::SpringSet out;
+    EXPECT_THROW(cells.findSpringsNear(fewer.nodes, {0.15, 0.1, 0.1}, 0.2, out), std::out_of_range);
+    cells.findSpringsNear(nodes.nodes, {0.15, 0.1, 0.1}, 0.2, out);
+    EXPECT_EQ(out.count(s), 1u);
+}
+
+int checkCalls = 0;
+bool cancelOnSecondCheck() { return ++checkCalls < 2; }
+
+TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
+    nodes.add({0.1, 0.1, 0.1});
+    nodes.add({0.9, 0.9, 0.9});
+    for (int i = 0; i < 10001; ++i) springs.add(0, 1);
+    SpringBucket::setEventCheck(cancelOnSecondCheck);
+
+    checkCalls = 0;
+    std::vector<Spring*> first(springs.springs.begin(), springs.springs.begin() + 10000);
+    cells.fill(first, nodeCells, nodes.nodes, 0.1, true);
+    EXPECT_EQ(checkCalls, 1);
+    EXPECT_EQ(enteredSprings(cells), 10000);
+
+    cells.clear();
+    checkCalls = 0;
+    try {
+        cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+        ADD_FAILURE() << "no cancel";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Cancel by user");
+    }
+    EXPECT_EQ(checkCalls, 2);
+    EXPECT_EQ(enteredSprings(cells), 10000); // entered before the cancel stay
+
+    cells.clear();
+    checkCalls = 0;
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, false);
+    EXPECT_EQ(checkCalls, 0);
+    EXPECT_EQ(enteredSprings(cells), 10001);
+    SpringBucket::setEventCheck(nullptr);
+}
+
+TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {
+    springAt({0.1, 0.1, 0.1});   // cell (0, 0, 0)
+    springAt({0.4, 0.1, 0.1});   // cell (1, 0, 0)
+    springAt({0.9, 0.3, 0.9});   // cell (3, 1, 3)
+    springAt({0.6, 0.6, 0.6});   // cell (2, 2, 2): outside the range below
+    cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
+    const CellGrid& g = nodeCells.grid();
+
+    int mn[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int mx[3] = {INT_MIN, INT_MIN, INT_MIN};
+    std::unordered_set<int> out;
+    cells.collectOccupiedCells(mn, mx, out);
+    EXPECT_TRUE(out.empty()) << "unset range";
+
+    cells.extendCellRange({0.3, 0.3, 0.3}, mn, mx);
+    EXPECT_EQ((std::vector<int>{mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]}), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    cells.extendCellRange({0.9, 0.1, 0.95}, mn, mx); // reaches past the grid: clamped
+    EXPECT_EQ((std::vector<int>{mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]}), (std::vector<int>{0, 0, 0, 3, 1, 3}));
+    cells.extendCellRange({-5, -5, -5}, mn, mx); // far outside: boundary cell, range unchanged
+    EXPECT_EQ((std::vector<int>{mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]}), (std::vector<int>{0, 0, 0, 3, 1, 3}));
+
+    cells.collectOccupiedCells(mn, mx, out);
+    EXPECT_EQ(out, (std::unordered_set<int>{g.cellNumber(0, 0, 0), g.cellNumber(1, 0, 0), g.cellNumber(3, 1, 3)}));
+
+    struct {
+        const char* name;
+        int mn[3], mx[3];
+        size_t expected;
+    } ranges[] = {
+        {"cutToTheGrid", {-3, -3, -3}, {10, 10, 10}, 4},
+        {"minimumAtIntMin", {INT_MIN, 0, 0}, {3, 3, 3}, 0},
+        {"maximumAtIntMax", {0, 0, 0}, {3, INT_MAX, 3}, 0},
+        {"xMaximumBelowMinimum", {2, 0, 0}, {1, 3, 3}, 0},
+        {"whollyOutside", {5, 0, 0}, {8, 3, 3}, 0},
+    };
+    for (const auto& r : ranges) {
+        std::unordered_set<int> got;
+        cells.collectOccupiedCells(r.mn, r.mx, got);
+        EXPECT_EQ(got.size(), r.expected) << r.name;
+    }
+}
+
+TEST(SpringBucketEmptySpace, answersNothing) {
+    OwnedNodes nodes;
+    nodes.add({0.5, 0.5, 0.5});
+    OwnedSprings springs;
+    springs.add(0, 0);
+    SpringBucket cells;
+    SpringBucket::SpringSet found;
+    cells.findSpringsNear(nodes.nodes, {0.5, 0.5, 0.5}, 1.0, found);
+    int mn[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int mx[3] = {INT_MIN, INT_MIN, INT_MIN};
+    cells.extendCellRange({0.5, 0.5, 0.5}, mn, mx);
+    EXPECT_EQ(mn[0], INT_MAX);
+    std::unordered_set<int> occupied;
+    const int zero[3] = {0, 0, 0};
+    cells.collectOccupiedCells(zero, zero, occupied);
+    cells.insert(springs.springs[0], nodes.nodes);
+    // A node space never set up gives no cells to fill either.
+    NodeBucket unset;
+    cells.fill(springs.springs, unset, nodes.nodes, 0.1, true);
+    cells.findSpringsNear(nodes.nodes, {0.5, 0.5, 0.5}, 1.0, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(occupied.empty());
+    EXPECT_EQ(cells.cellCount(), 0);
+}
+
+} // namespace
