@@ -28,8 +28,8 @@ using namespace morvellattice;
 
 namespace {
 
-constexpr double spacing = 0.01;         // m, node spacing
-constexpr double searchFactor = 1.2874;  // spring search radius / spacing
+constexpr double spacing = 0.01;        // m, node spacing
+constexpr double searchFactor = 1.2874; // spring search radius / spacing
 
 struct Cloud {
     NodeArray nodes;
@@ -48,13 +48,15 @@ struct Cloud {
             for (int j = 0; j < side; ++j)
                 for (int i = 0; i < side; ++i) {
                     Node* n = new Node;
-                    n->position_ = DVect3(i * spacing + jitter(rng), j * spacing + jitter(rng), k * spacing + jitter(rng));
+                    n->position_ =
+                        DVect3(i * spacing + jitter(rng), j * spacing + jitter(rng), k * spacing + jitter(rng));
                     n->sizeFactor_ = size(rng);
                     nodes.push_back(n);
                 }
         const double edge = side * spacing;
         cells.setup(spacing * spacing * spacing, DVect3(0.0), DVect3(edge));
-        for (size_t i = 0; i < nodes.size(); ++i) cells.addNode(int(i), nodes[i]->position_);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            cells.addNode(int(i), nodes[i]->position_);
         if (!withSprings) return;
         auto index = [this](int i, int j, int k) { return int64_t(i) + side * (int64_t(j) + side * int64_t(k)); };
         for (int k = 0; k < side; ++k)
@@ -76,8 +78,10 @@ struct Cloud {
         springCells.fill(list, cells, nodes, 0.1 * spacing, true);
     }
     ~Cloud() {
-        for (SpringML* s : springs) delete s;
-        for (Node* n : nodes) delete n;
+        for (SpringML* s : springs)
+            delete s;
+        for (Node* n : nodes)
+            delete n;
     }
 };
 
@@ -101,7 +105,8 @@ void nodeNeighbours(benchmark::State& state, double minSize) {
         if (++q == n) q = 0;
     }
     benchmark::DoNotOptimize(found);
-    state.counters["found/query"] = benchmark::Counter(double(found) / double(state.iterations()));
+    state.counters["found/query"] =
+        benchmark::Counter(double(found) / double(state.iterations()), benchmark::Counter::kAvgThreads);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
@@ -112,7 +117,8 @@ void nodeRefill(benchmark::State& state) {
     Cloud& c = cloud(int(state.range(0)), false);
     for (auto _ : state) {
         c.cells.emptyCells();
-        for (size_t i = 0; i < c.nodes.size(); ++i) c.cells.addNode(int(i), c.nodes[i]->position_);
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+            c.cells.addNode(int(i), c.nodes[i]->position_);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.nodes.size()));
@@ -132,7 +138,8 @@ void springsNear(benchmark::State& state) {
         found += int64_t(out.size());
         if (++q == n) q = 0;
     }
-    state.counters["found/query"] = benchmark::Counter(double(found) / double(state.iterations()));
+    state.counters["found/query"] =
+        benchmark::Counter(double(found) / double(state.iterations()), benchmark::Counter::kAvgThreads);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 

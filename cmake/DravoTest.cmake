@@ -12,7 +12,9 @@ function(dravo_add_test)
     target_link_libraries(${T_NAME} PRIVATE MPI::MPI_CXX)
     set(launcher ${MPIEXEC_EXECUTABLE} --oversubscribe ${MPIEXEC_NUMPROC_FLAG} ${T_PROCESSES})
     add_test(NAME ${T_NAME}_np${T_PROCESSES} COMMAND ${launcher} $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME}_np${T_PROCESSES} PROPERTIES PROCESSORS ${T_PROCESSES})
+    # Open MPI refuses to start as root unless told; CI and containers run as root.
+    set_tests_properties(${T_NAME}_np${T_PROCESSES} PROPERTIES PROCESSORS ${T_PROCESSES}
+      ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1")
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})

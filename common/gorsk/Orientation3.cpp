@@ -1,5 +1,6 @@
 #include "gorsk/Orientation3.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -15,16 +15,17 @@ class IBoreholeFlowServices;
 class ModelData;
 
 struct BoreholeFlowPass {
+    BoreholeFlowPass(const ModelData& m, IBoreholeFlowServices& s) : model(m), services(s) {}
+
     const ModelData& model;
     IBoreholeFlowServices& services;
     FluidBHContainer* container = nullptr;
     bool fieldUnits = false;
-    double headHeight = 0.0;        // m, z of the well's head node
-    double headPressure = 0.0;      // Pa, the well's constant pressure (0 without)
-    FluidBHNode* current = nullptr; // the node the next cluster location joins
-    FluidBHNode* created = nullptr; // the node made by the last attachment; null when none
+    double headHeight = 0.0;                  // m, z of the well's head node
+    double headPressure = 0.0;                // Pa, the well's constant pressure (0 without)
+    FluidBHNode* current = nullptr;           // the node the next cluster location joins
     std::vector<FluidBHNode*> underResourced; // nodes whose cluster has too few fluid elements
-    std::set<const Clust*> marked;  // clusters whose fluid elements are marked
+    std::set<const Clust*> marked;            // clusters whose fluid elements are marked
 };
 
 } // namespace morvellattice

@@ -40,7 +40,8 @@ bool luDecompose(double a[4][4], int32_t n, int32_t* pivotRows, double& parity) 
         // U above the diagonal: u_ij = a_ij - sum_k<i l_ik u_kj
         for (int32_t i = 1; i < j; ++i) {
             double sum = a[i][j];
-            for (int32_t k = 1; k < i; ++k) sum -= a[i][k] * a[k][j];
+            for (int32_t k = 1; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
             a[i][j] = sum;
         }
         // Diagonal and below, before division by the pivot; the largest
@@ -49,7 +50,8 @@ bool luDecompose(double a[4][4], int32_t n, int32_t* pivotRows, double& parity) 
         double best = 0.0;
         for (int32_t i = j; i <= n; ++i) {
             double sum = a[i][j];
-            for (int32_t k = 1; k < j; ++k) sum -= a[i][k] * a[k][j];
+            for (int32_t k = 1; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
             a[i][j] = sum;
             const double candidate = scale[i] * std::fabs(sum);
             if (candidate >= best) {
@@ -58,7 +60,8 @@ bool luDecompose(double a[4][4], int32_t n, int32_t* pivotRows, double& parity) 
             }
         }
         if (pivot != j) {
-            for (int32_t k = 1; k <= n; ++k) std::swap(a[pivot][k], a[j][k]);
+            for (int32_t k = 1; k <= n; ++k)
+                std::swap(a[pivot][k], a[j][k]);
             parity = -parity;
             scale[pivot] = scale[j];
         }
@@ -66,7 +69,8 @@ bool luDecompose(double a[4][4], int32_t n, int32_t* pivotRows, double& parity) 
         if (a[j][j] == 0.0) a[j][j] = kTinyPivot;
         if (j < n) {
             const double inverse = 1.0 / a[j][j];
-            for (int32_t i = j + 1; i <= n; ++i) a[i][j] *= inverse;
+            for (int32_t i = j + 1; i <= n; ++i)
+                a[i][j] *= inverse;
         }
     }
     return false;
@@ -83,7 +87,8 @@ void luBackSubstitute(const double a[4][4], int32_t n, const int32_t* pivotRows,
         double sum = b[p];
         b[p] = b[i];
         if (first != 0) {
-            for (int32_t k = first; k < i; ++k) sum -= a[i][k] * b[k];
+            for (int32_t k = first; k < i; ++k)
+                sum -= a[i][k] * b[k];
         } else if (sum != 0.0) {
             first = i;
         }
@@ -92,7 +97,8 @@ void luBackSubstitute(const double a[4][4], int32_t n, const int32_t* pivotRows,
     // Backward: U x = y.
     for (int32_t i = n; i >= 1; --i) {
         double sum = b[i];
-        for (int32_t k = i + 1; k <= n; ++k) sum -= a[i][k] * b[k];
+        for (int32_t k = i + 1; k <= n; ++k)
+            sum -= a[i][k] * b[k];
         b[i] = sum / a[i][i];
     }
 }

@@ -20,7 +20,9 @@ public:
     uint8_t state() const override { return state_; }
     DVect3 force(bool imperial) const override;
 
-    // Packed contact block (81 bytes). Not in this build yet.
+    // Packed contact block (81 bytes): the two offsets, the force, the
+    // contact value (10 doubles) and the state (bool). unpack: Exception
+    // for a block cut short.
     QByteArray pack() const;
     void unpack(QDataStream& in, QByteArray& buffer);
 
@@ -43,8 +45,12 @@ public:
     // and sets contactCount_ to that number of elements.
     void createContacts(int32_t count);
 
-    // Packed flat-joint block (20 bytes), with the contact blocks when
-    // withContacts. Not in this build yet.
+    // Packed flat-joint block (20 bytes: radius, friction coefficient,
+    // qint32 count), with the contact blocks when withContacts; a joint
+    // without an element array packs the count 0 then. unpack replaces the
+    // elements by the restored count of zeroed ones, each read from its
+    // block; Exception for a negative count, more contacts than the
+    // remaining bytes hold, or a block cut short.
     QByteArray pack(bool withContacts) const;
     void unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& contactBuffer);
 

@@ -3,6 +3,7 @@
 #include "core/Lattice.h"
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
+#include "core/RegionContainer.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
@@ -38,6 +39,7 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
     if (instance_) throw Exception("Global is a singleton class, cannot be instanciated more than once!");
     instance_ = this;
     histories_ = std::make_unique<HistContainer>();
+    regions_.reset(new RegionContainer);
 }
 
 Global::~Global() {
@@ -229,7 +231,7 @@ void Global::updateConductivityTable(const char*) {
 
 double Global::toModelCoordinates(DVect3& p, const ModelData* model, bool apply) const {
     if (apply && model) {
-        if (model->azimuth > 1e-14) {
+        if (std::fabs(model->azimuth) > 1e-14) {
             const double a = model->azimuth * degreesToRadians;
             Util::rotateZ(std::sin(a), std::cos(a), p, true);
         }
@@ -241,7 +243,7 @@ double Global::toModelCoordinates(DVect3& p, const ModelData* model, bool apply)
 void Global::fromModelCoordinates(DVect3& p, const ModelData* model, bool apply) const {
     if (!apply || !model) return;
     p -= referencePointSI(*model);
-    if (model->azimuth > 1e-14) {
+    if (std::fabs(model->azimuth) > 1e-14) {
         const double a = model->azimuth * degreesToRadians;
         Util::rotateZ(std::sin(a), std::cos(a), p, false);
     }

@@ -251,6 +251,14 @@ public:
     // every model, sorts working by ascending local resolution and adds its
     // finer regions. Needs state.resolution and state.calibrationMode set.
     void buildExclusionRegions(const ModelData& model, std::vector<ResolutionSpecification>& working);
+    // The CAD model (generation/GlobalCADExclude.cpp): a CADExclude built
+    // from the model's CAD layers and drawing is pushed in front of the list;
+    // the model box becomes the drawing's bounds widened by 1.55 x
+    // resolution on every side, the outer box the bounds themselves; the
+    // exclusion box is not changed. Needs state.resolution set. Throws
+    // Exception without a drawing or for an invalid layer kind, changing
+    // nothing.
+    void createCADExclude(const ModelData& model);
 
     // ---- Material table ----
     // Replaces the table by count default records (count < 0 is refused).

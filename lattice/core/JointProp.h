@@ -11,8 +11,15 @@
 
 namespace morvellattice {
 
+class Spring;
+
 class JointProp final : public IJointProp {
 public:
+    // joint's areaFactor_ when not negative; for a negative factor and a
+    // sub-lattice spring, the spring's linked joint average (stored back);
+    // otherwise the negative factor.
+    static double valueOrNeighbourAverage(JointProp& joint, Spring& spring);
+
     const double& frictionAngle() const override { return friction_; }
     const DVect3& normal() const override { return normal_; }
     double tensileStrength(bool fieldUnits) const override;
@@ -28,7 +35,7 @@ public:
     int32_t listIndex_ = 0;        // position in the lattice's jointProps
     int32_t jointNumber_ = 0;      // "JNum"
     int32_t jointId_ = 0;
-    double areaFactor_ = 1.0;      // factor of the joint area in joint-plane averages
+    double areaFactor_ = 1.0;      // factor of the joint area in joint-plane averages; negative: to be computed
     double normalStiffness_ = 0.0; // Pa/m
     double shearStiffness_ = 0.0;  // Pa/m
     double tanDilation_ = 0.0;

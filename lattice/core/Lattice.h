@@ -119,6 +119,11 @@ public:
                                int32_t jointIndex, bool fieldUnits);
     // Empties the tension and slip event lists.
     void clearEvents();
+    // Reads the periodic node brick for directory (generation/NodeBrick.h)
+    // into brickHeader_ and brickNodes_, replacing both, and returns its
+    // volume per distinct node in brick units cubed. On failure (Exception)
+    // both stay as they were.
+    double readPBrick(const QString& directory);
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }

@@ -44,6 +44,7 @@ public:
         InSeam = 29,
         Excavated = 30,
         InRemovedCore = 31,  // core removal sets 30 and 31 together
+        FluidValueReset = 32, // the fluid network resets a value of elements at such nodes
         ImpermeableArea = 33,
         InCluster = 37,
         ClusterBoundary = 38,
@@ -79,6 +80,8 @@ public:
     virtual void unpackState(QDataStream& in);
     // Sets material_ from a material name of the model's material list.
     virtual void setMaterialByName(const QString& name);
+    // Nodal pore pressure (Pa); only sub-lattice nodes carry one, 0 here.
+    virtual double porePressure() const { return 0.0; }
 
     // INode
     const Node* node() const override { return this; }

@@ -23,8 +23,8 @@ public:
     virtual void archive(Archive& ar) = 0;
 
     int32_t type = Rectangular;
-    int32_t priority = 0;            // the higher wins where regions overlap
-    Region_base* next = nullptr;     // next region of the container's list
+    int32_t priority = 0;        // the higher wins where regions overlap
+    Region_base* next = nullptr; // next region of the container's list
 
 protected:
     explicit Region_base(int32_t kind) : type(kind) {}

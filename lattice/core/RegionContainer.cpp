@@ -44,7 +44,8 @@ void RegionContainer::clear() {
 
 int32_t RegionContainer::count() const {
     int32_t n = 0;
-    for (const Region_base* r = head_; r; r = r->next) ++n;
+    for (const Region_base* r = head_; r; r = r->next)
+        ++n;
     return n;
 }
 
@@ -66,9 +67,10 @@ bool RegionContainer::regionAt(const DVect3& p, int& id) const {
 }
 
 void RegionContainer::archive(Archive& ar) {
-    ar.archiveInt32(formatVersion);
     if (ar.isStore()) {
-        for (const Region_base* r = head_; r; r = r->next) checkKind(*r);
+        for (const Region_base* r = head_; r; r = r->next)
+            checkKind(*r);
+        ar.archiveInt32(formatVersion);
         int32_t n = count();
         ar.archiveInt32(n);
         for (Region_base* r = head_; r; r = r->next) {
@@ -79,6 +81,7 @@ void RegionContainer::archive(Archive& ar) {
         return;
     }
 
+    ar.archiveInt32(formatVersion);
     clear();
     int32_t n = 0;
     ar.archiveCount(n, kMinRegionBytes);
@@ -86,9 +89,12 @@ void RegionContainer::archive(Archive& ar) {
         int32_t type = -1;
         ar.archiveInt32(type);
         std::unique_ptr<Region_base> region;
-        if (type == Region_base::Rectangular) region = std::make_unique<rectRegion>();
-        else if (type == Region_base::Joint) region = std::make_unique<jointRegion>();
-        else throw Exception(kInvalidType);
+        if (type == Region_base::Rectangular)
+            region = std::make_unique<rectRegion>();
+        else if (type == Region_base::Joint)
+            region = std::make_unique<jointRegion>();
+        else
+            throw Exception(kInvalidType);
         region->archive(ar);
         add(region.release());
     }

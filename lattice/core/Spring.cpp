@@ -1,7 +1,9 @@
 #include "core/Spring.h"
 
 #include "core/Archive.h"
-#include "core/NotAvailable.h"
+#include "core/SpringData.h"
+
+#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
@@ -34,9 +36,17 @@ void Spring::archiveState(Archive& ar) {
     brokenState_ = static_cast<uint8_t>(broken);
 }
 
-QByteArray Spring::packBase(int64_t, int64_t) const { notAvailable("Spring::packBase"); }
+SpringData& Spring::dataPart(const char* operation) {
+    return const_cast<SpringData&>(static_cast<const Spring*>(this)->dataPart(operation));
+}
 
-void Spring::unpackBase(QDataStream&, QByteArray&) { notAvailable("Spring::unpackBase"); }
+const SpringData& Spring::dataPart(const char* operation) const {
+    const void* data = convertToType(SpringData::typeCode);
+    if (!data) throw Exception("%1 needs a spring with joint and force state; spring %2 has none", operation, id_);
+    return *static_cast<const SpringData*>(data);
+}
+
+double Spring::averageNeighbourValue(bool) const { return 0.0; }
 
 const DVect3& Spring::normalDirection() const {
     static const DVect3 none;

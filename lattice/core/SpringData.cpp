@@ -3,9 +3,8 @@
 #include "core/FlatJoint.h"
 #include "core/INode.h"
 #include "core/JointProp.h"
-#include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
-#include "core/Lattice.h"
+#include "core/SpringEnds.h"
 
 #include "gorsk/Exception.h"
 
@@ -51,9 +50,8 @@ DVect3 SpringData::jointNormal() const { return jointProp_ ? jointProp_->normal_
 
 DVect3 SpringData::direction() const {
     if (normalDirection_.mag() > 0.0) return normalDirection_;
-    const Lattice& lattice = Lattice::ofModel("ISpring::direction");
-    // d / |d| with d = position(end1) - position(end2); zero for coincident nodes.
-    return (lattice.nodePosition(end1_, false) - lattice.nodePosition(end2_, false)).unit();
+    // From the end nodes in the lattice that holds them; zero for coincident nodes.
+    return SpringEnds(*this, "ISpring::direction").u;
 }
 
 int32_t SpringData::jointId() const { return jointProp_ ? jointProp_->jointId_ : 0; }
@@ -68,12 +66,6 @@ const IFlatJoint* SpringData::flatJoint() const { return flatJoint_; }
 
 const char* SpringData::jointSetName() const { return jointProp_ ? jointProp_->name_.c_str() : ""; }
 
-QByteArray SpringData::pack(bool, int64_t, int64_t) const { notAvailable("SpringData::pack"); }
-
-void SpringData::unpack(bool, Lattice*, QDataStream&, PackBuffers&) { notAvailable("SpringData::unpack"); }
-
-void SpringData::computeStrength(double&, double&) const { notAvailable("ISpring::computeStrength"); }
-
 double SpringData::shearDisplacement(bool imperial, const INode* a, const INode* b) const {
     if (!a || !b) throw Exception("ISpring::shearDisplacement needs both end nodes");
     const DVect3 n = jointProp_ ? jointProp_->normal_ : (a->position(false) - b->position(false)).unit();
@@ -81,11 +73,6 @@ double SpringData::shearDisplacement(bool imperial, const INode* a, const INode*
     // Shear part of the relative displacement: |u - (u.n) n|.
     const double shear = (u - n * u.dot(n)).mag();
     return scaled(shear, imperial, outunits::feetPerMetre);
-}
-
-bool SpringData::addPermeability(const ILattice*, SymTensor*, const double&, bool) const {
-    if (!hasFluidElement()) return false;
-    notAvailable("ISpring::addPermeability");
 }
 
 DVect3 SpringData::pointAlong(const DVect3& p1, const DVect3& p2) const {

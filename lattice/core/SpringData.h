@@ -46,10 +46,17 @@ public:
     virtual void setRecordChain(DenseSolveRecord* chain) = 0;
     virtual DenseSolveRecord* getRecordChain() const = 0;
 
-    // Packed form: the base block when withBase, then the data block, then
-    // the flat-joint block with its contacts (with withBase and a flat joint).
-    // Not in this build yet.
+    // Packed form: the base block when withBase, then the data block (230
+    // bytes; 254 from state version 8, 262 from 34, 270 from 36), then the
+    // flat-joint block with its contacts (with withBase and a flat joint).
+    // The fields follow the state version in force (StateVersion).
     QByteArray pack(bool withBase, int64_t end1, int64_t end2) const;
+    // Reads what pack wrote with the same withBase. The joint index selects
+    // lattice->jointProps_ (-1: none; lattice may then be null); without a
+    // process domain the fluid-link id is kept in restoredFluidLinkId_ for
+    // the fluid network to resolve. Exception for a block cut short, a
+    // joint index outside the table or a contact count that is negative or
+    // more than the remaining bytes hold.
     void unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
 
     // ISpring
@@ -73,8 +80,18 @@ public:
     double breakTime() const override { return breakTime_; }
     const IFlatJoint* flatJoint() const override;
     const char* jointSetName() const override;
+    // Tensile and toughness strength (N). A Voronoi spring (contact area,
+    // no joint, intact): area mean(T) p2 and area mean(KIc) p2 / (p3
+    // sqrt(s res)); otherwise mean(tensile term) s^2 and mean(toughness
+    // term) s sqrt(s) of the lattice's material terms. Both end materials
+    // anisotropic: each scaled by F(r) of the angle between the spring and
+    // the mean anisotropy normal, F(1) = 1.
     void computeStrength(double& tensileStrength, double& toughnessStrength) const override;
     double shearDisplacement(bool imperial, const INode* a, const INode* b) const override;
+    // Adds k (I - n n) with n the unit end-to-end direction and k the
+    // conductivity (kind 1) x r^2 when the proppant stress is not 0, else
+    // w^3 r^2 / 12 with cubicLaw, else 0 (w kind 3, r the spring radius).
+    // False without a fluid element; true with one, even for a null sum.
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
                          bool cubicLaw) const override;
     void setBreakTime(const double& time) override { breakTime_ = time; }
@@ -107,7 +124,8 @@ public:
     DVect3 normalDirection_;            // stored unit direction, zero when not stored
     double strainEnergy_ = 0.0;         // J
     double accumulatedSlip_ = 0.0;      // m
-    void* fluidLink_ = nullptr;         // not owned; a restored id until the fluid network relinks it
+    morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
+    uint64_t restoredFluidLinkId_ = 0;  // packed id of fluidLink_ while it is not relinked; 0 for none
     double breakTime_ = 0.0;            // s
     double youngsModulusFactor_ = 0.0;
     double tensileStrengthFactor_ = 0.0;

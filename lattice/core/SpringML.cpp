@@ -6,6 +6,7 @@
 #include "core/ISpringModel.h"
 #include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
+#include "fluid/FluidElementAccess.h"
 
 namespace morvellattice {
 
@@ -22,37 +23,21 @@ const void* SpringML::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
-QByteArray SpringML::pack(bool, int64_t, int64_t) const { notAvailable("SpringML::pack"); }
-
-void SpringML::unpack(bool, Lattice*, QDataStream&, PackBuffers&) { notAvailable("SpringML::unpack"); }
-
-int64_t SpringML::packedSize(bool) { notAvailable("SpringML::packedSize"); }
-
 DVect3 SpringML::location(bool imperial) const {
     return imperial ? location_ * outunits::feetPerMetre : location_;
 }
 
-const IFJoint* SpringML::fluidElement() const {
-    if (!fluidElement_) return nullptr;
-    notAvailable("ISpring::fluidElement");
-}
+const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 
 IFJoint* SpringML::fluidElement() {
     if (!fluidElement_) return nullptr;
-    notAvailable("ISpring::fluidElement");
+    return FluidElementAccess::require("ISpring::fluidElement").readerOf(*fluidElement_);
 }
 
 void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
     if (keepIfSet && hasFlag(BREAK_STAMPED)) return;
     flags_ |= BREAK_STAMPED;
     breakStamp_ = value;
-}
-
-double SpringML::matrixFlowRate(bool) const { notAvailable("ISpring::matrixFlowRate"); }
-
-double SpringML::fluidValue(bool, const double&, int kind) const {
-    if (!fluidElement_ || kind > 7) return 0.0;
-    notAvailable("ISpring::fluidValue");
 }
 
 std::string SpringML::boreholeName(const ILattice* lattice) const {

@@ -13,12 +13,14 @@
 #include "gorsk/Vector.h"
 #include "worrin/Thing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 namespace morvellattice {
 
 class FluidBHNode;
+class ModelData;
 
 class SpringML : public morvel::Link<SpringML>, public SpringData {
 public:
@@ -41,17 +43,44 @@ public:
     void setFluidElement(FJoint* element) override { fluidElement_ = element; }
     void setHydraulicStart(const double& value) override { hydraulicStart_ = value; }
     double getHydraulicStart() const override { return hydraulicStart_; }
-    uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_; }
+    uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_.load(); }
     double getAuxValue() const override { return auxValue_; }
     void setRecordChain(DenseSolveRecord* chain) override { recordChain_ = chain; }
     DenseSolveRecord* getRecordChain() const override { return recordChain_; }
 
     // Packed record: SpringData::pack (with the base when withData), then
-    // the main-lattice block. packedSize: bytes of a full record. Not in this
-    // build yet.
+    // the main-lattice block: qint32 break stamp, double aux value, bool
+    // low-connectivity flag, double hydraulic start, bool aux flag 2,
+    // double aux value 2 (from state version 15), the spring model's name
+    // (QString, null without a model) and, with a model, the qint32 size of
+    // its per-spring state followed by that many bytes. 26 bytes below
+    // version 15, 34 from it, without a model.
     QByteArray pack(bool withData, int64_t end1, int64_t end2) const;
+    // Reads what pack wrote, the main-lattice block field by field, so that
+    // a model's state of any length keeps the stream aligned. The named
+    // model is looked up among the loaded ones (SpringModelLookup); its
+    // state is created by the model and filled from the record. Exception
+    // ("Unable to load file. Missing spring model '%1'") for a model that
+    // is not loaded, ("Spring model data size buffer is greated than
+    // allocated buffer'%1'") for a state size other than the model's, and
+    // for a name or state longer than the remaining bytes or a record cut
+    // short.
     void unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
+    // Bytes of a full record of a fresh spring (end values 0), with a flat
+    // joint of the model's number of contact points when withFlatJoint and
+    // the model has the flat-joint model active. The first form reads the
+    // model description of the current model's lattice (none: no flat joint).
     static int64_t packedSize(bool withFlatJoint);
+    static int64_t packedSize(bool withFlatJoint, const ModelData* model);
+
+    // True when node state bit 32 is set on either end node.
+    bool endNodeHasStateBit32(const Lattice& lattice) const;
+    // (p1 - p2) 12 f K / L (m3/s; bbl/min x 377.38864623 when imperial):
+    // p the end nodes' mean pressures valueSum / sumCount (0 without
+    // contributions), K the mean permeability term x s^2 along the spring
+    // (the tensors' u^T T u when an end material is anisotropic), f the
+    // active fluid's flow coefficient. 0 for coincident end nodes.
+    double matrixFlowRate(bool imperial, double flowCoefficient) const;
 
     // ISpring
     DVect3 location(bool imperial) const override;
@@ -64,8 +93,12 @@ public:
     const IFJoint* fluidElement() const override;
     IFJoint* fluidElement() override;
     void setBreakStamp(uint32_t value, bool keepIfSet) override;
+    // 0 without fluid network; otherwise with its active fluid's flow
+    // coefficient (above).
     double matrixFlowRate(bool imperial) const override;
     const void* boreholeLink() const override { return boreholeLink_; }
+    // The fluid element's value of kind 0..6 (FluidElementAccess::value),
+    // 1.0 for kind 7; 0 without an element or for any other kind.
     double fluidValue(bool imperial, const double& apertureArgument, int kind) const override;
     std::string boreholeName(const ILattice* lattice) const override;
 
@@ -80,7 +113,7 @@ public:
     void* modelState_ = nullptr;           // per-spring state of springModel_
     double auxValue2_ = 0.0;
     DVect3 location_;                      // m
-    uint32_t subLatticeLinkCount_ = 0;
+    std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
 };
 
 } // namespace morvellattice

@@ -52,13 +52,6 @@ const void* SpringSB::boreholeLink() const {
     return nullptr;
 }
 
-double SpringSB::fluidValue(bool, const double&, int) const {
-    // Inverse-distance average over the nearest main springs, where those
-    // without a fluid element add weight but no value.
-    if (!hasFluidElement()) return 0.0;
-    notAvailable("ISpring::fluidValue of a sub-lattice spring");
-}
-
 std::string SpringSB::boreholeName(const ILattice*) const {
     if (!boreholeLink()) return "None";
     notAvailable("ISpring::boreholeName of a sub-lattice spring at a perforation cluster");

@@ -13,7 +13,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double hydrostaticFactor = 9.8;            // on the fluid density, Pa/m per kg/m3
+constexpr double hydrostaticFactor = 9.8; // on the fluid density, Pa/m per kg/m3
 constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
 
 } // namespace
@@ -25,7 +25,8 @@ FluidBHContainer::~FluidBHContainer() = default;
 void FluidBHContainer::setup(const ModelData& model) {
     const ProppantSettings& proppant = model.proppant;
     const bool field = model.useFieldUnits;
-    particleDensity_ = field ? proppant.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : proppant.particleDensity;
+    particleDensity_ =
+        field ? proppant.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : proppant.particleDensity;
     packedModulus_ = proppant.packConfinedModulus * (field ? units::pascalPerPsi : units::pascalPerMegapascal);
     screenOutRatio_ = proppant.screenOutRatio;
     slurryViscosityEffect_ = proppant.slurryViscosityEffect;

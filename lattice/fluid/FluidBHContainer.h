@@ -53,8 +53,7 @@ public:
     // container), appended to the last borehole added; see FluidBHNode for
     // the values. Exception when there is no borehole yet.
     FluidBHNode* createNode(bool fieldUnits, const DVect3& position, bool pressureControlled, const QString& name,
-                            double pressure, double rate, const std::vector<InjectionRate>* schedule,
-                            Clust* cluster);
+                            double pressure, double rate, const std::vector<InjectionRate>* schedule, Clust* cluster);
     // Closing step after the last borehole: indexes every node (the node
     // list in borehole and chain order, the list of nodes bound to a
     // cluster, and the name map, where the first node of a name wins).
@@ -74,7 +73,7 @@ public:
     double particleDensity_ = 1500.0; // kg/m3
     double packedModulus_ = 1e10;     // Pa
     double screenOutRatio_ = 1.0;
-    std::atomic<int32_t> count_{0};   // last node id given
+    std::atomic<int32_t> count_{0}; // last node id given
     std::vector<FluidBHNode*> nodes_;
     std::vector<FluidBHNode*> clusterNodes_;
     ConductivityTable conductivityTable_;

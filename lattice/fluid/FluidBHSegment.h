@@ -24,9 +24,9 @@ public:
     const IFluidBHNode* getNode2() const override;
     const IFluidBHSegment* getNext() const override { return next_; }
 
-    int32_t id_;          // 1-based within its borehole
-    FluidBHNode* node1_;  // upstream
-    FluidBHNode* node2_;  // downstream
+    int32_t id_;         // 1-based within its borehole
+    FluidBHNode* node1_; // upstream
+    FluidBHNode* node2_; // downstream
     FluidBHSegment* next_ = nullptr;
     double length_;
     double elevationDrop_;

@@ -9,6 +9,10 @@
 namespace morvellattice {
 
 void Bucket::setup(const double& nodeVolume, const DVect3& min, const DVect3& max) {
+    grid_ = sizedGrid(nodeVolume, min, max, cellTotal_);
+}
+
+CellGrid Bucket::sizedGrid(const double& nodeVolume, const DVect3& min, const DVect3& max, int32_t& cellTotal) {
     if (!(nodeVolume > 0.0) || !std::isfinite(nodeVolume))
         throw Exception("Unable to set up the cell space: the node volume %1 is not positive", nodeVolume);
     for (int a = 0; a < 3; ++a)
@@ -49,10 +53,11 @@ void Bucket::setup(const double& nodeVolume, const DVect3& min, const DVect3& ma
         g.nx = n[0];
         g.ny = n[1];
         g.nz = n[2];
-        for (int a = 0; a < 3; ++a) g.origin[a] = min[a] - 0.5 * (g.cellSize * n[a] - e[a]);
+        for (int a = 0; a < 3; ++a)
+            g.origin[a] = min[a] - 0.5 * (g.cellSize * n[a] - e[a]);
     }
-    grid_ = g;
-    cellTotal_ = int32_t(total);
+    cellTotal = int32_t(total);
+    return g;
 }
 
 } // namespace morvellattice

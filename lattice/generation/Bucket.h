@@ -46,6 +46,10 @@ public:
     const CellGrid& grid() const { return grid_; }
 
 protected:
+    // The grid setup() makes for the box, and its cell count; throws as
+    // setup() does without touching the space.
+    static CellGrid sizedGrid(const double& nodeVolume, const DVect3& min, const DVect3& max, int32_t& cellTotal);
+
     CellGrid grid_;
     int32_t cellTotal_ = 0;
 };

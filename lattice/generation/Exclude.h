@@ -3,7 +3,9 @@
 // position, whether a node may stand there and which node state bits a node
 // there receives. Kinds: InfiniteRollerExclude (half-space with a fixity
 // band), InfinitePlaneExclude (slab), RectExclude (oriented box),
-// ArcExclude (cylinder sector), TriangExclude (triangular prism).
+// ArcExclude (cylinder sector), TriangExclude (triangular prism),
+// CADExclude (inside closed CAD surfaces; also gives 0x100000000 on a free
+// CAD boundary).
 //
 // The only state bits a region gives:
 //   0x10000, 0x20000, 0x40000  velocity fixed in x, y, z (0x70000 all three)
@@ -27,7 +29,7 @@ struct ResolutionSpecification;
 
 class Exclude {
 public:
-    enum Kind : int32_t { Plane = 0, Roller = 1, Box = 3, Arc = 4, Prism = 5 };
+    enum Kind : int32_t { Plane = 0, Roller = 1, Box = 3, Arc = 4, Prism = 5, Cad = 6 };
 
     static constexpr uint64_t fixedX = 0x10000;
     static constexpr uint64_t fixedY = 0x20000;

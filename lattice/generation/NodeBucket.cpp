@@ -18,8 +18,9 @@
 namespace morvellattice {
 
 namespace {
-const char* const kCorruption = "A model corruption has occurred \n Reset model, this may be the result of \n a lattice "
-                                "too coarse. Try \n decreasing the lattice resolution ";
+const char* const kCorruption =
+    "A model corruption has occurred \n Reset model, this may be the result of \n a lattice "
+    "too coarse. Try \n decreasing the lattice resolution ";
 
 [[noreturn]] void bufferFull() { throw Exception(kCorruption); }
 
@@ -41,8 +42,12 @@ void NodeBucket::clear() {
 }
 
 void NodeBucket::setup(const double& nodeVolume, const DVect3& min, const DVect3& max) {
-    Bucket::setup(nodeVolume, min, max);
-    cells_ = makeCells(cellTotal_);
+    int32_t total = 0;
+    const CellGrid grid = sizedGrid(nodeVolume, min, max, total);
+    std::unique_ptr<NodeCell[]> cells = makeCells(total);
+    grid_ = grid;
+    cellTotal_ = total;
+    cells_ = std::move(cells);
     linksUsed_ = 0;
 }
 
@@ -75,8 +80,8 @@ int NodeBucket::findNodesInRange(const double& minSize, const DVect3& center, do
     return search(nodes, minSize, center, halfWidth, out, capacity);
 }
 
-int NodeBucket::findNodesInRange(const NodeArray& nodes, const double& minSize, const DVect3& center,
-                                 double halfWidth, int* out, int capacity) const {
+int NodeBucket::findNodesInRange(const NodeArray& nodes, const double& minSize, const DVect3& center, double halfWidth,
+                                 int* out, int capacity) const {
     if (!cells_) return 0;
     return search(nodes, minSize, center, halfWidth, out, capacity);
 }
@@ -170,14 +175,14 @@ void NodeBucket::printStatistics() const {
     if (cells_) {
         for (int32_t c = 0; c < cellTotal_; ++c) {
             int64_t entries = cells_[size_t(c)].index >= 0 ? 1 : 0;
-            for (const NodeCell* link = cells_[size_t(c)].next; link; link = link->next) ++entries;
+            for (const NodeCell* link = cells_[size_t(c)].next; link; link = link->next)
+                ++entries;
             total += entries;
             largest = std::max(largest, entries);
             smallest = std::min(smallest, entries);
         }
     }
-    const std::string line =
-        formatPercent(" total contents count = %1 max = %2 min = %3", total, largest, smallest);
+    const std::string line = formatPercent(" total contents count = %1 max = %2 min = %3", total, largest, smallest);
     qDebug("%s", line.c_str());
 }
 

@@ -58,8 +58,7 @@ public:
     // throws Exception ("A model corruption has occurred ...").
     // This form checks against the nodes of the model's main lattice
     // (Exception when there is no model or no lattice).
-    int findNodesInRange(const double& minSize, const DVect3& center, double halfWidth, int* out,
-                         int capacity) const;
+    int findNodesInRange(const double& minSize, const DVect3& center, double halfWidth, int* out, int capacity) const;
     // The same against a given node array.
     int findNodesInRange(const NodeArray& nodes, const double& minSize, const DVect3& center, double halfWidth,
                          int* out, int capacity) const;

@@ -23,7 +23,7 @@
 namespace morvellattice {
 
 struct Pbrick {
-    int32_t numb = 0;      // number of node records that follow
+    int32_t numb = 0; // number of node records that follow
     int32_t reserved = 0;
     double boxMin[3] = {0.0, 0.0, 0.0};
     double boxMax[3] = {0.0, 0.0, 0.0};

@@ -22,8 +22,8 @@ namespace {
 std::atomic<SpringBucket::EventCheck> eventCheck{nullptr};
 
 [[noreturn]] void endOutOfRange(int64_t index, size_t count) {
-    throw std::out_of_range("Spring end node " + std::to_string(index) + " is outside the " +
-                            std::to_string(count) + " nodes of the lattice");
+    throw std::out_of_range("Spring end node " + std::to_string(index) + " is outside the " + std::to_string(count) +
+                            " nodes of the lattice");
 }
 
 // Position of end node i of a spring.
@@ -43,8 +43,8 @@ inline int32_t clampedIndex(double t, int32_t n) {
 
 void SpringBucket::setEventCheck(EventCheck check) { eventCheck.store(check); }
 
-void SpringBucket::fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes,
-                        double margin, bool checkEvents) {
+void SpringBucket::fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
+                        bool checkEvents) {
     fillFrom(springs, nodeCells, nodes, margin, checkEvents);
 }
 
@@ -54,8 +54,8 @@ void SpringBucket::fill(const std::vector<Spring*>& springs, const NodeBucket& n
 }
 
 template <typename Springs>
-void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes,
-                            double margin, bool checkEvents) {
+void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
+                            bool checkEvents) {
     grid_ = nodeCells.grid();
     margin_ = margin;
     const size_t total = size_t(std::max<int32_t>(0, nodeCells.cellTotal()));
@@ -105,8 +105,7 @@ void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, 
                 for (Spring* s : cells_[size_t(kx + nx * ky + nxy * kz)]) {
                     // |(x_a + x_b) / 2 - point|^2 < radius^2
                     const DVect3 mid =
-                        (endPosition(nodeData, nodeCount, s->end1_) + endPosition(nodeData, nodeCount, s->end2_)) *
-                        0.5;
+                        (endPosition(nodeData, nodeCount, s->end1_) + endPosition(nodeData, nodeCount, s->end2_)) * 0.5;
                     if ((mid - point).mag2() < radius2) out.insert(s);
                 }
             }

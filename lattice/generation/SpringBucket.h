@@ -51,8 +51,8 @@ public:
     // interface events are processed before each spring.
     void fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
               bool checkEvents);
-    void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes,
-              double margin, bool checkEvents);
+    void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
+              bool checkEvents);
     // Enters one spring at the cell of its midpoint; nothing while there
     // are no cells.
     void insert(Spring* spring, const NodeArray& nodes);

@@ -5,8 +5,11 @@ namespace morvellattice {
 void ZoneBucket::clear() { std::vector<ZoneSet>().swap(cells_); }
 
 void ZoneBucket::setup(const double& nodeVolume, const DVect3& min, const DVect3& max) {
-    Bucket::setup(nodeVolume, min, max);
-    std::vector<ZoneSet> cells(static_cast<size_t>(cellTotal_));
+    int32_t total = 0;
+    const CellGrid grid = sizedGrid(nodeVolume, min, max, total);
+    std::vector<ZoneSet> cells(static_cast<size_t>(total));
+    grid_ = grid;
+    cellTotal_ = total;
     cells_.swap(cells);
 }
 

@@ -72,7 +72,7 @@ void Util::cubeCorners(double length, double width, double height, const DVect3&
                              {-hl, 0, hh},  {hl, 0, hh},  {hl, width, hh},  {-hl, width, hh}};
     const double sd = std::sin(dip), cd = std::cos(dip);
     const double sb = std::sin(dipDirection), cb = std::cos(dipDirection);
-    const bool turnZ = dipDirection > kMinTurnZ;
+    const bool turnZ = std::fabs(dipDirection) > kMinTurnZ;
     for (int i = 0; i < 8; ++i) c[i] = placeCorner(local[i], centre, sd, cd, sb, cb, turnZ);
 }
 
@@ -99,7 +99,7 @@ std::vector<DVect3> Util::calculateRectangleVertices(double length, double width
     const double hl = 0.5 * length, hw = 0.5 * width;
     const double sd = std::sin(dip), cd = std::cos(dip);
     const double sb = std::sin(dipDirection), cb = std::cos(dipDirection);
-    const bool turnZ = dipDirection > kMinTurnZ;
+    const bool turnZ = std::fabs(dipDirection) > kMinTurnZ;
     std::vector<DVect3> out;
     out.reserve(4);
     for (const DVect3& local : {DVect3(-hl, -hw, 0), DVect3(hl, -hw, 0), DVect3(hl, hw, 0), DVect3(-hl, hw, 0)})

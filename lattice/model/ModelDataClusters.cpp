@@ -76,7 +76,7 @@ int ModelData::createBoreholeClusters(morvel::IKernelOutput* out, const std::str
     std::vector<Segment>& segments = borehole.segments;
 
     size_t cursor = 0;     // never moves back: a stage goes on where the last one ended
-    int segmentNumber = 1;  // 1-based number of the cursor's segment
+    int segmentNumber = 1; // 1-based number of the cursor's segment
     int created = 0;
     int expected = 0;
 
@@ -142,8 +142,7 @@ int ModelData::createBoreholeClusters(morvel::IKernelOutput* out, const std::str
                 const QString c = QString::number(clusterNumber);
                 addHistories(histories, design,
                              QStringLiteral("%1-%2-%3-%4").arg(wellName, stage.stageName, designName, c),
-                             QStringLiteral("%1-%2-%3").arg(boreholeNumber, QString::number(segmentNumber), c),
-                             origin);
+                             QStringLiteral("%1-%2-%3").arg(boreholeNumber, QString::number(segmentNumber), c), origin);
                 if (design.installJoint) addJoint(jointSets, design, origin, u, borehole.usesGlobalCoordinate);
 
                 ++placed;

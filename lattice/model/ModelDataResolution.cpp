@@ -20,8 +20,8 @@ constexpr double minTurn = 1e-14;
 // design's dip-direction type. Local box frame as the region builder reads
 // it: length along strike centred on the origin, width down-dip from the
 // origin, thickness along the normal centred on the origin.
-ResolutionSpecification stageDomain(const StageDesign& design, const DVect3& a, const DVect3& b,
-                                    const DVect3& sigma2, const DVect3& sigma3, double modelAzimuth) {
+ResolutionSpecification stageDomain(const StageDesign& design, const DVect3& a, const DVect3& b, const DVect3& sigma2,
+                                    const DVect3& sigma3, double modelAzimuth) {
     ResolutionSpecification domain;
     domain.shape = ResolutionSpecification::Rectangular;
     domain.seamType = ResolutionSpecification::ClosedVolume;
@@ -31,7 +31,7 @@ ResolutionSpecification stageDomain(const StageDesign& design, const DVect3& a, 
     const DVect3 d = b - a;
     const double stretch = d.mag();
     const DVect3 u = stretch > 0.0 ? d / stretch : d;
-    const DVect2 normalToWell = Orientation3::getDipDDFromNorm(u);  // radians
+    const DVect2 normalToWell = Orientation3::getDipDDFromNorm(u); // radians
 
     switch (design.resolutionDipDirectionType) {
     case StageDesign::Input:
@@ -52,7 +52,7 @@ ResolutionSpecification stageDomain(const StageDesign& design, const DVect3& a, 
         domain.origin = a;
         break;
     }
-    default: {  // FromSigma3, and any value without a shape of its own
+    default: { // FromSigma3, and any value without a shape of its own
         // Horizontal box facing the weaker of sigma2 and sigma3 (sigma3 on a
         // tie): its width runs along n, the horizontal direction at azimuth
         // phi + 90 for the stress azimuth phi, so its length follows a well
@@ -83,8 +83,8 @@ void ModelData::createResolutionDomain(const QString& wellName, ResolutionSegmen
                                        bool usesGlobalCoordinate) {
     for (auto it = resolutionSegments.cbegin(); it != resolutionSegments.cend(); ++it)
         if (!stageDesigns.contains(it.value().first))
-            throw Exception("Stage Design '%1' of stage '%2' cannot be found on Stage Design table.",
-                            it.value().first, it.key());
+            throw Exception("Stage Design '%1' of stage '%2' cannot be found on Stage Design table.", it.value().first,
+                            it.key());
 
     const double turn = azimuth * degToRad;
     const double s = std::sin(turn), c = std::cos(turn);
@@ -100,7 +100,7 @@ void ModelData::createResolutionDomain(const QString& wellName, ResolutionSegmen
         // From one cluster spacing before the first cluster to one after the last.
         DVect3 a = pieces.first().start;
         DVect3 b = pieces.last().end;
-        if (turn > minTurn) {
+        if (std::fabs(turn) > minTurn) {
             Util::rotateZ(s, c, a, false);
             Util::rotateZ(s, c, b, false);
         }
@@ -108,8 +108,7 @@ void ModelData::createResolutionDomain(const QString& wellName, ResolutionSegmen
         ResolutionSpecification domain = stageDomain(design, a, b, sigma2, sigma3, azimuth);
         domain.usesGlobalCoordinate = usesGlobalCoordinate;
         domain.fromWellTrajectoryBuild = true;
-        domain.resolutionName =
-            QStringLiteral("%1-%2").arg(wellName, stageName.isEmpty() ? designName : stageName);
+        domain.resolutionName = QStringLiteral("%1-%2").arg(wellName, stageName.isEmpty() ? designName : stageName);
         resolutionSpecifications.push_back(domain);
 
         if (design.createResolutionLayers) {
@@ -151,7 +150,8 @@ void ModelData::addNestDomains(std::vector<ResolutionSpecification>& out, const 
 }
 
 void ModelData::appendToSimSequences(const ResolutionSpecification& domain) {
-    for (SimSequence& sequence : simSequences) sequence.batchResolutionSpecifications.push_back(domain);
+    for (SimSequence& sequence : simSequences)
+        sequence.batchResolutionSpecifications.push_back(domain);
 }
 
 void ModelData::deleteVARFromSimSequences(int index) {

@@ -66,12 +66,12 @@ std::vector<Segment> trueVerticalDepthSegments(const WellGeometry& well, double 
     if (stations.size() < 2) return segments;
     segments.reserve(stations.size() - 1);
 
-    const bool turn = rotationRadians > minTurn;
+    const bool turn = std::fabs(rotationRadians) > minTurn;
     const double s = std::sin(rotationRadians), c = std::cos(rotationRadians);
     auto position = [&](const SurveyStation& station) {
         DVect3 q(well.locationEast + station.easting, well.locationNorth + station.northing,
                  well.locationTop - station.trueVerticalDepth);
-        if (turn) Util::rotateZ(s, c, q, true);  // clockwise about the vertical through the origin
+        if (turn) Util::rotateZ(s, c, q, true); // clockwise about the vertical through the origin
         return q;
     };
 

@@ -47,7 +47,8 @@ TEST_P(BucketSizing, matchesWorkedExample) {
     EXPECT_EQ(b.nz(), c.nz);
     EXPECT_EQ(b.cellTotal(), c.nx * c.ny * c.nz);
     EXPECT_NEAR(b.cellSize(), c.cellSize, 1e-12);
-    for (int a = 0; a < 3; ++a) EXPECT_NEAR(b.origin()[a], c.origin[a], 1e-12) << "axis " << a;
+    for (int a = 0; a < 3; ++a)
+        EXPECT_NEAR(b.origin()[a], c.origin[a], 1e-12) << "axis " << a;
     // The cells cover the enlarged box.
     for (int a = 0; a < 3; ++a) {
         const double e = (c.max[a] - c.min[a]) * 1.05;
@@ -85,7 +86,8 @@ TEST(BucketSetup, boxWithoutExtentGetsOneCellAroundIt) {
     EXPECT_NEAR(b.origin().x(), 1 - h / 2, 1e-15);
     EXPECT_NEAR(b.origin().z(), 3 - h / 2, 1e-15);
     celltest::OwnedNodes n;
-    for (const DVect3& p : {DVect3(1, 2, 3), DVect3(50, -50, 0)}) b.addNode(n.add(p), p);
+    for (const DVect3& p : {DVect3(1, 2, 3), DVect3(50, -50, 0)})
+        b.addNode(n.add(p), p);
     int out[4];
     EXPECT_EQ(b.findNodesInRange(n.nodes, -1.0, {1, 2, 3}, 0.0, out, 4), 2);
 }
@@ -96,8 +98,8 @@ TEST(BucketSetup, refusesUnusableInputAndKeepsThePreviousGrid) {
     struct Bad {
         double nodeVolume;
         DVect3 max;
-    } bad[] = {{0.0, {1, 1, 1}}, {-0.001, {1, 1, 1}}, {nan, {1, 1, 1}}, {0.001, {inf, 1, 1}},
-               {0.001, {1, nan, 1}}, {1e-30, {1000, 1000, 1000}}};
+    } bad[] = {{0.0, {1, 1, 1}},     {-0.001, {1, 1, 1}},  {nan, {1, 1, 1}},
+               {0.001, {inf, 1, 1}}, {0.001, {1, nan, 1}}, {1e-30, {1000, 1000, 1000}}};
     for (const Bad& c : bad) {
         NodeBucket b;
         b.setup(0.001, {0, 0, 0}, {1, 1, 1});

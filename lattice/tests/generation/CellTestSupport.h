@@ -27,7 +27,8 @@ struct OwnedNodes {
     OwnedNodes(const OwnedNodes&) = delete;
     OwnedNodes& operator=(const OwnedNodes&) = delete;
     ~OwnedNodes() {
-        for (Node* n : nodes) delete n;
+        for (Node* n : nodes)
+            delete n;
     }
     int add(const DVect3& position, double sizeFactor = 1.0) {
         Node* n = new Node;

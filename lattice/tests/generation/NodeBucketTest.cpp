@@ -27,8 +27,8 @@ namespace {
 const char* const corruptionText = "A model corruption has occurred \n Reset model, this may be the result of \n a "
                                    "lattice too coarse. Try \n decreasing the lattice resolution ";
 
-std::vector<int> search(const NodeBucket& b, const NodeArray& nodes, const DVect3& c, double hw,
-                        double minSize = -1.0, int capacity = 1000) {
+std::vector<int> search(const NodeBucket& b, const NodeArray& nodes, const DVect3& c, double hw, double minSize = -1.0,
+                        int capacity = 1000) {
     std::vector<int> out(size_t(std::max(capacity, 1)));
     const int n = b.findNodesInRange(nodes, minSize, c, hw, out.data(), capacity);
     out.resize(size_t(n));
@@ -114,8 +114,10 @@ TEST_F(ExactGrid, fullBufferFailsWhenAnotherEntryIsMet) {
         NodeBucket bk;
         celltest::exactGrid(bk, 0.25, {0, 0, 0}, 4, 4, 4);
         OwnedNodes n;
-        for (int i = 0; i < 3; ++i) n.add(a);
-        for (const auto& e : c.entries) bk.addNode(e.first, e.second);
+        for (int i = 0; i < 3; ++i)
+            n.add(a);
+        for (const auto& e : c.entries)
+            bk.addNode(e.first, e.second);
         std::vector<int> out(4, -2);
         if (c.fails) {
             try {
@@ -155,8 +157,9 @@ TEST_F(ExactGrid, pointsOnCellFacesAndOutsideGoToTheRuleCell) {
 }
 
 TEST_F(ExactGrid, searchCubeCoversTouchedCellsAndBoundaryLayerOutside) {
-    for (int i = 0; i < 4; ++i) addAt(centre(i, 0, 0)); // nodes 0..3 along x
-    addAt(centre(3, 3, 3));                            // node 4
+    for (int i = 0; i < 4; ++i)
+        addAt(centre(i, 0, 0)); // nodes 0..3 along x
+    addAt(centre(3, 3, 3));     // node 4
     struct {
         const char* name;
         DVect3 c;
@@ -173,7 +176,8 @@ TEST_F(ExactGrid, searchCubeCoversTouchedCellsAndBoundaryLayerOutside) {
         {"negativeHalfWidthAcrossCellsFindsNothing", centre(0, 0, 0), -0.2, {}},
         {"nanCentreFindsNothing", {std::nan(""), 0.1, 0.1}, 0.1, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(search(bucket, nodes.nodes, c.c, c.hw), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(search(bucket, nodes.nodes, c.c, c.hw), c.expected) << c.name;
 }
 
 TEST(NodeBucketEmptySpace, findsNothingAndIgnoresAdditions) {
@@ -202,11 +206,13 @@ struct Cloud {
         const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
         bucket.setup(3.0 / count, lo, hi);
         std::uniform_real_distribution<double> size(0.5, 2.0);
-        for (int i = 0; i < count; ++i) nodes.add(celltest::randomPoint(rng, lo, hi), size(rng));
+        for (int i = 0; i < count; ++i)
+            nodes.add(celltest::randomPoint(rng, lo, hi), size(rng));
         fill();
     }
     void fill() {
-        for (int i = 0; i < int(nodes.nodes.size()); ++i) bucket.addNode(i, nodes.position(i));
+        for (int i = 0; i < int(nodes.nodes.size()); ++i)
+            bucket.addNode(i, nodes.position(i));
     }
 };
 
@@ -233,7 +239,7 @@ std::set<int> bruteForce(const Cloud& cloud, const DVect3& c, double hw, double 
             if (seen.insert(b.grid().cellOf(cloud.nodes.position(i))).second) firsts.insert(i);
         for (auto it = expected.begin(); it != expected.end();)
             it = (!firsts.count(*it) && cloud.nodes.nodes[size_t(*it)]->sizeFactor_ < minSize) ? expected.erase(it)
-                                                                                                : std::next(it);
+                                                                                               : std::next(it);
     }
     return expected;
 }
@@ -265,9 +271,11 @@ TEST(NodeBucketSearch, concurrentSearchesGiveTheSingleThreadAnswers) {
     Cloud cloud(20000);
     std::mt19937 rng(7);
     std::vector<DVect3> centres;
-    for (int q = 0; q < 2000; ++q) centres.push_back(celltest::randomPoint(rng, {0, 0, 0}, {2, 1.5, 1}));
+    for (int q = 0; q < 2000; ++q)
+        centres.push_back(celltest::randomPoint(rng, {0, 0, 0}, {2, 1.5, 1}));
     std::vector<std::vector<int>> expected;
-    for (const DVect3& c : centres) expected.push_back(search(cloud.bucket, cloud.nodes.nodes, c, 0.1));
+    for (const DVect3& c : centres)
+        expected.push_back(search(cloud.bucket, cloud.nodes.nodes, c, 0.1));
     std::vector<int> mismatches(4, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -275,7 +283,8 @@ TEST(NodeBucketSearch, concurrentSearchesGiveTheSingleThreadAnswers) {
             for (size_t q = 0; q < centres.size(); ++q)
                 if (search(cloud.bucket, cloud.nodes.nodes, centres[q], 0.1) != expected[q]) ++mismatches[size_t(t)];
         });
-    for (std::thread& th : threads) th.join();
+    for (std::thread& th : threads)
+        th.join();
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
@@ -283,21 +292,25 @@ TEST(NodeBucketEmptyCells, refillingReusesLinksAndGivesTheSameAnswers) {
     Cloud cloud(5000);
     const DVect3 probes[] = {{0.3, 0.3, 0.3}, {1.9, 1.4, 0.9}, {1.0, 0.75, 0.5}};
     std::vector<std::vector<int>> before;
-    for (const DVect3& p : probes) before.push_back(search(cloud.bucket, cloud.nodes.nodes, p, 0.2));
+    for (const DVect3& p : probes)
+        before.push_back(search(cloud.bucket, cloud.nodes.nodes, p, 0.2));
     const int64_t links = cloud.bucket.linkCount();
     ASSERT_GT(links, 0);
 
     cloud.bucket.emptyCells();
-    for (const DVect3& p : probes) EXPECT_TRUE(search(cloud.bucket, cloud.nodes.nodes, p, 0.2).empty());
+    for (const DVect3& p : probes)
+        EXPECT_TRUE(search(cloud.bucket, cloud.nodes.nodes, p, 0.2).empty());
     cloud.fill();
     EXPECT_EQ(cloud.bucket.linkCount(), links);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(search(cloud.bucket, cloud.nodes.nodes, probes[i], 0.2), before[i]);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(search(cloud.bucket, cloud.nodes.nodes, probes[i], 0.2), before[i]);
 
     // A new setup over the same box keeps the links for reuse as well.
     cloud.bucket.setup(3.0 / 5000, {0, 0, 0}, {2, 1.5, 1});
     cloud.fill();
     EXPECT_EQ(cloud.bucket.linkCount(), links);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(search(cloud.bucket, cloud.nodes.nodes, probes[i], 0.2), before[i]);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(search(cloud.bucket, cloud.nodes.nodes, probes[i], 0.2), before[i]);
 }
 
 TEST(NodeBucketArchive, roundTripKeepsGeometryAndGivesEmptyCells) {
@@ -364,7 +377,8 @@ TEST(NodeBucketModelSearch, checksAgainstTheMainLatticeNodes) {
     NodeBucket b;
     celltest::exactGrid(b, 0.25, {0, 0, 0}, 4, 4, 4);
     const DVect3 p(0.1, 0.1, 0.1);
-    for (int i = 0; i < 4; ++i) b.addNode(i, p);
+    for (int i = 0; i < 4; ++i)
+        b.addNode(i, p);
     int out[8];
     EXPECT_THROW(b.findNodesInRange(-1.0, p, 0.0, out, 8), Exception); // no model
 
@@ -392,7 +406,8 @@ void captureDebug(QtMsgType type, const QMessageLogContext&, const QString& text
 TEST(NodeBucketStatistics, reportsTotalLargestAndSmallestCellCount) {
     NodeBucket b;
     celltest::exactGrid(b, 0.5, {0, 0, 0}, 2, 1, 1);
-    for (int i = 0; i < 3; ++i) b.addNode(i, {0.1, 0.1, 0.1});
+    for (int i = 0; i < 3; ++i)
+        b.addNode(i, {0.1, 0.1, 0.1});
     b.addNode(3, {0.9, 0.1, 0.1});
     debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureDebug);

@@ -27,7 +27,8 @@ struct OwnedSprings {
     OwnedSprings(const OwnedSprings&) = delete;
     OwnedSprings& operator=(const OwnedSprings&) = delete;
     ~OwnedSprings() {
-        for (Spring* s : springs) delete s;
+        for (Spring* s : springs)
+            delete s;
     }
     Spring* add(int64_t a, int64_t b) {
         SpringML* s = new SpringML;
@@ -44,7 +45,8 @@ DVect3 midpoint(const OwnedNodes& n, const Spring* s) {
 
 int64_t enteredSprings(const SpringBucket& b) {
     int64_t total = 0;
-    for (int32_t c = 0; c < b.cellCount(); ++c) total += int64_t(b.cell(c).size());
+    for (int32_t c = 0; c < b.cellCount(); ++c)
+        total += int64_t(b.cell(c).size());
     return total;
 }
 
@@ -52,12 +54,14 @@ TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
     std::mt19937 rng(2024);
     const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
     OwnedNodes nodes;
-    for (int i = 0; i < 3000; ++i) nodes.add(celltest::randomPoint(rng, lo, hi));
+    for (int i = 0; i < 3000; ++i)
+        nodes.add(celltest::randomPoint(rng, lo, hi));
     NodeBucket nodeCells;
     nodeCells.setup(3.0 / 3000, lo, hi);
     OwnedSprings springs;
     std::uniform_int_distribution<int> pick(0, 2999);
-    for (int i = 0; i < 6000; ++i) springs.add(pick(rng), pick(rng));
+    for (int i = 0; i < 6000; ++i)
+        springs.add(pick(rng), pick(rng));
 
     const double margin = 0.05;
     SpringBucket cells;
@@ -66,7 +70,8 @@ TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
 
     // Nodes move by up to the margin per axis, so midpoints do as well.
     std::uniform_real_distribution<double> shift(-margin, margin);
-    for (Node* n : nodes.nodes) n->position_ += DVect3(shift(rng), shift(rng), shift(rng));
+    for (Node* n : nodes.nodes)
+        n->position_ += DVect3(shift(rng), shift(rng), shift(rng));
 
     std::uniform_real_distribution<double> radius(0.0, 0.3);
     for (int q = 0; q < 200; ++q) {
@@ -118,7 +123,8 @@ TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
     Spring* b = springAt({0.6, 0.9, 0.3});
     Spring* c = springAt({5.0, -1.0, 0.6}); // outside: nearest boundary cell
     SpringList list;
-    for (Spring* s : springs.springs) list.push_back(static_cast<SpringML*>(s));
+    for (Spring* s : springs.springs)
+        list.push_back(static_cast<SpringML*>(s));
     cells.fill(list, nodeCells, nodes.nodes, 0.1, true);
     EXPECT_EQ(cells.cellCount(), 64);
     EXPECT_EQ(cells.margin(), 0.1);
@@ -172,7 +178,8 @@ bool cancelOnSecondCheck() { return ++checkCalls < 2; }
 TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
     nodes.add({0.1, 0.1, 0.1});
     nodes.add({0.9, 0.9, 0.9});
-    for (int i = 0; i < 10001; ++i) springs.add(0, 1);
+    for (int i = 0; i < 10001; ++i)
+        springs.add(0, 1);
     SpringBucket::setEventCheck(cancelOnSecondCheck);
 
     checkCalls = 0;
@@ -201,10 +208,10 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
 }
 
 TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {
-    springAt({0.1, 0.1, 0.1});   // cell (0, 0, 0)
-    springAt({0.4, 0.1, 0.1});   // cell (1, 0, 0)
-    springAt({0.9, 0.3, 0.9});   // cell (3, 1, 3)
-    springAt({0.6, 0.6, 0.6});   // cell (2, 2, 2): outside the range below
+    springAt({0.1, 0.1, 0.1}); // cell (0, 0, 0)
+    springAt({0.4, 0.1, 0.1}); // cell (1, 0, 0)
+    springAt({0.9, 0.3, 0.9}); // cell (3, 1, 3)
+    springAt({0.6, 0.6, 0.6}); // cell (2, 2, 2): outside the range below
     cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, true);
     const CellGrid& g = nodeCells.grid();
 
@@ -229,10 +236,8 @@ TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {
         int mn[3], mx[3];
         size_t expected;
     } ranges[] = {
-        {"cutToTheGrid", {-3, -3, -3}, {10, 10, 10}, 4},
-        {"minimumAtIntMin", {INT_MIN, 0, 0}, {3, 3, 3}, 0},
-        {"maximumAtIntMax", {0, 0, 0}, {3, INT_MAX, 3}, 0},
-        {"xMaximumBelowMinimum", {2, 0, 0}, {1, 3, 3}, 0},
+        {"cutToTheGrid", {-3, -3, -3}, {10, 10, 10}, 4},    {"minimumAtIntMin", {INT_MIN, 0, 0}, {3, 3, 3}, 0},
+        {"maximumAtIntMax", {0, 0, 0}, {3, INT_MAX, 3}, 0}, {"xMaximumBelowMinimum", {2, 0, 0}, {1, 3, 3}, 0},
         {"whollyOutside", {5, 0, 0}, {8, 3, 3}, 0},
     };
     for (const auto& r : ranges) {

@@ -79,11 +79,17 @@ TEST(UtilFindPerp, givesUnitPerpendicularOrZero) {
 TEST(UtilCubeVertices, levelBoxHangsFromCentreFace) {
     const std::initializer_list<DVect3> expected = {{9, 20, 27}, {11, 20, 27}, {11, 24, 27}, {9, 24, 27},
                                                     {9, 20, 33}, {11, 20, 33}, {11, 24, 33}, {9, 24, 33}};
-    for (double dd : {0.0, -0.4, 1e-14}) { // no turn about z unless the dip direction exceeds 1e-14
+    for (double dd : {0.0, 1e-14, -1e-14}) { // no turn about z unless |dip direction| exceeds 1e-14
         std::vector<DVect3> out;
         Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0, dd, out);
         EXPECT_TRUE(pointsNear(out, expected, kTol)) << "dip direction " << dd;
     }
+    // A negative dip direction turns like its positive equivalent.
+    std::vector<DVect3> negative, positive;
+    Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0, -0.4, negative);
+    Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0, 2 * M_PI - 0.4, positive);
+    EXPECT_FALSE(pointsNear(negative, expected, kTol));
+    for (size_t i = 0; i < negative.size(); ++i) EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
     // Dip turns about x: the first corner.
     std::vector<DVect3> out{{7, 7, 7}};
     Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0.3, 0, out);
@@ -115,8 +121,12 @@ TEST(UtilCubeVertices, edgesFollowStrikeDownDipAndNormal) {
 }
 
 TEST(UtilRectangleVertices, centredRectangleOnStrikeAndDownDip) {
-    EXPECT_TRUE(pointsNear(Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, -0.4),
+    EXPECT_TRUE(pointsNear(Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, 1e-15),
                            {{0, 0, 3}, {2, 0, 3}, {2, 4, 3}, {0, 4, 3}}, kTol));
+    const auto negative = Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, -0.4);
+    const auto positive = Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, 2 * M_PI - 0.4);
+    ASSERT_EQ(negative.size(), positive.size());
+    for (size_t i = 0; i < negative.size(); ++i) EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
     const DVect3 centre(1, 2, 3);
     for (const Frame& f : kFrames) {
         const std::vector<DVect3> c = Util::calculateRectangleVertices(2, 4, centre, f.dipDeg * kDeg, f.ddDeg * kDeg);

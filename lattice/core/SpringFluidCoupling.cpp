@@ -1,0 +1,120 @@
+// A spring's coupling to the fluid network: the hydraulic start value and
+// creation of its fluid element, matrix flow, fluid values and fracture
+// permeability.
+
+#include "core/Global.h"
+#include "core/ILattice.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/OutputUnits.h"
+#include "core/SpringEnds.h"
+#include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/SymTensor.h"
+
+namespace morvellattice {
+
+namespace {
+double mean(double a, double b) { return (a + b) * 0.5; }
+
+// Mean pressure of the contributions summed on a node; 0 without any.
+double meanNodePressure(const Node& n) { return n.sumCount_ != 0 ? n.valueSum_ / n.sumCount_ : 0.0; }
+} // namespace
+
+double Spring::hydraulicStartValue(const Global& model, const Lattice& lattice, const Node& end1,
+                                   const Node& end2) const {
+    const SpringEnds e(lattice, end1, end2);
+    const Global::State& g = model.state;
+    double kn = 0.0;
+    if (area_ != 0.0 && e.length > 0.0) {
+        const double bulk = mean(model.material(end1.material_).bulkModulus(), model.material(end2.material_).bulkModulus());
+        kn = g.springProperty1 * bulk * area_ / e.length;
+    } else {
+        kn = e.s * 0.5 * g.latticeConstantJ * (e.terms(end1).normalStiffness + e.terms(end2).normalStiffness);
+    }
+    return kn / (g.latticeConstantG * g.resolution * g.resolution * e.s * e.s);
+}
+
+void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {
+    const char* op = "Spring::createFluidJoint";
+    SpringData& d = dataPart(op);
+    if (d.jointProp_) return;
+    const Global& model = SpringEnds::modelOf(op);
+    FluidJoint* network = model.fluidNetwork();
+    if (!network) return;
+    Lattice* lattice = model.L();
+    if (!lattice) throw Exception("%1: Global::instance()->L() returns null!", op);
+    const FluidElementOps& ops = FluidElementAccess::require(op);
+
+    d.setHydraulicStart(hydraulicStartValue(model, *lattice, end1, end2));
+    d.normalForce_ = DVect3();
+    ops.createElement(*network, d, lattice->modelData_, *lattice, true, flag, value);
+}
+
+bool SpringML::endNodeHasStateBit32(const Lattice& lattice) const {
+    return lattice.nodeAt(end1_).hasState(Node::FluidValueReset) ||
+           lattice.nodeAt(end2_).hasState(Node::FluidValueReset);
+}
+
+double SpringML::matrixFlowRate(bool imperial) const {
+    const char* op = "ISpring::matrixFlowRate";
+    const FluidJoint* network = SpringEnds::modelOf(op).fluidNetwork();
+    if (!network) return 0.0;
+    return matrixFlowRate(imperial, FluidElementAccess::require(op).flowCoefficient(*network));
+}
+
+double SpringML::matrixFlowRate(bool imperial, double flowCoefficient) const {
+    const SpringEnds e(*this, "ISpring::matrixFlowRate");
+    if (e.length <= 0.0) return 0.0;
+    const LatticeMaterial& t1 = e.terms(e.a);
+    const LatticeMaterial& t2 = e.terms(e.b);
+    const double scale = e.s * e.s * 0.5;
+
+    // K along the spring: isotropic terms, or u^T (T1 + T2) u.
+    double k = 0.0;
+    if (!t1.anisotropic && !t2.anisotropic) {
+        k = (t1.permeability + t2.permeability) * scale;
+    } else {
+        const SymTensor t = (t1.permeabilityTensor + t2.permeabilityTensor).mul(scale);
+        const DVect3& u = e.u;
+        k = t.xx() * u.x() * u.x() + t.yy() * u.y() * u.y() + t.zz() * u.z() * u.z() +
+            2.0 * (t.xy() * u.x() * u.y() + t.yz() * u.y() * u.z() + t.xz() * u.x() * u.z());
+    }
+    // q = (p1 - p2) 12 f K / L
+    const double q = (meanNodePressure(e.a) - meanNodePressure(e.b)) * 12.0 * flowCoefficient * k / e.length;
+    return imperial ? q * outunits::bblPerMinPerCubicMetrePerSecond : q;
+}
+
+double SpringML::fluidValue(bool imperial, const double& apertureArgument, int kind) const {
+    if (!fluidElement_ || kind < 0 || kind > 7) return 0.0;
+    if (kind == 7) return 1.0;
+    return FluidElementAccess::value(*fluidElement_, imperial, apertureArgument, kind);
+}
+
+bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
+                                 bool cubicLaw) const {
+    if (!hasFluidElement()) return false;
+    if (!lattice) throw Exception("ISpring::addPermeability needs the lattice");
+    const double r = lattice->springRadius(this);
+    const double w = fluidValue(false, apertureArgument, 3);
+    const double proppantStress = fluidValue(false, apertureArgument, 5);
+    const DVect3 n = (lattice->nodePosition(end2_, false) - lattice->nodePosition(end1_, false)).unit();
+    if (!sum) return true;
+
+    double k = 0.0;
+    if (proppantStress != 0.0)
+        k = fluidValue(false, apertureArgument, 1) * r * r;
+    else if (cubicLaw)
+        k = w * w * w * r * r / 12.0;
+    // k (I - n n)
+    *sum += SymTensor(1.0 - n.x() * n.x(), 1.0 - n.y() * n.y(), 1.0 - n.z() * n.z(), -n.x() * n.y(),
+                      -n.x() * n.z(), -n.y() * n.z())
+                .mul(k);
+    return true;
+}
+
+} // namespace morvellattice

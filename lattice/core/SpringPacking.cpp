@@ -1,0 +1,353 @@
+// Packed spring records: base, data, flat-joint, contact and main-lattice
+// blocks, each a big-endian QDataStream image. A reader sizes each fixed
+// block once per load by packing a fresh entity at the state version in
+// force, reads exactly that many bytes and parses them; everything of
+// variable length (contacts, spring-model name and state) is read field by
+// field after its count has been checked against the bytes that remain.
+
+#include "core/DataStreamSetup.h"
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "core/SpringModelLookup.h"
+#include "core/SpringSB.h"
+#include "core/StateVersion.h"
+#include "core/IMPIDomain.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr quint32 nullStringLength = 0xFFFFFFFFu;
+// A spring model's name is a short label; a longer stored length is damage.
+constexpr quint32 maxModelNameBytes = 2048;
+// Contacts accepted from an input that cannot tell how many bytes remain.
+constexpr qint32 maxUncheckedContacts = 1 << 16;
+
+// A stream that appends to bytes with the packed-record settings.
+class BlockWriter {
+public:
+    BlockWriter() : out_(&bytes_, QIODevice::WriteOnly) { setupDataStream(out_); }
+    QDataStream& out() { return out_; }
+    QByteArray take() { return bytes_; }
+
+private:
+    QByteArray bytes_;
+    QDataStream out_;
+};
+
+void writeVector(QDataStream& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
+
+DVect3 readVector(QDataStream& in) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    in >> x >> y >> z;
+    return {x, y, z};
+}
+
+bool readBool(QDataStream& in) {
+    bool b = false;
+    in >> b;
+    return b;
+}
+
+// Bytes the input can still deliver; -1 when its device cannot tell.
+int64_t bytesLeft(const QDataStream& in) {
+    const QIODevice* device = in.device();
+    if (!device || device->isSequential()) return -1;
+    return device->bytesAvailable();
+}
+
+// Reads exactly n bytes into data; Exception naming the block otherwise.
+void readExactly(QDataStream& in, char* data, int64_t n, const char* block) {
+    const int64_t left = bytesLeft(in);
+    if (left >= 0 && left < n)
+        throw Exception("Unable to restore a spring: its %1 needs %2 bytes but only %3 remain", block, n, left);
+    const int got = n > 0 ? in.readRawData(data, int(n)) : 0;
+    if (got != n)
+        throw Exception("Unable to restore a spring: its %1 ends after %2 of %3 bytes", block, std::max(got, 0), n);
+}
+
+// Reads one fixed block; the buffer is sized by fresh() on first use.
+template <typename Fresh>
+void readBlock(QDataStream& in, QByteArray& buffer, const char* block, Fresh fresh) {
+    if (buffer.isNull()) buffer = QByteArray(fresh().size(), Qt::Uninitialized);
+    readExactly(in, buffer.data(), buffer.size(), block);
+}
+
+// A read-only stream over the bytes of a block (no copy).
+class BlockReader {
+public:
+    explicit BlockReader(const QByteArray& bytes) : in_(bytes) { setupDataStream(in_); }
+    QDataStream& in() { return in_; }
+
+private:
+    QDataStream in_;
+};
+
+qint32 readInt32(QDataStream& in, const char* block) {
+    char bytes[4];
+    readExactly(in, bytes, 4, block);
+    const auto b = [&](int i) { return quint32(uchar(bytes[i])); };
+    return qint32((b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3));
+}
+
+bool processDomainActive() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    return domain && domain->isInitialized();
+}
+
+} // namespace
+
+// ---- Base block ----
+
+QByteArray Spring::packBase(int64_t end1, int64_t end2) const {
+    BlockWriter w;
+    w.out() << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flags_) << bool(brokenState_ != 0) << area_;
+    return w.take();
+}
+
+void Spring::unpackBase(QDataStream& in, QByteArray& buffer) {
+    readBlock(in, buffer, "base block", [] { return SpringSB().packBase(0, 0); });
+    BlockReader r(buffer);
+    qint64 id = 0, end1 = 0, end2 = 0;
+    qint32 flags = 0;
+    r.in() >> id >> end1 >> end2 >> flags;
+    brokenState_ = readBool(r.in()) ? 1 : 0;
+    r.in() >> area_;
+    id_ = id;
+    end1_ = end1;
+    end2_ = end2;
+    flags_ = quint32(flags);
+}
+
+// ---- Flat-joint and contact blocks ----
+
+QByteArray FJcontact::pack() const {
+    BlockWriter w;
+    writeVector(w.out(), offsetFromEnd1_);
+    writeVector(w.out(), offsetFromEnd2_);
+    writeVector(w.out(), force_);
+    w.out() << contactValue_ << bool(state_ != 0);
+    return w.take();
+}
+
+void FJcontact::unpack(QDataStream& in, QByteArray& buffer) {
+    readBlock(in, buffer, "flat-joint contact block", [] { return FJcontact().pack(); });
+    BlockReader r(buffer);
+    offsetFromEnd1_ = readVector(r.in());
+    offsetFromEnd2_ = readVector(r.in());
+    force_ = readVector(r.in());
+    r.in() >> contactValue_;
+    state_ = readBool(r.in()) ? 1 : 0;
+}
+
+QByteArray FlatJoint::pack(bool withContacts) const {
+    // With contacts the count must match the contact blocks that follow.
+    const int32_t count = !withContacts ? contactCount_ : contacts_ ? std::max(contactCount_, 0) : 0;
+    BlockWriter w;
+    w.out() << diskRadius_ << frictionCoefficient_ << qint32(count);
+    QByteArray bytes = w.take();
+    if (withContacts)
+        for (int32_t i = 0; i < count; ++i) bytes += contacts_[i].pack();
+    return bytes;
+}
+
+void FlatJoint::unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& contactBuffer) {
+    readBlock(in, jointBuffer, "flat-joint block", [] { return FlatJoint().pack(false); });
+    BlockReader r(jointBuffer);
+    qint32 count = 0;
+    r.in() >> diskRadius_ >> frictionCoefficient_ >> count;
+    if (count < 0) throw Exception("Unable to restore a spring: its flat joint has %1 contacts", count);
+    const int64_t contactBytes = FJcontact().pack().size();
+    const int64_t left = bytesLeft(in);
+    // An input that cannot tell its length still bounds the array.
+    if ((left >= 0 && int64_t(count) * contactBytes > left) || (left < 0 && count > maxUncheckedContacts))
+        throw Exception("Unable to restore a spring: its flat joint has %1 contacts but only %2 bytes remain", count,
+                        left < 0 ? QStringLiteral("unknown") : QString::number(left));
+    createContacts(count);
+    for (int32_t i = 0; i < count; ++i) contacts_[i].unpack(in, contactBuffer);
+}
+
+// ---- Data block ----
+
+QByteArray SpringData::pack(bool withBase, int64_t end1, int64_t end2) const {
+    const int32_t version = StateVersion::inForce();
+    BlockWriter w;
+    QDataStream& out = w.out();
+    writeVector(out, normalForce_);
+    writeVector(out, shearForce_);
+    writeVector(out, normalDirection_);
+    out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
+    out << bool(flatJoint_ != nullptr);
+    out << qint64(fluidLink_ ? fluidLink_->getID() : restoredFluidLinkId_);
+    out << normalStiffness_ << shearStiffness_ << jointCohesion_ << jointTensileStrength_ << jointValue_ << aperture_
+        << initialAperture_;
+    out << bool(jointFlag_ != 0);
+    out << initialJointValue_ << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_
+        << accumulatedSlip_ << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
+        << toughnessFactor_;
+    if (version >= 8) writeVector(out, contactPoint_);
+    if (version >= 34) out << jointCrossing_;
+    if (version >= 36) out << relativeMatrixPressure_;
+
+    QByteArray bytes = withBase ? packBase(end1, end2) : QByteArray();
+    bytes += w.take();
+    if (withBase && flatJoint_) bytes += flatJoint_->pack(true);
+    return bytes;
+}
+
+void SpringData::unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
+    if (withBase) unpackBase(in, buffers.base);
+    readBlock(in, buffers.data, "data block", [] { return SpringSB().SpringData::pack(false, 0, 0); });
+
+    const int32_t version = StateVersion::inForce();
+    BlockReader r(buffers.data);
+    QDataStream& f = r.in();
+    normalForce_ = readVector(f);
+    shearForce_ = readVector(f);
+    normalDirection_ = readVector(f);
+    qint32 jointIndex = -1;
+    f >> jointIndex;
+    const bool hasFlatJoint = readBool(f);
+    qint64 fluidLinkId = 0;
+    f >> fluidLinkId;
+    f >> normalStiffness_ >> shearStiffness_ >> jointCohesion_ >> jointTensileStrength_ >> jointValue_ >> aperture_ >>
+        initialAperture_;
+    jointFlag_ = readBool(f) ? 1 : 0;
+    f >> initialJointValue_ >> matrixPressure_ >> temperature_ >> thermalValue_ >> strainEnergy_ >> accumulatedSlip_ >>
+        breakTime_ >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >> toughnessFactor_;
+    if (version >= 8) contactPoint_ = readVector(f);
+    if (version >= 34) f >> jointCrossing_;
+    if (version >= 36) f >> relativeMatrixPressure_;
+
+    const bool decomposed = processDomainActive();
+
+    jointProp_ = nullptr;
+    if (jointIndex < -1) throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
+    if (jointIndex >= 0) {
+        const int tableSize = lattice ? int(lattice->jointProps_.size()) : 0;
+        if (jointIndex >= tableSize)
+            throw Exception("Unable to restore spring %1: joint-property index %2 is outside the %3 joint properties",
+                            id_, jointIndex, tableSize);
+        jointProp_ = lattice->jointProps_[jointIndex];
+    }
+
+    delete flatJoint_;
+    flatJoint_ = nullptr;
+    // The writer adds the flat-joint block only to records with a base block.
+    if (hasFlatJoint && withBase) {
+        flatJoint_ = new FlatJoint;
+        flatJoint_->unpack(in, buffers.flatJoint, buffers.contact);
+    }
+
+    if (!decomposed) {
+        fluidLink_ = nullptr;
+        restoredFluidLinkId_ = uint64_t(fluidLinkId);
+    }
+}
+
+// ---- Main-lattice block ----
+
+QByteArray SpringML::pack(bool withData, int64_t end1, int64_t end2) const {
+    BlockWriter w;
+    QDataStream& out = w.out();
+    out << qint32(breakStamp_) << auxValue_ << bool(lowConnectivityFlag_ != 0) << hydraulicStart_
+        << bool(auxFlag2_ != 0);
+    if (StateVersion::inForce() >= 15) out << auxValue2_;
+    if (!springModel_) {
+        out << QString();
+    } else {
+        const int32_t size = springModel_->springStateSize();
+        if (!modelState_ || size < 0)
+            throw Exception("Spring %1 uses the spring model '%2' but has no model state", id_, springModel_->name());
+        out << QString::fromLatin1(springModel_->name()) << qint32(size);
+        out.writeRawData(static_cast<const char*>(modelState_), size);
+    }
+    QByteArray bytes = withData ? SpringData::pack(true, end1, end2) : QByteArray();
+    bytes += w.take();
+    return bytes;
+}
+
+void SpringML::unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
+    if (withData) SpringData::unpack(true, lattice, in, buffers);
+    // The fixed fields and the length word of the model name.
+    readBlock(in, buffers.mainLattice, "main-lattice block", [] { return SpringML().pack(false, 0, 0); });
+    BlockReader r(buffers.mainLattice);
+    QDataStream& f = r.in();
+    qint32 stamp = 0;
+    f >> stamp >> auxValue_;
+    lowConnectivityFlag_ = readBool(f) ? 1 : 0;
+    f >> hydraulicStart_;
+    auxFlag2_ = readBool(f) ? 1 : 0;
+    if (StateVersion::inForce() >= 15) f >> auxValue2_;
+    quint32 nameBytes = 0;
+    f >> nameBytes;
+    breakStamp_ = quint32(stamp);
+
+    if (nameBytes == nullStringLength) {
+        if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
+        springModel_ = nullptr;
+        modelState_ = nullptr;
+        return;
+    }
+
+    // A model's name (UTF-16), then its state size and state.
+    const int64_t left = bytesLeft(in);
+    if (nameBytes % 2 != 0 || nameBytes > maxModelNameBytes || (left >= 0 && int64_t(nameBytes) > left))
+        throw Exception("Unable to restore spring %1: damaged spring-model name of %2 bytes", id_, nameBytes);
+    QByteArray raw(int(nameBytes), Qt::Uninitialized);
+    readExactly(in, raw.data(), raw.size(), "spring-model name");
+    QString name;
+    name.reserve(int(nameBytes / 2));
+    for (int i = 0; i < raw.size(); i += 2) name.append(QChar(ushort((uchar(raw[i]) << 8) | uchar(raw[i + 1]))));
+
+    ISpringModel* model = SpringModelLookup::find(name);
+    if (!model) throw Exception("Unable to load file. Missing spring model '%1'", name);
+    if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
+    modelState_ = nullptr;
+    springModel_ = model;
+
+    const qint32 size = readInt32(in, "spring-model state size");
+    if (size != model->springStateSize())
+        throw Exception("Spring model data size buffer is greated than allocated buffer'%1'", name);
+    const int64_t stateLeft = bytesLeft(in);
+    if (size < 0 || (stateLeft >= 0 && size > stateLeft))
+        throw Exception("Unable to restore spring %1: spring-model state of %2 bytes with %3 bytes left", id_, size,
+                        stateLeft);
+    modelState_ = model->createSpringState();
+    if (!modelState_ && size > 0)
+        throw Exception("The spring model '%1' gave no state for a restored spring", name);
+    readExactly(in, static_cast<char*>(modelState_), size, "spring-model state");
+}
+
+int64_t SpringML::packedSize(bool withFlatJoint) {
+    const Global* model = Global::instance();
+    const Lattice* lattice = model ? model->L() : nullptr;
+    return packedSize(withFlatJoint, lattice ? lattice->modelData_ : nullptr);
+}
+
+int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {
+    SpringML fresh;
+    if (withFlatJoint && model && model->flatJointModelActive) {
+        fresh.flatJoint_ = new FlatJoint;
+        fresh.flatJoint_->createContacts(model->flatJointContactPoints);
+    }
+    return fresh.pack(true, 0, 0).size();
+}
+
+} // namespace morvellattice

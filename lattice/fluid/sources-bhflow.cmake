@@ -1,0 +1,14 @@
+target_sources(ostrel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/IBoreholeFlowServices.h
+  ${CMAKE_CURRENT_LIST_DIR}/IFluidBorehole.h
+  ${CMAKE_CURRENT_LIST_DIR}/IFluidBHNode.h
+  ${CMAKE_CURRENT_LIST_DIR}/IFluidBHSegment.h
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHContainer.h
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHContainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBorehole.h
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBorehole.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHNode.h
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHSegment.h
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHSegment.cpp
+)

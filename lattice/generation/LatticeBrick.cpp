@@ -1,0 +1,14 @@
+#include "core/Lattice.h"
+#include "generation/NodeBrick.h"
+
+namespace morvellattice {
+
+double Lattice::readPBrick(const QString& directory) {
+    NodeBrick brick;
+    const double volume = brick.read(directory);
+    brickHeader_ = brick.header();
+    brickNodes_ = brick.takeNodes();
+    return volume;
+}
+
+} // namespace morvellattice

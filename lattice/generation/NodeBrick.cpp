@@ -1,0 +1,119 @@
+#include "generation/NodeBrick.h"
+
+#include "gorsk/Exception.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr qint64 headerBytes = 56;
+constexpr qint64 recordBytes = 48;
+
+int32_t int32At(const char* p) { return qFromLittleEndian<qint32>(p); }
+
+double doubleAt(const char* p) {
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+} // namespace
+
+double NodeBrick::read(const QString& directory) {
+    QFile file;
+    bool opened = false;
+    if (!directory.isEmpty()) {
+        file.setFileName(directory + "/" + fileName);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        file.setFileName(resourcePath);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) throw Exception("Unable to open pbrick.bin file");
+
+    const QString name = file.fileName();
+    // Never more than the file holds, nor more than one byte beyond what the
+    // count asks for: an absurd count cannot turn into an absurd allocation,
+    // and decode still sees a file that is too long.
+    QByteArray bytes = file.read(headerBytes);
+    if (bytes.size() == headerBytes) {
+        const int32_t numb = int32At(bytes.constData());
+        const qint64 rest = std::min(file.size() - headerBytes, recordBytes * qint64(numb) + 1);
+        if (numb > 0 && rest > 0) bytes.append(file.read(rest));
+    }
+    NodeBrick brick = decode(bytes, name);
+    brick.source_ = name;
+    *this = std::move(brick);
+    return volumePerNode_;
+}
+
+NodeBrick NodeBrick::decode(const QByteArray& bytes, const QString& name) {
+    const qint64 size = bytes.size();
+    if (size < headerBytes)
+        throw Exception("pbrick.bin file %1 is %2 bytes long, too short for its %3-byte header", name, size,
+                        headerBytes);
+    const char* p = bytes.constData();
+    NodeBrick brick;
+    Pbrick& h = brick.header_;
+    std::memcpy(&h, p, sizeof h); // keeps the reserved word as it is in the file
+    h.numb = int32At(p);
+    for (int a = 0; a < 3; ++a) {
+        h.boxMin[a] = doubleAt(p + 8 + 8 * a);
+        h.boxMax[a] = doubleAt(p + 32 + 8 * a);
+    }
+    if (h.numb <= 0) throw Exception("pbrick.bin file %1 has an invalid node count %2", name, h.numb);
+    const qint64 expected = headerBytes + recordBytes * qint64(h.numb);
+    if (size < expected)
+        throw Exception("pbrick.bin file %1 ends after %2 bytes, but its %3 node records need %4", name, size, h.numb,
+                        expected);
+    if (size > expected)
+        throw Exception("pbrick.bin file %1 holds more than the %2 bytes of its %3 node records", name, expected,
+                        h.numb);
+    if (!finite3(h.boxMin) || !finite3(h.boxMax) || !(h.boxMax[0] > h.boxMin[0]) || !(h.boxMax[1] > h.boxMin[1]) ||
+        !(h.boxMax[2] > h.boxMin[2]))
+        throw Exception("pbrick.bin file %1 has an invalid box from (%2, %3, %4) to (%5, %6, %7)", name, h.boxMin[0],
+                        h.boxMin[1], h.boxMin[2], h.boxMax[0], h.boxMax[1], h.boxMax[2]);
+
+    brick.nodes_.resize(size_t(h.numb));
+    int64_t faces = 0, withImages = 0;
+    for (int32_t i = 0; i < h.numb; ++i) {
+        const char* r = p + headerBytes + recordBytes * qint64(i);
+        PbrickNode& n = brick.nodes_[size_t(i)];
+        n.flags = int32At(r);
+        n.reserved = int32At(r + 4);
+        for (int a = 0; a < 3; ++a)
+            n.pos[a] = doubleAt(r + 8 + 8 * a);
+        n.radius = doubleAt(r + 32);
+        n.density = doubleAt(r + 40);
+        if (!finite3(n.pos))
+            throw Exception("pbrick.bin file %1: node record %2 of %3 has a non-finite position", name, i + 1, h.numb);
+        if (!std::isfinite(n.radius) || n.radius <= 0.0)
+            throw Exception("pbrick.bin file %1: node record %2 of %3 has an invalid radius %4", name, i + 1, h.numb,
+                            n.radius);
+        if (!std::isfinite(n.density) || n.density <= 0.0)
+            throw Exception("pbrick.bin file %1: node record %2 of %3 has an invalid density %4", name, i + 1, h.numb,
+                            n.density);
+        if (n.flags & PbrickNode::Face) ++faces;
+        if (n.flags & PbrickNode::acrossMask) ++withImages;
+    }
+    const int64_t distinct = int64_t(h.numb) + faces - withImages;
+    if (distinct <= 0)
+        throw Exception("pbrick.bin file %1 has no distinct nodes (%2 records, %3 face nodes, %4 with image flags)",
+                        name, h.numb, faces, withImages);
+    const DVect3 edge = h.edge();
+    brick.volumePerNode_ = edge.x() * edge.y() * edge.z() / double(distinct);
+    return brick;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,211 @@
+// A spring's coupling to the fluid network: hydraulic start value, matrix
+// flow, fluid values and fracture permeability.
+
+#include "FakeFluidElement.h"
+#include "SpringTestModel.h"
+
+#include "core/JointProp.h"
+#include "core/SpringML.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/SymTensor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace morvellattice;
+using springtest::FakeElement;
+using springtest::FakeFluidScope;
+using springtest::TestModel;
+
+namespace {
+
+std::unique_ptr<SpringML> springBetween(int64_t a, int64_t b) {
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->end1_ = a;
+    s->end2_ = b;
+    return s;
+}
+
+FakeElement typicalElement() {
+    FakeElement e;
+    e.pressure = 1e6;
+    e.saturation = 0.4;
+    e.concentration = 0.2;
+    e.aperture = 1e-3;
+    e.conductivityFactor = 5.0;
+    e.proppantStress = 7.0;
+    e.effectiveAperture = 9e-4;
+    return e;
+}
+
+void expectTensor(const SymTensor& expected, const SymTensor& actual, double tol) {
+    EXPECT_NEAR(expected.xx(), actual.xx(), tol);
+    EXPECT_NEAR(expected.yy(), actual.yy(), tol);
+    EXPECT_NEAR(expected.zz(), actual.zz(), tol);
+    EXPECT_NEAR(expected.xy(), actual.xy(), tol);
+    EXPECT_NEAR(expected.xz(), actual.xz(), tol);
+    EXPECT_NEAR(expected.yz(), actual.yz(), tol);
+}
+
+} // namespace
+
+TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
+    TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}, 2);
+    m.global.state.resolution = 0.2;
+    m.global.state.latticeConstantG = 2.0;
+    m.node(1).sizeFactor_ = 2.0;
+    m.node(1).material_ = 1;
+    m.material(0).bulkModulus() = 1e10;
+    m.material(1).bulkModulus() = 3e10;
+    m.terms(0).normalStiffness = 1e8;
+    m.terms(1).normalStiffness = 3e8;
+    std::unique_ptr<SpringML> s = springBetween(0, 1);
+    // kn / (g res^2 s^2) with g res^2 s^2 = 2 x 0.04 x 2.25 = 0.18.
+    // Without facet kn = s 0.5 j (kn1 + kn2) = 1.5 x 0.5 x 4e8.
+    EXPECT_NEAR(3e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(0), m.node(1)), 1e-3);
+    // With a facet kn = p1 mean(K) area / L = 1.42 x 2e10 x 0.01 / 1.
+    s->area_ = 0.01;
+    EXPECT_NEAR(2.84e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(0), m.node(1)), 1e-3);
+    // Coincident nodes fall back to the size stiffness instead of dividing by 0.
+    EXPECT_NEAR(3e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(1), m.node(2)), 1e-3);
+}
+
+TEST(SpringHydraulicStart, createFluidJointDoesNothingWithoutNetworkOrForAJoint) {
+    TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
+    m.global.state.resolution = 0.2;
+    std::unique_ptr<SpringML> s = springBetween(0, 1);
+    s->normalForce_ = {1.0, 2.0, 3.0};
+    s->createFluidJoint(m.node(0), m.node(1), false, 0.0);
+    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForce_);
+    EXPECT_EQ(0.0, s->getHydraulicStart());
+    JointProp joint;
+    s->jointProp_ = &joint;
+    s->createFluidJoint(m.node(0), m.node(1), false, 0.0);
+    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForce_);
+    s->jointProp_ = nullptr;
+}
+
+TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
+    TestModel m({{1.0, 0.0, 0.0}, {0.5, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.0, 0.0, 0.0}}, 2);
+    for (int i : {0, 2}) {
+        m.node(i).valueSum_ = 6e6; // mean 3e6 over two contributions
+        m.node(i).sumCount_ = 2;
+    }
+    for (int i : {1, 3}) {
+        m.node(i).valueSum_ = 1e6;
+        m.node(i).sumCount_ = 1;
+    }
+    m.terms(0).permeability = 2e-12;
+    m.node(1).material_ = 1;
+    m.terms(1).permeability = 4e-12;
+    const double f = 1e3;
+
+    // Isotropic: K = (2e-12 + 4e-12) x 0.5; q = 2e6 x 12 x 1e3 x 3e-12 / 0.5.
+    std::unique_ptr<SpringML> s = springBetween(0, 1);
+    EXPECT_NEAR(0.144, s->matrixFlowRate(false, f), 1e-15);
+    EXPECT_NEAR(0.144 * 377.38864623, s->matrixFlowRate(true, f), 1e-12);
+    // Reversed ends reverse the flow.
+    EXPECT_NEAR(-0.144, springBetween(1, 0)->matrixFlowRate(false, f), 1e-15);
+
+    // Anisotropic: u^T T u along (1, 1, 0) / sqrt 2 = 0.5 Txx + 0.5 Tyy + Txy = 2e-12.
+    SymTensor t(1e-12, 2e-12, 3e-12, 0.5e-12, 0.2e-12, 0.1e-12);
+    m.terms(0).anisotropic = true;
+    m.terms(0).permeabilityTensor = t;
+    m.terms(1).permeabilityTensor = t;
+    std::unique_ptr<SpringML> oblique = springBetween(2, 3);
+    EXPECT_NEAR(2e6 * 12.0 * f * 2e-12 / std::sqrt(0.5), oblique->matrixFlowRate(false, f), 1e-15);
+
+    // Same mean pressure, no contributions, or coincident nodes: no flow.
+    m.node(1).valueSum_ = 3e6;
+    EXPECT_EQ(0.0, s->matrixFlowRate(false, f));
+    m.node(0).sumCount_ = 0;
+    m.node(1).sumCount_ = 0;
+    EXPECT_EQ(0.0, s->matrixFlowRate(false, f));
+    m.node(0).position_ = m.node(1).position_;
+    EXPECT_EQ(0.0, springBetween(0, 1)->matrixFlowRate(false, f));
+    // Without a fluid network there is no active fluid and no flow.
+    EXPECT_EQ(0.0, oblique->matrixFlowRate(false));
+}
+
+TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
+    FakeFluidScope installed;
+    FakeElement element = typicalElement();
+    std::unique_ptr<SpringML> s(new SpringML);
+    const double aperture = 2e-3;
+    EXPECT_EQ(0.0, s->fluidValue(false, aperture, 7)); // no element
+
+    s->fluidElement_ = element.asElement();
+    struct Case {
+        int kind;
+        double si;
+        double imperial;
+    };
+    const Case cases[] = {{0, 1e-3, 1.0},  {1, 1e-2, 10.0}, {2, 0.2, 0.2},  {3, 9e-4, 9e-4}, {4, 1e6, 1e9},
+                          {5, 7.0, 7.0},   {6, 0.4, 0.4},   {7, 1.0, 1.0},  {8, 0.0, 0.0},  {-1, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_DOUBLE_EQ(c.si, s->fluidValue(false, aperture, c.kind));
+        EXPECT_DOUBLE_EQ(c.imperial, s->fluidValue(true, aperture, c.kind));
+    }
+    EXPECT_EQ(reinterpret_cast<const IFJoint*>(&element), s->fluidElement());
+    s->fluidElement_ = nullptr;
+}
+
+TEST(SpringFluidValues, anElementWithoutFluidNetworkIsAClearError) {
+    FakeElement element;
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->fluidElement_ = element.asElement();
+    const double aperture = 0.0;
+    EXPECT_THROW(s->fluidValue(false, aperture, 0), Exception);
+    EXPECT_THROW(s->fluidElement(), Exception);
+    EXPECT_EQ(1.0, s->fluidValue(false, aperture, 7));
+    s->fluidElement_ = nullptr;
+}
+
+TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
+    FakeFluidScope installed;
+    TestModel m({{0.0, 0.0, 0.0}, {0.6, 0.8, 0.0}});
+    m.global.state.resolution = 0.2; // spring radius r = 0.2
+    FakeElement element = typicalElement();
+    std::unique_ptr<SpringML> s = springBetween(0, 1);
+    const double aperture = 2e-3;
+    // I - n n for n = (0.6, 0.8, 0): xx 0.64, yy 0.36, zz 1, xy -0.48.
+    const SymTensor projection(0.64, 0.36, 1.0, -0.48, 0.0, 0.0);
+
+    SymTensor sum(1.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_FALSE(s->addPermeability(m.lattice, &sum, aperture, true)); // no element
+    expectTensor(SymTensor(1.0, 0.0, 0.0, 0.0, 0.0, 0.0), sum, 0.0);
+
+    s->fluidElement_ = element.asElement();
+    EXPECT_TRUE(s->addPermeability(m.lattice, nullptr, aperture, true));
+
+    // Proppant stress present: k = conductivity(2e-3) r^2 = 1e-2 x 0.04.
+    sum = SymTensor();
+    EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, false));
+    expectTensor(projection.mul(4e-4), sum, 1e-18);
+
+    // No proppant stress: cubic law w^3 r^2 / 12 with the effective aperture, else 0.
+    element.proppantStress = 0.0;
+    sum = SymTensor();
+    EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, true));
+    expectTensor(projection.mul(std::pow(9e-4, 3) * 0.04 / 12.0), sum, 1e-24);
+    sum = SymTensor();
+    EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, false));
+    expectTensor(SymTensor(), sum, 0.0);
+    s->fluidElement_ = nullptr;
+}
+
+TEST(SpringEndNodes, stateBit32OnEitherEndNode) {
+    TestModel m({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
+    std::unique_ptr<SpringML> s = springBetween(0, 1);
+    EXPECT_FALSE(s->endNodeHasStateBit32(*m.lattice));
+    m.node(1).state_ = Node::bit(32);
+    EXPECT_TRUE(s->endNodeHasStateBit32(*m.lattice));
+    m.node(1).state_ = Node::bit(33) | Node::bit(31);
+    EXPECT_FALSE(s->endNodeHasStateBit32(*m.lattice));
+    m.node(0).state_ = Node::bit(32);
+    EXPECT_TRUE(s->endNodeHasStateBit32(*m.lattice));
+}

@@ -1,0 +1,244 @@
+// Initial spring forces from the in-situ stress: hand-computed forces for a
+// uniaxial and a gradient field, and the rules that skip or mark springs.
+
+#include "SpringTestModel.h"
+
+#include "core/FlatJoint.h"
+#include "core/JointProp.h"
+#include "core/SpringML.h"
+#include "core/SpringSB.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace morvellattice;
+using springtest::TestModel;
+
+namespace {
+
+// K = 10 GPa, G = 6 GPa: nu = 0.25, f = 1.42 / (3 (1 - 2 nu)) = 0.94667;
+// resolution 0.5.
+struct StressModel : TestModel {
+    StressModel() : TestModel({}, 2) {
+        global.state.resolution = 0.5;
+        for (int i = 0; i < 2; ++i) {
+            material(i).bulkModulus() = 10e9;
+            material(i).shearModulus() = 6e9;
+        }
+    }
+};
+
+// A node with a pore pressure, as the sub-lattice's nodes carry one.
+class PorousNode : public Node {
+public:
+    double porePressure() const override { return pressure; }
+    double pressure = 0.0;
+};
+
+Spring::StressField uniaxial(double szz) {
+    Spring::StressField f;
+    f.stress[2] = szz;
+    return f;
+}
+
+void expectForce(const DVect3& expected, const DVect3& actual, double relTol = 1e-12) {
+    const double tol = relTol * expected.mag();
+    EXPECT_NEAR(expected.x(), actual.x(), tol);
+    EXPECT_NEAR(expected.y(), actual.y(), tol);
+    EXPECT_NEAR(expected.z(), actual.z(), tol);
+}
+
+} // namespace
+
+TEST(SpringInitialStress, uniaxialStressOnAVerticalSpringWithoutFacet) {
+    StressModel m;
+    Node& a = m.addNode({0.0, 0.0, -100.0});
+    Node& b = m.addNode({0.0, 0.0, -100.5});
+    std::unique_ptr<SpringML> s(new SpringML);
+    // T = Szz f res s (-25/24) L = -1e7 x 0.94667 x 0.5 x 1 x (-25/24) x 0.5.
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForce_);
+    EXPECT_EQ(1, a.springCount_);
+    EXPECT_EQ(1, b.springCount_);
+    EXPECT_FALSE(s->hasFlag(Spring::REGION_STRESS));
+}
+
+TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
+    StressModel m;
+    // Lithostatic-like gradient only: Szz = -22500 zm at zm = -1000.25.
+    Node& a = m.addNode({0.0, 0.0, -1000.0});
+    Node& b = m.addNode({0.0, 0.0, -1000.5});
+    Spring::StressField field;
+    field.gradient[2] = 22500.0;
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->applyInitialStress(m.global, a, b, field);
+    expectForce({0.0, 0.0, -5548261.71875}, s->normalForce_);
+
+    // A full tensor with gradients on an oblique spring of mean size 1.25.
+    Node& c = m.addNode({1.0, 2.0, -200.0});
+    Node& d = m.addNode({0.6, 1.7, -200.5});
+    d.sizeFactor_ = 1.5;
+    Spring::StressField full;
+    const double s0[6] = {-5e6, -6e6, -1e6, 1e5, 2e5, 3e5}; // xx yy zz xy yz xz
+    const double g[6] = {1.2e4, 1.4e4, 2.4e4, 100, 200, 300};
+    for (int i = 0; i < 6; ++i) {
+        full.stress[i] = s0[i];
+        full.gradient[i] = g[i];
+    }
+    std::unique_ptr<SpringML> oblique(new SpringML);
+    oblique->applyInitialStress(m.global, c, d, full);
+    expectForce({-426428.95833333326, -319821.71875, -533036.1979166665}, oblique->normalForce_);
+
+    // With a facet the force is -25/24 area (S n), whatever the moduli.
+    std::unique_ptr<SpringML> facet(new SpringML);
+    facet->area_ = 0.02;
+    facet->applyInitialStress(m.global, c, d, full);
+    expectForce({24240.651656464084, 23302.55666008993, -62432.96204747699}, facet->normalForce_);
+}
+
+TEST(SpringInitialStress, springsThatKeepTheirForce) {
+    StressModel m;
+    Node& a = m.addNode({0.0, 0.0, -100.0});
+    Node& b = m.addNode({0.0, 0.0, -100.5});
+    const DVect3 before(1.0, 2.0, 3.0);
+    JointProp joint;
+    joint.normal_ = {0.0, 0.0, 1.0};
+    struct Case {
+        const char* name;
+        double area;
+        bool jointed;
+        double aperture;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"Voronoi spring cut by a joint", 0.02, true, 0.0, 0},
+        {"open joint", 0.0, true, 1e-4, 0},
+        {"given its force by a region", 0.0, false, 0.0, Spring::REGION_STRESS},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<SpringML> s(new SpringML);
+        s->normalForce_ = before;
+        s->area_ = c.area;
+        s->jointProp_ = c.jointed ? &joint : nullptr;
+        s->aperture_ = c.aperture;
+        s->flags_ = c.flags;
+        s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+        EXPECT_EQ(before, s->normalForce_);
+        // Counted on its nodes all the same.
+        ++count;
+        EXPECT_EQ(count, a.springCount_);
+        EXPECT_EQ(count, b.springCount_);
+        s->jointProp_ = nullptr;
+    }
+
+    // nu >= 0.5 gives f = 0: no force without facet.
+    for (int i = 0; i < 2; ++i) m.material(i).shearModulus() = 0.0;
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->normalForce_ = before;
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    EXPECT_EQ(DVect3(), s->normalForce_);
+}
+
+TEST(SpringInitialStress, jointNormalReplacesTheSpringDirection) {
+    StressModel m;
+    Node& a = m.addNode({0.0, 0.0, -100.0});
+    Node& b = m.addNode({0.0, 0.0, -100.5});
+    JointProp joint;
+    joint.normal_ = {0.0, 0.0, -1.0}; // turned towards u = +z
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->jointProp_ = &joint;
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForce_);
+    // Across the spring the uniaxial z stress acts through nu (e = -nu Szz,
+    // T = -0.25 x the vertical force), and a normal with n . u = 0 is negated.
+    joint.normal_ = {1.0, 0.0, 0.0};
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    expectForce({0.25 * 2465277.777777778, 0.0, 0.0}, s->normalForce_);
+    s->jointProp_ = nullptr;
+}
+
+TEST(SpringInitialStress, regionRuleMarksOnlySpringsTouchingTheRegion) {
+    StressModel m;
+    Node& a = m.addNode({0.0, 0.0, -1000.0});
+    Node& b = m.addNode({0.0, 0.0, -1000.5});
+    Spring::StressField field;
+    field.gradient[2] = 22500.0;
+    a.regionNumber_ = 3;
+    b.regionNumber_ = 4;
+
+    std::unique_ptr<SpringML> other(new SpringML);
+    other->applyRegionInitialStress(m.global, a, b, -1000.0, 5, field);
+    EXPECT_EQ(DVect3(), other->normalForce_);
+    EXPECT_FALSE(other->hasFlag(Spring::REGION_STRESS));
+
+    // Elevation from the region's reference: zm = -0.25, Szz = 5625.
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
+    expectForce({0.0, 0.0, -1386.71875}, s->normalForce_);
+    EXPECT_TRUE(s->hasFlag(Spring::REGION_STRESS));
+    EXPECT_EQ(0, a.springCount_);
+    // The lattice-wide rule then only counts it.
+    s->applyInitialStress(m.global, a, b, field);
+    expectForce({0.0, 0.0, -1386.71875}, s->normalForce_);
+    EXPECT_EQ(1, a.springCount_);
+
+    // An open joint is left alone and not marked.
+    JointProp joint;
+    std::unique_ptr<SpringML> open(new SpringML);
+    open->jointProp_ = &joint;
+    open->aperture_ = 1e-4;
+    open->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
+    EXPECT_FALSE(open->hasFlag(Spring::REGION_STRESS));
+    open->jointProp_ = nullptr;
+}
+
+TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
+    StressModel m;
+    m.material(0).biotCoefficient = 0.8;
+    m.material(1).biotCoefficient = 0.8;
+    PorousNode* a = new PorousNode;
+    PorousNode* b = new PorousNode;
+    a->position_ = {0.0, 0.0, -100.0};
+    b->position_ = {0.0, 0.0, -100.5};
+    a->pressure = 2e6;
+    b->pressure = 4e6;
+    m.lattice->nodes_.push_back(a);
+    m.lattice->nodes_.push_back(b);
+    std::unique_ptr<SpringSB> s(new SpringSB);
+    s->flags_ = Spring::SUB_LATTICE;
+    s->matrixPressure_ = 5e6;
+    // alpha p A with A = L res s 1.42 / 2.73 = 0.5 x 0.5 x 1.42 / 2.73.
+    s->applyInitialStress(m.global, *a, *b, uniaxial(-1e7));
+    expectForce({0.0, 0.0, 2465277.777777778 + 312087.91208791203}, s->normalForce_);
+    EXPECT_DOUBLE_EQ(2e6, s->matrixPressure_);
+
+    // With a facet A = 0.941 area.
+    std::unique_ptr<SpringSB> facet(new SpringSB);
+    facet->flags_ = Spring::SUB_LATTICE;
+    facet->area_ = 0.02;
+    facet->applyInitialStress(m.global, *a, *b, Spring::StressField());
+    expectForce({0.0, 0.0, 0.8 * 3e6 * 0.02 * 0.941}, facet->normalForce_);
+}
+
+TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
+    StressModel m;
+    Node& a = m.addNode({0.0, 0.0, -100.0});
+    Node& b = m.addNode({0.3, 0.4, -100.5});
+    std::unique_ptr<SpringML> s(new SpringML);
+    s->flatJoint_ = new FlatJoint;
+    s->flatJoint_->createContacts(4);
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    DVect3 total;
+    for (int i = 0; i < 4; ++i) total += s->flatJoint()->element(i)->force(false);
+    expectForce(s->normalForce_, total);
+    expectForce(s->normalForce_ / 4.0, s->flatJoint()->element(3)->force(false));
+
+    // None to share with.
+    s->flatJoint_->createContacts(0);
+    s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
+    EXPECT_EQ(0, s->flatJoint()->elementCount());
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A running model whose main lattice holds the given nodes and as many
+// material records (model table and lattice terms) as asked for.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+
+#include <initializer_list>
+
+namespace springtest {
+
+struct TestModel {
+    TestModel(std::initializer_list<DVect3> positions, int materials = 1) : global(nullptr) {
+        lattice = new morvellattice::Lattice(nullptr);
+        global.adoptLattice(lattice);
+        for (const DVect3& p : positions) addNode(p);
+        global.resetMaterialTable(materials);
+        lattice->materials_.resize(size_t(materials));
+    }
+    morvellattice::Node& addNode(const DVect3& p) {
+        auto* n = new morvellattice::Node;
+        n->position_ = p;
+        lattice->nodes_.push_back(n);
+        return *n;
+    }
+    morvellattice::Node& node(int i) { return *lattice->nodes_[size_t(i)]; }
+    morvellattice::MaterialRecord& material(int i) { return global.material(i); }
+    morvellattice::LatticeMaterial& terms(int i) { return lattice->materials_[size_t(i)]; }
+
+    morvellattice::Global global;
+    morvellattice::Lattice* lattice = nullptr;
+};
+
+} // namespace springtest

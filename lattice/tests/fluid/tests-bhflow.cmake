@@ -1,0 +1,3 @@
+dravo_add_test(NAME lattice_bhflow_tests
+  SOURCES fluid/FluidBHContainerTest.cpp fluid/GlobalBoreholesTest.cpp
+  LIBS ostrel)

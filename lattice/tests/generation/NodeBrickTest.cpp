@@ -1,0 +1,372 @@
+#include "generation/NodeBrick.h"
+#include "core/Lattice.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <bitset>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---- a small brick written byte by byte, independent of the reader ----
+
+struct Record {
+    int32_t flags;
+    double x, y, z, radius, density;
+};
+
+void putInt32(QByteArray& out, int32_t v) {
+    char b[4];
+    qToLittleEndian<qint32>(v, b);
+    out.append(b, 4);
+}
+
+void putDouble(QByteArray& out, double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    char b[8];
+    qToLittleEndian<quint64>(bits, b);
+    out.append(b, 8);
+}
+
+QByteArray brickBytes(const std::vector<Record>& records, double half = 1.0) {
+    QByteArray out;
+    putInt32(out, int32_t(records.size()));
+    putInt32(out, 0);
+    for (int a = 0; a < 3; ++a)
+        putDouble(out, -half);
+    for (int a = 0; a < 3; ++a)
+        putDouble(out, half);
+    for (const Record& r : records) {
+        putInt32(out, r.flags);
+        putInt32(out, 16);
+        for (double v : {r.x, r.y, r.z, r.radius, r.density})
+            putDouble(out, v);
+    }
+    return out;
+}
+
+// One plain node, one face node near the maximum-x face and its image.
+std::vector<Record> threeNodeBrick() {
+    return {{0, 0.0, 0.0, 0.0, 0.1, 2630.0},
+            {1 | 2 | 16, 0.95, -0.5, 0.5, 0.1, 2630.0},
+            {2 | 64, -1.05, -0.5, 0.5, 0.1, 2630.0}};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+std::string messageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(no exception)";
+}
+
+// ---- the built-in brick ----
+
+class BuiltInBrick : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        brick_ = new NodeBrick;
+        volume_ = brick_->read(QString());
+    }
+    static void TearDownTestSuite() { delete brick_; }
+    static NodeBrick* brick_;
+    static double volume_;
+};
+NodeBrick* BuiltInBrick::brick_ = nullptr;
+double BuiltInBrick::volume_ = 0.0;
+
+TEST_F(BuiltInBrick, readsWithItsCountsBoxAndVolumePerNode) {
+    const NodeBrick& b = *brick_;
+    EXPECT_EQ(b.source(), QString(":/lattice/pbrick.bin"));
+    EXPECT_EQ(b.header().numb, 3049);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(b.header().boxMin[a], -1.25);
+        EXPECT_EQ(b.header().boxMax[a], 1.25);
+    }
+    // 15.625 / 2424 distinct nodes
+    EXPECT_NEAR(volume_, 0.0064459571, 1e-10);
+    EXPECT_NEAR(std::cbrt(volume_), 0.1861069, 1e-7);
+
+    int plain = 0, images = 0, facesNear[4] = {0, 0, 0, 0};
+    for (const PbrickNode& n : b.nodes()) {
+        if (n.flags == 0)
+            ++plain;
+        else if (n.isImage())
+            ++images;
+        else if (n.isFace())
+            ++facesNear[std::bitset<4>(unsigned(n.flags & PbrickNode::acrossMask)).count()];
+    }
+    EXPECT_EQ(plain, 1895);
+    EXPECT_EQ(facesNear[0], 0); // no face node without a face
+    EXPECT_EQ(facesNear[1], 483);
+    EXPECT_EQ(facesNear[2], 45);
+    EXPECT_EQ(facesNear[3], 1);
+    EXPECT_EQ(images, 625);
+}
+
+TEST_F(BuiltInBrick, imagesAreExactShiftsOfTheirFaceNodesWithConsistentFlags) {
+    const double edge = 2.5, half = 1.25;
+    auto signBits = [](const PbrickNode& n) {
+        int32_t bits = 0;
+        for (int a = 0; a < 3; ++a)
+            if (n.pos[a] > 0.0) bits |= PbrickNode::positive(a);
+        return bits;
+    };
+    using Key = std::tuple<double, double, double>;
+    std::map<Key, const PbrickNode*> images;
+    for (const PbrickNode& n : brick_->nodes())
+        if (n.isImage()) {
+            ASSERT_TRUE(images.emplace(Key{n.pos[0], n.pos[1], n.pos[2]}, &n).second);
+        }
+
+    size_t matched = 0;
+    for (const PbrickNode& n : brick_->nodes()) {
+        if (n.isImage()) continue;
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_GE(n.pos[a], -half);
+            ASSERT_LT(n.pos[a], half);
+        }
+        if (!n.isFace()) {
+            ASSERT_EQ(n.flags, 0);
+            // a sphere that reaches a face must have been made a face node
+            for (int a = 0; a < 3; ++a)
+                ASSERT_GE(half - std::fabs(n.pos[a]), n.radius);
+            continue;
+        }
+        ASSERT_EQ(n.flags & ~(PbrickNode::Face | PbrickNode::acrossMask), signBits(n));
+        for (int a = 0; a < 3; ++a) {
+            const bool across = n.flags & PbrickNode::across(a);
+            ASSERT_EQ(across, half - std::fabs(n.pos[a]) < n.radius) << "axis " << a;
+        }
+        // one image per non-empty subset of the face node's faces
+        for (int subset = 1; subset < 8; ++subset) {
+            int32_t acrossBits = 0;
+            double p[3] = {n.pos[0], n.pos[1], n.pos[2]};
+            bool valid = true;
+            for (int a = 0; a < 3; ++a) {
+                if (!(subset & (1 << a))) continue;
+                if (!(n.flags & PbrickNode::across(a))) valid = false;
+                acrossBits |= PbrickNode::across(a);
+                p[a] = n.pos[a] < 0.0 ? n.pos[a] + edge : n.pos[a] - edge;
+            }
+            if (!valid) continue;
+            const auto it = images.find(Key{p[0], p[1], p[2]});
+            ASSERT_NE(it, images.end()) << "missing image " << subset << " of the face node at " << n.pos[0] << ", "
+                                        << n.pos[1] << ", " << n.pos[2];
+            const PbrickNode& image = *it->second;
+            EXPECT_EQ(image.flags & PbrickNode::acrossMask, acrossBits);
+            EXPECT_EQ(image.flags & ~PbrickNode::acrossMask, signBits(image));
+            EXPECT_EQ(image.radius, n.radius);
+            EXPECT_EQ(image.density, n.density);
+            for (int a = 0; a < 3; ++a) {
+                if (!(acrossBits & PbrickNode::across(a))) continue;
+                const double beyond = std::fabs(image.pos[a]) - half;
+                EXPECT_GT(beyond, 0.0);
+                EXPECT_LT(beyond, image.radius);
+            }
+            ++matched;
+        }
+    }
+    EXPECT_EQ(matched, images.size());
+}
+
+// Dense random packing of nearly equal spheres: no overlaps, about 0.637 of
+// the volume filled, close to six contacts per sphere (isostatic jamming,
+// less a few rattlers).
+TEST_F(BuiltInBrick, isADenseRandomPackingOfNearlyEqualSpheres) {
+    std::vector<const PbrickNode*> distinct;
+    for (const PbrickNode& n : brick_->nodes())
+        if (!n.isImage()) distinct.push_back(&n);
+    ASSERT_EQ(distinct.size(), 2424u);
+
+    double volume = 0.0, rMin = 1.0, rMax = 0.0, rSum = 0.0;
+    for (const PbrickNode* n : distinct) {
+        EXPECT_EQ(n->density, 2630.0);
+        volume += 4.0 / 3.0 * kPi * n->radius * n->radius * n->radius;
+        rMin = std::min(rMin, n->radius);
+        rMax = std::max(rMax, n->radius);
+        rSum += n->radius;
+    }
+    EXPECT_NEAR(rMin, 0.0945, 0.0002);
+    EXPECT_NEAR(rMax, 0.1039, 0.0002);
+    EXPECT_NEAR(rSum / distinct.size(), 0.0993, 0.0002);
+    EXPECT_NEAR(volume / 15.625, 0.637, 0.002);
+
+    const double edge = 2.5;
+    double worstOverlap = 0.0;
+    long contacts = 0;
+    for (size_t i = 0; i < distinct.size(); ++i)
+        for (size_t j = i + 1; j < distinct.size(); ++j) {
+            double d2 = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                double d = distinct[i]->pos[a] - distinct[j]->pos[a];
+                d -= edge * std::round(d / edge);
+                d2 += d * d;
+            }
+            const double ratio = std::sqrt(d2) / (distinct[i]->radius + distinct[j]->radius);
+            worstOverlap = std::max(worstOverlap, 1.0 - ratio);
+            if (ratio < 1.0 + 1e-4) ++contacts;
+        }
+    EXPECT_LT(worstOverlap, 1e-12);
+    const double coordination = 2.0 * double(contacts) / double(distinct.size());
+    EXPECT_GT(coordination, 5.6);
+    EXPECT_LT(coordination, 6.2);
+}
+
+// ---- reading from a directory ----
+
+TEST(NodeBrickRead, fileInTheDirectoryTakesPrecedenceAndEveryReadReplaces) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
+
+    NodeBrick brick;
+    // box edge 2, two distinct nodes
+    EXPECT_DOUBLE_EQ(brick.read(dir.path()), 8.0 / 2.0);
+    EXPECT_EQ(brick.source(), dir.path() + "/pbrick.bin");
+    ASSERT_EQ(brick.header().numb, 3);
+    ASSERT_EQ(brick.nodes().size(), 3u);
+    EXPECT_EQ(brick.nodes()[1].flags, 1 | 2 | 16);
+    EXPECT_EQ(brick.nodes()[2].pos[0], -1.05);
+    EXPECT_EQ(brick.nodes()[2].radius, 0.1);
+
+    // a directory without the file falls back to the built-in copy
+    QTemporaryDir empty;
+    EXPECT_NEAR(brick.read(empty.path()), 15.625 / 2424, 1e-15);
+    EXPECT_EQ(brick.header().numb, 3049);
+    EXPECT_EQ(brick.nodes().size(), 3049u);
+}
+
+TEST(NodeBrickRead, unopenableFileFallsBackToTheBuiltInCopy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("pbrick.bin")); // a directory does not open as a file
+    NodeBrick brick;
+    brick.read(dir.path());
+    EXPECT_EQ(brick.source(), QString(":/lattice/pbrick.bin"));
+    EXPECT_EQ(brick.header().numb, 3049);
+}
+
+TEST(NodeBrickVolume, countsPlainAndFaceNodesOnceAndImagesNever) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> flags;
+        double distinct;
+    };
+    const std::vector<Case> cases = {
+        {"plain nodes", {0, 0, 0}, 3},
+        {"face node near one face with its image", {0, 1 | 2, 2}, 2},
+        {"face node near two faces with three images", {1 | 2 | 4, 2, 4, 2 | 4}, 1},
+        {"face node without face bits counts twice", {0, 1}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<Record> records;
+        for (int32_t f : c.flags)
+            records.push_back({f, 0.0, 0.0, 0.0, 0.1, 2630.0});
+        const NodeBrick b = NodeBrick::decode(brickBytes(records, 0.5), "test");
+        EXPECT_DOUBLE_EQ(b.volumePerNode(), 1.0 / c.distinct) << c.what;
+    }
+}
+
+TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
+    const QByteArray good = brickBytes(threeNodeBrick());
+    auto withInt32 = [&](int offset, int32_t v) {
+        QByteArray b = good;
+        qToLittleEndian<qint32>(v, b.data() + offset);
+        return b;
+    };
+    auto withDouble = [&](int offset, double v) {
+        QByteArray b = good;
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        qToLittleEndian<quint64>(bits, b.data() + offset);
+        return b;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const int record1 = 56 + 48; // second record
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", QByteArray(), "is 0 bytes long, too short for its 56-byte header"},
+        {"short header", good.left(30), "is 30 bytes long, too short for its 56-byte header"},
+        {"zero count", withInt32(0, 0), "has an invalid node count 0"},
+        {"negative count", withInt32(0, -5), "has an invalid node count -5"},
+        {"absurd count", withInt32(0, 2147483647), "ends after 200 bytes, but its 2147483647 node records need"},
+        {"truncated record", good.left(good.size() - 1), "ends after 199 bytes, but its 3 node records need 200"},
+        {"trailing bytes", good + QByteArray(5, '\0'), "holds more than the 200 bytes of its 3 node records"},
+        {"inverted box", withDouble(8, 2.0), "has an invalid box from (2, -1, -1) to (1, 1, 1)"},
+        {"NaN box", withDouble(40, nan), "has an invalid box"},
+        {"NaN position", withDouble(record1 + 16, nan), "node record 2 of 3 has a non-finite position"},
+        {"NaN radius", withDouble(record1 + 32, nan), "node record 2 of 3 has an invalid radius nan"},
+        {"zero radius", withDouble(record1 + 32, 0.0), "node record 2 of 3 has an invalid radius 0"},
+        {"infinite density", withDouble(record1 + 40, inf), "node record 2 of 3 has an invalid density inf"},
+        {"images only", brickBytes({{2, 1.1, 0, 0, 0.1, 2630.0}, {4, 0, 1.1, 0, 0.1, 2630.0}}),
+         "has no distinct nodes (2 records, 0 face nodes, 2 with image flags)"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("pbrick.bin");
+        writeFile(path, c.bytes);
+        NodeBrick brick;
+        brick.read(QString());
+        const std::string message = messageOf([&] { brick.read(dir.path()); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(brick.header().numb, 3049) << c.what;
+        EXPECT_EQ(brick.nodes().size(), 3049u) << c.what;
+        EXPECT_EQ(brick.source(), QString(":/lattice/pbrick.bin")) << c.what;
+    }
+}
+
+// ---- the lattice's copy ----
+
+TEST(LatticeReadPBrick, fillsHeaderAndRecordsAndKeepsThemOnFailure) {
+    Lattice lattice(nullptr);
+    EXPECT_NEAR(lattice.readPBrick(QString()), 0.0064459571, 1e-10);
+    EXPECT_EQ(lattice.brickHeader_.numb, 3049);
+    EXPECT_EQ(lattice.brickHeader_.edge(), DVect3(2.5, 2.5, 2.5));
+    ASSERT_EQ(lattice.brickNodes_.size(), 3049u);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
+    EXPECT_DOUBLE_EQ(lattice.readPBrick(dir.path()), 4.0);
+    EXPECT_EQ(lattice.brickHeader_.numb, 3);
+    ASSERT_EQ(lattice.brickNodes_.size(), 3u);
+
+    writeFile(dir.filePath("pbrick.bin"), QByteArray(10, '\0'));
+    EXPECT_THROW(lattice.readPBrick(dir.path()), Exception);
+    EXPECT_EQ(lattice.brickHeader_.numb, 3);
+    EXPECT_EQ(lattice.brickNodes_.size(), 3u);
+}
+
+} // namespace

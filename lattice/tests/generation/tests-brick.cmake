@@ -1,0 +1,3 @@
+dravo_add_test(NAME lattice_brick_tests
+  SOURCES generation/NodeBrickTest.cpp
+  LIBS ostrel)
