@@ -31,7 +31,8 @@ double Spring::hydraulicStartValue(const Global& model, const Lattice& lattice, 
     const Global::State& g = model.state;
     double kn = 0.0;
     if (area_ != 0.0 && e.length > 0.0) {
-        const double bulk = mean(model.material(end1.material_).bulkModulus(), model.material(end2.material_).bulkModulus());
+        const double bulk =
+            mean(model.material(end1.material_).bulkModulus(), model.material(end2.material_).bulkModulus());
         kn = g.springProperty1 * bulk * area_ / e.length;
     } else {
         kn = e.s * 0.5 * g.latticeConstantJ * (e.terms(end1).normalStiffness + e.terms(end2).normalStiffness);
@@ -111,8 +112,8 @@ bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const 
     else if (cubicLaw)
         k = w * w * w * r * r / 12.0;
     // k (I - n n)
-    *sum += SymTensor(1.0 - n.x() * n.x(), 1.0 - n.y() * n.y(), 1.0 - n.z() * n.z(), -n.x() * n.y(),
-                      -n.x() * n.z(), -n.y() * n.z())
+    *sum += SymTensor(1.0 - n.x() * n.x(), 1.0 - n.y() * n.y(), 1.0 - n.z() * n.z(), -n.x() * n.y(), -n.x() * n.z(),
+                      -n.y() * n.z())
                 .mul(k);
     return true;
 }

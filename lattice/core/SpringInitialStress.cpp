@@ -48,7 +48,8 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
     // S = stress - gradient zm, components xx, yy, zz, xy, yz, xz
     const double zm = mean(a.position_.z(), b.position_.z()) - zRef;
     double S[6];
-    for (int i = 0; i < 6; ++i) S[i] = field.stress[i] - field.gradient[i] * zm;
+    for (int i = 0; i < 6; ++i)
+        S[i] = field.stress[i] - field.gradient[i] * zm;
     const double sxx = S[0], syy = S[1], szz = S[2], sxy = S[3], syz = S[4], sxz = S[5];
     const double nx = n.x(), ny = n.y(), nz = n.z();
 
@@ -81,7 +82,8 @@ void shareWithContacts(SpringData& d) {
     FlatJoint* joint = d.flatJoint_;
     if (!joint || joint->contactCount_ <= 0 || !joint->contacts_) return;
     const DVect3 share = d.normalForce_ / double(joint->contactCount_);
-    for (int32_t i = 0; i < joint->contactCount_; ++i) joint->contacts_[i].force_ = share;
+    for (int32_t i = 0; i < joint->contactCount_; ++i)
+        joint->contacts_[i].force_ = share;
 }
 } // namespace
 

@@ -70,9 +70,8 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     for (Spring* s : found)
         if (const void* ml = s->convertToType(SpringML::typeCode))
             candidates.push_back(const_cast<SpringML*>(static_cast<const SpringML*>(ml)));
-    std::sort(candidates.begin(), candidates.end(), [](const SpringML* x, const SpringML* y) {
-        return x->id_ != y->id_ ? x->id_ < y->id_ : x < y;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const SpringML* x, const SpringML* y) { return x->id_ != y->id_ ? x->id_ < y->id_ : x < y; });
 
     std::vector<NearestLink> near;
     near.reserve(candidates.size());
@@ -90,7 +89,8 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
                      [](const NearestLink& x, const NearestLink& y) { return x.distance2 < y.distance2; });
     const size_t keep = std::min(near.size(), size_t(maxNearestSprings));
     std::lock_guard<CheapSpinLock> guard(lock_);
-    for (size_t i = 0; i < keep; ++i) nearestSprings_.push_back(near[i]);
+    for (size_t i = 0; i < keep; ++i)
+        nearestSprings_.push_back(near[i]);
 }
 
 void SpringSB::countNearSprings() {
@@ -220,10 +220,9 @@ double SpringSB::fluidValueAt(const DVect3& m, bool imperial, const double& aper
         const double w = weightFrom(m, main, s);
         weights += w;
         if (!s.fluidElement_ || kind < 0 || kind > 7) continue;
-        const double value = kind == 7 ? (FluidElementAccess::require("ISpring::fluidValue").isActive(*s.fluidElement_)
-                                              ? 1.0
-                                              : 0.0)
-                                       : FluidElementAccess::value(*s.fluidElement_, imperial, apertureArgument, kind);
+        const double value =
+            kind == 7 ? (FluidElementAccess::require("ISpring::fluidValue").isActive(*s.fluidElement_) ? 1.0 : 0.0)
+                      : FluidElementAccess::value(*s.fluidElement_, imperial, apertureArgument, kind);
         sum += w * value;
     }
     return weights > 0.0 ? sum / weights : 0.0;

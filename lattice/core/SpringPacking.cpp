@@ -8,6 +8,7 @@
 #include "core/DataStreamSetup.h"
 #include "core/FlatJoint.h"
 #include "core/Global.h"
+#include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
 #include "core/Lattice.h"
@@ -16,7 +17,6 @@
 #include "core/SpringModelLookup.h"
 #include "core/SpringSB.h"
 #include "core/StateVersion.h"
-#include "core/IMPIDomain.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -83,8 +83,7 @@ void readExactly(QDataStream& in, char* data, int64_t n, const char* block) {
 }
 
 // Reads one fixed block; the buffer is sized by fresh() on first use.
-template <typename Fresh>
-void readBlock(QDataStream& in, QByteArray& buffer, const char* block, Fresh fresh) {
+template <typename Fresh> void readBlock(QDataStream& in, QByteArray& buffer, const char* block, Fresh fresh) {
     if (buffer.isNull()) buffer = QByteArray(fresh().size(), Qt::Uninitialized);
     readExactly(in, buffer.data(), buffer.size(), block);
 }
@@ -163,7 +162,8 @@ QByteArray FlatJoint::pack(bool withContacts) const {
     w.out() << diskRadius_ << frictionCoefficient_ << qint32(count);
     QByteArray bytes = w.take();
     if (withContacts)
-        for (int32_t i = 0; i < count; ++i) bytes += contacts_[i].pack();
+        for (int32_t i = 0; i < count; ++i)
+            bytes += contacts_[i].pack();
     return bytes;
 }
 
@@ -180,7 +180,8 @@ void FlatJoint::unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& con
         throw Exception("Unable to restore a spring: its flat joint has %1 contacts but only %2 bytes remain", count,
                         left < 0 ? QStringLiteral("unknown") : QString::number(left));
     createContacts(count);
-    for (int32_t i = 0; i < count; ++i) contacts_[i].unpack(in, contactBuffer);
+    for (int32_t i = 0; i < count; ++i)
+        contacts_[i].unpack(in, contactBuffer);
 }
 
 // ---- Data block ----
@@ -198,9 +199,8 @@ QByteArray SpringData::pack(bool withBase, int64_t end1, int64_t end2) const {
     out << normalStiffness_ << shearStiffness_ << jointCohesion_ << jointTensileStrength_ << jointValue_ << aperture_
         << initialAperture_;
     out << bool(jointFlag_ != 0);
-    out << initialJointValue_ << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_
-        << accumulatedSlip_ << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
-        << toughnessFactor_;
+    out << initialJointValue_ << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_ << accumulatedSlip_
+        << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_ << toughnessFactor_;
     if (version >= 8) writeVector(out, contactPoint_);
     if (version >= 34) out << jointCrossing_;
     if (version >= 36) out << relativeMatrixPressure_;
@@ -238,7 +238,8 @@ void SpringData::unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBu
     const bool decomposed = processDomainActive();
 
     jointProp_ = nullptr;
-    if (jointIndex < -1) throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
+    if (jointIndex < -1)
+        throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
     if (jointIndex >= 0) {
         const int tableSize = lattice ? int(lattice->jointProps_.size()) : 0;
         if (jointIndex >= tableSize)
@@ -314,7 +315,8 @@ void SpringML::unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuff
     readExactly(in, raw.data(), raw.size(), "spring-model name");
     QString name;
     name.reserve(int(nameBytes / 2));
-    for (int i = 0; i < raw.size(); i += 2) name.append(QChar(ushort((uchar(raw[i]) << 8) | uchar(raw[i + 1]))));
+    for (int i = 0; i < raw.size(); i += 2)
+        name.append(QChar(ushort((uchar(raw[i]) << 8) | uchar(raw[i + 1]))));
 
     ISpringModel* model = SpringModelLookup::find(name);
     if (!model) throw Exception("Unable to load file. Missing spring model '%1'", name);
@@ -330,8 +332,7 @@ void SpringML::unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuff
         throw Exception("Unable to restore spring %1: spring-model state of %2 bytes with %3 bytes left", id_, size,
                         stateLeft);
     modelState_ = model->createSpringState();
-    if (!modelState_ && size > 0)
-        throw Exception("The spring model '%1' gave no state for a restored spring", name);
+    if (!modelState_ && size > 0) throw Exception("The spring model '%1' gave no state for a restored spring", name);
     readExactly(in, static_cast<char*>(modelState_), size, "spring-model state");
 }
 

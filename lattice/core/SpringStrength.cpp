@@ -53,8 +53,7 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
         const double cos2 = cosTheta * cosTheta;
         const double c = g.anisotropyCoefficient;
         tensileStrength *= anisotropyFactor(mean(m1.strengthAnisotropyRatio, m2.strengthAnisotropyRatio), cos2, c);
-        toughnessStrength *=
-            anisotropyFactor(mean(m1.toughnessAnisotropyRatio, m2.toughnessAnisotropyRatio), cos2, c);
+        toughnessStrength *= anisotropyFactor(mean(m1.toughnessAnisotropyRatio, m2.toughnessAnisotropyRatio), cos2, c);
     }
 }
 

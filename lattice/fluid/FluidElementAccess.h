@@ -21,8 +21,8 @@ class SpringData;
 struct FluidElementOps {
     // FluidJoint::createFJoint: creates the spring's fluid element unless it
     // has one and links spring and element.
-    void (*createElement)(FluidJoint& network, SpringData& spring, ModelData* model, Lattice& lattice,
-                          bool fromSpring, bool flag, double value) = nullptr;
+    void (*createElement)(FluidJoint& network, SpringData& spring, ModelData* model, Lattice& lattice, bool fromSpring,
+                          bool flag, double value) = nullptr;
     // Flow coefficient of the network's active fluid.
     double (*flowCoefficient)(const FluidJoint& network) = nullptr;
     // The element's reader interface.

@@ -10,7 +10,7 @@ struct FakeElement {
     double pressure = 0.0; // Pa
     double saturation = 0.0;
     double concentration = 0.0;
-    double aperture = 0.0; // m
+    double aperture = 0.0;           // m
     double conductivityFactor = 0.0; // conductivity = factor x the given aperture
     double proppantStress = 0.0;
     double effectiveAperture = 0.0;

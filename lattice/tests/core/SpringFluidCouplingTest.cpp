@@ -143,8 +143,8 @@ TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
         double si;
         double imperial;
     };
-    const Case cases[] = {{0, 1e-3, 1.0},  {1, 1e-2, 10.0}, {2, 0.2, 0.2},  {3, 9e-4, 9e-4}, {4, 1e6, 1e9},
-                          {5, 7.0, 7.0},   {6, 0.4, 0.4},   {7, 1.0, 1.0},  {8, 0.0, 0.0},  {-1, 0.0, 0.0}};
+    const Case cases[] = {{0, 1e-3, 1.0}, {1, 1e-2, 10.0}, {2, 0.2, 0.2}, {3, 9e-4, 9e-4}, {4, 1e6, 1e9},
+                          {5, 7.0, 7.0},  {6, 0.4, 0.4},   {7, 1.0, 1.0}, {8, 0.0, 0.0},   {-1, 0.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_DOUBLE_EQ(c.si, s->fluidValue(false, aperture, c.kind));

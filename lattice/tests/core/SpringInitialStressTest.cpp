@@ -136,7 +136,8 @@ TEST(SpringInitialStress, springsThatKeepTheirForce) {
     }
 
     // nu >= 0.5 gives f = 0: no force without facet.
-    for (int i = 0; i < 2; ++i) m.material(i).shearModulus() = 0.0;
+    for (int i = 0; i < 2; ++i)
+        m.material(i).shearModulus() = 0.0;
     std::unique_ptr<SpringML> s(new SpringML);
     s->normalForce_ = before;
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
@@ -233,7 +234,8 @@ TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
     s->flatJoint_->createContacts(4);
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
     DVect3 total;
-    for (int i = 0; i < 4; ++i) total += s->flatJoint()->element(i)->force(false);
+    for (int i = 0; i < 4; ++i)
+        total += s->flatJoint()->element(i)->force(false);
     expectForce(s->normalForce_, total);
     expectForce(s->normalForce_ / 4.0, s->flatJoint()->element(3)->force(false));
 

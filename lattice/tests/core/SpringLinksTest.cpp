@@ -51,7 +51,8 @@ struct LinkModel : springtest::TestModel {
 
 std::vector<const SpringML*> nearest(const SpringSB& s) {
     std::vector<const SpringML*> out;
-    for (const SpringSB::NearestLink& l : s.nearestSprings_) out.push_back(l.spring);
+    for (const SpringSB::NearestLink& l : s.nearestSprings_)
+        out.push_back(l.spring);
     return out;
 }
 
@@ -59,10 +60,10 @@ std::vector<const SpringML*> nearest(const SpringSB& s) {
 
 TEST(SpringLinksCollect, crossingAndNearestSpringsAroundTheDisk) {
     LinkModel m;
-    SpringML* crossing = m.vertical(0.2, 0.0, 1);                               // crosses at r = 0.2
-    SpringML* parallel = m.mainSpring({-0.3, 0.0, 0.3}, {0.3, 0.0, 0.3}, 2);    // above the disk
-    SpringML* outside = m.vertical(0.8, 0.0, 3);                                // crosses beyond r = 0.5
-    m.vertical(2.5, 0.0, 4);                                                    // beyond the search radius
+    SpringML* crossing = m.vertical(0.2, 0.0, 1);                            // crosses at r = 0.2
+    SpringML* parallel = m.mainSpring({-0.3, 0.0, 0.3}, {0.3, 0.0, 0.3}, 2); // above the disk
+    SpringML* outside = m.vertical(0.8, 0.0, 3);                             // crosses beyond r = 0.5
+    m.vertical(2.5, 0.0, 4);                                                 // beyond the search radius
     m.buildCells();
 
     std::unique_ptr<SpringSB> s(new SpringSB);
@@ -83,7 +84,8 @@ TEST(SpringLinksCollect, keepsTheTwentyNearestInAscendingOrderTiesByCreation) {
     LinkModel m;
     std::vector<SpringML*> byDistance;
     // Ids out of distance order; two springs at the same distance (ids 40, 41).
-    for (int k = 1; k <= 25; ++k) byDistance.push_back(m.vertical(0.05 * k, 0.4, 100 - k));
+    for (int k = 1; k <= 25; ++k)
+        byDistance.push_back(m.vertical(0.05 * k, 0.4, 100 - k));
     SpringML* tieHigh = m.vertical(0.0, -0.45, 41);
     SpringML* tieLow = m.vertical(0.45, 0.0, 40);
     m.buildCells();
@@ -91,11 +93,13 @@ TEST(SpringLinksCollect, keepsTheTwentyNearestInAscendingOrderTiesByCreation) {
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->collectCrossingSprings({0.0, 0.0, 0.1}, {0.0, 0.0, -0.1});
     ASSERT_EQ(20, s->nearestSprings_.size());
-    for (int i = 1; i < 20; ++i) EXPECT_LE(s->nearestSprings_[i - 1].distance2, s->nearestSprings_[i].distance2);
+    for (int i = 1; i < 20; ++i)
+        EXPECT_LE(s->nearestSprings_[i - 1].distance2, s->nearestSprings_[i].distance2);
     // Distances: 0.16 + (0.05 k)^2 for the row, 0.2025 for the tie.
-    std::vector<const SpringML*> expected = {byDistance[0], byDistance[1], byDistance[2], byDistance[3], tieLow,
-                                             tieHigh};
-    for (int k = 4; k < 18; ++k) expected.push_back(byDistance[size_t(k)]);
+    std::vector<const SpringML*> expected = {byDistance[0], byDistance[1], byDistance[2],
+                                             byDistance[3], tieLow,        tieHigh};
+    for (int k = 4; k < 18; ++k)
+        expected.push_back(byDistance[size_t(k)]);
     EXPECT_EQ(expected, nearest(*s));
 }
 
@@ -223,16 +227,17 @@ TEST(SpringLinksAverage, jointAreaFactorFromTheLinkedJoints) {
     EXPECT_EQ(-2.0, JointProp::valueOrNeighbourAverage(own, *a)); // not a sub-lattice spring
     s->flags_ = 0;
     EXPECT_EQ(-2.0, JointProp::valueOrNeighbourAverage(own, *s)); // without the mark
-    for (SpringML* x : {a, b, c}) x->jointProp_ = nullptr;
+    for (SpringML* x : {a, b, c})
+        x->jointProp_ = nullptr;
 }
 
 TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
     FakeFluidScope installed;
     LinkModel m;
-    SpringML* one = m.vertical(1.0, 0.0, 1);     // D = 1: weight 1
-    SpringML* two = m.vertical(0.0, 2.0, 2);     // D = 2: weight 0.5
-    SpringML* at = m.vertical(0.0, 0.0, 3);      // D = 0: weight 10000
-    SpringML* half = m.vertical(0.0, -0.5, 4);   // D = 0.5: weight 2
+    SpringML* one = m.vertical(1.0, 0.0, 1);   // D = 1: weight 1
+    SpringML* two = m.vertical(0.0, 2.0, 2);   // D = 2: weight 0.5
+    SpringML* at = m.vertical(0.0, 0.0, 3);    // D = 0: weight 10000
+    SpringML* half = m.vertical(0.0, -0.5, 4); // D = 0.5: weight 2
     one->youngsModulusFactor_ = 1.1;
     one->tensileStrengthFactor_ = 1.2;
     one->ucsFactor_ = 1.3;

@@ -160,7 +160,8 @@ std::unique_ptr<SpringML> restore(const QByteArray& bytes, Lattice* lattice = nu
 }
 
 void putInt32(QByteArray& bytes, int offset, qint32 v) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = char((quint32(v) >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((quint32(v) >> (24 - 8 * i)) & 0xFF);
 }
 
 std::string restoreError(const QByteArray& bytes, Lattice* lattice = nullptr) {

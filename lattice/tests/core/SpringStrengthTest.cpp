@@ -161,9 +161,9 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     EXPECT_FALSE(m.spring->assignJoint(&parallel, {}, 0.0, 0.0, 0.0, false, 0.0, 1, false, *m.lattice));
     EXPECT_DOUBLE_EQ(-0.75, s.jointCrossing_);
     EXPECT_EQ(&parallel, s.jointProp_);
-    EXPECT_EQ(uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE |
-                       Spring::IMPERMEABLE_JOINT),
-              s.flags_);
+    EXPECT_EQ(
+        uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE | Spring::IMPERMEABLE_JOINT),
+        s.flags_);
     m.spring->jointProp_ = nullptr;
     EXPECT_THROW(m.spring->assignJoint(nullptr, {}, 0.0, 0.0, 0.0, false, 0.0, 1, false, *m.lattice), Exception);
 }

@@ -16,7 +16,8 @@ struct TestModel {
     TestModel(std::initializer_list<DVect3> positions, int materials = 1) : global(nullptr) {
         lattice = new morvellattice::Lattice(nullptr);
         global.adoptLattice(lattice);
-        for (const DVect3& p : positions) addNode(p);
+        for (const DVect3& p : positions)
+            addNode(p);
         global.resetMaterialTable(materials);
         lattice->materials_.resize(size_t(materials));
     }

@@ -1,0 +1,197 @@
+#pragma once
+// Entry points of the model build (Global::initialize) that belong to other
+// subsystems: lattice generation (nodes, springs, seams, variable
+// resolution, joint sets, clusters), the mechanics, the fluid network, the
+// histories, the sub-lattice and the lattice facade. They are grouped by
+// subsystem and take the arguments the build hands them.
+//
+// An entry point whose subsystem is not in this build throws
+// StageUnavailable on entry, before it changes anything, so a caller can
+// tell "not built yet" from a failure of the model itself. Every other
+// failure is an ordinary Exception with the subsystem's own message.
+//
+// All of them run on the thread that drives the model.
+
+#include "gorsk/Exception.h"
+#include "gorsk/Vector.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class FluidJoint;
+class Global;
+class HistContainer;
+class IBoreholeFlowServices;
+class Lattice;
+class ModelData;
+class NodeArray;
+class SBLattice;
+class Spring;
+class SpringBucket;
+class SpringList;
+class SpringML;
+class History;
+class JointSet;
+struct ResolutionSpecification;
+struct StageSetup;
+
+// An operation whose subsystem is not part of this build.
+// Message: "<operation> is not available in this build (<subsystem>)".
+class StageUnavailable : public Exception {
+public:
+    StageUnavailable(const char* operation, const char* subsystem)
+        : Exception("%1 is not available in this build (%2)", operation, subsystem), operation_(operation),
+          subsystem_(subsystem) {}
+    const QString& operation() const { return operation_; }
+    const QString& subsystem() const { return subsystem_; }
+
+private:
+    QString operation_;
+    QString subsystem_;
+};
+
+// Subset of springs an operation is limited to; null means every spring.
+using SpringFilter = std::vector<Spring*>;
+
+// ---- Lattice generation ----
+namespace generation {
+constexpr const char* subsystem = "lattice generation";
+
+// Sizes the lattice's node cell space (created on first use) over the
+// current model's box (its exclusion box with useVoronoi). Cell edge
+// e = 0.15 x resolution when the model's smallest resolution s is positive
+// and resolution / s > 20, else min(resolution, 3 s); node volume e^3.
+// Exception without a current model or without the lattice's model
+// description, and for a non-positive edge (from the cell space).
+void setupNodeCellSpace(Lattice& lattice, bool useVoronoi);
+// Tiles the model with brick replicas scaled by lengthScale and creates the
+// nodes that no exclusion region keeps out; "Cancel by user".
+void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale);
+// Neighbour springs (without Voronoi cells); nextSpringId starts at 1.
+void addLatticeSprings(Lattice& lattice);
+// Voronoi-neighbour springs; nextSpringId starts at 0.
+void addVoronoiSprings(Lattice& lattice, Global& global);
+// True when seams with a resolution of their own were added.
+bool addSeams(Lattice& lattice, Global& global, ModelData& model);
+// True when nodes of finer resolution domains were added; each domain's
+// exclusion regions are removed once its nodes exist.
+bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
+                                  std::vector<ResolutionSpecification>& specifications);
+void addSeamSprings(Lattice& lattice, ModelData& model);
+void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications);
+// Joint sets of the CAD layers.
+void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter* filter, SpringBucket& springCells,
+                       NodeArray& nodes);
+// Creates the perforation clusters and marks their nodes and springs.
+void markClusterNodesAndSprings(Lattice& lattice, ModelData& model);
+void initializeConnectivityPath(Lattice& lattice);
+} // namespace generation
+
+// ---- Mechanics and lattice operations ----
+namespace mechanics {
+constexpr const char* subsystem = "mechanics";
+
+// The lattice's per-material records from the model's material table.
+void buildMaterialTable(Lattice& lattice, const Global& global);
+// Joint sets (all of them when onlySet is null) applied to the springs
+// inside the box (m).
+void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
+                             double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
+                             const JointSet* onlySet);
+// DFN, FracMan, statistical, rectangular and DXF joint sets.
+void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector);
+void setupSpringModels(Lattice& lattice, Global& global, ModelData& model,
+                       std::vector<ResolutionSpecification>& specifications);
+void finishSpringSetup(Lattice& lattice);
+void removeLooseNodes(Lattice& lattice, bool deleteInitialLooseNodes);
+// In-situ stress on the springs, region by region, then spring by spring.
+void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
+                           const SpringFilter* filter, NodeArray& nodes, bool calibrationMode);
+void resetBulkModulus(Lattice& lattice, Global& global);
+// Critical mechanical time step (s); 0 or less when it cannot be formed.
+double accumulateSpringGeometry(Lattice& lattice, Global& global);
+void countClusterFluidNodes(Lattice& lattice);
+void computeMatrixTimeStep(Lattice& lattice, Global& global);
+void initializeTemperatures(Lattice& lattice);
+void applyTemperatureBoundaries(Lattice& lattice);
+void computeConductionTimeStep(Lattice& lattice);
+void setupCalibrationMode(Lattice& lattice, Global& global);
+void prepareSeamHistories(Lattice& lattice, ModelData& model);
+// Index of the node nearest position (m); negative when there is none.
+int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
+} // namespace mechanics
+
+// ---- Fluid network ----
+namespace fluidnetwork {
+constexpr const char* subsystem = "fluid network";
+
+// Constructs the empty fluid network and hands it to global.
+void createFluidNetwork(Global& global);
+// Fluid records of the model; the current one from its "Fluid Type".
+void buildFluidTable(FluidJoint& network, ModelData& model);
+// Fluid elements of the lattice; creationList gets the springs skipped.
+void createFJoints(FluidJoint& network, ModelData& model, std::vector<SpringML*>& creationList);
+void buildFlowCalibrationTable(FluidJoint& network, Global& global, ModelData& model,
+                               std::vector<SpringML*>& creationList);
+void mapClusterFluidJoints(FluidJoint& network);
+// The value of the current fluid record that the model keeps as its fourth
+// fluid value.
+double currentFluidValue(const FluidJoint& network);
+void scalePressureDropWeight(FluidJoint& network, double factor);
+// The clusters and fluid elements the borehole flow set-up works on.
+IBoreholeFlowServices& boreholeFlowServices(Global& global);
+void setupStages(StageSetup& stages, Global& global, ModelData& model);
+} // namespace fluidnetwork
+
+// ---- Histories and acoustic emission ----
+namespace histories {
+constexpr const char* subsystem = "histories";
+
+enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
+
+// The model-time history (class code 0), active, appended to the container.
+void addTimeHistory(HistContainer& container, Global& global);
+// A node history with its class code, active when node >= 0, appended.
+void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice,
+                    int64_t node);
+// The histories of the types the model build does not make itself.
+void setupHistory(Global& global, int32_t index, const History& definition, ModelData& model);
+} // namespace histories
+
+// ---- Sub-lattice ----
+namespace sublattice {
+constexpr const char* subsystem = "sub-lattice";
+
+// Constructs the sub-lattice with global's output, hands it to global and
+// builds it from the model ("Creating Sub-Lattice").
+void create(Global& global, ModelData& model);
+bool isActive(const SBLattice& subLattice);
+double criticalTimeStep(SBLattice& subLattice);
+// The process-wide step ratio the sub-lattice scaling reads.
+void setStepRatio(double ratio);
+} // namespace sublattice
+
+// ---- Lattice facade ----
+// The facade installs these when it is created; without them no event is
+// processed, nothing is ever cancelled and no spring model is loaded.
+namespace facade {
+
+// Processes pending interface events; false once the run is cancelled.
+using EventCheck = bool (*)();
+// Sets property index of the loaded spring model of that name to value;
+// false when no spring model of that name is loaded.
+using SpringModelPropertySetter = bool (*)(const QString& modelName, int index, double value);
+
+void installEventCheck(EventCheck check); // null removes it
+void installSpringModelPropertySetter(SpringModelPropertySetter setter);
+// True (go on) without an installed check.
+bool checkGuiEvents();
+// False without an installed setter.
+bool setSpringModelProperty(const QString& modelName, int index, double value);
+
+} // namespace facade
+
+} // namespace morvellattice
