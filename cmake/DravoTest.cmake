@@ -15,6 +15,10 @@ function(dravo_add_test)
     # Open MPI refuses to start as root unless told; CI and containers run as root.
     set_tests_properties(${T_NAME}_np${T_PROCESSES} PROPERTIES PROCESSORS ${T_PROCESSES}
       ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1")
+    if(DRAVO_SANITIZE)
+      # Open MPI keeps allocations alive past MPI_Finalize; leak reports there are not ours.
+      set_property(TEST ${T_NAME}_np${T_PROCESSES} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+    endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})

@@ -151,12 +151,6 @@ const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
     return pipeIndex_;
 }
 
-QString Global::initialize(ModelData*, bool, const QString&, const std::vector<ResolutionSpecification>&, bool) {
-    notAvailable("Model initialisation");
-}
-
-uint32_t Global::archive(ModelData*, Archive&) { notAvailable("Saving and restoring the model state"); }
-
 // ---- IGlobal ----
 
 const double& Global::finestResolution() const {

@@ -21,6 +21,7 @@
 
 #include "core/IGlobal.h"
 #include "core/MaterialRecord.h"
+#include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StageSetup.h"
@@ -54,6 +55,7 @@ class Clust;
 class IBoreholeFlowServices;
 class SpringML;
 struct BoreholeFlowPass;
+struct InitializationReport;
 
 class Global : public IGlobal {
 public:
@@ -304,6 +306,48 @@ public:
     void markClusterFluidNodes(double pressure, Clust& cluster, const std::vector<SpringML*>& elements,
                                bool crossing, IBoreholeFlowServices& services);
 
+    // ---- Carrying a model over onto a new lattice (core/GlobalNeighbours.cpp) ----
+    // Adaptive resolution and the initial-state replay build this model
+    // with model initialisation, then take the old model's deformation and
+    // run state over with these.
+    //
+    // lists gets one list per node of this model's lattice: the nearest old
+    // node in each octant (core/NeighboringNode.h) within the cube of
+    // half-width 1.05 x resolution around the node, searched in the old
+    // lattice's node cell space. Runs over the worker pool.
+    // Exception "'createClosetNeighborList()' buffer overflow!" when one
+    // search meets 100000 old nodes or more; Exception without a lattice
+    // here or without a node cell space in the old lattice.
+    void createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice);
+    // Total displacement of every new node: the mean of its neighbours'
+    // total displacements weighted by 1 / distance (at most 1e4), leaving
+    // out loose old nodes and, when the plain mean m is not zero, those
+    // with |d| / |m| > 5; a node without such a neighbour keeps its value.
+    // Progress "Displacement interpolation". The relaxation grid is not
+    // read. Exception when lists does not hold one list per new node.
+    void interpolateDisplacements(const Grid& relaxationGrid, const Lattice& oldLattice, const NeighborLists& lists);
+    // Progress "Recreating fluid joints"; the lattice's fluid elements from
+    // oldModel's; data and the flags are handed on unchanged.
+    void recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB);
+    // Progress "Recreating borehole nodes"; with a borehole network and a
+    // fluid network, every flow borehole rebuilds its nodes.
+    void recreateBoreholeNodes();
+    // Interpolation, fluid elements (flags false, false), spring forces,
+    // borehole nodes, bulk modulus, tension events copied over; the
+    // interface is polled between steps (a cancel is the caller's to see).
+    // The model-ready flag is false throughout and restored on every exit.
+    void adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data, const NeighborLists& lists);
+    // Interpolation, fluid elements (true, flag), spring forces, bulk
+    // modulus; model-ready flag as above.
+    void replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data, const NeighborLists& lists,
+                            bool flag);
+    // Copies the run state (step count, time step, time, carried values and
+    // count, loop factor, computed step, substep state); with moveHistories
+    // also moves the history container (oldModel is left without one), the
+    // stage set-up state and the thermal time covered by conduction steps,
+    // and rebinds the histories to this model. Nothing from itself.
+    void transferState(Global& oldModel, bool moveHistories);
+
     void setModelReady(bool ready) { modelReady_ = ready; }
     bool isSubLatticeActive() const;
 
@@ -331,6 +375,43 @@ public:
     // Builds the model from its description; returns a null text.
     QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
+    // initialize with a stage report (may be null; core/InitializationReport.h).
+    // Steps and conversions: core/GlobalInitialize.cpp. A cancel from the
+    // interface ends it with InterruptException "Cancel by user"; every
+    // other failure is an Exception (StageUnavailable for a stage whose
+    // subsystem is not in this build). Success is the null text only.
+    QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+                       const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
+                       InitializationReport* report);
+    // Copies the model's run parameters into state and the simplified-logic
+    // record, converted once to SI; "allow aperture change" only when
+    // keepApertureFlag is false.
+    void copyRunParameters(const ModelData& model, bool calibrationMode, bool keepApertureFlag);
+    // Spring-model properties 1..5 = spring properties 1, 2, 3, the
+    // anisotropy coefficient and the resolution, when the model's spring
+    // model is loaded; nothing otherwise.
+    void applySpringModelProperties(const ModelData& model);
+    // critical step of the lattice x (0.9 reduced, else 1.08) x the
+    // mechanical step factor; a positive step becomes the model's, the
+    // lattice's and the computed step, otherwise the computed step is 0.
+    // Returns the step.
+    double computeTimestep(bool reduced);
+    // The same from the active sub-lattice's critical step; it lowers the
+    // model's step when finer and sets the sub-lattice step ratio. 0 without
+    // an active sub-lattice.
+    double computeSubLatticeTimestep(bool reduced);
+    // Appends a cylinder domain along every cluster segment whose own
+    // resolution is finer than the model's.
+    void addSegmentResolutionDomains(const ModelData& model, std::vector<ResolutionSpecification>& resolutions) const;
+    // Fluid network, fluid table, fluid elements, fluid resolution and
+    // cavitation pressure, flow-calibration table.
+    void setupFluidNetwork(ModelData& model);
+    // Node histories and the histories of the model's definitions.
+    void setupHistories(ModelData& model);
+    // state.referenceMinimumStress: lowest principal stress above the
+    // model's override value (Pa), lowered by stressed seams that hold a
+    // borehole vertex.
+    void computeReferenceMinimumStress(const ModelData& model);
     // Saves or restores the model; returns the restored major version.
     uint32_t archive(ModelData* model, Archive& archive);
 

@@ -40,6 +40,7 @@ class JointSetFracman;
 class JointSetRect;
 class Distribution;
 struct JointFracture;
+struct JointCandidate;
 
 class ILattice {
 public:
@@ -121,17 +122,28 @@ public:
     virtual const NodeArray& nodeArray() const = 0;
     virtual NodeArray& nodeArray() = 0;
 
-    // Joint sets: progress goes to the lattice's output; each polls for a cancel.
-    virtual void applyDfnJointSet(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
-                                  std::vector<Spring*>& candidates, const JointSetStat& set, int32_t totalJoints,
-                                  int32_t jointNumber, std::vector<JointProp*>& generatedJoints,
-                                  int32_t& jointIdSource) = 0;
+    // ---- Joint sets (generation/LatticeJointSets.cpp, LatticeJoints.cpp,
+    // LatticeFacetJoints.cpp) ----
+    // Springs come as the lattice's spring list (springVector) or, for the
+    // sub-lattice, as a plain list (springVector null). Positions are m in
+    // the model frame; set values are in the model's units and converted
+    // here. Progress goes to the lattice's output on MPI rank 0 only.
+
+    // One statistical set: "number" parallel joints along the mean normal
+    // (or its single joints instead), each a disk or rectangle joint.
+    // InterruptException "Cancel by user" when the run is cancelled.
+    virtual void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
+                                          NodeArray& nodes, std::vector<JointCandidate>& candidates,
+                                          const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
+                                          std::vector<JointSetStat>& generatedJoints,
+                                          const int32_t& jointIdSource) = 0;
+    // Facet sets: one joint per triangle (DFN, DXF) or per fracture polygon
+    // (FracMan, rectangular).
     virtual void applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
                                        int32_t totalJoints, int32_t setNumber, bool progress,
                                        bool noSpringVector) = 0;
-    virtual void applyTriangleListJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
-                                           int32_t totalJoints, int32_t setNumber, bool progress,
-                                           bool noSpringVector) = 0;
+    virtual void applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
+                                  int32_t setNumber, bool progress, bool noSpringVector) = 0;
     virtual void applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
                                       int32_t totalJoints, int32_t setNumber, bool progress,
                                       bool noSpringVector) = 0;
@@ -139,20 +151,28 @@ public:
                                           int32_t totalJoints, int32_t setNumber, bool progress,
                                           bool noSpringVector) = 0;
     // Whether a point (m) may carry a joint of the set by its seam list.
-    virtual bool applySeam(const DVect3& point, const JointSet& set) const = 0;
-    virtual void applyDiskJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
-                                std::vector<Spring*>& candidates, const DVect3& centre, const DVect3& normal,
+    virtual bool passesSeamFilter(const DVect3& point, const JointSet& set) const = 0;
+    // One disk joint (an infinite plane for a mean radius of 0), repeated
+    // at random centres of its plane until areaRatio of the crossing
+    // springs is cut (at most 500 disks). dip, dipDirection in degrees.
+    virtual void applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                                std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
                                 const Distribution& radius, double areaRatio, JointProp* joint,
-                                std::vector<JointProp*>& generatedJoints, const JointSet& set, double dip,
+                                std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                                 double dipDirection) = 0;
-    virtual void applyRectangleJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
-                                     const DVect3& centre, const DVect3& normal, double length, double width,
-                                     JointProp* joint, std::vector<JointProp*>& generatedJoints,
-                                     const JointSet& set, double dip, double dipDirection) = 0;
+    // One rectangular joint of length x width (m) centred on centre.
+    virtual void applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList,
+                                     NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
+                                     double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
+                                     const JointSetStat& set, double dip, double dipDirection) = 0;
+    // Cuts the springs of the triangle's cells that cross it (e1 = v2 - v1,
+    // e2 = v3 - v1) and sets the joint's stiffness scale.
     virtual void applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
                                  const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint,
                                  double aperture, double normalStiffness, double shearStiffness, bool impermeable,
                                  bool excludeFromSubLattice, bool noSpringVector) = 0;
+    // One fracture polygon: relevance to the model box, a fan of triangles
+    // about its third corner, one joint per triangle.
     virtual void applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
                                     const JointSet& set, const QString& name, int32_t jointId,
                                     int32_t jointNumber, int32_t fractureNumber, bool noSpringVector) = 0;

@@ -8,6 +8,8 @@
 
 namespace morvellattice {
 
+class Archive;
+
 class ISpringModel {
 public:
     virtual ~ISpringModel() = default;
@@ -18,6 +20,10 @@ public:
     // Size of a per-spring state block in bytes.
     virtual int32_t springStateSize() const = 0;
     virtual void releaseSpringState(void* state) = 0;
+    // Saves or restores the model's own state at its place in the lattice
+    // section, through the archive's primitives or its raw stream sides;
+    // a model without such state keeps the default, which does nothing.
+    virtual void archive(Archive& ar) { (void)ar; }
 };
 
 } // namespace morvellattice

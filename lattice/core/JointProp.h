@@ -11,6 +11,7 @@
 
 namespace morvellattice {
 
+class Archive;
 class Spring;
 
 class JointProp final : public IJointProp {
@@ -19,6 +20,13 @@ public:
     // sub-lattice spring, the spring's linked joint average (stored back);
     // otherwise the negative factor.
     static double valueOrNeighbourAverage(JointProp& joint, Spring& spring);
+
+    // State-file record (core/JointPropArchive.cpp): normal (3 doubles),
+    // friction, tensile strength, listIndex_ and jointNumber_ (int32),
+    // cohesion, areaFactor_, the two stiffnesses, tanDilation_, aperture_,
+    // name_, jointIndex_ (as uint32) and, from state version 21, jointId_.
+    // A restore reads every field; the lattice then sets listIndex_.
+    void archive(Archive& ar);
 
     const double& frictionAngle() const override { return friction_; }
     const DVect3& normal() const override { return normal_; }

@@ -5,6 +5,7 @@
 #include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -73,8 +74,7 @@ Lattice::~Lattice() {
     brickNodes_.shrink_to_fit();
     for (Borehole* borehole : boreholes_) delete borehole;
     boreholes_.clear();
-    // The clusters are owned here but built and destroyed by the fluid
-    // network's cluster code, which is not in this build: none can exist.
+    for (Clust* cluster : clusters_) delete cluster;
     clusters_.clear();
     clearModelBackLinks();
     clearEvents();
@@ -165,31 +165,6 @@ Borehole* Lattice::createBorehole(double length, double pressure, double rate) {
     Borehole* borehole = new Borehole(length, pressure, rate, int32_t(boreholes_.size()) + 1);
     boreholes_.push_back(borehole);
     return borehole;
-}
-
-JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
-                                    int32_t jointNumber, int32_t jointId, const JointSet& set,
-                                    const std::string& name, int32_t jointIndex, bool fieldUnits) {
-    // psi/ft or GPa/m -> Pa/m; inches or millimetres -> m.
-    const double stiffnessFactor = fieldUnits ? 22620.5709 : 1e9;
-    const double apertureFactor = fieldUnits ? 0.0254 : 0.001;
-    JointProp* joint = new JointProp;
-    joint->normal_ = normal;
-    joint->friction_ = friction;
-    joint->tensileStrength_ = tensileStrength;
-    joint->cohesion_ = cohesion;
-    joint->listIndex_ = int32_t(jointProps_.size());
-    joint->jointNumber_ = jointNumber;
-    joint->jointId_ = jointId;
-    joint->areaFactor_ = 1.0;
-    joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
-    joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
-    joint->tanDilation_ = std::tan(set.dilationAngle * 0.017453292519943295);
-    joint->aperture_ = set.distribution().val() * apertureFactor;
-    joint->name_ = name;
-    joint->jointIndex_ = jointIndex;
-    jointProps_.push_back(joint);
-    return joint;
 }
 
 // ---- ILattice: nodes and springs ----
@@ -349,42 +324,7 @@ QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable("ILattice:
 void Lattice::setSegmentTemperatures(ModelData*, const QStringList&) {
     notAvailable("ILattice::setSegmentTemperatures");
 }
-void Lattice::applyDfnJointSet(std::vector<Spring*>*, SpringList*, NodeArray&, std::vector<Spring*>&,
-                               const JointSetStat&, int32_t, int32_t, std::vector<JointProp*>&, int32_t&) {
-    notAvailable("ILattice::applyDfnJointSet");
-}
-void Lattice::applyTriangleJointSet(SpringBucket&, NodeArray&, const JointSetDFN&, int32_t, int32_t, bool, bool) {
-    notAvailable("ILattice::applyTriangleJointSet");
-}
-void Lattice::applyTriangleListJointSet(SpringBucket&, NodeArray&, const JointSetDXF&, int32_t, int32_t, bool,
-                                        bool) {
-    notAvailable("ILattice::applyTriangleListJointSet");
-}
-void Lattice::applyFracmanJointSet(SpringBucket&, NodeArray&, const JointSetFracman&, int32_t, int32_t, bool,
-                                   bool) {
-    notAvailable("ILattice::applyFracmanJointSet");
-}
-void Lattice::applyRectangularJointSet(SpringBucket&, NodeArray&, const JointSetRect&, int32_t, int32_t, bool,
-                                       bool) {
-    notAvailable("ILattice::applyRectangularJointSet");
-}
-bool Lattice::applySeam(const DVect3&, const JointSet&) const { notAvailable("ILattice::applySeam"); }
-void Lattice::applyDiskJoint(std::vector<Spring*>*, SpringList*, NodeArray&, std::vector<Spring*>&, const DVect3&,
-                             const DVect3&, const Distribution&, double, JointProp*, std::vector<JointProp*>&,
-                             const JointSet&, double, double) {
-    notAvailable("ILattice::applyDiskJoint");
-}
-void Lattice::applyRectangleJoint(std::vector<Spring*>*, SpringList*, NodeArray&, const DVect3&, const DVect3&, double,
-                                  double, JointProp*, std::vector<JointProp*>&, const JointSet&, double, double) {
-    notAvailable("ILattice::applyRectangleJoint");
-}
-void Lattice::applyFacetJoint(SpringBucket&, NodeArray&, const DVect3&, const DVect3&, const DVect3&, const DVect3&,
-                              const DVect3&, JointProp*, double, double, double, bool, bool, bool) {
-    notAvailable("ILattice::applyFacetJoint");
-}
-void Lattice::applyFractureJoint(SpringBucket&, NodeArray&, const JointFracture&, const JointSet&, const QString&,
-                                 int32_t, int32_t, int32_t, bool) {
-    notAvailable("ILattice::applyFractureJoint");
-}
+// The joint-set operations are in generation/LatticeJoint*.cpp and
+// generation/LatticeFacetJoints.cpp.
 
 } // namespace morvellattice

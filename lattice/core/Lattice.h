@@ -48,6 +48,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -61,6 +62,10 @@ namespace morvellattice {
 
 class Global;
 class NodeBucket;
+class PerfTunnelGeo;
+class Archive;
+class SourceElement;
+struct ResolutionSpecification;
 
 class Lattice : public ILattice {
 public:
@@ -76,6 +81,7 @@ public:
     struct FailureRecord {
         double time = 0.0; // s
         double value = 0.0;
+        SpringML* spring = nullptr; // the spring that failed; not owned
     };
     struct GuardedFailures {
         CheapSpinLock lock;
@@ -109,11 +115,18 @@ public:
     // A borehole record (SI values) numbered after those before it, appended
     // to boreholes_.
     Borehole* createBorehole(double length, double pressure, double rate);
-    // A joint property record, appended to jointProps_: the given friction,
-    // tensile strength and cohesion (Pa); the set's stiffnesses x 22620.5709
-    // (field units, psi/ft) or x 1e9 (GPa/m); tan of its dilation angle; its
-    // nominal aperture x 0.0254 (field units, in) or x 0.001 (mm); area
-    // factor 1.0.
+    // The joint property record of one joint (generation/LatticeJointProps.cpp):
+    // normal, friction and strengths (Pa) as given; jointNumber (the set's
+    // position), jointId (the joint's 1-based number in its set, "fracture
+    // number"), jointIndex (its identity in the set, the "JID") and name as
+    // given; the set's stiffnesses x 22620.5709 (field units, psi/ft) or x
+    // 1e9 (GPa/m); tan of its dilation angle; aperture_ = its zero-dilation
+    // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
+    // and is appended to jointProps_ (listIndex_ = its position). With an
+    // active sub-lattice the sub-lattice's record of (jointNumber,
+    // jointIndex) is filled and returned instead (listIndex_ = its registry
+    // index); Exception "Mismatch with lattice and sublattice joints: JNum =
+    // %1 JID = %2" when it has none, appending nothing. Never null.
     JointProp* createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
                                int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
                                int32_t jointIndex, bool fieldUnits);
@@ -124,6 +137,333 @@ public:
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
+
+    // ---- Base lattice: nodes from brick replicas, neighbour springs ----
+    // (generation/LatticeNodes.cpp, generation/LatticeSprings.cpp)
+    //
+    // Deletes the nodes (and the springs joining them), then tiles a box
+    // with replicas of the brick scaled by scale (m per brick unit): the
+    // generation box with "use voronoi", else the enlarged box; per axis
+    // n = floor(box length / scaled brick edge) + 1, i outermost, k
+    // innermost, records in file order. A skin record (bits 1-3 without bit
+    // 0) is placed only in the first or last replica along each axis it
+    // crosses (bits 4-6 pick the last). A candidate excluded by
+    // Global::isExcluded (size factor 1, no owner, model box) gets no node;
+    // the others take the regions' state bits and material. Without
+    // Voronoi a candidate outside the closed model extent gets no node;
+    // with it such a node carries Node::OutsideInnerBox (bit 45). Then the
+    // nodes enter the node cell space (emptied first) in array order.
+    // Progress "Making lattice array: Creating model from pbricks .. " up to
+    // 50 percent; a cancel at a percent step throws InterruptException
+    // "Cancel by user" (the nodes made so far stay, outside the cell space).
+    // Exception, before anything changes, without a node cell space or
+    // for a scale or box that is not finite and positive.
+    void createNodesFromBricks(Global& global, int32_t material, double scale);
+    // Joins every pair of nodes closer than R = resolution x
+    // springSearchFactor by one SpringML (first end the lower index, ids from
+    // 1 in creation order), except where an end node is excavated (bit 30);
+    // pairs exactly R apart stay unjoined. Springs take the loaded spring
+    // model of the model's "spring model" name with a state block of their
+    // own (none for the default model). Then the spring cell space (made on
+    // first use) is filled with margin R. Progress "Making lattice array:
+    // Adding springs between lattice nodes .. "; InterruptException "Cancel
+    // by user!" at a percent step, "Cancel by user" while filling the cells.
+    // Exception "Coincident nodes!" for two nodes less than 1e-10 m apart
+    // (excavated or not), "A model corruption has occurred!" for 1000
+    // candidates of one node; Exception without a current Global or node
+    // cell space.
+    void addLatticeSprings();
+
+    // ---- Voronoi springs (generation/LatticeVoronoi.cpp) ----
+    //
+    // Connects every node (base and refined) by the faces of their Voronoi
+    // cells, for models with "use voronoi": trimOverlappedNodes(); then the
+    // ordinary (radius-free) tessellation of the nodes inside the generation
+    // box, a non-periodic Voro++ container of about six nodes per block; one
+    // SpringML per face shared by two cells, made from the cell of the lower
+    // node index (first end), whose contact area is the face area (m2) and
+    // whose contact point is the face centroid (area-weighted over the
+    // triangles fanned out from the face's first vertex). Wall faces and
+    // faces of zero area make no spring. Ids follow the cells in block
+    // order (x fastest) and faces in the library's order, from 0; springs
+    // touching a node outside the model extent (Node::OutsideInnerBox) are
+    // dropped with that node, leaving gaps in the ids; nextSpringId_ ends
+    // one above the last id given. Then the node cell space is rebuilt over
+    // the model extent and the spring cell space filled with margin
+    // resolution x springSearchFactor. Springs present before are deleted
+    // first. Cells are computed on the worker pool; the result does not
+    // depend on the thread count.
+    // Progress "Making lattice array: Adding Voronoi cells and springs .. ";
+    // InterruptException "Cancel by user!" (or "Cancel by user" from the
+    // trimming scan and the cell-space fill). Exception for a generation
+    // box that is not finite and positive, more nodes than 32-bit ids hold,
+    // and the failures of trimOverlappedNodes().
+    void addVoronoiSprings(Global& global);
+    // Marks with Overlapped (bit 46) and deletes the coarser of every two
+    // nodes of different size factor closer than 0.8 x resolution x the
+    // smaller size factor, scanning from each region node (isRegionNode,
+    // size factor below 0.99999999) the nodes of at least its size within
+    // the cube of half-width 1.5 x resolution x its size factor. The node
+    // cell space is rebuilt over the model extent before the scan and is
+    // stale afterwards (addVoronoiSprings rebuilds it). Order of the kept
+    // nodes is unchanged. Exception "Coincident nodes!" (closer than 1e-14
+    // m), "trimOverlappedNodes() buffer overflow!" (10000 candidates),
+    // without a current Global or model description, and while springs
+    // exist (their end indices would go stale). InterruptException "Cancel
+    // by user" during the scan, "Cancel by user!" after it.
+    void trimOverlappedNodes();
+    // Without "use voronoi" both do nothing. removeOutsideSprings deletes
+    // the springs with an end node carrying Node::OutsideInnerBox;
+    // removeOutsideNodes deletes those nodes and renumbers the spring ends
+    // (Exception for a spring still ending at one, before anything changes).
+    // Both keep the order of what remains; InterruptException "Cancel by
+    // user!".
+    void removeOutsideSprings();
+    void removeOutsideNodes();
+
+    // ---- Refined nodes of seams and resolution regions, and their springs ----
+    // (generation/LatticeRefinedNodes.cpp, generation/LatticeRefinedSprings.cpp)
+    //
+    // A refined node carries its region in regionNumber_: the seam's index
+    // in the model's seam list (0 .. secondRegionFamily - 1), or
+    // Node::secondRegionFamily plus the index of its resolution
+    // specification; regionFlag_ is set for the second kind only.
+    // sizeFactor_ = region resolution / model resolution. Refined nodes are
+    // appended to the node array and entered in the node cell space at once.
+    //
+    // Seams with a resolution R (m) of their own, in list order: material
+    // 0, no owner. Exception "Unreasonable seam resolution" unless
+    // resolution / 20 <= R <= 5 x resolution (seams before it keep their
+    // nodes). A bounded box or cylinder seam or an infinite-plane seam is
+    // filled; any other kind or shape is passed over. True when a seam was
+    // filled (even when its filler placed no node).
+    bool createSeamNodes(Global& global, const ModelData& model);
+    // Resolution specifications strictly finer than the model (compared as
+    // stored), from the last to the first, with material and the
+    // specification as owner; after each such one its exclusion region
+    // is removed from the model's list. Records every specification's
+    // resolution (m) in specificationResolutions_. True when one was
+    // filled. Exception for a specification resolution that is not
+    // positive, before anything changes.
+    bool createVarResNodes(Global& global, const ModelData& model, int32_t material,
+                           const std::vector<ResolutionSpecification>& specifications);
+
+    // How a filler tiles its region: brick replicas scaled by scale (m per
+    // brick unit); new nodes take regionNumber, sizeFactor and material;
+    // owner is handed to Global::isExcluded (null for seams); label is the
+    // number the progress title shows. A candidate excluded by
+    // Global::isExcluded is dropped (with "use voronoi" only when the bits
+    // collected are exactly Exclude::ownLattice); a node outside the model
+    // extent (closed) carries Node::OutsideInnerBox. Progress up to 50
+    // percent; InterruptException "Cancel by user" at a percent step (the
+    // nodes made so far stay). Each returns the number of nodes made.
+    struct RegionFill {
+        double scale = 0.0;
+        int32_t regionNumber = -1;
+        double sizeFactor = 1.0;
+        int32_t material = 0;
+        const void* owner = nullptr;
+        int32_t label = 0;
+    };
+    // Box of the 8 corners of Util::calculateCubeVertices, faces inside;
+    // replicas over the generation box widened to corner 7.
+    int64_t createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill);
+    // Sector of the cylinder of axis a..b and radius r (ends and mantle
+    // inside): angles in [0, sectorAngle] (radians, inclusive) measured
+    // about the axis from unit(axis x n) towards n; replicas over the
+    // cylinder's bounding box. With an owner the outside test is against
+    // the generation box. A zero-length axis or a radius or n of zero
+    // holds nothing.
+    int64_t createCylinderRegionNodes(Global& global, const DVect3& a, const DVect3& b, double r, const DVect3& n,
+                                      double sectorAngle, const RegionFill& fill);
+    // Slab |(centre - P) . normal| < halfThickness (faces outside), unit
+    // normal; replicas over the enlarged box.
+    int64_t createPlaneRegionNodes(Global& global, const DVect3& centre, const DVect3& normal, double halfThickness,
+                                   const RegionFill& fill);
+    // Appends node (taking ownership), with Node::OutsideInnerBox when it
+    // lies outside box (closed), and enters it in the node cell space.
+    // Exception, leaving node to the caller, when the node array would
+    // outgrow the cell space's 32-bit indices.
+    void addRegionNode(Node* node, const DCube& box);
+
+    // Springs of the refined nodes, for lattices without Voronoi springs,
+    // run after both node passes. Every node a, in array order, is joined
+    // to every node o > a of the cube of half-width w(a) around it when at
+    // least one of them is refined and |o - a| < K w(a) for two nodes of the
+    // same region, else < K (w(a) + w(o)) / 1.9; K = resolution / model
+    // resolution (m). w is the region's resolution (m) x springSearchFactor,
+    // the resolution x springSearchFactor for a base node. Ids continue
+    // from nextSpringId_, which ends one above the last; the springs enter
+    // the spring cell space. True when a spring was made.
+    //
+    // Nodes are classified by regionNumber_ alone: seam nodes are looked up
+    // in the model's seam list, specification nodes in the specifications
+    // (the seam pass uses specificationResolutions_, recorded by
+    // createVarResNodes). A region number outside its list, any other
+    // negative number, or a region without a positive resolution raises
+    // Exception before any spring is made.
+    //
+    // Spring model: the region pass gives every spring the model's "spring
+    // model". The seam pass takes the model of a's seam, else o's seam,
+    // when loaded; a spring with an end in a resolution specification and
+    // no seam model takes the model's; other springs none. Each spring
+    // with a model gets its own state block.
+    //
+    // Progress "Making lattice array: Adding springs in variable-resolution
+    // seams .. " or "Making lattice array: Adding springs in
+    // variable-resolution regions.. ". Exception "addSeamSprings() buffer
+    // overflow!" / "addVarResSprings() buffer overflow!" for 10000
+    // candidates of one node (the cell space's own message beyond),
+    // "Coincident nodes!" for two examined nodes less than 1e-10 m apart;
+    // InterruptException "Cancel by user" (springs made so far stay).
+    // Exception without a current Global or node cell space.
+    bool addSeamSprings(const ModelData& model);
+    bool addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
+
+    // ---- Save state (core/LatticeArchive.cpp) ----
+    //
+    // The lattice section of the state file, one routine for both
+    // directions: the minor version (its restore puts the file's version in
+    // force, StateVersion), the lattice settings and material terms, the
+    // nodes, joint properties and springs, the source element, the node
+    // cell-space geometry, boreholes, clusters, microcrack-area histories,
+    // acoustic emission, stage table and simplified-regime parameters,
+    // failure latency list and spring-model states. A restore fills a
+    // freshly constructed lattice, checks every count against the bytes
+    // that remain and every index against its table (Exception otherwise),
+    // then sets nextSpringId_ to the spring count, rebuilds the node cell
+    // space over the model extent with every node and refills the spring
+    // cell space. Parts whose records belong to subsystems not in this
+    // build (clusters, events, the stage table, a decomposed lattice) are
+    // written empty and refused with an Exception when a state holds them.
+    void archive(ModelData* model, Archive& ar, Global* global);
+    // Each returns the count written or read.
+    int archiveNodes(Archive& ar);
+    void archiveJointProps(Archive& ar);
+    int archiveSprings(const int& nodeCount, Archive& ar);
+    // springIndex_ = every spring by its id (a later spring of an id wins).
+    void indexSpringsById(int expectedCount);
+    void archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map);
+    void archiveFailureLatency(Archive& ar);
+    void archiveSpringModels(Archive& ar);
+    // After a restore: every node's restored cluster id resolved against
+    // the lattice's clusters (none when no cluster has it).
+    void relinkNodeClusters();
+
+    // ---- Boreholes, perforation clusters, connectivity path ----
+    // (generation/LatticeBoreholes.cpp, generation/LatticeClusters.cpp,
+    // generation/LatticeConnectivity.cpp)
+    //
+    // Turns the wells of model into lattice boreholes (createBorehole: id =
+    // list position + 1, model index = record position, written back as the
+    // record's latticeLink) and perforation clusters, marking the nodes
+    // inside a cluster's region (Node::InCluster), just outside it
+    // (Node::ClusterBoundary) and, for a frustum, the outside node of a
+    // claimed crossing spring (bit 24); each spring is claimed by the first
+    // cluster whose region holds or crosses it. Cluster records (segment
+    // type 0) make spheres or cylinders around their location, open holes
+    // (type 1) one frustum along the segment, perforated segments (type 2)
+    // one cluster per shot station (on its first tunnel) with the well's own
+    // cylinder around the station and every tunnel's frustum, plus the
+    // ZedEred removal regions; other types are skipped. A cluster at exactly
+    // the centre of an earlier one of the same kind is reused. After a
+    // type-0 segment the borehole builds its liner record. Then SKIP_MECH is
+    // cleared on jointed inside springs, and two clusters of which one is of
+    // kind 0 closer than the larger radius are refused with Exception
+    // "Unable to run simulation: cluster %1 must be at least one radius
+    // far-away from cluster %2." (labels by ModelData::clusterLabel).
+    // Lengths ft (field units) or m, radii of holes, liners and perforations
+    // in or m, pressure psi or Pa, rate bbl/min or m3/s; "uses global
+    // coordinate" points go through Global::fromModelCoordinates. Candidate
+    // springs of a region are those of the spring cells overlapping its box,
+    // taken in spring id order. No segment at all: nothing, no report.
+    // Otherwise progress "Marking nodes and springs inside clusters ..." with
+    // one update per borehole; InterruptException "Cancel by user" before a
+    // borehole when the run is cancelled. Exception without a current Global.
+    void markClusters(ModelData& model);
+    // Constructs a cluster (see Clust) with the next list index and appends it.
+    Clust* addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
+                      int32_t perforations, double perforationDiameter, double dischargeCoefficient,
+                      double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
+                      const DVect3& axisEnd, const QString& stageName);
+    // The frustum from start along the unit direction over length, radius
+    // r1 at start and r2 at the end, nodes classified by
+    // Util::checkInsideConicalCylinder (margin 0): (in, in) inside; (in,
+    // out) crossing; (in, on an end plane) inside, entered in springSet when
+    // claimed; without endCapRule such a pair already in springSet is left
+    // alone. With jointFilter only springs whose joint's id is in
+    // jointSetIds are considered.
+    void markConeFrustum(Clust& cluster, double r1, double r2, const DVect3& start, double length,
+                         const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
+                         bool jointFilter, const std::set<uint32_t>& jointSetIds);
+    // The cluster's sphere (its centre and radius) over the candidate cells;
+    // springs already claimed are skipped; a node exactly at the radius is
+    // neither inside nor outside.
+    void markSphere(Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
+                    const std::set<uint32_t>& jointSetIds);
+    // The removal region between an inclined tunnel's faces (given in the
+    // well's frame; with usesGlobal the node positions are taken back into
+    // that frame for the face test).
+    void markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel);
+    // Adds to cells every non-empty spring cell overlapping the box of
+    // a +- r and b +- r widened by the spring cells' margin.
+    void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
+    // The first cluster whose centre equals point (m) exactly; null for none.
+    Clust* findClusterAt(const DVect3& point) const;
+    // The first borehole with that id takes rate and pressure (model units,
+    // converted to SI); the flow borehole at the same list position, when
+    // there is one, takes the rate on its head. Unknown id: nothing.
+    // Exception without a model description.
+    void applyBoreholeInitCondition(int32_t id, double rate, double pressure);
+    // Writes every borehole's id into the latticeLink of the model's
+    // borehole record at its model index (-1: none). Exception without a
+    // model description or for a model index outside its borehole list.
+    void restoreBoreholeIds();
+
+    // Progress "Initializing Connectivity Path.": the path of every cluster
+    // in list order, then exchangeClusterValues.
+    void initializeConnectivityPath();
+    // Seeds the cluster's path from springs (its inside springs): a spring
+    // is skipped when it is intact, has no joint or an impermeable joint,
+    // and the cluster is of kind 0. Both end nodes of the others get path
+    // distance 1 and this cluster as path cluster; their fluid joints are
+    // attached to the cluster and, when owned here, enter its path set.
+    // Returns the path count (path set size, summed over all processes in a
+    // split run), also stored in the cluster. Collective in a split run.
+    int32_t buildClusterPath(Clust& cluster, const QVector<ISpring*>& springs);
+    // In a split run: every cluster's pending area increment summed over all
+    // processes (MPI_Allreduce; the local values without an initialised
+    // MPI) and folded into its area (old area kept first), increments
+    // zeroed; true. False, changing nothing, when the run is not split;
+    // true at once without clusters. Collective in a split run.
+    bool exchangeClusterValues();
+    // Proppant volume, placed proppant and fluid volume of every cluster := value.
+    void resetClusterSums(double value);
+    // Volume increment of every cluster := value.
+    void resetClusterVolumeChange(double value);
+    // With a cluster flow-rate history: step cumulative volume += fluid volume.
+    void accumulateClusterStepVolumes();
+    // Old volume := fluid volume; with a cluster flow-rate history also
+    // stage cumulative volume += fluid volume.
+    void keepOldClusterVolumes();
+
+    // ---- Joint sets (generation/LatticeJointDriver.cpp) ----
+    //
+    // Cuts every joint set of the model description into the springs
+    // (springVector: the lattice's list; springList: the sub-lattice's,
+    // used when springVector is null): statistical sets (slot 52), DFN (53),
+    // FracMan (55), rectangular (56) and DXF (54) sets in list order, with
+    // progress "Adding joints sets..." and "Processing joint set %1 ..." on
+    // MPI rank 0 for the lattice. With springVector the generated single
+    // joints then replace the model's statistical sets (even when none was
+    // generated). Finally, for a model with CAD data, every spring whose
+    // midpoint lies inside the closed surface of an "Exclude Joint" layer
+    // loses its joint link (its other joint values stay); a layer without
+    // faces is skipped. Nothing at all happens without joint sets.
+    // Exceptions of the set passes ("Cancel by user", a sub-lattice
+    // mismatch) pass through.
+    void applyJointSets(SpringList* springVector, const std::vector<Spring*>* springList, SpringBucket& cells,
+                        NodeArray& nodes);
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }
@@ -183,29 +523,28 @@ public:
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state_; }
     const NodeArray& nodeArray() const override { return nodes_; }
     NodeArray& nodeArray() override { return nodes_; }
-    void applyDfnJointSet(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
-                          std::vector<Spring*>& candidates, const JointSetStat& set, int32_t totalJoints,
-                          int32_t jointNumber, std::vector<JointProp*>& generatedJoints,
-                          int32_t& jointIdSource) override;
+    void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
+                                  NodeArray& nodes, std::vector<JointCandidate>& candidates,
+                                  const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
+                                  std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) override;
     void applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
                                int32_t setNumber, bool progress, bool noSpringVector) override;
-    void applyTriangleListJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
-                                   int32_t totalJoints, int32_t setNumber, bool progress,
-                                   bool noSpringVector) override;
+    void applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
+                          int32_t setNumber, bool progress, bool noSpringVector) override;
     void applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set, int32_t totalJoints,
                               int32_t setNumber, bool progress, bool noSpringVector) override;
     void applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
                                   int32_t totalJoints, int32_t setNumber, bool progress,
                                   bool noSpringVector) override;
-    bool applySeam(const DVect3& point, const JointSet& set) const override;
-    void applyDiskJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
-                        std::vector<Spring*>& candidates, const DVect3& centre, const DVect3& normal,
+    bool passesSeamFilter(const DVect3& point, const JointSet& set) const override;
+    void applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                        std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
                         const Distribution& radius, double areaRatio, JointProp* joint,
-                        std::vector<JointProp*>& generatedJoints, const JointSet& set, double dip,
+                        std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                         double dipDirection) override;
-    void applyRectangleJoint(std::vector<Spring*>* springVector, SpringList* springList, NodeArray& nodes,
+    void applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
                              const DVect3& centre, const DVect3& normal, double length, double width,
-                             JointProp* joint, std::vector<JointProp*>& generatedJoints, const JointSet& set,
+                             JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
                              double dip, double dipDirection) override;
     void applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2, const DVect3& v3,
                          const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
@@ -237,7 +576,7 @@ public:
     DVect3 vectorB_;
     morvel::IKernelOutput* output_ = nullptr; // not owned
     std::atomic<int32_t> brokenSpringCount_{0};
-    std::vector<Clust*> clusters_;       // owned by the cluster code of the fluid network
+    std::vector<Clust*> clusters_;       // owned, in creation order
     std::vector<Borehole*> boreholes_;   // owned, in creation order
     QHash<int64_t, SpringML*> springIndex_;
     bool spin_ = true;
@@ -267,6 +606,11 @@ public:
     std::vector<std::pair<double, double>> clusterSendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> clusterReceiveBuffer_; // one pair per cluster and process
     std::unordered_set<int> indexSet_;   // scratch set of spring-cell numbers
+    OwnedPart<SourceElement> sourceElement_; // velocity source of a calibration test; null for none
+    // Resolution (m) of each specification createVarResNodes was given, by
+    // index; the region number of a specification node minus
+    // Node::secondRegionFamily indexes it. Generation scratch, not saved.
+    std::vector<double> specificationResolutions_;
 
 private:
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;

@@ -19,6 +19,12 @@ struct LatticeMaterial {
     bool anisotropic = false;
     SymTensor permeabilityTensor;
     double toughness = 0.0;
+    // Terms kept with the lattice in the state file; the thermal pair are
+    // those of the conduction time step (conductivity, heat capacity).
+    double extraTerms[2] = {0.0, 0.0};
+    double conductivityTerm = 0.0;
+    double heatCapacityTerm = 0.0;
+    double thermalTerm = 0.0;
 };
 
 } // namespace morvellattice

@@ -147,7 +147,7 @@ void setupStages(StageSetup& stages, Global& global, ModelData& model);
 } // namespace fluidnetwork
 
 // ---- Histories and acoustic emission ----
-namespace histories {
+namespace history {
 constexpr const char* subsystem = "histories";
 
 enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
@@ -155,11 +155,10 @@ enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
 // The model-time history (class code 0), active, appended to the container.
 void addTimeHistory(HistContainer& container, Global& global);
 // A node history with its class code, active when node >= 0, appended.
-void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice,
-                    int64_t node);
+void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice, int64_t node);
 // The histories of the types the model build does not make itself.
 void setupHistory(Global& global, int32_t index, const History& definition, ModelData& model);
-} // namespace histories
+} // namespace history
 
 // ---- Sub-lattice ----
 namespace sublattice {

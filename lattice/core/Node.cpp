@@ -41,9 +41,6 @@ const void* Node::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
-void Node::archiveState(Archive&) { notAvailable("Node::archiveState"); }
-void Node::packState(QByteArray&) const { notAvailable("Node::packState"); }
-void Node::unpackState(QDataStream&) { notAvailable("Node::unpackState"); }
 void Node::setMaterialByName(const QString&) { notAvailable("Node::setMaterialByName"); }
 
 DVect3 Node::velocity(bool fieldUnits) const {

@@ -49,7 +49,8 @@ public:
         InCluster = 37,
         ClusterBoundary = 38,
         BoreholeCore = 42,   // the law of motion leaves nodes with bit 31 or 42 in place
-        OutsideInnerBox = 45 // variable-resolution node outside its region's inner box
+        OutsideInnerBox = 45, // variable-resolution node outside its region's inner box
+        Overlapped = 46       // coarse node overlapped by a finer one; removed before the Voronoi cells
     };
     static constexpr uint64_t bit(int n) { return uint64_t(1) << n; }
     // Region and seam numbers of the second family are stored with this offset.
@@ -62,6 +63,13 @@ public:
     static morvel::BlockMemory& pool();
 
     bool hasState(int n) const { return (state_ & bit(n)) != 0; }
+    // Connectivity-path distance (mark_) stored under lock_: the force
+    // workers extend paths concurrently.
+    void setPathDistance(int32_t distance) {
+        lock_.acquire();
+        mark_ = distance;
+        lock_.release();
+    }
 
     // morvel::Thing
     const morvel::IThing* getIThing() const override { return this; }
@@ -73,8 +81,18 @@ public:
     // The lattice saves its nodes itself.
     void archive(Archive&) override {}
 
-    // Saved state and exchange records; the record layout belongs to the
-    // lattice save state and the ghost exchange, which are not in this build.
+    // Saved state and exchange records (core/NodeArchive.cpp), 18 fields in
+    // this order: velocity, position, force (3 doubles each), state word
+    // (64 bits), material (int32), displacement, moment, angular velocity
+    // (3 doubles each), regionNumber_ (int32), sizeFactor_ (double),
+    // regionFlag_ (bool), mark_, springCount_ (int32), the cluster id
+    // (64 bits, 0 for none), isLoose_ (bool), stiffnessSum_ (double),
+    // totalDisplacement_ (3 doubles), connectionCount_ (int32).
+    // packState replaces out by the 222-byte big-endian QDataStream record;
+    // unpackState reads one (Exception for a record cut short); archiveState
+    // moves the same fields through the archive primitives and, restoring,
+    // clears sumCount_. The cluster id is that of boreholeLink_; a restored
+    // id waits in restoredClusterId_ until the lattice relinks its clusters.
     virtual void archiveState(Archive& ar);
     virtual void packState(QByteArray& out) const;
     virtual void unpackState(QDataStream& in);
@@ -137,6 +155,7 @@ public:
     double stiffnessSum_ = 0.0;
     DVect3 totalDisplacement_;      // m
     uint64_t lastWord_ = 0;
+    uint64_t restoredClusterId_ = 0; // cluster id read from a saved record, 0 once relinked
 };
 
 } // namespace morvellattice

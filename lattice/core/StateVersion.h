@@ -16,6 +16,16 @@ public:
     static int32_t inForce();
     static void setInForce(int32_t minor);
 
+    // Major version of the model section written by this build.
+    static constexpr int32_t currentMajor = 11;
+    // Versions of the state last saved or restored: the current ones during
+    // and after a save, the file's during and after a restore; 10 and 35
+    // before the first of either. Process-wide; reads are atomic.
+    static int32_t restoredMajor();
+    static int32_t restoredMinor();
+    static void setRestoredMajor(int32_t major);
+    static void setRestoredMinor(int32_t minor);
+
     // Puts minor in force for its lifetime, then the previous version back.
     class Scope {
     public:

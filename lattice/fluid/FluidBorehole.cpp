@@ -49,4 +49,10 @@ const IFluidBHSegment* FluidBorehole::getFirstSegment() const {
     return segments_.empty() ? nullptr : segments_.front().get();
 }
 
+void FluidBorehole::applyInitialRate(double rate) {
+    if (nodes_.empty()) return;
+    FluidBHNode& head = *nodes_.front();
+    head.fixedRate_ = head.schedule_ ? 0.0 : rate;
+}
+
 } // namespace morvellattice

@@ -41,6 +41,9 @@ public:
     FluidBHNode& node(int index) const;
     FluidBHSegment& segment(int index) const;
     FluidBHNode* lastNode() const;
+    // A new initial rate (m3/s) for the head: it takes the rate unless it
+    // follows a stage schedule, then 0. Nothing without nodes.
+    void applyInitialRate(double rate);
 
     // IFluidBorehole
     const IFluidBHNode* getFirstNode() const override;

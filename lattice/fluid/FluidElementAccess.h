@@ -11,6 +11,7 @@
 
 namespace morvellattice {
 
+class Clust;
 class FJoint;
 class FluidJoint;
 class IFJoint;
@@ -38,6 +39,13 @@ struct FluidElementOps {
     double (*effectiveAperture)(const FJoint& element) = nullptr;
     // The element's activity flag.
     bool (*isActive)(const FJoint& element) = nullptr;
+    // FJoint::setCluster: attaches the element to cluster (null detaches)
+    // and, when this process owns it, adds its cross-section to the
+    // cluster's pending area increment under the cluster's lock.
+    void (*setCluster)(FJoint& element, Clust* cluster) = nullptr;
+    // Whether this process owns the element (the process domain classifies
+    // its location as inside this rank's box).
+    bool (*isOwnedHere)(const FJoint& element) = nullptr;
 };
 
 class FluidElementAccess {

@@ -18,6 +18,10 @@ public:
     const int32_t& numRecords() const override { return numRecords_; }
     void getRecord(int32_t index, double* buffer, uint32_t count) override;
 
+    // Set by a cluster flow-rate history when it is made; the lattice then
+    // keeps the clusters' cumulative volumes that the history reads.
+    bool clusterFlowRateHistory_ = false;
+
 private:
     int32_t numPerRecord_ = 0;
     int32_t numRecords_ = 0;

@@ -296,7 +296,7 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
     set.normalStiffness = 2.0;
     set.shearStiffness = 0.5;
     set.dilationAngle = 45.0;
-    set.aperture.setValue(0.5);
+    set.zeroDilationSlip = 0.5;
     struct Case {
         bool field;
         double stiffnessFactor;

@@ -1,0 +1,123 @@
+// Voronoi-lattice generation of a cube model at 50 cm resolution (lattice
+// resolution 0.465 m) with "use voronoi": brick replicas over the generation
+// box, then trimming, the Voronoi cells and their springs, the removal of
+// the nodes outside the model and both cell spaces. Cube edges of 21.6 m and
+// 46.5 m leave about 10^5 and 10^6 nodes.
+// Arguments: cube edge (dm), pool threads besides the caller.
+// Counters: nodes kept, springs, the Voronoi step's share (s) and the peak
+// resident set of the case (MB; VmHWM after resetting it through
+// /proc/self/clear_refs, else the process peak).
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "model/DomainRecords.h"
+#include "model/ModelData.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+void resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    if (clear) clear << "5";
+}
+
+double peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The model up to the node cell space, as model initialisation builds it.
+struct CubeSetup {
+    ModelData model;
+    std::unique_ptr<Global> global;
+    std::vector<ResolutionSpecification> working;
+    double scale = 0.0;
+
+    explicit CubeSetup(double edge) {
+        model.modelType = 1;
+        model.length = model.width = model.height = edge;
+        model.modelResolution = 50.0; // cm
+        model.useVoronoi = true;
+        global.reset(new Global(nullptr));
+        global->state.useVoronoi = true;
+        global->adoptLattice(new Lattice(nullptr));
+        Lattice& lattice = *global->L();
+        lattice.modelData_ = &model;
+        const double volume = lattice.readPBrick(QString());
+        scale = model.modelResolution * 0.01 / 0.2;
+        global->state.resolution = std::cbrt(volume) * scale;
+        global->buildExclusionRegions(model, working);
+        generation::setupNodeCellSpace(lattice, true);
+    }
+};
+
+void BM_VoronoiLatticeGeneration(benchmark::State& state) {
+    const double edge = double(state.range(0)) / 10.0; // m
+    const bool hadPool = morvel::ThreadPool::global_ != nullptr;
+    const uint32_t previousThreads = hadPool ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
+    morvel::ThreadPool::createGlobal(uint32_t(state.range(1)));
+    resetPeakResident();
+
+    size_t nodes = 0;
+    size_t springs = 0;
+    double voronoiSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<CubeSetup>(edge);
+        Lattice& lattice = *setup->global->L();
+        state.ResumeTiming();
+
+        lattice.createNodesFromBricks(*setup->global, 0, setup->scale);
+        const auto start = std::chrono::steady_clock::now();
+        lattice.addVoronoiSprings(*setup->global);
+        voronoiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        state.PauseTiming();
+        nodes = lattice.nodes_.size();
+        springs = lattice.springs_.size();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = double(nodes);
+    state.counters["springs"] = double(springs);
+    state.counters["voronoi_s"] = voronoiSeconds / double(state.iterations());
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
+
+    if (hadPool)
+        morvel::ThreadPool::createGlobal(previousThreads);
+    else
+        morvel::ThreadPool::destroyGlobal();
+}
+
+} // namespace
+
+BENCHMARK(BM_VoronoiLatticeGeneration)->Args({216, 0})->Args({216, 7})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoronoiLatticeGeneration)->Args({465, 0})->Args({465, 7})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

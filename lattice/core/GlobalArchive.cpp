@@ -1,0 +1,288 @@
+// The model section of the state file: the model's own settings, the
+// lattice section, and the sections of the fluid network, histories,
+// material table, borehole flow network and sub-lattice, in that order.
+// Items marked "from major n" exist only in files of major version n or
+// later; while saving the restored versions equal the current ones, so
+// every item is written.
+
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "core/StateVersion.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <mpi.h>
+
+#include <string>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int32_t highestMajor = 50;
+// Name (empty), 16 doubles, flag, 3 doubles, normal, tensor, 4 doubles: the
+// shortest material item of any version.
+constexpr uint64_t minMaterialBytes = (8 + 1) + 16 * 8 + 1 + 3 * 8 + 3 * 8 + 6 * 8 + 4 * 8;
+
+// Sets the flag again however the routine is left.
+class ReadyAgain {
+public:
+    explicit ReadyAgain(bool& flag) : flag_(flag) { flag_ = false; }
+    ~ReadyAgain() { flag_ = true; }
+    ReadyAgain(const ReadyAgain&) = delete;
+    ReadyAgain& operator=(const ReadyAgain&) = delete;
+
+private:
+    bool& flag_;
+};
+
+void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
+    std::string name = m.name() ? m.name() : "";
+    ar.archiveStdString(name);
+    if (!ar.isStore()) m.setName(name.c_str());
+    for (double* v : {&m.density, &m.bulkModulus(), &m.shearModulus(), &m.setupConstant, &m.extraValue, &m.ucs,
+                      &m.tensileStrength, &m.storedValueA, &m.storedValueB, &m.damping, &m.porosity, &m.permeability,
+                      &m.specificHeat, &m.thermalConductivity, &m.thermalExpansion, &m.fractureToughness})
+        ar.archiveDouble(*v);
+    ar.archiveBool(m.anisotropic);
+    ar.archiveDouble(m.biotCoefficient);
+    ar.archiveDouble(m.stiffnessAnisotropyRatio);
+    ar.archiveDouble(m.strengthAnisotropyRatio);
+    ar.archiveVector3(m.anisotropyNormal);
+    ar.archiveSymTensor(m.permeabilityTensor);
+    ar.archiveDouble(m.youngsModulusVariability);
+    ar.archiveDouble(m.tensileStrengthVariability);
+    ar.archiveDouble(m.ucsVariability);
+    ar.archiveDouble(m.toughnessVariability);
+    if (minor >= 7) {
+        ar.archiveDouble(m.carterLeakoffCoefficient);
+        ar.archiveDouble(m.carterSpurtLossCoefficient);
+    }
+    if (minor >= 18) ar.archiveDouble(m.toughnessAnisotropyRatio);
+    if (minor >= 24) {
+        double reserved = 0.0;
+        ar.archiveDouble(reserved);
+    }
+}
+
+// The history container's section: version 1, the history count, the
+// record count, the started flag, then the histories and their records.
+// The history kinds are not in this build: only an empty container is
+// saved, and a state that holds histories or records is refused.
+void archiveHistories(Archive& ar, HistContainer& histories) {
+    int32_t version = 1;
+    int32_t perRecord = histories.numPerRecord();
+    int32_t records = histories.numRecords();
+    bool started = false;
+    if (ar.isStore() && (perRecord != 0 || records != 0)) notAvailable("Saving histories");
+    ar.archiveInt32(version);
+    ar.archiveInt32(perRecord);
+    ar.archiveInt32(records);
+    ar.archiveBool(started);
+    if (ar.isStore()) return;
+    if (perRecord < 0 || records < 0)
+        throw Exception("Unable to restore model state: the history section announces %1 histories and %2 records",
+                        perRecord, records);
+    if (perRecord != 0 || records != 0) notAvailable("Restoring histories");
+}
+
+// The sub-lattice section: resolution, mass scale, active flag and its
+// joint properties (count, records), then the grid when active. The
+// sub-lattice is not in this build: an inactive, empty one is saved, and a
+// state with an active sub-lattice or sub-lattice joints is refused.
+void archiveSubLattice(Archive& ar, bool present) {
+    if (ar.isStore() && present) notAvailable("Saving the sub-lattice");
+    double resolution = 0.0;
+    double massScale = 1.0;
+    bool active = false;
+    int32_t joints = 0;
+    ar.archiveDouble(resolution);
+    ar.archiveDouble(massScale);
+    ar.archiveBool(active);
+    ar.archiveInt32(joints);
+    if (ar.isStore()) return;
+    if (joints < 0)
+        throw Exception("Unable to restore model state: the sub-lattice announces %1 joint properties", joints);
+    if (active || joints != 0) notAvailable("Restoring the sub-lattice");
+}
+
+} // namespace
+
+uint32_t Global::archive(ModelData* model, Archive& ar) {
+    ReadyAgain ready(modelReady_);
+    const bool store = ar.isStore();
+    if (!store && !model) throw Exception("Restoring the model state needs the model description");
+    // Packed records follow the version in force: the current one for a
+    // save, the file's once the lattice section has read it.
+    StateVersion::Scope versionScope(StateVersion::current);
+
+    // 1: major version.
+    StateVersion::setRestoredMajor(StateVersion::currentMajor);
+    int32_t major = StateVersion::currentMajor;
+    ar.archiveInt32(major);
+    if (!store) {
+        StateVersion::setRestoredMajor(major);
+        if (major > highestMajor)
+            throw Exception(
+                "Unable to restore model state: you trying to load an invalid version of the save (.sav) file");
+    }
+
+    // 2, 3: results flag, material count.
+    bool resultsFile = store ? ar.resultsFile() : false;
+    ar.archiveBool(resultsFile);
+    if (!store) {
+        state.resultsFile = resultsFile;
+        ar.setResultsFile(resultsFile);
+    }
+    int32_t materialCount = int32_t(materials_.size());
+    ar.archiveCount(materialCount, minMaterialBytes);
+
+    // 4-42.
+    State& s = state;
+    ar.archiveDouble(s.timeStep);
+    ar.archiveDouble(s.time);
+    ar.archiveBool(s.motionFlag);
+    ar.archiveBool(s.runStarted);
+    ar.archiveVector3(s.modelMin);
+    ar.archiveVector3(s.modelMax);
+    ar.archiveVector3(s.outerMin);
+    ar.archiveVector3(s.outerMax);
+    ar.archiveVector3(s.reservedVector);
+    for (double* v : {&s.cubeValue, &s.resolution, &s.springProperty1, &s.latticeConstantF, &s.springProperty2,
+                      &s.latticeConstantG, &s.springSearchFactor, &s.latticeConstantC, &s.latticeConstantB,
+                      &s.latticeConstantD, &s.latticeConstantJ, &s.latticeConstantE})
+        ar.archiveDouble(*v);
+    ar.archiveBool(s.reservedFlag);
+    for (double* v : {&s.latticeConstantK, &s.latticeConstantI, &s.fluidResolution, &s.cavitationPressure,
+                      &s.anisotropyCoefficient, &s.permeabilityCoefficient})
+        ar.archiveDouble(*v);
+    ar.archiveBool(s.allowApertureChange);
+    ar.archiveDouble(s.fixedApertureCap);
+    ar.archiveDouble(s.clusterCapFactor);
+    ar.archiveInt32(s.clusterAverageInterval);
+    ar.archiveInt32(s.apertureCapMode);
+    ar.archiveInt32(s.apertureCapEffect);
+    ar.archiveInt32(s.pressureDropInterval);
+    ar.archiveDouble(s.loopFactor);
+    ar.archiveDouble(s.computedTimeStep);
+    ar.archiveBool(s.calibrationMode);
+    ar.archiveInt32(s.calibrationSetting);
+    ar.archiveDouble(s.calibrationVelocity);
+    ar.archiveDouble(s.calibrationConfinement);
+    for (double& v : s.calibrationState)
+        ar.archiveDouble(v);
+    ar.archiveBool(s.calibrationSymmetry);
+    ar.archiveDouble(s.rockTemperature);
+    ar.archiveDouble(s.injectedFluidTemperature);
+    ar.archiveBool(s.thermalActive);
+    ar.archiveInt32(s.fluidStepUpdateInterval);
+    ar.archiveDouble(s.advectionTimeStepFactor);
+    bool reservedFlag = false;
+    ar.archiveBool(reservedFlag);
+    ar.archiveDouble(s.fluidTimeStepFactor);
+    ar.archiveBool(s.fluidInitialised);
+    ar.archiveDouble(s.carriedValue);
+    ar.archiveDouble(s.shearVolumeThreshold);
+    int32_t reservedCount = 5;
+    ar.archiveInt32(reservedCount);
+    ar.archiveDouble(s.stimulatedAreaThreshold);
+    ar.archiveBool(s.trackStimulatedArea);
+    ar.archiveBool(s.trackClusterMicrocrackArea);
+    ar.archiveBool(s.flatJointActive);
+    ar.archiveInt32(s.flatJointContactPoints);
+    ar.archiveDouble(s.flatJointDiskRadiusMultiplier);
+    ar.archiveInt32(s.looseNodeCriterion);
+    for (double* v : {&s.gravity, &s.fluidVolumeFactor, &s.latencyRadiusMultiplier, &s.latencyStepMultiplier})
+        ar.archiveDouble(*v);
+    ar.archiveBool(s.substepActive);
+    ar.archiveInt32(s.substepMaximum);
+    for (double* v : {&s.substepState, &s.substepFactor, &s.particleDensity, &s.packedModulus, &s.maxPackingFraction,
+                      &s.particleDiameter, &s.screenOutRatio, &s.referenceMinimumStress, &s.jointLengthFactor})
+        ar.archiveDouble(*v);
+    ar.archiveBool(s.carterLeakoffOption);
+    ar.archiveInt32(s.simplifiedRegime);
+    ar.archiveBool(s.stimulatedAreaOwnCap);
+    ar.archiveDouble(s.stimulatedAreaCap);
+    ar.archiveInt32(s.permeabilityMethod);
+    ar.archiveInt32(s.slurryViscosityEffect);
+    for (double& v : s.fluidValues)
+        ar.archiveDouble(v);
+    ar.archiveUInt32(s.stepCount);
+    ar.archiveUInt32(s.savedCount);
+
+    // 43-54: the later major versions' items.
+    if (major >= 2) ar.archiveDouble(s.pressureDropRelaxation);
+    if (major >= 3) {
+        // Four of these were read above already; these readings stand.
+        for (double* v :
+             {&s.latticeConstantF, &s.springProperty1, &s.springProperty2, &s.springProperty3, &s.fluidVolumeFactor})
+            ar.archiveDouble(*v);
+    }
+    if (major >= 4) ar.archiveDouble(s.looseNodeApertureLimit);
+    if (major >= 5) {
+        ar.archiveBool(s.allowScreenOut);
+        ar.archiveDouble(s.viscosityConcentrationLimit);
+    }
+    if (major >= 6) ar.archiveDouble(s.fluidStepsPerConduction);
+    if (major >= 7) ar.archiveInt32(s.injectionState);
+    if (major >= 8) ar.archiveDouble(s.mechanicalStepFactor);
+    if (major >= 9) ar.archiveDouble(s.secondCarriedValue);
+    if (major >= 10) ar.archiveInt32(s.advectionSteps);
+    if (major >= 11) {
+        ar.archiveInt32(s.minIterations);
+        ar.archiveInt32(s.maxIterations);
+        ar.archiveDouble(s.convergenceCriterion);
+    }
+
+    progress(2, QString());
+
+    // 55: the lattice; a restore always fills a new one.
+    if (!lattice_ || !store) adoptLattice(new Lattice(output_));
+    lattice_.get()->archive(model, ar, this);
+    progress(75, QString());
+
+    // 56, 57: fluid network.
+    int32_t fluidPresent = fluid_ ? 1 : 0;
+    if (store && fluidPresent) notAvailable("Saving the fluid network");
+    ar.archiveInt32(fluidPresent);
+    if (!store && fluidPresent != 0) notAvailable("Restoring the fluid network");
+
+    // 58: histories.
+    if (!histories_) throw Exception(" ERROR - history container missing");
+    archiveHistories(ar, *histories_);
+
+    // 59: material table.
+    if (!store) resetMaterialTable(materialCount);
+    const int32_t minor = StateVersion::inForce();
+    for (MaterialRecord& m : materials_)
+        archiveMaterial(ar, m, minor);
+
+    if (!store) buildZoneGrid(model);
+
+    // 60, 61: borehole flow network.
+    bool boreholesPresent = bool(boreholeNetwork_);
+    if (store && boreholesPresent) notAvailable("Saving the borehole flow network");
+    ar.archiveBool(boreholesPresent);
+    if (!store && boreholesPresent) notAvailable("Restoring the borehole flow network");
+
+    if (!store) {
+        lattice_.get()->relinkNodeClusters();
+        applySpringModelProperties(*model);
+    }
+
+    // 62: sub-lattice.
+    archiveSubLattice(ar, bool(subLattice_));
+
+    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+    if (!store) lattice_.get()->modelData_ = model;
+    return uint32_t(StateVersion::restoredMajor());
+}
+
+} // namespace morvellattice

@@ -1,0 +1,564 @@
+// Model initialisation: turns a model description into a ready model.
+//
+// Order of the build (each stage named as it appears in the stage report):
+//   wait notice; accumulator configuration and Voronoi constants; seed;
+//   Global::copyRunParameters; Global::buildMaterialTable; main-rock index;
+//   pipe index emptied; cancel check; the lattice; Lattice::readPBrick;
+//   length scale h, resolution; Global::applySpringModelProperties; first
+//   time step 5e-6 h; Global::addSegmentResolutionDomains;
+//   Global::buildExclusionRegions; TimeHist; Lattice::setupNodeCellSpace;
+//   Lattice::buildMaterialTable; Lattice::createNodesFromBricks; the
+//   spring passes; cancel check; the joint sets; spring set-up and loose
+//   nodes; Lattice::assignJointProperties; Lattice::resetBulkModulus;
+//   Global::computeTimestep; Lattice::markClusterNodesAndSprings; with
+//   fluid flow the fluid network, proppant, boreholes and cluster elements;
+//   with thermal the temperatures; Lattice::initializeConnectivityPath;
+//   IGlobal::buildZoneGrid; StageSetup::setup; Global::setupHistories;
+//   calibration mode; pressure-drop weight; reference minimum stress; the
+//   sub-lattice; the exclusion regions are dropped; the notice is hidden.
+//
+// Units: the description holds values as entered (SI: m, cm resolutions,
+// MPa, C, s; field: ft, psi, in, F, min); every copy into Global converts
+// once to SI (m, Pa, C, s).
+
+#include "core/Global.h"
+
+#include "core/InitializationReport.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/ExcludeContainer.h"
+#include "generation/SpringBucket.h"
+#include "geometry/Util.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+#include "model/SeamDXF.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Orientation3.h"
+#include "gorsk/Random.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/Accumulator.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double metresPerInch = 0.0254;
+constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
+constexpr double cubicMetresPerMillidarcyFoot = 9.869233e-16 * 0.3048;
+constexpr double secondsPerMinute = 60.0;
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double radiansToDegrees = 57.29577951308232;
+// The brick's own node spacing: the length scale is resolution / 0.2.
+constexpr double brickSpacing = 0.2;
+
+// Runs the stages and records them in the report. A stage whose subsystem
+// is missing propagates its StageUnavailable unless the report lets the
+// build go on; every other failure always propagates.
+class StageRun {
+public:
+    explicit StageRun(InitializationReport* report) : report_(report) {}
+
+    template <typename Body> void operator()(const char* stage, Body&& body) {
+        try {
+            body();
+        } catch (const StageUnavailable& missing) {
+            if (!report_ || !report_->continuePastMissing) throw;
+            report_->stages.push_back({QString::fromLatin1(stage), missing.operation(), missing.subsystem()});
+            return;
+        }
+        if (report_) report_->stages.push_back({QString::fromLatin1(stage), QString(), QString()});
+    }
+
+    // A build that skipped stages is not a ready model.
+    void refuseIncomplete() const {
+        if (!report_) return;
+        const QStringList waiting = report_->waitingStages();
+        if (!waiting.isEmpty())
+            throw Exception("Model initialisation is incomplete: %1 stages wait for subsystems that are not in "
+                            "this build: %2",
+                            waiting.size(), waiting.join(QStringLiteral("; ")));
+    }
+
+private:
+    InitializationReport* report_;
+};
+
+void pollCancel() {
+    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+}
+
+// (sigma - a) x f for the magnitude (first component) of each principal
+// stress; the smallest of the three.
+double lowestPrincipal(const DVect3& s1, const DVect3& s2, const DVect3& s3, double a, double f) {
+    return std::min({(s1.x() - a) * f, (s2.x() - a) * f, (s3.x() - a) * f});
+}
+
+// Does the seam's volume hold the point (m, model frame)?
+bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
+    const bool fu = model.useFieldUnits;
+    const double lengthFactor = fu ? units::metresPerFoot : 1.0;
+    const int32_t type = seam.seamType();
+    DVect3 origin = seam.originSI(fu);
+    double dipDirection = seam.dipDirection();
+    if ((type == Seam::InfinitePlane || type == Seam::ClosedVolume) && seam.usesGlobalCoordinate()) {
+        dipDirection -= model.azimuth;
+        origin -= model.referencePoint * lengthFactor;
+    }
+    const double dip = seam.dip() * degreesToRadians;
+    const double dd = dipDirection * degreesToRadians;
+
+    switch (type) {
+    case Seam::ClosedVolume:
+        if (seam.shape() == Seam::Cylinder)
+            return Util::checkInsideCylinder(point, dip, dd, origin, seam.lengthSI(fu),
+                                             seam.arcAngle() * degreesToRadians, 0.5 * seam.diameterSI(fu));
+        if (seam.shape() == Seam::Rectangular) {
+            double length = seam.lengthSI(fu);
+            double width = seam.widthSI(fu);
+            if (length == 0.0) length = model.height * lengthFactor;
+            if (width == 0.0) width = model.width * lengthFactor;
+            return Util::checkInsideRectangularVolume(point, dip, dd, origin, length, width, seam.thicknessSI(fu));
+        }
+        return false;
+    case Seam::DxfSeam:
+        if (const auto* dxf = dynamic_cast<const SeamDXF*>(&seam))
+            return Util::IsInVolume(dxf->surface.boundingBox(), dxf->surface.faces, point);
+        return false;
+    case Seam::InfinitePlane:
+        return Util::checkInsideInfinitePlaneSeam(point, dip, dd, origin, 0.5 * seam.thicknessSI(fu));
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString Global::initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+                           const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice) {
+    return initialize(model, calibrationMode, programDirectory, resolutions, skipSubLattice, nullptr);
+}
+
+QString Global::initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
+                           const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
+                           InitializationReport* report) {
+    if (!model) throw Exception("Model initialisation needs a model description");
+    StageRun stage(report);
+    const bool fu = model->useFieldUnits;
+
+    if (output_) output_->waitNotice(QStringLiteral("Please wait, initializing model"));
+
+    morvel::AccumulatorConfig& accumulators = morvel::Accumulator::config_;
+    accumulators.deterministicType = model->deterministicBehaviorType;
+    accumulators.limits = {{model->avgPipeLengthAccumulatorLimit, model->unbalancedFlowRateAccumulatorLimit,
+                            model->maxFlowRateAccumulatorLimit, model->flowRateAccumulatorLimit,
+                            model->proppantConcIncrementAccumulatorLimit, model->nodalForcesAccumulatorLimit,
+                            model->momentAccumulatorLimit}};
+
+    if (model->useVoronoi) {
+        state.springProperty1 = 2.634;
+        state.latticeConstantF = 0.32;
+        state.springProperty2 = 1.15;
+        state.springProperty3 = 1.7;
+        state.fluidVolumeFactor = 0.81;
+    }
+
+    Random::Seed(model->seedValue);
+
+    stage("Global::copyRunParameters", [&] { copyRunParameters(*model, calibrationMode, false); });
+    stage("Global::buildMaterialTable", [&] { buildMaterialTable(model); });
+
+    int32_t mainRock = 0;
+    for (int32_t i = 0; i < state.materialCount; ++i) {
+        const char* name = material(i).name();
+        if (name && model->material == name) {
+            mainRock = i;
+            break;
+        }
+    }
+
+    clearPipeIndex();
+    pollCancel();
+
+    adoptLattice(new Lattice(output_));
+    Lattice& lattice = *L();
+    lattice.modelData_ = model;
+    lattice.spin_ = model->spin;
+    lattice.microseismicityActive_ = false;
+    lattice.microseismicEventType_ = model->microseismicityEventType;
+    // An empty spring cell space until the spring passes fill it.
+    if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
+
+    double brickVolume = 0.0;
+    stage("Lattice::readPBrick", [&] { brickVolume = lattice.readPBrick(programDirectory); });
+
+    const double h = model->modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre) / brickSpacing;
+    state.resolution = std::cbrt(brickVolume) * h;
+
+    stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
+
+    const double firstTimeStep = 5e-6 * h;
+    state.timeStep = firstTimeStep;
+    lattice.timeStepEstimate_ = firstTimeStep;
+
+    // The exclusion regions of the domains keep the records' addresses:
+    // working is not resized once they exist.
+    std::vector<ResolutionSpecification> working = resolutions;
+    stage("Global::addSegmentResolutionDomains", [&] { addSegmentResolutionDomains(*model, working); });
+
+    state.cubeValue = 0.0;
+    state.reservedVector = DVect3();
+    stage("Global::buildExclusionRegions", [&] { buildExclusionRegions(*model, working); });
+
+    stage("TimeHist", [&] { history::addTimeHistory(*histories(), *this); });
+
+    stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model->useVoronoi); });
+    stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, *this); });
+    stage("Lattice::createNodesFromBricks", [&] { generation::createNodesFromBricks(lattice, *this, mainRock, h); });
+    if (!model->useVoronoi) stage("Lattice::addLatticeSprings", [&] { generation::addLatticeSprings(lattice); });
+
+    bool seamsAdded = false;
+    bool regionsAdded = false;
+    stage("Lattice::addSeams", [&] { seamsAdded = generation::addSeams(lattice, *this, *model); });
+    stage("Lattice::addVariableResolutionRegions",
+          [&] { regionsAdded = generation::addVariableResolutionRegions(lattice, *this, *model, mainRock, working); });
+    if (model->useVoronoi)
+        stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, *this); });
+    else if (seamsAdded)
+        stage("Lattice::addSeamSprings", [&] { generation::addSeamSprings(lattice, *model); });
+    else if (regionsAdded)
+        stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
+
+    pollCancel();
+
+    stage("Lattice::applyJointSetsToSprings", [&] {
+        const DVect3& lo = state.modelMin;
+        const DVect3& hi = state.modelMax;
+        mechanics::applyJointSetsToSprings(lattice, lattice.springs_, nullptr, lattice.nodes_, lo.x(), hi.x(), lo.y(),
+                                           hi.y(), lo.z(), hi.z(), nullptr);
+    });
+    stage("Lattice::addJointSets",
+          [&] { mechanics::addJointSets(lattice, *lattice.springCells_.get(), lattice.nodes_, true, false); });
+    stage("Lattice::addLayerJointSets", [&] {
+        generation::addLayerJointSets(lattice, lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+    });
+    stage("Lattice::setupSpringModels", [&] { mechanics::setupSpringModels(lattice, *this, *model, working); });
+    stage("Lattice::finishSpringSetup", [&] { mechanics::finishSpringSetup(lattice); });
+    stage("Lattice::removeLooseNodes", [&] { mechanics::removeLooseNodes(lattice, model->deleteInitialLooseNodes); });
+    stage("Lattice::assignJointProperties", [&] {
+        mechanics::assignJointProperties(lattice, *this, *model, lattice.springs_, nullptr, lattice.nodes_,
+                                         calibrationMode);
+    });
+    stage("Lattice::resetBulkModulus", [&] { mechanics::resetBulkModulus(lattice, *this); });
+    stage("Global::computeTimestep", [&] {
+        const double step = computeTimestep(model->useVoronoi);
+        qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
+    });
+    stage("Lattice::markClusterNodesAndSprings", [&] { generation::markClusterNodesAndSprings(lattice, *model); });
+
+    if (model->fluidFlowOption) {
+        stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
+
+        const ProppantSettings& p = model->proppant;
+        state.particleDensity = fu ? p.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : p.particleDensity;
+        state.packedModulus = p.packConfinedModulus * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+        if (p.maxNoLoadPackingFraction > 0.0)
+            state.maxPackingFraction = std::min(p.maxNoLoadPackingFraction, 0.99 * state.packingBound);
+        state.screenOutRatio = p.screenOutRatio;
+        state.viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
+        state.allowScreenOut = p.allowScreenOut;
+        state.slurryViscosityEffect = p.slurryViscosityEffect;
+        state.particleDiameter = p.particleDiameter * (fu ? metresPerInch : 0.001);
+
+        stage("Global::setupBoreholes", [&] { setupBoreholes(model, fluidnetwork::boreholeFlowServices(*this)); });
+        stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
+        if (model->matrixFlowOption)
+            stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
+        // Without a fluid network these wait for it as well.
+        auto network = [this]() -> FluidJoint& {
+            if (!fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
+            return *fluidNetwork();
+        };
+        stage("FluidJoint::mapClusterFluidJoints", [&] { fluidnetwork::mapClusterFluidJoints(network()); });
+        stage("FluidJoint current fluid value",
+              [&] { state.fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
+    }
+
+    if (model->thermalActive) {
+        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice); });
+        stage("Lattice::applyTemperatureBoundaries", [&] { mechanics::applyTemperatureBoundaries(lattice); });
+        stage("Lattice::computeConductionTimeStep", [&] { mechanics::computeConductionTimeStep(lattice); });
+    }
+
+    stage("Lattice::initializeConnectivityPath", [&] { generation::initializeConnectivityPath(lattice); });
+    stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
+    stage("StageSetup::setup", [&] { fluidnetwork::setupStages(stageSetup(), *this, *model); });
+    stage("Global::setupHistories", [&] { setupHistories(*model); });
+    if (calibrationMode)
+        stage("Lattice::setupCalibrationMode", [&] { mechanics::setupCalibrationMode(lattice, *this); });
+    if (model->useVoronoi && fluidNetwork())
+        stage("FluidJoint pressure-drop weight", [&] { fluidnetwork::scalePressureDropWeight(*fluidNetwork(), 0.5); });
+    stage("Global::computeReferenceMinimumStress", [&] { computeReferenceMinimumStress(*model); });
+
+    if (!skipSubLattice) {
+        if (model->subgridActive && output_) output_->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
+        stage("SBLattice::create", [&] { sublattice::create(*this, *model); });
+    }
+
+    // The regions were needed only while nodes were generated; the roller
+    // vector pointed into the container.
+    excludes_.reset();
+    state.rollerExcludes.clear();
+
+    if (output_) output_->waitNotice(QString());
+    stage.refuseIncomplete();
+    return QString();
+}
+
+void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool keepApertureFlag) {
+    const bool fu = m.useFieldUnits;
+    auto length = [fu](double v) { return fu ? v * units::metresPerFoot : v; };
+    auto inches = [fu](double v) { return fu ? v * metresPerInch : v; };
+    auto celsius = [fu](double t) { return fu ? units::fahrenheitToCelsius(t) : t; };
+
+    state.calibrationMode = calibrationMode;
+    state.calibrationSetting = m.calibrationTestType;
+    state.calibrationVelocity = length(m.calibrationVelocity);
+    // Kept in Pa whatever the unit system (entered as psi or MPa).
+    state.calibrationConfinement =
+        m.calibrationConfinementPressure * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+    state.calibrationSymmetry = m.calibrationSymmetry;
+    state.useVoronoi = m.useVoronoi;
+    if (!keepApertureFlag) state.allowApertureChange = m.allowApertureChange;
+    state.apertureCapMode = m.applyApertureCap;
+    state.clusterCapFactor = m.clusterAverageCapFactor;
+    state.clusterAverageInterval = m.clusterAverageUpdateInterval;
+    state.pressureDropInterval = m.pressureDropUpdateInterval;
+    state.fixedApertureCap = inches(m.fixedApertureCap);
+    state.apertureCapEffect = m.apertureCapEffect;
+    state.rockTemperature = celsius(m.initialRockTemperature);
+    state.injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
+    state.advectionSteps = m.maxAdvectionStepsPerConductionStep;
+    state.fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
+    state.fluidTimeStepFactor = m.fluidTimeStepFactor;
+    state.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
+    state.simplifiedMaxTimeStep = fu ? m.simplifiedMaxTimeStep * secondsPerMinute : m.simplifiedMaxTimeStep;
+
+    SimplifiedLogic& logic = simplifiedLogic();
+    logic.relaxationFactor = m.simplifiedRelaxationFactor;
+    logic.maxUnbalancedVolume = m.simplifiedMaxUnbalancedVolume;
+    logic.maxMechanicalSteps = m.simplifiedMaxMechanicalSteps;
+    logic.fluidVelocityFactor = m.simplifiedFluidVelocityFactor < 1e-30 ? 1.0 : m.simplifiedFluidVelocityFactor;
+    logic.youngsModulus = m.smallestYoungsModulusFromModel(); // Pa in both unit systems
+    logic.hydraulicallyConnected = m.hydraulicallyConnectedToIntersectedHF;
+
+    state.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
+    state.thermalActive = m.thermalActive;
+    state.advectionTimeStepFactor = m.advectionTimeStepFactor;
+    state.shearVolumeThreshold = inches(m.shearVolumeThreshold);
+    state.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
+    state.fluidOptionValue = m.fluidTimeStepMultiplier;
+    state.stimulatedAreaThreshold = fu ? m.stimulatedAreaConductivityThreshold * cubicMetresPerMillidarcyFoot
+                                       : m.stimulatedAreaConductivityThreshold;
+    state.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
+    state.stimulatedAreaCap = m.stimulatedAreaApertureCap;
+    state.permeabilityMethod = m.proppant.permeabilityMethod;
+    state.keepClusterSprings = m.preserveInnerClusterSpringIntact;
+    state.flatJointActive = m.flatJointModelActive;
+    state.flatJointContactPoints = m.flatJointContactPoints;
+    state.flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
+    state.looseNodeCriterion = m.looseNodeCriterion;
+    state.looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
+    state.minIterations = m.implicitMinIterations;
+    state.maxIterations = m.implicitMaxIterations;
+    state.convergenceCriterion = m.implicitConvergenceCriterion;
+    state.mechanicalStepFactor = m.mechanicalTimestepFactor;
+    state.latencyRadiusMultiplier = m.springFailureLatencyRadiusMultiplier;
+    state.latencyStepMultiplier = m.springFailureLatencyTimeStepMultiplier;
+    state.substepActive = m.substepActive;
+    state.substepMaximum = m.substepMaxValue;
+    state.substepFactor = m.substepFactor;
+    state.gravity = length(m.gravity);
+    state.carterLeakoffOption = m.carterLeakOffOption;
+}
+
+void Global::applySpringModelProperties(const ModelData& model) {
+    const double values[5] = {state.springProperty1, state.springProperty2, state.springProperty3,
+                              state.anisotropyCoefficient, state.resolution};
+    for (int i = 0; i < 5; ++i)
+        if (!facade::setSpringModelProperty(model.springModel, i + 1, values[i])) return; // not loaded
+}
+
+double Global::computeTimestep(bool reduced) {
+    Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
+    const double critical = mechanics::accumulateSpringGeometry(*lattice, *this);
+    const double step = critical * (reduced ? 0.9 : 1.08) * state.mechanicalStepFactor;
+    if (step > 0.0) {
+        state.timeStep = step;
+        lattice->timeStepEstimate_ = step;
+        state.computedTimeStep = step;
+    } else {
+        state.computedTimeStep = 0.0;
+        qDebug(" cannot calculate timestep from lattice props");
+    }
+    return step;
+}
+
+double Global::computeSubLatticeTimestep(bool reduced) {
+    SBLattice* sub = subLattice();
+    if (!sub || !sublattice::isActive(*sub)) {
+        qDebug(" cannot calculate sublattice timestep from lattice props");
+        return 0.0;
+    }
+    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * state.mechanicalStepFactor;
+    if (!(step > 0.0)) {
+        qDebug(" cannot calculate sublattice timestep from lattice props");
+        return step;
+    }
+    if (state.computedTimeStep > step) {
+        state.timeStep = step;
+        if (Lattice* lattice = L()) lattice->timeStepEstimate_ = step;
+        state.computedTimeStep = step;
+        sublattice::setStepRatio(1.0);
+    } else {
+        sublattice::setStepRatio(state.computedTimeStep * state.computedTimeStep / (step * step));
+    }
+    return step;
+}
+
+void Global::addSegmentResolutionDomains(const ModelData& model,
+                                         std::vector<ResolutionSpecification>& resolutions) const {
+    for (const HfBorehole& well : model.boreholes) {
+        for (const Segment& segment : well.segments) {
+            // A cluster segment with a liner resolution of its own finer
+            // than the model's (compared as stored).
+            if (segment.type != Segment::ClusterSegment) continue;
+            if (segment.linerThickness == 0.0 || segment.linerResolution == 0.0) continue;
+            if (!(segment.linerResolution < model.modelResolution)) continue;
+
+            const DVect3 d = segment.end - segment.start;
+            const double length = d.mag();
+            const DVect3 u = length != 0.0 ? d / length : d;
+
+            ResolutionSpecification spec;
+            spec.origin = segment.start;
+            spec.dip = Orientation3::getPlungeFromNorm(u) * radiansToDegrees;
+            spec.dipDirection = Orientation3::getAzimuthFromNorm(u) * radiansToDegrees;
+            spec.thickness = 2.0 * (model.useFieldUnits ? well.radius / 12.0 : well.radius);
+            spec.length = length;
+            spec.width = 360.0;
+            spec.shape = ResolutionSpecification::Cylinder;
+            spec.seamType = ResolutionSpecification::ClosedVolume;
+            spec.localResolution = segment.linerResolution;
+            spec.usesGlobalCoordinate = well.usesGlobalCoordinate;
+            spec.usesFlatJointModel = model.flatJointModelActive;
+            spec.flatJointDiskRadiusMultiplier = model.flatJointModelActive ? model.flatJointDiskRadiusMultiplier : 0.5;
+            spec.flatJointNumberOfContactPoints = model.flatJointModelActive ? model.flatJointContactPoints : 3;
+            resolutions.push_back(spec);
+        }
+    }
+}
+
+void Global::setupFluidNetwork(ModelData& model) {
+    fluidnetwork::createFluidNetwork(*this);
+    FluidJoint* network = fluidNetwork();
+    if (!network) throw Exception("Global::setupFluidNetwork: the fluid network was not created");
+    fluidnetwork::buildFluidTable(*network, model);
+    std::vector<SpringML*> creationList;
+    fluidnetwork::createFJoints(*network, model, creationList);
+    state.fluidResolution = state.resolution * model.fluid.fluidResolution;
+    state.cavitationPressure =
+        model.useFieldUnits ? model.fluid.cavitationPressure * units::pascalPerPsi : model.fluid.cavitationPressure;
+    qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", state.fluidResolution,
+           state.cavitationPressure);
+    fluidnetwork::buildFlowCalibrationTable(*network, *this, model, creationList);
+}
+
+void Global::setupHistories(ModelData& model) {
+    Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::setupHistories: Global::instance()->L() returns null!");
+    qDebug(" Setting up histories ...");
+    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+
+    for (size_t index = 0; index < model.histories.size(); ++index) {
+        const History& definition = model.histories[index];
+        DVect3 p = definition.location * f;
+        if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
+
+        auto nodeHistory = [&](history::NodeHistoryKind kind, int32_t classCode) {
+            const int64_t node = mechanics::findClosestNode(*lattice, p, definition);
+            history::addNodeHistory(*histories(), kind, classCode, *lattice, node);
+        };
+        const int32_t type = definition.type;
+        switch (type) {
+        case 1:
+        case 2:
+        case 3:
+            nodeHistory(history::NodeHistoryKind::Velocity, type);
+            break;
+        case 4:
+        case 5:
+        case 6:
+            nodeHistory(history::NodeHistoryKind::Displacement, type);
+            break;
+        case 27:
+        case 28:
+        case 29:
+            nodeHistory(history::NodeHistoryKind::TotalDisplacement, type + 2);
+            break;
+        case 56:
+            nodeHistory(history::NodeHistoryKind::Velocity, 58);
+            break;
+        case 57:
+            nodeHistory(history::NodeHistoryKind::Displacement, 59);
+            break;
+        case 14:
+        case 15:
+        case 18:
+        case 24:
+        case 45:
+        case 46:
+            break; // no kind of that number
+        default:
+            if (type >= 1 && type <= History::maxType)
+                history::setupHistory(*this, static_cast<int32_t>(index), definition, model);
+            break;
+        }
+    }
+    mechanics::prepareSeamHistories(*lattice, model);
+}
+
+void Global::computeReferenceMinimumStress(const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    const double a = model.overrideMinStressReference;
+    const double f = fu ? units::pascalPerPsi : units::pascalPerMegapascal;
+    const double lengthFactor = fu ? units::metresPerFoot : 1.0;
+
+    double m = lowestPrincipal(model.sigma1, model.sigma2, model.sigma3, a, f);
+    for (const Seam* seam : model.seams) {
+        if (!seam || !seam->stressActive()) continue;
+        const double seamMinimum = lowestPrincipal(seam->sigma1(), seam->sigma2(), seam->sigma3(), a, f);
+        if (seamMinimum > m) continue; // an undefined value counts as not larger
+        bool holdsWell = false;
+        for (const HfBorehole& well : model.boreholes) {
+            for (const Segment& segment : well.segments) {
+                holdsWell = seamHolds(model, *seam, segment.start * lengthFactor) ||
+                            seamHolds(model, *seam, segment.end * lengthFactor);
+                if (holdsWell) break;
+            }
+            if (holdsWell) break;
+        }
+        if (holdsWell) m = seamMinimum;
+    }
+    state.referenceMinimumStress = m;
+}
+
+} // namespace morvellattice

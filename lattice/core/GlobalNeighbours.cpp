@@ -1,0 +1,256 @@
+// Carrying a model over onto a newly generated lattice: closest old nodes
+// per octant, inverse-distance interpolation of their total displacements,
+// re-creation of the fluid elements and borehole nodes, and the move of the
+// run state.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "core/ModelTransferStages.h"
+#include "core/NeighboringNode.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/ProgressReporter.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBorehole.h"
+#include "generation/NodeBucket.h"
+#include "history/HistContainer.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int searchCapacity = 100000;   // old nodes per range search
+constexpr double searchHalfWidth = 1.05; // in resolutions
+constexpr double maxWeight = 1e4;        // 1 / distance, capped (coincident nodes)
+constexpr double outlierRatio = 5.0;     // |d| / |mean| above this is left out
+
+[[noreturn]] void bufferOverflow() { throw Exception("'createClosetNeighborList()' buffer overflow!"); }
+
+// Shared by the chunks of one neighbour-list build; each participant has
+// its own search buffer.
+struct NeighborBuild {
+    NodeArray::iterator newBegin;
+    const NodeBucket* oldCells = nullptr;
+    const NodeArray* oldNodes = nullptr;
+    NeighborLists* lists = nullptr;
+    double halfWidth = 0.0;
+    std::vector<std::vector<int>> buffers; // one per participant
+};
+
+bool byDistance(const NeighboringNode& a, const NeighboringNode& b) { return a.distance() < b.distance(); }
+
+void buildNeighborChunk(NodeArray::iterator& first, NodeArray::iterator& last, uint32_t threadNumber, uint32_t,
+                        void* data) {
+    NeighborBuild& build = *static_cast<NeighborBuild*>(data);
+    int* const found = build.buffers[threadNumber].data();
+    Node* const* const oldNodes = build.oldNodes->data();
+    const int64_t oldCount = int64_t(build.oldNodes->size());
+
+    for (NodeArray::iterator it = first; it != last; ++it) {
+        const Node* n = *it;
+        if (!n) continue;
+        int count = 0;
+        try {
+            count = build.oldCells->findNodesInRange(*build.oldNodes, 0.0, n->position_, build.halfWidth, found,
+                                                     searchCapacity);
+        } catch (const Exception&) {
+            // The cell space refuses to write past the buffer: more than it holds.
+            bufferOverflow();
+        }
+        if (count >= searchCapacity) bufferOverflow();
+
+        QVector<NeighboringNode>& list = (*build.lists)[size_t(it - build.newBegin)];
+        NeighboringNode* octants = list.data();
+        // Keep the closest old node of each octant within the search cube;
+        // the first found wins a tie. The cube test drops what the cells
+        // return beyond it, above all the boundary layer that answers for a
+        // node outside the old grid.
+        const double w = build.halfWidth;
+        for (int k = 0; k < count; ++k) {
+            const int32_t index = found[k];
+            if (index < 0 || index >= oldCount) continue;
+            const Node* o = oldNodes[index];
+            if (!o) continue;
+            const DVect3 offset = o->position_ - n->position_;
+            if (!(std::fabs(offset.x()) <= w && std::fabs(offset.y()) <= w && std::fabs(offset.z()) <= w)) continue;
+            const double distance = offset.mag();
+            NeighboringNode& entry = octants[neighborOctant(n->position_, o->position_)];
+            if (distance < entry.distance()) entry = NeighboringNode(uint64_t(index), distance);
+        }
+        std::stable_sort(list.begin(), list.end(), byDistance);
+    }
+}
+
+// Clears the model-ready flag and puts the previous value back on every exit.
+class NotReadyScope {
+public:
+    explicit NotReadyScope(Global& global) : global_(global), previous_(global.isModelReady()) {
+        global_.setModelReady(false);
+    }
+    ~NotReadyScope() { global_.setModelReady(previous_); }
+    NotReadyScope(const NotReadyScope&) = delete;
+    NotReadyScope& operator=(const NotReadyScope&) = delete;
+
+private:
+    Global& global_;
+    bool previous_;
+};
+
+Lattice& latticeOf(const Global& global, const char* caller) {
+    Lattice* lattice = global.L();
+    if (!lattice) throw Exception("%1: the model has no lattice", caller);
+    return *lattice;
+}
+
+} // namespace
+
+void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
+    Lattice& lattice = latticeOf(*this, "createClosetNeighborList()");
+    const NodeBucket* oldCells = oldLattice.nodeCells_.get();
+    if (!oldCells || !oldCells->hasCells())
+        throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
+
+    NodeArray& nodes = lattice.nodes_;
+    lists.clear();
+    lists.resize(nodes.size());
+    for (QVector<NeighboringNode>& list : lists)
+        list.resize(8);
+    if (nodes.empty()) return;
+
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const uint32_t participants = pool ? pool->getNumberOfThreads() + 1 : 1;
+    NeighborBuild build;
+    build.newBegin = nodes.begin();
+    build.oldCells = oldCells;
+    build.oldNodes = &oldLattice.nodes_;
+    build.lists = &lists;
+    build.halfWidth = searchHalfWidth * state.resolution;
+    build.buffers.assign(participants, std::vector<int>(size_t(searchCapacity)));
+    nodes.run(&buildNeighborChunk, &build, true, pool);
+}
+
+void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, const NeighborLists& lists) {
+    Lattice& lattice = latticeOf(*this, "interpolateDisplacements()");
+    NodeArray& nodes = lattice.nodes_;
+    const size_t count = nodes.size();
+    if (lists.size() != count)
+        throw Exception("interpolateDisplacements(): %1 neighbour lists for %2 nodes", int64_t(lists.size()),
+                        int64_t(count));
+
+    Node* const* const oldNodes = oldLattice.nodes_.data();
+    const uint64_t oldCount = uint64_t(oldLattice.nodes_.size());
+    auto oldNode = [&](const NeighboringNode& entry) -> const Node* {
+        return entry.neighbour() < oldCount ? oldNodes[entry.neighbour()] : nullptr;
+    };
+
+    ProgressReporter progress(QStringLiteral("Displacement interpolation"), double(count), output_);
+    const size_t reportEvery = std::max<size_t>(1, count / 10);
+    for (size_t i = 0; i < count; ++i) {
+        Node* n = nodes[i];
+        if (n) {
+            const QVector<NeighboringNode>& list = lists[i];
+            // Plain mean m of the neighbours' total displacements.
+            DVect3 mean;
+            int valid = 0;
+            for (const NeighboringNode& entry : list) {
+                if (const Node* o = oldNode(entry)) {
+                    mean += o->totalDisplacement_;
+                    ++valid;
+                }
+            }
+            if (valid > 0) mean /= double(valid);
+            const double meanMagnitude = mean.mag();
+
+            // u = sum(w d) / sum(w), w = min(1 / distance, 1e4), without loose
+            // nodes and outliers |d| > 5 |m|.
+            DVect3 weighted;
+            double weights = 0.0;
+            for (const NeighboringNode& entry : list) {
+                const Node* o = oldNode(entry);
+                if (!o || o->isLoose_) continue;
+                const DVect3& d = o->totalDisplacement_;
+                if (meanMagnitude > 0.0 && d.mag() / meanMagnitude > outlierRatio) continue;
+                const double distance = entry.distance();
+                const double w = distance > 0.0 ? std::min(1.0 / distance, maxWeight) : maxWeight;
+                weighted += d * w;
+                weights += w;
+            }
+            if (weights > 0.0) n->totalDisplacement_ = weighted / weights;
+        }
+        if ((i + 1) % reportEvery == 0) progress.update(double(i + 1));
+    }
+}
+
+void Global::recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB) {
+    Lattice& lattice = latticeOf(*this, "recreateFluidJoints()");
+    ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, output_);
+    mechanics::recreateFluidJoints(lattice, oldModel, data, flagA, flagB);
+}
+
+void Global::recreateBoreholeNodes() {
+    ProgressReporter progress(QStringLiteral("Recreating borehole nodes"), 1.0, output_);
+    if (!boreholeNetwork_ || !fluid_) return;
+    FluidBHContainer& network = *boreholeNetwork_.get();
+    for (int i = 0; i < network.getNumberBoreholes(); ++i)
+        fluidnetwork::recreateBoreholeNodes(network.borehole(i));
+}
+
+void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
+                             const NeighborLists& lists) {
+    NotReadyScope notReady(*this);
+    Lattice& lattice = latticeOf(*this, "adaptResolution()");
+    const Lattice& oldLattice = latticeOf(oldModel, "adaptResolution()");
+    // A cancel seen by the polls is the caller's to act on after the sequence.
+    interpolateDisplacements(relaxationGrid, oldLattice, lists);
+    facade::checkGuiEvents();
+    recreateFluidJoints(oldModel, data, false, false);
+    facade::checkGuiEvents();
+    mechanics::recomputeSpringForces(lattice);
+    facade::checkGuiEvents();
+    recreateBoreholeNodes();
+    facade::checkGuiEvents();
+    mechanics::resetBulkModulus(lattice, *this);
+    history::copyTensionEvents(lattice, oldLattice, true);
+    facade::checkGuiEvents();
+}
+
+void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data,
+                                const NeighborLists& lists, bool flag) {
+    NotReadyScope notReady(*this);
+    Lattice& lattice = latticeOf(*this, "replayInitialState()");
+    interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
+    recreateFluidJoints(oldModel, data, true, flag);
+    mechanics::recomputeSpringForces(lattice);
+    mechanics::resetBulkModulus(lattice, *this);
+}
+
+void Global::transferState(Global& oldModel, bool moveHistories) {
+    if (&oldModel == this) return;
+    const State& from = oldModel.state;
+    state.stepCount = from.stepCount;
+    state.timeStep = from.timeStep;
+    state.time = from.time;
+    state.secondCarriedValue = from.secondCarriedValue;
+    state.carriedCount = from.carriedCount;
+    state.loopFactor = from.loopFactor;
+    state.computedTimeStep = from.computedTimeStep;
+    state.carriedValue = from.carriedValue;
+    state.substepState = from.substepState;
+    if (!moveHistories) return;
+
+    if (oldModel.histories_) histories_ = std::move(oldModel.histories_);
+    stageSetup_ = std::move(oldModel.stageSetup_);
+    // Thermal time already covered by conduction steps.
+    if (lattice_ && oldModel.lattice_) lattice_.get()->stepClocks_[3] = oldModel.lattice_.get()->stepClocks_[3];
+    if (histories_) history::attachAll(*histories_, *this);
+}
+
+} // namespace morvellattice

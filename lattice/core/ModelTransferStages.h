@@ -1,0 +1,42 @@
+#pragma once
+// Entry points that carry a running model over onto a newly generated
+// lattice (adaptive resolution, initial-state replay) and belong to other
+// subsystems: the mechanics, the fluid network and the histories. Same
+// convention as core/ModelBuildStages.h: an entry point whose subsystem is
+// not in this build throws StageUnavailable on entry, before it changes
+// anything.
+//
+// All of them run on the thread that drives the model.
+
+#include "core/ModelBuildStages.h"
+
+namespace morvellattice {
+
+class FluidBorehole;
+class Global;
+class HistContainer;
+class Lattice;
+class ModelData;
+
+namespace mechanics {
+// Recreates lattice's fluid elements from those of oldModel; data and the
+// two flags are handed on from the caller unchanged.
+void recreateFluidJoints(Lattice& lattice, Global& oldModel, ModelData* data, bool flagA, bool flagB);
+// Recomputes the springs' force terms from the current node positions.
+void recomputeSpringForces(Lattice& lattice);
+} // namespace mechanics
+
+namespace fluidnetwork {
+// Rebuilds the flow nodes of one flow borehole on the current lattice.
+void recreateBoreholeNodes(FluidBorehole& borehole);
+} // namespace fluidnetwork
+
+namespace history {
+// Copies the tension events of oldLattice into lattice's event store,
+// emptied first when clearFirst.
+void copyTensionEvents(Lattice& lattice, const Lattice& oldLattice, bool clearFirst);
+// Rebinds every history of container to the entities of global.
+void attachAll(HistContainer& container, Global& global);
+} // namespace history
+
+} // namespace morvellattice

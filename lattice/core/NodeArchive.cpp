@@ -1,0 +1,126 @@
+// Saved state and exchange records of a node.
+
+#include "core/Archive.h"
+#include "core/DataStreamSetup.h"
+#include "core/Node.h"
+#include "fluid/Clust.h"
+
+#include "gorsk/Exception.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+
+namespace morvellattice {
+
+namespace {
+
+void writeVector(QDataStream& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
+
+void readVector(QDataStream& in, DVect3& v) { in >> v.x() >> v.y() >> v.z(); }
+
+void writeSums(QDataStream& out, const morvel::Accumulator* a) {
+    out << a[0].toDouble() << a[1].toDouble() << a[2].toDouble();
+}
+
+void readSums(QDataStream& in, morvel::Accumulator* a) {
+    for (int i = 0; i < 3; ++i) {
+        double v = 0.0;
+        in >> v;
+        a[i].fromDouble(v);
+    }
+}
+
+// The id of the node's cluster: the linked cluster's, else a restored id
+// not relinked yet, else 0.
+uint64_t clusterId(const Node& n) {
+    return n.boreholeLink_ ? uint64_t(uint32_t(n.boreholeLink_->id_)) : n.restoredClusterId_;
+}
+
+bool readBool(QDataStream& in) {
+    bool b = false;
+    in >> b;
+    return b;
+}
+
+} // namespace
+
+void Node::packState(QByteArray& out) const {
+    out.clear();
+    QDataStream s(&out, QIODevice::WriteOnly);
+    setupDataStream(s);
+    writeVector(s, velocity_);
+    writeVector(s, position_);
+    writeSums(s, force_);
+    s << quint64(state_) << qint32(material_);
+    writeVector(s, displacement_);
+    writeSums(s, moment_);
+    writeVector(s, angularVelocity_);
+    s << qint32(regionNumber_) << sizeFactor_ << bool(regionFlag_ != 0) << qint32(mark_) << qint32(springCount_)
+      << quint64(clusterId(*this)) << bool(isLoose_ != 0) << stiffnessSum_;
+    writeVector(s, totalDisplacement_);
+    s << qint32(connectionCount_);
+}
+
+void Node::unpackState(QDataStream& in) {
+    readVector(in, velocity_);
+    readVector(in, position_);
+    readSums(in, force_);
+    quint64 state = 0, clusterId = 0;
+    qint32 material = 0, region = 0, mark = 0, springs = 0, connections = 0;
+    in >> state >> material;
+    readVector(in, displacement_);
+    readSums(in, moment_);
+    readVector(in, angularVelocity_);
+    in >> region >> sizeFactor_;
+    const bool regionFlag = readBool(in);
+    in >> mark >> springs >> clusterId;
+    const bool loose = readBool(in);
+    in >> stiffnessSum_;
+    readVector(in, totalDisplacement_);
+    in >> connections;
+    if (in.status() != QDataStream::Ok) throw Exception("Unable to restore a node: its record is cut short");
+
+    state_ = state;
+    material_ = material;
+    regionNumber_ = region;
+    regionFlag_ = regionFlag ? 1 : 0;
+    mark_ = mark;
+    springCount_ = springs;
+    boreholeLink_ = nullptr;
+    restoredClusterId_ = clusterId;
+    isLoose_ = loose ? 1 : 0;
+    connectionCount_ = connections;
+}
+
+void Node::archiveState(Archive& ar) {
+    uint64_t cluster = clusterId(*this);
+    ar.archiveVector3(velocity_);
+    ar.archiveVector3(position_);
+    ar.archiveAccumulator3(force_[0], force_[1], force_[2]);
+    ar.archiveUInt64(state_);
+    ar.archiveInt32(material_);
+    ar.archiveVector3(displacement_);
+    ar.archiveAccumulator3(moment_[0], moment_[1], moment_[2]);
+    ar.archiveVector3(angularVelocity_);
+    ar.archiveInt32(regionNumber_);
+    ar.archiveDouble(sizeFactor_);
+    bool regionFlag = regionFlag_ != 0;
+    ar.archiveBool(regionFlag);
+    ar.archiveInt32(mark_);
+    ar.archiveInt32(springCount_);
+    ar.archiveUInt64(cluster);
+    bool loose = isLoose_ != 0;
+    ar.archiveBool(loose);
+    ar.archiveDouble(stiffnessSum_);
+    ar.archiveVector3(totalDisplacement_);
+    ar.archiveInt32(connectionCount_);
+    if (ar.isStore()) return;
+    regionFlag_ = regionFlag ? 1 : 0;
+    isLoose_ = loose ? 1 : 0;
+    boreholeLink_ = nullptr;
+    restoredClusterId_ = cluster;
+    sumCount_ = 0;
+}
+
+} // namespace morvellattice

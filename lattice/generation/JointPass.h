@@ -1,0 +1,94 @@
+#pragma once
+// What every joint-cutting pass of the lattice reads once per call: the
+// model and its description, the unit system, the intersection tolerance,
+// the stiffness-scale factor of the lattice kind and the node marks of the
+// springs cut by the current joint; plus the walk over the springs a pass
+// is given (the lattice's spring list, or a plain list for the sub-lattice).
+//
+// Runs on the calling thread only; the node mark (state bit 26) is scratch
+// state of one joint at a time.
+
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringData.h"
+#include "core/SpringList.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Vector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+class ModelData;
+
+class JointPass {
+public:
+    // Node state bit marking the end nodes of the springs the current joint cut.
+    static constexpr int cutMark = 26;
+
+    // The current model and the lattice's description; Exception naming
+    // operation when either is missing.
+    JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation);
+
+    // Angle (radians) between two joint planes: acos(min(1, |a . b|)).
+    static double planeAngle(const DVect3& a, const DVect3& b) {
+        return std::acos(std::min(1.0, std::fabs(a.dot(b))));
+    }
+    // Rank of this process in the world communicator; 0 without MPI.
+    static int worldRank();
+    // True when a process decomposition is in force.
+    static bool decomposed();
+
+    // Clears the cut mark on every node and the count of marked nodes.
+    void clearMarks();
+    // Marks both end nodes of spring, counting each node once.
+    void markEnds(const Spring& spring);
+    int32_t markedNodes() const { return marked_; }
+    // n / (2 c) x (0.85 with "use voronoi", else 1); 1.0 when c is 0.
+    double stiffnessScale(int32_t cutSprings) const;
+
+    // Position (m) of a spring's end node; Exception for an index outside
+    // the node array.
+    const DVect3& position(int64_t node) const {
+        if (node < 0 || size_t(node) >= nodes_.size() || !nodes_[size_t(node)])
+            throw Exception("%1: spring end node %2 is outside the node array", operation_, node);
+        return nodes_[size_t(node)]->position_;
+    }
+    const Node& node(int64_t i) const {
+        position(i);
+        return *nodes_[size_t(i)];
+    }
+
+    // Calls f(SpringData&) for every spring of the lattice's list, else of
+    // the plain list, in order; null entries are skipped.
+    template <typename F>
+    void forEachSpring(SpringList* springVector, const std::vector<Spring*>* springList, F&& f) const {
+        if (springVector) {
+            for (SpringML* s : *springVector)
+                if (s) f(static_cast<SpringData&>(*s));
+        } else if (springList) {
+            for (Spring* s : *springList)
+                if (s) f(s->dataPart(operation_));
+        }
+    }
+
+    Global& global;
+    ModelData& model;
+    const bool fieldUnits;
+    const double toleranceAngle; // radians
+    const double resolution;     // m
+    const DVect3 boxMin, boxMax; // model box, m
+
+private:
+    NodeArray& nodes_;
+    const char* operation_;
+    int32_t marked_ = 0;
+};
+
+} // namespace morvellattice

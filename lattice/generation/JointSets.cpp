@@ -1,0 +1,90 @@
+#include "generation/JointSets.h"
+
+#include "model/JointSet.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace morvellattice {
+
+namespace {
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double pascalPerPsi = 6894.757;
+constexpr double pascalPerMegapascal = 1e6;
+constexpr double metresPerFoot = 0.3048;
+constexpr double metresPerInch = 0.0254;
+constexpr double feetPerMetre = 3.280839895013123;
+
+std::atomic<SubLatticeJointLookup> jointLookup{nullptr};
+std::atomic<GeneratedJointsHandler> generatedHandler{nullptr};
+} // namespace
+
+const std::vector<StrengthClass>& strengthClasses() {
+    static const std::vector<StrengthClass> classes = {
+        {"Very weak (0.01)", 0.01},   {"Weak= (0.10)", 0.10},         {"Medium-weak (0.25)", 0.25},
+        {"Medium (0.50)", 0.50},      {"Medium-strong (0.75)", 0.75}, {"Strong (0.90)", 0.90},
+    };
+    return classes;
+}
+
+void jointSetStrength(const JointSet& set, double& friction, double& tensileStrength, double& cohesion,
+                      bool fieldUnits) {
+    const std::string description = set.description;
+    for (const StrengthClass& c : strengthClasses()) {
+        if (description.size() == std::strlen(c.name) && description == c.name) {
+            friction = c.friction;
+            tensileStrength = 0.0;
+            cohesion = 0.0;
+            return;
+        }
+    }
+    const double factor = fieldUnits ? pascalPerPsi : pascalPerMegapascal;
+    tensileStrength = set.tensileStrength * factor;
+    cohesion = set.cohesion * factor;
+    friction = std::tan(set.friction * degreesToRadians);
+}
+
+double feetToMetres(const double& feet) { return feet * metresPerFoot; }
+
+double inchesToMetres(const double& inches) { return inches * metresPerInch; }
+
+void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& generated, const JointSetStat& set,
+                          bool fieldUnits, double dip, double dipDirection) {
+    JointSetStat joint(set);
+    joint.referencePoint = fieldUnits ? centre * feetPerMetre : centre;
+    joint.usesGlobalCoordinate = false;
+    joint.number = 1;
+    joint.spacing = Distribution(0.0, 0.0, QString());
+    joint.areaRatio = Distribution(0.0, 0.0, QString());
+    joint.dipAngle = Distribution(dip, 0.0, QStringLiteral("Gauss"));
+    joint.dipDirection = Distribution(dipDirection, 0.0, QStringLiteral("Gauss"));
+    generated.push_back(std::move(joint));
+}
+
+std::vector<int32_t> jointSetSeamIds(const JointSet& set) {
+    std::vector<int32_t> ids;
+    ids.reserve(size_t(set.auxiliaryList.size()));
+    for (quintptr id : set.auxiliaryList) ids.push_back(int32_t(id));
+    return ids;
+}
+
+bool hasCadData(const ModelData& model) { return model.dxfData != nullptr; }
+
+void installSubLatticeJointLookup(SubLatticeJointLookup lookup) { jointLookup.store(lookup); }
+
+SubLatticeJointLookup subLatticeJointLookup() { return jointLookup.load(); }
+
+void installGeneratedJointsHandler(GeneratedJointsHandler handler) { generatedHandler.store(handler); }
+
+void handOverGeneratedJoints(ModelData& model, const std::vector<JointSetStat>& generated) {
+    if (GeneratedJointsHandler handler = generatedHandler.load()) {
+        handler(model, generated);
+        return;
+    }
+    model.replaceStatisticalJointSets(generated);
+}
+
+} // namespace morvellattice

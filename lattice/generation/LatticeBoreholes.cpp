@@ -1,0 +1,43 @@
+// Lattice boreholes while the lattice exists: new initial conditions for a
+// borehole, and the borehole ids written back into the model description.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBorehole.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressure) {
+    if (!modelData_) throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
+    const bool field = modelData_->useFieldUnits;
+    for (size_t position = 0; position < boreholes_.size(); ++position) {
+        Borehole& borehole = *boreholes_[position];
+        if (borehole.number_ != id) continue;
+        borehole.rate_ = field ? rate * 0.0026497882 : rate;
+        borehole.pressure_ = field ? pressure * units::pascalPerPsi : pressure;
+        const Global* global = Global::instance();
+        FluidBHContainer* flow = global ? global->boreholeNetwork() : nullptr;
+        if (flow && position < flow->boreholes_.size()) flow->borehole(int(position)).applyInitialRate(borehole.rate_);
+        return;
+    }
+}
+
+void Lattice::restoreBoreholeIds() {
+    if (!modelData_) throw Exception("Writing the borehole ids back needs the model description");
+    std::vector<HfBorehole>& records = modelData_->boreholes;
+    for (const Borehole* borehole : boreholes_) {
+        const int32_t index = borehole->secondNumber_;
+        if (index == -1) continue;
+        if (index < 0 || size_t(index) >= records.size())
+            throw Exception("Lattice borehole %1 belongs to borehole record %2, but the model has %3 boreholes",
+                            borehole->number_, index + 1, int64_t(records.size()));
+        records[size_t(index)].latticeLink = borehole->number_;
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,433 @@
+// Perforation clusters of the model's wells: the lattice boreholes, the
+// clusters of cluster records, open holes and perforated tunnels, and the
+// marks of their nodes and springs.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "fluid/Clust.h"
+#include "generation/SpringBucket.h"
+#include "generation/SpringCandidates.h"
+#include "geometry/Util.h"
+#include "model/ModelData.h"
+#include "model/PerfTunnelDesign.h"
+#include "model/PerfTunnelGeo.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint64_t inCluster = Node::bit(Node::InCluster);
+constexpr uint64_t clusterBoundary = Node::bit(Node::ClusterBoundary);
+constexpr uint64_t cavityWall = Node::bit(24);
+
+// Factors from the model's unit system to SI.
+struct ModelUnits {
+    explicit ModelUnits(bool field)
+        : length(field ? units::metresPerFoot : 1.0), smallLength(field ? 0.0254 : 1.0),
+          pressure(field ? units::pascalPerPsi : 1.0), rate(field ? 0.0026497882 : 1.0),
+          perLength(field ? 3.280839895013123 : 1.0) {}
+    double length;      // ft -> m
+    double smallLength; // in -> m
+    double pressure;    // psi -> Pa
+    double rate;        // bbl/min -> m3/s
+    double perLength;   // per ft -> per m
+};
+
+// Unit vector along d; d itself when it has no length.
+DVect3 unitOrRaw(const DVect3& d) {
+    const double l = d.mag();
+    return l > 0.0 ? d / l : d;
+}
+
+bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSetIds) {
+    return spring.jointProp_ && jointSetIds.count(uint32_t(spring.jointProp_->jointId_)) != 0;
+}
+
+// One borehole record on its way into the lattice.
+struct WellPass {
+    Lattice& lattice;
+    const Global& global;
+    const ModelData& model;
+    const ModelUnits& units;
+    Borehole* borehole;
+    bool usesGlobal;
+    double holeRadius; // m
+    int32_t well;
+    int32_t segment = 0;
+
+    // A well point in the model frame; scaled from the model's length unit
+    // when it is not in metres yet.
+    DVect3 point(DVect3 p, bool scale) const {
+        if (scale) p *= units.length;
+        global.fromModelCoordinates(p, &model, usesGlobal);
+        return p;
+    }
+
+    // The first cluster at exactly centre when it has this kind, else a new
+    // one with the next id.
+    Clust* findOrCreate(const DVect3& centre, double radius, bool withPressureDrop, int32_t perforations,
+                        double diameter, double dischargeCoefficient, double factor, int32_t kind, int32_t shape,
+                        const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName,
+                        bool* created = nullptr) const {
+        Clust* found = lattice.findClusterAt(centre);
+        const bool reuse = found && found->kind_ == kind;
+        if (created) *created = !reuse;
+        if (reuse) return found;
+        return lattice.addCluster(borehole, centre, radius, Lattice::nextClusterId(), withPressureDrop, perforations,
+                                  diameter, dischargeCoefficient, factor, kind, shape, axisStart, axisEnd, stageName);
+    }
+
+    void setIndices(Clust& cluster, int32_t index) const {
+        cluster.clusterIndex_ = index;
+        cluster.segmentIndex_ = segment;
+        cluster.wellIndex_ = well;
+    }
+
+    void markClusterRecords(Segment& seg) const {
+        for (size_t k = 0; k < seg.clusters.size(); ++k) {
+            ClusterSpecification& record = seg.clusters[k];
+            const DVect3 centre = point(DVect3(record.originEast, record.originNorth, record.originUp), true);
+            const double radius = record.radius * units.length;
+            const double diameter = record.perforationDiameter * units.smallLength;
+
+            if (record.shape == ClusterSpecification::Spherical) {
+                std::unordered_set<int> cells;
+                lattice.springCellsNearSegment(cells, radius, centre, centre);
+                Clust* cluster = findOrCreate(centre, radius, record.pressureLossActive, record.numberOfPerforations,
+                                              diameter, record.dischargeCoefficient, record.perforationFactor,
+                                              Clust::ClusterRecord, 0, DVect3(), DVect3(), record.stageName);
+                record.clusterId = cluster->id_;
+                setIndices(*cluster, int32_t(k));
+                lattice.markSphere(*cluster, cells, record.selectFluidNodes, record.jointSetIncludeList);
+                continue;
+            }
+
+            // Cylinder of the record's length centred on its location, along the segment.
+            const DVect3 axis = unitOrRaw(point(seg.end, true) - point(seg.start, true));
+            const double length = record.cylinderLength * units.length;
+            const DVect3 from = centre - axis * (length / 2.0);
+            const DVect3 to = centre + axis * (length / 2.0);
+            Clust* cluster = findOrCreate(centre, radius, record.pressureLossActive, record.numberOfPerforations,
+                                          diameter, record.dischargeCoefficient, record.perforationFactor,
+                                          Clust::ClusterRecord, Clust::cylinderShape, from, to, record.stageName);
+            record.clusterId = cluster->id_;
+            setIndices(*cluster, int32_t(k));
+            std::unordered_set<const SpringML*> claimed;
+            lattice.markConeFrustum(*cluster, radius, radius, from, length, axis, claimed, true,
+                                    record.selectFluidNodes, record.jointSetIncludeList);
+        }
+    }
+
+    void markOpenHole(const Segment& seg) const {
+        const DVect3 start = point(seg.start, true);
+        const DVect3 end = point(seg.end, true);
+        const double length = (end - start).mag();
+        const DVect3 axis = unitOrRaw(end - start);
+        Clust* cluster = findOrCreate((start + end) * 0.5, holeRadius, false, 0, 0.0, 0.0, 0.0, Clust::OpenHole,
+                                      Clust::cylinderShape, start, start + axis * length, seg.tunnelStageName);
+        std::unordered_set<const SpringML*> claimed;
+        lattice.markConeFrustum(*cluster, seg.openHoleTopRadius * units.smallLength,
+                                seg.openHoleBottomRadius * units.smallLength, start, length, axis, claimed, true, false,
+                                {});
+        setIndices(*cluster, 0);
+    }
+
+    void markTunnels(const Segment& seg) const {
+        const QVector<PerfTunnelGeo> tunnels = PerfTunnelDesign().calculatePerforatedTunnels(&seg, model.useFieldUnits);
+        if (tunnels.isEmpty()) return;
+
+        // Station spacing s along the well; the last station's cylinder runs
+        // to the segment's end.
+        const double spacing = 1.0 / (seg.tunnelsPerLength * units.perLength);
+        const int planes = seg.tunnelsPerPlane == 0 ? 1 : tunnels.size() / seg.tunnelsPerPlane;
+        const DVect3 segStart = point(seg.start, true);
+        const DVect3 segEnd = point(seg.end, true);
+        const DVect3 axis = unitOrRaw(segEnd - segStart);
+        const double rest = (segEnd - segStart).mag() - double(planes - 1) * spacing;
+        const double rT = seg.tunnelRadius * units.length;
+        const double rP = seg.tunnelRadiusAtTip * units.length;
+
+        std::unordered_set<const SpringML*> stationSprings;
+        std::unordered_set<const SpringML*> tunnelSprings;
+        std::vector<Clust*> stationCluster(size_t(tunnels.size()), nullptr);
+        Clust* current = nullptr;
+        int32_t created = 0;
+        for (int k = 0; k < tunnels.size(); ++k) {
+            const PerfTunnelGeo& tunnel = tunnels[k];
+            const DVect3 start = point(tunnel.start(), false);
+            const DVect3 end = point(tunnel.end(), false);
+            const double length = (end - start).mag();
+            const DVect3 direction = unitOrRaw(end - start);
+
+            if (tunnel.type() == PerfTunnelGeo::FirstInPlane) {
+                bool isNew = false;
+                current =
+                    findOrCreate(start, rT, seg.tunnelPressureLossActive, 1, rT + rP, seg.tunnelDischargeCoefficient,
+                                 seg.tunnelPerforationFactor, Clust::PerforationTunnel, Clust::cylinderShape, start,
+                                 start + direction * length, seg.tunnelStageName, &isNew);
+                if (isNew) setIndices(*current, created++);
+                // The well's own cylinder around the station.
+                const double stationLength = k == tunnels.size() - 1 ? rest : spacing;
+                lattice.markConeFrustum(*current, holeRadius, holeRadius, start - axis * (spacing / 2.0), stationLength,
+                                        axis, stationSprings, false, false, {});
+            }
+            if (current)
+                lattice.markConeFrustum(*current, rT, rP, start, length, direction, tunnelSprings, true, false, {});
+            stationCluster[size_t(k)] = current;
+        }
+
+        if (!seg.zedEredRemoveMaterial) return;
+        current = nullptr;
+        for (int k = 0; k < tunnels.size(); ++k) {
+            if (tunnels[k].type() != PerfTunnelGeo::Inclined)
+                current = stationCluster[size_t(k)];
+            else if (current)
+                lattice.markZedEredRegion(model, usesGlobal, *current, tunnels[k]);
+        }
+    }
+};
+
+} // namespace
+
+Clust* Lattice::addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
+                           int32_t perforations, double perforationDiameter, double dischargeCoefficient,
+                           double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
+                           const DVect3& axisEnd, const QString& stageName) {
+    Clust* cluster =
+        new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
+                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(clusters_.size()));
+    clusters_.push_back(cluster);
+    return cluster;
+}
+
+void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
+    const SpringBucket* bucket = springCells_.get();
+    if (!bucket) return;
+    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
+    const DVect3 d(r, r, r);
+    for (const DVect3& p : {a + d, a - d, b + d, b - d})
+        bucket->extendCellRange(p, lo, hi);
+    bucket->collectOccupiedCells(lo, hi, cells);
+}
+
+void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3& start, double length,
+                              const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
+                              bool jointFilter, const std::set<uint32_t>& jointSetIds) {
+    const SpringBucket* bucket = springCells_.get();
+    if (!bucket) return;
+    const DVect3 end = start + direction * length;
+    std::unordered_set<int> cells;
+    springCellsNearSegment(cells, std::max(r1, r2), start, end);
+
+    for (SpringML* spring : springsInCells(*bucket, cells)) {
+        if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
+        const auto ends = springEnds(nodes_, *spring);
+        Node& n1 = *ends.first;
+        Node& n2 = *ends.second;
+        // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
+        const int a = Util::checkInsideConicalCylinder(n1.position_, start, end, r1, r2, 0.0);
+        const int b = Util::checkInsideConicalCylinder(n2.position_, start, end, r1, r2, 0.0);
+
+        if (a == 1 && b == 1) {
+            n1.state_ |= inCluster;
+            n2.state_ |= inCluster;
+            cluster.claim(*spring, false);
+        } else if ((a == 1 && b == 0) || (a == 0 && b == 1)) {
+            Node& inside = a == 1 ? n1 : n2;
+            Node& outside = a == 1 ? n2 : n1;
+            inside.state_ |= inCluster;
+            if (!outside.hasState(Node::InCluster)) outside.state_ |= clusterBoundary;
+            if (cluster.claim(*spring, true)) outside.state_ |= cavityWall;
+        } else if ((a == 1 && b == 2) || (a == 2 && b == 1)) {
+            if (!endCapRule && springSet.count(spring)) continue;
+            n1.state_ |= inCluster;
+            n2.state_ |= inCluster;
+            if (cluster.claim(*spring, false)) springSet.insert(spring);
+        }
+    }
+}
+
+void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
+                         const std::set<uint32_t>& jointSetIds) {
+    const SpringBucket* bucket = springCells_.get();
+    if (!bucket) return;
+    const DVect3 centre = cluster.position_;
+    const double radius = cluster.radius_;
+
+    for (SpringML* spring : springsInCells(*bucket, cells)) {
+        if (spring->fluidLink_) continue;
+        if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
+        const auto ends = springEnds(nodes_, *spring);
+        Node& n1 = *ends.first;
+        Node& n2 = *ends.second;
+        const double d1 = (n1.position_ - centre).mag();
+        const double d2 = (n2.position_ - centre).mag();
+
+        if (d1 < radius && d2 < radius) {
+            n1.state_ |= inCluster;
+            n2.state_ |= inCluster;
+            cluster.claim(*spring, false);
+        } else if ((d1 < radius && d2 > radius) || (d2 < radius && d1 > radius)) {
+            Node& inside = d1 < radius ? n1 : n2;
+            Node& outside = d1 < radius ? n2 : n1;
+            inside.state_ |= inCluster;
+            outside.state_ |= clusterBoundary;
+            cluster.claim(*spring, true);
+        }
+    }
+}
+
+void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) {
+    const SpringBucket* bucket = springCells_.get();
+    if (!bucket || !bucket->grid().hasCells()) return;
+    const Global* global = usesGlobal ? Global::instance() : nullptr;
+    if (usesGlobal && !global) throw Exception("Marking a ZedEred region needs the current model");
+
+    // The removal faces are in the well's frame: their box in the model
+    // frame, and node positions taken back into the well's frame.
+    const DCube box = tunnel.extent();
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(box.lower()[axis] <= box.upper()[axis])) return; // no faces
+    DVect3 lower = box.lower();
+    DVect3 upper = box.upper();
+    if (global) {
+        lower = DVect3(std::numeric_limits<double>::max());
+        upper = DVect3(-std::numeric_limits<double>::max());
+        for (int corner = 0; corner < 8; ++corner) {
+            DVect3 p((corner & 1 ? box.upper() : box.lower()).x(), (corner & 2 ? box.upper() : box.lower()).y(),
+                     (corner & 4 ? box.upper() : box.lower()).z());
+            global->fromModelCoordinates(p, &model, true);
+            for (int axis = 0; axis < 3; ++axis) {
+                lower[axis] = std::min(lower[axis], p[axis]);
+                upper[axis] = std::max(upper[axis], p[axis]);
+            }
+        }
+    }
+    const CellGrid& grid = bucket->grid();
+    int lo[3];
+    int hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = grid.axisCell(axis, lower[axis]);
+        hi[axis] = grid.axisCell(axis, upper[axis]);
+    }
+    std::unordered_set<int> cells;
+    bucket->collectOccupiedCells(lo, hi, cells);
+
+    auto inside = [&](DVect3 p) {
+        if (global) global->toModelCoordinates(p, &model, true);
+        return tunnel.isInside(p);
+    };
+    for (SpringML* spring : springsInCells(*bucket, cells)) {
+        const auto ends = springEnds(nodes_, *spring);
+        Node& n1 = *ends.first;
+        Node& n2 = *ends.second;
+        if (n1.hasState(Node::InCluster) && n2.hasState(Node::InCluster)) {
+            cluster.claim(*spring, false);
+            continue;
+        }
+        const bool in1 = inside(n1.position_);
+        const bool in2 = inside(n2.position_);
+        if (in1 && in2) {
+            n1.state_ |= inCluster;
+            n2.state_ |= inCluster;
+            cluster.claim(*spring, false);
+        } else if (in1 || in2) {
+            Node& in = in1 ? n1 : n2;
+            Node& out = in1 ? n2 : n1;
+            in.state_ |= inCluster;
+            if (!out.hasState(Node::InCluster)) out.state_ |= clusterBoundary;
+            cluster.claim(*spring, true);
+        }
+    }
+}
+
+void Lattice::markClusters(ModelData& model) {
+    size_t segmentCount = 0;
+    for (const HfBorehole& well : model.boreholes)
+        segmentCount += well.segments.size();
+    if (segmentCount == 0) return;
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Marking the clusters needs the current model: Global::instance() returns null!");
+
+    progress(output_, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
+    const ModelUnits units(model.useFieldUnits);
+    const size_t wellCount = model.boreholes.size();
+    for (size_t i = 0; i < wellCount; ++i) {
+        if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+        HfBorehole& well = model.boreholes[i];
+        const double holeRadius = well.radius * units.smallLength;
+        Borehole* borehole =
+            createBorehole(holeRadius, well.pipingRate * units.pressure, well.injectionRate * units.rate);
+        well.latticeLink = borehole->number_;
+        borehole->secondNumber_ = int32_t(i);
+
+        WellPass pass{*this, *global, model, units, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
+        for (size_t j = 0; j < well.segments.size(); ++j) {
+            Segment& segment = well.segments[j];
+            pass.segment = int32_t(j);
+            switch (segment.type) {
+            case Segment::ClusterSegment:
+                pass.markClusterRecords(segment);
+                borehole->addLinerSegment(*this, *global, holeRadius, segment, model, well.usesGlobalCoordinate);
+                break;
+            case Segment::OpenHole:
+                pass.markOpenHole(segment);
+                break;
+            case Segment::PerforationTunnel:
+                pass.markTunnels(segment);
+                break;
+            default:
+                break;
+            }
+        }
+        progress(output_, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
+    }
+
+    // Jointed springs inside a cluster take part in the mechanics.
+    for (Clust* cluster : clusters_)
+        for (ISpring* s : cluster->springsIn_) {
+            Spring* spring = s->spring();
+            SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
+            if (spring->hasFlag(Spring::SKIP_MECH) && data.jointProp_) spring->flags_ &= ~uint32_t(Spring::SKIP_MECH);
+        }
+
+    // Clusters of cluster records keep at least one radius from every other cluster.
+    for (size_t i = 0; i < clusters_.size(); ++i)
+        for (size_t j = i + 1; j < clusters_.size(); ++j) {
+            const Clust& a = *clusters_[i];
+            const Clust& b = *clusters_[j];
+            if (a.kind_ != Clust::ClusterRecord && b.kind_ != Clust::ClusterRecord) continue;
+            if ((a.position_ - b.position_).mag() < std::max(a.radius_, b.radius_))
+                throw Exception("Unable to run simulation: cluster %1 must be at least one radius far-away from "
+                                "cluster %2.",
+                                model.clusterLabel(a.getPrintableIndex(), false),
+                                model.clusterLabel(b.getPrintableIndex(), false));
+        }
+    progress(output_, 101, QString());
+}
+
+Clust* Lattice::findClusterAt(const DVect3& point) const {
+    for (Clust* cluster : clusters_) {
+        const DVect3& c = cluster->position_;
+        if (c.x() == point.x() && c.y() == point.y() && c.z() == point.z()) return cluster;
+    }
+    return nullptr;
+}
+
+namespace generation {
+
+void markClusterNodesAndSprings(Lattice& lattice, ModelData& model) { lattice.markClusters(model); }
+
+} // namespace generation
+
+} // namespace morvellattice

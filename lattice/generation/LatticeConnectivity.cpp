@@ -1,0 +1,147 @@
+// Connectivity path of the perforation clusters and the per-cluster
+// exchanges and volume bookkeeping between steps.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+#include "generation/SpringCandidates.h"
+#include "history/HistContainer.h"
+
+#include "worrin/Timer.h"
+
+#include <mpi.h>
+
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+// The run is split over processes (its process domain is set up).
+bool splitRun() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    return domain && domain->isInitialized();
+}
+
+// MPI is there to talk to: initialised and not yet finalised.
+bool mpiAvailable() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+bool clusterFlowRateHistory() {
+    const Global* global = Global::instance();
+    const HistContainer* histories = global ? global->histories() : nullptr;
+    return histories && histories->clusterFlowRateHistory_;
+}
+
+} // namespace
+
+void Lattice::initializeConnectivityPath() {
+    progress(output_, -1, QStringLiteral("Initializing Connectivity Path."));
+    for (Clust* cluster : clusters_)
+        buildClusterPath(*cluster, cluster->springsIn_);
+    exchangeClusterValues();
+    progress(output_, 101, QString());
+}
+
+int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& springs) {
+    const bool parallel = splitRun();
+    for (ISpring* s : springs) {
+        SpringML& spring = static_cast<SpringML&>(s->spring()->dataPart("Seeding a cluster path"));
+        // Clusters of cluster records start their path only at cracks and
+        // at permeable joints; the others at every inside spring.
+        const bool intact = spring.brokenState_ == 0;
+        const bool closed = !spring.jointProp_ || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
+        if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
+
+        const auto ends = springEnds(nodes_, spring);
+        for (Node* node : {ends.first, ends.second}) {
+            node->setPathDistance(1);
+            node->boreholeLink_ = &cluster;
+        }
+        if (FJoint* joint = spring.fluidElement_) {
+            const FluidElementOps& ops = FluidElementAccess::require("Attaching a fluid joint to its cluster");
+            if (!ops.setCluster || (parallel && !ops.isOwnedHere))
+                throw Exception("The fluid network cannot attach its fluid joints to clusters");
+            ops.setCluster(*joint, &cluster);
+            if (!parallel || ops.isOwnedHere(*joint)) cluster.fluidJointSet_.insert(joint);
+        }
+    }
+
+    int count = int(cluster.fluidJointSet_.size());
+    if (parallel && mpiAvailable()) {
+        int total = 0;
+        MPI_Allreduce(&count, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+        count = total;
+    }
+    cluster.fluidJointCount_ = count;
+    return count;
+}
+
+bool Lattice::exchangeClusterValues() {
+    if (!splitRun()) return false;
+    if (clusters_.empty()) return true;
+
+    std::vector<double> local(clusters_.size());
+    for (size_t i = 0; i < clusters_.size(); ++i) {
+        Clust& cluster = *clusters_[i];
+        cluster.lock_.acquire();
+        local[i] = cluster.areaIncrement_;
+        cluster.lock_.release();
+    }
+    std::vector<double> sum = local;
+    morvel::Timer::start("Cluster comm time");
+    morvel::Timer::stop("Cluster comm time");
+    if (mpiAvailable()) MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+
+    for (size_t i = 0; i < clusters_.size(); ++i) {
+        Clust& cluster = *clusters_[i];
+        cluster.oldArea_ = cluster.area_;
+        cluster.area_ += sum[i];
+        cluster.areaIncrement_ = 0.0;
+    }
+    return true;
+}
+
+void Lattice::resetClusterSums(double value) {
+    for (Clust* cluster : clusters_) {
+        cluster->propVolume_ = value;
+        cluster->placedProppant_ = value;
+        cluster->volume_ = value;
+    }
+}
+
+void Lattice::resetClusterVolumeChange(double value) {
+    for (Clust* cluster : clusters_)
+        cluster->volumeInc_ = value;
+}
+
+void Lattice::accumulateClusterStepVolumes() {
+    if (!clusterFlowRateHistory()) return;
+    for (Clust* cluster : clusters_)
+        cluster->flowVolumeSum_ += cluster->volume_;
+}
+
+void Lattice::keepOldClusterVolumes() {
+    const bool history = clusterFlowRateHistory();
+    for (Clust* cluster : clusters_) {
+        cluster->oldVolume_ = cluster->volume_;
+        if (history) cluster->oldFlowVolumeSum_ += cluster->volume_;
+    }
+}
+
+namespace generation {
+
+void initializeConnectivityPath(Lattice& lattice) { lattice.initializeConnectivityPath(); }
+
+} // namespace generation
+
+} // namespace morvellattice

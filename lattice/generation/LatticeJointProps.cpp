@@ -1,0 +1,61 @@
+// The joint-property record of one joint.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "generation/JointSets.h"
+#include "model/JointSet.h"
+
+#include "gorsk/Exception.h"
+
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
+constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
+constexpr double metresPerInch = 0.0254;
+constexpr double metresPerMillimetre = 0.001;
+} // namespace
+
+JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
+                                    int32_t jointNumber, int32_t jointId, const JointSet& set,
+                                    const std::string& name, int32_t jointIndex, bool fieldUnits) {
+    JointProp* joint = nullptr;
+    const Global* model = Global::instance();
+    if (model && model->subLattice() && model->isSubLatticeActive()) {
+        // The lattice joint must match the one the sub-lattice already holds.
+        SubLatticeJointLookup lookup = subLatticeJointLookup();
+        if (!lookup) notAvailable("The sub-lattice joint registry");
+        int32_t index = 0;
+        joint = lookup(jointNumber, jointIndex, index);
+        if (!joint)
+            throw Exception("Mismatch with lattice and sublattice joints: JNum = %1 JID = %2", jointNumber,
+                            jointIndex);
+        joint->listIndex_ = index;
+    } else {
+        joint = new JointProp;
+        joint->areaFactor_ = 1.0;
+        joint->listIndex_ = int32_t(jointProps_.size());
+        jointProps_.push_back(joint);
+    }
+
+    const double stiffnessFactor = fieldUnits ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre;
+    joint->normal_ = normal;
+    joint->friction_ = friction;
+    joint->tensileStrength_ = tensileStrength;
+    joint->cohesion_ = cohesion;
+    joint->jointNumber_ = jointNumber;
+    joint->jointId_ = jointId;
+    joint->jointIndex_ = jointIndex;
+    joint->name_ = name;
+    joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
+    joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
+    joint->tanDilation_ = std::tan(set.dilationAngle * degreesToRadians);
+    joint->aperture_ = set.zeroDilationSlip * (fieldUnits ? metresPerInch : metresPerMillimetre);
+    return joint;
+}
+
+} // namespace morvellattice

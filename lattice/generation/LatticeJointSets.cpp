@@ -1,0 +1,107 @@
+// Statistical joint sets: parallel joints placed along the set's mean
+// normal, or the set's explicit single joints.
+
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/JointPass.h"
+#include "generation/JointSets.h"
+#include "geometry/Util.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Orientation3.h"
+
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double metresPerFoot = 0.3048;
+constexpr int eventCheckInterval = 100;
+
+void pollCancel() {
+    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+}
+} // namespace
+
+void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
+                                       NodeArray& nodes, std::vector<JointCandidate>& candidates,
+                                       const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
+                                       std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) {
+    const char* op = "ILattice::applyStatisticalJointSet";
+    const JointPass pass(*this, nodes, op);
+    const ModelData& model = pass.model;
+    const bool fu = pass.fieldUnits;
+    const double lengthFactor = fu ? metresPerFoot : 1.0;
+    const auto lengthDraw = fu ? &feetToMetres : nullptr;
+    const bool showProgress = springVector && JointPass::worldRank() == 0;
+
+    // Reference point and dip direction in the model frame.
+    DVect3 origin = set.referencePoint * lengthFactor;
+    Distribution dipDirection = set.dipDirection;
+    if (set.usesGlobalCoordinate) {
+        origin -= model.referencePoint * lengthFactor;
+        const double r = model.azimuth;
+        if (std::fabs(r) > 1e-14) {
+            dipDirection.setValue(dipDirection.val() - r);
+            Util::rotateZ(std::sin(r * degreesToRadians), std::cos(r * degreesToRadians), origin, false);
+        }
+    }
+
+    const int32_t count = set.number;
+    if (count != 0 && set.singleJoints.empty()) {
+        // Centres c_k = origin + (k - 1 - floor(N / 2)) s u for equal spacings s.
+        const DVect3 u = Orientation3::getNormFromDipDD(set.dipAngle.val() * degreesToRadians,
+                                                        dipDirection.val() * degreesToRadians);
+        const double firstSpacing = set.spacing.ranValue(lengthDraw);
+        DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
+        int32_t lastPercent = 0;
+        for (int32_t k = 1; k <= count; ++k) {
+            if (k % eventCheckInterval == 0) pollCancel();
+            if (totalJoints > 0) {
+                const int32_t percent = int32_t(std::floor(double(k) / double(totalJoints) * 100.0));
+                if (percent > lastPercent && showProgress) {
+                    progress(output_, percent, QString());
+                    lastPercent = percent;
+                }
+            }
+
+            const double dip = set.dipAngle.ranValue();
+            const double dd = dipDirection.ranValue();
+            const DVect3 n = Orientation3::getNormFromDipDD(dip * degreesToRadians, dd * degreesToRadians);
+            double friction = 0.0, tensile = 0.0, cohesion = 0.0;
+            jointSetStrength(set, friction, tensile, cohesion, fu);
+            const int32_t jointId = count < 2 ? jointIdSource : k - 1;
+            JointProp* joint = createJointProp(n, friction, tensile, cohesion, jointNumber, k, set,
+                                               set.label.toStdString(), jointId, fu);
+
+            if (set.jointShape != 0) {
+                applyRectangleJoint(springVector, springList, nodes, c, n, set.length * lengthFactor,
+                                    set.width * lengthFactor, joint, generatedJoints, set, dip, dd);
+            } else {
+                const double areaRatio = set.areaRatio.ranValue();
+                applyDiskJoint(springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
+                               generatedJoints, set, dip, dd);
+            }
+            c += u * set.spacing.ranValue(lengthDraw);
+        }
+        return;
+    }
+
+    for (size_t j = 0; j < set.singleJoints.size(); ++j) {
+        if (showProgress)
+            progress(output_, -1,
+                     QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
+        JointSetStat single = set.singleJoints[j];
+        if (single.aperture.val() == 0.0) single.setAperture(set.aperture);
+        pollCancel();
+        single.auxiliaryFlag = set.auxiliaryFlag;
+        single.auxiliaryList.append(set.auxiliaryList);
+        const int32_t index = int32_t(j);
+        applyStatisticalJointSet(springVector, springList, nodes, candidates, single, totalJoints, jointNumber,
+                                 generatedJoints, index);
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,242 @@
+// Disk and rectangle joints of the statistical joint sets, and the seam
+// filter that limits a set to the inside or the outside of chosen seams.
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "generation/Exclude.h"
+#include "generation/JointPass.h"
+#include "generation/JointSets.h"
+#include "geometry/Util.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Orientation3.h"
+
+#include <cmath>
+#include <memory>
+
+namespace morvellattice {
+
+namespace {
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
+constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
+constexpr double metresPerInch = 0.0254;
+constexpr int maxDiskRepetitions = 500;
+constexpr double smallestRecordedAreaRatio = 0.0001;
+constexpr uint64_t insideSeamBit = uint64_t(1) << 30;
+
+// The joint values a statistical set gives every spring it cuts.
+struct SetJointValues {
+    const JointSetStat& set;
+    bool fieldUnits;
+    double normalStiffness; // Pa/m
+    double shearStiffness;  // Pa/m
+    double gap;             // m
+
+    SetJointValues(const JointSetStat& s, bool fu)
+        : set(s), fieldUnits(fu),
+          normalStiffness(s.normalStiffness * (fu ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre)),
+          shearStiffness(s.shearStiffness * (fu ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre)),
+          gap(fu ? s.gap * metresPerInch : s.gap) {}
+
+    // Links spring to joint with a fresh aperture draw; planePoint lies on
+    // the joint's plane.
+    void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const Lattice& lattice) const {
+        const double aperture = set.distribution().ranValue(fieldUnits ? &inchesToMetres : nullptr);
+        spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization,
+                           gap, set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
+    }
+};
+
+// Mean aperture of the model's joint set that produced joint; false for a
+// joint number outside the model's list.
+bool setApertureMean(const ModelData& model, const JointProp& joint, double& mean) {
+    const int32_t i = joint.jointNumber_;
+    if (i < 0 || size_t(i) >= model.jointSets.size() || !model.jointSets[size_t(i)]) return false;
+    mean = model.jointSets[size_t(i)]->distribution().val();
+    return true;
+}
+
+// Under a process decomposition the joint's counts need the domain's
+// spring and node classification, which this build does not contain.
+void refuseDecomposedCounts(bool springVector) {
+    if (springVector && JointPass::decomposed()) notAvailable("Joint stiffness counts under a process decomposition");
+}
+} // namespace
+
+bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
+    const std::vector<int32_t> ids = jointSetSeamIds(set);
+    if (ids.empty()) return true;
+    if (!modelData_) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
+    ModelData& model = *modelData_;
+    const bool fu = model.useFieldUnits;
+    const bool outsideMode = set.auxiliaryFlag;
+
+    for (int32_t id : ids) {
+        Seam* seam = nullptr;
+        for (Seam* s : model.seams) {
+            if (s && (s->seamType() == Seam::InfinitePlane || s->seamType() == Seam::ClosedVolume) &&
+                s->seamId() == id) {
+                seam = s;
+                break;
+            }
+        }
+        if (!seam) continue;
+
+        bool inside = false;
+        if (seam->seamType() == Seam::ClosedVolume) {
+            const std::unique_ptr<Exclude> region(Exclude::createFromSeam(model, *seam));
+            uint64_t bits = 0;
+            if (region) region->testPoint(point, bits, 1.0, false);
+            inside = (bits & insideSeamBit) != 0;
+        } else {
+            // |n . (p - o)| < t / 2 for the seam plane through o.
+            const DVect3 n = Orientation3::getNormFromDipDD(seam->dip() * degreesToRadians,
+                                                            seam->dipDirection() * degreesToRadians);
+            inside = std::fabs(n.dot(point - seam->originSI(fu))) < 0.5 * seam->thicknessSI(fu);
+        }
+        if (inside) return !outsideMode;
+    }
+    return outsideMode;
+}
+
+void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                             std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
+                             const Distribution& radius, double areaRatio, JointProp* joint,
+                             std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                             double dipDirection) {
+    const char* op = "ILattice::applyDiskJoint";
+    if (!joint) throw Exception("%1 needs a joint record", op);
+    refuseDecomposedCounts(springVector != nullptr);
+    JointPass pass(*this, nodes, op);
+    const SetJointValues values(set, pass.fieldUnits);
+    const bool infinite = radius.val() == 0.0;
+
+    pass.clearMarks();
+    candidates.clear();
+    int32_t cut = 0;
+
+    // Plane pass: springs whose ends lie strictly on opposite sides of the plane.
+    pass.forEachSpring(springVector, springList, [&](SpringData& s) {
+        const DVect3& a = pass.position(s.end1_);
+        const DVect3& b = pass.position(s.end2_);
+        if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
+        const DVect3 midpoint = (a + b) * 0.5;
+        if (!passesSeamFilter(midpoint, set)) return;
+
+        JointProp* old = s.jointProp_;
+        if (!old || old == joint) {
+            pass.markEnds(s);
+            ++cut;
+            if (!infinite)
+                candidates.push_back({&s, midpoint});
+            else if (!old)
+                values.assign(s, joint, centre, *this);
+        } else if (!infinite) {
+            candidates.push_back({&s, midpoint});
+        } else if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
+            s.flags_ |= Spring::SKIP_MECH;
+        }
+    });
+
+    if (!springVector) {
+        // Sub-lattice: computed on first use from the linked lattice springs.
+        joint->areaFactor_ = -1.0;
+    } else {
+        joint->areaFactor_ = pass.stiffnessScale(cut);
+        if (infinite) {
+            recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+            return;
+        }
+    }
+
+    // Disks at random centres of the plane until the area ratio of the
+    // candidates is cut.
+    const size_t count = candidates.size();
+    if (count == 0) return;
+    int32_t newlyCut = 0;
+    int k = 0;
+    do {
+        const DVect3 diskCentre = k == 0 ? centre : pass.global.randomPointOnPlane(centre, normal);
+        const double r = radius.ranValue(pass.fieldUnits ? &feetToMetres : nullptr);
+        bool recorded = false;
+        for (size_t i = 0; i < count; ++i) {
+            SpringData& s = *candidates[i].spring;
+            const Node& na = pass.node(s.end1_);
+            const Node& nb = pass.node(s.end2_);
+            const double reach = r + 0.25 * pass.resolution * (na.sizeFactor_ + nb.sizeFactor_);
+            if (!Util::segmentDiskIntersect(diskCentre, normal, reach, na.position_, nb.position_, 0.0)) continue;
+
+            JointProp* old = s.jointProp_;
+            if (!old) {
+                values.assign(s, joint, centre, *this);
+                ++newlyCut;
+                if (!recorded && areaRatio > smallestRecordedAreaRatio) {
+                    recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+                    recorded = true;
+                }
+            } else if (old != joint) {
+                if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
+                    s.flags_ |= Spring::SKIP_MECH;
+                    continue;
+                }
+                // Of two joints at a small angle the wider one takes the spring.
+                double oldMean = 0.0, newMean = 0.0;
+                if (setApertureMean(pass.model, *old, oldMean) && setApertureMean(pass.model, *joint, newMean) &&
+                    newMean > oldMean)
+                    values.assign(s, joint, centre, *this);
+            }
+        }
+        if (areaRatio == 0.0 && springVector)
+            recordGeneratedJoint(diskCentre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+        ++k;
+    } while (double(newlyCut) / double(count) < areaRatio && k < maxDiskRepetitions);
+}
+
+void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList,
+                                  NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
+                                  double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
+                                  const JointSetStat& set, double dip, double dipDirection) {
+    const char* op = "ILattice::applyRectangleJoint";
+    if (!joint) throw Exception("%1 needs a joint record", op);
+    refuseDecomposedCounts(springVector != nullptr);
+    JointPass pass(*this, nodes, op);
+    const SetJointValues values(set, pass.fieldUnits);
+    const std::vector<DVect3> corners =
+        Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians, dipDirection * degreesToRadians);
+
+    pass.clearMarks();
+    int32_t cut = 0;
+    pass.forEachSpring(springVector, springList, [&](SpringData& s) {
+        const DVect3& a = pass.position(s.end1_);
+        const DVect3& b = pass.position(s.end2_);
+        if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
+        if (!passesSeamFilter((a + b) * 0.5, set)) return;
+        // Crossing x = b + t u of the spring line with the plane, inside the rectangle.
+        const DVect3 u = (b - a).unit();
+        double t = 0.0;
+        if (!Util::linePlaneIntersect(centre, normal, b, u, t)) return;
+        if (!Util::pointRectangleIntersect(b + u * t, corners)) return;
+
+        JointProp* old = s.jointProp_;
+        if (old && old != joint) {
+            if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) s.flags_ |= Spring::SKIP_MECH;
+            return;
+        }
+        pass.markEnds(s);
+        ++cut;
+        if (!old) values.assign(s, joint, centre, *this);
+    });
+
+    if (!springVector) {
+        joint->areaFactor_ = -1.0;
+        return;
+    }
+    joint->areaFactor_ = pass.stiffnessScale(cut);
+    recordGeneratedJoint(centre, generatedJoints, set, pass.fieldUnits, dip, dipDirection);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,137 @@
+// Base nodes of the lattice: replicas of the periodic brick tiled over the
+// model.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace morvellattice {
+
+namespace {
+
+bool finite(const DVect3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
+    return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
+           p.z() <= hi.z();
+}
+
+// Is a skin record placed in replica index i of n along an axis? Bit
+// "positive" set: only in the last replica, else only in the first.
+inline bool skinPlaced(int32_t flags, int axis, int64_t i, int64_t n) {
+    if (!(flags & PbrickNode::across(axis))) return true;
+    return (flags & PbrickNode::positive(axis)) ? i == n - 1 : i == 0;
+}
+
+} // namespace
+
+void Lattice::createNodesFromBricks(Global& global, int32_t material, double scale) {
+    const bool voronoi = global.state.useVoronoi;
+    DVect3 boxMin = global.state.outerMin;
+    DVect3 boxMax = global.state.outerMax;
+    if (voronoi) {
+        const Global::Range* g = global.state.exclusionBox;
+        boxMin = DVect3(g[0].min, g[1].min, g[2].min);
+        boxMax = DVect3(g[0].max, g[1].max, g[2].max);
+    }
+    const DVect3& extentMin = global.state.modelMin;
+    const DVect3& extentMax = global.state.modelMax;
+
+    if (!nodeCells_) throw Exception("Node generation needs the node cell space to be set up first");
+    if (!(std::isfinite(scale) && scale > 0.0))
+        throw Exception("Node generation needs a positive length scale, not %1", scale);
+    if (!finite(boxMin) || !finite(boxMax) || !finite(extentMin) || !finite(extentMax))
+        throw Exception("Node generation needs a finite model box");
+
+    // Replica counts: floor(length / edge) + 1 per axis.
+    const DVect3 edge = brickHeader_.edge() * scale;
+    int64_t n[3];
+    for (int a = 0; a < 3; ++a) {
+        const double count = std::floor((boxMax[a] - boxMin[a]) / edge[a]) + 1.0;
+        if (!(edge[a] > 0.0) || !std::isfinite(count) || count > double(INT32_MAX))
+            throw Exception("Node generation: the brick edge %1 m does not tile the model box of %2 m", edge[a],
+                            boxMax[a] - boxMin[a]);
+        n[a] = int64_t(count);
+    }
+    const int64_t total = n[0] * n[1] * n[2];
+
+    // Springs join nodes by index; none may outlive the nodes it joins.
+    if (springCells_) springCells_.get()->clear();
+    if (!springs_.empty()) destroySprings();
+    destroyNodes();
+    progress(output_, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
+
+    const DVect3 origin = boxMin - brickHeader_.lower() * scale;
+    const PbrickNode* records = brickNodes_.data();
+    const size_t recordCount = brickNodes_.size();
+
+    int64_t replica = 0;
+    int32_t lastPercent = 0;
+    for (int64_t i = 0; i < n[0]; ++i) {
+        for (int64_t j = 0; j < n[1]; ++j) {
+            for (int64_t k = 0; k < n[2]; ++k) {
+                ++replica;
+                const int32_t percent = int32_t((100 * replica) / (2 * total));
+                if (percent > lastPercent) {
+                    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+                    progress(output_, percent, QString());
+                    lastPercent = percent;
+                }
+
+                const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
+                for (size_t r = 0; r < recordCount; ++r) {
+                    const int32_t flags = records[r].flags;
+                    // Skin records twin near-face nodes of the neighbouring
+                    // replica: only the outer faces of the block get them.
+                    if (flags != 0 && !(flags & PbrickNode::Face) &&
+                        !(skinPlaced(flags, 0, i, n[0]) && skinPlaced(flags, 1, j, n[1]) &&
+                          skinPlaced(flags, 2, k, n[2])))
+                        continue;
+
+                    // P = origin + record position x scale + replica offset
+                    const DVect3 p = shift + records[r].position() * scale;
+                    uint64_t state = 0;
+                    if (global.isExcluded(p, state, 1.0, nullptr, true)) continue;
+                    const bool inside = insideClosed(p, extentMin, extentMax);
+                    if (!voronoi && !inside) continue;
+                    if (!inside) state |= Node::bit(Node::OutsideInnerBox);
+
+                    Node* node = new Node;
+                    node->position_ = p;
+                    node->state_ = state;
+                    node->material_ = material;
+                    nodes_.push_back(node);
+                }
+            }
+        }
+    }
+    nodes_.resetChunks();
+    progress(output_, 101, QString());
+
+    const size_t count = nodes_.size();
+    if (count > size_t(INT32_MAX))
+        throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
+    NodeBucket& cells = *nodeCells_.get();
+    cells.emptyCells();
+    for (size_t i = 0; i < count; ++i)
+        cells.addNode(int(i), nodes_[i]->position_);
+}
+
+namespace generation {
+
+void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale) {
+    lattice.createNodesFromBricks(global, mainRockMaterial, lengthScale);
+}
+
+} // namespace generation
+
+} // namespace morvellattice

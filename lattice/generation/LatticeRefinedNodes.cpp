@@ -1,0 +1,398 @@
+// Refined nodes: seams with a resolution of their own and resolution
+// specifications finer than the model are tiled with the same node brick
+// as the base lattice, scaled to the region's resolution.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/Exclude.h"
+#include "generation/ExcludeContainer.h"
+#include "generation/NodeBucket.h"
+#include "geometry/Util.h"
+#include "model/DomainRecords.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Orientation3.h"
+#include "morvel/IKernelOutput.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double degreesToRadians = 0.017453292519943295;
+constexpr double brickSpacing = 0.2; // nominal node spacing of the brick, brick units
+
+bool finite(const DVect3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+DCube generationBox(const Global& global) {
+    if (!global.state.useVoronoi) return DCube(global.state.outerMin, global.state.outerMax);
+    const Global::Range* g = global.state.exclusionBox;
+    return DCube(DVect3(g[0].min, g[1].min, g[2].min), DVect3(g[0].max, g[1].max, g[2].max));
+}
+
+// Is a skin record (an image across a face) placed in replica i of n along
+// axis? Only in the first replica, or the last for an image beyond the
+// maximum face.
+inline bool skinPlaced(int32_t flags, int axis, int64_t i, int64_t n) {
+    if (!(flags & PbrickNode::across(axis))) return true;
+    return (flags & PbrickNode::positive(axis)) ? i == n - 1 : i == 0;
+}
+
+// Region geometry in the model frame: lengths in m, angles in radians.
+struct RegionShape {
+    int32_t kind = 0;  // 0 infinite plane, 1 bounded
+    int32_t shape = 0; // bounded: 0 box, 1 cylinder
+    DVect3 origin;
+    double dip = 0.0;
+    double dipDirection = 0.0;
+    double thickness = 0.0; // the diameter of a cylinder
+    double length = 0.0;
+    double width = 0.0;       // box
+    double sectorAngle = 0.0; // cylinder
+};
+
+// Moves a record given in global coordinates into the model frame.
+void placeInModel(const ModelData& model, bool globalCoordinates, RegionShape& s) {
+    if (!globalCoordinates) return;
+    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    s.origin -= model.referencePoint * f;
+    s.dipDirection -= model.azimuth * degreesToRadians;
+}
+
+// Fills the region with the filler of its kind and shape; false (nothing
+// done) for any other kind or shape.
+bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const RegionShape& s,
+               const Lattice::RegionFill& fill) {
+    if (s.kind == 0) {
+        const DVect3 normal = Orientation3::getNormFromDipDD(s.dip, s.dipDirection);
+        lattice.createPlaneRegionNodes(global, s.origin, normal, 0.5 * s.thickness, fill);
+        return true;
+    }
+    if (s.kind != 1) return false;
+    if (s.shape == 0) {
+        const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+        const double length = s.length == 0.0 ? model.height * f : s.length;
+        const double width = s.width == 0.0 ? model.width * f : s.width;
+        std::vector<DVect3> corners;
+        Util::calculateCubeVertices(length, width, s.thickness, s.origin, s.dip, s.dipDirection, corners);
+        lattice.createBoxRegionNodes(global, corners, fill);
+        return true;
+    }
+    if (s.shape == 1) {
+        DVect3 a, b;
+        Util::getDipDDVect(s.length, s.dip, s.dipDirection, s.origin, 0.0, a, b);
+        const double r = 0.5 * s.thickness;
+        const DVect3 n = Orientation3::getNormFromDipDD(s.dip, s.dipDirection) * r;
+        lattice.createCylinderRegionNodes(global, a, b, r, n, s.sectorAngle, fill);
+        return true;
+    }
+    return false;
+}
+
+// The replica walk shared by the fillers. Replicas of the brick scaled by
+// fill.scale tile [lo, hi] from lo; a replica whose records' bounding box
+// cannot meet the region (mayHold false) is passed over, which changes
+// nothing but the time taken; a candidate is kept when inside() holds and
+// no exclusion region keeps it out.
+template <typename MayHold, typename Inside>
+int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVect3& hi, const DCube& extent,
+                   const QString& title, const Lattice::RegionFill& fill, MayHold mayHold, Inside inside) {
+    if (!lattice.nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
+    if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
+        throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
+    if (!finite(lo) || !finite(hi)) throw Exception("Refined nodes of region %1 need a finite box", fill.label);
+
+    const DVect3 edge = lattice.brickHeader_.edge() * fill.scale;
+    int64_t n[3];
+    double replicas = 1.0;
+    for (int a = 0; a < 3; ++a) {
+        const double count = std::floor((hi[a] - lo[a]) / edge[a]) + 1.0;
+        if (!(edge[a] > 0.0) || !std::isfinite(count) || count > double(INT32_MAX))
+            throw Exception("Refined nodes of region %1: the brick edge %2 m does not tile the box of %3 m", fill.label,
+                            edge[a], hi[a] - lo[a]);
+        n[a] = count < 1.0 ? 0 : int64_t(count);
+        replicas *= double(n[a]);
+    }
+    if (replicas > 1e15)
+        throw Exception("Refined nodes of region %1: too many brick replicas (%2)", fill.label, replicas);
+    const int64_t total = n[0] * n[1] * n[2];
+
+    // Scaled bounding box of the records, relative to a replica's origin.
+    const PbrickNode* records = lattice.brickNodes_.data();
+    const size_t recordCount = lattice.brickNodes_.size();
+    DCube recordBox;
+    for (size_t r = 0; r < recordCount; ++r)
+        recordBox.expand(records[r].position() * fill.scale);
+    const DVect3 pad = edge * 1e-6;
+
+    lattice.nodes_.resetChunks();
+    if (lattice.output_) lattice.output_->progress(-1, title);
+
+    const DVect3 origin = lo - lattice.brickHeader_.lower() * fill.scale;
+    const bool voronoi = global.state.useVoronoi;
+    const bool regionTestFlag = voronoi && fill.owner != nullptr;
+    const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
+
+    int64_t made = 0;
+    int64_t replica = 0;
+    int32_t lastPercent = 0;
+    for (int64_t i = 0; i < n[0]; ++i) {
+        for (int64_t j = 0; j < n[1]; ++j) {
+            for (int64_t k = 0; k < n[2]; ++k) {
+                ++replica;
+                const int32_t percent = int32_t((100 * replica) / (2 * total));
+                if (percent > lastPercent) {
+                    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+                    if (lattice.output_) lattice.output_->progress(percent, QString());
+                    lastPercent = percent;
+                }
+
+                const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
+                if (recordCount == 0 ||
+                    !mayHold(DCube(shift + recordBox.lower() - pad, shift + recordBox.upper() + pad)))
+                    continue;
+                for (size_t r = 0; r < recordCount; ++r) {
+                    const int32_t flags = records[r].flags;
+                    if (flags != 0 && !(flags & PbrickNode::Face) &&
+                        !(skinPlaced(flags, 0, i, n[0]) && skinPlaced(flags, 1, j, n[1]) &&
+                          skinPlaced(flags, 2, k, n[2])))
+                        continue;
+
+                    // P = origin + record position x scale + replica offset
+                    const DVect3 p = shift + records[r].position() * fill.scale;
+                    if (!inside(p)) continue;
+                    uint64_t state = 0;
+                    // With Voronoi cells only a finer region's own lattice
+                    // keeps a refined node out; the rest is trimmed later.
+                    if (global.isExcluded(p, state, fill.sizeFactor, fill.owner, regionTestFlag) &&
+                        (!voronoi || state == Exclude::ownLattice))
+                        continue;
+
+                    Node* node = new Node;
+                    node->position_ = p;
+                    node->state_ = state;
+                    node->material_ = fill.material;
+                    node->regionNumber_ = fill.regionNumber;
+                    node->regionFlag_ = regionNode ? 1 : 0;
+                    node->sizeFactor_ = fill.sizeFactor;
+                    try {
+                        lattice.addRegionNode(node, extent);
+                    } catch (...) {
+                        delete node;
+                        throw;
+                    }
+                    ++made;
+                }
+            }
+        }
+    }
+    lattice.nodes_.resetChunks();
+    if (lattice.output_) lattice.output_->progress(101, QString());
+    return made;
+}
+
+bool boxesMeet(const DCube& a, const DCube& b) { return a.intersects(b); }
+
+} // namespace
+
+void Lattice::addRegionNode(Node* node, const DCube& box) {
+    if (!nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
+    const size_t index = nodes_.size();
+    if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
+    if (!box.contains(node->position_)) node->state_ |= Node::bit(Node::OutsideInnerBox);
+    nodes_.push_back(node);
+    nodeCells_.get()->addNode(int(index), node->position_);
+}
+
+int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill) {
+    if (corners.size() < 8) throw Exception("A box region needs 8 corners, not %1", int64_t(corners.size()));
+    DCube range = generationBox(global);
+    range.expand(corners[7]);
+    DCube bounds;
+    for (size_t c = 0; c < 8; ++c)
+        bounds.expand(corners[c]);
+
+    // Edges from corner 3; a point is inside when each projection lies in
+    // [0, |e|]. An edge of length 0 projects everything to 0.
+    const DVect3 base = corners[3];
+    const DVect3 edges[3] = {corners[0] - base, corners[2] - base, corners[7] - base};
+    const double length[3] = {edges[0].mag(), edges[1].mag(), edges[2].mag()};
+    const auto inside = [&](const DVect3& p) {
+        const DVect3 d = p - base;
+        for (int e = 0; e < 3; ++e) {
+            const double t = length[e] > 0.0 ? d.dot(edges[e]) / length[e] : 0.0;
+            if (t < 0.0 || t > length[e]) return false;
+        }
+        return true;
+    };
+    const auto mayHold = [&](const DCube& replica) { return boxesMeet(replica, bounds); };
+    const QString title =
+        QStringLiteral("Making lattice array: Creating nodes within rectangular variable-res region %1")
+            .arg(fill.label);
+    const DCube extent(global.state.modelMin, global.state.modelMax);
+    return tileRegion(*this, global, range.lower(), range.upper(), extent, title, fill, mayHold, inside);
+}
+
+int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, const DVect3& b, double r, const DVect3& n,
+                                           double sectorAngle, const RegionFill& fill) {
+    DVect3 lo, hi;
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = std::min(a[i], b[i]) - r;
+        hi[i] = std::max(a[i], b[i]) + r;
+    }
+    const DVect3 axis = b - a;
+    const double L = axis.mag();
+    const DVect3 across = axis.cross(n);
+    const bool empty = !(L > 0.0) || !(r > 0.0) || !(n.mag() > 0.0) || !(across.mag() > 0.0);
+    const DVect3 u2 = empty ? DVect3() : n / n.mag();
+    const DVect3 u1 = empty ? DVect3() : across / across.mag();
+    const double twoPi = 2.0 * M_PI;
+
+    // t along the axis in [0, L], within r of it, angle from u1 towards u2
+    // in [0, sectorAngle].
+    const auto inside = [&](const DVect3& p) {
+        if (empty) return false;
+        const DVect3 d = p - a;
+        const double t = d.dot(axis) / L;
+        if (t < 0.0 || t > L) return false;
+        if ((d - axis * (t / L)).mag() > r) return false;
+        double angle = std::atan2(d.dot(u2), d.dot(u1));
+        if (angle < 0.0) angle += twoPi;
+        return angle <= sectorAngle;
+    };
+    const DCube bounds(lo, hi);
+    const auto mayHold = [&](const DCube& replica) { return !empty && boxesMeet(replica, bounds); };
+    const QString title =
+        QStringLiteral("Making lattice array: Creating nodes within cylindrical variable-res region %1")
+            .arg(fill.label);
+    const DCube extent = fill.owner ? generationBox(global) : DCube(global.state.modelMin, global.state.modelMax);
+    return tileRegion(*this, global, lo, hi, extent, title, fill, mayHold, inside);
+}
+
+int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, const DVect3& normal,
+                                        double halfThickness, const RegionFill& fill) {
+    const auto inside = [&](const DVect3& p) { return std::fabs((centre - p).dot(normal)) < halfThickness; };
+    // A replica meets the slab when its centre lies within the half
+    // thickness plus its half diagonal of the plane.
+    const auto mayHold = [&](const DCube& replica) {
+        const double reach = 0.5 * replica.size().mag() * normal.mag();
+        return std::fabs((centre - replica.centre()).dot(normal)) <= halfThickness + reach;
+    };
+    const QString title =
+        QStringLiteral("Making lattice array: Creating nodes within infinite plane variable-res region %1")
+            .arg(fill.label);
+    const DCube extent(global.state.modelMin, global.state.modelMax);
+    return tileRegion(*this, global, global.state.outerMin, global.state.outerMax, extent, title, fill, mayHold,
+                      inside);
+}
+
+bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    const double c = global.state.resolution;
+    const double modelResolution = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    if (model.seams.size() > size_t(Node::secondRegionFamily))
+        throw Exception("A model can hold at most %1 seams, not %2", Node::secondRegionFamily,
+                        int64_t(model.seams.size()));
+
+    bool filled = false;
+    for (size_t i = 0; i < model.seams.size(); ++i) {
+        const Seam* seam = model.seams[i];
+        if (!seam || seam->usesDefaultResolution()) continue;
+        const double R = seam->seamResolutionSI(fu);
+        if (!(R >= c / 20.0 && R <= 5.0 * c)) throw Exception("Unreasonable seam resolution");
+        if (!(modelResolution > 0.0)) throw Exception("Seam nodes need a positive model resolution");
+
+        RegionShape s;
+        s.kind = seam->seamType();
+        s.shape = seam->shape();
+        s.origin = seam->originSI(fu);
+        s.dipDirection = seam->dipDirection() * degreesToRadians;
+        placeInModel(model, seam->usesGlobalCoordinate(), s);
+        s.dip = seam->dip() * degreesToRadians;
+        s.thickness = s.shape == Seam::Cylinder ? seam->diameterSI(fu) : seam->thicknessSI(fu);
+        s.length = seam->lengthSI(fu);
+        s.width = seam->widthSI(fu);
+        s.sectorAngle = seam->arcAngle() * degreesToRadians;
+
+        RegionFill fill;
+        fill.scale = R / brickSpacing;
+        fill.regionNumber = int32_t(i);
+        fill.sizeFactor = R / modelResolution;
+        fill.material = 0;
+        fill.owner = nullptr;
+        fill.label = int32_t(i) + 1;
+        if (fillShape(*this, global, model, s, fill)) filled = true;
+    }
+    return filled;
+}
+
+bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t material,
+                                const std::vector<ResolutionSpecification>& specifications) {
+    const bool fu = model.useFieldUnits;
+    const double f = fu ? units::metresPerFoot : 1.0;
+    const double resolutionUnit = fu ? units::metresPerFoot : units::metresPerCentimetre;
+    if (specifications.size() > size_t(INT32_MAX - Node::secondRegionFamily))
+        throw Exception("Too many resolution specifications: %1", int64_t(specifications.size()));
+    for (size_t k = 0; k < specifications.size(); ++k) {
+        const double local = specifications[k].localResolution;
+        if (local < model.modelResolution && !(local > 0.0))
+            throw Exception("Resolution region %1 has the local resolution %2; it must be positive", int64_t(k + 1),
+                            local);
+    }
+
+    specificationResolutions_.clear();
+    for (const ResolutionSpecification& spec : specifications)
+        specificationResolutions_.push_back(spec.localResolution * resolutionUnit);
+
+    bool filled = false;
+    for (size_t k = specifications.size(); k-- > 0;) {
+        const ResolutionSpecification& spec = specifications[k];
+        if (!(spec.localResolution < model.modelResolution)) continue;
+
+        RegionShape s;
+        s.kind = spec.seamType;
+        s.shape = spec.shape;
+        s.origin = spec.origin * f;
+        s.dipDirection = spec.dipDirection * degreesToRadians;
+        placeInModel(model, spec.usesGlobalCoordinate, s);
+        s.dip = spec.dip * degreesToRadians;
+        s.thickness = spec.thickness * f;
+        s.length = spec.length * f;
+        s.width = spec.width * f;
+        s.sectorAngle = spec.width * degreesToRadians;
+
+        RegionFill fill;
+        fill.scale = specificationResolutions_[k] / brickSpacing;
+        fill.regionNumber = Node::secondRegionFamily + int32_t(k);
+        fill.sizeFactor = spec.localResolution / model.modelResolution;
+        fill.material = material;
+        fill.owner = &spec;
+        fill.label = int32_t(k) + 1;
+        if (fillShape(*this, global, model, s, fill)) filled = true;
+
+        // Regions behind this one in the list were filled already; their
+        // own lattices no longer need keeping clear.
+        if (ExcludeContainer* list = global.excludes()) list->removeByOwner(&spec);
+    }
+    return filled;
+}
+
+namespace generation {
+
+bool addSeams(Lattice& lattice, Global& global, ModelData& model) { return lattice.createSeamNodes(global, model); }
+
+bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
+                                  std::vector<ResolutionSpecification>& specifications) {
+    return lattice.createVarResNodes(global, model, mainRockMaterial, specifications);
+}
+
+} // namespace generation
+
+} // namespace morvellattice

@@ -1,0 +1,214 @@
+// Springs of the refined nodes: after the seam and resolution-region nodes
+// exist, every refined node is joined to the refined and base nodes around
+// it, with search radii that follow each node's own resolution.
+
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/SpringModelLookup.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/DomainRecords.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int candidateCapacity = 10000;
+constexpr double coincidenceDistance = 1e-10; // m
+constexpr double averagingDivisor = 1.9;
+constexpr int64_t candidatesPerEventCheck = 10000;
+
+enum class Pass { Seams, Regions };
+
+bool inSeam(int32_t region) { return region >= 0 && region < Node::secondRegionFamily; }
+bool inSpecification(int32_t region) { return region >= Node::secondRegionFamily; }
+
+// Search radius (m) of every node from its region number; a number that
+// names no region of the lists, or a region without a resolution, is
+// refused before anything is made.
+std::vector<double> searchRadii(const NodeArray& nodes, double baseRadius, const std::vector<double>& seamRadius,
+                                const std::vector<double>& specificationRadius) {
+    const size_t count = nodes.size();
+    std::vector<double> radius(count);
+    for (size_t a = 0; a < count; ++a) {
+        const int32_t region = nodes[a]->regionNumber_;
+        double w = baseRadius;
+        if (inSeam(region)) {
+            if (size_t(region) >= seamRadius.size())
+                throw Exception("Node %1 lies in seam %2, but the model has %3 seams", int64_t(a), region + 1,
+                                int64_t(seamRadius.size()));
+            w = seamRadius[size_t(region)];
+            if (!(w > 0.0 && std::isfinite(w)))
+                throw Exception("Node %1 lies in seam %2, which has no resolution of its own", int64_t(a), region + 1);
+        } else if (inSpecification(region)) {
+            const int64_t k = int64_t(region) - Node::secondRegionFamily;
+            if (size_t(k) >= specificationRadius.size())
+                throw Exception("Node %1 lies in resolution region %2, but there are %3 resolution regions", int64_t(a),
+                                k + 1, int64_t(specificationRadius.size()));
+            w = specificationRadius[size_t(k)];
+            if (!(w > 0.0 && std::isfinite(w)))
+                throw Exception("Node %1 lies in resolution region %2, which has no positive resolution", int64_t(a),
+                                k + 1);
+        } else if (region != -1) {
+            throw Exception("Node %1 has the invalid region number %2", int64_t(a), region);
+        }
+        radius[a] = w;
+    }
+    return radius;
+}
+
+// The pass of both kinds; specificationResolutions (m) by specification index.
+bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vector<double>& specificationResolutions,
+                      Pass pass) {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Refined springs need a model");
+    if (!lattice.nodeCells_) throw Exception("Refined springs need the node cell space to be set up first");
+
+    const bool fu = model.useFieldUnits;
+    const double factor = global->state.springSearchFactor;
+    const double modelResolution = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    // Spring lengths scale with the lattice's node spacing per model resolution.
+    const double K = global->state.resolution / modelResolution;
+    if (!(std::isfinite(K) && K > 0.0))
+        throw Exception("Refined springs need positive lattice and model resolutions, not %1 and %2 m",
+                        global->state.resolution, modelResolution);
+
+    const size_t seamCount = model.seams.size();
+    std::vector<double> seamRadius(seamCount, 0.0);
+    std::vector<ISpringModel*> seamModel(seamCount, nullptr);
+    for (size_t i = 0; i < seamCount; ++i) {
+        const Seam* seam = model.seams[i];
+        if (!seam) continue;
+        if (!seam->usesDefaultResolution()) seamRadius[i] = seam->seamResolutionSI(fu) * factor;
+        if (pass == Pass::Seams) seamModel[i] = SpringModelLookup::find(seam->springModel());
+    }
+    std::vector<double> specificationRadius;
+    for (double r : specificationResolutions)
+        specificationRadius.push_back(r * factor);
+    ISpringModel* const modelSpring = SpringModelLookup::find(model.springModel);
+
+    NodeArray& nodeArray = lattice.nodes_;
+    const std::vector<double> radius =
+        searchRadii(nodeArray, global->state.resolution * factor, seamRadius, specificationRadius);
+    const int64_t count = int64_t(nodeArray.size());
+
+    const bool seams = pass == Pass::Seams;
+    lattice.springs_.resetChunks();
+    if (lattice.output_)
+        lattice.output_->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
+                                                             "variable-resolution seams .. ")
+                                            : QStringLiteral("Making lattice array: Adding springs in "
+                                                             "variable-resolution regions.. "));
+
+    const NodeBucket& cells = *lattice.nodeCells_.get();
+    SpringBucket* springCells = lattice.springCells_.get();
+    Node* const* nodes = nodeArray.data();
+    std::vector<int> candidates(candidateCapacity);
+    int* const found = candidates.data();
+    int64_t made = 0;
+    int32_t lastPercent = 0;
+    int64_t seen = 0;
+
+    for (int64_t a = 0; a < count; ++a) {
+        const int32_t percent = int32_t((100 * (a + 1)) / count);
+        if (percent > lastPercent) {
+            if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+            if (lattice.output_) lattice.output_->progress(percent, QString());
+            lastPercent = percent;
+            seen = 0;
+        }
+
+        const Node& na = *nodes[a];
+        const int32_t ra = na.regionNumber_;
+        const bool refinedA = ra != -1;
+        const double w = radius[size_t(a)];
+        const int n = cells.findNodesInRange(nodeArray, -1.0, na.position_, w, found, candidateCapacity);
+        if (n > candidateCapacity - 1)
+            throw Exception(seams ? "addSeamSprings() buffer overflow!" : "addVarResSprings() buffer overflow!");
+
+        for (int c = 0; c < n; ++c) {
+            if (++seen % candidatesPerEventCheck == 0 && !facade::checkGuiEvents())
+                throw InterruptException("Cancel by user");
+            const int64_t o = found[c];
+            if (o <= a) continue; // each pair once, from its lower index
+            if (o >= count) throw Exception("A model corruption has occurred!");
+            const Node& nb = *nodes[o];
+            const int32_t ro = nb.regionNumber_;
+            const bool refinedO = ro != -1;
+            if (!refinedA && !refinedO) continue; // base pairs are joined already
+
+            const double d = (nb.position_ - na.position_).mag();
+            if (d < coincidenceDistance) throw Exception("Coincident nodes!");
+            // Within one region: K w; across regions or to the base: K (w + G) / 1.9.
+            const double limit = refinedO && ro == ra ? K * w : K * (radius[size_t(o)] + w) / averagingDivisor;
+            if (!(d < limit)) continue;
+
+            ISpringModel* springModel = modelSpring;
+            if (seams) {
+                springModel = nullptr;
+                if (inSeam(ra)) springModel = seamModel[size_t(ra)];
+                if (!springModel && inSeam(ro)) springModel = seamModel[size_t(ro)];
+                if (!springModel && (inSpecification(ra) || inSpecification(ro))) springModel = modelSpring;
+            }
+            if (lattice.nextSpringId_ == INT32_MAX) throw Exception("The lattice cannot number more springs");
+
+            SpringML* spring = new SpringML;
+            spring->id_ = lattice.nextSpringId_++;
+            spring->end1_ = a;
+            spring->end2_ = o;
+            if (springModel) {
+                spring->springModel_ = springModel;
+                spring->modelState_ = springModel->createSpringState();
+            }
+            lattice.springs_.push_back(spring);
+            if (springCells) springCells->insert(spring, nodeArray);
+            ++made;
+        }
+    }
+    lattice.springs_.resetChunks();
+    if (lattice.output_) lattice.output_->progress(101, QString());
+    return made > 0;
+}
+
+} // namespace
+
+bool Lattice::addSeamSprings(const ModelData& model) {
+    return joinRefinedNodes(*this, model, specificationResolutions_, Pass::Seams);
+}
+
+bool Lattice::addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
+    const double unit = model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre;
+    std::vector<double> resolutions;
+    resolutions.reserve(specifications.size());
+    for (const ResolutionSpecification& spec : specifications)
+        resolutions.push_back(spec.localResolution * unit);
+    return joinRefinedNodes(*this, model, resolutions, Pass::Regions);
+}
+
+namespace generation {
+
+void addSeamSprings(Lattice& lattice, ModelData& model) {
+    if (!lattice.addSeamSprings(model)) throw Exception("No springs created!");
+}
+
+void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications) {
+    if (!lattice.addVarResSprings(model, specifications)) throw Exception("No springs created!");
+}
+
+} // namespace generation
+
+} // namespace morvellattice

@@ -1,0 +1,97 @@
+// Springs of the base lattice: one between every two nodes closer than the
+// spring search radius.
+
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/SpringModelLookup.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+constexpr int candidateCapacity = 1000;
+constexpr double coincidenceDistance = 1e-10; // m
+} // namespace
+
+void Lattice::addLatticeSprings() {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Spring generation needs a model");
+    if (!nodeCells_) throw Exception("Spring generation needs the node cell space to be set up first");
+
+    progress(output_, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
+
+    const double radius = global->state.resolution * global->state.springSearchFactor;
+    nextSpringId_ = 1;
+    ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
+
+    // Positions and excavation marks side by side: the search reads them
+    // for about a hundred candidates per node.
+    const NodeBucket& cells = *nodeCells_.get();
+    const int64_t count = int64_t(nodes_.size());
+    std::vector<DVect3> position(static_cast<size_t>(count));
+    std::vector<uint8_t> excavated(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        position[size_t(i)] = nodes_[size_t(i)]->position_;
+        excavated[size_t(i)] = nodes_[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
+    }
+    const DVect3* p = position.data();
+    const uint8_t* dug = excavated.data();
+    int candidates[candidateCapacity];
+    int32_t lastPercent = 0;
+
+    for (int64_t a = 0; a < count; ++a) {
+        const int32_t percent = int32_t((100 * (a + 1)) / count);
+        if (percent > lastPercent) {
+            if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user!");
+            progress(output_, percent, QString());
+            lastPercent = percent;
+        }
+
+        const DVect3& pa = p[a];
+        const int found = cells.findNodesInRange(nodes_, -1.0, pa, radius, candidates, candidateCapacity);
+        if (found > candidateCapacity - 1) throw Exception("A model corruption has occurred!");
+
+        for (int c = 0; c < found; ++c) {
+            const int64_t b = candidates[c];
+            if (b <= a) continue; // each pair once, from its lower index
+            if (b >= count) throw Exception("A model corruption has occurred!");
+            // d = |p_b - p_a|; coincidence is tested before anything else
+            const double d = (p[b] - pa).mag();
+            if (d < coincidenceDistance) throw Exception("Coincident nodes!");
+            if (!(d < radius)) continue;
+            if (dug[a] | dug[b]) continue;
+
+            SpringML* spring = new SpringML;
+            spring->id_ = nextSpringId_++;
+            spring->end1_ = a;
+            spring->end2_ = b;
+            if (model) {
+                spring->springModel_ = model;
+                spring->modelState_ = model->createSpringState();
+            }
+            springs_.push_back(spring);
+        }
+    }
+    springs_.resetChunks();
+
+    if (!springCells_) springCells_.reset(new SpringBucket);
+    springCells_.get()->fill(springs_, cells, nodes_, radius, true);
+    progress(output_, 101, QString());
+}
+
+namespace generation {
+
+void addLatticeSprings(Lattice& lattice) { lattice.addLatticeSprings(); }
+
+} // namespace generation
+
+} // namespace morvellattice

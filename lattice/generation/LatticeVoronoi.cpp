@@ -1,0 +1,466 @@
+// Springs of a Voronoi lattice: coarse nodes overlapped by refined ones are
+// trimmed, the remaining nodes are tessellated with Voro++, and every face
+// shared by two cells becomes one spring carrying the face's area and
+// centroid. Nodes outside the model extent only shape the boundary cells and
+// are removed afterwards with their springs.
+
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/SpringModelLookup.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/ThreadPool.h"
+
+#include <voro++/voro++.hh>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double overlapFactor = 0.8;        // of resolution x the smaller size factor
+constexpr double trimSearchFactor = 1.5;     // of resolution x the scanning node's size factor
+constexpr double baseSizeBound = 0.99999999; // size factors at or above it are base nodes
+constexpr double tolerance = 1e-14;          // size-factor equality and coincidence (m)
+constexpr int trimCapacity = 10000;
+constexpr int64_t eventInterval = 10000; // candidates between event checks
+constexpr double nodesPerBlock = 6.0;
+constexpr int initialBlockRoom = 8; // particles per Voro++ block before it grows
+
+const char* const cancelled = "Cancel by user!";
+
+using Compute = voro::voro_compute<voro::container>;
+
+// A face-spring found by a cell computation. sequence numbers the faces of
+// a chunk that take an id, so that ids are the same whatever the chunking.
+struct FaceSpring {
+    int64_t sequence;
+    int32_t end1;
+    int32_t end2;
+    double area;    // m2
+    DVect3 contact; // m
+};
+
+// The faces of a run of consecutive Voro++ blocks, in block order.
+struct Chunk {
+    int32_t firstBlock = 0;
+    int32_t endBlock = 0;
+    int64_t faces = 0;            // faces that take a spring id
+    std::vector<FaceSpring> kept; // those whose two nodes stay
+};
+
+// The cells of a filled container, chunk by chunk, on any number of
+// participants (0 is the calling thread). Everything a participant writes
+// is its own (compute scratch, cell, vectors) or its chunk's; only the
+// calling thread reports progress and asks whether to go on.
+class Tessellation {
+public:
+    Tessellation(voro::container& container, const NodeArray& nodes, uint32_t participants,
+                 morvel::IKernelOutput* output)
+        : container_(container), nodes_(nodes.data()), nodeCount_(int64_t(nodes.size())), output_(output) {
+        const int32_t blocks = container.nxyz;
+        // Enough chunks for an even spread and a progress step well below
+        // one percent on a single thread.
+        const int32_t target = int32_t(std::max<uint32_t>(256, 64 * participants));
+        const int32_t length = std::max<int32_t>(1, blocks / target);
+        for (int32_t b = 0; b < blocks; b += length) {
+            Chunk c;
+            c.firstBlock = b;
+            c.endBlock = std::min(blocks, b + length);
+            chunks_.push_back(std::move(c));
+        }
+        for (uint32_t t = 0; t < participants; ++t)
+            workers_.emplace_back(new Worker(container, container.nx, container.ny, container.nz));
+    }
+
+    // Claims chunks until none is left or the run is stopped.
+    void claim(uint32_t participant) {
+        Worker& w = *workers_[participant];
+        for (;;) {
+            if (stop_.load(std::memory_order_relaxed)) return;
+            const size_t k = size_t(nextChunk_.fetch_add(1));
+            if (k >= chunks_.size()) return;
+            computeChunk(w, chunks_[k]);
+            if (participant == 0) reportProgress();
+        }
+    }
+
+    void stop() { stop_.store(true); }
+    bool cancelled() const { return cancelled_; }
+    std::vector<Chunk>& chunks() { return chunks_; }
+
+private:
+    struct Worker {
+        Worker(voro::container& c, int hx, int hy, int hz) : compute(c, hx, hy, hz) {}
+        Compute compute;
+        voro::voronoicell_neighbor cell;
+        std::vector<int> neighbours;
+        std::vector<int> faceVertices;
+        std::vector<double> vertices;
+    };
+
+    void computeChunk(Worker& w, Chunk& chunk) {
+        const voro::container& con = container_;
+        const int nx = con.nx;
+        const int nxy = con.nxy;
+        const uint64_t outside = Node::bit(Node::OutsideInnerBox);
+        int64_t cells = 0;
+        for (int32_t ijk = chunk.firstBlock; ijk < chunk.endBlock; ++ijk) {
+            const int k = ijk / nxy;
+            const int j = (ijk - k * nxy) / nx;
+            const int i = ijk - k * nxy - j * nx;
+            for (int q = 0; q < con.co[ijk]; ++q) {
+                if (!w.compute.compute_cell(w.cell, ijk, q, i, j, k)) continue;
+                ++cells;
+                const int own = con.id[ijk][q];
+                const double* pp = con.p[ijk] + 3 * q;
+                const DVect3 position(pp[0], pp[1], pp[2]);
+                const bool ownOutside = (nodes_[own]->state_ & outside) != 0;
+
+                w.cell.neighbors(w.neighbours);
+                w.cell.face_vertices(w.faceVertices);
+                w.cell.vertices(w.vertices); // relative to the particle
+                const int* fv = w.faceVertices.data();
+                const double* v = w.vertices.data();
+                const size_t faceCount = w.neighbours.size();
+                for (size_t f = 0; f < faceCount; ++f) {
+                    const int m = *fv;
+                    const int* corner = fv + 1;
+                    fv += m + 1;
+                    const int other = w.neighbours[f];
+                    // Walls are negative; a pair is made once, from its lower index.
+                    if (other <= own || other >= nodeCount_) continue;
+
+                    // Fan of triangles (v0, v_t, v_t+1): area = sum |(v_t - v0) x (v_t+1 - v0)| / 2,
+                    // centroid = sum(area_t (v0 + v_t + v_t+1) / 3) / area
+                    const DVect3 v0(v[3 * corner[0]], v[3 * corner[0] + 1], v[3 * corner[0] + 2]);
+                    double twiceArea = 0.0;
+                    DVect3 weighted;
+                    for (int t = 1; t + 1 < m; ++t) {
+                        const DVect3 v1(v[3 * corner[t]], v[3 * corner[t] + 1], v[3 * corner[t] + 2]);
+                        const DVect3 v2(v[3 * corner[t + 1]], v[3 * corner[t + 1] + 1], v[3 * corner[t + 1] + 2]);
+                        const double a = (v1 - v0).cross(v2 - v0).mag();
+                        twiceArea += a;
+                        weighted += (v0 + v1 + v2) * a;
+                    }
+                    if (!(twiceArea > 0.0)) continue; // a degenerate face joins nothing
+
+                    const int64_t sequence = chunk.faces++;
+                    if (ownOutside || (nodes_[other]->state_ & outside)) continue;
+                    chunk.kept.push_back(
+                        {sequence, own, other, 0.5 * twiceArea, position + weighted / (3.0 * twiceArea)});
+                }
+            }
+        }
+        computed_.fetch_add(cells, std::memory_order_relaxed);
+    }
+
+    // Percentage of computed cells; a grown one asks the interface first.
+    void reportProgress() {
+        if (nodeCount_ <= 0) return;
+        const int32_t percent = int32_t((100 * computed_.load(std::memory_order_relaxed)) / nodeCount_);
+        if (percent <= lastPercent_) return;
+        if (!facade::checkGuiEvents()) {
+            cancelled_ = true;
+            stop();
+            return;
+        }
+        if (output_) output_->progress(percent, QString());
+        lastPercent_ = percent;
+    }
+
+    voro::container& container_;
+    Node* const* nodes_;
+    int64_t nodeCount_;
+    std::vector<Chunk> chunks_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    std::atomic<int64_t> nextChunk_{0};
+    std::atomic<int64_t> computed_{0};
+    std::atomic<bool> stop_{false};
+    morvel::IKernelOutput* output_;
+    int32_t lastPercent_ = 0; // calling thread only
+    bool cancelled_ = false;  // calling thread only
+};
+
+class TessellationThread : public morvel::ThreadObject {
+public:
+    explicit TessellationThread(Tessellation* t) : tessellation_(t) {}
+    void run(uint32_t threadNumber, uint32_t) override { tessellation_->claim(threadNumber); }
+
+private:
+    Tessellation* tessellation_;
+};
+
+void detach(morvel::ThreadPool* pool, uint32_t threads) {
+    for (uint32_t i = 0; i < threads; ++i)
+        pool->getThread(i)->setObject(nullptr);
+}
+
+// The calling thread and the pool's threads claim the chunks together; a
+// failure on either side stops the others and is raised here once all
+// have returned (the caller's own failure first).
+void runTessellation(Tessellation& tessellation, morvel::ThreadPool* pool, uint32_t poolThreads) {
+    std::vector<TessellationThread> threads(poolThreads, TessellationThread(&tessellation));
+    for (uint32_t i = 0; i < poolThreads; ++i)
+        pool->getThread(i)->setObject(&threads[i]);
+    if (poolThreads > 0) pool->startAll();
+    try {
+        tessellation.claim(0);
+    } catch (...) {
+        tessellation.stop();
+        if (poolThreads > 0) {
+            pool->waitTillAllDone(morvel::ThreadPool::kNoTimeout);
+            detach(pool, poolThreads);
+            try {
+                pool->checkForErrors();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (poolThreads > 0) {
+        pool->waitTillAllDone(morvel::ThreadPool::kNoTimeout);
+        detach(pool, poolThreads);
+        pool->checkForErrors();
+    }
+}
+
+const Global& currentGlobal(const char* operation) {
+    const Global* g = Global::instance();
+    if (!g) throw Exception("%1 needs a model", operation);
+    return *g;
+}
+
+} // namespace
+
+void Lattice::trimOverlappedNodes() {
+    const Global& global = currentGlobal("Lattice::trimOverlappedNodes");
+    if (!modelData_) throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
+    if (!springs_.empty())
+        throw Exception("Lattice::trimOverlappedNodes needs a lattice without springs; %1 springs would lose their "
+                        "end nodes",
+                        int64_t(springs_.size()));
+    const int64_t count = int64_t(nodes_.size());
+    if (count > int64_t(INT32_MAX)) throw Exception("Too many nodes (%1) for the node cell space", count);
+
+    nodeCells_.reset(new NodeBucket);
+    generation::setupNodeCellSpace(*this, false);
+    NodeBucket& cells = *nodeCells_.get();
+    Node* const* nodes = nodes_.data();
+    for (int64_t i = 0; i < count; ++i)
+        cells.addNode(int(i), nodes[i]->position_);
+
+    const double c = global.state.resolution;
+    const uint64_t overlapped = Node::bit(Node::Overlapped);
+    std::vector<int> candidates(static_cast<size_t>(trimCapacity));
+    int64_t scanned = 0;
+    for (int64_t hi = 0; hi < count; ++hi) {
+        Node& h = *nodes[hi];
+        if (!(h.sizeFactor_ < baseSizeBound) || !h.regionFlag_) continue;
+        const double sh = h.sizeFactor_;
+        const int found =
+            cells.findNodesInRange(nodes_, sh, h.position_, sh * c * trimSearchFactor, candidates.data(), trimCapacity);
+        if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
+
+        for (int n = 0; n < found; ++n) {
+            if (++scanned % eventInterval == 0 && !facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+            const int64_t oi = candidates[size_t(n)];
+            if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
+            Node& o = *nodes[oi];
+            const double so = o.sizeFactor_;
+            if (std::fabs(so - sh) < tolerance) continue; // h itself and nodes of its size
+            const double w = (o.position_ - h.position_).mag();
+            if (w < tolerance) throw Exception("Coincident nodes!");
+            // The coarser of two nodes closer than 0.8 c min(s_o, s_h) goes.
+            if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state_ |= overlapped;
+        }
+    }
+    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+
+    NodeArray old = nodes_;
+    nodes_.clear();
+    for (Node* node : old) {
+        if (node->state_ & overlapped)
+            delete node;
+        else
+            nodes_.push_back(node);
+    }
+    nodes_.resetChunks();
+    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+}
+
+void Lattice::addVoronoiSprings(Global& global) {
+    const Global::Range* box = global.state.exclusionBox;
+    const DVect3 lo(box[0].min, box[1].min, box[2].min);
+    const DVect3 hi(box[0].max, box[1].max, box[2].max);
+    for (int a = 0; a < 3; ++a)
+        if (!(std::isfinite(lo[a]) && std::isfinite(hi[a]) && hi[a] > lo[a]))
+            throw Exception("Voronoi springs need a finite generation box of positive size, not %1 to %2 m along "
+                            "axis %3",
+                            lo[a], hi[a], a);
+    if (int64_t(nodes_.size()) > int64_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(nodes_.size()));
+
+    // Springs join nodes by index; none may outlive the renumbering.
+    if (springCells_) springCells_.get()->clear();
+    if (!springs_.empty()) destroySprings();
+
+    trimOverlappedNodes();
+    progress(output_, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
+
+    // Blocks of about six nodes: edge (V / (N div 6))^(1/3), n = trunc(L / edge) + 1.
+    const int64_t count = int64_t(nodes_.size());
+    const DVect3 length = hi - lo;
+    const double edge = std::cbrt(length.x() * length.y() * length.z() / double(count / int64_t(nodesPerBlock)));
+    int n[3];
+    for (int a = 0; a < 3; ++a) {
+        const double blocks = std::trunc(length[a] / edge) + 1.0;
+        n[a] = blocks < double(INT32_MAX) ? int(blocks) : INT32_MAX;
+    }
+    if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
+        throw Exception("Voronoi cells: %1 x %2 x %3 blocks are more than the library can index", n[0], n[1], n[2]);
+
+    nextSpringId_ = 0;
+    ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
+
+    // Radius-free, non-periodic; the library keeps no particle outside the box.
+    voro::container container(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), n[0], n[1], n[2], false, false, false,
+                              initialBlockRoom);
+    Node* const* nodes = nodes_.data();
+    for (int64_t i = 0; i < count; ++i) {
+        const DVect3& p = nodes[i]->position_;
+        container.put(int(i), p.x(), p.y(), p.z());
+    }
+
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
+    Tessellation tessellation(container, nodes_, poolThreads + 1, output_);
+
+    runTessellation(tessellation, pool, poolThreads);
+    if (tessellation.cancelled()) throw InterruptException(cancelled);
+
+    // Springs in block order; a face that touches an outside node takes its
+    // id but makes no spring, as if made and removed with that node.
+    size_t kept = 0;
+    int64_t faces = 0;
+    for (const Chunk& chunk : tessellation.chunks()) {
+        kept += chunk.kept.size();
+        faces += chunk.faces;
+    }
+    if (faces > int64_t(INT32_MAX)) throw Exception("Too many Voronoi springs (%1) for 32-bit ids", faces);
+    springs_.reserve(kept);
+    int64_t firstId = 0;
+    for (Chunk& chunk : tessellation.chunks()) {
+        for (const FaceSpring& f : chunk.kept) {
+            SpringML* spring = new SpringML;
+            spring->id_ = firstId + f.sequence;
+            spring->end1_ = f.end1;
+            spring->end2_ = f.end2;
+            spring->area_ = f.area;
+            spring->contactPoint_ = f.contact;
+            if (model) {
+                spring->springModel_ = model;
+                spring->modelState_ = model->createSpringState();
+            }
+            springs_.push_back(spring);
+        }
+        firstId += chunk.faces;
+        std::vector<FaceSpring>().swap(chunk.kept);
+    }
+    nextSpringId_ = int32_t(faces);
+    springs_.resetChunks();
+
+    removeOutsideSprings();
+    removeOutsideNodes();
+
+    nodeCells_.reset(new NodeBucket);
+    generation::setupNodeCellSpace(*this, false);
+    NodeBucket& cells = *nodeCells_.get();
+    const int64_t remaining = int64_t(nodes_.size());
+    for (int64_t i = 0; i < remaining; ++i)
+        cells.addNode(int(i), nodes_[size_t(i)]->position_);
+    if (!springCells_) springCells_.reset(new SpringBucket);
+    springCells_.get()->fill(springs_, cells, nodes_, global.state.resolution * global.state.springSearchFactor, true);
+    progress(output_, 101, QString());
+}
+
+void Lattice::removeOutsideSprings() {
+    if (!currentGlobal("Lattice::removeOutsideSprings").state.useVoronoi) return;
+    const uint64_t outside = Node::bit(Node::OutsideInnerBox);
+    Node* const* nodes = nodes_.data();
+    const int64_t nodeCount = int64_t(nodes_.size());
+    auto outsideEnd = [&](int64_t i) {
+        if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
+        return (nodes[i]->state_ & outside) != 0;
+    };
+    for (const SpringML* s : springs_) {
+        outsideEnd(s->end1_);
+        outsideEnd(s->end2_);
+    }
+
+    SpringList old = springs_;
+    springs_.clear();
+    for (SpringML* s : old) {
+        if (outsideEnd(s->end1_) || outsideEnd(s->end2_))
+            delete s;
+        else
+            springs_.push_back(s);
+    }
+    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    springs_.resetChunks();
+}
+
+void Lattice::removeOutsideNodes() {
+    if (!currentGlobal("Lattice::removeOutsideNodes").state.useVoronoi) return;
+    const uint64_t outside = Node::bit(Node::OutsideInnerBox);
+    const int64_t count = int64_t(nodes_.size());
+
+    // New index of every kept node, -1 for a removed one.
+    std::vector<int64_t> renumber(size_t(count), -1);
+    int64_t next = 0;
+    for (int64_t i = 0; i < count; ++i)
+        if (!(nodes_[size_t(i)]->state_ & outside)) renumber[size_t(i)] = next++;
+    for (const SpringML* s : springs_) {
+        const int64_t e[2] = {s->end1_, s->end2_};
+        for (int64_t end : e)
+            if (end < 0 || end >= count || renumber[size_t(end)] < 0)
+                throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
+    }
+
+    NodeArray old = nodes_;
+    nodes_.clear();
+    for (Node* node : old) {
+        if (node->state_ & outside)
+            delete node;
+        else
+            nodes_.push_back(node);
+    }
+    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    nodes_.resetChunks();
+    for (SpringML* s : springs_) {
+        s->end1_ = renumber[size_t(s->end1_)];
+        s->end2_ = renumber[size_t(s->end2_)];
+    }
+    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+}
+
+namespace generation {
+
+void addVoronoiSprings(Lattice& lattice, Global& global) { lattice.addVoronoiSprings(global); }
+
+} // namespace generation
+
+} // namespace morvellattice

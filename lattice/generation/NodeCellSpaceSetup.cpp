@@ -1,0 +1,45 @@
+// Sizing of the lattice's node cell space before the nodes are generated.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/NodeBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+namespace generation {
+
+void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Lattice::setupNodeCellSpace: Global::instance() returns null!");
+    const ModelData* model = lattice.modelData_;
+    if (!model) throw Exception("Lattice::setupNodeCellSpace: the lattice has no model description");
+
+    // Cells fine enough for the smallest resolution, but not finer than
+    // 0.15 resolutions when refined regions are much finer than the lattice.
+    const double c = global->state.resolution;
+    const double s = model->smallestResolution(model->useFieldUnits);
+    const double edge = (s > 0.0 && c / s > 20.0) ? 0.15 * c : std::min(c, 3.0 * s);
+
+    DVect3 lower = global->state.modelMin;
+    DVect3 upper = global->state.modelMax;
+    if (useVoronoi) {
+        const Global::Range* box = global->state.exclusionBox;
+        lower = DVect3(box[0].min, box[1].min, box[2].min);
+        upper = DVect3(box[0].max, box[1].max, box[2].max);
+    }
+
+    NodeBucket* cells = lattice.nodeCells_.get();
+    if (!cells) {
+        cells = new NodeBucket;
+        lattice.nodeCells_.reset(cells);
+    }
+    cells->setup(edge * edge * edge, lower, upper);
+}
+
+} // namespace generation
+} // namespace morvellattice

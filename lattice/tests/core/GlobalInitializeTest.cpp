@@ -1,0 +1,699 @@
+#include "core/Global.h"
+#include "core/InitializationReport.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/NodeBucket.h"
+#include "generation/Pbrick.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Random.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class NoticeOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString& text) override { notices << text; }
+
+    QStringList notices;
+};
+
+// Relative comparison; 1e-12 covers the rounding of one product chain.
+void expectNear(double expected, double actual, const char* what) {
+    EXPECT_NEAR(expected, actual, 1e-12 * std::max(1.0, std::fabs(expected))) << what;
+}
+
+// A brick of one plain node in the box [0, 0.2]^3: volume per node 0.008,
+// so the lattice resolution is 0.2 x the length scale.
+QByteArray oneNodeBrick() {
+    Pbrick header;
+    header.numb = 1;
+    for (int a = 0; a < 3; ++a)
+        header.boxMax[a] = 0.2;
+    PbrickNode node;
+    for (int a = 0; a < 3; ++a)
+        node.pos[a] = 0.1;
+    node.radius = 0.05;
+    node.density = 2650.0;
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(&node), sizeof node);
+    return bytes;
+}
+
+struct SpringModelCall {
+    QString model;
+    int index;
+    double value;
+};
+std::vector<SpringModelCall> springModelCalls;
+bool recordLoadedModel(const QString& model, int index, double value) {
+    springModelCalls.push_back({model, index, value});
+    return model == "Loaded";
+}
+
+// A 1 m cube (SI) of one rock at 20 cm resolution, generated from the
+// one-node brick; no wells, seams, fluid, heat or sub-lattice.
+class ModelInitialisation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile brick(dir.filePath("pbrick.bin"));
+        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
+        brick.write(oneNodeBrick());
+        brick.close();
+
+        model.modelType = 1;
+        model.length = model.width = model.height = 1.0;
+        model.modelResolution = 20.0;
+        model.useVoronoi = false;
+        model.material = "rock";
+        MaterialProperty rock;
+        rock.name = "rock";
+        rock.density = 2650;
+        rock.youngsModulus = 2e10;
+        rock.poissonsRatio = 0.25;
+        model.materials["rock"] = rock;
+        report.continuePastMissing = true;
+
+        springModelCalls.clear();
+        global = std::make_unique<Global>(&out);
+    }
+    void TearDown() override {
+        global.reset();
+        facade::installEventCheck(nullptr);
+        facade::installSpringModelPropertySetter(nullptr);
+    }
+
+    // Runs the build as far as this build can; returns the closing message.
+    std::string initializeAsFarAsPossible(bool skipSubLattice = true) {
+        try {
+            global->initialize(&model, false, dir.path(), {}, skipSubLattice, &report);
+        } catch (const StageUnavailable& e) {
+            ADD_FAILURE() << "a missing stage ended a build that may go on: " << e.what();
+        } catch (const Exception& e) {
+            return e.what();
+        }
+        return std::string(); // success
+    }
+    bool ran(const QString& stage) const { return report.ranStages().contains(stage); }
+    bool appears(const QString& stage) const {
+        for (const auto& s : report.stages)
+            if (s.name == stage) return true;
+        return false;
+    }
+    // The closing message a run that skipped these stages must give.
+    static std::string incomplete(const QStringList& waiting) {
+        if (waiting.isEmpty()) return std::string();
+        return QStringLiteral("Model initialisation is incomplete: %1 stages wait for subsystems that are not in "
+                              "this build: %2")
+            .arg(waiting.size())
+            .arg(waiting.join("; "))
+            .toStdString();
+    }
+
+    QTemporaryDir dir;
+    NoticeOutput out;
+    ModelData model;
+    InitializationReport report;
+    std::unique_ptr<Global> global;
+};
+
+} // namespace
+
+// ---- Resolution, time step and lattice constants ----
+
+TEST_F(ModelInitialisation, resolutionAndFirstTimeStepFollowTheLengthScaleInBothUnitSystems) {
+    struct Case {
+        bool fieldUnits;
+        double modelResolution; // cm, or ft
+        double h;               // length scale
+    } cases[] = {
+        {false, 20.0, 1.0},  // 20 cm = the brick's own spacing
+        {true, 20.0, 30.48}, // 20 ft
+        {false, 5.0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits << " resolution " << c.modelResolution);
+        global.reset();
+        report.stages.clear();
+        model.useFieldUnits = c.fieldUnits;
+        model.modelResolution = c.modelResolution;
+        global = std::make_unique<Global>(&out);
+        initializeAsFarAsPossible();
+
+        expectNear(0.2 * c.h, global->state.resolution, "resolution = cbrt(brick volume per node) x h");
+        expectNear(5e-6 * c.h, global->state.timeStep, "first time step");
+        ASSERT_NE(nullptr, global->L());
+        expectNear(5e-6 * c.h, global->L()->timeStepEstimate_, "lattice time step");
+    }
+}
+
+TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringModel) {
+    struct Case {
+        bool voronoi;
+        double p1, f, p2, p3, fluidVolume;
+    } cases[] = {
+        {false, 1.42, 0.56, 1.15, 2.82, 1.18},
+        {true, 2.634, 0.32, 1.15, 1.7, 0.81},
+    };
+    facade::installSpringModelPropertySetter(recordLoadedModel);
+    model.springModel = "Loaded";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "voronoi " << c.voronoi);
+        global.reset();
+        springModelCalls.clear();
+        model.useVoronoi = c.voronoi;
+        global = std::make_unique<Global>(&out);
+        initializeAsFarAsPossible();
+
+        const Global::State& s = global->state;
+        EXPECT_EQ(c.p1, s.springProperty1);
+        EXPECT_EQ(c.f, s.latticeConstantF);
+        EXPECT_EQ(c.p2, s.springProperty2);
+        EXPECT_EQ(c.p3, s.springProperty3);
+        EXPECT_EQ(c.fluidVolume, s.fluidVolumeFactor);
+
+        ASSERT_EQ(5u, springModelCalls.size());
+        const double expected[5] = {c.p1, c.p2, c.p3, 0.175, s.resolution};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ("Loaded", springModelCalls[i].model);
+            EXPECT_EQ(i + 1, springModelCalls[i].index);
+            EXPECT_EQ(expected[i], springModelCalls[i].value) << "property " << i + 1;
+        }
+    }
+}
+
+TEST_F(ModelInitialisation, aSpringModelThatIsNotLoadedGetsNoProperties) {
+    facade::installSpringModelPropertySetter(recordLoadedModel);
+    model.springModel = "Elsewhere";
+    global->applySpringModelProperties(model);
+    ASSERT_EQ(1u, springModelCalls.size()); // the lookup answered "not loaded"
+}
+
+TEST_F(ModelInitialisation, copiesAccumulatorLimitsInOrderAndSeedsTheGenerator) {
+    model.deterministicBehaviorType = 2;
+    model.avgPipeLengthAccumulatorLimit = 1;
+    model.unbalancedFlowRateAccumulatorLimit = 2;
+    model.maxFlowRateAccumulatorLimit = 3;
+    model.flowRateAccumulatorLimit = 4;
+    model.proppantConcIncrementAccumulatorLimit = 5;
+    model.nodalForcesAccumulatorLimit = 6;
+    model.momentAccumulatorLimit = 7;
+    model.seedValue = 4242;
+    const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    initializeAsFarAsPossible();
+
+    const morvel::AccumulatorConfig& config = morvel::Accumulator::config_;
+    EXPECT_EQ(2, config.deterministicType);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(i + 1.0, config.limits[i]) << "limit " << i;
+    EXPECT_EQ(4242, Random::GetInfo());
+    morvel::Accumulator::config_ = saved;
+}
+
+// ---- Run parameters ----
+
+TEST_F(ModelInitialisation, runParametersAreConvertedOnceToSI) {
+    model.calibrationVelocity = 2.0;
+    model.calibrationConfinementPressure = 3.0;
+    model.fixedApertureCap = 0.5;
+    model.initialRockTemperature = 212.0;
+    model.initialInjectedFluidTemperature = 32.0;
+    model.simplifiedMaxTimeStep = 2.0;
+    model.shearVolumeThreshold = 1.0;
+    model.stimulatedAreaConductivityThreshold = 1.0;
+    model.stimulatedAreaApertureCap = 0.3;
+    model.looseNodeApertureLimit = 1.0;
+    model.gravity = 32.174;
+    model.simplifiedFluidVelocityFactor = 0.0;
+
+    struct Case {
+        bool fieldUnits;
+        double velocity, confinement, apertureCap, rockTemperature, fluidTemperature, maxStep, shearThreshold,
+            areaThreshold, looseLimit, gravity;
+    } cases[] = {
+        {false, 2.0, 3e6, 0.5, 212.0, 32.0, 2.0, 1.0, 1.0, 1.0, 32.174},
+        {true, 0.6096, 3.0 * 6894.757, 0.0127, 100.0, 0.0, 120.0, 0.0254, 9.869233e-16 * 0.3048, 0.0254,
+         32.174 * 0.3048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits);
+        model.useFieldUnits = c.fieldUnits;
+        global->copyRunParameters(model, true, false);
+        const Global::State& s = global->state;
+        EXPECT_TRUE(s.calibrationMode);
+        expectNear(c.velocity, s.calibrationVelocity, "calibration velocity, m/s");
+        expectNear(c.confinement, s.calibrationConfinement, "calibration confinement, Pa");
+        expectNear(c.apertureCap, s.fixedApertureCap, "fixed aperture cap, m");
+        expectNear(c.rockTemperature, s.rockTemperature, "rock temperature, C");
+        expectNear(c.fluidTemperature, s.injectedFluidTemperature, "injected fluid temperature, C");
+        expectNear(c.maxStep, s.simplifiedMaxTimeStep, "simplified maximum step, s");
+        expectNear(c.shearThreshold, s.shearVolumeThreshold, "shear volume threshold");
+        expectNear(c.areaThreshold, s.stimulatedAreaThreshold, "stimulated-area threshold, m3");
+        expectNear(0.3, s.stimulatedAreaCap, "stimulated-area cap is never converted");
+        expectNear(c.looseLimit, s.looseNodeApertureLimit, "loose-node aperture limit, m");
+        expectNear(c.gravity, s.gravity, "gravity, m/s2");
+        EXPECT_EQ(1.0, global->simplifiedLogic().fluidVelocityFactor) << "a vanishing factor becomes 1";
+    }
+}
+
+TEST_F(ModelInitialisation, keepApertureFlagLeavesAllowApertureChangeAlone) {
+    model.allowApertureChange = false;
+    global->state.allowApertureChange = true;
+    global->copyRunParameters(model, false, true);
+    EXPECT_TRUE(global->state.allowApertureChange);
+    global->copyRunParameters(model, false, false);
+    EXPECT_FALSE(global->state.allowApertureChange);
+}
+
+TEST_F(ModelInitialisation, proppantParametersWithFluidFlow) {
+    struct Case {
+        bool fieldUnits;
+        double density, modulus, fraction, diameter;
+        double expectedDensity, expectedModulus, expectedFraction, expectedDiameter;
+    } cases[] = {
+        {false, 2650.0, 200.0, 0.995, 0.5, 2650.0, 2e8, 0.99, 5e-4}, // fraction capped at 0.99 x bound
+        {true, 165.0, 1000.0, 0.6, 0.02, 165.0 * 16.0184633, 6894757.0, 0.6, 0.02 * 0.0254},
+        {false, 1500.0, 1.0, 0.0, 1.0, 1500.0, 1e6, 1.0, 1e-3}, // no fraction: the bound stays
+    };
+    model.fluidFlowOption = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits << " fraction " << c.fraction);
+        global.reset();
+        report.stages.clear();
+        model.useFieldUnits = c.fieldUnits;
+        model.proppant.particleDensity = c.density;
+        model.proppant.packConfinedModulus = c.modulus;
+        model.proppant.maxNoLoadPackingFraction = c.fraction;
+        model.proppant.particleDiameter = c.diameter;
+        global = std::make_unique<Global>(&out);
+        initializeAsFarAsPossible();
+
+        const Global::State& s = global->state;
+        expectNear(c.expectedDensity, s.particleDensity, "particle density, kg/m3");
+        expectNear(c.expectedModulus, s.packedModulus, "packed modulus, Pa");
+        expectNear(c.expectedFraction, s.maxPackingFraction, "maximum packing fraction");
+        expectNear(c.expectedDiameter, s.particleDiameter, "particle diameter, m");
+    }
+}
+
+// ---- Stages ----
+
+TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest) {
+    const std::string message = initializeAsFarAsPossible();
+
+    // Every stage in build order, whether this build has its subsystem or not.
+    const QStringList order = {"Global::copyRunParameters",
+                               "Global::buildMaterialTable",
+                               "Lattice::readPBrick",
+                               "Global::applySpringModelProperties",
+                               "Global::addSegmentResolutionDomains",
+                               "Global::buildExclusionRegions",
+                               "TimeHist",
+                               "Lattice::setupNodeCellSpace",
+                               "Lattice::buildMaterialTable",
+                               "Lattice::createNodesFromBricks",
+                               "Lattice::addLatticeSprings",
+                               "Lattice::addSeams",
+                               "Lattice::addVariableResolutionRegions",
+                               "Lattice::applyJointSetsToSprings",
+                               "Lattice::addJointSets",
+                               "Lattice::addLayerJointSets",
+                               "Lattice::setupSpringModels",
+                               "Lattice::finishSpringSetup",
+                               "Lattice::removeLooseNodes",
+                               "Lattice::assignJointProperties",
+                               "Lattice::resetBulkModulus",
+                               "Global::computeTimestep",
+                               "Lattice::markClusterNodesAndSprings",
+                               "Lattice::initializeConnectivityPath",
+                               "IGlobal::buildZoneGrid",
+                               "StageSetup::setup",
+                               "Global::setupHistories",
+                               "Global::computeReferenceMinimumStress"};
+    QStringList reached;
+    for (const auto& stage : report.stages) {
+        reached << stage.name;
+        if (!stage.ran()) {
+            EXPECT_FALSE(stage.subsystem.isEmpty()) << qPrintable(stage.name);
+        }
+    }
+    EXPECT_EQ(order, reached);
+
+    // The lattice core's own stages always run.
+    for (const char* stage :
+         {"Global::copyRunParameters", "Global::buildMaterialTable", "Lattice::readPBrick",
+          "Global::applySpringModelProperties", "Global::addSegmentResolutionDomains", "Global::buildExclusionRegions",
+          "Lattice::setupNodeCellSpace", "IGlobal::buildZoneGrid", "Global::computeReferenceMinimumStress"})
+        EXPECT_TRUE(ran(stage)) << stage;
+    // A build that skipped stages is never reported as a ready model.
+    EXPECT_EQ(incomplete(report.waitingStages()), message);
+
+    // What the existing stages built.
+    const Global::State& s = global->state;
+    EXPECT_EQ(DVect3(-1.0, -0.5, -1.0), s.modelMin);
+    EXPECT_EQ(DVect3(0.0, 0.5, 0.0), s.modelMax);
+    ASSERT_NE(nullptr, global->L());
+    ASSERT_NE(nullptr, global->L()->nodeCells_.get());
+    EXPECT_TRUE(global->L()->nodeCells_.get()->hasCells());
+    EXPECT_EQ(1, global->zoneGrid().zoneCount());
+    EXPECT_EQ(nullptr, global->excludes()) << "the exclusion regions live only while the lattice is generated";
+    EXPECT_TRUE(s.rollerExcludes.empty());
+    EXPECT_EQ(QStringList({"Please wait, initializing model", ""}), out.notices);
+}
+
+TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
+    struct Case {
+        const char* name;
+        void (*setUp)(ModelData&);
+        bool skipSubLattice;
+        QStringList reached; // run or waiting
+        QStringList absent;  // not reached
+    } cases[] = {
+        {"voronoi",
+         [](ModelData& m) { m.useVoronoi = true; },
+         true,
+         {"Lattice::addVoronoiSprings"},
+         {"Lattice::addLatticeSprings", "FluidJoint pressure-drop weight"}},
+        {"fluid flow",
+         [](ModelData& m) {
+             m.fluidFlowOption = true;
+             m.matrixFlowOption = true;
+         },
+         true,
+         {"Global::setupFluidNetwork", "Global::setupBoreholes", "Lattice::countClusterFluidNodes",
+          "Lattice::computeMatrixTimeStep", "FluidJoint::mapClusterFluidJoints", "FluidJoint current fluid value"},
+         {"Lattice::initializeTemperatures"}},
+        {"thermal",
+         [](ModelData& m) { m.thermalActive = true; },
+         true,
+         {"Lattice::initializeTemperatures", "Lattice::applyTemperatureBoundaries",
+          "Lattice::computeConductionTimeStep"},
+         {"Global::setupFluidNetwork"}},
+        {"sub-lattice", [](ModelData& m) { m.subgridActive = true; }, false, {"SBLattice::create"}, {}},
+        {"sub-lattice skipped",
+         [](ModelData& m) { m.subgridActive = true; },
+         true,
+         {},
+         {"SBLattice::create", "Lattice::setupCalibrationMode", "Lattice::addSeamSprings",
+          "Lattice::addVarResSprings"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        global.reset();
+        report.stages.clear();
+        out.notices.clear();
+        ModelData saved = model;
+        c.setUp(model);
+        global = std::make_unique<Global>(&out);
+        const std::string message = initializeAsFarAsPossible(c.skipSubLattice);
+
+        for (const QString& stage : c.reached)
+            EXPECT_TRUE(appears(stage)) << qPrintable(stage);
+        for (const QString& stage : c.absent)
+            EXPECT_FALSE(appears(stage)) << qPrintable(stage);
+        EXPECT_EQ(incomplete(report.waitingStages()), message);
+        EXPECT_EQ(model.subgridActive && !c.skipSubLattice, out.notices.contains("Initializing sub-lattice grid"));
+        if (c.skipSubLattice) {
+            EXPECT_EQ(nullptr, global->subLattice());
+        }
+        model = saved;
+    }
+}
+
+TEST_F(ModelInitialisation, withoutReportTheFirstMissingStageEndsTheInitialisation) {
+    initializeAsFarAsPossible();
+    QString firstMissing;
+    for (const auto& stage : report.stages)
+        if (!stage.ran()) {
+            firstMissing = stage.missing;
+            break;
+        }
+
+    // Without a report, and with one that does not let the build go on.
+    InitializationReport stopping;
+    for (InitializationReport* r : {static_cast<InitializationReport*>(nullptr), &stopping}) {
+        SCOPED_TRACE(r ? "stopping report" : "no report");
+        global.reset();
+        global = std::make_unique<Global>(&out);
+        try {
+            EXPECT_TRUE(global->initialize(&model, false, dir.path(), {}, true, r).isNull());
+            EXPECT_TRUE(firstMissing.isEmpty()) << "initialisation reported success for a model it could not build";
+        } catch (const StageUnavailable& e) {
+            EXPECT_EQ(firstMissing, e.operation());
+            EXPECT_EQ(QString("%1 is not available in this build (%2)").arg(e.operation(), e.subsystem()).toStdString(),
+                      e.what());
+        }
+    }
+    EXPECT_TRUE(stopping.waitingStages().isEmpty());
+    EXPECT_FALSE(stopping.stages.empty());
+}
+
+TEST_F(ModelInitialisation, aRealFailureEndsTheBuildEvenWhenMissingStagesAreSkipped) {
+    QFile brick(dir.filePath("pbrick.bin"));
+    ASSERT_TRUE(brick.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    brick.write(oneNodeBrick().left(80)); // cut inside the node record
+    brick.close();
+
+    const std::string message = initializeAsFarAsPossible();
+    EXPECT_NE(std::string::npos, message.find("pbrick.bin")) << message;
+    EXPECT_EQ(QStringList({"Global::copyRunParameters", "Global::buildMaterialTable"}), report.ranStages());
+}
+
+TEST_F(ModelInitialisation, aCancelEndsTheBuildWithCancelByUser) {
+    struct Case {
+        bool (*check)();
+        bool latticeExists;
+    } cases[] = {
+        {[] { return false; }, false}, // at the first check, before the lattice
+        {[] { return !Global::instance() || !Global::instance()->L(); }, true}, // once nodes are being made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lattice exists " << c.latticeExists);
+        facade::installEventCheck(c.check);
+        global.reset();
+        report.stages.clear();
+        global = std::make_unique<Global>(&out);
+        try {
+            global->initialize(&model, false, dir.path(), {}, true, &report);
+            FAIL() << "a cancelled initialisation reported success";
+        } catch (const InterruptException& e) {
+            EXPECT_EQ(0, std::strncmp("Cancel by user", e.what(), 14)) << e.what();
+        }
+        EXPECT_EQ(c.latticeExists, global->L() != nullptr);
+        EXPECT_FALSE(appears("Lattice::applyJointSetsToSprings")) << "the build went on after the cancel";
+    }
+}
+
+// ---- Segment resolution domains ----
+
+TEST(SegmentResolutionDomains, aCylinderFollowsEveryClusterSegmentFinerThanTheModel) {
+    struct Case {
+        const char* name;
+        bool fieldUnits;
+        int32_t type;
+        double linerThickness, linerResolution;
+        DVect3 end;
+        bool expected;
+        double dip, dipDirection, thickness;
+    } cases[] = {
+        {"east", false, Segment::ClusterSegment, 0.1, 10.0, DVect3(10, 0, 0), true, 0.0, 90.0, 0.4},
+        {"down", false, Segment::ClusterSegment, 0.1, 10.0, DVect3(0, 0, -10), true, 90.0, 0.0, 0.4},
+        {"field units: radius in inches", true, Segment::ClusterSegment, 0.1, 10.0, DVect3(0, 10, 0), true, 0.0, 0.0,
+         2.0 * 2.4 / 12.0},
+        {"as fine as the model", false, Segment::ClusterSegment, 0.1, 20.0, DVect3(10, 0, 0), false, 0, 0, 0},
+        {"no liner thickness", false, Segment::ClusterSegment, 0.0, 10.0, DVect3(10, 0, 0), false, 0, 0, 0},
+        {"open hole", false, Segment::OpenHole, 0.1, 10.0, DVect3(10, 0, 0), false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData model;
+        model.useFieldUnits = c.fieldUnits;
+        model.modelResolution = 20.0;
+        model.flatJointModelActive = true;
+        model.flatJointDiskRadiusMultiplier = 0.7;
+        model.flatJointContactPoints = 5;
+        HfBorehole well;
+        well.radius = c.fieldUnits ? 2.4 : 0.2;
+        well.usesGlobalCoordinate = true;
+        Segment segment;
+        segment.type = c.type;
+        segment.linerThickness = c.linerThickness;
+        segment.linerResolution = c.linerResolution;
+        segment.end = c.end;
+        well.segments.push_back(segment);
+        model.boreholes.push_back(well);
+
+        Global global(nullptr);
+        std::vector<ResolutionSpecification> domains(1); // the caller's domains stay first
+        global.addSegmentResolutionDomains(model, domains);
+        ASSERT_EQ(c.expected ? 2u : 1u, domains.size());
+        if (!c.expected) continue;
+        const ResolutionSpecification& d = domains[1];
+        EXPECT_EQ(DVect3(), d.origin);
+        EXPECT_NEAR(c.dip, d.dip, 1e-12);
+        EXPECT_NEAR(c.dipDirection, d.dipDirection, 1e-12);
+        EXPECT_NEAR(c.thickness, d.thickness, 1e-12);
+        EXPECT_EQ(10.0, d.length);
+        EXPECT_EQ(360.0, d.width);
+        EXPECT_EQ(ResolutionSpecification::Cylinder, d.shape);
+        EXPECT_EQ(ResolutionSpecification::ClosedVolume, d.seamType);
+        EXPECT_EQ(10.0, d.localResolution);
+        EXPECT_TRUE(d.usesGlobalCoordinate);
+        EXPECT_TRUE(d.usesFlatJointModel);
+        EXPECT_EQ(0.7, d.flatJointDiskRadiusMultiplier);
+        EXPECT_EQ(5, d.flatJointNumberOfContactPoints);
+    }
+}
+
+// ---- Histories ----
+
+TEST(HistorySetup, eachTypeGoesToItsMaker) {
+    // The maker a type needs first: the nearest node and the node history of
+    // its kind, the history subsystem's own set-up, or none at all (then the
+    // set-up goes on to the seam histories).
+    const QStringList velocity = {"Lattice::findClosestNode", "VelHist"};
+    const QStringList displacement = {"Lattice::findClosestNode", "DispHist"};
+    const QStringList total = {"Lattice::findClosestNode", "TotalDispHist"};
+    const QStringList maker = {"Global::setupHistory"};
+    const QStringList none = {"Lattice::prepareSeamHistories", ""};
+    struct Case {
+        int32_t type;
+        const QStringList& firstMissing; // "" : the set-up finished
+    } cases[] = {
+        {1, velocity}, {3, velocity}, {56, velocity}, {4, displacement}, {6, displacement}, {57, displacement},
+        {27, total},   {29, total},   {7, maker},     {77, maker},       {14, none},        {15, none},
+        {18, none},    {24, none},    {45, none},     {46, none},        {0, none},         {78, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        ModelData model;
+        History definition;
+        definition.type = static_cast<History::HistType>(c.type);
+        model.histories.push_back(definition);
+        Global global(nullptr);
+        global.adoptLattice(new Lattice(nullptr));
+        QString missing;
+        try {
+            global.setupHistories(model);
+        } catch (const StageUnavailable& e) {
+            missing = e.operation();
+        }
+        EXPECT_TRUE(c.firstMissing.contains(missing)) << qPrintable(missing);
+    }
+}
+
+// ---- Reference minimum stress ----
+
+namespace {
+
+// A rectangular closed-volume seam (2 m or ft per side, centred on centre)
+// with its principal stresses; stress active.
+Seam* boxSeam(const DVect3& centre, double minimum, bool stressActive = true) {
+    auto* seam = new Seam;
+    seam->setSeamType(Seam::ClosedVolume);
+    seam->setShape(Seam::Rectangular);
+    seam->setOrigin(centre);
+    seam->setLength(2.0);
+    seam->setWidth(2.0);
+    seam->setThickness(2.0);
+    seam->setStressActive(stressActive);
+    seam->setSigmas(DVect3(minimum + 20.0, 0, 0), DVect3(minimum + 10.0, 0, 0), DVect3(minimum, 0, 0));
+    return seam;
+}
+
+} // namespace
+
+TEST(ReferenceMinimumStress, lowestPrincipalStressLoweredBySeamsAroundTheWell) {
+    struct Case {
+        const char* name;
+        bool fieldUnits;
+        Seam* seam; // null: none; owned by the model
+        DVect3 referencePoint;
+        double expected; // Pa
+    };
+    auto plane = [] {
+        auto* seam = new Seam;
+        seam->setSeamType(Seam::InfinitePlane);
+        seam->setOrigin(DVect3(0, 0, -5));
+        seam->setThickness(1.0);
+        seam->setStressActive(true);
+        seam->setSigmas(DVect3(9, 0, 0), DVect3(8, 0, 0), DVect3(4, 0, 0));
+        return seam;
+    };
+    auto global = [] {
+        Seam* seam = boxSeam(DVect3(95, 0, -5), 4.0);
+        seam->setUsesGlobalCoordinate(true);
+        return seam;
+    };
+    Case cases[] = {
+        {"no seam", false, nullptr, DVect3(), 8e6},
+        {"field units", true, nullptr, DVect3(), 8.0 * 6894.757},
+        {"box around the well", false, boxSeam(DVect3(-5, 0, -5), 4.0), DVect3(), 2e6},
+        {"box around the well, field units", true, boxSeam(DVect3(-5, 0, -5), 4.0), DVect3(), 2.0 * 6894.757},
+        {"stress not active", false, boxSeam(DVect3(-5, 0, -5), 4.0, false), DVect3(), 8e6},
+        {"higher seam stress", false, boxSeam(DVect3(-5, 0, -5), 15.0), DVect3(), 8e6},
+        {"box away from the well", false, boxSeam(DVect3(-50, 0, -50), 4.0), DVect3(), 8e6},
+        {"plane through the well", false, plane(), DVect3(), 2e6},
+        {"box in global coordinates", false, global(), DVect3(100, 0, 0), 2e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData model;
+        model.useFieldUnits = c.fieldUnits;
+        model.overrideMinStressReference = 2.0;
+        model.sigma1 = DVect3(30, 0, 90);
+        model.sigma2 = DVect3(20, 0, 0);
+        model.sigma3 = DVect3(10, 90, 0);
+        model.referencePoint = c.referencePoint;
+        if (c.seam) model.seams.push_back(c.seam);
+        HfBorehole well;
+        Segment segment;
+        segment.start = DVect3(-10, 0, -10);
+        segment.end = DVect3(-5, 0, -5);
+        well.segments.push_back(segment);
+        model.boreholes.push_back(well);
+
+        Global g(nullptr);
+        g.computeReferenceMinimumStress(model);
+        EXPECT_NEAR(c.expected, g.state.referenceMinimumStress, 1e-6);
+    }
+}
+
+// ---- Time steps ----
+
+TEST(TimeSteps, aLatticeWithoutSpringsLeavesTheTimeStep) {
+    Global global(nullptr);
+    global.adoptLattice(new Lattice(nullptr));
+    global.state.timeStep = 5e-6;
+    try {
+        global.computeTimestep(false); // an empty lattice gives no positive step
+    } catch (const StageUnavailable&) {
+    }
+    EXPECT_EQ(5e-6, global.state.timeStep);
+    EXPECT_EQ(0.0, global.computeSubLatticeTimestep(false)); // no sub-lattice
+    EXPECT_EQ(5e-6, global.state.timeStep);
+}

@@ -1,0 +1,270 @@
+#pragma once
+// Fixtures for the model save-state tests: saving and restoring through a
+// string stream, a loaded spring model with per-spring and model-wide
+// state, and a hand-built model whose every saved part holds values that
+// differ from their defaults.
+
+#include "core/Archive.h"
+#include "core/Borehole.h"
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/SourceElement.h"
+#include "core/SpringML.h"
+#include "core/SpringModelLookup.h"
+#include "generation/NodeBucket.h"
+#include "model/ModelData.h"
+
+#include <QString>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace savetest {
+
+using namespace morvellattice;
+
+inline std::string save(Global& global, ModelData* model, bool resultsFile = false) {
+    std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
+    Archive ar(&s, true, true, resultsFile);
+    global.archive(model, ar);
+    return s.str();
+}
+
+struct Restored {
+    std::unique_ptr<Global> global;
+    uint32_t major = 0;
+    int64_t bytesLeft = -1;
+};
+
+// Reads bytes front to back and cannot seek, so it cannot tell its length.
+class OneWayBuffer : public std::streambuf {
+public:
+    explicit OneWayBuffer(const std::string& bytes) : bytes_(bytes) {
+        char* p = const_cast<char*>(bytes_.data());
+        setg(p, p, p + bytes_.size());
+    }
+
+private:
+    std::string bytes_;
+};
+
+// A fresh model restored from bytes (there must be no other model), from a
+// string stream or, oneWay, from a stream that cannot tell its length.
+inline Restored restore(const std::string& bytes, ModelData* model, bool oneWay = false) {
+    std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
+    OneWayBuffer buffer(bytes);
+    std::istream oneWayStream(&buffer);
+    Restored r;
+    r.global = std::make_unique<Global>(nullptr);
+    Archive ar = oneWay ? Archive(&oneWayStream, nullptr, false, true, false) : Archive(&s, false, true, false);
+    r.major = r.global->archive(model, ar);
+    r.bytesLeft = ar.bytesRemaining();
+    return r;
+}
+
+// A spring model with 12 bytes of state per spring and one model-wide value.
+class TestSpringModel : public ISpringModel {
+public:
+    static constexpr const char* modelName = "test model";
+    const char* name() const override { return modelName; }
+    void* createSpringState() override { return new char[12](); }
+    int32_t springStateSize() const override { return 12; }
+    void releaseSpringState(void* state) override { delete[] static_cast<char*>(state); }
+    void archive(Archive& ar) override { ar.archiveInt32(modelValue); }
+
+    int32_t modelValue = 0;
+};
+
+inline TestSpringModel& testSpringModel() {
+    static TestSpringModel model;
+    return model;
+}
+
+// Installs the lookup that finds the test model while the object lives.
+struct SpringModelScope {
+    SpringModelScope() {
+        SpringModelLookup::install([](const QString& name) -> ISpringModel* {
+            return name == TestSpringModel::modelName ? &testSpringModel() : nullptr;
+        });
+    }
+    ~SpringModelScope() { SpringModelLookup::install(nullptr); }
+};
+
+// A 4 m cube at 50 cm: model box x in [-4, 0], y in [-2, 2], z in [-4, 0].
+inline void describeModel(ModelData& model) {
+    model.modelType = 1;
+    model.length = model.width = model.height = 4.0;
+    model.modelResolution = 50.0;
+    model.gridEdge = 2.0;
+    model.springModel = TestSpringModel::modelName;
+}
+
+// Fills global (no lattice yet) with a 3 x 3 x 3 lattice of nodes 0.5 m
+// apart, springs along x, joints, a flat joint, spring-model states, a
+// borehole with a liner record, a velocity source, a failure record and
+// settings that all differ from their defaults.
+inline void buildModel(Global& global, ModelData& model) {
+    Global::State& s = global.state;
+    s.resolution = 0.5;
+    s.modelMin = DVect3(-4.0, -2.0, -4.0);
+    s.modelMax = DVect3(0.0, 2.0, 0.0);
+    s.outerMin = DVect3(-4.5, -2.5, -4.5);
+    s.outerMax = DVect3(0.5, 2.5, 0.5);
+    s.timeStep = 2.5e-6;
+    s.time = 12.75;
+    s.motionFlag = true;
+    s.springProperty3 = 1.9;
+    s.looseNodeApertureLimit = 0.05;
+    s.minIterations = 7;
+    s.convergenceCriterion = 2e-3;
+    s.calibrationState[2] = -3.5;
+    s.fluidValues[3] = 1.25;
+    s.stepCount = 41;
+    s.injectionState = 2;
+    s.advectionSteps = 6;
+    s.allowScreenOut = false;
+    global.simplifiedLogic().maxMechanicalSteps = 9;
+    global.simplifiedLogic().hydraulicallyConnected = true;
+
+    global.resetMaterialTable(2);
+    global.material(0).setName("granite");
+    global.material(0).density = 2650.0;
+    global.material(0).permeabilityTensor = SymTensor(1, 2, 3, 4, 5, 6);
+    global.material(1).setName("shale");
+    global.material(1).carterLeakoffCoefficient = 3e-5;
+    global.material(1).toughnessAnisotropyRatio = 0.7;
+
+    auto* lattice = new Lattice(nullptr);
+    global.adoptLattice(lattice);
+    lattice->modelData_ = &model;
+    lattice->materials_.resize(2);
+    lattice->materials_[1].mass = 330.0;
+    lattice->materials_[1].permeabilityTensor = SymTensor(0, 0, 0, 0, 1.5, -2.5);
+    lattice->materials_[1].thermalTerm = 4.5;
+    lattice->materialCount_ = 2;
+    lattice->timeStepEstimate_ = 3e-6;
+    lattice->stepClocks_[4] = 8.5;
+    lattice->vectorB_ = DVect3(1, 2, 3);
+    lattice->brickHeader_.numb = 3049;
+    lattice->brickHeader_.boxMax[2] = 2.5;
+    lattice->brokenSpringCount_ = 2;
+    lattice->spin_ = false;
+    lattice->changeCounter_ = 9;
+    lattice->microseismicityActive_ = true;
+    lattice->microseismicEventType_ = 2;
+    lattice->valueArrays_[1].values = {1.0, 2.0, 3.0};
+
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) {
+                Node* n = new Node;
+                const int index = int(lattice->nodes_.size());
+                n->position_ = DVect3(-0.5 - 0.5 * i, -0.5 + 0.5 * j, -0.5 - 0.5 * k);
+                n->velocity_ = DVect3(0.001 * index, 0.0, -0.002);
+                n->force_[1].fromDouble(10.0 + index);
+                n->moment_[2].fromDouble(-0.25 * index);
+                n->state_ = Node::bit(Node::InCluster) | uint64_t(index);
+                n->material_ = index % 2;
+                n->displacement_ = DVect3(1e-6, 0, index * 1e-7);
+                n->angularVelocity_ = DVect3(0, 0.5, 0);
+                n->regionNumber_ = index == 4 ? 1000003 : -1;
+                n->sizeFactor_ = index == 4 ? 0.5 : 1.0;
+                n->regionFlag_ = index == 4 ? 1 : 0;
+                n->mark_ = index % 3 == 0 ? 1 : 0;
+                n->springCount_ = 6;
+                n->isLoose_ = index == 26 ? 1 : 0;
+                n->stiffnessSum_ = 1e9 + index;
+                n->totalDisplacement_ = DVect3(0, 0, -1e-5 * index);
+                n->connectionCount_ = index % 7;
+                lattice->nodes_.push_back(n);
+            }
+
+    for (int j = 0; j < 2; ++j) {
+        auto* joint = new JointProp;
+        joint->normal_ = DVect3(0, j, 1 - j);
+        joint->friction_ = 0.6 + j;
+        joint->tensileStrength_ = 1e6;
+        joint->listIndex_ = j;
+        joint->jointNumber_ = 3 + j;
+        joint->jointId_ = 11 + j;
+        joint->areaFactor_ = -1.0;
+        joint->aperture_ = 1e-4;
+        joint->name_ = j == 0 ? "set A" : "";
+        joint->jointIndex_ = 20 + j;
+        lattice->jointProps_.push_back(joint);
+    }
+
+    // Springs between x neighbours: node (i, j, k) is 9 i + 3 j + k.
+    for (int i = 0; i < 2; ++i)
+        for (int jk = 0; jk < 9; ++jk) {
+            auto* spring = new SpringML;
+            spring->id_ = int64_t(lattice->springs_.size()) + 100;
+            spring->end1_ = 9 * i + jk;
+            spring->end2_ = 9 * (i + 1) + jk;
+            spring->flags_ = Spring::JOINT_OPEN;
+            spring->area_ = 0.2;
+            spring->normalForce_ = DVect3(0, 0, -50.0 * jk);
+            spring->aperture_ = 1e-5 * jk;
+            spring->breakStamp_ = uint32_t(jk);
+            spring->auxValue2_ = 0.125;
+            if (jk == 2) spring->jointProp_ = lattice->jointProps_[1];
+            if (jk == 3) spring->restoredFluidLinkId_ = 77;
+            if (jk == 5) {
+                spring->flatJoint_ = new FlatJoint;
+                spring->flatJoint_->diskRadius_ = 0.2;
+                spring->flatJoint_->createContacts(3);
+                spring->flatJoint_->contacts_[1].force_ = DVect3(1, 2, 3);
+            }
+            if (jk % 4 == 1) {
+                spring->springModel_ = &testSpringModel();
+                spring->modelState_ = testSpringModel().createSpringState();
+                static_cast<char*>(spring->modelState_)[11] = char(40 + jk);
+            }
+            lattice->springs_.push_back(spring);
+        }
+    lattice->nextSpringId_ = int32_t(lattice->springs_.size());
+    lattice->springIndex_.clear();
+    for (SpringML* spring : lattice->springs_)
+        lattice->springIndex_.insert(spring->id_, spring);
+
+    Borehole* borehole = lattice->createBorehole(10.0, 2e6, 0.01);
+    Borehole::Group group;
+    group.flag = 1;
+    group.value = 0.25;
+    group.first = {lattice->springs_[0], lattice->springs_[1]};
+    group.second = {lattice->springs_[7]};
+    borehole->groups_.append(group);
+    lattice->createBorehole(5.0, 0.0, 0.0);
+
+    auto* source = new SourceElement;
+    source->axis = 2;
+    source->corner2 = DVect3(1, 1, 1);
+    source->amplitude = 0.3;
+    source->nodes = {0, 5};
+    lattice->sourceElement_.reset(source);
+
+    Lattice::FailureRecord failure;
+    failure.time = 0.75;
+    failure.spring = lattice->springs_[3];
+    lattice->failureLatencyList_.records.append(failure);
+
+    // The node cell space as model initialisation sizes it: edge
+    // min(resolution, 3 x smallest resolution) = 0.5 m over the model box.
+    auto* cells = new NodeBucket;
+    cells->setup(0.125, s.modelMin, s.modelMax);
+    for (size_t i = 0; i < lattice->nodes_.size(); ++i)
+        cells->addNode(int(i), lattice->nodes_[i]->position_);
+    lattice->nodeCells_.reset(cells);
+
+    testSpringModel().modelValue = 1234;
+}
+
+} // namespace savetest

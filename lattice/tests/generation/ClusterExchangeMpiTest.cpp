@@ -1,0 +1,84 @@
+// The cluster exchanges of a split run, on every process of the job.
+
+#include "ClusterPathSupport.h"
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <deque>
+
+using namespace clustertest;
+using namespace morvellattice;
+
+namespace {
+
+int rank() {
+    int r = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &r);
+    return r;
+}
+
+int processCount() {
+    int s = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &s);
+    return s;
+}
+
+} // namespace
+
+TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
+    Lattice lattice(nullptr);
+    Clust* a = lattice.addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+    Clust* b = lattice.addCluster(nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+    a->area_ = 1.0;
+    a->areaIncrement_ = rank() + 1;
+    b->areaIncrement_ = 10.0 * (rank() + 1);
+    SplitRunScope split;
+    ASSERT_TRUE(lattice.exchangeClusterValues());
+    const double n = processCount();
+    EXPECT_DOUBLE_EQ(a->area_, 1.0 + n * (n + 1) / 2);
+    EXPECT_DOUBLE_EQ(a->oldArea_, 1.0);
+    EXPECT_DOUBLE_EQ(b->area_, 10.0 * n * (n + 1) / 2);
+    EXPECT_DOUBLE_EQ(a->areaIncrement_, 0.0);
+}
+
+// Process r owns r + 1 of the cluster's seed joints.
+TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
+    FakeJointScope fluid;
+    Lattice lattice(nullptr);
+    Clust* c = lattice.addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
+    std::deque<FakeJoint> joints;
+    for (int i = 0; i < rank() + 2; ++i) {
+        for (int e = 0; e < 2; ++e) {
+            auto* n = new Node;
+            n->position_ = DVect3(e, i, 0);
+            lattice.nodes_.push_back(n);
+        }
+        auto* s = new SpringML;
+        s->end1_ = 2 * i;
+        s->end2_ = 2 * i + 1;
+        lattice.springs_.push_back(s);
+        joints.emplace_back();
+        joints.back().ownedHere = i > 0;
+        s->fluidElement_ = joints.back().asJoint();
+        c->springsIn_.push_back(s);
+    }
+    SplitRunScope split;
+    const int n = processCount();
+    EXPECT_EQ(lattice.buildClusterPath(*c, c->springsIn_), n * (n + 1) / 2);
+    EXPECT_EQ(c->fluidJointCount_, n * (n + 1) / 2);
+}
+
+int main(int argc, char** argv) {
+    MPI_Init(&argc, &argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    int worst = 0;
+    MPI_Allreduce(&result, &worst, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    MPI_Finalize();
+    return worst;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// A small hand-built lattice for the joint tests: nodes on a cubic grid of
+// spacing 1 m (x, y, z in 0 .. n - 1), one spring between every two
+// neighbours along each axis, a model box half a metre beyond the nodes,
+// resolution 1 m, a node and a spring cell space. The springs along x that
+// cross the plane x = X + 0.5 are found by xSpring(X, y, z).
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/SpringML.h"
+#include "generation/JointSets.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace jointtest {
+
+using namespace morvellattice;
+
+struct RecordingOutput : morvel::IKernelOutput {
+    std::vector<std::pair<int, QString>> progressCalls;
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int code, const QString& text) override { progressCalls.emplace_back(code, text); }
+    void waitNotice(const QString&) override {}
+    bool saw(int code, const QString& text) const {
+        for (const auto& c : progressCalls)
+            if (c.first == code && c.second == text) return true;
+        return false;
+    }
+};
+
+// Installs a facade event check for the life of the object.
+struct EventCheckScope {
+    explicit EventCheckScope(facade::EventCheck check) { facade::installEventCheck(check); }
+    ~EventCheckScope() { facade::installEventCheck(nullptr); }
+};
+
+class GridLattice {
+public:
+    explicit GridLattice(int n = 5) : n_(n) {
+        model.useVoronoi = false;
+        model.useFieldUnits = false;
+        model.jointIntersectionToleranceAngle = 15.0;
+        global.adoptLattice(new Lattice(&output));
+        lattice = global.L();
+        lattice->modelData_ = &model;
+        Global::State& s = global.state;
+        s.resolution = 1.0;
+        s.useVoronoi = false;
+        s.modelMin = DVect3(-0.5, -0.5, -0.5);
+        s.modelMax = DVect3(n - 0.5, n - 0.5, n - 0.5);
+
+        lattice->nodeCells_.reset(new NodeBucket);
+        lattice->nodeCells_.get()->setup(1.0, s.modelMin, s.modelMax);
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y)
+                for (int z = 0; z < n; ++z) {
+                    Node* node = new Node;
+                    node->position_ = DVect3(x, y, z);
+                    lattice->nodes_.push_back(node);
+                    lattice->nodeCells_.get()->addNode(int(lattice->nodes_.size()) - 1, node->position_);
+                }
+        int64_t id = 1;
+        for (int x = 0; x < n; ++x)
+            for (int y = 0; y < n; ++y)
+                for (int z = 0; z < n; ++z)
+                    for (int axis = 0; axis < 3; ++axis) {
+                        int to[3] = {x, y, z};
+                        if (++to[axis] >= n) continue;
+                        SpringML* s = new SpringML;
+                        s->id_ = id++;
+                        s->end1_ = index(x, y, z);
+                        s->end2_ = index(to[0], to[1], to[2]);
+                        springs_[{axis, x, y, z}] = s;
+                        lattice->springs_.push_back(s);
+                    }
+        lattice->springs_.resetChunks();
+        lattice->springCells_.reset(new SpringBucket);
+        lattice->springCells_.get()->fill(lattice->springs_, *lattice->nodeCells_.get(), lattice->nodes_,
+                                          1.2874, false);
+    }
+
+    int64_t index(int x, int y, int z) const { return (int64_t(x) * n_ + y) * n_ + z; }
+    // The spring from (x, y, z) to its neighbour along axis (0 x, 1 y, 2 z).
+    SpringML* spring(int axis, int x, int y, int z) const { return springs_.at({axis, x, y, z}); }
+    SpringML* xSpring(int x, int y, int z) const { return spring(0, x, y, z); }
+
+    // The springs carrying a joint (any joint when joint is null).
+    std::set<const SpringML*> cut(const JointProp* joint = nullptr) const {
+        std::set<const SpringML*> out;
+        for (const SpringML* s : lattice->springs_)
+            if (s->jointProp_ && (!joint || s->jointProp_ == joint)) out.insert(s);
+        return out;
+    }
+    // The x springs from x = X whose (y, z) satisfy the predicate.
+    template <typename P> std::set<const SpringML*> xSprings(int X, P inside) const {
+        std::set<const SpringML*> out;
+        for (int y = 0; y < n_; ++y)
+            for (int z = 0; z < n_; ++z)
+                if (inside(y, z)) out.insert(xSpring(X, y, z));
+        return out;
+    }
+    // A bare joint record of the lattice with the given normal and set number.
+    JointProp* joint(const DVect3& normal, int32_t setNumber = 0) {
+        JointSet set;
+        return lattice->createJointProp(normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0, false);
+    }
+    SpringBucket& cells() { return *lattice->springCells_.get(); }
+    NodeArray& nodes() { return lattice->nodes_; }
+    int size() const { return n_; }
+
+    RecordingOutput output;
+    ModelData model;
+    Global global{&output};
+    Lattice* lattice = nullptr;
+
+private:
+    int n_;
+    std::map<std::tuple<int, int, int, int>, SpringML*> springs_;
+};
+
+} // namespace jointtest

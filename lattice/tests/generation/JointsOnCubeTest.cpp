@@ -1,0 +1,107 @@
+// Joint sets cut into a generated cube lattice (2 m at 20 cm), checked
+// spring by spring against an independent crossing test.
+
+#include "LatticeBuildSupport.h"
+
+#include "core/JointProp.h"
+#include "generation/SpringBucket.h"
+#include "model/ImportedJointSets.h"
+#include "model/JointSetStat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace morvellattice;
+
+namespace {
+
+std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
+    std::set<int64_t> ids;
+    for (const SpringML* s : lattice.springs_)
+        if (s->jointProp_ == joint) ids.insert(s->id_);
+    return ids;
+}
+
+// Distinct end nodes over 2 x springs, the stiffness scale of a plain lattice.
+double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
+    std::set<int64_t> ends;
+    for (const SpringML* s : lattice.springs_)
+        if (ids.count(s->id_)) ends.insert({s->end1_, s->end2_});
+    return double(ends.size()) / (2.0 * double(ids.size()));
+}
+
+} // namespace
+
+TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
+    buildtest::CubeModel cube(2.0, 20.0, false);
+    Lattice& lattice = *cube.lattice;
+    ASSERT_GT(lattice.springs_.size(), 1000u);
+    const DVect3 v1(-1.6, -0.8, -1.8), v2(-0.4, 0.9, -1.5), v3(-1.1, -0.5, -0.1);
+
+    JointSetDFN set; // model origin 0: global and model coordinates agree
+    set.referencePoint = v1;
+    set.triangles.push_back({v2, v3});
+    cube.model.jointSets.push_back(new JointSetDFN(set));
+    lattice.applyJointSets(&lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+
+    // Crossing point of the segment with the triangle's plane, then the
+    // same-side test against its three edges.
+    const DVect3 n = (v2 - v1).cross(v3 - v1);
+    std::set<int64_t> expected;
+    for (const SpringML* s : lattice.springs_) {
+        const DVect3& a = lattice.nodes_[size_t(s->end1_)]->position_;
+        const DVect3& b = lattice.nodes_[size_t(s->end2_)]->position_;
+        const double da = n.dot(a - v1), db = n.dot(b - v1);
+        if (da * db > 0.0 || da == db) continue;
+        const DVect3 p = a + (b - a) * (da / (da - db));
+        const bool inside = n.dot((v2 - v1).cross(p - v1)) >= 0.0 && n.dot((v3 - v2).cross(p - v2)) >= 0.0 &&
+                            n.dot((v1 - v3).cross(p - v3)) >= 0.0;
+        if (inside) expected.insert(s->id_);
+    }
+    ASSERT_EQ(1, lattice.jointProps_.size());
+    const JointProp* joint = lattice.jointProps_[0];
+    EXPECT_GT(expected.size(), 50u);
+    EXPECT_EQ(expected, cutIds(lattice, joint));
+    EXPECT_NEAR(scaleOf(lattice, expected), joint->areaFactor_, 1e-12);
+}
+
+TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
+    buildtest::CubeModel cube(2.0, 20.0, false);
+    Lattice& lattice = *cube.lattice;
+    const double dip = 60.0, dipDirection = 30.0, radius = 0.5;
+    const DVect3 centre(-1.0, 0.1, -0.9);
+
+    JointSetStat set;
+    set.number = 1;
+    set.referencePoint = centre;
+    set.dipAngle = Distribution(dip, 0.0, QStringLiteral("Gauss"));
+    set.dipDirection = Distribution(dipDirection, 0.0, QStringLiteral("Gauss"));
+    set.radius = Distribution(radius, 0.0, QStringLiteral("Gauss"));
+    cube.model.jointSets.push_back(new JointSetStat(set));
+    lattice.applyJointSets(&lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+
+    const double d = dip * 0.017453292519943295, b = dipDirection * 0.017453292519943295;
+    const DVect3 n(std::sin(d) * std::sin(b), std::sin(d) * std::cos(b), std::cos(d));
+    const double reach = radius + 0.5 * cube.resolution(); // 0.25 x resolution x (1 + 1)
+    std::set<int64_t> expected, plane;
+    for (const SpringML* s : lattice.springs_) {
+        const DVect3& p = lattice.nodes_[size_t(s->end1_)]->position_;
+        const DVect3& q = lattice.nodes_[size_t(s->end2_)]->position_;
+        const double dp = n.dot(p - centre), dq = n.dot(q - centre);
+        if (!(dp * dq < 0.0)) continue;
+        plane.insert(s->id_);
+        const DVect3 x = p + (q - p) * (dp / (dp - dq));
+        if ((x - centre).mag() <= reach) expected.insert(s->id_);
+    }
+    ASSERT_EQ(1, lattice.jointProps_.size());
+    const JointProp* joint = lattice.jointProps_[0];
+    EXPECT_GT(expected.size(), 20u);
+    EXPECT_EQ(expected, cutIds(lattice, joint));
+    // The scale counts every spring the plane separates, not only the disk's.
+    EXPECT_NEAR(scaleOf(lattice, plane), joint->areaFactor_, 1e-12);
+    // The set became the one disk it placed.
+    ASSERT_EQ(1u, cube.model.jointSets.size());
+    EXPECT_EQ(centre, cube.model.jointSets[0]->referencePoint);
+}

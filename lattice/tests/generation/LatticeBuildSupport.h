@@ -1,0 +1,159 @@
+#pragma once
+// Fixtures for the base-lattice tests: a recording output, a model with an
+// empty lattice whose boxes and brick the test sets, a cube model built up
+// to its neighbour springs the way model initialisation does, and a
+// snapshot that compares two lattices exactly.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "generation/NodeBucket.h"
+#include "model/DomainRecords.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace buildtest {
+
+using namespace morvellattice;
+
+struct RecordingOutput : morvel::IKernelOutput {
+    std::vector<std::pair<int, QString>> progressCalls;
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int code, const QString& text) override { progressCalls.emplace_back(code, text); }
+    void waitNotice(const QString&) override {}
+
+    // Codes sent from the line opened with title up to and including its 101.
+    std::vector<int> codesOfLine(const QString& title) const {
+        std::vector<int> codes;
+        bool open = false;
+        for (const auto& c : progressCalls) {
+            if (!open && c.first == -1 && c.second == title) open = true;
+            if (!open) continue;
+            codes.push_back(c.first);
+            if (c.first == 101) break;
+        }
+        return codes;
+    }
+};
+
+// Installs a facade event check for the life of the object.
+struct EventCheckScope {
+    explicit EventCheckScope(facade::EventCheck check) { facade::installEventCheck(check); }
+    ~EventCheckScope() { facade::installEventCheck(nullptr); }
+};
+
+// A model with an empty lattice; the test sets boxes, brick and cells.
+struct BareModel {
+    RecordingOutput output;
+    ModelData model;
+    Global global{&output};
+    Lattice* lattice = nullptr;
+
+    BareModel() {
+        global.adoptLattice(new Lattice(&output));
+        lattice = global.L();
+        lattice->modelData_ = &model;
+    }
+    // Model extent, enlarged box and generation box all equal to [lo, hi].
+    void setBoxes(const DVect3& lo, const DVect3& hi, bool voronoi) {
+        Global::State& s = global.state;
+        s.useVoronoi = voronoi;
+        s.modelMin = s.outerMin = lo;
+        s.modelMax = s.outerMax = hi;
+        for (int a = 0; a < 3; ++a)
+            s.exclusionBox[a] = {lo[a], hi[a]};
+    }
+    // One-record-per-entry brick over [lo, hi]^3 (brick units).
+    void setBrick(double lo, double hi, const std::vector<std::pair<int32_t, DVect3>>& records) {
+        lattice->brickHeader_ = Pbrick();
+        lattice->brickHeader_.numb = int32_t(records.size());
+        for (int a = 0; a < 3; ++a) {
+            lattice->brickHeader_.boxMin[a] = lo;
+            lattice->brickHeader_.boxMax[a] = hi;
+        }
+        lattice->brickNodes_.clear();
+        for (const auto& r : records) {
+            PbrickNode n;
+            n.flags = r.first;
+            for (int a = 0; a < 3; ++a)
+                n.pos[a] = r.second[a];
+            n.radius = 0.1;
+            n.density = 2630.0;
+            lattice->brickNodes_.push_back(n);
+        }
+    }
+    // A node cell space over [lo, hi] for nodes of volume v (m3).
+    void setCells(double v, const DVect3& lo, const DVect3& hi) {
+        lattice->nodeCells_.reset(new NodeBucket);
+        lattice->nodeCells_.get()->setup(v, lo, hi);
+    }
+    // Appends a node at p (state word s) and enters it in the cell space.
+    int64_t addNode(const DVect3& p, uint64_t s = 0) {
+        Node* n = new Node;
+        n->position_ = p;
+        n->state_ = s;
+        lattice->nodes_.push_back(n);
+        const int64_t i = int64_t(lattice->nodes_.size()) - 1;
+        lattice->nodeCells_.get()->addNode(int(i), p);
+        return i;
+    }
+    const Node& node(size_t i) const { return *lattice->nodes_[i]; }
+};
+
+// The cube description: L x W x H m at a resolution in cm.
+inline void describeCube(ModelData& model, double size, double resolutionCm, bool voronoi) {
+    model.modelType = 1;
+    model.length = model.width = model.height = size;
+    model.modelResolution = resolutionCm;
+    model.useVoronoi = voronoi;
+}
+
+// A cube model built through the generation steps of model initialisation:
+// exclusion regions, node cell space, base nodes and, without Voronoi,
+// neighbour springs.
+struct CubeModel : BareModel {
+    double scale = 0.0; // m per brick unit
+    std::vector<ResolutionSpecification> working;
+
+    CubeModel(double size, double resolutionCm, bool voronoi, bool withSprings = true) {
+        describeCube(model, size, resolutionCm, voronoi);
+        global.state.useVoronoi = voronoi;
+        const double volume = lattice->readPBrick(QString());
+        scale = resolutionCm * 0.01 / 0.2;
+        global.state.resolution = std::cbrt(volume) * scale;
+        global.buildExclusionRegions(model, working);
+        generation::setupNodeCellSpace(*lattice, voronoi);
+        lattice->createNodesFromBricks(global, 0, scale);
+        if (withSprings && !voronoi) lattice->addLatticeSprings();
+    }
+    double resolution() const { return global.state.resolution; }
+    double searchRadius() const { return global.state.resolution * global.state.springSearchFactor; }
+};
+
+// Everything that tells two generated lattices apart.
+struct LatticeSnapshot {
+    std::vector<std::tuple<double, double, double, uint64_t, int32_t>> nodes;
+    std::vector<std::tuple<int64_t, int64_t, int64_t>> springs;
+
+    static LatticeSnapshot of(const Lattice& lattice) {
+        LatticeSnapshot s;
+        for (const Node* n : lattice.nodes_)
+            s.nodes.emplace_back(n->position_.x(), n->position_.y(), n->position_.z(), n->state_, n->material_);
+        for (const SpringML* sp : lattice.springs_)
+            s.springs.emplace_back(sp->id_, sp->end1_, sp->end2_);
+        return s;
+    }
+    bool operator==(const LatticeSnapshot& o) const { return nodes == o.nodes && springs == o.springs; }
+};
+
+} // namespace buildtest

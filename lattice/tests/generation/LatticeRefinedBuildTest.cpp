@@ -1,0 +1,160 @@
+#include "RefinedTestSupport.h"
+
+#include "generation/Exclude.h"
+#include "generation/ExcludeContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace refinedtest;
+
+namespace {
+
+// A 4 m cube at 50 cm built the way model initialisation does, with a
+// 25 cm box region (x in [-2.75, -1.25], y in [-0.75, 0.75], z in [-2.75,
+// -1.25]) and, optionally, a 25 cm horizontal seam at z = -0.5 m, 0.3 m
+// thick, each pass through the model-build entry points.
+struct RefinedCube : BareModel {
+    std::vector<ResolutionSpecification> working;
+    double brickVolume = 0.0; // brick units cubed per node
+
+    explicit RefinedCube(bool withSeam) {
+        describeCube(model, 4.0, 50.0, false);
+        model.resolutionSpecifications = {boxSpecification(DVect3(-2, -0.75, -2), 1.5, 1.5, 1.5, 25.0)};
+        if (withSeam) {
+            Seam* seam = new Seam;
+            seam->setSeamType(Seam::InfinitePlane);
+            seam->setUsesDefaultResolution(false);
+            seam->setSeamResolution(25.0);
+            seam->setThickness(0.3);
+            seam->setOrigin(DVect3(0, 0, -0.5));
+            model.seams.push_back(seam);
+        }
+        working = model.resolutionSpecifications;
+        global.state.useVoronoi = false;
+        brickVolume = lattice->readPBrick(QString());
+        const double scale = 0.5 / 0.2;
+        global.state.resolution = std::cbrt(brickVolume) * scale;
+        global.buildExclusionRegions(model, working);
+        generation::setupNodeCellSpace(*lattice, false);
+        generation::createNodesFromBricks(*lattice, global, 0, scale);
+        generation::addLatticeSprings(*lattice);
+        baseSprings = lattice->springs_.size();
+        const bool seams = generation::addSeams(*lattice, global, model);
+        const bool regions = generation::addVariableResolutionRegions(*lattice, global, model, 0, working);
+        EXPECT_EQ(withSeam, seams);
+        EXPECT_TRUE(regions);
+        if (seams)
+            generation::addSeamSprings(*lattice, model);
+        else
+            generation::addVarResSprings(*lattice, model, working);
+    }
+    size_t baseSprings = 0;
+
+    // Search radius of a node (m): the base lattice's or 25 cm's.
+    double radius(const Node& n) const {
+        const double f = global.state.springSearchFactor;
+        return n.regionNumber_ == -1 ? global.state.resolution * f : 0.25 * f;
+    }
+};
+
+bool inRegionBox(const DVect3& p, double margin) {
+    return p.x() >= -2.75 - margin && p.x() <= -1.25 + margin && p.y() >= -0.75 - margin && p.y() <= 0.75 + margin &&
+           p.z() >= -2.75 - margin && p.z() <= -1.25 + margin;
+}
+
+} // namespace
+
+// The region holds the refined lattice and no base node; its node count
+// matches the box volume per refined node; every pair with a refined end
+// is joined exactly when closer than its limit; the region's exclusion
+// region is gone.
+TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
+    RefinedCube m(false);
+    const double K = m.global.state.resolution / 0.5;
+    const NodeArray& nodes = m.lattice->nodes_;
+    size_t refined = 0;
+    for (const Node* n : nodes) {
+        if (n->regionNumber_ == -1) {
+            EXPECT_FALSE(inRegionBox(n->position_, -1e-9));
+            continue;
+        }
+        ++refined;
+        EXPECT_EQ(Node::secondRegionFamily, n->regionNumber_);
+        EXPECT_TRUE(inRegionBox(n->position_, 1e-9));
+    }
+    // Node volume of the region: the brick's volume per node at its scale.
+    const double perNode = m.brickVolume * std::pow(0.25 / 0.2, 3);
+    EXPECT_NEAR(1.5 * 1.5 * 1.5 / perNode, double(refined), 0.05 * double(refined));
+
+    std::set<std::pair<int64_t, int64_t>> springs;
+    for (size_t s = m.baseSprings; s < m.lattice->springs_.size(); ++s)
+        springs.emplace(m.lattice->springs_[s]->end1_, m.lattice->springs_[s]->end2_);
+    std::set<std::pair<int64_t, int64_t>> expected;
+    std::map<int64_t, int> degree;
+    const int64_t count = int64_t(nodes.size());
+    for (int64_t a = 0; a < count; ++a) {
+        for (int64_t b = a + 1; b < count; ++b) {
+            const Node& na = *nodes[a];
+            const Node& nb = *nodes[b];
+            if (na.regionNumber_ == -1 && nb.regionNumber_ == -1) continue;
+            const double d = (nb.position_ - na.position_).mag();
+            const double limit =
+                na.regionNumber_ == nb.regionNumber_ ? K * m.radius(na) : K * (m.radius(na) + m.radius(nb)) / 1.9;
+            if (d < limit) expected.emplace(a, b);
+        }
+    }
+    EXPECT_EQ(expected, springs);
+    for (const auto& s : springs) {
+        ++degree[s.first];
+        ++degree[s.second];
+    }
+    for (int64_t a = 0; a < count; ++a) {
+        if (nodes[a]->regionNumber_ != -1) {
+            EXPECT_GT(degree[a], 0) << "refined node " << a;
+        }
+    }
+
+    for (const Exclude* r = m.global.excludes()->head(); r; r = r->next)
+        EXPECT_NE(&m.working[0], r->owner);
+}
+
+// With a seam and a region, the one pass that runs (the seam pass) joins
+// the seam's nodes and the region's, each by its own resolution.
+TEST(RefinedCube, seamPassJoinsSeamAndRegionNodesAlike) {
+    RefinedCube m(true);
+    std::map<int64_t, int> degree;
+    for (size_t s = m.baseSprings; s < m.lattice->springs_.size(); ++s) {
+        ++degree[m.lattice->springs_[s]->end1_];
+        ++degree[m.lattice->springs_[s]->end2_];
+    }
+    size_t seamNodes = 0, regionNodes = 0;
+    for (size_t a = 0; a < m.lattice->nodes_.size(); ++a) {
+        const int32_t region = m.lattice->nodes_[a]->regionNumber_;
+        if (region == -1) continue;
+        (region == 0 ? seamNodes : regionNodes)++;
+        EXPECT_GT(degree[int64_t(a)], 0) << "node " << a << " of region " << region;
+    }
+    EXPECT_GT(seamNodes, 100u);
+    EXPECT_GT(regionNodes, 100u);
+}
+
+// The same description gives the same lattice.
+TEST(RefinedCube, sameDescriptionGivesTheSameLattice) {
+    const auto build = [] {
+        RefinedCube m(true);
+        std::vector<int32_t> regions;
+        for (const Node* n : m.lattice->nodes_)
+            regions.push_back(n->regionNumber_);
+        return std::make_pair(LatticeSnapshot::of(*m.lattice), regions);
+    };
+    const auto first = build();
+    const auto second = build();
+    EXPECT_TRUE(first.first == second.first);
+    EXPECT_EQ(first.second, second.second);
+}

@@ -1,0 +1,212 @@
+#include "LatticeBuildSupport.h"
+
+#include "core/ISpringModel.h"
+#include "core/SpringModelLookup.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace buildtest;
+
+namespace {
+
+constexpr uint64_t excavated = uint64_t(1) << 30;
+
+// Nodes placed by hand at resolution 1 m (search radius 1.2874 m) in a
+// cell space over [-5, 5]^3.
+struct HandLattice : BareModel {
+    HandLattice() {
+        global.state.resolution = 1.0;
+        setCells(1.0, {-5, -5, -5}, {5, 5, 5});
+    }
+    double radius() const { return global.state.resolution * global.state.springSearchFactor; }
+    std::set<std::pair<int64_t, int64_t>> pairs() const {
+        std::set<std::pair<int64_t, int64_t>> out;
+        for (const SpringML* s : lattice->springs_)
+            out.emplace(s->end1_, s->end2_);
+        return out;
+    }
+};
+
+std::string messageOf(HandLattice& m) {
+    try {
+        m.lattice->addLatticeSprings();
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return std::string();
+}
+
+} // namespace
+
+// d < R joins, d = R does not; an excavated end gets no spring.
+TEST(NeighbourSprings, joinPairsStrictlyInsideTheSearchRadiusExceptExcavated) {
+    HandLattice m;
+    const double R = m.radius();
+    m.addNode({0, 0, 0});
+    m.addNode({R, 0, 0});                      // exactly R from 0
+    m.addNode({0, std::nextafter(R, 0.0), 0}); // just inside R from 0
+    m.addNode({0, 0, -0.5 * R}, excavated);    // near 0, 1 and 2
+    m.addNode({0.5 * R, 0.5 * R, 0.5 * R});    // inside R of 0, 1 and 2
+    m.lattice->addLatticeSprings();
+    const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 4}, {1, 4}, {2, 4}};
+    EXPECT_EQ(expected, m.pairs());
+}
+
+// Ids from 1 in creation order (by first end), first end the lower index,
+// nextSpringId one past the last; default model: no model, no state.
+TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
+    HandLattice m;
+    for (double x : {2.0, 0.0, 3.0, 1.0})
+        m.addNode({x, 0, 0}); // neighbours 1 m apart along x
+    m.model.springModel = QString::fromLatin1(ModelData::defaultSpringModel);
+    m.lattice->addLatticeSprings();
+
+    ASSERT_EQ(3u, m.lattice->springs_.size());
+    const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 3}, {1, 3}};
+    EXPECT_EQ(expected, m.pairs());
+    for (size_t i = 0; i < 3; ++i) {
+        const SpringML& s = *m.lattice->springs_[i];
+        EXPECT_EQ(int64_t(i) + 1, s.id_);
+        EXPECT_LT(s.end1_, s.end2_);
+        EXPECT_EQ(nullptr, s.springModel_);
+        EXPECT_EQ(nullptr, s.modelState_);
+    }
+    EXPECT_EQ(0, m.lattice->springs_[1]->end1_);
+    EXPECT_EQ(1, m.lattice->springs_[2]->end1_);
+    EXPECT_EQ(4, m.lattice->nextSpringId_);
+}
+
+namespace {
+struct CountingModel : ISpringModel {
+    int live = 0;
+    const char* name() const override { return "Test Model"; }
+    void* createSpringState() override {
+        ++live;
+        return new int(live);
+    }
+    int32_t springStateSize() const override { return int32_t(sizeof(int)); }
+    void releaseSpringState(void* state) override {
+        --live;
+        delete static_cast<int*>(state);
+    }
+};
+CountingModel countingModel;
+} // namespace
+
+// A loaded spring model gives every spring the model and a state block of
+// its own, handed back when the spring goes.
+TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
+    SpringModelLookup::install([](const QString& name) -> ISpringModel* {
+        return name == QLatin1String("Test Model") ? &countingModel : nullptr;
+    });
+    {
+        HandLattice m;
+        for (double x : {0.0, 1.0, 2.0})
+            m.addNode({x, 0, 0});
+        m.model.springModel = QStringLiteral("Test Model");
+        m.lattice->addLatticeSprings();
+        ASSERT_EQ(2u, m.lattice->springs_.size());
+        std::set<void*> states;
+        for (const SpringML* s : m.lattice->springs_) {
+            EXPECT_EQ(&countingModel, s->springModel_);
+            states.insert(s->modelState_);
+        }
+        EXPECT_EQ(2u, states.size());
+        EXPECT_EQ(0u, states.count(nullptr));
+        EXPECT_EQ(2, countingModel.live);
+    }
+    EXPECT_EQ(0, countingModel.live);
+    SpringModelLookup::install(nullptr);
+}
+
+// Two nodes closer than 1e-10 m fail the step, excavated or not.
+TEST(NeighbourSprings, coincidentNodesFailEvenWhenExcavated) {
+    for (uint64_t state : {uint64_t(0), excavated}) {
+        HandLattice m;
+        m.addNode({0.5, 0.5, 0.5});
+        m.addNode({0.5, 0.5, 0.5 + 5e-11}, state);
+        EXPECT_EQ("Coincident nodes!", messageOf(m)) << "state " << state;
+    }
+    HandLattice apart;
+    apart.addNode({0.5, 0.5, 0.5});
+    apart.addNode({0.5, 0.5, 0.5 + 2e-10});
+    EXPECT_EQ("", messageOf(apart));
+    EXPECT_EQ(1u, apart.lattice->springs_.size());
+}
+
+// 999 candidates are searched; 1000 mean corruption, and the cell space
+// itself refuses a 1001st.
+TEST(NeighbourSprings, aFullCandidateBufferIsAModelCorruption) {
+    struct Case {
+        int nodes;
+        const char* message; // prefix
+    };
+    const Case cases[] = {{999, ""},
+                          {1000, "A model corruption has occurred!"},
+                          {1001, "A model corruption has occurred \n Reset model"}};
+    for (const Case& c : cases) {
+        HandLattice m;
+        // excavated, so the 999-node case makes no springs
+        for (int i = 0; i < c.nodes; ++i)
+            m.addNode({1e-6 * i, 0, 0}, excavated);
+        const std::string message = messageOf(m);
+        EXPECT_EQ(0u, message.rfind(c.message, 0)) << c.nodes << ": " << message;
+        if (c.nodes != 1001) {
+            EXPECT_EQ(c.message, message);
+        }
+        EXPECT_TRUE(m.lattice->springs_.empty());
+    }
+}
+
+// Every spring sits in the spring cell of its midpoint, once; the margin
+// is the search radius.
+TEST(NeighbourSprings, fillTheSpringCellSpaceAtTheirMidpoints) {
+    CubeModel cube(4.0, 50.0, false);
+    const SpringBucket& cells = *cube.lattice->springCells_.get();
+    EXPECT_DOUBLE_EQ(cube.searchRadius(), cells.margin());
+    ASSERT_GT(cube.lattice->springs_.size(), 0u);
+    size_t listed = 0;
+    for (int32_t c = 0; c < cells.cellCount(); ++c)
+        listed += cells.cell(c).size();
+    EXPECT_EQ(cube.lattice->springs_.size(), listed);
+    for (SpringML* s : cube.lattice->springs_) {
+        const DVect3 mid = (cube.node(size_t(s->end1_)).position_ + cube.node(size_t(s->end2_)).position_) * 0.5;
+        EXPECT_EQ(1u, cells.cell(cells.grid().cellOf(mid)).count(s));
+    }
+}
+
+// Progress closes at 100 then 101; a cancel at a percent step throws
+// "Cancel by user!" with the springs made so far kept.
+TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
+    {
+        CubeModel cube(4.0, 50.0, false);
+        const std::vector<int> codes =
+            cube.output.codesOfLine(QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
+        ASSERT_GE(codes.size(), 3u);
+        EXPECT_EQ(-1, codes.front());
+        EXPECT_EQ(100, codes[codes.size() - 2]);
+        EXPECT_EQ(101, codes.back());
+    }
+    CubeModel cube(4.0, 50.0, false, false);
+    static int calls;
+    calls = 0;
+    EventCheckScope cancelAtFifthCheck([] { return ++calls < 5; });
+    try {
+        cube.lattice->addLatticeSprings();
+        FAIL() << "no cancel";
+    } catch (const InterruptException& e) {
+        EXPECT_STREQ("Cancel by user!", e.what());
+    }
+    const size_t made = cube.lattice->springs_.size();
+    EXPECT_GT(made, 0u);
+    EXPECT_EQ(int64_t(made) + 1, cube.lattice->nextSpringId_);
+    for (const SpringML* s : cube.lattice->springs_)
+        EXPECT_LT(s->end1_, int64_t(cube.lattice->nodes_.size()) / 20);
+}
