@@ -37,9 +37,7 @@ public:
     JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation);
 
     // Angle (radians) between two joint planes: acos(min(1, |a . b|)).
-    static double planeAngle(const DVect3& a, const DVect3& b) {
-        return std::acos(std::min(1.0, std::fabs(a.dot(b))));
-    }
+    static double planeAngle(const DVect3& a, const DVect3& b) { return std::acos(std::min(1.0, std::fabs(a.dot(b)))); }
     // Rank of this process in the world communicator; 0 without MPI.
     static int worldRank();
     // True when a process decomposition is in force.

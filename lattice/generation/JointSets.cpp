@@ -24,8 +24,8 @@ std::atomic<GeneratedJointsHandler> generatedHandler{nullptr};
 
 const std::vector<StrengthClass>& strengthClasses() {
     static const std::vector<StrengthClass> classes = {
-        {"Very weak (0.01)", 0.01},   {"Weak= (0.10)", 0.10},         {"Medium-weak (0.25)", 0.25},
-        {"Medium (0.50)", 0.50},      {"Medium-strong (0.75)", 0.75}, {"Strong (0.90)", 0.90},
+        {"Very weak (0.01)", 0.01}, {"Weak= (0.10)", 0.10},         {"Medium-weak (0.25)", 0.25},
+        {"Medium (0.50)", 0.50},    {"Medium-strong (0.75)", 0.75}, {"Strong (0.90)", 0.90},
     };
     return classes;
 }
@@ -67,7 +67,8 @@ void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& gener
 std::vector<int32_t> jointSetSeamIds(const JointSet& set) {
     std::vector<int32_t> ids;
     ids.reserve(size_t(set.auxiliaryList.size()));
-    for (quintptr id : set.auxiliaryList) ids.push_back(int32_t(id));
+    for (quintptr id : set.auxiliaryList)
+        ids.push_back(int32_t(id));
     return ids;
 }
 

@@ -15,14 +15,24 @@ namespace morvellattice {
 void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressure) {
     if (!modelData_) throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
     const bool field = modelData_->useFieldUnits;
-    for (size_t position = 0; position < boreholes_.size(); ++position) {
-        Borehole& borehole = *boreholes_[position];
+    for (Borehole* entry : boreholes_) {
+        Borehole& borehole = *entry;
         if (borehole.number_ != id) continue;
         borehole.rate_ = field ? rate * 0.0026497882 : rate;
         borehole.pressure_ = field ? pressure * units::pascalPerPsi : pressure;
+        // Flow boreholes exist for injecting wells only, so they are matched by
+        // the well's name, not by list position.
         const Global* global = Global::instance();
         FluidBHContainer* flow = global ? global->boreholeNetwork() : nullptr;
-        if (flow && position < flow->boreholes_.size()) flow->borehole(int(position)).applyInitialRate(borehole.rate_);
+        const int32_t record = borehole.secondNumber_;
+        if (flow && record >= 0 && size_t(record) < modelData_->boreholes.size()) {
+            const QString& well = modelData_->boreholes[size_t(record)].name;
+            for (const auto& candidate : flow->boreholes_)
+                if (candidate->name() == well) {
+                    candidate->applyInitialRate(borehole.rate_);
+                    break;
+                }
+        }
         return;
     }
 }

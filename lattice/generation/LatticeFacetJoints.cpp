@@ -8,8 +8,8 @@
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "generation/SpringBucket.h"
-#include "model/ImportedJointSets.h"
 #include "geometry/Util.h"
+#include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 
 #include "morvel/IKernelOutput.h"
@@ -81,8 +81,8 @@ private:
 };
 } // namespace
 
-void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
-                                    int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
+void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
+                                    int32_t setNumber, bool progressOn, bool noSpringVector) {
     const JointPass pass(*this, nodes, "ILattice::applyTriangleJointSet");
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
@@ -159,7 +159,8 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
     // corners' bounding box overlaps it (touching counts).
     std::vector<DVect3> v;
     v.reserve(size_t(count));
-    for (const DVect3& p : fracture.vertexes) v.push_back(modelPoint(p, pass.model, set.usesGlobalCoordinate));
+    for (const DVect3& p : fracture.vertexes)
+        v.push_back(modelPoint(p, pass.model, set.usesGlobalCoordinate));
     auto inBox = [&](const DVect3& p) {
         for (int a = 0; a < 3; ++a)
             if (p[a] < pass.boxMin[a] || p[a] > pass.boxMax[a]) return false;
@@ -168,8 +169,8 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
     if (std::none_of(v.begin(), v.end(), inBox)) {
         if (v.empty()) return;
         for (int a = 0; a < 3; ++a) {
-            const auto [lo, hi] = std::minmax_element(v.begin(), v.end(),
-                                                      [a](const DVect3& x, const DVect3& y) { return x[a] < y[a]; });
+            const auto [lo, hi] =
+                std::minmax_element(v.begin(), v.end(), [a](const DVect3& x, const DVect3& y) { return x[a] < y[a]; });
             if ((*hi)[a] < pass.boxMin[a] || (*lo)[a] > pass.boxMax[a]) return;
         }
     }
@@ -184,7 +185,8 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
     // 4) or (2, 3, 0) for a quadrilateral, then (k, k + 1 mod L, 2).
     std::vector<std::array<int, 3>> triangles{{0, 1, 2}};
     if (count >= 4) triangles.push_back(count == 4 ? std::array<int, 3>{2, 3, 0} : std::array<int, 3>{2, 3, 4});
-    for (int c = 4; c < count; ++c) triangles.push_back({c, (c + 1) % count, 2});
+    for (int c = 4; c < count; ++c)
+        triangles.push_back({c, (c + 1) % count, 2});
 
     const std::string jointName = name.toStdString();
     for (const std::array<int, 3>& t : triangles) {
@@ -204,8 +206,8 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
 }
 
 void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
-                              const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint,
-                              double aperture, double normalStiffness, double shearStiffness, bool impermeable,
+                              const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
+                              double normalStiffness, double shearStiffness, bool impermeable,
                               bool excludeFromSubLattice, bool noSpringVector) {
     const char* op = "ILattice::applyFacetJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
@@ -214,7 +216,8 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
     // The cells the triangle's corners reach, in increasing order.
     int rangeMin[3] = {INT_MAX, INT_MAX, INT_MAX};
     int rangeMax[3] = {INT_MIN, INT_MIN, INT_MIN};
-    for (const DVect3* p : {&v1, &v2, &v3}) cells.extendCellRange(*p, rangeMin, rangeMax);
+    for (const DVect3* p : {&v1, &v2, &v3})
+        cells.extendCellRange(*p, rangeMin, rangeMax);
     std::unordered_set<int> occupied;
     cells.collectOccupiedCells(rangeMin, rangeMax, occupied);
     if (occupied.empty()) return;
@@ -239,7 +242,8 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
             const DVect3 u = d / h;
             if (limited) {
                 bool outside = false;
-                for (int ax = 0; ax < 3; ++ax) outside = outside || a[ax] < from[ax] || a[ax] > to[ax];
+                for (int ax = 0; ax < 3; ++ax)
+                    outside = outside || a[ax] < from[ax] || a[ax] > to[ax];
                 if (outside) continue;
             }
 

@@ -56,8 +56,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
         if (showProgress) progress(output_, -1, QStringLiteral("Processing joint set %1 ...").arg(number + 1));
         if (const auto* s = dynamic_cast<const JointSetStat*>(set)) {
             const int32_t itemId = s->itemId;
-            applyStatisticalJointSet(springVector, springList, nodes, candidates, *s, total, number, generated,
-                                     itemId);
+            applyStatisticalJointSet(springVector, springList, nodes, candidates, *s, total, number, generated, itemId);
         } else if (const auto* s = dynamic_cast<const JointSetDFN*>(set)) {
             applyTriangleJointSet(cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetFracman*>(set)) {

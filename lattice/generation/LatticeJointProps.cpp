@@ -21,8 +21,8 @@ constexpr double metresPerMillimetre = 0.001;
 } // namespace
 
 JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
-                                    int32_t jointNumber, int32_t jointId, const JointSet& set,
-                                    const std::string& name, int32_t jointIndex, bool fieldUnits) {
+                                    int32_t jointNumber, int32_t jointId, const JointSet& set, const std::string& name,
+                                    int32_t jointIndex, bool fieldUnits) {
     JointProp* joint = nullptr;
     const Global* model = Global::instance();
     if (model && model->subLattice() && model->isSubLatticeActive()) {
@@ -32,8 +32,7 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
         int32_t index = 0;
         joint = lookup(jointNumber, jointIndex, index);
         if (!joint)
-            throw Exception("Mismatch with lattice and sublattice joints: JNum = %1 JID = %2", jointNumber,
-                            jointIndex);
+            throw Exception("Mismatch with lattice and sublattice joints: JNum = %1 JID = %2", jointNumber, jointIndex);
         joint->listIndex_ = index;
     } else {
         joint = new JointProp;

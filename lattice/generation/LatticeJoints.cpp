@@ -46,8 +46,8 @@ struct SetJointValues {
     // the joint's plane.
     void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const Lattice& lattice) const {
         const double aperture = set.distribution().ranValue(fieldUnits ? &inchesToMetres : nullptr);
-        spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization,
-                           gap, set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
+        spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization, gap,
+                           set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
     }
 };
 
@@ -68,8 +68,8 @@ void refuseDecomposedCounts(bool springVector) {
 } // namespace
 
 bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
+    if (set.auxiliaryList.isEmpty()) return true;
     const std::vector<int32_t> ids = jointSetSeamIds(set);
-    if (ids.empty()) return true;
     if (!modelData_) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
     ModelData& model = *modelData_;
     const bool fu = model.useFieldUnits;
@@ -94,8 +94,8 @@ bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
             inside = (bits & insideSeamBit) != 0;
         } else {
             // |n . (p - o)| < t / 2 for the seam plane through o.
-            const DVect3 n = Orientation3::getNormFromDipDD(seam->dip() * degreesToRadians,
-                                                            seam->dipDirection() * degreesToRadians);
+            const DVect3 n =
+                Orientation3::getNormFromDipDD(seam->dip() * degreesToRadians, seam->dipDirection() * degreesToRadians);
             inside = std::fabs(n.dot(point - seam->originSI(fu))) < 0.5 * seam->thicknessSI(fu);
         }
         if (inside) return !outsideMode;
@@ -196,17 +196,17 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
     } while (double(newlyCut) / double(count) < areaRatio && k < maxDiskRepetitions);
 }
 
-void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList,
-                                  NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
-                                  double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
-                                  const JointSetStat& set, double dip, double dipDirection) {
+void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                                  const DVect3& centre, const DVect3& normal, double length, double width,
+                                  JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
+                                  double dip, double dipDirection) {
     const char* op = "ILattice::applyRectangleJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
     refuseDecomposedCounts(springVector != nullptr);
     JointPass pass(*this, nodes, op);
     const SetJointValues values(set, pass.fieldUnits);
-    const std::vector<DVect3> corners =
-        Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians, dipDirection * degreesToRadians);
+    const std::vector<DVect3> corners = Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians,
+                                                                         dipDirection * degreesToRadians);
 
     pass.clearMarks();
     int32_t cut = 0;
@@ -223,7 +223,8 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
 
         JointProp* old = s.jointProp_;
         if (old && old != joint) {
-            if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) s.flags_ |= Spring::SKIP_MECH;
+            if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle)
+                s.flags_ |= Spring::SKIP_MECH;
             return;
         }
         pass.markEnds(s);

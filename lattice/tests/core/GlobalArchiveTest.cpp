@@ -6,6 +6,7 @@
 #include "generation/Grid.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 
 #include <gtest/gtest.h>
 
@@ -408,6 +409,12 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
     rock.youngsModulus = 2e10;
     rock.poissonsRatio = 0.25;
     model.materials["rock"] = rock;
+    // The initialisation sets the process-wide accumulator limits; the
+    // other tests run without them.
+    struct KeepAccumulatorConfig {
+        morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+        ~KeepAccumulatorConfig() { morvel::Accumulator::config_ = saved; }
+    } keepConfig;
     std::string first;
     {
         Global global(nullptr);

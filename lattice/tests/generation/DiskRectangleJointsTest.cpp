@@ -36,9 +36,9 @@ struct DiskRun {
 void disk(GridLattice& g, DiskRun& run, JointProp* joint, const JointSetStat& set, const DVect3& centre,
           const Distribution& radius, double areaRatio, bool springVector = true) {
     std::vector<Spring*> list(g.lattice->springs_.begin(), g.lattice->springs_.end());
-    g.lattice->applyDiskJoint(springVector ? &g.lattice->springs_ : nullptr, springVector ? nullptr : &list,
-                              g.nodes(), run.candidates, centre, xNormal, radius, areaRatio, joint, run.generated,
-                              set, 90.0, 90.0);
+    g.lattice->applyDiskJoint(springVector ? &g.lattice->springs_ : nullptr, springVector ? nullptr : &list, g.nodes(),
+                              run.candidates, centre, xNormal, radius, areaRatio, joint, run.generated, set, 90.0,
+                              90.0);
 }
 
 // Normal of a plane turned by degrees about z from the plane x = const.
@@ -98,8 +98,8 @@ TEST(DiskJoint, finiteDiskCutsTheCrossingSpringsWithinItsReach) {
     EXPECT_EQ(DVect3(1.5, 2.0, 2.0), run.generated[0].referencePoint);
 
     const SpringML& s = *g.xSpring(1, 2, 2);
-    EXPECT_DOUBLE_EQ(2e-4, s.jointValue_);      // the aperture draw
-    EXPECT_DOUBLE_EQ(1e9, s.normalStiffness_);  // GPa/m -> Pa/m
+    EXPECT_DOUBLE_EQ(2e-4, s.jointValue_);     // the aperture draw
+    EXPECT_DOUBLE_EQ(1e9, s.normalStiffness_); // GPa/m -> Pa/m
 }
 
 TEST(DiskJoint, areaRatioRepeatsDisksReproduciblyUntilReached) {
@@ -110,8 +110,10 @@ TEST(DiskJoint, areaRatioRepeatsDisksReproduciblyUntilReached) {
         DiskRun run;
         Distribution::setSeed(12345);
         disk(g, run, joint, set, {1.5, 2.0, 2.0}, Distribution(0.6, 0.0, QStringLiteral("Gauss")), 0.5);
-        for (const SpringML* s : g.cut(joint)) cutIds.push_back(s->id_);
-        for (const JointSetStat& j : run.generated) centres.push_back(j.referencePoint);
+        for (const SpringML* s : g.cut(joint))
+            cutIds.push_back(s->id_);
+        for (const JointSetStat& j : run.generated)
+            centres.push_back(j.referencePoint);
         std::sort(cutIds.begin(), cutIds.end());
     };
     std::vector<int64_t> first, second;
@@ -121,7 +123,8 @@ TEST(DiskJoint, areaRatioRepeatsDisksReproduciblyUntilReached) {
     EXPECT_GE(first.size(), 13u); // at least half of the 25 candidates
     EXPECT_FALSE(firstCentres.empty());
     EXPECT_EQ(DVect3(1.5, 2.0, 2.0), firstCentres[0]);
-    for (const DVect3& c : firstCentres) EXPECT_DOUBLE_EQ(1.5, c.x()); // all on the joint's plane
+    for (const DVect3& c : firstCentres)
+        EXPECT_DOUBLE_EQ(1.5, c.x()); // all on the joint's plane
     EXPECT_EQ(first, second);
     EXPECT_EQ(firstCentres, secondCentres);
 }
@@ -175,8 +178,8 @@ TEST(RectangleJoint, cutsExactlyTheSpringsCrossingInsideTheRectangle) {
     JointProp* joint = g.joint(xNormal);
     std::vector<JointSetStat> generated;
     // Dip 90, dip direction 90: length along y (2.2 m), width along z (0.2 m).
-    g.lattice->applyRectangleJoint(&g.lattice->springs_, nullptr, g.nodes(), {1.5, 2.0, 2.0}, xNormal, 2.2, 0.2,
-                                   joint, generated, set, 90.0, 90.0);
+    g.lattice->applyRectangleJoint(&g.lattice->springs_, nullptr, g.nodes(), {1.5, 2.0, 2.0}, xNormal, 2.2, 0.2, joint,
+                                   generated, set, 90.0, 90.0);
     const auto expected = g.xSprings(1, [](int y, int z) { return z == 2 && (y == 1 || y == 3); });
     EXPECT_EQ(expected, g.cut(joint));
     EXPECT_EQ(old, steep.jointProp_); // at 20 degrees it keeps its joint

@@ -19,8 +19,8 @@ const DVect3 xNormal(1.0, 0.0, 0.0);
 
 void facet(GridLattice& g, JointProp* joint, const DVect3& v1, const DVect3& v2, const DVect3& v3,
            bool noSpringVector = false) {
-    g.lattice->applyFacetJoint(g.cells(), g.nodes(), v1, v2, v3, v2 - v1, v3 - v1, joint, 1e-4, 2e9, 1e9, true,
-                               false, noSpringVector);
+    g.lattice->applyFacetJoint(g.cells(), g.nodes(), v1, v2, v3, v2 - v1, v3 - v1, joint, 1e-4, 2e9, 1e9, true, false,
+                               noSpringVector);
 }
 
 // A triangle in the plane x = X covering every grid point of (y, z).
@@ -30,7 +30,8 @@ void wholePlane(GridLattice& g, JointProp* joint, double X) {
 
 JointFracture fracture(const std::vector<DVect3>& corners, double aperture = 1e-4) {
     JointFracture f;
-    for (const DVect3& c : corners) f.vertexes.push_back(c);
+    for (const DVect3& c : corners)
+        f.vertexes.push_back(c);
     f.aperture = aperture;
     f.normalStiffness = 2.0;
     f.shearStiffness = 1.0;
@@ -145,8 +146,8 @@ TEST(FractureJoint, polygonsAreFannedAboutTheirThirdCorner) {
         SCOPED_TRACE(c.name);
         GridLattice g;
         JointSetRect set;
-        g.lattice->applyFractureJoint(g.cells(), g.nodes(), fracture(c.corners), set, QStringLiteral("poly"), 6, 3,
-                                      7, false);
+        g.lattice->applyFractureJoint(g.cells(), g.nodes(), fracture(c.corners), set, QStringLiteral("poly"), 6, 3, 7,
+                                      false);
         ASSERT_EQ(c.triangles, g.lattice->jointProps_.size());
         EXPECT_EQ(c.cut, g.cut().size());
         for (const JointProp* j : g.lattice->jointProps_) {

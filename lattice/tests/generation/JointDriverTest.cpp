@@ -121,7 +121,8 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
         } else {
             before = g.joint({1, 0, 0});
             for (int y = 0; y < 5; ++y)
-                for (int z = 0; z < 5; ++z) g.xSpring(1, y, z)->jointProp_ = before;
+                for (int z = 0; z < 5; ++z)
+                    g.xSpring(1, y, z)->jointProp_ = before;
         }
         g.lattice->applyJointSets(&g.lattice->springs_, nullptr, g.cells(), g.nodes());
 

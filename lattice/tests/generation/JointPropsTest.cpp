@@ -13,8 +13,8 @@ using namespace morvellattice;
 
 TEST(JointStrength, strengthClassesReplaceTheSetsOwnValues) {
     JointSet set;
-    set.friction = 30.0;        // degrees
-    set.tensileStrength = 2.0;  // MPa or psi
+    set.friction = 30.0;       // degrees
+    set.tensileStrength = 2.0; // MPa or psi
     set.cohesion = 3.0;
     struct Case {
         const char* description;
@@ -49,7 +49,7 @@ TEST(JointStrength, strengthClassesReplaceTheSetsOwnValues) {
 
 TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
     JointSet set;
-    set.normalStiffness = 1.0;  // psi/ft or GPa/m
+    set.normalStiffness = 1.0; // psi/ft or GPa/m
     set.shearStiffness = 2.0;
     set.dilationAngle = 45.0;
     set.zeroDilationSlip = 1.0; // in or mm

@@ -87,8 +87,8 @@ public:
                     }
         lattice->springs_.resetChunks();
         lattice->springCells_.reset(new SpringBucket);
-        lattice->springCells_.get()->fill(lattice->springs_, *lattice->nodeCells_.get(), lattice->nodes_,
-                                          1.2874, false);
+        lattice->springCells_.get()->fill(lattice->springs_, *lattice->nodeCells_.get(), lattice->nodes_, 1.2874,
+                                          false);
     }
 
     int64_t index(int x, int y, int z) const { return (int64_t(x) * n_ + y) * n_ + z; }

@@ -20,6 +20,8 @@ namespace {
 struct TwoBoreholes : BareModel {
     explicit TwoBoreholes(bool withFlow) {
         model.boreholes.resize(2);
+        model.boreholes[0].name = QStringLiteral("B");
+        model.boreholes[1].name = QStringLiteral("A");
         lattice->createBorehole(0.1, 1.0, 2.0)->secondNumber_ = 1;
         lattice->createBorehole(0.1, 3.0, 4.0)->secondNumber_ = 0;
         if (!withFlow) return;
@@ -68,6 +70,20 @@ TEST(BoreholeInitCondition, theFlowBoreholeHeadTakesTheRateUnlessScheduled) {
     m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(1), 0.0);
     EXPECT_DOUBLE_EQ(m.lattice->boreholes_[1]->rate_, 0.25);
+}
+
+TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotInject) {
+    // Only well "B" injects, so the flow network holds one borehole; the
+    // second lattice borehole belongs to "B".
+    TwoBoreholes m(false);
+    auto flow = std::make_unique<FluidBHContainer>(1000.0);
+    flow->addBorehole(QStringLiteral("B"));
+    flow->createNode(false, {}, false, QStringLiteral("B"), 0.0, 5.0, nullptr, nullptr);
+    m.global.adoptBoreholeNetwork(flow.release());
+    m.lattice->applyBoreholeInitCondition(1, 0.75, 1e6); // well "A": no flow borehole
+    EXPECT_DOUBLE_EQ(m.headRate(0), 5.0);
+    m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6); // well "B"
+    EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
 }
 
 TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {

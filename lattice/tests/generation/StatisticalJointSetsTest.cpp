@@ -55,8 +55,8 @@ TEST(StatisticalJointSet, parallelJointsAreCentredOnTheReferencePoint) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(x[k], run.generated[size_t(k)].referencePoint.x(), 1e-12);
         const JointProp& j = *g.lattice->jointProps_[k];
-        EXPECT_EQ(k + 1, j.jointId());   // fracture number
-        EXPECT_EQ(k, j.jointIndex());    // joint id k - 1
+        EXPECT_EQ(k + 1, j.jointId()); // fracture number
+        EXPECT_EQ(k, j.jointIndex());  // joint id k - 1
         EXPECT_EQ(2, j.jointNumber_);
         EXPECT_EQ("east", j.name());
         EXPECT_NEAR(1.0, j.normal_.x(), 1e-12);
@@ -156,8 +156,10 @@ TEST(StatisticalJointSet, seededDrawsGiveTheSameJoints) {
         SetRun run;
         apply(g, run, set, 6);
         std::vector<DVect3> out;
-        for (const JointProp* j : g.lattice->jointProps_) out.push_back(j->normal_);
-        for (const JointSetStat& r : run.generated) out.push_back(r.referencePoint);
+        for (const JointProp* j : g.lattice->jointProps_)
+            out.push_back(j->normal_);
+        for (const JointSetStat& r : run.generated)
+            out.push_back(r.referencePoint);
         return out;
     };
     const std::vector<DVect3> first = normals();
