@@ -5,18 +5,14 @@
 // Counters: nodes, springs, and the peak resident set of the process so far
 // (getrusage, MB), which the 10^6 case sets when run after the other.
 
-#include "core/Global.h"
+#include "CubeSetup.h"
+
 #include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "model/DomainRecords.h"
-#include "model/ModelData.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cmath>
 #include <memory>
-#include <vector>
 
 using namespace morvellattice;
 
@@ -28,38 +24,13 @@ double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kB on Linux
 }
 
-// The model up to the node cell space, as model initialisation builds it.
-struct CubeSetup {
-    ModelData model;
-    std::unique_ptr<Global> global;
-    std::vector<ResolutionSpecification> working;
-    double scale = 0.0;
-
-    explicit CubeSetup(double edge) {
-        model.modelType = 1;
-        model.length = model.width = model.height = edge;
-        model.modelResolution = 50.0; // cm
-        model.useVoronoi = false;
-        global.reset(new Global(nullptr));
-        global->state.useVoronoi = false;
-        global->adoptLattice(new Lattice(nullptr));
-        Lattice& lattice = *global->L();
-        lattice.modelData_ = &model;
-        const double volume = lattice.readPBrick(QString());
-        scale = model.modelResolution * 0.01 / 0.2;
-        global->state.resolution = std::cbrt(volume) * scale;
-        global->buildExclusionRegions(model, working);
-        generation::setupNodeCellSpace(lattice, false);
-    }
-};
-
 void BM_BaseLatticeGeneration(benchmark::State& state) {
     const double edge = double(state.range(0)) / 10.0; // m
     size_t nodes = 0;
     size_t springs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto setup = std::make_unique<CubeSetup>(edge);
+        auto setup = std::make_unique<CubeSetup>(edge, false);
         Lattice& lattice = *setup->global->L();
         state.ResumeTiming();
 

@@ -8,11 +8,9 @@
 // resident set of the case (MB; VmHWM after resetting it through
 // /proc/self/clear_refs, else the process peak).
 
-#include "core/Global.h"
+#include "CubeSetup.h"
+
 #include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "model/DomainRecords.h"
-#include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -20,11 +18,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace morvellattice;
 
@@ -51,31 +47,6 @@ double peakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// The model up to the node cell space, as model initialisation builds it.
-struct CubeSetup {
-    ModelData model;
-    std::unique_ptr<Global> global;
-    std::vector<ResolutionSpecification> working;
-    double scale = 0.0;
-
-    explicit CubeSetup(double edge) {
-        model.modelType = 1;
-        model.length = model.width = model.height = edge;
-        model.modelResolution = 50.0; // cm
-        model.useVoronoi = true;
-        global.reset(new Global(nullptr));
-        global->state.useVoronoi = true;
-        global->adoptLattice(new Lattice(nullptr));
-        Lattice& lattice = *global->L();
-        lattice.modelData_ = &model;
-        const double volume = lattice.readPBrick(QString());
-        scale = model.modelResolution * 0.01 / 0.2;
-        global->state.resolution = std::cbrt(volume) * scale;
-        global->buildExclusionRegions(model, working);
-        generation::setupNodeCellSpace(lattice, true);
-    }
-};
-
 void BM_VoronoiLatticeGeneration(benchmark::State& state) {
     const double edge = double(state.range(0)) / 10.0; // m
     const bool hadPool = morvel::ThreadPool::global_ != nullptr;
@@ -88,7 +59,7 @@ void BM_VoronoiLatticeGeneration(benchmark::State& state) {
     double voronoiSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto setup = std::make_unique<CubeSetup>(edge);
+        auto setup = std::make_unique<CubeSetup>(edge, true);
         Lattice& lattice = *setup->global->L();
         state.ResumeTiming();
 

@@ -12,6 +12,7 @@ struct CalibrationState {
     double velocity = 0.0;     // m/s
     double pulsePeriod = 0.0;  // s; 0 for a constant velocity
     std::vector<int64_t> nodes; // indices into the lattice's nodes
+    double platenForce = 0.0;   // N, reaction of the platens in the last law-of-motion pass
 };
 
 } // namespace morvellattice

@@ -26,7 +26,7 @@ namespace {
 
 std::atomic<Global::GhostWidthSource> ghostWidthSource{nullptr};
 
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 
 // The model's origin in the global frame, m.
 DVect3 referencePointSI(const ModelData& model) {

@@ -160,6 +160,9 @@ public:
         int32_t flatJointContactPoints = 3;
         double flatJointDiskRadiusMultiplier = 0.5;
         double gravity = 9.81; // m/s2
+        // (step length / mechanical step length x sub-step factor)^2, set by
+        // the mechanical step driver before each step; 1 when they agree.
+        double massScaleFactor = 1.0;
         double fluidVolumeFactor = 1.18; // Voronoi 0.81
         double latencyRadiusMultiplier = 10.0;
         double latencyStepMultiplier = 20.0;

@@ -26,7 +26,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double metresPerInch = 0.0254;
+using units::metresPerInch;
 constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
 
 // Kinds of cluster fed through their boundary (open hole, perforation

@@ -50,11 +50,11 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double metresPerInch = 0.0254;
+using units::metresPerInch;
 constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
 constexpr double cubicMetresPerMillidarcyFoot = 9.869233e-16 * 0.3048;
 constexpr double secondsPerMinute = 60.0;
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 constexpr double radiansToDegrees = 57.29577951308232;
 // The brick's own node spacing: the length scale is resolution / 0.2.
 constexpr double brickSpacing = 0.2;

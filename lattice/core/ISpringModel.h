@@ -5,10 +5,14 @@
 // Only the operations the spring itself needs are declared here.
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
 class Archive;
+class Global;
+struct LatticeMaterial;
+struct SpringWorkRecord;
 
 class ISpringModel {
 public:
@@ -24,6 +28,20 @@ public:
     // section, through the archive's primitives or its raw stream sides;
     // a model without such state keeps the default, which does nothing.
     virtual void archive(Archive& ar) { (void)ar; }
+    // Called by the spring preparation of every force pass for a spring of
+    // this model, with its end nodes set in the record; the default leaves
+    // the record alone.
+    virtual void prepareSpring(SpringWorkRecord& record, bool spin, const Global& model,
+                               const std::vector<LatticeMaterial>& latticeMaterials) {
+        (void)record;
+        (void)spin;
+        (void)model;
+        (void)latticeMaterials;
+    }
+    // Failure test of the plain spring law for an intact spring of this
+    // model that may fail (record prepared, normal force of this step set);
+    // true breaks the spring. The default is the built-in tensile test.
+    virtual bool failsInTension(const SpringWorkRecord& record) const;
 };
 
 } // namespace morvellattice

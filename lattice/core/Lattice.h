@@ -66,6 +66,7 @@ class PerfTunnelGeo;
 class Archive;
 class SourceElement;
 struct ResolutionSpecification;
+struct SpringWorkRecord;
 
 class Lattice : public ILattice {
 public:
@@ -464,6 +465,69 @@ public:
     // mismatch) pass through.
     void applyJointSets(SpringList* springVector, const std::vector<Spring*>* springList, SpringBucket& cells,
                         NodeArray& nodes);
+
+    // ---- CAD joint and excavation layers (mechanics/LatticeCadLayers.cpp) ----
+    //
+    // Cuts the triangles of every "Joint" layer (kind 11) of the model's CAD
+    // data, layers in list order, into the springs as facet joints: joint
+    // number 0, fracture number = the facet's 1-based position in its layer,
+    // JID = a running count over all joint layers; strength, aperture,
+    // stiffnesses and flags from the layer's joint properties (model units).
+    // cells and nodes are handed to applyFacetJoint. Progress ("Adding joints
+    // sets", a share per layer, 101) only with progress on and an
+    // initialised process domain. Nothing at all happens without CAD data.
+    // Exception "Joint %1 does not have facets!" for a joint layer without
+    // triangles, raised before any spring is cut.
+    void addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool progress, bool noSpringVector);
+    // Marks (state bit 30) every own node inside the closed surface of each
+    // "Excavation" layer (kind 5) still to be dug (excavation state 1); a
+    // layer that marked a node goes to state 2. Returns the number of marks
+    // (a node inside two layers counts twice); 0 without CAD data.
+    // Exception "Excavation does not have facets!" for a pending layer
+    // without triangles; the marks of earlier layers stay.
+    int32_t markExcavationNodes(ModelData& model);
+
+    // ---- Law of motion (mechanics/LawOfMotion.cpp) ----
+    //
+    // One mechanical step of every own node (ghosts are the exchange's),
+    // on the worker pool: a node whose intact spring count is at most the
+    // loose-node criterion (and not in a removed core) becomes loose; nodes
+    // with state bit 31 or 42 are left alone; the others get
+    //   v += damped(F, v) dt / m,  m = massScale x nodeMass x sizeFactor,
+    // damped(F, v) = F - 0.7 |F| sign(v) (F for v = 0), on every axis not
+    // fixed by bits 16-18; u += v dt on all axes; then the force sums are
+    // cleared and preloaded with gravity -g nodeMass sizeFactor^3 along z
+    // (none in calibration mode) and, in calibration mode with a
+    // confinement pressure, the side forces of bits 19-22. With spin the
+    // angular velocity follows the moments the same way with
+    // I = massScale nodeMass sizeFactor^2 0.1 res^2 (zero for loose nodes)
+    // and the moment sums are cleared. In calibration mode the platen
+    // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = timeStepEstimate_.
+    // Exception for a node whose material has no lattice record.
+    void lawOfMotion(Global& model);
+    // Velocity := 0 on every node with neither bit 16 nor bit 31.
+    void resetNodeVelocities();
+    // The calibration record, created zeroed on first use.
+    CalibrationState& calibrationState();
+
+    // ---- Spring work record (mechanics/SpringPreparation.cpp) ----
+    //
+    // Fills record for record.spring from the spring and its end nodes
+    // (mechanics/SpringWorkRecord.h); false when the spring is skipped this
+    // pass. Draws the spring's missing variability factors once, from a
+    // stream seeded by the spring id, so the draws do not depend on the
+    // threads. Called by the force workers, one record per worker.
+    bool prepareSpring(SpringWorkRecord& record, const Global& model);
+
+    // ---- Crack connectivity (mechanics/CrackConnectivity.cpp) ----
+    //
+    // Carries path distance and path cluster across the crack spring and
+    // attaches its fluid joint to the nearer usable cluster, with the
+    // current model's settings (CrackConnectivity::update).
+    void updateCrackConnectivity(SpringML& spring, bool markZones);
+    // Threaded pass over every broken spring and every jointed spring whose
+    // joint opened, with zone marking (CrackConnectivity::refresh).
+    void refreshCrackConnectivity();
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }

@@ -26,14 +26,12 @@ namespace generation {
 
 namespace mechanics {
 
-void buildMaterialTable(Lattice&, const Global&) { unavailable("Lattice::buildMaterialTable", subsystem); }
+// buildMaterialTable and findClosestNode: mechanics/LatticeMaterials.cpp.
 void applyJointSetsToSprings(Lattice&, SpringList&, const SpringFilter*, NodeArray&, double, double, double, double,
                              double, double, const JointSet*) {
     unavailable("Lattice::applyJointSetsToSprings", subsystem);
 }
-void addJointSets(Lattice&, SpringBucket&, NodeArray&, bool, bool) {
-    unavailable("Lattice::addJointSets", subsystem);
-}
+// addJointSets: mechanics/LatticeCadLayers.cpp.
 void setupSpringModels(Lattice&, Global&, ModelData&, std::vector<ResolutionSpecification>&) {
     unavailable("Lattice::setupSpringModels", subsystem);
 }
@@ -51,9 +49,6 @@ void applyTemperatureBoundaries(Lattice&) { unavailable("Lattice::applyTemperatu
 void computeConductionTimeStep(Lattice&) { unavailable("Lattice::computeConductionTimeStep", subsystem); }
 void setupCalibrationMode(Lattice&, Global&) { unavailable("Lattice::setupCalibrationMode", subsystem); }
 void prepareSeamHistories(Lattice&, ModelData&) { unavailable("Lattice::prepareSeamHistories", subsystem); }
-int64_t findClosestNode(Lattice&, const DVect3&, const History&) {
-    unavailable("Lattice::findClosestNode", subsystem);
-}
 
 } // namespace mechanics
 

@@ -101,7 +101,7 @@ void buildMaterialTable(Lattice& lattice, const Global& global);
 void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
                              double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
                              const JointSet* onlySet);
-// DFN, FracMan, statistical, rectangular and DXF joint sets.
+// The joints of the CAD "Joint" layers (Lattice::addCadJointLayers).
 void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector);
 void setupSpringModels(Lattice& lattice, Global& global, ModelData& model,
                        std::vector<ResolutionSpecification>& specifications);

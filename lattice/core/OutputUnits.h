@@ -3,17 +3,19 @@
 // oil-field units on the way out. The stored values never change; each
 // factor is applied to a copy, component by component.
 
+#include "model/UnitFactors.h"
+
 namespace morvellattice {
 namespace outunits {
 
-constexpr double feetPerMetre = 3.280839895013123;
+using units::feetPerMetre;
 // Node velocities use the rounded factor.
 constexpr double feetPerMetreVelocity = 3.28084;
-constexpr double inchesPerMetre = 39.37007874015748;
+using units::inchesPerMetre;
 constexpr double poundForcePerNewton = 0.2248089;
-constexpr double psiPerPascal = 0.0001450377438972831;
+using units::psiPerPascal;
 constexpr double megapascalPerPascal = 1e-6;
-constexpr double bblPerMinPerCubicMetrePerSecond = 377.38864623;
+using units::bblPerMinPerCubicMetrePerSecond;
 
 constexpr double fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
 

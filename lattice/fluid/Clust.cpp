@@ -12,7 +12,7 @@
 namespace morvellattice {
 
 namespace {
-constexpr double inchesPerMetre = 39.37007874015748;
+using units::inchesPerMetre;
 
 IFJoint* readerOf(FJoint& joint) {
     const FluidElementOps& ops = FluidElementAccess::require("Registering a fluid joint with a cluster");

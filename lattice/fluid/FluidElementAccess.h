@@ -17,7 +17,22 @@ class FluidJoint;
 class IFJoint;
 class Lattice;
 class ModelData;
+class Node;
 class SpringData;
+
+// What the contact law of a crack reads from its fluid element (SI).
+struct FluidCrackState {
+    double aperture = 0.0;          // m
+    double volume = 0.0;            // m3
+    double previousVolume = 0.0;    // m3
+    double averagePipeLength = 0.0; // m
+    double pressure = 0.0;          // Pa
+    bool pressureFree = true;       // false: the pressure is held fixed
+    bool inGroup = false;           // belongs to a fluid-joint group
+    bool hasLinkedEntity = false;
+    double injectionRate = 0.0;        // m3/s
+    double proppantConcentration = 0.0; // volume fraction
+};
 
 struct FluidElementOps {
     // FluidJoint::createFJoint: creates the spring's fluid element unless it
@@ -46,6 +61,25 @@ struct FluidElementOps {
     // Whether this process owns the element (the process domain classifies
     // its location as inside this rank's box).
     bool (*isOwnedHere)(const FJoint& element) = nullptr;
+
+    // ---- Crack mechanics (mechanics/ContactLaw, mechanics/CrackConnectivity) ----
+    // The cluster the element is attached to; null when none.
+    Clust* (*clusterOf)(const FJoint& element) = nullptr;
+    // The element's values that a crack's contact law reads (FluidCrackState).
+    void (*crackState)(const FJoint& element, FluidCrackState& state) = nullptr;
+    // Stores the element's aperture (m), volume and previous volume (m3).
+    void (*storeCrackGeometry)(FJoint& element, double aperture, double volume, double previousVolume) = nullptr;
+    // Stores the element's pressure (Pa) under the element's spin lock.
+    void (*storePressure)(FJoint& element, double pressure) = nullptr;
+    // FJoint::updateProppantConcentration (normal force N, matrix pressure
+    // Pa, pressure area m2); the limit and pack modulus are the network's.
+    void (*updateProppant)(FJoint& element, double normalForce, double matrixPressure, double area) = nullptr;
+    // The network's proppant concentration limit and proppant pack modulus (Pa).
+    double (*proppantLimit)(const FJoint& element) = nullptr;
+    double (*proppantPackModulus)(const FJoint& element) = nullptr;
+    // SimplifiedLogic::connectFluidJoint: connection update of the simplified
+    // toughness-dominated regime for a crack between two nodes.
+    void (*connectSimplified)(FJoint& element, Node& end1, Node& end2) = nullptr;
 };
 
 class FluidElementAccess {

@@ -1,6 +1,7 @@
 #include "generation/ArcExclude.h"
 
 #include "geometry/Util.h"
+#include "model/UnitFactors.h"
 #include "gorsk/Orientation3.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 constexpr double twoPi = 6.283185307179586;
 } // namespace
 

@@ -13,7 +13,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 
 // Model lengths in m.
 double lengthFactor(const ModelData& model) { return model.useFieldUnits ? units::metresPerFoot : 1.0; }

@@ -5,13 +5,14 @@
 #include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include <mpi.h>
 
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 
 Global& currentModel(const char* operation) {
     Global* g = Global::instance();

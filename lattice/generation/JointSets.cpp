@@ -3,6 +3,7 @@
 #include "model/JointSet.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include <atomic>
 #include <cmath>
@@ -11,12 +12,12 @@
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double pascalPerPsi = 6894.757;
-constexpr double pascalPerMegapascal = 1e6;
-constexpr double metresPerFoot = 0.3048;
-constexpr double metresPerInch = 0.0254;
-constexpr double feetPerMetre = 3.280839895013123;
+using units::degreesToRadians;
+using units::pascalPerPsi;
+using units::pascalPerMegapascal;
+using units::metresPerFoot;
+using units::metresPerInch;
+using units::feetPerMetre;
 
 std::atomic<SubLatticeJointLookup> jointLookup{nullptr};
 std::atomic<GeneratedJointsHandler> generatedHandler{nullptr};

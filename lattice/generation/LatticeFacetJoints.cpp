@@ -11,6 +11,7 @@
 #include "geometry/Util.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "morvel/IKernelOutput.h"
 
@@ -23,11 +24,11 @@
 namespace morvellattice {
 
 namespace {
-constexpr double metresPerFoot = 0.3048;
-constexpr double metresPerInch = 0.0254;
-constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
-constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::metresPerFoot;
+using units::metresPerInch;
+using units::pascalPerMetrePerPsiPerFoot;
+using units::pascalPerMetrePerGigapascalPerMetre;
+using units::degreesToRadians;
 constexpr double parallelDeterminant = 1e-6;
 
 double stiffnessFactor(bool fieldUnits) {

@@ -5,6 +5,7 @@
 #include "core/NotAvailable.h"
 #include "generation/JointSets.h"
 #include "model/JointSet.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -13,10 +14,10 @@
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
-constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
-constexpr double metresPerInch = 0.0254;
+using units::degreesToRadians;
+using units::pascalPerMetrePerPsiPerFoot;
+using units::pascalPerMetrePerGigapascalPerMetre;
+using units::metresPerInch;
 constexpr double metresPerMillimetre = 0.001;
 } // namespace
 

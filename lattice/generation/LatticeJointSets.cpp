@@ -8,6 +8,7 @@
 #include "geometry/Util.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
 
@@ -16,8 +17,8 @@
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double metresPerFoot = 0.3048;
+using units::degreesToRadians;
+using units::metresPerFoot;
 constexpr int eventCheckInterval = 100;
 
 void pollCancel() {

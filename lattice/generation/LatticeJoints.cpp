@@ -11,6 +11,7 @@
 #include "geometry/Util.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
 
@@ -20,10 +21,10 @@
 namespace morvellattice {
 
 namespace {
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
-constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
-constexpr double metresPerInch = 0.0254;
+using units::degreesToRadians;
+using units::pascalPerMetrePerPsiPerFoot;
+using units::pascalPerMetrePerGigapascalPerMetre;
+using units::metresPerInch;
 constexpr int maxDiskRepetitions = 500;
 constexpr double smallestRecordedAreaRatio = 0.0001;
 constexpr uint64_t insideSeamBit = uint64_t(1) << 30;

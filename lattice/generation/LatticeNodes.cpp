@@ -25,13 +25,6 @@ bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
            p.z() <= hi.z();
 }
 
-// Is a skin record placed in replica index i of n along an axis? Bit
-// "positive" set: only in the last replica, else only in the first.
-inline bool skinPlaced(int32_t flags, int axis, int64_t i, int64_t n) {
-    if (!(flags & PbrickNode::across(axis))) return true;
-    return (flags & PbrickNode::positive(axis)) ? i == n - 1 : i == 0;
-}
-
 } // namespace
 
 void Lattice::createNodesFromBricks(Global& global, int32_t material, double scale) {
@@ -89,13 +82,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
 
                 const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
                 for (size_t r = 0; r < recordCount; ++r) {
-                    const int32_t flags = records[r].flags;
-                    // Skin records twin near-face nodes of the neighbouring
-                    // replica: only the outer faces of the block get them.
-                    if (flags != 0 && !(flags & PbrickNode::Face) &&
-                        !(skinPlaced(flags, 0, i, n[0]) && skinPlaced(flags, 1, j, n[1]) &&
-                          skinPlaced(flags, 2, k, n[2])))
-                        continue;
+                    if (!records[r].placedInReplica(i, j, k, n)) continue;
 
                     // P = origin + record position x scale + replica offset
                     const DVect3 p = shift + records[r].position() * scale;

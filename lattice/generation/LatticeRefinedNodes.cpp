@@ -26,7 +26,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degreesToRadians = 0.017453292519943295;
+using units::degreesToRadians;
 constexpr double brickSpacing = 0.2; // nominal node spacing of the brick, brick units
 
 bool finite(const DVect3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
@@ -35,14 +35,6 @@ DCube generationBox(const Global& global) {
     if (!global.state.useVoronoi) return DCube(global.state.outerMin, global.state.outerMax);
     const Global::Range* g = global.state.exclusionBox;
     return DCube(DVect3(g[0].min, g[1].min, g[2].min), DVect3(g[0].max, g[1].max, g[2].max));
-}
-
-// Is a skin record (an image across a face) placed in replica i of n along
-// axis? Only in the first replica, or the last for an image beyond the
-// maximum face.
-inline bool skinPlaced(int32_t flags, int axis, int64_t i, int64_t n) {
-    if (!(flags & PbrickNode::across(axis))) return true;
-    return (flags & PbrickNode::positive(axis)) ? i == n - 1 : i == 0;
 }
 
 // Region geometry in the model frame: lengths in m, angles in radians.
@@ -159,11 +151,7 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
                     !mayHold(DCube(shift + recordBox.lower() - pad, shift + recordBox.upper() + pad)))
                     continue;
                 for (size_t r = 0; r < recordCount; ++r) {
-                    const int32_t flags = records[r].flags;
-                    if (flags != 0 && !(flags & PbrickNode::Face) &&
-                        !(skinPlaced(flags, 0, i, n[0]) && skinPlaced(flags, 1, j, n[1]) &&
-                          skinPlaced(flags, 2, k, n[2])))
-                        continue;
+                    if (!records[r].placedInReplica(i, j, k, n)) continue;
 
                     // P = origin + record position x scale + replica offset
                     const DVect3 p = shift + records[r].position() * fill.scale;

@@ -50,6 +50,22 @@ struct PbrickNode {
     bool isFace() const { return (flags & Face) != 0; }
     bool isImage() const { return !isFace() && (flags & acrossMask) != 0; }
     DVect3 position() const { return {pos[0], pos[1], pos[2]}; }
+
+    // Is the record placed in replica (i, j, k) of a block of n[0] x n[1] x
+    // n[2] replicas? Plain and face nodes go in every replica. An image twins
+    // a near-face node of the neighbouring replica, so only the block's outer
+    // faces get it: along each axis it lies across, only the first replica,
+    // or the last for an image beyond the maximum face.
+    bool placedInReplica(int64_t i, int64_t j, int64_t k, const int64_t n[3]) const {
+        if (flags == 0 || (flags & Face)) return true;
+        return placedAlong(0, i, n[0]) && placedAlong(1, j, n[1]) && placedAlong(2, k, n[2]);
+    }
+
+private:
+    bool placedAlong(int axis, int64_t i, int64_t n) const {
+        if (!(flags & across(axis))) return true;
+        return (flags & positive(axis)) ? i == n - 1 : i == 0;
+    }
 };
 
 static_assert(sizeof(Pbrick) == 56, "brick header must match the 56-byte file layout");

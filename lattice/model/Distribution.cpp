@@ -45,6 +45,21 @@ double Distribution::ranValueMin(const double& factor) const {
     return factor * x < stdDev_ ? factor * x : x;
 }
 
+double Distribution::ranValue(double m, RandomStream& stream) const {
+    const double s = stdDev_;
+    if (s <= 0.0) return m;
+    if (distribution_.compare(QLatin1String(uniformName), Qt::CaseInsensitive) == 0)
+        return m + (stream.uniform() - 0.5) * 2.0 * s * sqrt3;
+    if (distribution_.compare(QLatin1String(gaussName), Qt::CaseInsensitive) == 0) return m + stream.gauss() * s;
+    if (distribution_.compare(QLatin1String(logNormalName), Qt::CaseInsensitive) == 0) {
+        if (m <= 0.0) return m;
+        const double r = s / m;
+        const double var = std::log1p(r * r);
+        return stream.logNormal(std::log(m) - 0.5 * var, std::sqrt(var));
+    }
+    return m;
+}
+
 int Distribution::Seed() { return Random::GetInfo(); }
 
 void Distribution::setSeed(int seed) { Random::Seed(seed); }

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+class RandomStream;
+
 namespace morvellattice {
 
 class Distribution {
@@ -42,6 +44,9 @@ public:
     // Draws x as ranValue() does; returns factor * x when that is below the
     // standard deviation, else x.
     double ranValueMin(const double& factor) const;
+    // Draws around base as ranValue() does, from stream instead of the
+    // process-wide generator (for draws that must not depend on threads).
+    double ranValue(double base, RandomStream& stream) const;
 
     static int Seed();
     static void setSeed(int seed);

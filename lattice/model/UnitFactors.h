@@ -25,6 +25,16 @@ constexpr double metresPerCentimetre = 0.01;
 constexpr double pascalPerPsi = 6894.757;
 constexpr double pascalPerMegapascal = 1000000.0;
 constexpr double megapascalPerPsi = 0.00689475;
+constexpr double metresPerInch = 0.0254;
+// joint stiffness: psi/ft -> Pa/m, and GPa/m -> Pa/m
+constexpr double pascalPerMetrePerPsiPerFoot = 22620.5709;
+constexpr double pascalPerMetrePerGigapascalPerMetre = 1e9;
+
+// SI -> field units on output
+constexpr double inchesPerMetre = 39.37007874015748;
+
+// angles
+constexpr double degreesToRadians = 0.017453292519943295;
 
 // A linear conversion: field = si * factor, si = field / factor.
 struct Conversion {

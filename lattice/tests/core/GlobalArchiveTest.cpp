@@ -1,3 +1,4 @@
+#include "RockCubeSupport.h"
 #include "SaveStateSupport.h"
 
 #include "core/DataStreamSetup.h"
@@ -346,13 +347,7 @@ std::string restoreFailure(const std::string& bytes, ModelData* model, bool oneW
 TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     SpringModelScope models;
     ModelData model;
-    describeModel(model);
-    std::string first;
-    {
-        Global global(nullptr);
-        buildModel(global, model);
-        first = save(global, &model);
-    }
+    const std::string first = savedModel(model);
     testSpringModel().modelValue = 0;
 
     Restored r = restore(first, &model);
@@ -398,17 +393,7 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
     // as this build's initialisation goes.
     QTemporaryDir noBrick;
     ModelData model;
-    model.modelType = 1;
-    model.length = model.width = model.height = 1.0;
-    model.modelResolution = 20.0;
-    model.useVoronoi = false;
-    model.material = "rock";
-    MaterialProperty rock;
-    rock.name = "rock";
-    rock.density = 2650;
-    rock.youngsModulus = 2e10;
-    rock.poissonsRatio = 0.25;
-    model.materials["rock"] = rock;
+    rockcube::describeOneRockCube(model);
     // The initialisation sets the process-wide accumulator limits; the
     // other tests run without them.
     struct KeepAccumulatorConfig {
@@ -583,13 +568,7 @@ TEST(ModelSaveState, refusesAMajorVersionAbove50) {
 TEST(ModelSaveState, stateCutShortAtAnyByteFailsWithAnException) {
     SpringModelScope models;
     ModelData model;
-    describeModel(model);
-    std::string bytes;
-    {
-        Global global(nullptr);
-        buildModel(global, model);
-        bytes = save(global, &model);
-    }
+    const std::string bytes = savedModel(model);
     // Every byte from a stream that knows its length; every third from one
     // that does not (the reads then meet the end instead of the checks).
     for (bool oneWay : {false, true}) {
@@ -614,13 +593,7 @@ TEST(ModelSaveState, stateCutShortAtAnyByteFailsWithAnException) {
 TEST(ModelSaveState, restoresFromAStreamThatCannotTellItsLength) {
     SpringModelScope models;
     ModelData model;
-    describeModel(model);
-    std::string first;
-    {
-        Global global(nullptr);
-        buildModel(global, model);
-        first = save(global, &model);
-    }
+    const std::string first = savedModel(model);
     Restored r = restore(first, &model, true);
     EXPECT_EQ(r.bytesLeft, -1);
     EXPECT_EQ(firstDifference(save(*r.global, &model), first), -1);

@@ -1,3 +1,5 @@
+#include "RockCubeSupport.h"
+
 #include "core/Global.h"
 #include "core/InitializationReport.h"
 #include "core/Lattice.h"
@@ -85,17 +87,7 @@ protected:
         brick.write(oneNodeBrick());
         brick.close();
 
-        model.modelType = 1;
-        model.length = model.width = model.height = 1.0;
-        model.modelResolution = 20.0;
-        model.useVoronoi = false;
-        model.material = "rock";
-        MaterialProperty rock;
-        rock.name = "rock";
-        rock.density = 2650;
-        rock.youngsModulus = 2e10;
-        rock.poissonsRatio = 0.25;
-        model.materials["rock"] = rock;
+        rockcube::describeOneRockCube(model);
         report.continuePastMissing = true;
 
         springModelCalls.clear();

@@ -267,4 +267,13 @@ inline void buildModel(Global& global, ModelData& model) {
     testSpringModel().modelValue = 1234;
 }
 
+// The state file of the described model after buildModel, saved by a Global
+// that is gone when this returns.
+inline std::string savedModel(ModelData& model) {
+    describeModel(model);
+    Global global(nullptr);
+    buildModel(global, model);
+    return save(global, &model);
+}
+
 } // namespace savetest

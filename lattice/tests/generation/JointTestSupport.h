@@ -5,6 +5,9 @@
 // resolution 1 m, a node and a spring cell space. The springs along x that
 // cross the plane x = X + 0.5 are found by xSpring(X, y, z).
 
+#include "EventCheckScope.h"
+#include "RecordingOutput.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -26,25 +29,8 @@ namespace jointtest {
 
 using namespace morvellattice;
 
-struct RecordingOutput : morvel::IKernelOutput {
-    std::vector<std::pair<int, QString>> progressCalls;
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    void progress(int code, const QString& text) override { progressCalls.emplace_back(code, text); }
-    void waitNotice(const QString&) override {}
-    bool saw(int code, const QString& text) const {
-        for (const auto& c : progressCalls)
-            if (c.first == code && c.second == text) return true;
-        return false;
-    }
-};
-
-// Installs a facade event check for the life of the object.
-struct EventCheckScope {
-    explicit EventCheckScope(facade::EventCheck check) { facade::installEventCheck(check); }
-    ~EventCheckScope() { facade::installEventCheck(nullptr); }
-};
+using gentest::EventCheckScope;
+using gentest::RecordingOutput;
 
 class GridLattice {
 public:

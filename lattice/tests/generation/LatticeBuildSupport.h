@@ -4,6 +4,9 @@
 // to its neighbour springs the way model initialisation does, and a
 // snapshot that compares two lattices exactly.
 
+#include "EventCheckScope.h"
+#include "RecordingOutput.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -24,33 +27,8 @@ namespace buildtest {
 
 using namespace morvellattice;
 
-struct RecordingOutput : morvel::IKernelOutput {
-    std::vector<std::pair<int, QString>> progressCalls;
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    void progress(int code, const QString& text) override { progressCalls.emplace_back(code, text); }
-    void waitNotice(const QString&) override {}
-
-    // Codes sent from the line opened with title up to and including its 101.
-    std::vector<int> codesOfLine(const QString& title) const {
-        std::vector<int> codes;
-        bool open = false;
-        for (const auto& c : progressCalls) {
-            if (!open && c.first == -1 && c.second == title) open = true;
-            if (!open) continue;
-            codes.push_back(c.first);
-            if (c.first == 101) break;
-        }
-        return codes;
-    }
-};
-
-// Installs a facade event check for the life of the object.
-struct EventCheckScope {
-    explicit EventCheckScope(facade::EventCheck check) { facade::installEventCheck(check); }
-    ~EventCheckScope() { facade::installEventCheck(nullptr); }
-};
+using gentest::EventCheckScope;
+using gentest::RecordingOutput;
 
 // A model with an empty lattice; the test sets boxes, brick and cells.
 struct BareModel {

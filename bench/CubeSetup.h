@@ -1,0 +1,41 @@
+#pragma once
+// A cube model at 50 cm resolution prepared the way model initialisation
+// prepares it up to the node cell space: the cube description, the brick
+// (scale in m per brick unit, lattice resolution from the replica volume),
+// the exclusion regions and the node cell space. With voronoi the node cell
+// space covers the generation box.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "model/DomainRecords.h"
+#include "model/ModelData.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+struct CubeSetup {
+    morvellattice::ModelData model;
+    std::unique_ptr<morvellattice::Global> global;
+    std::vector<morvellattice::ResolutionSpecification> working;
+    double scale = 0.0;
+
+    CubeSetup(double edge, bool voronoi) {
+        using namespace morvellattice;
+        model.modelType = 1;
+        model.length = model.width = model.height = edge;
+        model.modelResolution = 50.0; // cm
+        model.useVoronoi = voronoi;
+        global.reset(new Global(nullptr));
+        global->state.useVoronoi = voronoi;
+        global->adoptLattice(new Lattice(nullptr));
+        Lattice& lattice = *global->L();
+        lattice.modelData_ = &model;
+        const double volume = lattice.readPBrick(QString());
+        scale = model.modelResolution * 0.01 / 0.2;
+        global->state.resolution = std::cbrt(volume) * scale;
+        global->buildExclusionRegions(model, working);
+        generation::setupNodeCellSpace(lattice, voronoi);
+    }
+};

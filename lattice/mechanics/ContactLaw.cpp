@@ -1,0 +1,230 @@
+#include "mechanics/ContactLaw.h"
+
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+bool ISpringModel::failsInTension(const SpringWorkRecord& record) const {
+    return record.effectiveTensileForce > record.tensileLimit;
+}
+
+ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
+    ContactLawSettings s;
+    s.timeStep = lattice.timeStepEstimate_;
+    if (!lattice.calibrationState_) lattice.calibrationState_ = std::make_unique<CalibrationState>();
+    s.calibrationMode = !lattice.calibrationState_->nodes.empty();
+    s.connectivity = CrackConnectivity::currentSettings(lattice);
+    if (const Global* model = Global::instance()) {
+        const Global::State& st = model->state;
+        // The run options copied by the time loop: elastic mode in effect,
+        // prevent micro-cracking, reduce matrix stiffness, and its factor.
+        s.elasticMode = st.runOptionFlags[0];
+        s.preventMicrocracking = st.runOptionFlags[1];
+        s.reduceMatrixStiffness = st.runOptionFlags[2];
+        s.matrixStiffnessFactor = st.runOptionValue;
+        s.looseNodeCriterion = st.looseNodeCriterion;
+        s.allowApertureChange = st.allowApertureChange;
+        s.looseNodeApertureLimit = st.looseNodeApertureLimit;
+        s.cavitationPressure = st.cavitationPressure;
+        s.fluidVolumeFactor = st.fluidVolumeFactor;
+        s.voronoiPressureAreaScale = st.jointLengthFactor;
+        s.subLatticeActive = s.connectivity.subLatticeActive;
+    }
+    return s;
+}
+
+namespace {
+
+constexpr double minimumJointAperture = 1e-6;     // m
+constexpr double minimumInjectionAperture = 1e-4; // m, a joint with an injection rate
+
+bool hasCrackOperations(const FluidElementOps& o) {
+    return o.clusterOf && o.isOwnedHere && o.crackState && o.storeCrackGeometry && o.storePressure &&
+           o.updateProppant && o.proppantConcentration && o.proppantLimit && o.proppantPackModulus;
+}
+
+// Fluid joint of a crack: full pressure coupling or the simplified exchange.
+// Updates r.normalForce, the crack aperture a and the matrix pressure pm.
+void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJoint& joint, SpringML& s,
+                    SpringWorkRecord& r, double dt, double vn, double dFn, double thermalStrain, double Ap, double& a,
+                    std::vector<double>* clusterVolumeChange) {
+    const double kn = r.normalStiffness;
+    FluidCrackState st;
+    ops.crackState(joint, st);
+    const bool coupled = r.fluidActive && !r.simplifiedRegime;
+    const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
+
+    // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length).
+    if (!freeJoint && cs.allowApertureChange) {
+        double ja = std::max(st.aperture + vn * dt, minimumJointAperture);
+        if (r.thermalActive) ja = std::max(ja - thermalStrain, minimumJointAperture);
+        ja = std::min(ja, cs.looseNodeApertureLimit);
+        if (st.injectionRate != 0.0) ja = std::max(ja, minimumInjectionAperture);
+        st.aperture = ja;
+        st.previousVolume = st.volume;
+        st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * ja * cs.fluidVolumeFactor;
+        ops.storeCrackGeometry(joint, st.aperture, st.volume, st.previousVolume);
+        Clust* cluster = ops.clusterOf(joint);
+        if (cluster && clusterVolumeChange && (!r.approximatePressureGradient || st.hasLinkedEntity) &&
+            ops.isOwnedHere(joint)) {
+            const size_t k = size_t(cluster->listIndex_);
+            if (k < clusterVolumeChange->size()) (*clusterVolumeChange)[k] += st.volume - st.previousVolume;
+        }
+    }
+
+    double& pm = s.matrixPressure_;
+    const double p = st.pressure;
+    const double dp = p - pm;
+    ops.updateProppant(joint, r.normalForce, pm, Ap);
+    if (freeJoint) ops.storeCrackGeometry(joint, st.aperture, st.volume, st.volume);
+
+    // Packed proppant takes the share 1 - w of a pressure change,
+    // w = kn / (Ep Ap / ja + kn).
+    const double limit = ops.proppantLimit(joint);
+    const double concentration = ops.proppantConcentration(joint);
+    const bool packed = limit > 0.0 ? concentration / limit >= 1.0 : concentration > 0.0;
+    const double w =
+        (packed && st.aperture != 0.0) ? kn / (ops.proppantPackModulus(joint) / st.aperture * Ap + kn) : 0.0;
+
+    r.shearForce = DVect3();
+    if (coupled) {
+        // Fn += dFn - dp Ap (x w while packed or closed); p' = p - dFn / Ap.
+        r.normalForce += dFn - dp * Ap * ((packed || a == 0.0) ? w : 1.0);
+        double pNew = s.lowConnectivityFlag_ ? p : p - dFn / Ap;
+        if (pNew < 0.0 && cs.cavitationPressure == 0.0) pNew = 0.0;
+        if (packed || a == 0.0) {
+            if (a == 0.0 && pNew * Ap + r.normalForce > 0.0) {
+                a = (pNew * Ap + r.normalForce) / kn;
+                r.normalForce = -pNew * Ap;
+            }
+        } else {
+            a += dp * Ap / kn;
+        }
+        a = std::max(a, 0.0);
+        if (st.pressureFree) ops.storePressure(joint, pNew);
+        pm = st.pressureFree ? pNew : p;
+        return;
+    }
+
+    // Simplified exchange: the crack carries -p Ap while open.
+    r.normalForce += dFn - dp * Ap * w;
+    if (a > 0.0 && !packed) {
+        a += vn * dt;
+        if (r.thermalActive) a -= thermalStrain;
+        if (a < 0.0) {
+            r.normalForce = a * kn - p * Ap;
+            a = 0.0;
+        } else {
+            r.normalForce = -p * Ap;
+        }
+    } else if (p * Ap + r.normalForce > 0.0) {
+        a = (a <= 0.0) ? (p * Ap + r.normalForce) / kn : a + vn * dt;
+        r.normalForce = -p * Ap;
+    }
+    pm = p;
+}
+
+} // namespace
+
+bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
+                       std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange) {
+    SpringML& s = *r.spring;
+    const double dt = unitStep ? 1.0 : cs.timeStep;
+    const double kn = r.normalStiffness;
+    const DVect3& n = r.normal;
+
+    // Old force carried into the current frame: Fn = F . n, Fs = F - Fn n.
+    const DVect3& F = s.normalForce_;
+    r.normalForce = F.dot(n);
+    r.shearForce = F - n * r.normalForce;
+    r.previousShearAlongNormal = s.shearForce_.dot(n);
+
+    // dFn = kn dt vn - kn L dT alpha; the step's temperature change is consumed.
+    const double vn = r.relativeVelocity.dot(n);
+    double thermalStrain = 0.0;
+    if (r.thermalActive) {
+        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
+        s.thermalValue_ = 0.0;
+    }
+    const double dFn = kn * dt * vn - kn * thermalStrain;
+
+    const bool voronoi = s.area_ > 0.0;
+    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Q = voronoi ? s.area_ : Ap;
+    Node& e1 = *nodes[size_t(s.end1_)];
+    Node& e2 = *nodes[size_t(s.end2_)];
+    double& pm = s.matrixPressure_;
+
+    if (s.brokenState_ == 0) {
+        // Intact: Fn += dFn, Fs += ks dt vt.
+        r.normalForce += dFn;
+        const double ksdt =
+            kn * dt * (voronoi ? 1.0 : 0.1) * (cs.reduceMatrixStiffness ? cs.matrixStiffnessFactor : 1.0);
+        r.shearForce += (r.relativeVelocity - n * vn) * ksdt;
+
+        const bool unbreakable = s.hasFlag(Spring::UNBREAKABLE);
+        const bool connected =
+            e1.connectionCount_ > cs.looseNodeCriterion && e2.connectionCount_ > cs.looseNodeCriterion;
+        const double T = r.tensileLimit, G = r.toughnessLimit;
+        if (!cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking && !unbreakable && connected) {
+            // Hold the force below the limits at elastic equilibrium.
+            if (r.normalForce + pm * Q > T) r.normalForce = 0.9 * (T - pm * Q);
+            if (voronoi && !cs.subLatticeActive && r.normalForce + pm * Q > G) r.normalForce = 0.9 * (G - pm * Q);
+        }
+        r.effectiveTensileForce = r.normalForce + pm * Q;
+
+        bool fails = false;
+        if (s.springModel_) {
+            fails = !cs.elasticMode && !unbreakable && s.springModel_->failsInTension(r);
+        } else if (!cs.elasticMode && !unbreakable && connected) {
+            const double f = r.effectiveTensileForce;
+            fails = f > T || (!cs.subLatticeActive && voronoi && f > G) ||
+                    (cs.subLatticeActive && s.subLatticeLinkCount_.load() > 0 && f > 0.0);
+        }
+        if (fails && candidates) {
+            candidates->push_back(SpringBreakCandidate{&s, r});
+            return false;
+        }
+        return true;
+    }
+
+    // Microcrack.
+    CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
+    double a = s.aperture_;
+    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
+    if (ops && hasCrackOperations(*ops)) {
+        crackWithJoint(cs, *ops, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
+    } else {
+        r.shearForce = DVect3();
+        if (a > 0.0) {
+            // Open: widens with vn dt and carries the matrix pressure.
+            a += vn * dt;
+            if (r.thermalActive) a -= thermalStrain;
+            if (a < 0.0)
+                a = 0.0;
+            else
+                r.normalForce = -pm * Ap;
+        } else {
+            // Closed: compression only; opens once Fn + pm Ap > 0.
+            r.normalForce += dFn;
+            if (r.normalForce + pm * Ap > 0.0) {
+                a = r.normalForce / kn;
+                r.normalForce = -pm * Ap;
+            }
+        }
+    }
+    s.aperture_ = a;
+    return true;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,84 @@
+#pragma once
+// Force-displacement law of a plain lattice spring and of a Voronoi spring
+// (one with a Voronoi facet area A_V > 0), intact or broken, with the
+// coupling of a crack to its fluid joint. Incremental: the spring's total
+// force F (SpringData::normalForce_, normal plus shear as last applied) is
+// split on the current normal n and grows by
+//   dFn = kn dt vn  (- kn L dT alpha with the thermal switch),
+//   dFs = ks dt vt, ks = r kn (r = 0.1 plain, 1.0 Voronoi; x f_r when the
+//   matrix stiffness is reduced),
+// vn = v . n, vt = v - vn n. Normal forces are positive in tension.
+//
+// Pressure area Ap = contactArea (plain) or Voronoi pressure-area scale x
+// contactArea (Voronoi); failure area Q = A_V (Voronoi) or Ap (plain). An
+// intact spring fails when Fn + pm Q exceeds the tensile limit T (or, for a
+// Voronoi spring without active sub-lattice, the toughness limit G); equal
+// to the limit stays intact. A failing spring is queued as a break candidate
+// (the law returns false: it keeps last step's force); without a candidate
+// list it is not queued. No failure in elastic mode, for an unbreakable
+// spring, or when an end node has at most "loose node criterion" intact
+// springs (Node::connectionCount_).
+//
+// A broken spring (microcrack) carries compression only: closed (aperture
+// a <= 0) it loads as an intact spring in compression and opens once
+// Fn + pm Ap > 0 (a = Fn / kn, then Fn = -pm Ap); open it widens with vn dt
+// and carries -pm Ap. With a fluid joint it exchanges pressure with the
+// joint (full coupling with the fluid switch on and the simplified regime
+// off). Its cluster connectivity is updated every step (CrackConnectivity).
+//
+// Runs on the worker that owns the spring's chunk; writes only the spring,
+// the record, the worker's candidate list and cluster sums, and the
+// spring's fluid joint (its pressure under the joint's lock). Never throws;
+// a crack whose fluid joint cannot be reached (no fluid network operations
+// installed) is treated as a crack without joint.
+//
+// Sub-lattice springs (SpringSB) have their own force pass and are not
+// handled here; the sub-lattice's active flag only changes the failure
+// tests of lattice springs.
+
+#include "mechanics/CrackConnectivity.h"
+#include "mechanics/SpringWorkRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Lattice;
+class NodeArray;
+
+struct ContactLawSettings {
+    double timeStep = 0.0;             // s, the lattice's mechanical step
+    bool calibrationMode = false;      // the calibration state has platen nodes
+    bool elasticMode = false;          // elastic mode in effect
+    bool preventMicrocracking = false; // "Prevent micro-cracking after elastic equilibrium"
+    bool reduceMatrixStiffness = false;
+    double matrixStiffnessFactor = 1.0; // f_r
+    int32_t looseNodeCriterion = 2;
+    bool allowApertureChange = false;
+    double looseNodeApertureLimit = 0.02; // m
+    double cavitationPressure = 0.0;      // Pa; 0: joint pressures stay >= 0
+    double fluidVolumeFactor = 1.18;
+    double voronoiPressureAreaScale = 0.39;
+    bool subLatticeActive = false;
+    CrackConnectivitySettings connectivity;
+};
+
+class ContactLaw {
+public:
+    // Settings of the current model (Global::instance) for a pass over
+    // lattice; creates the lattice's calibration state on first use. Call on
+    // the model thread before the pass. Defaults without a model.
+    static ContactLawSettings currentSettings(Lattice& lattice);
+
+    // One step of the spring r.spring (record prepared for this step). dt =
+    // 1 with unitStep, else settings.timeStep. nodes: the lattice's nodes
+    // (the spring's end indices). clusterVolumeChange: this worker's volume
+    // change per cluster (index Clust::listIndex_), sized by the caller to
+    // the cluster count; null adds nothing. Returns true when the spring's
+    // force is to be applied to its nodes this step.
+    static bool apply(const ContactLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
+                      std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange);
+};
+
+} // namespace morvellattice

@@ -1,0 +1,148 @@
+// CAD layers that act on the lattice: "Joint" layers cut as facet joints
+// and "Excavation" layers marking the nodes they enclose.
+
+#include "core/IMPIDomain.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/ProcessDomain.h"
+#include "generation/DXFData.h"
+#include "generation/JointSets.h"
+#include "geometry/SurfaceSet.h"
+#include "geometry/Util.h"
+#include "model/CADLayer.h"
+#include "model/ImportedJointSets.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+ModelData& latticeModel(const Lattice& lattice, const char* operation) {
+    if (!lattice.modelData_) throw Exception("%1: the lattice has no model description", operation);
+    return *lattice.modelData_;
+}
+
+// unit(e1 x e2), or the zero product of a degenerate triangle as it is.
+DVect3 facetNormal(const DVect3& e1, const DVect3& e2) {
+    const DVect3 n = e1.cross(e2);
+    const double m = n.mag();
+    return m != 0.0 ? n / m : n;
+}
+
+// The joint-set description a joint layer's facets are cut with.
+void describeLayerJoints(const CADLayer& layer, JointSetDXF& set) {
+    set.description = layer.jointCondition.toStdString();
+    set.setAperture(Distribution(layer.jointAperture, 0.0, QString::fromLatin1(Distribution::gaussName)));
+    set.tensileStrength = layer.jointTensileStrength;
+    set.friction = layer.jointFriction;
+    set.cohesion = layer.jointCohesion;
+    set.normalStiffness = layer.jointNormalStiffness;
+    set.shearStiffness = layer.jointShearStiffness;
+    set.impermeable = layer.jointImpermeable;
+    set.excludeFromSubLattice = layer.excludeFromSubLattice;
+}
+
+} // namespace
+
+void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool progressOn, bool noSpringVector) {
+    const ModelData& model = latticeModel(*this, "Lattice::addCadJointLayers");
+    if (!hasCadData(model)) return;
+    const DXFData& drawing = *model.dxfData;
+    const bool fu = model.useFieldUnits;
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    const bool showProgress = progressOn && domain && domain->isInitialized();
+    const QList<CADLayer>& layers = model.cadData.layers;
+
+    if (showProgress) progress(output_, -1, QStringLiteral("Adding joints sets"));
+
+    // Every joint layer must have facets before any spring is cut.
+    int32_t totalFacets = 0;
+    for (const CADLayer& layer : layers) {
+        if (layer.kind != CADLayer::Joint) continue;
+        SurfaceSet surface;
+        const int count = surface.buildFromDxfLayer(layer.name, drawing);
+        if (count == 0) throw Exception("Joint %1 does not have facets!", layer.name);
+        totalFacets += count;
+    }
+
+    int32_t jointId = 0;
+    int32_t lastPercent = 0;
+    for (int i = 0; i < layers.size(); ++i) {
+        const CADLayer& layer = layers[i];
+        if (layer.kind != CADLayer::Joint) continue;
+        SurfaceSet surface;
+        const int count = surface.buildFromDxfLayer(layer.name, drawing);
+        facade::checkGuiEvents();
+        if (showProgress) {
+            if (i == 0) progress(output_, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
+            // The layer's own share of all facets, not a running share.
+            const int32_t p = int32_t(std::floor(double(count) / double(totalFacets) * 100.0));
+            if (p > lastPercent) {
+                progress(output_, p, QString());
+                lastPercent = p;
+            }
+        }
+
+        JointSetDXF set;
+        describeLayerJoints(layer, set);
+        double friction = 0.0, tensile = 0.0, cohesion = 0.0;
+        jointSetStrength(set, friction, tensile, cohesion, fu);
+        const std::string name = set.label.toStdString();
+        for (int j = 0; j < surface.faces.size(); ++j) {
+            const StlFacet& f = surface.faces[j];
+            const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
+            JointProp* joint =
+                createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, 0, j + 1, set, name, jointId + j, fu);
+            const double aperture = set.distribution().ranValue(fu ? &inchesToMetres : nullptr);
+            applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
+                            joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);
+        }
+        jointId += count;
+    }
+
+    if (showProgress) progress(output_, 101, QString());
+}
+
+int32_t Lattice::markExcavationNodes(ModelData& model) {
+    if (!hasCadData(model)) return 0;
+    const DXFData& drawing = *model.dxfData;
+    size_t own = nodes_.size();
+    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+        own = size_t(std::clamp<int64_t>(domain->ownNodeCount(), 0, int64_t(own)));
+
+    int32_t marked = 0;
+    QList<CADLayer>& layers = model.cadData.layers;
+    for (int l = 0; l < layers.size(); ++l) {
+        if (layers[l].kind != CADLayer::ExcavationLayer || layers[l].excavationState != 1) continue;
+        SurfaceSet surface;
+        if (surface.buildFromDxfLayer(layers[l].name, drawing) == 0)
+            throw Exception("Excavation does not have facets!");
+        const DCube box = surface.boundingBox();
+        int32_t layerMarks = 0;
+        for (size_t i = 0; i < own; ++i) {
+            Node* node = nodes_[i];
+            if (!node || !Util::IsInVolume(box, surface.faces, node->position_)) continue;
+            node->state_ |= Node::bit(Node::Excavated);
+            ++layerMarks;
+        }
+        if (layerMarks > 0) layers[l].excavationState = 2;
+        marked += layerMarks;
+    }
+    return marked;
+}
+
+namespace mechanics {
+
+void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector) {
+    lattice.addCadJointLayers(springCells, nodes, progress, noSpringVector);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

@@ -1,0 +1,69 @@
+// Per-material lattice records and the nearest-node query.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/ModelBuildStages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+namespace mechanics {
+
+// Unit-spring values of a node of size factor 1 at spacing d:
+//   kn = stiffness scale K d, t = tensile scale T d^2, m = rho d^3,
+//   k = permeability scale k d^2, g = KIc d sqrt(d) tensile scale / toughness scale,
+//   conductance = conductance scale lambda d^2, heat capacity = m c.
+void buildMaterialTable(Lattice& lattice, const Global& global) {
+    const Global::State& g = global.state;
+    const double d = g.resolution;
+    const double d2 = d * d;
+    const double permeabilityScale = g.latticeConstantF * d2;
+    std::vector<LatticeMaterial> table(size_t(global.state.materialCount));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const MaterialRecord& r = global.material(int(i));
+        LatticeMaterial& m = table[i];
+        const double K = r.bulkModulus();
+        const double G = r.shearModulus();
+        const double denominator = 2.0 * (3.0 * K + G);
+        m.poissonRatio = denominator != 0.0 ? (3.0 * K - 2.0 * G) / denominator : 0.0;
+        m.normalStiffness = g.springProperty1 * K * d;
+        m.tensileStrength = g.springProperty2 * r.tensileStrength * d2;
+        m.mass = r.density * d2 * d;
+        m.permeability = r.permeability * permeabilityScale;
+        m.anisotropic = r.anisotropic;
+        m.permeabilityTensor = r.permeabilityTensor.mul(permeabilityScale);
+        m.conductivityTerm = g.latticeConstantH * r.thermalConductivity * d2;
+        m.heatCapacityTerm = m.mass * r.specificHeat;
+        m.thermalTerm = r.thermalExpansion;
+        m.toughness = r.fractureToughness * d * std::sqrt(d) * g.springProperty2 / g.springProperty3;
+    }
+    lattice.materials_ = std::move(table);
+    lattice.materialCount_ = int32_t(lattice.materials_.size());
+}
+
+// Under a split run (the node container's domain initialised) only the
+// nodes this process owns (they come first) qualify. Ties keep the lowest index; nothing at 1e20 m or beyond.
+int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History&) {
+    int64_t count = int64_t(lattice.nodes_.size());
+    const morvelxd::IMPIDomain* domain = lattice.nodes_.domain();
+    if (domain && domain->isInitialized()) count = std::min(count, domain->ownNodeCount());
+    double best = 1e20;
+    int64_t index = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const Node* n = lattice.nodes_[size_t(i)];
+        if (!n) continue;
+        const double distance = (n->position_ - position).mag();
+        if (distance < best) {
+            best = distance;
+            index = i;
+        }
+    }
+    return index;
+}
+
+} // namespace mechanics
+} // namespace morvellattice

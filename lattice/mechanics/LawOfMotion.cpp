@@ -1,0 +1,191 @@
+// Law of motion of the lattice nodes and the velocity reset.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/Node.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double localDamping = 0.7;
+constexpr uint64_t fixedX = Node::bit(16), fixedY = Node::bit(17), fixedZ = Node::bit(18);
+constexpr uint64_t sidePlusX = Node::bit(19), sideMinusX = Node::bit(20);
+constexpr uint64_t sidePlusY = Node::bit(21), sideMinusY = Node::bit(22);
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+constexpr uint64_t leftInPlace = inRemovedCore | Node::bit(Node::BoreholeCore);
+
+// F - 0.7 |F| sign(v); F itself for v = 0.
+inline double damped(double f, double v) {
+    if (v > 0.0) return f - localDamping * std::fabs(f);
+    if (v < 0.0) return f + localDamping * std::fabs(f);
+    return f;
+}
+
+using NodeIterator = NodeArray::Iterator;
+
+struct MotionPass {
+    NodeIterator begin;
+    const LatticeMaterial* materials = nullptr;
+    int64_t materialCount = 0;
+    Node* const* nodes = nullptr; // the lattice's node array
+    int64_t ownCount = 0;         // nodes at or past this index are ghosts
+    double dt = 0.0;
+    double massScale = 1.0;
+    double gravity = 0.0;
+    double inertiaScale = 0.0; // 0.1 res^2
+    int32_t looseCriterion = 0;
+    bool calibration = false;
+    bool confinement = false;
+    bool spin = false;
+    double sideForce[4] = {0.0, 0.0, 0.0, 0.0}; // +x, -x, +y, -y
+    morvel::Accumulator* reaction = nullptr;    // one per worker
+};
+
+void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_t, void* data) {
+    const MotionPass& p = *static_cast<const MotionPass*>(data);
+    const int64_t begin = first - p.begin;
+    const int64_t end = std::min<int64_t>(last - p.begin, p.ownCount);
+    Node* const* nodes = p.nodes;
+    morvel::Accumulator& reaction = p.reaction[worker];
+    for (int64_t i = begin; i < end; ++i) {
+        Node& n = *nodes[i];
+        const uint64_t s = n.state_;
+        if (n.connectionCount_ <= p.looseCriterion && !(s & inRemovedCore)) n.isLoose_ = 1;
+        if (s & leftInPlace) continue;
+        if (n.material_ < 0 || n.material_ >= p.materialCount)
+            throw Exception("Material %1 of node %2 has no lattice material record", n.material_, i);
+        const double nodeMass = p.materials[n.material_].mass;
+        const double sf = n.sizeFactor_;
+
+        // v += damped(F, v) dt / m
+        const double m = p.massScale * nodeMass * sf;
+        const double h = p.dt / m;
+        const double fx = n.force_[0].toDouble(), fy = n.force_[1].toDouble(), fz = n.force_[2].toDouble();
+        DVect3& v = n.velocity_;
+        if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
+        if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
+        if (s & fixedZ)
+            reaction += std::fabs(fz);
+        else
+            v.z() += damped(fz, v.z()) * h;
+
+        // Next step's sums start with the confinement and the weight -g m sf^3.
+        n.force_[0].reset();
+        n.force_[1].reset();
+        n.force_[2].reset();
+        if (p.confinement) {
+            if (s & sidePlusX) n.force_[0] += p.sideForce[0];
+            if (s & sideMinusX) n.force_[0] += p.sideForce[1];
+            if (s & sidePlusY) n.force_[1] += p.sideForce[2];
+            if (s & sideMinusY) n.force_[1] += p.sideForce[3];
+        }
+        if (!p.calibration) n.force_[2] += -p.gravity * nodeMass * sf * sf * sf;
+
+        // u += v dt, on fixed axes too
+        const DVect3 du = v * p.dt;
+        n.displacement_ += du;
+        n.totalDisplacement_ += du;
+
+        // w += damped(M, w) dt / I, I = massScale m sf^2 0.1 res^2
+        if (p.spin) {
+            DVect3& w = n.angularVelocity_;
+            if (n.isLoose_) {
+                w = DVect3();
+            } else {
+                const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
+                w.x() += damped(n.moment_[0].toDouble(), w.x()) * hi;
+                w.y() += damped(n.moment_[1].toDouble(), w.y()) * hi;
+                w.z() += damped(n.moment_[2].toDouble(), w.z()) * hi;
+            }
+            n.moment_[0].reset();
+            n.moment_[1].reset();
+            n.moment_[2].reset();
+        }
+    }
+}
+
+void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t) {
+    constexpr uint64_t keep = fixedX | inRemovedCore;
+    for (NodeIterator it = first; it != last; ++it) {
+        Node& n = **it;
+        if (!(n.state_ & keep)) n.velocity_ = DVect3();
+    }
+}
+
+} // namespace
+
+CalibrationState& Lattice::calibrationState() {
+    if (!calibrationState_) calibrationState_ = std::make_unique<CalibrationState>();
+    return *calibrationState_;
+}
+
+void Lattice::lawOfMotion(Global& model) {
+    morvel::Timer::start("MOT time");
+    morvel::Timer::stop("MOT time");
+    if (nodes_.empty()) return;
+    const Global::State& g = model.state;
+    CalibrationState& calibration = calibrationState();
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
+
+    // Platen reactions per worker, in the nodal-force accumulator's precision
+    // (exact and order-free when its limit is configured).
+    constexpr uint32_t inlineWorkers = 32;
+    morvel::Accumulator inlineSums[inlineWorkers];
+    std::vector<morvel::Accumulator> heapSums;
+    morvel::Accumulator* sums = inlineSums;
+    if (workers > inlineWorkers) {
+        heapSums.resize(workers);
+        sums = heapSums.data();
+    }
+    const double limit =
+        morvel::Accumulator::config_.deterministicType != 0 ? morvel::Accumulator::config_.limits[5] : 0.0;
+    for (uint32_t i = 0; i < workers; ++i)
+        sums[i].setLimit(limit);
+
+    MotionPass pass;
+    pass.materials = materials_.data();
+    pass.materialCount = int64_t(materials_.size());
+    int64_t own = int64_t(nodes_.size());
+    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+        own = std::min(own, domain->ownNodeCount());
+    pass.begin = nodes_.begin();
+    pass.nodes = nodes_.data();
+    pass.ownCount = own;
+    pass.dt = timeStepEstimate_;
+    pass.massScale = g.massScaleFactor;
+    pass.gravity = g.gravity;
+    pass.inertiaScale = 0.1 * g.resolution * g.resolution;
+    pass.looseCriterion = g.looseNodeCriterion;
+    pass.calibration = !calibration.nodes.empty();
+    pass.confinement = pass.calibration && g.calibrationConfinement != 0.0;
+    pass.spin = spin_;
+    for (int i = 0; i < 4; ++i)
+        pass.sideForce[i] = g.calibrationState[i];
+    pass.reaction = sums;
+
+    nodes_.run(&moveNodes, &pass, true, pool);
+
+    morvel::Accumulator total(limit);
+    for (uint32_t i = 0; i < workers; ++i)
+        total.merge(sums[i]);
+    // Both loaded platens react: half the sum.
+    if (pass.calibration) calibration.platenForce = 0.5 * total.toDouble();
+}
+
+void Lattice::resetNodeVelocities() { nodes_.run(&resetVelocities, true, morvel::ThreadPool::global_); }
+
+} // namespace morvellattice

@@ -1,0 +1,166 @@
+// Filling a spring's work record before its contact law runs.
+
+#include "core/Global.h"
+#include "core/ISpringModel.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "mechanics/SpringWorkRecord.h"
+#include "model/Distribution.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+// x -> x (((1 - I) r - 2 I) D^2 + (1 - (r + 2) I)(1 - D^2)) / (1 - 3 I)
+inline double anisotropyScale(double r, double d2, double I) {
+    return (((1.0 - I) * r - 2.0 * I) * d2 + (1.0 - (r + 2.0) * I) * (1.0 - d2)) / (1.0 - 3.0 * I);
+}
+
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Draws the factors still at 0: 1 for a zero mean deviation d, else
+// max(0, a draw of mean 1 and deviation d from the first end's
+// distribution). One stream per spring, seeded by the model seed and the
+// spring id: the same factors whatever thread prepares the spring.
+void drawVariabilityFactors(SpringML& spring, const MaterialRecord& m1, const MaterialRecord& m2) {
+    double* factors[4] = {&spring.youngsModulusFactor_, &spring.tensileStrengthFactor_, &spring.ucsFactor_,
+                          &spring.toughnessFactor_};
+    const double deviations[4] = {0.5 * (m1.youngsModulusVariability + m2.youngsModulusVariability),
+                                  0.5 * (m1.tensileStrengthVariability + m2.tensileStrengthVariability),
+                                  0.5 * (m1.ucsVariability + m2.ucsVariability),
+                                  0.5 * (m1.toughnessVariability + m2.toughnessVariability)};
+    for (int k = 0; k < 4; ++k) {
+        if (*factors[k] != 0.0) continue;
+        if (deviations[k] == 0.0) {
+            *factors[k] = 1.0;
+            continue;
+        }
+        RandomStream stream(mix(mix(uint64_t(uint32_t(Distribution::Seed()))) ^ uint64_t(spring.id_)) + uint64_t(k));
+        const Distribution d(1.0, deviations[k], QString::fromStdString(m1.variabilityDistribution));
+        *factors[k] = std::max(0.0, d.ranValue(1.0, stream));
+    }
+}
+
+} // namespace
+
+bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
+    SpringML& spring = *r.spring;
+    const uint32_t flags = spring.flags_;
+    if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
+    Node& n1 = *nodes_[size_t(spring.end1_)];
+    Node& n2 = *nodes_[size_t(spring.end2_)];
+    const bool core1 = (n1.state_ & inRemovedCore) != 0;
+    const bool core2 = (n2.state_ & inRemovedCore) != 0;
+    if (!(flags & Spring::CORE_EDGE) && (core1 || core2)) return false;
+    if (!(flags & Spring::SUB_LATTICE) &&
+        ((!core1 && n1.connectionCount_ <= 2) || (!core2 && n2.connectionCount_ <= 2)))
+        spring.lowConnectivityFlag_ = 1;
+
+    const Global::State& g = model.state;
+    const int32_t i1 = n1.material_, i2 = n2.material_;
+    if (i1 < 0 || size_t(i1) >= materials_.size() || i2 < 0 || size_t(i2) >= materials_.size())
+        throw Exception("Spring %1 joins nodes of materials %2 and %3; the lattice has %4 material records", spring.id_,
+                        i1, i2, int(materials_.size()));
+    const LatticeMaterial& t1 = materials_[size_t(i1)];
+    const LatticeMaterial& t2 = materials_[size_t(i2)];
+    const MaterialRecord& m1 = model.material(i1);
+    const MaterialRecord& m2 = model.material(i2);
+
+    r.expansionCoefficient = 0.5 * (t1.thermalTerm + t2.thermalTerm);
+    const double tensileSum = m1.tensileStrength + m2.tensileStrength;
+    r.strengthRatio = tensileSum != 0.0 ? (m1.ucs + m2.ucs) / tensileSum : 0.0;
+
+    // Fields that only some springs get are cleared, not left from the last spring.
+    r.endNode1 = r.endNode2 = nullptr;
+    r.latticeNormalStiffness = 0.0;
+    r.halfBranch = r.branch1 = r.branch2 = DVect3();
+    if (ISpringModel* plugin = spring.springModel_) {
+        r.endNode1 = &n1;
+        r.endNode2 = &n2;
+        plugin->prepareSpring(r, spin_, model, materials_);
+    }
+    drawVariabilityFactors(spring, m1, m2);
+
+    // Geometry: s the mean size factor, L = |p1 - p2|, v1 - v2.
+    const double s = 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+    r.contactArea = r.areaScale * s * s;
+    r.relativeVelocity = n1.velocity_ - n2.velocity_;
+    const DVect3 d = n1.position_ - n2.position_;
+    r.length = d.mag();
+    if (spring.normalDirection_.mag2() > 0.0)
+        r.normal = spring.normalDirection_;
+    else
+        r.normal = r.length > 0.0 ? d / r.length : DVect3();
+    r.shearForce = DVect3();
+    r.normalForce = 0.0;
+    r.previousShearAlongNormal = 0.0;
+
+    const JointProp* joint = spring.jointProp_;
+    const double A = spring.area_;
+    const bool voronoi = A != 0.0 && !joint && spring.brokenState_ == 0;
+    const double latticeKn = (t1.normalStiffness + t2.normalStiffness) * r.halfStiffnessMultiplier * s;
+    if (!voronoi) {
+        // Unit-spring values scaled by s: kn s, t s^2, g s sqrt(s).
+        r.normalStiffness = latticeKn;
+        r.tensileLimit = 0.5 * s * s * (t1.tensileStrength + t2.tensileStrength);
+        r.toughnessLimit = 0.5 * s * std::sqrt(s) * (t1.toughness + t2.toughness);
+    } else {
+        // Facet of area A: kn = p1 mean(K) A / L, t = mean(T) A p2,
+        // g = mean(KIc) A p2 / (p3 sqrt(s res)).
+        r.normalStiffness =
+            r.length > 0.0 ? 0.5 * g.springProperty1 * (m1.bulkModulus() + m2.bulkModulus()) * A / r.length : 0.0;
+        r.latticeNormalStiffness = latticeKn;
+        r.tensileLimit = 0.5 * tensileSum * A * g.springProperty2;
+        r.toughnessLimit = (m1.fractureToughness + m2.fractureToughness) * A * g.springProperty2 /
+                           (2.0 * g.springProperty3 * std::sqrt(s * g.resolution));
+    }
+
+    if (m1.anisotropic && m2.anisotropic) {
+        const double D = (m1.anisotropyNormal + m2.anisotropyNormal).unit().dot(r.normal);
+        const double D2 = D * D;
+        const double I = g.anisotropyCoefficient;
+        r.normalStiffness *= anisotropyScale(0.5 * (m1.stiffnessAnisotropyRatio + m2.stiffnessAnisotropyRatio), D2, I);
+        r.tensileLimit *= anisotropyScale(0.5 * (m1.strengthAnisotropyRatio + m2.strengthAnisotropyRatio), D2, I);
+        r.toughnessLimit *= anisotropyScale(0.5 * (m1.toughnessAnisotropyRatio + m2.toughnessAnisotropyRatio), D2, I);
+    }
+    r.materialMean = 0.5 * (m1.shearModulus() + m2.shearModulus());
+
+    // Rotation at the contact point: v_rel -= (w1 + w2) x b for a branch b
+    // from end 2 to the contact, or w1 x (p1 - c) + w2 x (c - p2) at a facet.
+    if (spin_ && !spring.flatJoint_) {
+        if (joint) {
+            const DVect3& m = joint->normal_;
+            r.halfBranch = m * (0.5 * d.dot(m));
+        } else {
+            r.halfBranch = d * 0.5;
+        }
+        if (!voronoi) {
+            r.relativeVelocity -= (n1.angularVelocity_ + n2.angularVelocity_).cross(r.halfBranch);
+        } else {
+            const DVect3& c = spring.contactPoint_;
+            r.branch1 = n1.position_ - c;
+            r.branch2 = c - n2.position_;
+            r.relativeVelocity -= n1.angularVelocity_.cross(r.branch1) + n2.angularVelocity_.cross(r.branch2);
+        }
+    }
+    return true;
+}
+
+} // namespace morvellattice

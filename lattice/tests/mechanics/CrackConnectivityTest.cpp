@@ -1,0 +1,273 @@
+// Path distance and path cluster carried across cracks, and the cluster a
+// crack's fluid joint is attached to.
+
+#include "ContactTestSupport.h"
+
+#include "core/JointProp.h"
+#include "mechanics/CrackConnectivity.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+using namespace contacttest;
+
+namespace {
+
+enum ClusterState { None, ActiveA, ActiveB, PluggedA, InactiveA };
+
+struct Crack : HandModel {
+    Clust* a = nullptr;       // active
+    Clust* b = nullptr;       // active
+    Clust* plugged = nullptr; // active, all 4 perforations plugged
+    Clust* inactive = nullptr;
+    SpringML* spring = nullptr;
+    Crack() {
+        a = &cluster(true);
+        b = &cluster(true);
+        plugged = &cluster(true, 4, 4);
+        inactive = &cluster(false);
+        node({0, 0, 0});
+        node({0.1, 0, 0});
+        spring = &join(0, 1);
+        spring->brokenState_ = 1;
+    }
+    Clust* of(ClusterState s) const {
+        switch (s) {
+        case ActiveA:
+            return a;
+        case ActiveB:
+            return b;
+        case PluggedA:
+            return plugged;
+        case InactiveA:
+            return inactive;
+        default:
+            return nullptr;
+        }
+    }
+    void set(int64_t i, int32_t d, ClusterState c) {
+        nodeAt(i).mark_ = d;
+        nodeAt(i).boreholeLink_ = of(c);
+    }
+    void update(const CrackConnectivitySettings& settings = {}) {
+        CrackConnectivity::update(*spring, nodeAt(0), nodeAt(1), settings, true);
+    }
+};
+
+} // namespace
+
+TEST(CrackConnectivity, usableClustersAreActiveAndNotFullyPlugged) {
+    Crack m;
+    EXPECT_TRUE(CrackConnectivity::isUsable(m.a));
+    EXPECT_FALSE(CrackConnectivity::isUsable(m.plugged));
+    EXPECT_FALSE(CrackConnectivity::isUsable(m.inactive));
+    EXPECT_FALSE(CrackConnectivity::isUsable(nullptr));
+    Clust& partly = m.cluster(true, 4, 3);
+    EXPECT_TRUE(CrackConnectivity::isUsable(&partly));
+}
+
+TEST(CrackConnectivity, pathGrowsByOneCrackStepFromTheNearerUsableCluster) {
+    struct Case {
+        const char* what;
+        int32_t d1;
+        ClusterState c1;
+        int32_t d2;
+        ClusterState c2;
+        int32_t expectD1;
+        ClusterState expectC1;
+        int32_t expectD2;
+        ClusterState expectC2;
+    };
+    const Case cases[] = {
+        {"connected to unconnected", 3, ActiveA, 0, None, 3, ActiveA, 4, ActiveA},
+        {"unconnected to connected", 0, None, 3, ActiveA, 4, ActiveA, 3, ActiveA},
+        {"shorter path of the second node wins", 5, ActiveA, 2, ActiveB, 3, ActiveB, 2, ActiveB},
+        {"shorter path of the first node wins", 2, ActiveA, 6, ActiveB, 2, ActiveA, 3, ActiveA},
+        {"neighbouring distances stay", 3, ActiveA, 4, ActiveB, 3, ActiveA, 4, ActiveB},
+        {"fully plugged cluster does not propagate", 3, PluggedA, 0, None, 3, PluggedA, 0, None},
+        {"inactive cluster does not propagate", 3, InactiveA, 0, None, 3, InactiveA, 0, None},
+        {"usable cluster overrides a plugged one", 2, ActiveA, 7, PluggedA, 2, ActiveA, 3, ActiveA},
+        {"plugged node is reached from a usable one", 7, PluggedA, 2, ActiveB, 3, ActiveB, 2, ActiveB},
+        {"two unconnected nodes stay unconnected", 0, None, 0, None, 0, None, 0, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Crack m;
+        m.set(0, c.d1, c.c1);
+        m.set(1, c.d2, c.c2);
+        m.update();
+        EXPECT_EQ(c.expectD1, m.nodeAt(0).mark_);
+        EXPECT_EQ(c.expectD2, m.nodeAt(1).mark_);
+        EXPECT_EQ(m.of(c.expectC1), m.nodeAt(0).boreholeLink_);
+        EXPECT_EQ(m.of(c.expectC2), m.nodeAt(1).boreholeLink_);
+    }
+}
+
+TEST(CrackConnectivity, fluidJointJoinsTheNearerActiveCluster) {
+    struct Case {
+        const char* what;
+        int32_t d1;
+        ClusterState c1;
+        int32_t d2;
+        ClusterState c2;
+        ClusterState jointBefore;
+        bool connectToIntersected;
+        ClusterState expectJoint;
+        int expectCalls;
+    };
+    const Case cases[] = {
+        {"joint without cluster takes the path's", 3, ActiveA, 0, None, None, false, ActiveA, 1},
+        {"nearer of two active clusters", 4, ActiveA, 4, ActiveB, None, false, ActiveA, 1},
+        {"active over inactive", 0, InactiveA, 0, ActiveB, None, false, ActiveB, 1},
+        {"joint on an end node's cluster is left alone", 3, ActiveA, 4, ActiveB, ActiveB, true, ActiveB, 0},
+        {"other cluster kept without the option", 3, ActiveA, 0, None, ActiveB, false, ActiveB, 0},
+        {"other cluster replaced with the option", 3, ActiveA, 0, None, ActiveB, true, ActiveA, 1},
+        {"no cluster anywhere", 0, None, 0, None, None, true, None, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFluidScope fluid;
+        Crack m;
+        FakeJoint& j = m.jointOn(*m.spring);
+        j.cluster = m.of(c.jointBefore);
+        m.set(0, c.d1, c.c1);
+        m.set(1, c.d2, c.c2);
+        CrackConnectivitySettings settings;
+        settings.connectToIntersected = c.connectToIntersected;
+        m.update(settings);
+        EXPECT_EQ(m.of(c.expectJoint), j.cluster);
+        EXPECT_EQ(c.expectCalls, j.setClusterCalls);
+    }
+}
+
+// A chain of cracks 0-1-2-3 from a cluster node, with an intact spring
+// 3-4 and jointed springs 4-5 (joint intact) and 3-5 (joint opened):
+// repeated refresh passes carry the path to every node reached through
+// cracks and opened joints only.
+TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly) {
+    FakeFluidScope fluid;
+    HandModel m;
+    Clust& a = m.cluster(true);
+    for (int i = 0; i < 7; ++i)
+        m.node({0.1 * i, 0, 0});
+    m.nodeAt(0).mark_ = 1;
+    m.nodeAt(0).boreholeLink_ = &a;
+    JointProp joint;
+    for (int i = 0; i < 3; ++i)
+        m.join(i, i + 1).brokenState_ = 1;
+    m.join(3, 4);                    // intact
+    SpringML& closed = m.join(4, 6); // joint still intact
+    closed.jointProp_ = &joint;
+    closed.flags_ |= Spring::IMPERMEABLE_JOINT;
+    SpringML& opened = m.join(3, 5); // joint opened
+    opened.jointProp_ = &joint;
+    FakeJoint& j = m.jointOn(opened);
+
+    for (int pass = 0; pass < 4; ++pass)
+        m.lattice->refreshCrackConnectivity();
+    const int32_t expected[7] = {1, 2, 3, 4, 0, 5, 0};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], m.nodeAt(i).mark_);
+        EXPECT_EQ(expected[i] > 0 ? &a : nullptr, m.nodeAt(i).boreholeLink_);
+    }
+    EXPECT_EQ(&a, j.cluster);
+}
+
+// A block of 8^3 nodes joined by cracks along every grid edge, the cluster
+// at one corner: repeated threaded passes settle on path distance =
+// 1 + grid steps from the corner, at 1 and at 8 pool threads alike.
+TEST(CrackConnectivity, threadedRefreshSettlesOnTheShortestCrackPath) {
+    const bool hadPool = morvel::ThreadPool::global_ != nullptr;
+    const uint32_t threads = hadPool ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
+    constexpr int n = 8;
+    auto index = [](int i, int j, int k) { return int64_t((i * n + j) * n + k); };
+    for (const uint32_t poolThreads : {1u, 8u}) {
+        SCOPED_TRACE(poolThreads);
+        morvel::ThreadPool::createGlobal(poolThreads);
+        HandModel m;
+        Clust& a = m.cluster(true);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k)
+                    m.node({0.1 * i, 0.1 * j, 0.1 * k});
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k) {
+                    if (i + 1 < n) m.join(index(i, j, k), index(i + 1, j, k)).brokenState_ = 1;
+                    if (j + 1 < n) m.join(index(i, j, k), index(i, j + 1, k)).brokenState_ = 1;
+                    if (k + 1 < n) m.join(index(i, j, k), index(i, j, k + 1)).brokenState_ = 1;
+                }
+        m.nodeAt(0).mark_ = 1;
+        m.nodeAt(0).boreholeLink_ = &a;
+        for (int pass = 0; pass < 3 * n; ++pass)
+            CrackConnectivity::refresh(*m.lattice, {});
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k) {
+                    const Node& node = m.nodeAt(index(i, j, k));
+                    if (node.mark_ != 1 + i + j + k || node.boreholeLink_ != &a) ++wrong;
+                }
+        EXPECT_EQ(0, wrong);
+    }
+    if (hadPool)
+        morvel::ThreadPool::createGlobal(threads);
+    else
+        morvel::ThreadPool::destroyGlobal();
+}
+
+namespace {
+struct MarkedZones {
+    const Clust* cluster = nullptr;
+    DVect3 centre;
+    double halfSide = 0.0;
+    int calls = 0;
+};
+MarkedZones marked;
+} // namespace
+
+// With an active sub-lattice a crack whose joint already belongs to a
+// cluster marks the zones of the cube of half side 1.5 L around its
+// midpoint; a joint attached only now, or the flag off, marks nothing.
+TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
+    struct Case {
+        const char* what;
+        bool jointHadCluster;
+        bool markZones;
+        bool excluded;
+        int expectCalls;
+    };
+    const Case cases[] = {
+        {"joint on a cluster", true, true, false, 1},
+        {"joint attached by this update", false, true, false, 0},
+        {"mark flag off", true, false, false, 0},
+        {"spring excluded from the sub-lattice", true, true, true, 0},
+    };
+    CrackConnectivity::setZoneMarker([](const Clust& c, const DVect3& centre, double halfSide) {
+        marked.cluster = &c;
+        marked.centre = centre;
+        marked.halfSide = halfSide;
+        ++marked.calls;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        marked = MarkedZones();
+        FakeFluidScope fluid;
+        Crack m;
+        FakeJoint& j = m.jointOn(*m.spring);
+        if (c.jointHadCluster) j.cluster = m.a;
+        if (c.excluded) m.spring->flags_ |= Spring::EXCLUDE_FROM_SUB_LATTICE;
+        m.set(0, 2, ActiveA);
+        CrackConnectivitySettings settings;
+        settings.subLatticeActive = true;
+        CrackConnectivity::update(*m.spring, m.nodeAt(0), m.nodeAt(1), settings, c.markZones);
+        EXPECT_EQ(c.expectCalls, marked.calls);
+        if (marked.calls == 0) continue;
+        EXPECT_EQ(m.a, marked.cluster);
+        EXPECT_NEAR(0.05, marked.centre.x(), 1e-15);
+        EXPECT_NEAR(0.15, marked.halfSide, 1e-15);
+    }
+    CrackConnectivity::setZoneMarker(nullptr);
+}

@@ -1,0 +1,309 @@
+#include "../core/SpringTestModel.h"
+#include "../generation/LatticeBuildSupport.h"
+#include "SplitRunSupport.h"
+
+#include "core/CalibrationState.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Random.h"
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+constexpr uint64_t bit(int n) { return Node::bit(n); }
+
+// One node of lattice mass 2 kg at 1 ms steps, no gravity, well connected.
+struct OneNode : springtest::TestModel {
+    OneNode() : TestModel({{0, 0, 0}}) {
+        terms(0).mass = 2.0;
+        lattice->timeStepEstimate_ = 1e-3;
+        global.state.gravity = 0.0;
+        global.state.resolution = 0.5;
+        n().connectionCount_ = 10;
+    }
+    Node& n() { return node(0); }
+    void push(const DVect3& f) {
+        for (int a = 0; a < 3; ++a)
+            n().force_[a] += f[a];
+    }
+    void step() { lattice->lawOfMotion(global); }
+};
+
+} // namespace
+
+// Local damping 0.7: the velocity change is F dt / m scaled by 1 (v = 0),
+// 0.3 (F along v) or 1.7 (F against v), on each axis separately.
+TEST(LawOfMotion, localDampingScalesTheVelocityChange) {
+    struct Case {
+        double v, f, factor;
+    };
+    const Case cases[] = {{0.0, 4.0, 1.0}, {1.0, 4.0, 0.3}, {1.0, -4.0, 1.7}, {-1.0, 4.0, 1.7}, {-1.0, -4.0, 0.3}};
+    for (const Case& c : cases) {
+        OneNode t;
+        t.n().velocity_ = DVect3(c.v, c.v, c.v);
+        t.push(DVect3(c.f, c.f, c.f));
+        t.step();
+        const double expected = c.v + c.factor * c.f * 1e-3 / 2.0;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(t.n().velocity_[a], expected, 1e-15) << c.v << " " << c.f;
+    }
+}
+
+// A free node pushed by a constant 10 N along x from rest: the first step
+// takes the full F/m, every later one 0.3 F/m; u = sum v dt; the sums are
+// cleared after each pass. Mass = mass scale x lattice mass x size factor.
+TEST(LawOfMotion, freeNodeUnderConstantForceAcceleratesAsDampedForceOverMass) {
+    OneNode t;
+    t.n().sizeFactor_ = 2.0;
+    t.global.state.massScaleFactor = 4.0;
+    const double m = 4.0 * 2.0 * 2.0, dt = 1e-3, F = 10.0;
+    double v = 0.0, u = 0.0;
+    for (int k = 0; k < 5; ++k) {
+        t.push(DVect3(F, 0, 0));
+        t.step();
+        v += (k == 0 ? 1.0 : 0.3) * F * dt / m;
+        u += v * dt;
+        EXPECT_NEAR(t.n().velocity_.x(), v, 1e-15) << k;
+        EXPECT_NEAR(t.n().displacement_.x(), u, 1e-18) << k;
+        EXPECT_NEAR(t.n().totalDisplacement_.x(), u, 1e-18) << k;
+        EXPECT_EQ(t.n().force_[0].toDouble(), 0.0);
+    }
+    EXPECT_EQ(t.n().velocity_.y(), 0.0);
+    EXPECT_EQ(t.n().velocity_.z(), 0.0);
+    const std::vector<std::string> timers = morvel::Timer::names();
+    EXPECT_NE(std::find(timers.begin(), timers.end(), "MOT time"), timers.end());
+}
+
+// The next step's z sum starts with the weight -g m sf^3; calibration mode
+// adds none.
+TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
+    OneNode t;
+    t.global.state.gravity = 9.81;
+    t.step();
+    EXPECT_NEAR(t.n().force_[2].toDouble(), -19.62, 1e-12);
+    EXPECT_EQ(t.n().velocity_.z(), 0.0); // the weight acts from the next pass on
+    t.n().sizeFactor_ = 0.5;
+    t.n().force_[2].reset();
+    t.n().velocity_ = DVect3();
+    t.step();
+    EXPECT_NEAR(t.n().force_[2].toDouble(), -19.62 * 0.125, 1e-12);
+
+    t.lattice->calibrationState().nodes = {0};
+    t.step();
+    EXPECT_EQ(t.n().force_[2].toDouble(), 0.0);
+}
+
+// Nodes in a removed core (31) or cut out by a borehole core (42) keep
+// velocity, displacement and sums through any number of passes.
+TEST(LawOfMotion, removedNodesAreLeftAlone) {
+    for (int b : {Node::InRemovedCore, Node::BoreholeCore}) {
+        OneNode t;
+        t.n().state_ = bit(b);
+        t.n().velocity_ = DVect3(1, 2, 3);
+        t.n().displacement_ = DVect3(0.5, 0, 0);
+        t.n().angularVelocity_ = DVect3(0, 0, 7);
+        t.n().moment_[2] += 3.0;
+        t.push(DVect3(5, 5, 5));
+        for (int k = 0; k < 3; ++k)
+            t.step();
+        EXPECT_EQ(t.n().velocity_, DVect3(1, 2, 3)) << b;
+        EXPECT_EQ(t.n().displacement_, DVect3(0.5, 0, 0));
+        EXPECT_EQ(t.n().totalDisplacement_, DVect3());
+        EXPECT_EQ(t.n().angularVelocity_, DVect3(0, 0, 7));
+        EXPECT_EQ(t.n().force_[0].toDouble(), 5.0);
+        EXPECT_EQ(t.n().moment_[2].toDouble(), 3.0);
+    }
+}
+
+// A fixed axis keeps its (prescribed) velocity and still accumulates
+// displacement; the other axes move.
+TEST(LawOfMotion, fixedAxesKeepTheirVelocityButAccumulateDisplacement) {
+    OneNode t;
+    t.n().state_ = bit(16) | bit(18);
+    t.n().velocity_ = DVect3(0.2, 0, -0.1);
+    t.push(DVect3(100, 100, 100));
+    t.step();
+    EXPECT_EQ(t.n().velocity_.x(), 0.2);
+    EXPECT_EQ(t.n().velocity_.z(), -0.1);
+    EXPECT_NEAR(t.n().velocity_.y(), 100 * 1e-3 / 2.0, 1e-15);
+    EXPECT_NEAR(t.n().displacement_.x(), 0.2e-3, 1e-18);
+    EXPECT_NEAR(t.n().displacement_.z(), -0.1e-3, 1e-18);
+}
+
+// In calibration mode the platen force is half the |Fz| of the z-fixed
+// nodes; confinement forces of bits 19-22 preload the x and y sums.
+TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
+    springtest::TestModel t({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}});
+    t.terms(0).mass = 1.0;
+    t.lattice->timeStepEstimate_ = 1e-3;
+    for (int i = 0; i < 4; ++i)
+        t.node(i).connectionCount_ = 10;
+    t.node(0).state_ = bit(18);
+    t.node(1).state_ = bit(18);
+    t.node(0).force_[2] += -5.0;
+    t.node(1).force_[2] += 5.0;
+    t.node(2).state_ = bit(19) | bit(22);
+    t.node(3).state_ = bit(20) | bit(21);
+    Global::State& g = t.global.state;
+    g.calibrationConfinement = 1e6;
+    g.calibrationState[0] = -3.0; // +x side
+    g.calibrationState[1] = 4.0;  // -x side
+    g.calibrationState[2] = -6.0; // +y side
+    g.calibrationState[3] = 7.0;  // -y side
+    CalibrationState& c = t.lattice->calibrationState();
+    c.nodes = {0, 1};
+
+    t.lattice->lawOfMotion(t.global);
+    EXPECT_DOUBLE_EQ(c.platenForce, 5.0);
+    EXPECT_EQ(t.node(2).force_[0].toDouble(), -3.0);
+    EXPECT_EQ(t.node(2).force_[1].toDouble(), 7.0);
+    EXPECT_EQ(t.node(3).force_[0].toDouble(), 4.0);
+    EXPECT_EQ(t.node(3).force_[1].toDouble(), -6.0);
+
+    // Without a confinement pressure the sides get nothing; off calibration
+    // mode the platen force is not written.
+    g.calibrationConfinement = 0.0;
+    t.node(2).force_[0].reset();
+    t.lattice->lawOfMotion(t.global);
+    EXPECT_EQ(t.node(2).force_[0].toDouble(), 0.0);
+    EXPECT_EQ(c.platenForce, 0.0);
+    c.nodes.clear();
+    c.platenForce = 9.0;
+    t.lattice->lawOfMotion(t.global);
+    EXPECT_EQ(c.platenForce, 9.0);
+}
+
+// Spin: w += damped(M, w) dt / I with I = massScale m sf^2 0.1 res^2; a
+// node that keeps no more intact springs than the criterion turns loose
+// (for good) and its spin is held at zero; without spin the moments stay.
+TEST(LawOfMotion, spinAndLooseNodes) {
+    OneNode t;
+    t.n().sizeFactor_ = 2.0;
+    t.n().moment_[1] += 8.0;
+    t.step();
+    const double I = 1.0 * 2.0 * 4.0 * 0.1 * 0.25;
+    EXPECT_NEAR(t.n().angularVelocity_.y(), 8.0 * 1e-3 / I, 1e-14);
+    EXPECT_EQ(t.n().moment_[1].toDouble(), 0.0);
+    EXPECT_EQ(t.n().isLoose_, 0);
+
+    t.n().connectionCount_ = t.global.state.looseNodeCriterion;
+    t.n().moment_[1] += 8.0;
+    t.step();
+    EXPECT_EQ(t.n().isLoose_, 1);
+    EXPECT_EQ(t.n().angularVelocity_, DVect3());
+    EXPECT_EQ(t.n().moment_[1].toDouble(), 0.0);
+    t.n().connectionCount_ = 10;
+    t.step();
+    EXPECT_EQ(t.n().isLoose_, 1);
+}
+
+TEST(LawOfMotion, withoutSpinMomentsStayAndCoreNodesAreNeverLoose) {
+    OneNode off;
+    off.lattice->spin_ = false;
+    off.n().moment_[0] += 2.0;
+    off.step();
+    EXPECT_EQ(off.n().angularVelocity_, DVect3());
+    EXPECT_EQ(off.n().moment_[0].toDouble(), 2.0);
+
+    off.n().connectionCount_ = 0;
+    off.n().state_ = bit(Node::InRemovedCore);
+    off.step();
+    EXPECT_EQ(off.n().isLoose_, 0);
+}
+
+// Ghost nodes belong to their own process; a node without a lattice
+// material record is refused.
+TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
+    springtest::TestModel t({{0, 0, 0}, {1, 0, 0}});
+    splitrun::SplitRun split(*t.lattice, 1);
+    t.terms(0).mass = 1.0;
+    t.lattice->timeStepEstimate_ = 1e-3;
+    for (int i = 0; i < 2; ++i) {
+        t.node(i).connectionCount_ = 10;
+        t.node(i).force_[0] += 1.0;
+    }
+    t.lattice->lawOfMotion(t.global);
+    EXPECT_GT(t.node(0).velocity_.x(), 0.0);
+    EXPECT_EQ(t.node(1).velocity_.x(), 0.0);
+    EXPECT_EQ(t.node(1).force_[0].toDouble(), 1.0);
+
+    t.node(0).material_ = 1;
+    EXPECT_THROW(t.lattice->lawOfMotion(t.global), Exception);
+}
+
+TEST(LawOfMotion, velocityResetSparesXFixedAndRemovedCoreNodes) {
+    springtest::TestModel t({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    const uint64_t states[] = {0, bit(16), bit(31), bit(17) | bit(18)};
+    for (int i = 0; i < 4; ++i) {
+        t.node(i).state_ = states[i];
+        t.node(i).velocity_ = DVect3(1, 1, 1);
+    }
+    t.lattice->resetNodeVelocities();
+    EXPECT_EQ(t.node(0).velocity_, DVect3());
+    EXPECT_EQ(t.node(1).velocity_, DVect3(1, 1, 1));
+    EXPECT_EQ(t.node(2).velocity_, DVect3(1, 1, 1));
+    EXPECT_EQ(t.node(3).velocity_, DVect3());
+}
+
+namespace {
+
+struct NodeState {
+    DVect3 v, u, w;
+    uint8_t loose;
+    bool operator==(const NodeState& o) const { return v == o.v && u == o.u && w == o.w && loose == o.loose; }
+};
+
+// Ten passes over a generated 4 m cube with seeded forces and moments.
+std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
+    if (poolThreads == 0)
+        morvel::ThreadPool::destroyGlobal();
+    else
+        morvel::ThreadPool::createGlobal(poolThreads);
+    buildtest::CubeModel cube(4.0, 50.0, false);
+    Lattice& lattice = *cube.lattice;
+    cube.global.resetMaterialTable(1);
+    cube.global.material(0).density = 2600.0;
+    mechanics::buildMaterialTable(lattice, cube.global);
+    lattice.timeStepEstimate_ = 1e-4;
+    RandomStream random(7);
+    for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
+        Node& n = *lattice.nodes_[i];
+        n.material_ = 0;
+        n.connectionCount_ = int32_t(i % 5);
+    }
+    for (int step = 0; step < 10; ++step) {
+        for (Node* n : lattice.nodes_)
+            for (int a = 0; a < 3; ++a) {
+                n->force_[a] += 1e3 * (random.uniform() - 0.5);
+                n->moment_[a] += 1e2 * (random.uniform() - 0.5);
+            }
+        lattice.lawOfMotion(cube.global);
+    }
+    std::vector<NodeState> out;
+    for (const Node* n : lattice.nodes_)
+        out.push_back({n->velocity_, n->displacement_, n->angularVelocity_, n->isLoose_});
+    return out;
+}
+
+} // namespace
+
+TEST(LawOfMotion, sameResultAtOneAndEightThreads) {
+    const bool hadPool = morvel::ThreadPool::global_ != nullptr;
+    const uint32_t threads = hadPool ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
+    const std::vector<NodeState> one = runGeneratedCube(0);
+    const std::vector<NodeState> eight = runGeneratedCube(7);
+    if (hadPool)
+        morvel::ThreadPool::createGlobal(threads);
+    else
+        morvel::ThreadPool::destroyGlobal();
+    ASSERT_GT(one.size(), 500u);
+    EXPECT_TRUE(one == eight);
+}
