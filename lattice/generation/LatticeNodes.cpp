@@ -5,6 +5,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "generation/NodeBucket.h"
+#include "generation/ReplicaProgress.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
@@ -67,18 +68,11 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const PbrickNode* records = brickNodes_.data();
     const size_t recordCount = brickNodes_.size();
 
-    int64_t replica = 0;
-    int32_t lastPercent = 0;
+    ReplicaProgress walk(output_, total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {
-                ++replica;
-                const int32_t percent = int32_t((100 * replica) / (2 * total));
-                if (percent > lastPercent) {
-                    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
-                    progress(output_, percent, QString());
-                    lastPercent = percent;
-                }
+                walk.nextReplica();
 
                 const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
                 for (size_t r = 0; r < recordCount; ++r) {

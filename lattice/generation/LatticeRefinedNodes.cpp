@@ -8,6 +8,7 @@
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeBucket.h"
+#include "generation/ReplicaProgress.h"
 #include "geometry/Util.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
@@ -133,18 +134,11 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
 
     int64_t made = 0;
-    int64_t replica = 0;
-    int32_t lastPercent = 0;
+    ReplicaProgress walk(lattice.output_, total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {
-                ++replica;
-                const int32_t percent = int32_t((100 * replica) / (2 * total));
-                if (percent > lastPercent) {
-                    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
-                    if (lattice.output_) lattice.output_->progress(percent, QString());
-                    lastPercent = percent;
-                }
+                walk.nextReplica();
 
                 const DVect3 shift = origin + DVect3(double(i) * edge.x(), double(j) * edge.y(), double(k) * edge.z());
                 if (recordCount == 0 ||

@@ -2,5 +2,6 @@
 # neighbouring nodes.
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LatticeNodes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReplicaProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeSprings.cpp
 )
