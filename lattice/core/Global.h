@@ -248,7 +248,7 @@ public:
     // first use), which owns them from then on.
     void linkRollerExcludes();
     // Pushes the region of every specification whose local resolution is
-    // below the model's (as stored) in vector order; the specifications
+    // below the model's (as stored) in vector order; the resolution specifications
     // are the regions' owners and must not move while the regions exist.
     void addResolutionExcludes(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
     // The cube-model exclusion step of initialisation: for a cube model the

@@ -298,7 +298,7 @@ public:
     // the spring cell space. True when a spring was made.
     //
     // Nodes are classified by regionNumber_ alone: seam nodes are looked up
-    // in the model's seam list, specification nodes in the specifications
+    // in the model's seam list, specification nodes in the resolution specifications
     // (the seam pass uses specificationResolutions_, recorded by
     // createVarResNodes). A region number outside its list, any other
     // negative number, or a region without a positive resolution raises

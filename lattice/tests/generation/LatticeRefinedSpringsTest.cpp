@@ -55,7 +55,7 @@ struct Placed {
 // Two nodes of one region join below K w of the lower-index node; any
 // other pair with a refined end below K (w + G) / 1.9; base pairs never.
 // Seam nodes are refined too, and in the seam pass a specification node is
-// looked up among the specifications, not the seams.
+// looked up among the resolution specifications, not the seams.
 TEST(RefinedSprings, joinNodesBelowTheirRegionLimit) {
     using Pairs = std::set<std::pair<int64_t, int64_t>>;
     struct Case {
