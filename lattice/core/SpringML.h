@@ -114,6 +114,8 @@ public:
     double auxValue2_ = 0.0;
     DVect3 location_;                      // m
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
+    // Flat-joint contact law (mechanics/FlatJointLaw.cpp).
+    double crackStiffnessPerArea_ = 0.0;   // N/m3, failed share x kn / Ap of a coupled crack
 };
 
 } // namespace morvellattice

@@ -1,0 +1,266 @@
+#include "mechanics/FlatJointLaw.h"
+
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice) {
+    FlatJointLawSettings s;
+    s.contact = ContactLaw::currentSettings(lattice);
+    s.spin = lattice.spin_;
+    s.breakCounter = &lattice.brokenSpringCount_;
+    if (const Global* model = Global::instance()) s.modelTime = model->state.time;
+    return s;
+}
+
+namespace {
+
+constexpr double minimumJointAperture = 1e-6;     // m
+constexpr double minimumInjectionAperture = 1e-4; // m, a joint with an injection rate
+
+bool hasCrackOperations(const FluidElementOps& o) {
+    return o.clusterOf && o.isOwnedHere && o.crackState && o.storeCrackGeometry && o.storePressure &&
+           o.updateProppant && o.proppantConcentration && o.proppantLimit && o.proppantPackModulus;
+}
+
+} // namespace
+
+bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
+                         std::vector<double>* clusterVolumeChange) {
+    const ContactLawSettings& cs = fs.contact;
+    SpringML& s = *r.spring;
+    r.nodeForce1 = r.nodeForce2 = r.nodeMoment1 = r.nodeMoment2 = DVect3();
+    s.normalForce_ = DVect3();
+    FlatJoint* fj = s.flatJoint_;
+    if (!fj || fj->contactCount_ <= 0 || !fj->contacts_) return false;
+
+    const int32_t W = fj->contactCount_;
+    const double dt = unitStep ? 1.0 : cs.timeStep;
+    const DVect3& n = r.normal;
+    const bool voronoi = s.area_ > 0.0;
+    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Q = voronoi ? s.area_ : Ap;
+    const double a = Ap / W; // pressure area of one element
+    const double t = r.tensileLimit / W, g = r.toughnessLimit / W;
+    const double shearStrength = t * std::max(0.54 * r.strengthRatio - 1.0, 1.0);
+    double& pm = s.matrixPressure_;
+    Node& e1 = *nodes[size_t(s.end1_)];
+    Node& e2 = *nodes[size_t(s.end2_)];
+    const DVect3 w1 = fs.spin ? e1.angularVelocity_ : DVect3();
+    const DVect3 w2 = fs.spin ? e2.angularVelocity_ : DVect3();
+
+    // Thermal term of the whole spring: strain L dT alpha, consumed once.
+    double thermalStrain = 0.0;
+    if (r.thermalActive) {
+        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
+        s.thermalValue_ = 0.0;
+    }
+
+    // Fluid joint: pressure change dp = p - pm, packed-proppant share w.
+    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
+    FJoint* joint = (ops && hasCrackOperations(*ops)) ? s.fluidElement_ : nullptr;
+    FluidCrackState st;
+    double dp = 0.0, w = 1.0, p = 0.0;
+    bool packed = false;
+    const bool fullCoupling = r.fluidActive && !r.simplifiedRegime;
+    if (joint) {
+        ops->crackState(*joint, st);
+        p = st.pressure;
+        dp = p - pm;
+        ops->updateProppant(*joint, r.normalForce, pm, Ap);
+        if (fullCoupling && !st.inGroup && st.pressureFree) {
+            st.previousVolume = st.volume;
+            ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
+        }
+        const double limit = ops->proppantLimit(*joint);
+        const double concentration = ops->proppantConcentration(*joint);
+        packed = limit > 0.0 ? concentration / limit >= 1.0 : concentration > 0.0;
+        if (s.brokenState_ != 0 && packed && st.aperture != 0.0)
+            w = r.normalStiffness / (ops->proppantPackModulus(*joint) / st.aperture * Ap + r.normalStiffness);
+    }
+    const bool coupled = r.fluidActive && joint;
+    double pNew = p; // running pressure estimate p'
+    bool apertureMoved = false;
+
+    // Intact spring counts change atomically on other workers.
+    const bool mayFail = !cs.elasticMode && !s.hasFlag(Spring::UNBREAKABLE) &&
+                         __atomic_load_n(&e1.connectionCount_, __ATOMIC_RELAXED) > cs.looseNodeCriterion &&
+                         __atomic_load_n(&e2.connectionCount_, __ATOMIC_RELAXED) > cs.looseNodeCriterion;
+    bool failedNow = false, connectivityDone = false;
+    FJcontact* contacts = fj->contacts_;
+    // Failed elements never heal; counted from their states, which a restored joint keeps.
+    int32_t broken = 0;
+    for (int32_t i = 0; i < W; ++i)
+        broken += contacts[i].state_ != 0 ? 1 : 0;
+    for (int32_t i = 0; i < W; ++i) {
+        FJcontact& c = contacts[i];
+        if (coupled && voronoi && s.brokenState_ == 0 && c.state_ != 0) r.normalStiffness = r.latticeNormalStiffness;
+        const double kn = r.normalStiffness;
+        const double k = dt * kn / W;
+
+        // v = v_rel + w1 x b1 - w2 x b2; old force split on the current normal.
+        const DVect3 v = r.relativeVelocity + w1.cross(c.offsetFromEnd1_) - w2.cross(c.offsetFromEnd2_);
+        const double vn = v.dot(n);
+        const DVect3 vt = v - n * vn;
+        const double FnOld = c.force_.dot(n);
+        const DVect3 FsOld = c.force_ - n * FnOld;
+        // dFn = k vn - kn L dT alpha; trial shear Fs = Fs_old + k vt.
+        const double dFn = k * vn - kn * thermalStrain;
+        double Fn = FnOld + dFn;
+        DVect3 Fs = FsOld + vt * k;
+
+        if (c.state_ == 0) {
+            if (mayFail && !failedNow) {
+                const double effective = pm * Q / W + Fn;
+                bool fails = false;
+                if (effective > t || (voronoi && effective > g)) {
+                    fails = true;
+                    Fn = 0.0;
+                    Fs = DVect3();
+                } else if (Fs.mag() > shearStrength) {
+                    fails = true;
+                }
+                if (fails) {
+                    c.state_ = 1;
+                    c.contactValue_ = 0.0;
+                    failedNow = true;
+                    if (++broken == W) {
+                        __atomic_fetch_sub(&e1.connectionCount_, 1, __ATOMIC_RELAXED);
+                        __atomic_fetch_sub(&e2.connectionCount_, 1, __ATOMIC_RELAXED);
+                    }
+                    if (coupled) {
+                        if (Fn >= 0.0 && cs.cavitationPressure != 0.0) pNew -= FnOld / Ap;
+                        Fn = FnOld;
+                    }
+                }
+            }
+        } else {
+            if (!connectivityDone) {
+                CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
+                connectivityDone = true;
+            }
+            double& gap = c.contactValue_;
+            if (!joint) {
+                if (gap > 0.0) {
+                    // Open: widens with vn dt and carries the matrix pressure.
+                    gap += vn * dt - thermalStrain;
+                    if (gap < 0.0) {
+                        gap = 0.0;
+                        Fn = FnOld;
+                        Fs = FsOld;
+                    } else {
+                        Fn = -pm * a;
+                        Fs = DVect3();
+                    }
+                } else {
+                    // Closed: compression with Coulomb friction |Fs| <= mu (-(pm a + Fn)).
+                    gap = 0.0;
+                    if (pm * a + Fn < 0.0) {
+                        const double P = -(pm * a + Fn) * fj->frictionCoefficient_;
+                        const double fsMag = Fs.mag();
+                        if (fsMag > P) Fs *= P / fsMag;
+                    } else {
+                        gap = Fn / kn;
+                        Fn = -pm * a;
+                        Fs = DVect3();
+                    }
+                }
+            } else {
+                // Joint aperture ja += dt vn / W within [1e-6, limit], >= 1e-4 when injecting.
+                if (cs.allowApertureChange && (!fullCoupling || st.inGroup)) {
+                    double ja =
+                        std::min(std::max(st.aperture + dt * vn / W, minimumJointAperture), cs.looseNodeApertureLimit);
+                    if (st.injectionRate != 0.0) ja = std::max(ja, minimumInjectionAperture);
+                    st.aperture = ja;
+                    apertureMoved = true;
+                }
+                Fs = DVect3();
+                if (!fullCoupling) {
+                    // Simplified exchange: Fn = Fn_old + dFn - w dp a; -p a while open.
+                    Fn -= w * dp * a;
+                    if (gap > 0.0 && !packed) {
+                        gap += vn * dt - thermalStrain;
+                        if (gap < 0.0)
+                            gap = 0.0;
+                        else
+                            Fn = -p * a;
+                    } else if (p * a + Fn > 0.0) {
+                        gap = gap <= 0.0 ? (p * a + Fn) / kn : gap + vn * dt;
+                        Fn = -p * a;
+                    }
+                } else {
+                    // Full coupling: p' -= dFn / Ap; the gap follows the pressure.
+                    if (!s.lowConnectivityFlag_) pNew -= dFn / Ap;
+                    Fn -= w * dp * a;
+                    if (gap != 0.0 && !packed) {
+                        gap = std::max(0.0, gap + a * dp / kn);
+                    } else {
+                        gap = std::max(0.0, gap + (a * pNew + r.normalForce) / kn);
+                        if (a * pNew + r.normalForce >= 0.0) Fn = -pNew * a;
+                    }
+                }
+            }
+        }
+
+        // Element force F = Fn n + Fs: -F on end 1, +F on end 2.
+        c.force_ = n * Fn + Fs;
+        r.nodeForce1 -= c.force_;
+        r.nodeForce2 += c.force_;
+        s.normalForce_ += c.force_;
+        if (fs.spin) {
+            r.nodeMoment1 -= c.offsetFromEnd1_.cross(c.force_);
+            r.nodeMoment2 += c.offsetFromEnd2_.cross(c.force_);
+        }
+    }
+
+    if (coupled) {
+        s.crackStiffnessPerArea_ = Ap > 0.0 ? double(broken) / W * r.normalStiffness / Ap : 0.0;
+        if (pNew < 0.0 && cs.cavitationPressure == 0.0) {
+            // No suction: the joint's pressure p pushes every element apart.
+            pNew = 0.0;
+            const DVect3 push = n * (p * a);
+            for (int32_t i = 0; i < W; ++i)
+                contacts[i].force_ += push;
+            r.nodeForce1 -= n * (p * Ap);
+            r.nodeForce2 += n * (p * Ap);
+            s.normalForce_ += n * (p * Ap);
+        }
+        if (st.pressureFree) ops->storePressure(*joint, pNew);
+        pm = st.pressureFree ? pNew : p;
+    }
+
+    if (joint && !fullCoupling && cs.allowApertureChange) {
+        // V = pi l^2 ja f (l the mean pipe length); the change goes to the cluster.
+        const double previous = st.volume;
+        st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * st.aperture * cs.fluidVolumeFactor;
+        ops->storeCrackGeometry(*joint, st.aperture, st.volume, previous);
+        Clust* cluster = ops->clusterOf(*joint);
+        if (cluster && clusterVolumeChange && (!r.approximatePressureGradient || st.hasLinkedEntity) &&
+            ops->isOwnedHere(*joint)) {
+            const size_t idx = size_t(cluster->listIndex_);
+            if (idx < clusterVolumeChange->size()) (*clusterVolumeChange)[idx] += st.volume - previous;
+        }
+    } else if (joint && apertureMoved) {
+        ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
+    }
+
+    if (broken == W && failedNow) {
+        s.brokenState_ = 1;
+        s.breakTime_ = fs.modelTime;
+        if (fs.breakCounter) fs.breakCounter->fetch_add(1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace morvellattice

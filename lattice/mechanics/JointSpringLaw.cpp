@@ -1,0 +1,172 @@
+#include "mechanics/JointSpringLaw.h"
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringML.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+std::atomic<const SlipEventOps*> installedSlipEvents{nullptr};
+
+constexpr double jointAreaScale = 1.07;
+constexpr double jointStiffnessDivisor = 1.3;
+constexpr double rockShearRatio = 0.333;
+constexpr double elasticStrength = 1e30; // N, a joint that cannot fail
+// The joint's intact bit shares its value with the impermeable-joint flag.
+constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
+
+bool hasSlipOperations(const SlipEventOps* o) {
+    return o && o->addSlip && o->openEvent && o->isEventComplete && o->forgetSlipEvent;
+}
+
+} // namespace
+
+void JointSpringLaw::installSlipEvents(const SlipEventOps* ops) { installedSlipEvents.store(ops); }
+
+const SlipEventOps* JointSpringLaw::slipEvents() { return installedSlipEvents.load(); }
+
+JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
+    JointSpringLawSettings s;
+    s.timeStep = lattice.timeStepEstimate_;
+    s.microseismicity = lattice.microseismicityActive_;
+    s.lattice = &lattice;
+    if (const Global* model = Global::instance()) {
+        const Global::State& st = model->state;
+        s.elasticMode = st.runOptionFlags[0];
+        s.modelTime = st.time;
+        s.stimulatedArea = st.trackStimulatedArea;
+    }
+    return s;
+}
+
+void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep) {
+    SpringML& s = *r.spring;
+    if (!s.jointProp_) return;
+    JointProp& joint = *s.jointProp_;
+    const double dt = unitStep ? 1.0 : cs.timeStep;
+    const double kn = r.normalStiffness;
+
+    // o = 1.07 x area value x contact area.
+    const double areaValue = JointProp::valueOrNeighbourAverage(joint, s);
+    const double o = jointAreaScale * (areaValue > 0.0 ? areaValue : 1.0) * r.contactArea;
+
+    // Joint stiffness in series with the rock spring.
+    const double kj = s.normalStiffness_ / jointStiffnessDivisor;
+    const double kN = kj > 0.0 ? o * kj * kn / (o * kj + kn) : kn;
+    const double ks = rockShearRatio * kn;
+    const double ksj = s.shearStiffness_;
+    const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
+
+    double& pm = s.matrixPressure_;
+    double& cj = s.jointCohesion_;
+    double& tj = s.jointTensileStrength_;
+    const double S = cs.elasticMode ? elasticStrength : (tj > 0.0 ? (1.5 * tj + 0.5 * pm) * o : 0.0);
+    const double C = cs.elasticMode ? elasticStrength : 2.4 * cj * o;
+
+    // Joint normal turned towards the spring; Fn = F . m, Fs = F - Fn m.
+    const DVect3 m = joint.normal_.dot(r.normal) > 0.0 ? joint.normal_ : joint.normal_ * -1.0;
+    r.normal = m;
+    const DVect3& F = s.normalForce_;
+    double Fn = F.dot(m);
+    DVect3 Fs = F - m * Fn;
+
+    // dFn = kN un dt - kN L dT alpha; the step's temperature change is consumed.
+    const double un = r.relativeVelocity.dot(m);
+    double thermalStrain = 0.0;
+    if (r.thermalActive) {
+        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
+        s.thermalValue_ = 0.0;
+    }
+    const double dFn = kN * un * dt - kN * thermalStrain;
+
+    // Normal part: an open joint (a > 0) carries the matrix pressure and
+    // moves with un dt; a closed one loads and opens past S.
+    double& a = s.aperture_;
+    Fn += dFn;
+    if (a > 0.0) {
+        a += un * dt - thermalStrain;
+        if (a < 0.0) {
+            Fn = a * kN - pm * o;
+            a = 0.0;
+        } else {
+            Fn = -pm * o;
+            Fs = DVect3();
+        }
+    } else if (pm * o + Fn > S) {
+        a = (pm * o + Fn) / kN;
+    }
+
+    // Effective compression -pm o - Fn against the tensile strength.
+    const double compression = -pm * o - Fn;
+    if (compression <= 1e-6 * std::fabs(Fn) - S)
+        s.flags_ |= Spring::JOINT_OPEN;
+    else
+        s.flags_ &= ~uint32_t(Spring::JOINT_OPEN);
+
+    const SlipEventOps* events = cs.lattice ? slipEvents() : nullptr;
+    if (!hasSlipOperations(events)) events = nullptr;
+
+    if (compression < -S) {
+        // Opening in tension destroys cohesion and tensile strength.
+        Fs = DVect3();
+        Fn = -pm * o;
+        s.flags_ &= ~jointIntact;
+        cj = tj = 0.0;
+    } else {
+        // Shear: Fs += kS dt ut against P = C + (-pm o - Fn) mu.
+        const DVect3 ut = r.relativeVelocity - m * un;
+        Fs += ut * (kS * dt);
+        const double mu = joint.friction_;
+        const double P = C + compression * mu;
+        const double shear = Fs.mag();
+        double ds = 0.0;
+        if (shear > P) {
+            // Slip: friction alone carries the shear from now on.
+            s.flags_ |= Spring::JOINT_SLIPPED;
+            s.flags_ &= ~jointIntact;
+            const double friction = compression * mu;
+            Fs = (friction > 0.0 && shear > 0.0) ? Fs * (friction / shear) : DVect3();
+            cj = tj = 0.0;
+            ds = ut.mag() * dt;
+            // Dilation until the accumulated slip reaches the zero-dilation slip.
+            const double limit = joint.aperture_;
+            bool dilates = true;
+            if (limit != 0.0) {
+                s.accumulatedSlip_ += ds;
+                dilates = limit > s.accumulatedSlip_;
+            }
+            if (dilates) Fn -= kN * ds * joint.tanDilation_;
+        }
+        if (ds > 0.0 && events && (cs.microseismicity || cs.stimulatedArea)) {
+            const Node& e1 = *nodes[size_t(s.end1_)];
+            const Node& e2 = *nodes[size_t(s.end2_)];
+            if (e1.connectionCount_ > 2 && e2.connectionCount_ > 2 &&
+                !events->addSlip(*cs.lattice, s, cs.modelTime, ds)) {
+                // A slip too small against the shear scale opens no event.
+                const double scale = ksj * o < 1e-6 ? ks : ksj * o;
+                if (scale * 1e-5 * r.length < P && cs.microseismicity)
+                    events->openEvent(*cs.lattice, s, r.workerIndex, o, r.materialMean, ds);
+            }
+        }
+        if (ds > 0.0) {
+            r.normalForce = Fn;
+            r.shearForce = Fs;
+            return;
+        }
+    }
+
+    // A joint that is not slipping closes its finished slip event.
+    if (events && events->isEventComplete(*cs.lattice, s, cs.modelTime)) events->forgetSlipEvent(*cs.lattice, s);
+    r.normalForce = Fn;
+    r.shearForce = Fs;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,82 @@
+#pragma once
+// Force-displacement law of a spring cut by a pre-existing joint (a spring
+// with a JointProp and without a FlatJoint): a smooth joint. Normal and
+// shear motion are measured on the joint normal m (turned towards the
+// spring's normal), the joint stiffness acts in series with the rock spring,
+// the joint opens when its effective tension exceeds its tensile strength
+// and slips by Mohr-Coulomb, dilating while it slips. Normal forces are
+// positive in tension; o = 1.07 x joint area value x contactArea.
+//
+//   kN = o kj kn / (o kj + kn), kj = knj / 1.3 (kN = kn when knj = 0)
+//   kS = ksj o ks / (ks + ksj o), ks = 0.333 kn (kS = ks when ksj = 0)
+//   S  = (1.5 tj + 0.5 pm) o (0 once tj = 0),  C = 2.4 cj o
+//   opening:  -pm o - Fn < -S      -> Fn = -pm o, Fs = 0, cj = tj = 0
+//   slipping: |Fs| > C + (-pm o - Fn) mu
+//             -> |Fs| = (-pm o - Fn) mu, cj = tj = 0, ds = |ut| dt,
+//                Fn -= kN ds tan(dilation) until the accumulated slip
+//                reaches the joint's zero-dilation slip (always when it is 0)
+//
+// Flags: Spring::JOINT_OPEN while the joint is at its tensile limit,
+// Spring::JOINT_SLIPPED once it has slipped; bit 0x20000 (the joint's intact
+// bit, Spring::IMPERMEABLE_JOINT) is cleared when the joint opens or slips.
+// In elastic mode the joint can neither open nor slip.
+//
+// Runs on the worker that owns the spring's chunk; writes only the spring
+// and the record (normal, normalForce, shearForce). Never queues a break
+// candidate and never throws. Slip events go through SlipEventOps; without
+// installed operations none is recorded. The zero-dilation slip is the
+// joint's aperture_. A fluid joint on the spring is not coupled here yet:
+// the spring is treated as a joint without fluid.
+
+#include "mechanics/SpringWorkRecord.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class Lattice;
+class NodeArray;
+class SpringML;
+
+// The lattice's map of springs with an open slip event (acoustic emission).
+// Each operation takes the map's lock itself.
+struct SlipEventOps {
+    // Adds the model time and the slip to the spring's open event; false
+    // when the spring has none.
+    bool (*addSlip)(Lattice& lattice, SpringML& spring, double time, double slip) = nullptr;
+    // Opens an event for the spring on worker workerIndex.
+    void (*openEvent)(Lattice& lattice, SpringML& spring, int32_t workerIndex, double area, double materialMean,
+                      double slip) = nullptr;
+    // True when the spring has an open event that is complete at time.
+    bool (*isEventComplete)(const Lattice& lattice, const SpringML& spring, double time) = nullptr;
+    // Lattice::forgetSlipEvent: removes the spring from the map.
+    void (*forgetSlipEvent)(Lattice& lattice, SpringML& spring) = nullptr;
+};
+
+struct JointSpringLawSettings {
+    double timeStep = 0.0;          // s, the lattice's mechanical step
+    bool elasticMode = false;       // elastic mode in effect
+    double modelTime = 0.0;         // s
+    bool microseismicity = false;   // microseismicity active
+    bool stimulatedArea = false;    // stimulated-area histories present
+    Lattice* lattice = nullptr;     // owner of the slip events; null: none recorded
+};
+
+class JointSpringLaw {
+public:
+    // Settings of the current model (Global::instance) for a pass over
+    // lattice; defaults without a model. Call on the model thread.
+    static JointSpringLawSettings currentSettings(Lattice& lattice);
+
+    // One step of the jointed spring r.spring (record prepared for this
+    // step). dt = 1 with unitStep, else settings.timeStep. nodes: the
+    // lattice's nodes (the spring's end indices). A spring without joint is
+    // left alone. The caller applies r.normal x r.normalForce + r.shearForce.
+    static void apply(const JointSpringLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep);
+
+    // Installs the slip-event operations (null removes them).
+    static void installSlipEvents(const SlipEventOps* ops);
+    static const SlipEventOps* slipEvents();
+};
+
+} // namespace morvellattice
