@@ -267,13 +267,6 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
     return materials_[size_t(m)].normalStiffness;
 }
 
-bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {
-    if (!spring) throw Exception("ILattice::hasActiveFluidJoint needs a spring");
-    if (spring->flagWord() & Spring::SUB_LATTICE) return false;
-    if (!spring->hasFluidElement()) return false;
-    notAvailable("ILattice::hasActiveFluidJoint");
-}
-
 bool Lattice::distributeClusterVolume(bool, double, QString& text) {
     const Global* model = Global::instance();
     if (!model || !model->fluidNetwork()) {
@@ -292,9 +285,6 @@ void Lattice::resetInactiveFluidElements() {
 
 bool Lattice::localSpringTensor(const ISpring*, double, SymTensor&) const {
     notAvailable("ILattice::localSpringTensor");
-}
-bool Lattice::accumulateSpringStress(const ISpring*, int, double*, double*, bool) const {
-    notAvailable("ILattice::accumulateSpringStress");
 }
 void Lattice::removeCore(bool, bool) { notAvailable("ILattice::removeCore"); }
 void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable("ILattice::removeCoreFromBoreholes"); }

@@ -1,0 +1,162 @@
+#include "mechanics/SpringForceWorkers.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+#include "mechanics/ContactLaw.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double minimumAperture = 1e-6; // m
+constexpr size_t inlineCandidates = 32;
+
+struct ForcePass {
+    Lattice* lattice = nullptr;
+    const Global* model = nullptr;
+    const SpringForceSettings* settings = nullptr;
+    BreakCandidateLists* candidates = nullptr;
+};
+
+bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState_ == 0; }
+
+void addForce(Node& n, const DVect3& f) {
+    for (int a = 0; a < 3; ++a)
+        n.force_[a] += f[a];
+}
+
+void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
+    n.lock_.acquire();
+    addForce(n, f);
+    if (spin)
+        for (int a = 0; a < 3; ++a)
+            n.moment_[a] += m[a];
+    n.lock_.release();
+}
+
+void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t thread, uint32_t, void* data) {
+    ForcePass& pass = *static_cast<ForcePass*>(data);
+    const SpringForceSettings& cs = *pass.settings;
+    std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
+    SpringWorkRecord r;
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        SpringML* s = *it;
+        if (s->hasFlag(Spring::INACTIVE)) continue;
+        r = SpringWorkRecord();
+        r.spring = s;
+        r.workerIndex = int32_t(thread);
+        r.thermalActive = cs.thermalActive;
+        r.fluidActive = cs.fluidActive;
+        r.simplifiedRegime = cs.simplifiedRegime;
+        r.approximatePressureGradient = cs.approximatePressureGradient;
+        r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
+        r.areaScale = cs.areaScale;
+        if (pass.lattice->prepareSpring(r, *pass.model))
+            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates);
+    }
+}
+
+} // namespace
+
+SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const Global& model) {
+    SpringForceSettings s;
+    s.flatJoint = FlatJointLaw::currentSettings(lattice);
+    s.joint = JointSpringLaw::currentSettings(lattice);
+    s.spin = lattice.spin_;
+    s.thermalActive = model.state.thermalActive;
+    s.simplifiedRegime = model.state.simplifiedRegime == 1;
+    s.areaScale = model.state.resolution * model.state.resolution;
+    return s;
+}
+
+void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                             BreakCandidateLists& candidates) {
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
+    if (candidates.size() < workers) candidates.resize(workers);
+    for (std::vector<SpringBreakCandidate>& list : candidates) {
+        list.clear();
+        if (list.capacity() < inlineCandidates) list.reserve(inlineCandidates);
+    }
+    ForcePass pass;
+    pass.lattice = &lattice;
+    pass.model = &model;
+    pass.settings = &settings;
+    pass.candidates = &candidates;
+    lattice.springs_.run(&forceChunk, &pass, true, pool);
+}
+
+void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
+                                     std::vector<SpringBreakCandidate>& candidates) {
+    SpringML& s = *r.spring;
+    if (s.hasFlag(Spring::INACTIVE)) return;
+    NodeArray& nodes = lattice.nodes_;
+    if (s.hasFlag(Spring::CORE_EDGE)) {
+        pressureOnlySpring(settings, r);
+    } else if (s.flatJoint_) {
+        FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, nullptr);
+    } else if (s.jointProp_) {
+        JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep);
+    } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates, nullptr)) {
+        return; // queued as a break candidate: last step's force stays
+    }
+    applySpringForce(lattice, settings, r);
+}
+
+void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSettings& settings,
+                                          const SpringWorkRecord& r) {
+    SpringML& s = *r.spring;
+    if (s.hasFlag(Spring::INACTIVE)) return;
+    Node& n1 = *lattice.nodes_[size_t(s.end1_)];
+    Node& n2 = *lattice.nodes_[size_t(s.end2_)];
+    const bool spin = settings.spin;
+    if (s.flatJoint_) {
+        addForceAndMoment(n1, r.nodeForce1, r.nodeMoment1, spin);
+        addForceAndMoment(n2, r.nodeForce2, r.nodeMoment2, spin);
+    } else {
+        // F = Fn n + Fs pulls end 2 towards end 1 in tension; moment arm to the contact point.
+        const DVect3 F = r.normal * r.normalForce + r.shearForce;
+        s.normalForce_ = F;
+        const bool voronoi = isIntactVoronoi(s);
+        const DVect3 m1 = spin ? (voronoi ? r.branch1 : r.halfBranch).cross(F) : DVect3();
+        const DVect3 m2 = spin ? (voronoi ? r.branch2 : r.halfBranch).cross(F) : DVect3();
+        addForceAndMoment(n1, -F, m1, spin);
+        addForceAndMoment(n2, F, m2, spin);
+    }
+    if (r.thermalActive) s.thermalValue_ = 0.0;
+}
+
+void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings, SpringWorkRecord& r) {
+    SpringML& s = *r.spring;
+    r.normalForce = 0.0;
+    r.shearForce = DVect3();
+    const FluidElementOps* ops = FluidElementAccess::installed();
+    if (!s.fluidElement_ || !ops || !ops->crackState) return;
+    const ContactLawSettings& cs = settings.flatJoint.contact;
+    FJoint& joint = *s.fluidElement_;
+    FluidCrackState st;
+    ops->crackState(joint, st);
+    if (cs.allowApertureChange && ops->storeCrackGeometry) {
+        // a += (v_rel . n) dt within [1e-6 m, loose-node limit]; V = pi L^2 a x volume factor.
+        const double dt = settings.unitStep ? 1.0 : cs.timeStep;
+        double a = st.aperture + r.relativeVelocity.dot(r.normal) * dt;
+        a = std::min(std::max(a, minimumAperture), cs.looseNodeApertureLimit);
+        const double volume = pi * st.averagePipeLength * st.averagePipeLength * a * cs.fluidVolumeFactor;
+        ops->storeCrackGeometry(joint, a, volume, st.volume);
+    }
+    // Fn = -p Ap, Ap = contactArea (Voronoi: scale x contactArea).
+    const double Ap = s.area_ > 0.0 ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    s.matrixPressure_ = st.pressure;
+    r.normalForce = -st.pressure * Ap;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,71 @@
+#pragma once
+// The force-displacement pass over the main lattice's springs: on the
+// worker pool, every spring that is not inactive gets its work record
+// prepared (Lattice::prepareSpring), its law run and its force added to its
+// two end nodes.
+//
+// Dispatch, in this order: pressure-only spring (Spring::CORE_EDGE) ->
+// pressureOnlySpring; flat joint -> FlatJointLaw; JointProp -> JointSpringLaw;
+// otherwise ContactLaw with the worker's candidate list. The force is applied
+// unless the plain law queued the spring as a break candidate (it then keeps
+// last step's force).
+//
+// Applying: flat joints add the record's node forces (and moments with spin)
+// to the nodes. Other springs store F = Fn n + Fs as the spring's total force;
+// end 1 gets -F, end 2 gets +F, and with spin both get halfBranch x F
+// (Voronoi springs: branch1 x F and branch2 x F). Each node is written under
+// its own spin lock, one node at a time.
+//
+// Break candidates go to one list per worker (index = pool thread number,
+// 0 = calling thread); the pass clears the lists first and keeps their
+// storage. Deciding and carrying out breaks is the breakage step's.
+
+#include "mechanics/FlatJointLaw.h"
+#include "mechanics/JointSpringLaw.h"
+#include "mechanics/SpringWorkRecord.h"
+
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+
+struct SpringForceSettings {
+    FlatJointLawSettings flatJoint; // .contact: the plain-law settings
+    JointSpringLawSettings joint;
+    bool spin = true;
+    bool unitStep = false;                // dt = 1 instead of the mechanical step
+    bool thermalActive = false;
+    bool fluidActive = false;
+    bool simplifiedRegime = false;
+    bool approximatePressureGradient = false;
+    double halfStiffnessMultiplier = 0.5; // 0.5 x the stiffness multiplier
+    double areaScale = 0.0;               // contact-area scale x res^2 (m2)
+};
+
+using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
+
+class SpringForceWorkers {
+public:
+    // Settings of the current model for a pass over lattice (model thread,
+    // before the pass): the laws' settings, spin, the thermal and simplified
+    // switches and areaScale = res^2.
+    static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
+
+    // One pass over every spring of lattice on morvel::ThreadPool::global_.
+    // candidates is resized to the participant count.
+    static void run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                    BreakCandidateLists& candidates);
+
+    // The law of r.spring and, unless it was queued, applySpringForce.
+    static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
+                            std::vector<SpringBreakCandidate>& candidates);
+    static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r);
+    // Springs without mechanical load: with a fluid joint the joint's
+    // pressure acts on the pressure area (aperture follows the opening with
+    // "allow aperture change"); without one the force stays zero.
+    static void pressureOnlySpring(const SpringForceSettings& settings, SpringWorkRecord& r);
+};
+
+} // namespace morvellattice

@@ -1,0 +1,82 @@
+// Stress share and cluster connection of one spring, as the lattice's
+// readers (zone grid, stress histories, crack exports) query them.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/Spring.h"
+#include "core/SpringData.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+namespace {
+
+// Velocity fixed in x, y or z (bits 16-18) or inside a removed core (bit 31).
+constexpr uint64_t excludedEndBits = Node::bit(16) | Node::bit(17) | Node::bit(18) | Node::bit(Node::InRemovedCore);
+
+} // namespace
+
+bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
+                                     bool normalOnly) const {
+    if (!spring) throw Exception("ILattice::accumulateSpringStress needs a spring");
+    const Global* model = Global::instance();
+    if (!model) throw Exception("ILattice::accumulateSpringStress: Global::instance() returns null!");
+    const double r = springRadius(spring);
+    const INode* a = node(spring->end1());
+    const INode* b = node(spring->end2());
+    if (!a || !b) throw Exception("ILattice::accumulateSpringStress: spring %1 has a missing end node", spring->id());
+
+    // Branch vector d = xA - xB, projected on the joint normal m of a jointed spring.
+    DVect3 d = a->position(false) - b->position(false);
+    if (spring->hasJointProp()) {
+        const DVect3 m = spring->jointNormal();
+        d = m * d.dot(m);
+    }
+    // normalForce is the whole force last applied (normal plus shear part).
+    DVect3 F = spring->normalForce(false);
+    if (normalOnly) F -= spring->shearForce(false);
+
+    double w1 = 0.5, w2 = 0.5;
+    if (!model->state.useVoronoi) {
+        if (a->stateWord() & excludedEndBits) w1 = 0.0;
+        if (b->stateWord() & excludedEndBits) w2 = 0.0;
+    }
+    if (endSelection == 1) w2 = 0.0;
+    else if (endSelection == 2) w1 = 0.0;
+
+    // sigma_ij -= W F_i d_j, symmetrised; order xx, yy, zz, xy, xz, yz.
+    const double W = w1 + w2;
+    if (tensorSums) {
+        tensorSums[0] -= W * F.x() * d.x();
+        tensorSums[1] -= W * F.y() * d.y();
+        tensorSums[2] -= W * F.z() * d.z();
+        tensorSums[3] -= W * (F.x() * d.y() + F.y() * d.x()) * 0.5;
+        tensorSums[4] -= W * (F.x() * d.z() + F.z() * d.x()) * 0.5;
+        tensorSums[5] -= W * (F.y() * d.z() + F.z() * d.y()) * 0.5;
+    }
+    // V += 2 x 0.94 r^3 (w1 / c1 + w2 / c2): each end's share of its node's
+    // volume; an end without counted springs carries no share.
+    if (volumeSum) {
+        double share = 0.0;
+        if (w1 != 0.0 && a->springCount() > 0) share += w1 / a->springCount();
+        if (w2 != 0.0 && b->springCount() > 0) share += w2 / b->springCount();
+        *volumeSum += 2.0 * 0.94 * r * r * r * share;
+    }
+    return true;
+}
+
+bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {
+    if (!spring) throw Exception("ILattice::hasActiveFluidJoint needs a spring");
+    if (spring->flagWord() & Spring::SUB_LATTICE) return false;
+    if (!spring->hasFluidElement() || !spring->spring()) return false;
+    const FJoint* joint = spring->spring()->dataPart("ILattice::hasActiveFluidJoint").getFluidElement();
+    if (!joint) return false;
+    const FluidElementOps& ops = FluidElementAccess::require("ILattice::hasActiveFluidJoint");
+    if (!ops.clusterOf) throw Exception("ILattice::hasActiveFluidJoint: the fluid network gives no cluster lookup");
+    return ops.clusterOf(*joint) != nullptr;
+}
+
+} // namespace morvellattice

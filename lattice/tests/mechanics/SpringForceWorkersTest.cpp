@@ -1,0 +1,246 @@
+#include "../core/SpringTestModel.h"
+#include "../generation/LatticeBuildSupport.h"
+
+#include "core/SpringML.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace morvellattice;
+
+namespace {
+
+// Restores the global pool's thread count on exit.
+struct PoolScope {
+    bool had = morvel::ThreadPool::global_ != nullptr;
+    uint32_t threads = had ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
+    static void use(uint32_t poolThreads) {
+        if (poolThreads == 0)
+            morvel::ThreadPool::destroyGlobal();
+        else
+            morvel::ThreadPool::createGlobal(poolThreads);
+    }
+    ~PoolScope() { use(had ? threads : 0); }
+};
+
+// One material with unit normal stiffness kn0 and strengths far above the
+// loads of the tests.
+void setMaterial(Global& global, Lattice& lattice, double kn0, double tensile) {
+    global.resetMaterialTable(1);
+    lattice.materials_.assign(1, LatticeMaterial());
+    global.material(0).tensileStrength = 1e6;
+    global.material(0).ucs = 1e7;
+    global.material(0).shearModulus() = 1e10;
+    lattice.materials_[0].normalStiffness = kn0;
+    lattice.materials_[0].tensileStrength = tensile;
+    lattice.materials_[0].toughness = tensile;
+}
+
+SpringForceSettings unitStepSettings(Lattice& lattice, const Global& global) {
+    SpringForceSettings s = SpringForceWorkers::currentSettings(lattice, global);
+    s.unitStep = true;
+    s.spin = false;
+    return s;
+}
+
+// A generated 2 m cube whose nodes move with v = E p (E the strain rate),
+// one pass of unit time step: every spring stretches by E d, d = p1 - p2.
+struct StrainedCube {
+    buildtest::CubeModel cube{2.0, 50.0, false};
+    Lattice& lattice = *cube.lattice;
+    BreakCandidateLists candidates;
+    double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
+    static constexpr double kn0 = 1e9; // N/m
+
+    StrainedCube() {
+        setMaterial(cube.global, lattice, kn0, 1e12);
+        lattice.spin_ = false;
+        for (Node* n : lattice.nodes_) {
+            n->material_ = 0;
+            n->connectionCount_ = 10;
+            DVect3 v;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    v[i] += E[i][j] * n->position_[j];
+            n->velocity_ = v;
+        }
+    }
+    DVect3 strained(const DVect3& d) const {
+        DVect3 out;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                out[i] += E[i][j] * d[j];
+        return out;
+    }
+    std::vector<DVect3> run() {
+        const SpringForceSettings s = unitStepSettings(lattice, cube.global);
+        SpringForceWorkers::run(lattice, cube.global, s, candidates);
+        std::vector<DVect3> forces;
+        for (const Node* n : lattice.nodes_)
+            forces.push_back(DVect3(n->force_[0].toDouble(), n->force_[1].toDouble(), n->force_[2].toDouble()));
+        return forces;
+    }
+};
+
+} // namespace
+
+// Plain springs under a uniform strain: each spring carries
+//   Fn = kn (n . E d),  Fs = 0.1 kn (E d - (n . E d) n),  kn = kn0 s,
+// end 1 gets -F and end 2 +F. The node sums match the sum over their
+// springs to 1e-9 of the largest force; all forces sum to zero.
+TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
+    PoolScope pool;
+    PoolScope::use(3);
+    StrainedCube c;
+    ASSERT_GT(c.lattice.springs_.size(), 200u);
+    std::vector<DVect3> expected(c.lattice.nodes_.size());
+    double largest = 0.0;
+    for (const SpringML* s : c.lattice.springs_) {
+        const Node& n1 = *c.lattice.nodes_[size_t(s->end1_)];
+        const Node& n2 = *c.lattice.nodes_[size_t(s->end2_)];
+        const DVect3 d = n1.position_ - n2.position_;
+        const DVect3 n = d / d.mag();
+        const double kn = StrainedCube::kn0 * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+        const DVect3 ed = c.strained(d);
+        const double stretch = n.dot(ed);
+        const DVect3 F = n * (kn * stretch) + (ed - n * stretch) * (0.1 * kn);
+        expected[size_t(s->end1_)] -= F;
+        expected[size_t(s->end2_)] += F;
+        largest = std::max(largest, F.mag());
+    }
+    const std::vector<DVect3> got = c.run();
+    ASSERT_GT(largest, 0.0);
+    DVect3 total;
+    for (size_t i = 0; i < got.size(); ++i) {
+        total += got[i];
+        for (int a = 0; a < 3; ++a)
+            ASSERT_NEAR(got[i][a], expected[i][a], 1e-9 * largest) << "node " << i << " axis " << a;
+    }
+    EXPECT_LT(total.mag(), 1e-9 * largest);
+    for (const auto& list : c.candidates)
+        EXPECT_TRUE(list.empty());
+    // The applied force is stored as the spring's total force.
+    const SpringML& s0 = *c.lattice.springs_.front();
+    EXPECT_GT(s0.normalForce_.mag(), 0.0);
+}
+
+TEST(SpringForceWorkers, sameNodeForcesAtOneAndEightThreads) {
+    PoolScope pool;
+    PoolScope::use(0);
+    const std::vector<DVect3> one = StrainedCube().run();
+    PoolScope::use(7);
+    const std::vector<DVect3> eight = StrainedCube().run();
+    ASSERT_EQ(one.size(), eight.size());
+    for (size_t i = 0; i < one.size(); ++i)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(one[i][a], eight[i][a], 1e-12 * (1.0 + std::fabs(one[i][a]))) << i;
+}
+
+namespace {
+
+// Two nodes 1 m apart along x joined by one plain spring: kn = 3e9 N/m,
+// tensile limit 2e3 N; end 1 moves at v along x for a unit step.
+struct PulledSpring : springtest::TestModel {
+    PulledSpring(double v) : TestModel({{1, 0, 0}, {0, 0, 0}}) {
+        setMaterial(global, *lattice, 3e9, 2e3);
+        lattice->spin_ = false;
+        for (int i = 0; i < 2; ++i)
+            node(i).connectionCount_ = 10;
+        node(0).velocity_ = DVect3(v, 0, 0);
+        spring = new SpringML;
+        spring->id_ = 1;
+        spring->end1_ = 0;
+        spring->end2_ = 1;
+        lattice->springs_.push_back(spring);
+    }
+    void run() {
+        SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates);
+    }
+    double fx(int i) { return node(i).force_[0].toDouble(); }
+    size_t candidateCount() const {
+        size_t n = 0;
+        for (const auto& list : candidates)
+            n += list.size();
+        return n;
+    }
+    SpringML* spring = nullptr;
+    BreakCandidateLists candidates;
+};
+
+} // namespace
+
+// 1e-7 m stretch: Fn = 300 N, applied (end 2 pulled towards end 1).
+// 1e-6 m: Fn = 3e3 N > 2e3 N: one break candidate, no force on the nodes,
+// the spring keeps its old (zero) force; the next pass starts a fresh list.
+TEST(SpringForceWorkers, springPastItsStrengthBecomesOneBreakCandidate) {
+    PoolScope pool;
+    PoolScope::use(7);
+    {
+        PulledSpring weak(1e-7);
+        weak.run();
+        EXPECT_NEAR(weak.fx(1), 300.0, 1e-6);
+        EXPECT_NEAR(weak.fx(0), -300.0, 1e-6);
+        EXPECT_NEAR(weak.spring->normalForce_.x(), 300.0, 1e-6);
+        EXPECT_EQ(weak.candidateCount(), 0u);
+    }
+
+    PulledSpring strong(1e-6);
+    strong.run();
+    ASSERT_EQ(strong.candidateCount(), 1u);
+    EXPECT_EQ(strong.fx(0), 0.0);
+    EXPECT_EQ(strong.fx(1), 0.0);
+    EXPECT_EQ(strong.spring->normalForce_, DVect3());
+    const SpringBreakCandidate* found = nullptr;
+    for (const auto& list : strong.candidates)
+        if (!list.empty()) found = &list.front();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->spring, strong.spring);
+    EXPECT_EQ(found->record.spring, strong.spring);
+    EXPECT_EQ(strong.spring->brokenState_, 0);
+
+    strong.node(0).velocity_ = DVect3();
+    strong.run();
+    EXPECT_EQ(strong.candidateCount(), 0u);
+}
+
+// Inactive springs (bit 14) contribute nothing; a pressure-only spring
+// (bit 11) without fluid joint carries zero force.
+TEST(SpringForceWorkers, inactiveAndPressureOnlySpringsCarryNoForce) {
+    PoolScope pool;
+    PoolScope::use(0);
+    for (uint32_t flags : {uint32_t(Spring::INACTIVE), uint32_t(Spring::CORE_EDGE)}) {
+        PulledSpring t(1e-7);
+        t.spring->flags_ = flags;
+        t.run();
+        EXPECT_EQ(t.fx(0), 0.0) << flags;
+        EXPECT_EQ(t.fx(1), 0.0) << flags;
+        EXPECT_EQ(t.candidateCount(), 0u);
+    }
+}
+
+// Shear of 1e-7 m along y: Fs = 0.1 kn 1e-7 = 30 N. With spin both ends get
+// the moment b x F, b = (p1 - p2) / 2: 15 N m about z; without spin no
+// moment sum changes.
+TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
+    PoolScope pool;
+    PoolScope::use(0);
+    for (bool spin : {true, false}) {
+        PulledSpring t(0.0);
+        t.lattice->spin_ = spin;
+        t.node(0).velocity_ = DVect3(0, 1e-7, 0);
+        SpringForceSettings s = unitStepSettings(*t.lattice, t.global);
+        s.spin = spin;
+        SpringForceWorkers::run(*t.lattice, t.global, s, t.candidates);
+        EXPECT_NEAR(t.node(1).force_[1].toDouble(), 30.0, 1e-8);
+        EXPECT_NEAR(t.node(0).force_[1].toDouble(), -30.0, 1e-8);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(t.node(i).moment_[2].toDouble(), spin ? 15.0 : 0.0, 1e-8) << spin;
+            EXPECT_EQ(t.node(i).moment_[0].toDouble(), 0.0);
+        }
+    }
+}

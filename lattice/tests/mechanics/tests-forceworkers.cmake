@@ -1,0 +1,4 @@
+dravo_add_test(NAME lattice_forceworker_tests
+  SOURCES
+    mechanics/SpringForceWorkersTest.cpp
+  LIBS ostrel)
