@@ -27,13 +27,3 @@ TEST(MpiReduceMax, rootGetsTheMaximumAndOthersMinusOne) {
         EXPECT_EQ(-(int64_t(1) << 50), negative);
     }
 }
-
-int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    int worst = 0;
-    MPI_Allreduce(&result, &worst, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-    MPI_Finalize();
-    return worst;
-}

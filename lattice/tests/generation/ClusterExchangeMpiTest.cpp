@@ -72,13 +72,3 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     EXPECT_EQ(lattice.buildClusterPath(*c, c->springsIn_), n * (n + 1) / 2);
     EXPECT_EQ(c->fluidJointCount_, n * (n + 1) / 2);
 }
-
-int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    int worst = 0;
-    MPI_Allreduce(&result, &worst, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-    MPI_Finalize();
-    return worst;
-}

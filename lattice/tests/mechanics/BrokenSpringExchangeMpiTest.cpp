@@ -4,6 +4,8 @@
 
 #include "mechanics/BrokenSpringExchange.h"
 
+#include "BreakCandidateSupport.h"
+
 #include "gorsk/Exception.h"
 #include "worrin/Timer.h"
 
@@ -28,23 +30,6 @@ int worldSize() {
     int s = 1;
     MPI_Comm_size(MPI_COMM_WORLD, &s);
     return s;
-}
-
-BreakCandidateRecord record(int64_t spring, double force, int64_t n1, int64_t n2, int32_t c1, int32_t c2, DVect3 mid,
-                            double radius2, int32_t sender) {
-    BreakCandidateRecord r;
-    r.midpointX = mid.x();
-    r.midpointY = mid.y();
-    r.midpointZ = mid.z();
-    r.latencyRadiusSquared = radius2;
-    r.inverseForce = 1.0 / force;
-    r.springId = spring;
-    r.node1Id = n1;
-    r.node2Id = n2;
-    r.node1IntactCount = c1;
-    r.node2IntactCount = c2;
-    r.senderRank = sender;
-    return r;
 }
 
 void sortByKey(std::vector<BreakCandidateRecord>& v) {
@@ -78,7 +63,7 @@ struct Chain {
     double radius2(int64_t k) const { return k % 3 == 0 ? 0.25 : 0.0; }
 
     BreakCandidateRecord candidate(int64_t k, int step, int32_t sender) const {
-        BreakCandidateRecord r = record(k, force(k, step), k, k + 1, intact[size_t(k)], intact[size_t(k + 1)],
+        BreakCandidateRecord r = makeCandidate(k, force(k, step), k, k + 1, intact[size_t(k)], intact[size_t(k + 1)],
                                         midpoint(k), radius2(k), sender);
         if (crossing(k)) r.crossingRank = (owner(k) + 1) % size;
         return r;
@@ -193,7 +178,7 @@ TEST(BrokenSpringExchangeMpi, noCandidateAnywhereEndsAfterTheCounts) {
 TEST(BrokenSpringExchangeMpi, onlyTheLastRankHasCandidates) {
     const int rank = worldRank(), size = worldSize();
     std::vector<BreakCandidateRecord> mine;
-    if (rank == size - 1) mine.push_back(record(7, 2.0, 1, 2, 5, 5, DVect3(0.0), 0.0, rank));
+    if (rank == size - 1) mine.push_back(makeCandidate(7, 2.0, 1, 2, 5, 5, DVect3(0.0), 0.0, rank));
     GatheredBreakCandidates gathered;
     EXPECT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     if (rank == 0) {
@@ -207,8 +192,8 @@ TEST(BrokenSpringExchangeMpi, onlyTheLastRankHasCandidates) {
 TEST(BrokenSpringExchangeMpi, laterRanksRecordsWinOnRankZero) {
     const int rank = worldRank(), size = worldSize();
     const std::vector<BreakCandidateRecord> mine{
-        record(500, 5.0, 1000, 1001, 10 + rank, 9, DVect3(double(rank), 0.0, 0.0), 0.0, rank),
-        record(600 + rank, 1.0, 1000, 2000 + rank, 20 + rank, 9, DVect3(0.0), 0.0, rank)};
+        makeCandidate(500, 5.0, 1000, 1001, 10 + rank, 9, DVect3(double(rank), 0.0, 0.0), 0.0, rank),
+        makeCandidate(600 + rank, 1.0, 1000, 2000 + rank, 20 + rank, 9, DVect3(0.0), 0.0, rank)};
     GatheredBreakCandidates gathered;
     ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     if (rank != 0) return;
@@ -222,7 +207,7 @@ TEST(BrokenSpringExchangeMpi, closeCandidatesOfDifferentRanksBreakOnlyTheFirst) 
     // Each rank's candidate lies 0.1 m from the next within 1 m radii; the
     // last rank's force is largest, so only its spring breaks.
     const std::vector<BreakCandidateRecord> mine{
-        record(rank, 1.0 + rank, 10 * rank, 10 * rank + 1, 9, 9, DVect3(0.1 * rank, 0.0, 0.0), 1.0, rank)};
+        makeCandidate(rank, 1.0 + rank, 10 * rank, 10 * rank + 1, 9, 9, DVect3(0.1 * rank, 0.0, 0.0), 1.0, rank)};
     GatheredBreakCandidates gathered;
     ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     std::vector<GlobalLatencyEntry> latency;
@@ -237,21 +222,11 @@ TEST(BrokenSpringExchangeMpi, closeCandidatesOfDifferentRanksBreakOnlyTheFirst) 
 TEST(BrokenSpringExchangeMpi, recordUnderTheWrongSenderIsRefusedOnRankZero) {
     const int rank = worldRank(), size = worldSize();
     const std::vector<BreakCandidateRecord> mine{
-        record(rank, 2.0, 1, 2, 5, 5, DVect3(0.0), 0.0, rank == size - 1 ? rank + 1 : rank)};
+        makeCandidate(rank, 2.0, 1, 2, 5, 5, DVect3(0.0), 0.0, rank == size - 1 ? rank + 1 : rank)};
     GatheredBreakCandidates gathered;
     if (rank == 0) {
         EXPECT_THROW(BrokenSpringExchange::gatherBreakCandidates(mine, gathered), Exception);
     } else {
         EXPECT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     }
-}
-
-int main(int argc, char** argv) {
-    MPI_Init(&argc, &argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    int worst = 0;
-    MPI_Allreduce(&result, &worst, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-    MPI_Finalize();
-    return worst;
 }

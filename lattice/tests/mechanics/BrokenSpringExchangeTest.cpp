@@ -4,6 +4,8 @@
 
 #include "mechanics/BrokenSpringExchange.h"
 
+#include "BreakCandidateSupport.h"
+
 #include "gorsk/Exception.h"
 #include "worrin/Timer.h"
 
@@ -17,23 +19,6 @@
 using namespace morvellattice;
 
 namespace {
-
-BreakCandidateRecord candidate(int64_t spring, double force, int64_t n1, int64_t n2, int32_t c1, int32_t c2,
-                               DVect3 mid = DVect3(0.0), double radius2 = 0.0, int32_t sender = 0) {
-    BreakCandidateRecord r;
-    r.midpointX = mid.x();
-    r.midpointY = mid.y();
-    r.midpointZ = mid.z();
-    r.latencyRadiusSquared = radius2;
-    r.inverseForce = 1.0 / force;
-    r.springId = spring;
-    r.node1Id = n1;
-    r.node2Id = n2;
-    r.node1IntactCount = c1;
-    r.node2IntactCount = c2;
-    r.senderRank = sender;
-    return r;
-}
 
 template <typename T> T readAt(const unsigned char* bytes, size_t offset) {
     T v;
@@ -116,9 +101,9 @@ TEST(BrokenSpringExchangeChecks, refusesDamagedCounts) {
 }
 
 TEST(BrokenSpringExchangeChecks, refusesReceivedBytesThatDisagreeWithTheCounts) {
-    const std::vector<BreakCandidateRecord> records{candidate(1, 2.0, 10, 11, 5, 5, DVect3(0.0), 0.0, 0),
-                                                    candidate(2, 3.0, 11, 12, 5, 5, DVect3(0.0), 0.0, 1),
-                                                    candidate(3, 4.0, 12, 13, 5, 5, DVect3(0.0), 0.0, 1)};
+    const std::vector<BreakCandidateRecord> records{makeCandidate(1, 2.0, 10, 11, 5, 5, DVect3(0.0), 0.0, 0),
+                                                    makeCandidate(2, 3.0, 11, 12, 5, 5, DVect3(0.0), 0.0, 1),
+                                                    makeCandidate(3, 4.0, 12, 13, 5, 5, DVect3(0.0), 0.0, 1)};
     struct Case {
         const char* what;
         size_t bytes;
@@ -152,9 +137,9 @@ TEST(BrokenSpringExchangeSingleProcess, gatherBuildsRankZeroTables) {
     EXPECT_FALSE(BrokenSpringExchange::gatherBreakCandidates({}, out));
     EXPECT_TRUE(out.nodeCounts.empty());
 
-    const std::vector<BreakCandidateRecord> local{candidate(7, 2.0, 1, 2, 6, 4, DVect3(1.0, 0.0, 0.0), 0.5),
-                                                  candidate(8, 4.0, 2, 3, 3, 5),
-                                                  candidate(7, 2.0, 1, 4, 6, 2, DVect3(2.0, 0.0, 0.0), 0.7)};
+    const std::vector<BreakCandidateRecord> local{makeCandidate(7, 2.0, 1, 2, 6, 4, DVect3(1.0, 0.0, 0.0), 0.5),
+                                                  makeCandidate(8, 4.0, 2, 3, 3, 5),
+                                                  makeCandidate(7, 2.0, 1, 4, 6, 2, DVect3(2.0, 0.0, 0.0), 0.7)};
     ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(local, out));
     ASSERT_EQ(2u, out.candidates.size());
     EXPECT_EQ(8, out.candidates.begin()->first.springId);
@@ -185,8 +170,8 @@ TEST(BrokenSpringSelection, looseNodeCriterionCountsBreaksOfThisStep) {
     // Node 2 has criterion + 1 = 3 intact springs and two failing springs:
     // the larger force breaks, the other sees node 2 at the criterion.
     std::vector<GlobalLatencyEntry> latency;
-    const auto s = select({candidate(1, 5.0, 1, 2, 9, 3), candidate(2, 8.0, 2, 3, 3, 9), candidate(3, 1.0, 4, 5, 9, 9),
-                           candidate(4, 9.0, 6, 7, 2, 9)},
+    const auto s = select({makeCandidate(1, 5.0, 1, 2, 9, 3), makeCandidate(2, 8.0, 2, 3, 3, 9), makeCandidate(3, 1.0, 4, 5, 9, 9),
+                           makeCandidate(4, 9.0, 6, 7, 2, 9)},
                           2, latency);
     // Spring 4 comes first but node 6 is already at the criterion.
     EXPECT_EQ((std::set<int64_t>{2, 3}), s);
@@ -195,7 +180,7 @@ TEST(BrokenSpringSelection, looseNodeCriterionCountsBreaksOfThisStep) {
 
 TEST(BrokenSpringSelection, nodeWithoutCountCountsZero) {
     GatheredBreakCandidates g;
-    BrokenSpringExchange::gatherBreakCandidates({candidate(1, 5.0, 1, 2, 9, 9)}, g);
+    BrokenSpringExchange::gatherBreakCandidates({makeCandidate(1, 5.0, 1, 2, 9, 9)}, g);
     g.nodeCounts.erase(2);
     std::vector<GlobalLatencyEntry> latency;
     EXPECT_TRUE(BrokenSpringExchange::selectBreaks(g, 0, 1.0, latency).empty());
@@ -208,10 +193,10 @@ TEST(BrokenSpringSelection, latencyHoldsBackBreaksStrictlyInsideTheRadius) {
     // 10: not strictly inside, recorded, but refused by its loose node. 13
     // lies 0.9 m from 12's record: held back even though 12 did not break.
     std::vector<GlobalLatencyEntry> latency;
-    const auto s = select({candidate(10, 9.0, 1, 2, 9, 9, DVect3(0.0, 0.0, 0.0), 1.0),
-                           candidate(11, 8.0, 3, 4, 9, 9, DVect3(0.5, 0.0, 0.0), 1.0),
-                           candidate(12, 7.0, 5, 6, 1, 9, DVect3(0.0, 1.0, 0.0), 1.0),
-                           candidate(13, 6.0, 7, 8, 9, 9, DVect3(0.0, 1.9, 0.0), 1.0)},
+    const auto s = select({makeCandidate(10, 9.0, 1, 2, 9, 9, DVect3(0.0, 0.0, 0.0), 1.0),
+                           makeCandidate(11, 8.0, 3, 4, 9, 9, DVect3(0.5, 0.0, 0.0), 1.0),
+                           makeCandidate(12, 7.0, 5, 6, 1, 9, DVect3(0.0, 1.0, 0.0), 1.0),
+                           makeCandidate(13, 6.0, 7, 8, 9, 9, DVect3(0.0, 1.9, 0.0), 1.0)},
                           2, latency, 0.25);
     EXPECT_EQ((std::set<int64_t>{10}), s);
     ASSERT_EQ(2u, latency.size());
@@ -219,8 +204,8 @@ TEST(BrokenSpringSelection, latencyHoldsBackBreaksStrictlyInsideTheRadius) {
     EXPECT_EQ(1.0, latency[1].midpoint.y());
 
     // A later step: the kept entries still hold back a candidate near them.
-    const auto next = select({candidate(20, 9.0, 1, 9, 9, 9, DVect3(0.1, 0.0, 0.0), 1.0),
-                              candidate(21, 1.0, 3, 9, 9, 9, DVect3(5.0, 0.0, 0.0), 1.0)},
+    const auto next = select({makeCandidate(20, 9.0, 1, 9, 9, 9, DVect3(0.1, 0.0, 0.0), 1.0),
+                              makeCandidate(21, 1.0, 3, 9, 9, 9, DVect3(5.0, 0.0, 0.0), 1.0)},
                              2, latency, 0.5);
     EXPECT_EQ((std::set<int64_t>{21}), next);
     EXPECT_EQ(3u, latency.size());
@@ -228,7 +213,7 @@ TEST(BrokenSpringSelection, latencyHoldsBackBreaksStrictlyInsideTheRadius) {
 
 TEST(BrokenSpringSelection, equalForcesBreakTheSmallerIdFirst) {
     std::vector<GlobalLatencyEntry> latency;
-    const auto s = select({candidate(31, 4.0, 1, 2, 3, 9), candidate(17, 4.0, 1, 3, 3, 9)}, 2, latency);
+    const auto s = select({makeCandidate(31, 4.0, 1, 2, 3, 9), makeCandidate(17, 4.0, 1, 3, 3, 9)}, 2, latency);
     EXPECT_EQ((std::set<int64_t>{17}), s);
 }
 
