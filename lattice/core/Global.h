@@ -29,6 +29,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <memory>
@@ -54,6 +55,7 @@ struct ResolutionSpecification;
 class Clust;
 class IBoreholeFlowServices;
 class SpringML;
+class Spring; // Carter leak-off block
 struct BoreholeFlowPass;
 struct InitializationReport;
 
@@ -189,6 +191,12 @@ public:
         double fluidValues[4] = {0.0, 0.0, 0.0, 0.0};
         double longestSpringLength = 0.0; // recorded by the spring save and restore
         bool steadyStateFirstStep = true;
+        // ---- Fluid flow pass and cluster hold (fluid/FluidJointFlow.cpp, fluid/InitialPressures.cpp) ----
+        double apparentViscosity = 0.0; // Pa s, mean of the last flow pass
+        int32_t clusterHoldMode = 0;    // 0 release, 1 hold
+        double clusterHoldPressure = 0.0;      // Pa
+        double clusterHoldConcentration = 0.0; // proppant volume fraction
+        std::vector<Clust*> heldClusters;      // not owned; empty: none held
     };
 
     // The facade's configured ghost width (m); 0 without a source.
@@ -274,6 +282,15 @@ public:
     // order) and checks the anisotropy of the materials in use (main rock
     // and seams), informing or warning through the output (GlobalMaterials.cpp).
     void buildMaterialTable(const ModelData* model);
+
+    // ---- Carter leak-off parameters (fluid/GlobalCarterLeakoff.cpp) ----
+    // Carter coefficient (m/s^0.5) and spurt (m) of the fluid element on
+    // spring: the means of the two end nodes' material records when either
+    // end node carries state bit 25 (material leak-off), else the fluid
+    // network's current fluid's. std::out_of_range for an end outside the
+    // node vector; Exception without lattice, or without fluid network when
+    // the fluid's values are needed.
+    void carterLeakoffParameters(const Spring& spring, double& coefficient, double& spurt) const;
 
     // ---- Borehole flow set-up (core/GlobalBoreholes.cpp) ----
     // Turns every injecting borehole of the model (radius not 0, and a
@@ -418,6 +435,19 @@ public:
     // Saves or restores the model; returns the restored major version.
     uint32_t archive(ModelData* model, Archive& archive);
 
+    // ---- Time-step agreement (mechanics/ForceDisplacement.cpp) ----
+    // The mechanical critical time step (s): set with the model's time step
+    // by computeTimestep, then only lowered (atomic minimum).
+    double tdelIntrinsic() const { return tdelIntrinsic_.load(); }
+    void setTdelIntrinsic(double step) { tdelIntrinsic_.store(step); }
+    // tdelIntrinsic := min(tdelIntrinsic, step); true (previous set to the
+    // value replaced) when step was smaller.
+    bool lowerTdelIntrinsic(double step, double& previous);
+    // Decomposed run: every process takes the smallest time step,
+    // simulation time and mechanical time step (computedTimeStep) of all
+    // (collective); nothing otherwise.
+    void synchronizeTimeSteps();
+
     // ---- IGlobal ----
     ILattice* getLattice() override { return lattice_.view(); }
     ILattice* getSubLattice() override { return subLattice_.view(); }
@@ -495,6 +525,7 @@ private:
     StageSetup stageSetup_;
     SimplifiedLogic simplifiedLogic_;
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
+    std::atomic<double> tdelIntrinsic_{0.0};
 };
 
 } // namespace morvellattice

@@ -405,6 +405,7 @@ double Global::computeTimestep(bool reduced) {
         state.timeStep = step;
         lattice->timeStepEstimate_ = step;
         state.computedTimeStep = step;
+        setTdelIntrinsic(step);
     } else {
         state.computedTimeStep = 0.0;
         qDebug(" cannot calculate timestep from lattice props");

@@ -114,6 +114,10 @@ public:
     virtual void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) = 0;
     virtual double springJointArea(const ISpring* spring) const = 0;
     virtual QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) = 0;
+    // Fracture area of the spring (m2): pi (D / 2)^2 x the joint's area
+    // factor for a jointed spring, a quarter of pi (D / 2)^2 for a broken
+    // one, else 0; D as in springRadius.
+    virtual double springStimulatedArea(const ISpring* spring) const = 0;
     virtual void resetInactiveFluidElements() = 0;
     virtual void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) = 0;
     virtual double matrixTimeStep() const = 0;

@@ -3,6 +3,11 @@
 // single process there is no domain and these queries are skipped.
 
 #include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+class SpringML;
+}
 
 namespace morvelxd {
 
@@ -14,6 +19,74 @@ public:
     // Lattice nodes owned by this process. The owned nodes come first in the
     // node container, the ghost nodes after them.
     virtual int64_t ownNodeCount() const = 0;
+
+    // This process's rank; -1 before the decomposition.
+    virtual int32_t getRank() const { return 0; }
+    // Springs owned by this process (they come first in the spring list);
+    // -1: every spring of the list.
+    virtual int64_t ownSpringCount() const { return -1; }
+    // A spring whose local id is below this bound belongs to this process.
+    virtual int64_t localIdBound() const { return INT64_MAX; }
+    // 1 both end nodes in this rank's box; 2 the spring crosses into other
+    // ranks' boxes (their ranks appended to ranks when given); 3 both ends
+    // within the box widened by margin (when given); else 0.
+    virtual int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
+                                   const double* margin) const {
+        (void)spring;
+        (void)ranks;
+        (void)margin;
+        return 1;
+    }
+    // Global id of a local node or spring, -1 when not in the domain's table.
+    virtual int64_t globalNodeId(int64_t localId) const { return localId; }
+    virtual int64_t globalSpringId(int64_t localId) const { return localId; }
+    // Local id of a spring held here, -1 when it is not on this rank.
+    virtual int64_t localSpringId(int64_t globalId) const { return globalId; }
+
+    // ---- Fluid network (fluid/FluidJoint.cpp) ----
+    // 1 when the point lies in this rank's box; otherwise 3 when a
+    // tolerance is given and the point lies in the box widened by it, else
+    // 0 (the neighbouring rank holding it appended to ranks when given).
+    virtual int32_t fjointOwnership(const double* point, std::vector<int32_t>* ranks, const double* tolerance) const {
+        (void)point;
+        (void)ranks;
+        (void)tolerance;
+        return 1;
+    }
+    // Key of the fine grid cell holding the point, -1 outside the model box.
+    virtual int64_t cellKeyOfPoint(const double* point) const {
+        (void)point;
+        return -1;
+    }
+    // Pair id of two global ids, -1 when either is negative.
+    virtual int64_t pairId(int64_t a, int64_t b) const {
+        (void)a;
+        (void)b;
+        return -1;
+    }
+    // Enter (local number, global id) into the fluid-joint or pipe maps.
+    virtual void registerFJoint(int64_t local, int64_t global) {
+        (void)local;
+        (void)global;
+    }
+    virtual void registerPipe(int64_t local, int64_t global) {
+        (void)local;
+        (void)global;
+    }
+};
+
+// The ghost communicator of a decomposed run, as far as the lattice needs it.
+class IDomainInterComm {
+public:
+    virtual ~IDomainInterComm() = default;
+    // Rebuilds the send and receive maps of the fluid-joint ghost exchange
+    // (after breaks created fluid joints).
+    virtual void updateFJMultiMaps() = 0;
+    // ---- Fluid network (fluid/FluidJoint.cpp) ----
+    // Add a new fluid joint (by its local number) or a boundary pipe to the
+    // ghost exchange maps.
+    virtual void addFJointToMaps(int64_t local) { (void)local; }
+    virtual void addPipeToMaps(int64_t local) { (void)local; }
 };
 
 } // namespace morvelxd

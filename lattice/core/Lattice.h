@@ -34,6 +34,7 @@
 #include "core/OwnedPart.h"
 #include "core/SpringList.h"
 #include "generation/Pbrick.h"
+#include "mechanics/BreakCandidateRecord.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -67,6 +68,10 @@ class Archive;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
+struct StimulatedAreaSettings;
+class GridSB;
+class Seam;
+class SeamDXF;
 
 class Lattice : public ILattice {
 public:
@@ -509,6 +514,15 @@ public:
     void resetNodeVelocities();
     // The calibration record, created zeroed on first use.
     CalibrationState& calibrationState();
+    // ---- Calibration mode (mechanics/Calibration.cpp) ----
+    // Replaces the calibration record and sets up the laboratory test of
+    // the model's calibration settings: a compression test (top platen,
+    // bottom fixed, sides free or confined) or, with the description's
+    // "calibration bending test", a cantilever clamped at its -x end and
+    // pushed down near its free end.
+    void setupCalibration(Global& model);
+    // Platen velocity := velocity.z(), then applied at once.
+    void setPlatenVelocity(const IGlobal& model, const DVect3& velocity);
 
     // ---- Spring work record (mechanics/SpringPreparation.cpp) ----
     //
@@ -528,6 +542,359 @@ public:
     // Threaded pass over every broken spring and every jointed spring whose
     // joint opened, with zone marking (CrackConnectivity::refresh).
     void refreshCrackConnectivity();
+
+    // ---- Force-displacement step and breakage (mechanics/ForceDisplacement.cpp) ----
+    //
+    // One force-displacement step: every local spring's law on the worker
+    // pool, then on the calling thread the break candidates in key order
+    // (largest failing force first, then smaller id), each broken only when
+    // both end nodes keep more than "loose node criterion" intact springs
+    // and no recent break lies within its latency radius; every candidate's
+    // force is applied. In a decomposed run rank 0 decides for all
+    // processes. Then the clusters' bookkeeping of the step. Exception for a
+    // selected spring that this rank cannot break.
+    void forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+                               bool approximatePressureGradient);
+    // True when the spring may break now, and then records it in the
+    // latency list; false when a recent break is too close.
+    bool passesFailureLatency(const Global& model, SpringML& spring);
+    // Drops latency entries older than the latency time-step multiplier x dt.
+    void pruneLatencyLists(const Global& model);
+    // Breaks r.spring (microcrack, tension event, fluid joint) unless an end
+    // node has at most "loose node criterion" intact springs.
+    void breakSpring(SpringWorkRecord& r, Global& model);
+    // Lowers the model's tdelIntrinsic for the stiffness an intact Voronoi
+    // spring takes off its nodes when it breaks.
+    void reduceTimestep(Global& model, const SpringML& spring);
+    // Simplified regime, after every mechanical step: cluster volume +=
+    // volume increment (summed over the processes of a decomposed run).
+    void updateClusterVolumes();
+    // One zeroed volume-change sum per cluster for each of workers workers.
+    void resetWorkerClusterSums(size_t workers);
+    // Folds the workers' volume-change sums into the clusters' accumulated
+    // volume change and, outside the simplified regime, the pending area
+    // increments into the areas (collective in a decomposed run with
+    // clusters).
+    void updateClustersAfterMechanicalStep(bool simplifiedRegime);
+    // Creates the missing cluster exchange buffers of a decomposed run and
+    // returns the cluster count (at least 1); 0 in a single process.
+    int32_t allocateClusterExchangeBuffers();
+    // Appends {time, spring} to the latency list under the lattice's lock.
+    void appendLatencyEntry(double time, SpringML& spring);
+
+    // ---- Intact counts and loose nodes (mechanics/LooseNodes.cpp) ----
+    //
+    // Node::connectionCount_ counts the springs that hold a node intact: a
+    // spring counts while it has no joint and is not broken. An operation
+    // that takes a spring out lowers its end nodes' counts by one only when
+    // countsAsIntact held for it before the change (atomic decrements).
+    static bool countsAsIntact(const SpringData& spring) {
+        return spring.jointProp_ == nullptr && spring.brokenState_ == 0;
+    }
+    // updateIntactCounts; then, with deleteLoose and a non-zero loose-node
+    // criterion of the current model, deleteLooseNodes until a pass deletes
+    // nothing, five passes at most; then the node cell space is refilled
+    // (rebuildNodeCells) and the spring cell space cleared and filled again
+    // with margin resolution x springSearchFactor. Exception without a
+    // current model or node cell space; InterruptException "Cancel by user"
+    // (from a pass or the spring cell fill).
+    void removeLooseNodes(bool deleteLoose);
+    // Adds 1 to both end counts of every own spring that countsAsIntact
+    // (atomic adds). Counts are not reset first. Exception for an end index
+    // outside the node array, before any count changes.
+    void updateIntactCounts();
+    // One pass: deletes every node whose count is below the loose-node
+    // criterion, with every spring that touches one; the survivors keep
+    // their order and the springs' end indices follow the renumbering. A
+    // destroyed spring that countsAsIntact lowers the count of its
+    // surviving end, so the next pass sees true counts. True when a node
+    // was deleted. Everything is decided before anything changes: a cancel
+    // (InterruptException "Cancel by user", polled every 10000 nodes and
+    // springs) or a bad end index (Exception) leaves the lattice as it was.
+    bool deleteLooseNodes();
+    // Empties the node cells and enters every node by index and position.
+    // Exception without a node cell space or for more nodes than 32-bit
+    // cell indices hold.
+    void rebuildNodeCells();
+
+    // ---- Fluid storage stiffness (mechanics/BulkModulus.cpp) ----
+    //
+    // Every spring with a joint or a fluid joint gets the bulk modulus
+    // (hydraulicStart_, Pa/m) that its fluid joint stores against:
+    //   K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
+    // s the mean end size factor, k the end materials' unit normal
+    // stiffnesses (N/m), B the stiffness multiplier, d the resolution (m),
+    // c the joint's stiffness scale when positive (else 1), kn_joint the
+    // spring's joint normal stiffness (Pa/m). Other springs keep theirs.
+    // Progress "Bulk Modulus Reset". Exception for a non-positive
+    // resolution or size factor, a bad end index or a material without
+    // lattice record.
+    void resetBulkModulus(const Global& model);
+
+    // ---- In-situ stress (mechanics/InSituStress.cpp) ----
+    //
+    // Gives every spring its initial force from the model's in-situ stress
+    // (modelStressTensors, mechanics/InSituStress.h), zero stress in
+    // calibration mode: Spring::applyInitialStress in order over
+    // springVector, or springList when springVector is null (nothing when
+    // both are null). Exception for an end index outside nodes.
+    void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
+                              const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration);
+    // The seam's own stress (description units, converted once here by
+    // seamStressTensors with the units of modelData_) on the springs that
+    // touch seam seamIndex (Spring::applyRegionInitialStress), elevations
+    // measured from seamCentre (m, model frame). Nothing in calibration
+    // mode. Exception without a current model or model description, or for
+    // an end index outside nodes.
+    void applySeamStress(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                         const DVect3& sigma1, const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre,
+                         int32_t seamIndex, const DVect3& gradients);
+
+    // ---- Spring-model set-up (mechanics/SpringSetup.cpp) ----
+    //
+    // Model initialisation, after the joint sets. setupSpringModels: a
+    // threaded pass that, for every spring neither skipped nor inactive and
+    // without an end in a removed core (bit 31; CORE_EDGE springs are kept),
+    // sets lowConnectivityFlag_ when the spring is not a sub-lattice spring
+    // and an end outside the core has connectionCount_ <= 2, and draws the
+    // missing variability factors (SpringVariability::drawFactors); then
+    // setupFlatJoints and collectOpenClusterSprings. finishSpringSetup runs
+    // attachSpringModels. Results do not depend on the thread count.
+    void setupSpringModels(const Global& model, const ModelData& description);
+    void finishSpringSetup();
+    // Threaded pass: every spring without JointProp whose two ends both use
+    // the flat-joint model gets a new FlatJoint. An end uses it when it is
+    // in the main rock or a resolution region and "flat joint model active"
+    // is set (model contact count and radius multiplier, main rock friction
+    // angle), or in a seam whose spring model is "Flat Joint Model" (the
+    // seam's count, multiplier and material). Disk radius 0.5 (m1 + m2) x
+    // 0.5 (s1 + s2) x resolution, W = max(W1, W2) elements at angles
+    // 2 pi k / W in the plane normal to d = unit(p1 - p2), friction
+    // coefficient tan(mean flat-joint friction angle). The in-plane axis is
+    // drawn from the spring's own stream (SpringVariability), so the result
+    // does not depend on the threads. Exception for a seam index outside
+    // the seam list or a material name missing from the material table.
+    void setupFlatJoints(const Global& model, const ModelData& description);
+    // Threaded pass over springs without JointProp and FlatJoint whose ends
+    // lie in the same seam: the spring takes the loaded spring model the
+    // seam names (SpringModelLookup) with a new state block; a model of
+    // another name releases its block first. Sub-lattice springs and names
+    // no model is loaded under get none; an empty name changes nothing.
+    void attachSpringModels();
+    // Each cluster's springsInCount_ = its inside springs that this process
+    // owns, summed over the processes of a decomposed run (collective).
+    void countClusterSprings();
+    // clusterSprings_ = the inside springs of every cluster whose state is
+    // neither 1 nor 2; then countClusterSprings.
+    void collectOpenClusterSprings();
+
+    // ---- Stimulated-area sums (mechanics/StimulatedArea.cpp, StimulatedArea.h) ----
+    //
+    // Model initialisation: the four layer sums sized to seam count + 1
+    // (kept values stay) when the stimulated area is tracked; with the
+    // microcrack area tracked every cluster gets zeroed layer vectors in
+    // both cluster maps and every spring with an owned fluid joint is
+    // counted once (accumulateMicrocrackArea).
+    void initStimulatedArea(const Global& model, const ModelData& description);
+    // The stimulated-area sums of one own spring (slipped joints also add
+    // their end nodes' volume); nothing unless the stimulated area is
+    // tracked. Exception for a slipped or broken spring without fluid joint.
+    void accumulateStimulatedAreaForces(const StimulatedAreaSettings& settings, SpringML& spring);
+    // The per-cluster microcrack area of one own spring whose fluid joint is
+    // attached to a cluster; nothing unless the microcrack area is tracked.
+    void accumulateMicrocrackArea(const StimulatedAreaSettings& settings, SpringML& spring);
+    // (4/3) pi (D / 2)^3 for every end node not yet counted (state bit 23).
+    void accumulateStimulatedVolume(const StimulatedAreaSettings& settings, SpringML& spring);
+
+    // ---- Lattice services (mechanics/ClusterPressures.cpp, mechanics/LatticeServices.cpp) ----
+    //
+    // Every cluster in list order: pressure = (sum of the pressures of the
+    // inside fluid joints that are in its path set and, in a split run, owned
+    // here; summed over all processes) / path count, 0 when the path count
+    // is 0. Collective in a split run: one MPI_Allreduce per cluster, so all
+    // processes must call it together with the same cluster list. Exception
+    // when a cluster holds fluid joints and the fluid network gives no
+    // element lookup.
+    void updateClusterPressures();
+    // Every cluster's pressure drop := 0.
+    void resetClusterPressureDrops();
+    // Value (m2) of a stimulated-area history from the four layer sums
+    // (StimulatedArea.h): typeCode 21 tension (broken springs), 22 shear
+    // (slipped joints), 23 both; kind 0 connected (fluid joint active), 1
+    // propped (conductive), 2 both. single: the value at layer index;
+    // otherwise the sum over the layers of the first sum. An unknown type
+    // or kind, an index outside the sums and an entry a sum does not have
+    // read 0.
+    double stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const;
+    // Value (m2) of a "Cluster Fracture Area" history: withCracks adds the
+    // cluster's microcrack area, withJoints its jointed-spring area
+    // (clusterMaps_[0] and [1]); single: at layer index, otherwise the sum
+    // over all layers. A cluster missing from a map and an index outside a
+    // vector add 0.
+    double clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
+                               bool withCracks) const;
+    // Threaded: the fluid joint of every own spring whose end node moved
+    // (|displacement|) farther than distance (m) gets aperture 0. Exception
+    // when such a joint exists and the fluid network gives no aperture setter.
+    void zeroDisplacedFluidJointApertures(double distance);
+    // Threaded, after a rebuild: every own Voronoi spring (contact area A
+    // not 0) that is not open (aperture <= 0) adds the force of its end
+    // nodes' total displacements u = u1 - u2 to its total force:
+    //   F += k (u . m) m + S
+    // m = the joint normal turned towards p1 - p2 for a jointed spring
+    // (k = s 0.5 B (kn1 + kn2), s the mean size factor, B the stiffness
+    // multiplier, kn the lattice materials' unit normal stiffness), else
+    // unit(p1 - p2) (k = 0.5 c (K1 + K2) A / L, c the stiffness scale, K the
+    // end materials' bulk moduli, L = |p1 - p2|); S = k (u - (u . m) m) for
+    // an intact spring without joint, else 0. Springs with coincident end
+    // nodes are left alone. Exception for a material without record.
+    void recomputeSpringForces(const Global& model);
+
+    // ---- Crack transfer onto a rebuilt lattice (mechanics/CrackTransfer.cpp) ----
+    //
+    // "Recreating fluid joints": this lattice (just generated for the
+    // current model) takes the cracks of oldModel's lattice. Its microcrack
+    // counter becomes the old one; a spring whose segment crosses, within
+    // half the old spring's radius of its midpoint, the plane of a broken
+    // old spring listed in the old spring cell of the new midpoint breaks
+    // (not a jointed spring, and only while both end nodes keep more intact
+    // springs than the loose-node criterion; counts lowered atomically);
+    // a spring that is broken or jointed then gets a fluid joint (with a
+    // fluid network) and the state of the nearest old crack (nearest old
+    // spring with a fluid joint, else the nearest old spring): break time,
+    // matrix pressure, both aperture values, the fluid joint's state, and
+    // unless initialState the connectivity path of its end nodes mapped to
+    // the new clusters by printable index; every other spring gets zero
+    // apertures and the matrix pressure of the nearest old spring without
+    // fluid joint. connectedOnly: only old cracks connected to a cluster
+    // count. Crack counters of broken springs rise to those of the old
+    // cracks they cross. Break decisions follow the spring order, so the
+    // result does not depend on the thread count. Progress on the current
+    // model's output. Exception without a current model or an old lattice.
+    void transferCracksFromOldModel(const Global& oldModel, bool initialState, bool connectedOnly);
+    // The same from an old lattice held without its model; oldResolution
+    // (m) is the old model's resolution. Nothing when oldLattice is this one.
+    void transferCracksFromLattice(const Lattice& oldLattice, double oldResolution, bool initialState,
+                                   bool connectedOnly);
+    // The per-spring transfer (state, fluid joint, path) of one chunk, after
+    // the break decisions; worker 0 reports progress.
+    void transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers);
+    // Among the springs listed in the spring cell of point, the one whose
+    // midpoint (between its end nodes) is nearest; kind 0 any spring, 1
+    // springs with a fluid joint, 2 springs without one; in a split run only
+    // own springs (id below the domain's local id bound). Ties go to the
+    // smaller id. Null for none or without spring cells.
+    SpringML* findClosestSpring(const DVect3& point, int kind) const;
+
+    // ---- Matrix flow and heat conduction (mechanics/MatrixFlow.cpp, mechanics/ThermalStep.cpp) ----
+    //
+    // The rock matrix carries a pore pressure p (relativeMatrixPressure_,
+    // Pa) and a temperature T (temperature_, C) on every spring; a node
+    // only averages the springs around it: valueSum_ / sumCount_ for
+    // p + rho g z, temperature_ / sumCount_ for T (a count of 0 taken as 1).
+    // Both sub-steps: reset the sums of the nodes outside removed cores
+    // (state bit 31), sum under each node's spin lock, exchange the sums
+    // between process domains (facade::exchangeNodeSums), update every own
+    // spring with both ends outside removed cores; interface events after
+    // each pass (a cancel is the caller's to see). Springs with coincident
+    // end nodes exchange nothing. Exception for a time step that is not
+    // positive and finite, a non-positive resolution, a material without
+    // lattice record, or a fluid joint met while the fluid network gives
+    // none of the operations it needs.
+    struct MatrixFluid {
+        double density = 0.0;         // kg/m3
+        double flowCoefficient = 0.0; // 1 / (12 viscosity) for a Newtonian fluid, 1/(Pa s)
+    };
+    // Matrix sub-step of length dt (s), d the resolution, B the stiffness
+    // multiplier, s the mean end size factor, L = |x1 - x2|:
+    //   q = 24 f N (h1 + h2 - 2 p - rho g (z1 + z2)) / L
+    //   N = (s^2 / 2) (k1 + k2), or u.(K1 + K2).u (s^2 / 2) when an end
+    //       material is anisotropic, u = (x1 - x2) / L
+    //   p += dt q M,  M = s (kn1 + kn2) (B / 2) / (s d)^4
+    // A fixed-pressure spring (FIXED_MATRIX_PRESSURE) keeps p and adds q to
+    // the negative or positive boundary flow. Then a spring whose fluid
+    // joint is open (aperture > 0) takes the joint's matrix leak-off volume
+    // V: p += V M. The first form reads the fluid network's active fluid
+    // (Exception without a fluid network); both store the boundary flows in
+    // matrixBoundaryFlows_ and hand them to the network when there is one.
+    void matrixFlowStep(Global& model, double dt);
+    void matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid);
+    // matrixTimeStep_ = min over own springs outside removed cores of
+    //   0.5 L (d^2 s^2)^2 / ((kn1 + kn2) s (B / 2) 12 f N), divided by 1.2
+    // (1e20 / 1.2 when no spring gives a step). The first form takes f from
+    // the fluid network (Exception without one).
+    void computeMatrixTimeStep(const Global& model);
+    void computeMatrixTimeStep(const Global& model, double flowCoefficient);
+    // Thermal sub-step of length dt (s): intact springs sum T at their ends
+    // outside removed cores; then every spring (broken or not)
+    //   q = (T1 + T2 - 2 T) (lambda1 + lambda2) s^2 / L - H / dt
+    //   dT = q dt / ((C1 + C2) s^3 / 2),  T += dT, thermalValue_ += dT
+    // H the heat its fluid joint exchanged since the last sub-step (taken,
+    // set to 0); no change for a FIXED_TEMPERATURE spring, for one whose
+    // fluid joint governs its temperature, and for ends without heat
+    // capacity.
+    void thermalStep(double dt);
+    // Conduction time step (stepClocks_[1], s): the minimum over own springs
+    // with distinct ends of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2)
+    // s^2 / 2), starting from the fluid network's bound when it gives a
+    // positive one (else 1e20), divided by 1.2.
+    void computeConductionTimestep();
+    // Marks the own springs at one face of the model's outer box, shrunk by
+    // 1.04 to L: face 1 North (an end with bit 17, hi.y - M.y < 0.52 Ly),
+    // 2 South (M.y - lo.y), 3 East (bit 16, x), 4 West, 5 Top (bit 18, z),
+    // 6 Bottom; M the midpoint. Mode 0: FIXED_TEMPERATURE with T = value
+    // (C). Mode 1, springs without fluid joint: FIXED_MATRIX_PRESSURE with
+    // p = value minus the description's override minimum stress reference
+    // (Pa). Other faces and modes mark nothing. Exception without a current
+    // model (or, in mode 1, without model description).
+    void applyFaceValue(const double& value, const unsigned& face, int mode);
+    // With "roller far field boundary": every face whose temperature is
+    // fixed, North to Bottom, gets its value (F converted to C in field
+    // units) in mode 0. Exception without model description.
+    void applyFaceTemperatures();
+    // Every own spring: T = initial rock temperature (+ (elevation - z) x
+    // gradient with the rock gradient, z the midpoint's); its fluid joint
+    // gets the initial fluid temperature the same way from its own
+    // elevation. Field units: (F - 32) / 1.8, ft x 0.3048, F/ft / 0.3048 /
+    // 1.8. Exception without model description.
+    void initializeTemperatures();
+
+    // ---- Seams (mechanics/LatticeSeams.cpp) ----
+    //
+    // Puts the model's seams (in list order, index = position) into the
+    // lattice: marks the seam's nodes (state bit 29, bit 25 with "carter
+    // leakoff active", the seam's material, regionNumber_ = seam index,
+    // the seam's lowest node elevation lowered to the node's z) and, when
+    // the seam's stress is active and the model is not in calibration mode,
+    // gives its springs the seam stress about the seam centre
+    // (applySeamStress with springVector / springList). A later seam wins on
+    // a node both cover. Box: the model box (m). grid: the sub-lattice grid,
+    // null for the lattice. Exception "Unknown seam property name" for a
+    // marking seam whose material is not in the model's material table,
+    // raised before any of its nodes is marked (earlier seams stay); without
+    // a current model or model description.
+    void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                    double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, GridSB* grid);
+    // By seam type: 0 plane, 1 closed volume, 2 nothing, 3 DXF (with a grid
+    // the sub-lattice's own marks, not in this build: StageUnavailable).
+    // centre: the seam's origin (m, model frame) unless the kind replaces it.
+    void applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box,
+                        GridSB* grid);
+    // Nodes with |(origin - x) . n| < thickness / 2, n the plane normal of
+    // the dip and dip direction (minus the model rotation in global
+    // coordinates). centre: the box centre of the marked nodes, 0 for none.
+    void applyPlaneSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes);
+    // Nodes inside the seam's exclusion region (Exclude::createFromSeam);
+    // none when it gives no region. centre as for the plane.
+    void applyVolumeSeam(Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes);
+    // Own nodes inside the closed surface (m; field units x 0.3048; global
+    // coordinates moved and turned into the model frame), every node when
+    // the surface's box holds the model box, none when the boxes do not
+    // meet. Threaded. centre = 0.
+    void applyDxfSeam(SeamDXF& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box);
+    // Index of the first material of the current model's table named
+    // exactly name; Exception "Unknown seam property name" for none.
+    int32_t materialIndex(const std::string& name) const;
 
     // ---- ILattice ----
     const Lattice* lattice() const override { return this; }
@@ -581,6 +948,8 @@ public:
     void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) override;
     double springJointArea(const ISpring* spring) const override;
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
+    // Stimulated area of the spring (m2), StimulatedArea.h; current model's resolution.
+    double springStimulatedArea(const ISpring* spring) const override;
     void resetInactiveFluidElements() override;
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return matrixTimeStep_; }
@@ -626,6 +995,9 @@ public:
     QList<QByteArray> recordList_;
     double timeStepEstimate_ = 0.0;      // s, mechanical time step
     double matrixTimeStep_ = 0.0;        // s
+    // Negative and positive flux sums (m3/s) through the fixed-pressure
+    // springs in the last matrix sub-step.
+    double matrixBoundaryFlows_[2] = {0.0, 0.0};
     // Model time at the last fluid step, conduction step bound, thermal time,
     // the part of it covered by conduction steps and by advection steps.
     double stepClocks_[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
@@ -664,6 +1036,9 @@ public:
     int32_t changeCounter_ = 1;
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
+    std::vector<SpringML*> brokenSprings_;                // in break order; not owned
+    std::vector<GlobalLatencyEntry> globalLatencyList_;   // rank 0 of a decomposed run
+    std::vector<std::vector<double>> workerClusterSums_;  // m3, per worker and cluster list index
     QMap<int64_t, double> mapA_;
     QMap<int64_t, double> mapB_;
     MPI_Datatype clusterPairType_ = MPI_DATATYPE_NULL;
@@ -675,6 +1050,9 @@ public:
     // index; the region number of a specification node minus
     // Node::secondRegionFamily indexes it. Generation scratch, not saved.
     std::vector<double> specificationResolutions_;
+    // Stimulated-area sums (mechanics/StimulatedArea.cpp).
+    CheapSpinLock volumeLock_;       // guards stimulatedVolume_
+    double stimulatedVolume_ = 0.0;  // m3, volume of the nodes around slipped joints
 
 private:
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;

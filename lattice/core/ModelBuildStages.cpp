@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<facade::EventCheck> eventCheck{nullptr};
 std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
+std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
 
 } // namespace
 
@@ -27,43 +28,26 @@ namespace generation {
 namespace mechanics {
 
 // buildMaterialTable and findClosestNode: mechanics/LatticeMaterials.cpp.
-void applyJointSetsToSprings(Lattice&, SpringList&, const SpringFilter*, NodeArray&, double, double, double, double,
-                             double, double, const JointSet*) {
-    unavailable("Lattice::applyJointSetsToSprings", subsystem);
-}
+// applyJointSetsToSprings (the seams): mechanics/LatticeSeams.cpp.
 // addJointSets: mechanics/LatticeCadLayers.cpp.
-void setupSpringModels(Lattice&, Global&, ModelData&, std::vector<ResolutionSpecification>&) {
-    unavailable("Lattice::setupSpringModels", subsystem);
-}
-void finishSpringSetup(Lattice&) { unavailable("Lattice::finishSpringSetup", subsystem); }
-void removeLooseNodes(Lattice&, bool) { unavailable("Lattice::removeLooseNodes", subsystem); }
-void assignJointProperties(Lattice&, Global&, ModelData&, SpringList&, const SpringFilter*, NodeArray&, bool) {
-    unavailable("Lattice::assignJointProperties", subsystem);
-}
-void resetBulkModulus(Lattice&, Global&) { unavailable("Lattice::resetBulkModulus", subsystem); }
-double accumulateSpringGeometry(Lattice&, Global&) { unavailable("Lattice::accumulateSpringGeometry", subsystem); }
+// setupSpringModels and finishSpringSetup: mechanics/SpringSetup.cpp.
+// removeLooseNodes: mechanics/LooseNodes.cpp; assignJointProperties:
+// mechanics/InSituStress.cpp; resetBulkModulus: mechanics/BulkModulus.cpp.
+// accumulateSpringGeometry: mechanics/CriticalTimeStep.cpp.
 void countClusterFluidNodes(Lattice&) { unavailable("Lattice::countClusterFluidNodes", subsystem); }
-void computeMatrixTimeStep(Lattice&, Global&) { unavailable("Lattice::computeMatrixTimeStep", subsystem); }
-void initializeTemperatures(Lattice&) { unavailable("Lattice::initializeTemperatures", subsystem); }
-void applyTemperatureBoundaries(Lattice&) { unavailable("Lattice::applyTemperatureBoundaries", subsystem); }
-void computeConductionTimeStep(Lattice&) { unavailable("Lattice::computeConductionTimeStep", subsystem); }
-void setupCalibrationMode(Lattice&, Global&) { unavailable("Lattice::setupCalibrationMode", subsystem); }
-void prepareSeamHistories(Lattice&, ModelData&) { unavailable("Lattice::prepareSeamHistories", subsystem); }
+// computeMatrixTimeStep: mechanics/MatrixFlow.cpp; initializeTemperatures,
+// applyTemperatureBoundaries, computeConductionTimeStep: mechanics/ThermalStep.cpp.
+// setupCalibrationMode: mechanics/Calibration.cpp.
+// prepareSeamHistories: mechanics/StimulatedArea.cpp.
 
 } // namespace mechanics
 
 namespace fluidnetwork {
 
-void createFluidNetwork(Global&) { unavailable("FluidJoint::FluidJoint", subsystem); }
-void buildFluidTable(FluidJoint&, ModelData&) { unavailable("FluidJoint::buildFluidTable", subsystem); }
-void createFJoints(FluidJoint&, ModelData&, std::vector<SpringML*>&) {
-    unavailable("FluidJoint::createFJoints", subsystem);
-}
-void buildFlowCalibrationTable(FluidJoint&, Global&, ModelData&, std::vector<SpringML*>&) {
-    unavailable("FluidJoint::buildFlowCalibrationTable", subsystem);
-}
+// createFluidNetwork and createFJoints: fluid/FluidJointGrowth.cpp.
+// buildFluidTable, buildFlowCalibrationTable (the calibration step of the
+// fluid initialisation) and currentFluidValue: fluid/FluidJointTables.cpp.
 void mapClusterFluidJoints(FluidJoint&) { unavailable("FluidJoint::mapClusterFluidJoints", subsystem); }
-double currentFluidValue(const FluidJoint&) { unavailable("FluidJoint current fluid record", subsystem); }
 void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pressure-drop weight", subsystem); }
 IBoreholeFlowServices& boreholeFlowServices(Global&) { unavailable("Clust borehole flow services", subsystem); }
 void setupStages(StageSetup&, Global&, ModelData&) { unavailable("StageSetup::setup", subsystem); }
@@ -109,6 +93,12 @@ bool checkGuiEvents() {
 bool setSpringModelProperty(const QString& modelName, int index, double value) {
     const SpringModelPropertySetter setter = propertySetter.load();
     return setter ? setter(modelName, index, value) : false;
+}
+
+void installNodeSumExchange(NodeSumExchange exchange) { nodeSumExchange.store(exchange); }
+
+void exchangeNodeSums(int kind) {
+    if (const NodeSumExchange exchange = nodeSumExchange.load()) exchange(kind);
 }
 
 } // namespace facade

@@ -101,6 +101,8 @@ void buildMaterialTable(Lattice& lattice, const Global& global);
 void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
                              double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
                              const JointSet* onlySet);
+// This build's seam stage: Lattice::applySeams over the springs and nodes
+// with the box; onlySet must be null (Exception otherwise).
 // The joints of the CAD "Joint" layers (Lattice::addCadJointLayers).
 void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector);
 void setupSpringModels(Lattice& lattice, Global& global, ModelData& model,
@@ -190,6 +192,14 @@ void installSpringModelPropertySetter(SpringModelPropertySetter setter);
 bool checkGuiEvents();
 // False without an installed setter.
 bool setSpringModelProperty(const QString& modelName, int index, double value);
+
+// Exchanges the node sums of the matrix and thermal sub-steps with the
+// neighbouring process domains: kind 1 temperature sum and counter, kind 2
+// pressure sum and counter. Nothing without an installed exchange (a run
+// that is not split).
+using NodeSumExchange = void (*)(int kind);
+void installNodeSumExchange(NodeSumExchange exchange); // null removes it
+void exchangeNodeSums(int kind);
 
 } // namespace facade
 

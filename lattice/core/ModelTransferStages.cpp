@@ -11,12 +11,8 @@ namespace {
 }
 } // namespace
 
-namespace mechanics {
-void recreateFluidJoints(Lattice&, Global&, ModelData*, bool, bool) {
-    unavailable("Lattice::recreateFluidJoints", subsystem);
-}
-void recomputeSpringForces(Lattice&) { unavailable("Lattice::recomputeSpringForces", subsystem); }
-} // namespace mechanics
+// mechanics::recreateFluidJoints: mechanics/CrackTransfer.cpp;
+// mechanics::recomputeSpringForces: mechanics/LatticeServices.cpp.
 
 namespace fluidnetwork {
 void recreateBoreholeNodes(FluidBorehole&) { unavailable("FluidBorehole::recreateNodes", subsystem); }

@@ -138,7 +138,9 @@ public:
     DVect3 velocity_;               // m/s
     uint64_t state_ = 0;
     int32_t material_ = 0;          // index into the lattice's materials
-    int8_t sumCount_ = 0;           // contributions added to valueSum_
+    // Contributions added to valueSum_ (and to temperature_ by the thermal
+    // sub-step); 32 bits: a coarse node beside a fine region has many springs.
+    int32_t sumCount_ = 0;
     CheapSpinLock lock_;
     double valueSum_ = 0.0;
     double temperature_ = 0.0;      // degrees C

@@ -6,6 +6,7 @@ namespace morvellattice {
 
 namespace {
 std::atomic<ProcessDomainSource> source{nullptr};
+std::atomic<ProcessCommunicatorSource> communicatorSource{nullptr};
 }
 
 morvelxd::IMPIDomain* defaultProcessDomain() {
@@ -14,5 +15,12 @@ morvelxd::IMPIDomain* defaultProcessDomain() {
 }
 
 void setProcessDomainSource(ProcessDomainSource s) { source.store(s); }
+
+morvelxd::IDomainInterComm* defaultProcessCommunicator() {
+    const ProcessCommunicatorSource s = communicatorSource.load();
+    return s ? s() : nullptr;
+}
+
+void setProcessCommunicatorSource(ProcessCommunicatorSource s) { communicatorSource.store(s); }
 
 } // namespace morvellattice

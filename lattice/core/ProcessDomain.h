@@ -5,6 +5,7 @@
 
 namespace morvelxd {
 class IMPIDomain;
+class IDomainInterComm;
 }
 
 namespace morvellattice {
@@ -15,5 +16,11 @@ using ProcessDomainSource = morvelxd::IMPIDomain* (*)();
 morvelxd::IMPIDomain* defaultProcessDomain();
 // Installs the source; null removes it.
 void setProcessDomainSource(ProcessDomainSource source);
+
+// The ghost communicator of the running model, installed like the domain;
+// null in a single process.
+using ProcessCommunicatorSource = morvelxd::IDomainInterComm* (*)();
+morvelxd::IDomainInterComm* defaultProcessCommunicator();
+void setProcessCommunicatorSource(ProcessCommunicatorSource source);
 
 } // namespace morvellattice

@@ -57,6 +57,8 @@ public:
         EXCLUDE_FROM_SUB_LATTICE = 0x400000,
         DEPLETED = 0x800000,
         JOINT_OPEN = 0x1000000,
+        FIXED_TEMPERATURE = 0x4000000,     // boundary spring: its temperature is held
+        FIXED_MATRIX_PRESSURE = 0x10000000, // boundary spring: its matrix pressure is held
         INSIDE_LINER = 0x80000000u
     };
 

@@ -116,6 +116,8 @@ public:
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
     // Flat-joint contact law (mechanics/FlatJointLaw.cpp).
     double crackStiffnessPerArea_ = 0.0;   // N/m3, failed share x kn / Ap of a coupled crack
+    // Force-displacement step (mechanics/ForceDisplacement.cpp).
+    double pressureAtBreak_ = 0.0;         // Pa, matrix pressure when the spring broke
 };
 
 } // namespace morvellattice

@@ -1,25 +1,176 @@
 #include "fluid/Clust.h"
 
+#include "core/Archive.h"
 #include "core/Borehole.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "core/StateVersion.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidElementAccess.h"
 #include "geometry/Util.h"
+#include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
+
+#include <QTextStream>
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace morvellattice {
 
 namespace {
+using units::feetPerMetre;
 using units::inchesPerMetre;
 
-IFJoint* readerOf(FJoint& joint) {
-    const FluidElementOps& ops = FluidElementAccess::require("Registering a fluid joint with a cluster");
-    if (!ops.readerOf) throw Exception("The fluid network gives no reader of its fluid joints");
-    return ops.readerOf(joint);
+const char* const fieldUnitsHeader =
+    "Stage Name, active, id, printable index, x(ft), y(ft), z(ft), Pressure(psi),radius(ft), num fluid joints, no "
+    "springs in, no springs intersect, pipe count, no fJoints In, no fJoints InOut,avg aperture, avg aperture0, max "
+    "Avg Aperture, max aperture,  avg aperture count,Prop Volume, Volume,  Plugged Volume, Stage Prop Conc Inc, Old "
+    "Volume, temp Volume Change,No Fld nodes path 1 , Total Carter Leakoff, CarterIncVol, No Balls Plugged, Pressure "
+    "Drop,Area, Old Area, Fines Volume, Acc. Volume Change, Drop Exceeded, Bucket Prop Conc, Volume Inc, no "
+    "GlobalFluidJoints";
+const char* const siHeader =
+    "Stage Name, active, id, printable index, x(m), y(m), z(m), Pressure(Pa),radius(m), num f joints, no springs in, "
+    "no springs intersect, pipe count, no fJoints In, no fJoints InOut,avg aperture, avg aperture0, max Avg Aperture, "
+    "max aperture,  avg aperture count,Prop Volume, Volume,  Plugged Volume, Stage Prop Conc Inc, Old Volume,,No Fld "
+    "nodes path 1 , Total Carter Leakoff, CarterIncVol, No Balls Plugged, Pressure Drop,Area, Old Area, Fines Volume, "
+    "Acc. Volume Change, Drop Exceeded, Bucket Prop Conc, Volume Inc, no GlobalFluidJoints";
+
+// The run is split over processes (its process domain is set up).
+bool splitRun() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    return domain && domain->isInitialized();
 }
+
+bool mpiAvailable() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+IFJoint* readerOf(FJoint& joint) { return &joint; }
+
+// Whether this process owns the joint behind reader (always without a split run).
+bool ownedHere(const IFJoint& reader, bool split) {
+    if (!split) return true;
+    const FluidElementOps& ops = FluidElementAccess::require("Testing the ownership of a cluster's fluid joint");
+    if (!ops.isOwnedHere)
+        throw Exception("The fluid network cannot tell which of a cluster's fluid joints this process owns");
+    return ops.isOwnedHere(static_cast<const FJoint&>(reader));
+}
+
+// A text as one CSV field: quoted (inner quotes doubled) when it holds a
+// separator, a quote or a line break.
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
+    if (splitRun())
+        notAvailable(ar.isStore() ? "Saving the springs of a cluster in a split run"
+                                  : "Restoring the springs of a cluster in a split run");
+    int32_t count = int32_t(springs.size());
+    ar.archiveCount(count, sizeof(int64_t));
+    if (ar.isStore()) {
+        for (ISpring* spring : springs) {
+            int64_t id = spring->id();
+            ar.archiveInt64(id);
+        }
+        return;
+    }
+    springs.clear();
+    springs.reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        int64_t id = 0;
+        ar.archiveInt64(id);
+        SpringML* spring = lattice.springIndex_.value(id, nullptr);
+        if (!spring) continue;
+        spring->fluidLink_ = &cluster;
+        springs.push_back(spring);
+    }
+}
+
+// An int64 count and one int64 per value.
+void archiveNumbers(Archive& ar, std::vector<int64_t>& numbers) {
+    int64_t count = int64_t(numbers.size());
+    ar.archiveInt64(count);
+    if (ar.isStore()) {
+        for (int64_t& n : numbers)
+            ar.archiveInt64(n);
+        return;
+    }
+    const int64_t remaining = ar.bytesRemaining();
+    if (count < 0 || (remaining >= 0 && count > remaining / int64_t(sizeof(int64_t))))
+        throw Exception("Damaged state file: a cluster lists %1 fluid joints, more than the file holds", count);
+    numbers.clear();
+    numbers.reserve(size_t(std::min<int64_t>(count, 1 << 20)));
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t n = 0;
+        ar.archiveInt64(n);
+        numbers.push_back(n);
+    }
+}
+
+std::vector<int64_t> sequenceNumbers(const QVector<IFJoint*>& joints) {
+    std::vector<int64_t> numbers;
+    numbers.reserve(size_t(joints.size()));
+    for (const IFJoint* joint : joints)
+        numbers.push_back(joint->getSeq());
+    return numbers;
+}
+
 } // namespace
+
+void Clust::SampleWindow::write(double sample) {
+    const int32_t slot = (next >= 0 && next < capacity) ? next : 0;
+    values[size_t(slot)] = sample;
+    next = slot + 1;
+}
+
+double Clust::SampleWindow::mean() const {
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    return sum / double(std::max(next, capacity));
+}
+
+void Clust::SampleWindow::archive(Archive& ar) {
+    if (ar.isStore()) {
+        ar.archiveInt32(next);
+        ar.archiveInt32(capacity);
+        for (double& v : values)
+            ar.archiveDouble(v);
+        return;
+    }
+    int32_t storedNext = 0;
+    int32_t storedCapacity = 0;
+    ar.archiveInt32(storedNext);
+    ar.archiveCount(storedCapacity, sizeof(double));
+    if (storedNext < 0) throw Exception("Damaged state file: a cluster's sample window starts at %1", storedNext);
+    next = storedNext;
+    capacity = defaultCapacity;
+    std::fill(values.begin(), values.end(), 0.0);
+    for (int32_t i = 0; i < storedCapacity; ++i) {
+        double v = 0.0;
+        ar.archiveDouble(v);
+        if (i < capacity) values[size_t(i)] = v;
+    }
+}
 
 Clust::Clust(Borehole* owner, const DVect3& position, double radius, int32_t id, bool withPressureDrop,
              int32_t perforationCount, double perforationDiameter, double dischargeCoefficient,
@@ -38,11 +189,14 @@ Clust::Clust(Borehole* owner, const DVect3& position, double radius, int32_t id,
     }
 }
 
-Clust::~Clust() = default;
+Clust::~Clust() {
+    springsIn_.clear();
+    springsIntersect_.clear();
+}
 
 Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink_); }
 
-DVect3 Clust::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * units::feetPerMetre : position_; }
+DVect3 Clust::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * feetPerMetre : position_; }
 
 const IBorehole* Clust::getOwner() const { return owner_; }
 
@@ -58,6 +212,35 @@ double Clust::getAverageAperture(bool fieldUnits) const {
 
 double Clust::getPressure(bool fieldUnits) const { return fieldUnits ? pressure_ * units::psiPerPascal : pressure_; }
 
+double Clust::getMaxAperture(bool fieldUnits) const {
+    return fieldUnits ? maxAperture_ * inchesPerMetre : maxAperture_;
+}
+
+QTextStream& Clust::writeCsvHeader(bool fieldUnits, QTextStream& out) const {
+    out << (fieldUnits ? fieldUnitsHeader : siHeader) << '\n';
+    return out;
+}
+
+QTextStream& Clust::writeCsvRow(bool fieldUnits, QTextStream& out) const {
+    const DVect3 p = getPosition(fieldUnits);
+    out << csvField(stageName_) << ',' << (active_ ? "Active," : "Inactive,") << id_ << ',' << getPrintableIndex()
+        << ',' << p.x() << ',' << p.y() << ',' << p.z() << ',' << getPressure(fieldUnits) << ','
+        << (fieldUnits ? radius_ * feetPerMetre : radius_) << ',';
+    out << fluidJointCount_ << ',' << springsIn_.size() << ',' << springsIntersect_.size() << ',' << pipeCount_ << ','
+        << fJointsIn_.size() << ',' << fJointsInOut_.size() << ',';
+    out << avgAperture_ << ',' << avgAperture0_ << ',' << maxAvgAperture_ << ',' << maxAperture_ << ','
+        << avgApertureCount_ << ',';
+    out << propVolume_ << ',' << volume_ << ',' << pluggedVolume_ << ',' << stagePropConcInc_ << ',' << oldVolume_
+        << ',';
+    // The column after "Old Volume" carries no value of its own.
+    out << ',';
+    out << qulonglong(fluidJointSet_.size()) << ',' << totalCarterLeakoff_ << ',' << carterIncVol_ << ','
+        << ballsPlugged_ << ',' << pressureDrop_ << ',' << area_ << ',' << oldArea_ << ',' << finesVolume_ << ','
+        << accVolumeChange_ << ',' << (dropExceeded_ ? "DropExc=yes," : "DropExc=no,") << bucketPropConc_ << ','
+        << volumeInc_ << ',' << globalFluidJointCount_;
+    return out;
+}
+
 bool Clust::claim(SpringML& spring, bool crossing) {
     if (spring.fluidLink_) return false;
     spring.fluidLink_ = this;
@@ -68,6 +251,13 @@ bool Clust::claim(SpringML& spring, bool crossing) {
 bool Clust::isInside(const DVect3& point) const {
     if (shape_ == cylinderShape) return Util::checkInsideCylinder(point, axisStart_, axisEnd_, radius_, 0.0) != 0;
     return Util::checkInsideSphere(point, position_, radius_);
+}
+
+bool Clust::matchesKey(const ClusterKey& key, const ModelData& model) const {
+    if (wellIndex_ < 0 || size_t(wellIndex_) >= model.boreholes.size()) return false;
+    const auto& segments = model.boreholes[size_t(wellIndex_)].segments;
+    if (segmentIndex_ < 0 || size_t(segmentIndex_) >= segments.size()) return false;
+    return this->key() == key;
 }
 
 void Clust::addFJointIn(FJoint& joint) {
@@ -81,10 +271,181 @@ void Clust::setActive(bool active, Lattice& lattice) {
     active_ = active;
     if (!active) return;
     if (globalFluidJointCount_ == 0) throw Exception("Error: Active cluster has 0 fluid nodes");
-    if (pathPending_) {
+    if (firstActivation_) {
         lattice.buildClusterPath(*this, springsIn_);
-        pathPending_ = false;
+        firstActivation_ = false;
     }
+}
+
+void Clust::setActive(bool active) {
+    const Global* global = Global::instance();
+    Lattice* lattice = global ? global->L() : nullptr;
+    if (!lattice) throw Exception("Activating a perforation cluster needs the model's lattice");
+    setActive(active, *lattice);
+}
+
+double Clust::updatePressure() {
+    // p = sum p_j / n over the inside joints, 0 for none.
+    double sum = 0.0;
+    for (const IFJoint* joint : fJointsIn_)
+        sum += joint->getPressure(false);
+    pressure_ = fJointsIn_.isEmpty() ? 0.0 : sum / double(fJointsIn_.size());
+    return pressure_;
+}
+
+double Clust::sumOwnedPressure() const {
+    const bool split = splitRun();
+    morvel::Accumulator sum;
+    for (const IFJoint* joint : fJointsIn_)
+        if (ownedHere(*joint, split)) sum.accumulate(joint->getPressure(false));
+    return sum.toDouble();
+}
+
+double Clust::averageTemperature() const {
+    // T = sum V_j T_j / sum V_j over the owned inside joints.
+    const bool split = splitRun();
+    double sums[2] = {0.0, 0.0}; // V T, V
+    for (const IFJoint* joint : fJointsIn_) {
+        if (!ownedHere(*joint, split)) continue;
+        const double v = joint->getVolume(false);
+        sums[0] += v * joint->getTemperature(false);
+        sums[1] += v;
+    }
+    if (split && mpiAvailable()) {
+        double total[2] = {0.0, 0.0};
+        MPI_Allreduce(sums, total, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+        sums[0] = total[0];
+        sums[1] = total[1];
+    }
+    return sums[1] != 0.0 ? sums[0] / sums[1] : sums[0];
+}
+
+void Clust::addVelocitySample(double dt) {
+    if (dt == 0.0) return;
+    // Front velocity v = (sqrt(A) - sqrt(A_old)) / 4 / dt while the area grows.
+    const double v = area_ > oldArea_ ? (std::sqrt(area_) - std::sqrt(oldArea_)) * 0.25 / dt : 0.0;
+    velocitySamples_.write(v);
+}
+
+void Clust::updateAverageVelocity() { averageVelocity_ = velocitySamples_.mean(); }
+
+void Clust::archive(Archive& ar, Lattice& lattice) {
+    const bool store = ar.isStore();
+    const int32_t version = store ? StateVersion::current : StateVersion::inForce();
+
+    ar.archiveVector3(position_);
+    ar.archiveDouble(radius_);
+    double spareDouble = 0.0;
+    ar.archiveDouble(spareDouble);
+    int32_t spareInt = 0;
+    ar.archiveInt32(spareInt);
+    uint32_t ownerId = owner_ ? uint32_t(owner_->number_) : 0u;
+    ar.archiveUInt32(ownerId);
+    if (!store) {
+        owner_ = nullptr;
+        if (ownerId != 0)
+            for (Borehole* borehole : lattice.boreholes_)
+                if (borehole && uint32_t(borehole->number_) == ownerId) {
+                    owner_ = borehole;
+                    break;
+                }
+    }
+    ar.archiveInt32(id_);
+    if (!store) setID(uint64_t(uint32_t(id_)));
+    ar.archiveInt32(clusterIndex_);
+    ar.archiveInt32(segmentIndex_);
+    ar.archiveInt32(wellIndex_);
+    ar.archiveInt32(fluidJointCount_);
+    ar.archiveDouble(perfFrictionCoefficient_);
+    ar.archiveInt32(pipeCount_);
+    ar.archiveInt32(kind_);
+    ar.archiveDouble(avgAperture_);
+    ar.archiveDouble(maxAvgAperture_);
+    ar.archiveDouble(avgAperture0_);
+    ar.archiveInt32(perforationCount_);
+    ar.archiveInt32(shape_);
+    ar.archiveVector3(axisStart_);
+    ar.archiveVector3(axisEnd_);
+    if (!store) stageName_.clear();
+    ar.archiveString(stageName_);
+    ar.archiveDouble(pluggedVolume_);
+    ar.archiveDouble(averageVelocity_);
+    ar.archiveDouble(totalCarterLeakoff_);
+    ar.archiveDouble(oldVolume_);
+    ar.archiveInt32(ballsPlugged_);
+    ar.archiveBool(active_);
+    ar.archiveDouble(area_);
+    ar.archiveDouble(oldArea_);
+    ar.archiveDouble(finesVolume_);
+    bool spareBool = false;
+    ar.archiveBool(spareBool);
+    ar.archiveDouble(accVolumeChange_);
+    ar.archiveDouble(bucketPropConc_);
+    ar.archiveDouble(volumeInc_);
+    velocitySamples_.archive(ar);
+    spareSamples_.archive(ar);
+    archiveSpringList(ar, lattice, *this, springsIn_);
+    archiveSpringList(ar, lattice, *this, springsIntersect_);
+    ar.archiveInt32(globalFluidJointCount_);
+    if (version >= 2) {
+        ar.archiveBool(active_);
+        ar.archiveDouble(pressure_);
+        ar.archiveDouble(pressureDrop_);
+    }
+    if (version >= 3) {
+        ar.archiveDouble(propVolume_);
+        ar.archiveDouble(volume_);
+    }
+    if (version >= 9) {
+        // A list no longer used: written empty, entries read are dropped.
+        const int32_t width = version >= 21 ? 3 : 2;
+        int32_t count = 0;
+        ar.archiveCount(count, size_t(width) * sizeof(double));
+        for (int32_t i = 0; i < count * width; ++i) {
+            double dropped = 0.0;
+            ar.archiveDouble(dropped);
+        }
+    }
+    if (version >= 14) ar.archiveDouble(placedFines_);
+}
+
+void Clust::archiveFluidJoints(Archive& ar) {
+    if (splitRun())
+        notAvailable(ar.isStore() ? "Saving the fluid joints of a cluster in a split run"
+                                  : "Restoring the fluid joints of a cluster in a split run");
+    if (ar.isStore()) {
+        std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
+        std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);
+        // The path set in ascending sequence number, whatever its own order.
+        std::vector<int64_t> pathSet;
+        pathSet.reserve(fluidJointSet_.size());
+        for (FJoint* joint : fluidJointSet_)
+            pathSet.push_back(joint->seq_);
+        std::sort(pathSet.begin(), pathSet.end());
+        archiveNumbers(ar, in);
+        archiveNumbers(ar, inOut);
+        archiveNumbers(ar, pathSet);
+        return;
+    }
+    archiveNumbers(ar, restoredJoints_.in);
+    archiveNumbers(ar, restoredJoints_.inOut);
+    archiveNumbers(ar, restoredJoints_.pathSet);
+    restoredJoints_.pending = true;
+}
+
+void Clust::relinkFluidJoints(const QHash<int64_t, FJoint*>& idMap) {
+    if (!restoredJoints_.pending) return;
+    auto resolve = [&idMap](const std::vector<int64_t>& numbers, QVector<IFJoint*>& joints) {
+        joints.clear();
+        for (int64_t n : numbers)
+            if (FJoint* joint = n >= 0 ? idMap.value(n, nullptr) : nullptr) joints.push_back(readerOf(*joint));
+    };
+    resolve(restoredJoints_.in, fJointsIn_);
+    resolve(restoredJoints_.inOut, fJointsInOut_);
+    fluidJointSet_.clear();
+    for (int64_t n : restoredJoints_.pathSet)
+        if (FJoint* joint = n >= 0 ? idMap.value(n, nullptr) : nullptr) fluidJointSet_.insert(joint);
+    restoredJoints_ = RestoredJoints();
 }
 
 } // namespace morvellattice

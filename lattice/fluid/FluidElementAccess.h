@@ -80,6 +80,41 @@ struct FluidElementOps {
     // SimplifiedLogic::connectFluidJoint: connection update of the simplified
     // toughness-dominated regime for a crack between two nodes.
     void (*connectSimplified)(FJoint& element, Node& end1, Node& end2) = nullptr;
+
+    // ---- Lattice services (mechanics/ClusterPressures.cpp, mechanics/LatticeServices.cpp,
+    //      mechanics/CrackTransfer.cpp) ----
+    // The element behind a reader interface (the inverse of readerOf).
+    FJoint* (*elementOf)(IFJoint& reader) = nullptr;
+    // Sets the element's aperture (m); nothing else changes.
+    void (*setAperture)(FJoint& element, double aperture) = nullptr;
+    // target takes over source's state (aperture, pressure, proppant
+    // concentration and the accumulated values); then target's volume and
+    // previous volume both become pi d^2 x aperture x volumeFactor, d the
+    // target's diameter value. source may belong to another lattice.
+    void (*takeOverState)(FJoint& target, const FJoint& source, double volumeFactor) = nullptr;
+
+    // ---- Matrix flow and heat conduction (mechanics/MatrixFlow.cpp,
+    //      mechanics/ThermalStep.cpp) ----
+    // The network's active fluid: density (kg/m3).
+    double (*fluidDensity)(const FluidJoint& network) = nullptr;
+    // Stores the matrix boundary flows of the last matrix sub-step (m3/s):
+    // the sums of the negative and of the positive fluxes through the
+    // fixed-pressure springs.
+    void (*storeMatrixBoundaryFlows)(FluidJoint& network, double negative, double positive) = nullptr;
+    // Returns the fluid volume (m3) that left the element into the matrix
+    // since the last call and sets it to 0.
+    double (*takeMatrixLeakoff)(FJoint& element) = nullptr;
+    // Returns the heat (J) exchanged with the fluid since the last call and
+    // sets it to 0.
+    double (*takeHeatExchange)(FJoint& element) = nullptr;
+    // The element's thermal flag: it governs its spring's temperature.
+    bool (*governsTemperature)(const FJoint& element) = nullptr;
+    // The element's elevation (z of its position, m) and its temperature (C).
+    double (*elevation)(const FJoint& element) = nullptr;
+    void (*storeTemperature)(FJoint& element, double temperature) = nullptr;
+    // Bound (s) that the network puts on the rock conduction time step: its
+    // thermal value times the model's thermal factor; 0 or less for none.
+    double (*conductionStepBound)(const FluidJoint& network) = nullptr;
 };
 
 class FluidElementAccess {

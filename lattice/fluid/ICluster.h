@@ -12,6 +12,8 @@
 #include <QVector>
 #include <cstdint>
 
+class QTextStream;
+
 namespace morvellattice {
 
 class IBorehole;
@@ -43,6 +45,12 @@ public:
     virtual const QVector<IFJoint*>& fJointsInOut() const = 0;
     virtual const QVector<IFJoint*>& fJointsIn() const = 0;
     virtual bool isActive() const = 0;
+    // The cluster table of the CSV dump: the column line (ended), and one
+    // row of this cluster's values in the order of the columns (not ended).
+    // Position, pressure and radius in ft and psi with fieldUnits; all
+    // other values SI.
+    virtual QTextStream& writeCsvHeader(bool fieldUnits, QTextStream& out) const = 0;
+    virtual QTextStream& writeCsvRow(bool fieldUnits, QTextStream& out) const = 0;
 };
 
 } // namespace morvellattice

@@ -7,6 +7,8 @@
 // BreakKey orders candidates for breaking: inverse failing force 1/F
 // ascending (largest force first), then spring id ascending.
 
+#include "gorsk/Vector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -43,6 +45,13 @@ inline double latencyRadiusSquared(double multiplier, double resolution, double 
     const double r = resolution * (sizeFactor1 + sizeFactor2) * 0.5;
     return multiplier * multiplier * r * r;
 }
+
+// A break of an earlier step that still holds back breaks around it
+// (kept on rank 0 across steps, pruned by Lattice::pruneLatencyLists).
+struct GlobalLatencyEntry {
+    double breakTime = 0.0; // s
+    DVect3 midpoint;        // m
+};
 
 struct BreakKey {
     double inverseForce = 0.0;

@@ -33,13 +33,6 @@
 
 namespace morvellattice {
 
-// A break of an earlier step that still holds back breaks around it
-// (kept on rank 0 across steps; pruning belongs to the time loop).
-struct GlobalLatencyEntry {
-    double breakTime = 0.0; // s
-    DVect3 midpoint;        // m
-};
-
 // Rank 0's tables of one step, built from the received records in the
 // order received (by sending rank, each rank's records in its key order).
 struct GatheredBreakCandidates {

@@ -1,11 +1,14 @@
 #include "mechanics/SpringForceWorkers.h"
 
 #include "core/Global.h"
+#include "core/IMPIDomain.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/FluidElementAccess.h"
 #include "mechanics/ContactLaw.h"
+#include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -25,6 +28,8 @@ struct ForcePass {
     const Global* model = nullptr;
     const SpringForceSettings* settings = nullptr;
     BreakCandidateLists* candidates = nullptr;
+    WorkerClusterSums* clusterSums = nullptr;
+    int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
 bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState_ == 0; }
@@ -47,10 +52,18 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     ForcePass& pass = *static_cast<ForcePass*>(data);
     const SpringForceSettings& cs = *pass.settings;
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
+    std::vector<double>* clusterSums = pass.clusterSums ? &(*pass.clusterSums)[thread] : nullptr;
+    // Ghost springs follow the own springs.
+    SpringList::Iterator end = last;
+    if (pass.ownSprings >= 0) {
+        const SpringList::Iterator ownEnd = pass.lattice->springs_.begin() + pass.ownSprings;
+        if (first >= ownEnd) return;
+        if (end > ownEnd) end = ownEnd;
+    }
     SpringWorkRecord r;
-    for (SpringList::Iterator it = first; it != last; ++it) {
+    for (SpringList::Iterator it = first; it != end; ++it) {
         SpringML* s = *it;
-        if (s->hasFlag(Spring::INACTIVE)) continue;
+        if (s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::SKIP_MECH)) continue;
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
@@ -61,7 +74,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (pass.lattice->prepareSpring(r, *pass.model))
-            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates);
+            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterSums);
     }
 }
 
@@ -75,11 +88,14 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     s.thermalActive = model.state.thermalActive;
     s.simplifiedRegime = model.state.simplifiedRegime == 1;
     s.areaScale = model.state.resolution * model.state.resolution;
+    s.stimulatedArea = StimulatedArea::currentSettings(model);
+    s.stepCount = model.state.stepCount;
+    s.historySamplingInterval = lattice.modelData_ ? lattice.modelData_->historySamplingInterval : 0;
     return s;
 }
 
 void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                             BreakCandidateLists& candidates) {
+                             BreakCandidateLists& candidates, WorkerClusterSums* clusterSums) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -92,21 +108,27 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     pass.model = &model;
     pass.settings = &settings;
     pass.candidates = &candidates;
+    if (clusterSums && clusterSums->size() < workers) clusterSums->resize(workers);
+    pass.clusterSums = clusterSums;
+    if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
+        pass.ownSprings = domain->ownSpringCount();
     lattice.springs_.run(&forceChunk, &pass, true, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
-                                     std::vector<SpringBreakCandidate>& candidates) {
+                                     std::vector<SpringBreakCandidate>& candidates,
+                                     std::vector<double>* clusterVolumeChange) {
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
     NodeArray& nodes = lattice.nodes_;
     if (s.hasFlag(Spring::CORE_EDGE)) {
         pressureOnlySpring(settings, r);
     } else if (s.flatJoint_) {
-        FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, nullptr);
+        FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, clusterVolumeChange);
     } else if (s.jointProp_) {
         JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep);
-    } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates, nullptr)) {
+    } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
+                                  clusterVolumeChange)) {
         return; // queued as a break candidate: last step's force stays
     }
     applySpringForce(lattice, settings, r);
@@ -133,6 +155,13 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         addForceAndMoment(n2, F, m2, spin);
     }
     if (r.thermalActive) s.thermalValue_ = 0.0;
+    // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).
+    const StimulatedAreaSettings& area = settings.stimulatedArea;
+    if ((area.trackStimulatedArea || area.trackMicrocrackArea) &&
+        StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval)) {
+        lattice.accumulateStimulatedAreaForces(area, s);
+        lattice.accumulateMicrocrackArea(area, s);
+    }
 }
 
 void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings, SpringWorkRecord& r) {

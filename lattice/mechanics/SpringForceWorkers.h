@@ -23,6 +23,7 @@
 #include "mechanics/FlatJointLaw.h"
 #include "mechanics/JointSpringLaw.h"
 #include "mechanics/SpringWorkRecord.h"
+#include "mechanics/StimulatedArea.h"
 
 #include <vector>
 
@@ -42,9 +43,18 @@ struct SpringForceSettings {
     bool approximatePressureGradient = false;
     double halfStiffnessMultiplier = 0.5; // 0.5 x the stiffness multiplier
     double areaScale = 0.0;               // contact-area scale x res^2 (m2)
+    // Stimulated-area sums (mechanics/StimulatedArea.h), added by
+    // applySpringForce on the first step and every historySamplingInterval-th
+    // step; stepCount is the number of the step being computed.
+    StimulatedAreaSettings stimulatedArea;
+    uint32_t stepCount = 0;
+    int32_t historySamplingInterval = 0;
 };
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
+// Volume change (m3) of the clusters' fluid joints in one pass: one vector
+// per worker, indexed by the cluster's list index.
+using WorkerClusterSums = std::vector<std::vector<double>>;
 
 class SpringForceWorkers {
 public:
@@ -55,12 +65,16 @@ public:
 
     // One pass over every spring of lattice on morvel::ThreadPool::global_.
     // candidates is resized to the participant count.
+    // Springs with SKIP_MECH or INACTIVE are skipped; in a decomposed run the
+    // pass stops at the first ghost spring. clusterSums, when given, must
+    // hold one vector per participant, each sized to the cluster count.
     static void run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                    BreakCandidateLists& candidates);
+                    BreakCandidateLists& candidates, WorkerClusterSums* clusterSums = nullptr);
 
     // The law of r.spring and, unless it was queued, applySpringForce.
     static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
-                            std::vector<SpringBreakCandidate>& candidates);
+                            std::vector<SpringBreakCandidate>& candidates,
+                            std::vector<double>* clusterVolumeChange = nullptr);
     static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r);
     // Springs without mechanical load: with a fluid joint the joint's
     // pressure acts on the pressure area (aperture follows the opening with

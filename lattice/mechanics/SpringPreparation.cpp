@@ -8,11 +8,10 @@
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "mechanics/SpringVariability.h"
 #include "mechanics/SpringWorkRecord.h"
-#include "model/Distribution.h"
 
 #include "gorsk/Exception.h"
-#include "gorsk/Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,36 +25,6 @@ constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 // x -> x (((1 - I) r - 2 I) D^2 + (1 - (r + 2) I)(1 - D^2)) / (1 - 3 I)
 inline double anisotropyScale(double r, double d2, double I) {
     return (((1.0 - I) * r - 2.0 * I) * d2 + (1.0 - (r + 2.0) * I) * (1.0 - d2)) / (1.0 - 3.0 * I);
-}
-
-uint64_t mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-// Draws the factors still at 0: 1 for a zero mean deviation d, else
-// max(0, a draw of mean 1 and deviation d from the first end's
-// distribution). One stream per spring, seeded by the model seed and the
-// spring id: the same factors whatever thread prepares the spring.
-void drawVariabilityFactors(SpringML& spring, const MaterialRecord& m1, const MaterialRecord& m2) {
-    double* factors[4] = {&spring.youngsModulusFactor_, &spring.tensileStrengthFactor_, &spring.ucsFactor_,
-                          &spring.toughnessFactor_};
-    const double deviations[4] = {0.5 * (m1.youngsModulusVariability + m2.youngsModulusVariability),
-                                  0.5 * (m1.tensileStrengthVariability + m2.tensileStrengthVariability),
-                                  0.5 * (m1.ucsVariability + m2.ucsVariability),
-                                  0.5 * (m1.toughnessVariability + m2.toughnessVariability)};
-    for (int k = 0; k < 4; ++k) {
-        if (*factors[k] != 0.0) continue;
-        if (deviations[k] == 0.0) {
-            *factors[k] = 1.0;
-            continue;
-        }
-        RandomStream stream(mix(mix(uint64_t(uint32_t(Distribution::Seed()))) ^ uint64_t(spring.id_)) + uint64_t(k));
-        const Distribution d(1.0, deviations[k], QString::fromStdString(m1.variabilityDistribution));
-        *factors[k] = std::max(0.0, d.ranValue(1.0, stream));
-    }
 }
 
 } // namespace
@@ -96,7 +65,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
         r.endNode2 = &n2;
         plugin->prepareSpring(r, spin_, model, materials_);
     }
-    drawVariabilityFactors(spring, m1, m2);
+    SpringVariability::drawFactors(spring, m1, m2);
 
     // Geometry: s the mean size factor, L = |p1 - p2|, v1 - v2.
     const double s = 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);

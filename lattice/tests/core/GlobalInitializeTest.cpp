@@ -147,6 +147,10 @@ TEST_F(ModelInitialisation, resolutionAndFirstTimeStepFollowTheLengthScaleInBoth
         {true, 20.0, 30.48}, // 20 ft
         {false, 5.0, 0.25},
     };
+    // The critical step sqrt(m / k) grows with the length scale (m ~ h^3,
+    // k ~ h) for the same rock; it becomes the model's, the lattice's and
+    // the mechanical critical step.
+    double stepPerLength = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits << " resolution " << c.modelResolution);
         global.reset();
@@ -157,9 +161,15 @@ TEST_F(ModelInitialisation, resolutionAndFirstTimeStepFollowTheLengthScaleInBoth
         initializeAsFarAsPossible();
 
         expectNear(0.2 * c.h, global->state.resolution, "resolution = cbrt(brick volume per node) x h");
-        expectNear(5e-6 * c.h, global->state.timeStep, "first time step");
         ASSERT_NE(nullptr, global->L());
-        expectNear(5e-6 * c.h, global->L()->timeStepEstimate_, "lattice time step");
+        const double step = global->state.timeStep;
+        EXPECT_GT(step, 0.0);
+        EXPECT_EQ(step, global->L()->timeStepEstimate_);
+        if (c.fieldUnits) continue; // 20 ft nodes in a 1 ft cube: no spring gives a critical step
+        EXPECT_EQ(step, global->state.computedTimeStep);
+        EXPECT_EQ(step, global->tdelIntrinsic());
+        if (stepPerLength == 0.0) stepPerLength = step / c.h;
+        expectNear(stepPerLength * c.h, step, "time step proportional to the length scale");
     }
 }
 
@@ -292,6 +302,7 @@ TEST_F(ModelInitialisation, proppantParametersWithFluidFlow) {
         {false, 1500.0, 1.0, 0.0, 1.0, 1500.0, 1e6, 1.0, 1e-3}, // no fraction: the bound stays
     };
     model.fluidFlowOption = true;
+    model.fluids[model.fluid.fluidType.toStdString()] = FluidProperty(); // the network's fluid
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits << " fraction " << c.fraction);
         global.reset();
@@ -394,6 +405,7 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
          [](ModelData& m) {
              m.fluidFlowOption = true;
              m.matrixFlowOption = true;
+             m.fluids[m.fluid.fluidType.toStdString()] = FluidProperty(); // the network's fluid
          },
          true,
          {"Global::setupFluidNetwork", "Global::setupBoreholes", "Lattice::countClusterFluidNodes",

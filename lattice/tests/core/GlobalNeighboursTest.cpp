@@ -450,7 +450,7 @@ TEST(DisplacementInterpolation, refusesListsOfAnotherLattice) {
 // ---- The carry-over sequences ----
 
 // The old model here is the model itself: only one model can exist in a
-// process. The sequences stop at the first stage this build lacks.
+// process.
 TEST(ModelCarryOver, clearsTheReadyFlagWhileRunningAndRestoresItOnEveryExit) {
     const DVect3 d(1e-3, 0.0, 0.0);
     for (bool replay : {false, true}) {
@@ -463,9 +463,12 @@ TEST(ModelCarryOver, clearsTheReadyFlagWhileRunningAndRestoresItOnEveryExit) {
         const NeighborLists lists = buildLists(model.global, model.lattice());
         ASSERT_TRUE(model.global.isModelReady());
 
-        EXPECT_THROW(replay ? model.global.replayInitialState(Grid(), model.global, nullptr, lists, true)
-                            : model.global.adaptResolution(Grid(), model.global, nullptr, lists),
-                     StageUnavailable);
+        // Runs to the end, or stops at a stage this build lacks.
+        try {
+            replay ? model.global.replayInitialState(Grid(), model.global, nullptr, lists, true)
+                   : model.global.adaptResolution(Grid(), model.global, nullptr, lists);
+        } catch (const StageUnavailable&) {
+        }
         EXPECT_TRUE(model.global.isModelReady());
         ASSERT_FALSE(out.readyDuringProgress.empty());
         for (bool ready : out.readyDuringProgress)

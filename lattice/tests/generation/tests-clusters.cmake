@@ -3,6 +3,5 @@ dravo_add_test(NAME lattice_cluster_tests
     generation/LatticeClustersTest.cpp
     generation/LatticeBoreholesTest.cpp
     generation/LatticeConnectivityTest.cpp
-    fluid/ClustTest.cpp
   LIBS ostrel)
 dravo_add_test(NAME lattice_cluster_mpi_tests SOURCES generation/ClusterExchangeMpiTest.cpp LIBS ostrel PROCESSES 2)

@@ -1,10 +1,9 @@
+#include "../core/PoolScope.h"
 #include "../core/SpringTestModel.h"
 #include "../generation/LatticeBuildSupport.h"
 
 #include "core/SpringML.h"
 #include "mechanics/SpringForceWorkers.h"
-
-#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +14,7 @@ using namespace morvellattice;
 
 namespace {
 
-// Restores the global pool's thread count on exit.
-struct PoolScope {
-    bool had = morvel::ThreadPool::global_ != nullptr;
-    uint32_t threads = had ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
-    static void use(uint32_t poolThreads) {
-        if (poolThreads == 0)
-            morvel::ThreadPool::destroyGlobal();
-        else
-            morvel::ThreadPool::createGlobal(poolThreads);
-    }
-    ~PoolScope() { use(had ? threads : 0); }
-};
+using pooltest::PoolScope;
 
 // One material with unit normal stiffness kn0 and strengths far above the
 // loads of the tests.

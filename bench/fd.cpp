@@ -1,0 +1,159 @@
+// Force-displacement pass (SpringForceWorkers::run) over a base lattice of
+// about 10^6 neighbour springs (a 27.2 m cube at 50 cm resolution, no
+// Voronoi) on 1, 2, 4 and 8 participants (the caller plus a pool of
+// participants - 1 threads). Nodes move with a uniform strain rate, spin is
+// on, strengths are far above the loads: every spring runs the intact plain
+// law and applies its force to both end nodes under their locks.
+// bytes_per_spring counts the cache lines of the spring record the pass
+// reads and writes back, its 8-byte pointer, and the lines of the two end
+// node records it reads (position, velocity, spin, size, material, counts)
+// and writes (force and moment sums), with no reuse of node lines between
+// springs: an upper estimate of the memory traffic per spring, so that
+// bytes_per_second can be set against the machine's memory bandwidth.
+
+#include "CubeSetup.h"
+
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace morvellattice;
+
+struct ForceModel {
+    CubeSetup setup{27.2, false};
+    Lattice* lattice = setup.global->L();
+    BreakCandidateLists candidates;
+
+    ForceModel() {
+        Global& global = *setup.global;
+        lattice->createNodesFromBricks(global, 0, setup.scale);
+        lattice->addLatticeSprings();
+        global.resetMaterialTable(1);
+        MaterialRecord& rock = global.material(0);
+        rock.tensileStrength = 1e30;
+        rock.ucs = 1e31;
+        rock.shearModulus() = 1e10;
+        lattice->materials_.assign(1, LatticeMaterial());
+        lattice->materials_[0].normalStiffness = 1e9;
+        lattice->materials_[0].tensileStrength = 1e30;
+        lattice->materials_[0].toughness = 1e30;
+        lattice->timeStepEstimate_ = 1e-5;
+        lattice->spin_ = true;
+        // v = E p, a small uniform strain rate.
+        const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
+        for (Node* n : lattice->nodes_) {
+            n->material_ = 0;
+            n->connectionCount_ = 12;
+            DVect3 v;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    v[i] += E[i][j] * n->position_[j];
+            n->velocity_ = v;
+        }
+    }
+
+    static void addLines(std::set<uintptr_t>& lines, const void* field, size_t size) {
+        const auto p = reinterpret_cast<uintptr_t>(field);
+        for (uintptr_t a = p; a < p + size; a += 8)
+            lines.insert(a / 64);
+    }
+    // Cache lines of the spring fields the plain law and its preparation use.
+    static int64_t springLines(const SpringML& s) {
+        std::set<uintptr_t> lines;
+        addLines(lines, &s.flags_, sizeof s.flags_);
+        addLines(lines, &s.end1_, sizeof s.end1_);
+        addLines(lines, &s.end2_, sizeof s.end2_);
+        addLines(lines, &s.area_, sizeof s.area_);
+        addLines(lines, &s.brokenState_, sizeof s.brokenState_);
+        addLines(lines, &s.springModel_, sizeof s.springModel_);
+        addLines(lines, &s.normalForce_, sizeof s.normalForce_);
+        addLines(lines, &s.shearForce_, sizeof s.shearForce_);
+        addLines(lines, &s.jointProp_, sizeof s.jointProp_);
+        addLines(lines, &s.aperture_, sizeof s.aperture_);
+        addLines(lines, &s.flatJoint_, sizeof s.flatJoint_);
+        addLines(lines, &s.matrixPressure_, sizeof s.matrixPressure_);
+        addLines(lines, &s.normalDirection_, sizeof s.normalDirection_);
+        addLines(lines, &s.youngsModulusFactor_, 4 * sizeof(double));
+        addLines(lines, &s.fluidElement_, sizeof s.fluidElement_);
+        addLines(lines, &s.lowConnectivityFlag_, sizeof s.lowConnectivityFlag_);
+        addLines(lines, &s.subLatticeLinkCount_, sizeof s.subLatticeLinkCount_);
+        return int64_t(lines.size());
+    }
+    // Cache lines of one end node: read (first) and written (second).
+    static std::pair<int64_t, int64_t> nodeLines(const Node& n) {
+        std::set<uintptr_t> read, written;
+        addLines(read, &n.position_, sizeof n.position_);
+        addLines(read, &n.velocity_, sizeof n.velocity_);
+        addLines(read, &n.angularVelocity_, sizeof n.angularVelocity_);
+        addLines(read, &n.sizeFactor_, sizeof n.sizeFactor_);
+        addLines(read, &n.material_, sizeof n.material_);
+        addLines(read, &n.state_, sizeof n.state_);
+        addLines(read, &n.connectionCount_, sizeof n.connectionCount_);
+        addLines(written, &n.lock_, sizeof n.lock_);
+        addLines(written, &n.force_, sizeof n.force_);
+        addLines(written, &n.moment_, sizeof n.moment_);
+        for (uintptr_t l : written)
+            read.insert(l);
+        return {int64_t(read.size()), int64_t(written.size())};
+    }
+};
+
+ForceModel& model() {
+    static ForceModel m;
+    return m;
+}
+
+void forceDisplacement(benchmark::State& state) {
+    ForceModel& m = model();
+    const uint32_t participants = uint32_t(state.range(0));
+    if (participants > 1)
+        morvel::ThreadPool::createGlobal(participants - 1);
+    else
+        morvel::ThreadPool::destroyGlobal();
+    const Global& global = *m.setup.global;
+    const SpringForceSettings settings = SpringForceWorkers::currentSettings(*m.lattice, global);
+    for (auto _ : state) {
+        SpringForceWorkers::run(*m.lattice, global, settings, m.candidates);
+        benchmark::ClobberMemory();
+    }
+    const int64_t springs = int64_t(m.lattice->springs_.size());
+    // Spring lines read and written back, its pointer, and per end node the
+    // lines read plus the force lines written back.
+    const auto nodeLines = ForceModel::nodeLines(*m.lattice->nodes_[1]);
+    const double springBytes = double(ForceModel::springLines(*m.lattice->springs_[1]) * 64 * 2 + 8);
+    const double nodeBytes = double(2 * (nodeLines.first + nodeLines.second) * 64);
+    const double bytesPerSpring = springBytes + nodeBytes;
+    state.SetItemsProcessed(int64_t(state.iterations()) * springs);
+    state.counters["springs"] = double(springs);
+    state.counters["nodes"] = double(m.lattice->nodes_.size());
+    state.counters["bytes_per_spring"] = bytesPerSpring;
+    state.counters["spring_record_bytes"] = springBytes;
+    state.counters["bytes_per_second"] =
+        benchmark::Counter(bytesPerSpring * double(springs) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(forceDisplacement)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

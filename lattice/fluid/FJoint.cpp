@@ -1,0 +1,273 @@
+#include "fluid/FJoint.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/OutputUnits.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double cubicFeetPerCubicMetre = 35.31466672148859;
+// Conductivity m3 -> mD ft.
+constexpr double millidarcyPerSquareMetre = 1.013249966e15;
+
+// Limit of accumulator class k (1..5) of the library configuration; 0 (plain
+// compensated sums) while the configuration asks for no fixed-point sums.
+double limitOfClass(int k) {
+    const morvel::AccumulatorConfig& c = morvel::Accumulator::config_;
+    return c.deterministicType != 0 ? c.limits[size_t(k - 1)] : 0.0;
+}
+
+[[maybe_unused]] morvel::BlockMemory& poolAtLoad = FJoint::pool();
+
+} // namespace
+
+bool PipeOrder::operator()(const Pipe* a, const Pipe* b) const {
+    if (a->seq_ != b->seq_) return a->seq_ < b->seq_;
+    return a < b;
+}
+
+morvel::BlockMemory& FJoint::pool() {
+    static morvel::BlockMemory memory(256000, "fjointMemory");
+    return memory;
+}
+
+FJoint::FJoint(int64_t seq) : seq_(seq) {
+    averageLength_.setLimit(limitOfClass(1));
+    unitRate_.setLimit(limitOfClass(2));
+    maxRate_.setLimit(limitOfClass(3));
+    flowRate_.setLimit(limitOfClass(4));
+    proppantExchange_.setLimit(limitOfClass(5));
+    heatExchange_.setLimit(limitOfClass(5));
+    heatTotal_.setLimit(limitOfClass(5));
+}
+
+FJoint::~FJoint() = default;
+
+const void* FJoint::convertToType(uint32_t type) const {
+    if (type == typeCode) return this;
+    if (type == interfaceTypeCode) return static_cast<const IFJoint*>(this);
+    return ThingID::convertToType(type);
+}
+
+DVect3 FJoint::getPosition(bool units) const { return units ? position_ * outunits::feetPerMetre : position_; }
+
+double FJoint::getPressure(bool units) const { return units ? pressure_ * outunits::psiPerPascal : pressure_; }
+
+double FJoint::getVolume(bool units) const { return units ? volume_ * cubicFeetPerCubicMetre : volume_; }
+
+double FJoint::springValue() const { return spring_ ? spring_->getHydraulicStart() : 0.0; }
+
+const ISpring* FJoint::getSpring() const { return spring_; }
+
+double FJoint::getFlowRate(bool units) const {
+    const double q = flowRate_.toDouble();
+    return units ? q * outunits::bblPerMinPerCubicMetrePerSecond : q;
+}
+
+double FJoint::getTemperature(bool units) const {
+    return units ? outunits::fahrenheit(temperature_) : temperature_;
+}
+
+double FJoint::getInjectionRate(bool units) const {
+    return units ? injectionRate_ * outunits::bblPerMinPerCubicMetrePerSecond : injectionRate_;
+}
+
+double FJoint::getAperture(bool units) const { return units ? aperture_ * outunits::inchesPerMetre : aperture_; }
+
+double FJoint::getConductivity(bool units, const double& aperture) const {
+    const double a = units ? aperture * units::metresPerInch : aperture;
+    const double c = computeConductivity(a);
+    return units ? c * millidarcyPerSquareMetre * outunits::feetPerMetre : c;
+}
+
+const ICluster* FJoint::getCluster() const { return cluster_; }
+
+QString FJoint::getStateText() const {
+    if (!spring_) return QString();
+    if (spring_->brokenState() != 0) return QStringLiteral("MC");
+    QString text = QStringLiteral("PEJ");
+    const uint32_t flags = spring_->flagWord();
+    if (spring_->hasJointProp() && (flags & (1u << 24)))
+        text += QStringLiteral(" open");
+    else if (flags & (1u << 5))
+        text += QStringLiteral(" slipped");
+    return text;
+}
+
+double FJoint::getEffectiveAperture() const {
+    const Global* model = Global::instance();
+    if (!model || !model->state.allowApertureChange) return aperture_;
+    const Global::State& g = model->state;
+    if (g.apertureCapMode == 1) return g.fixedApertureCap > 0.0 ? std::min(aperture_, g.fixedApertureCap) : aperture_;
+    if (g.apertureCapMode == 2) {
+        const Clust* cluster = spring_ ? Clust::ofSpring(*spring_) : nullptr;
+        if (cluster && g.clusterCapFactor > 0.0) return std::min(aperture_, g.clusterCapFactor * cluster->avgAperture_);
+    }
+    return aperture_;
+}
+
+bool FJoint::isOpen() const { return spring_ && !spring_->isSkippedOrInactive(); }
+
+double FJoint::getLeakoffVolume(bool units) const {
+    return units ? leakoffVolume_ * cubicFeetPerCubicMetre : leakoffVolume_;
+}
+
+std::vector<int32_t> FJoint::getNeighbourIds() const {
+    std::vector<int32_t> ids;
+    ids.reserve(pipes_.size());
+    for (const Pipe* p : pipes_) ids.push_back(int32_t(p->seq_));
+    return ids;
+}
+
+QStringList FJoint::getNeighbourNames() const {
+    std::set<int64_t> seqs;
+    for (const Pipe* p : pipes_) {
+        for (const FJoint* end : {p->fjoint1_, p->fjoint2_})
+            if (end && end != this) seqs.insert(end->seq_);
+    }
+    QStringList names;
+    for (int64_t s : seqs) names.append(QString::number(s));
+    return names;
+}
+
+bool FJoint::isSpringFlagged() const { return spring_ && (spring_->flagWord() & Spring::IMPERMEABLE_JOINT); }
+
+bool FJoint::isOwnedHere() const {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    if (!domain || !domain->isInitialized()) return true;
+    const double p[3] = {position_.x(), position_.y(), position_.z()};
+    return domain->fjointOwnership(p, nullptr, nullptr) == 1;
+}
+
+void FJoint::setCluster(Clust* cluster) {
+    if (!cluster) return;
+    if (!cluster_ && spring_ && isOwnedHere()) {
+        const Global* model = Global::instance();
+        const Lattice* lattice = model ? model->L() : nullptr;
+        if (!lattice) throw Exception("FJoint::setCluster: the model has no lattice");
+        // Cross-section pi (s/2)^2 of the joint's spring.
+        const double s = lattice->springRadius(spring_);
+        const double area = M_PI * 0.25 * s * s;
+        std::lock_guard<CheapSpinLock> guard(cluster->lock_);
+        cluster->areaIncrement_ += area;
+    }
+    if (cluster != cluster_) {
+        upstream_ = nullptr;
+        cluster_ = cluster;
+    }
+}
+
+double FJoint::updateProppantConcentration(const double& threshold, const double& normal, const double& offset,
+                                           const double& area) {
+    if (volume_ != 0.0 && oldVolume_ != 0.0) {
+        // c' = c V0 / V
+        const double ratio = oldVolume_ / volume_;
+        const double c = proppantConcentration_ * ratio;
+        if (c > 0.0) proppantConcentration_ = c;
+        const Global* model = Global::instance();
+        const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+        if (network && !network->isSingleFluid()) {
+            const double f = fluidFraction_ * ratio;
+            fluidFraction_ = std::min(f > 0.0 ? f : fluidFraction_, 1.0);
+        }
+    }
+    // A pack fuller than the maximum volume fraction carries -N / A - p.
+    proppantStress_ = 0.0;
+    if (proppantConcentration_ != 0.0 && threshold / proppantConcentration_ < 1.0 && area != 0.0)
+        proppantStress_ = std::max(0.0, -normal / area - offset);
+    return proppantStress_;
+}
+
+double FJoint::computeConductivity(const double& a) const {
+    (void)a;
+    const Global* model = Global::instance();
+    if (!model || !model->boreholeNetwork()) return 0.0;
+    // The proppant permeability of the borehole network's proppant tables
+    // belongs to the proppant subsystem.
+    throw StageUnavailable("FluidBHContainer::proppantPermeability", "proppant properties");
+}
+
+void FJoint::applyDepletionPressure(const double& value) {
+    if (aperture_ <= 0.0) return;
+    pressure_ = value;
+    saturation_ = 1.0;
+    const Global* model = Global::instance();
+    const double cavitation = model ? model->state.cavitationPressure : 0.0;
+    if (value < 0.0 && cavitation == 0.0) {
+        pressure_ = 0.0;
+        saturation_ = 0.0;
+    }
+}
+
+double FJoint::nodeLevel() const {
+    if (!spring_) return 0.0;
+    const Global* model = Global::instance();
+    const Lattice* lattice = model ? model->L() : nullptr;
+    if (!lattice) throw Exception("FJoint::nodeLevel: the model has no lattice");
+    return 0.5 * double(lattice->nodeAt(spring_->end1()).mark_ + lattice->nodeAt(spring_->end2()).mark_);
+}
+
+double FJoint::springSize() const {
+    if (!spring_) return 1.0;
+    const Global* model = Global::instance();
+    const Lattice* lattice = model ? model->L() : nullptr;
+    if (!lattice) throw Exception("FJoint::springSize: the model has no lattice");
+    return 0.5 * (lattice->nodeAt(spring_->end1()).sizeFactor_ + lattice->nodeAt(spring_->end2()).sizeFactor_);
+}
+
+FJoint* FJoint::neighbourThrough(const Pipe& pipe) const { return pipe.other(this); }
+
+FJoint* FJoint::findUpstream(Clust* cluster, bool& reached) const {
+    if (!cluster) return nullptr;
+    const double m = nodeLevel();
+    const double d0 = cluster->pressure_ - cluster->pressureDrop_;
+    if (d0 < 100.0) return nullptr;
+    reached = true;
+    int64_t count = 0;
+    double best = d0;
+    FJoint* candidate = nullptr;
+    for (const Pipe* p : pipes_) {
+        FJoint* n = neighbourThrough(*p);
+        if (!n || !n->isOpen()) continue;
+        if (cluster->fluidJointSet_.count(n)) return n;
+        if (n->cluster_ != cluster) {
+            if (n->upstream_) ++count;
+            continue;
+        }
+        const double h = n->pressure_;
+        if (!n->pluggedWithFines_ && pressure_ > h) reached = false;
+        const double dp = d0 - h;
+        if (!(dp > 0.0 && dp < best)) {
+            if (n->upstream_) ++count;
+            continue;
+        }
+        if (!n->upstream_) continue;
+        ++count;
+        if (n->upstream_ == this) continue;
+        if (m >= n->nodeLevel()) {
+            best = dp;
+            candidate = n;
+        }
+    }
+    if (pipes_.empty()) return nullptr;
+    return double(count) / double(pipes_.size()) > 0.3 ? candidate : nullptr;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,230 @@
+#pragma once
+// A fluid joint: one fluid-filled volume on one lattice spring that is a
+// pre-existing joint or an opened crack. It carries pressure, volume,
+// aperture, the flow accumulators of the passes, proppant, temperature and
+// the links to its pipes, cluster, group and upstream joint.
+//
+// Joints are made only by the fluid network (FluidJoint) and its restore,
+// always from the pool "fjointMemory", and go back there through their
+// deleting destructor. The destructor does not detach the joint from its
+// spring, cluster, group or pipes: the owner removes those links first.
+//
+// Values are SI (m, Pa, m3, m3/s, degrees C). The flow accumulators are the
+// extended-precision sums of worrin; the limit of each comes from the
+// library's accumulator configuration (classes 1 to 5: average pipe length,
+// unbalanced flow rate, maximum flow rate, flow rate, proppant increment).
+//
+// Threads: accessors are plain reads and writes. A pass in which two pipes
+// can update the same joint takes lock_ around the update, one joint at a
+// time.
+
+#include "fluid/IFJoint.h"
+
+#include "gorsk/CheapSpinLock.h"
+#include "gorsk/Vector.h"
+#include "worrin/Accumulator.h"
+#include "worrin/BlockMemory.h"
+#include "worrin/Thing.h"
+
+#include <cstdint>
+#include <set>
+
+namespace morvellattice {
+
+class Clust;
+class FJgroup;
+class Pipe;
+class SpringML;
+class SpringData;
+
+// Pipes of a joint, ordered by pipe number (then address), so that every
+// walk over them is the same from run to run.
+struct PipeOrder {
+    bool operator()(const Pipe* a, const Pipe* b) const;
+};
+using PipeSet = std::set<Pipe*, PipeOrder>;
+
+class FJoint : public morvel::ThingID, public morvel::Link<FJoint>, public IFJoint {
+public:
+    static constexpr uint32_t typeCode = 0x4E5110BD;
+    static constexpr uint32_t interfaceTypeCode = 0x4CBA333A;
+    // Bits of stateFlags_.
+    static constexpr uint32_t sinkNodeBit = 1u << 25;
+    static constexpr uint32_t sinkNeighbourBit = 1u << 27;
+
+    explicit FJoint(int64_t seq);
+    ~FJoint() override;
+    FJoint(const FJoint&) = delete;
+    FJoint& operator=(const FJoint&) = delete;
+
+    MORVEL_POOLED(pool())
+    // "fjointMemory", 256000-byte blocks.
+    static morvel::BlockMemory& pool();
+
+    // ---- morvel::Thing ----
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "FJoint"; }
+    const void* convertToType(uint32_t type) const override;
+    DVect3 getLocation() const override { return position_; }
+    // The network writes its joints itself.
+    void archive(Archive&) override {}
+    virtual double getStepLevel() const { return double(stepLevel_); }
+
+    // ---- IFJoint ----
+    DVect3 getPosition(bool units) const override;
+    double getPressure(bool units) const override;
+    double getVolume(bool units) const override;
+    double springValue() const override;
+    double getAverageLength() const override { return averageLength_.toDouble(); }
+    double getUnitRate() const override { return unitRate_.toDouble(); }
+    const ISpring* getSpring() const override;
+    double getFlowRate(bool units) const override;
+    bool isPressureFree() const override { return pressureFree_; }
+    double& saturation() override { return saturation_; }
+    double& proppantConcentration() override { return proppantConcentration_; }
+    double getTemperature(bool units) const override;
+    double& temperature() override { return temperature_; }
+    double getInjectionRate(bool units) const override;
+    int64_t getSeq() const override { return seq_; }
+    bool isPluggedWithFines() const override { return pluggedWithFines_; }
+    double getAperture(bool units) const override;
+    double getConductivity(bool units, const double& aperture) const override;
+    double getProppantStress() const override { return proppantStress_; }
+    void setProppantConcentration(const double& value) override { proppantConcentration_ = value; }
+    void setTemperature(const double& value) override { temperature_ = value; }
+    void setSaturation(const double& value) override { saturation_ = value; }
+    void setPressure(const double& value) override { pressure_ = value; }
+    void setInitialPressure(const double& value) override { pressure_ = value; }
+    void setPressureFree(bool free) override { pressureFree_ = free; }
+    void setInjectionRate(const double& value) override { injectionRate_ = value; }
+    void setFlowRate(const double& value) override { flowRate_.fromDouble(value); }
+    void setAperture(const double& value) override { aperture_ = value; }
+    void setVolume(const double& value) override { volume_ = value; }
+    const ICluster* getCluster() const override;
+    QString getStateText() const override;
+    double getEffectiveAperture() const override;
+    const IFJoint* getUpstreamFJoint() const override { return upstream_; }
+    bool isOpen() const override;
+    double& leakoffStartTime() override { return leakoffStartTime_; }
+    double getLeakoffVolume(bool units) const override;
+    void setAuxValue(double value) override { auxValue_ = value; }
+    double getAuxValue() const override { return auxValue_; }
+    double& fluidFraction() override { return fluidFraction_; }
+    void setFluidFraction(const double& value) override { fluidFraction_ = value; }
+    std::vector<int32_t> getNeighbourIds() const override;
+    QStringList getNeighbourNames() const override;
+    bool isSpringFlagged() const override;
+    uint32_t getStateFlags() const override { return stateFlags_; }
+
+    // ---- Element operations ----
+    // Attaches the joint to cluster (nothing for null). A joint without a
+    // cluster first adds its cross-section pi (s/2)^2 (s the lattice's
+    // spring radius of its spring) to the cluster's areaIncrement_ under the
+    // cluster's lock, when this process owns the joint. A new cluster clears
+    // upstream_.
+    void setCluster(Clust* cluster);
+    // Proppant concentration and fluid fraction after a volume change
+    // (oldVolume_ -> volume_, both non-zero), then the stress of the pack:
+    // max(0, -normal / area - offset) when threshold / concentration < 1,
+    // else 0 (also for a zero area). In two-fluid mode the fluid fraction
+    // follows the same ratio, at most 1. Returns the new proppantStress_
+    // (Pa).
+    double updateProppantConcentration(const double& threshold, const double& normal, const double& offset,
+                                       const double& area);
+    // Conductivity (m3) of aperture a through the borehole network's
+    // proppant permeability; 0 without a borehole network.
+    double computeConductivity(const double& a) const;
+    // Pressure value and full saturation on a joint with positive aperture;
+    // a negative value without cavitation pressure gives 0 and 0.
+    void applyDepletionPressure(const double& value);
+    // The neighbour towards cluster's injection point, or null (see the
+    // network's upstream rule); reached is set while this joint is not above
+    // its neighbours' pressures.
+    FJoint* findUpstream(Clust* cluster, bool& reached) const;
+    // Half the sum of the connectivity-path levels of the spring's end
+    // nodes. std::out_of_range for an end outside the node vector.
+    double nodeLevel() const;
+    // Mean size factor of the spring's two end nodes (1 without a spring).
+    double springSize() const;
+    // The pipe's other end seen from this joint.
+    FJoint* neighbourThrough(const Pipe& pipe) const;
+    // True without an initialised process domain; otherwise when the
+    // domain places position_ in this process's box.
+    bool isOwnedHere() const;
+
+    // ---- Members (declaration order of the data model) ----
+    SpringML* spring_ = nullptr; // the spring keeps a back pointer
+    DVect3 position_;            // midpoint of the spring's end nodes, m
+    double aperture_ = 0.0;      // hydraulic aperture, m
+    int32_t pipeCount_ = 0;
+    morvel::Accumulator averageLength_; // running mean of half pipe lengths, m
+    morvel::Accumulator unitRate_;      // sum of the pipes' conductances
+    morvel::Accumulator maxRate_;       // sum of conductance x length
+    morvel::Accumulator flowRate_;      // net inflow, m3/s
+    morvel::Accumulator inflowRate_;
+    morvel::Accumulator outflowRate_;
+    morvel::Accumulator matrixLeakoffVolume_;
+    double volume_ = 0.0;    // m3
+    double oldVolume_ = 0.0; // m3, before the last change
+    int32_t stepLevel_ = 0;  // thermal step level 0..4
+    double localTimeStep_ = 0.0; // s
+    bool boundaryNorth_ = false;
+    bool boundarySouth_ = false;
+    bool boundaryEast_ = false;
+    bool boundaryWest_ = false;
+    bool boundaryUpper_ = false;
+    bool boundaryDown_ = false;
+    bool pressureFree_ = true; // false: pressure held fixed
+    double pressure_ = 0.0;    // Pa
+    double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
+    double injectionRate_ = 0.0; // m3/s
+    double saturation_ = 0.0;    // 0..1
+    double ffactor_ = 0.0;       // apparent modulus / referenceAperture_
+    int64_t seq_;                // unique within the network of one process
+    int64_t springId_ = 0;       // saved spring reference, relinked on restore
+    double proppantConcentration_ = 0.0; // volume fraction
+    morvel::Accumulator proppantExchange_;
+    double proppantStress_ = 0.0; // Pa
+    double temperature_ = 0.0;    // degrees C
+    morvel::Accumulator heatExchange_;
+    morvel::Accumulator heatTotal_;
+    bool reservedFlag1_ = false; // a matrix-flow pass skips the spring
+    uint32_t stateFlags_ = 0;    // sinkNodeBit, sinkNeighbourBit
+    bool inactive_ = false;
+    double reservedValue1_ = 0.0;
+    double fluidFraction_ = 0.0; // second fluid's volume fraction
+    double volumeChange_ = 0.0;
+    Clust* cluster_ = nullptr;
+    FJgroup* group_ = nullptr;
+    CheapSpinLock lock_;
+    PipeSet pipes_; // each pipe is in the sets of both its ends
+    bool reservedFlag2_ = false;
+    FJoint* upstream_ = nullptr;
+    double leakoffStartTime_ = -1.0; // s
+    double leakoffVolume_ = 0.0;     // m3
+    double reservedValue2_ = 0.0;
+    bool pluggedWithFines_ = false;
+    double auxValue_ = 0.0; // group number while grouped
+    bool isGhost_ = false;
+    double referenceAperture_ = 0.0; // m
+
+    // ---- Additions of other parts of the network (marked blocks) ----
+
+    // ---- Initial pressures (InitialPressures.cpp) ----
+    // Seam override of an initial pressure for spring (its first end node's
+    // seam): P = c - R0 e, plus g (|z - zr| - |t|) when the seam applies its
+    // gradient (c, g the seam's pressure and gradient in Pa and Pa/m, e the
+    // unit factor 6894.757 or 1e6, R0 the model's minimum-stress reference,
+    // z the node's elevation, zr the seam's reference elevation, t the
+    // seam's running depth offset). False, pressure untouched, without seams,
+    // when the node is in no seam or the seam does not initialise pressure;
+    // on jointed springs of a seam that does not initialise fractures only
+    // for a spring (fluidJoint false) of an initialisation type above 3,
+    // otherwise for a fluid joint or for a spring of type above 3.
+    // std::out_of_range for a seam index outside the model's seams.
+    static bool layerInitialPressure(const SpringData& spring, double& pressure, bool fluidJoint);
+};
+
+} // namespace morvellattice

@@ -1,0 +1,158 @@
+#include "fluid/FJointCellSpace.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
+#include "generation/NodeBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace morvellattice {
+
+void FJointCellSpace::clear() {
+    cells_.clear();
+    cells_.shrink_to_fit();
+    links_.clear();
+    links_.shrink_to_fit();
+    cellCount_ = 0;
+}
+
+void FJointCellSpace::init(const Global& model) {
+    const Lattice* lattice = model.L();
+    if (!lattice) throw Exception("FJointCellSpace::init: the model has no lattice");
+    const NodeBucket* nodes = lattice->nodeCells_.get();
+    if (!nodes || nodes->cellTotal() <= 0)
+        throw Exception("FJointCellSpace::init: the lattice's node cell space is not set up");
+    init(nodes->cellSize(), nodes->origin(), nodes->nx(), nodes->ny(), nodes->nz());
+}
+
+void FJointCellSpace::init(double cellSize, const DVect3& origin, int32_t nx, int32_t ny, int32_t nz) {
+    clear();
+    if (!(cellSize > 0.0) || !std::isfinite(cellSize) || nx < 1 || ny < 1 || nz < 1)
+        throw Exception("FJointCellSpace::init: invalid grid (cell size %1, %2 x %3 x %4 cells)", cellSize, nx, ny,
+                        nz);
+    const int64_t count = int64_t(nx) * int64_t(ny) * int64_t(nz);
+    if (count > int64_t(INT32_MAX)) throw Exception("FJointCellSpace::init: %1 cells are too many", count);
+    cellSize_ = cellSize;
+    origin_ = origin;
+    nx_ = nx;
+    ny_ = ny;
+    nz_ = nz;
+    cellCount_ = int32_t(count);
+    cells_.assign(size_t(count), Cell());
+}
+
+int32_t FJointCellSpace::axisIndex(double v, double o, int32_t n) const {
+    const double f = std::floor((v - o) / cellSize_);
+    if (!(f > 0.0)) return 0; // also NaN
+    if (f >= double(n - 1)) return n - 1;
+    return int32_t(f);
+}
+
+int32_t FJointCellSpace::cellOf(const DVect3& p) const {
+    return axisIndex(p.x(), origin_.x(), nx_) +
+           nx_ * (axisIndex(p.y(), origin_.y(), ny_) + ny_ * axisIndex(p.z(), origin_.z(), nz_));
+}
+
+void FJointCellSpace::add(FJoint* joint) {
+    if (!joint || cellCount_ == 0) return;
+    Cell& c = cells_[size_t(cellOf(joint->position_))];
+    if (!c.head) {
+        c.head = joint;
+        return;
+    }
+    if (c.head == joint) return;
+    for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
+        if (links_[size_t(l)].joint == joint) return;
+    // Directly after the head: head, newest, older.
+    links_.push_back(ChainLink{joint, c.first});
+    c.first = int32_t(links_.size() - 1);
+}
+
+template <typename OnPipe>
+void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs,
+                                     OnPipe&& onPipe) {
+    const double fluidResolution = model.state.fluidResolution;
+    const double ownSize = joint.springSize();
+    const DVect3 r(reach, reach, reach);
+    forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
+        if (f == &joint) return;
+        // Reach R = fluid resolution x the larger spring size.
+        const double R = fluidResolution * std::max(ownSize, f->springSize());
+        const double d = (f->position_ - joint.position_).mag();
+        if (d > R) return;
+        if (pairs && (pairs->count({f->seq_, joint.seq_}) || pairs->count({joint.seq_, f->seq_}))) return;
+        Pipe* pipe = network_.makePipe(joint, *f);
+        pipe->length_ = std::max(0.5 * R, d);
+        onPipe(*pipe, *f);
+        if (pairs) {
+            pairs->insert({f->seq_, joint.seq_});
+            pairs->insert({joint.seq_, f->seq_});
+        }
+    });
+}
+
+void FJointCellSpace::connect(FJoint& joint, const Global& model, double reach, PairSet* pairs) {
+    add(&joint);
+    joinNeighbours(joint, model, reach, pairs, [&](Pipe& pipe, FJoint& f) {
+        pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
+        f.pipes_.insert(&pipe);
+        joint.pipes_.insert(&pipe);
+    });
+}
+
+namespace {
+// l' = (n l + L / 2) / (n + 1), n += 1, and the pipe joins the joint's set.
+void attachPipe(FJoint& joint, Pipe& pipe) {
+    std::lock_guard<CheapSpinLock> guard(joint.lock_);
+    const double n = double(joint.pipeCount_);
+    joint.averageLength_.fromDouble((n * joint.averageLength_.toDouble() + 0.5 * pipe.length_) / (n + 1.0));
+    joint.pipeCount_ += 1;
+    joint.pipes_.insert(&pipe);
+}
+
+// V = V0 = pi l^2 w f
+void setVolumeFromLength(FJoint& joint, double volumeFactor) {
+    const double l = joint.averageLength_.toDouble();
+    joint.volume_ = M_PI * l * l * joint.aperture_ * volumeFactor;
+    joint.oldVolume_ = joint.volume_;
+}
+} // namespace
+
+void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connectFlag) {
+    add(&joint);
+    if (!connectFlag) return;
+    const double reach = model.state.fluidResolution * joint.springSize();
+    const double volumeFactor = model.state.fluidVolumeFactor;
+    joinNeighbours(joint, model, reach, nullptr, [&](Pipe& pipe, FJoint& f) {
+        network_.registerPipe(pipe);
+        attachPipe(joint, pipe);
+        attachPipe(f, pipe);
+        pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
+        setVolumeFromLength(f, volumeFactor);
+        setVolumeFromLength(joint, volumeFactor);
+    });
+}
+
+FJoint* FJointCellSpace::findClosest(const DVect3& point, double radius, bool skipSinkNodes) const {
+    FJoint* found = nullptr;
+    double best = radius;
+    const DVect3 r(radius, radius, radius);
+    forEachInBox(point - r, point + r, [&](FJoint* f) {
+        if (skipSinkNodes && (f->stateFlags_ & FJoint::sinkNodeBit)) return;
+        const double d = (f->position_ - point).mag();
+        if (d <= best && d <= radius) {
+            best = d;
+            found = f;
+        }
+    });
+    return found;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,123 @@
+#pragma once
+// Point-query grid of the fluid joints of one network. It takes the
+// geometry of the lattice's node cell space (about ten nodes per cell) and
+// keeps, per cell, a head joint and a chain of further joints: the chain
+// lists the head, then the newest, then older joints.
+//
+// The cell of a point p is (i, j, k), i = floor((p.x - origin.x) / cellSize)
+// clamped to 0..nx-1 (j, k alike); a point outside the grid falls into the
+// nearest border cell. A box is visited x outermost, then y, then z, and
+// each cell head first, then its chain.
+//
+// Changed by one caller at a time (the network's lock or the model thread);
+// queries only read.
+
+#include "gorsk/Vector.h"
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace morvellattice {
+
+class FJoint;
+class FluidJoint;
+class Global;
+
+class FJointCellSpace {
+public:
+    // Sequence-number pairs of joints already joined by a pipe.
+    using PairSet = std::set<std::pair<int64_t, int64_t>>;
+
+    explicit FJointCellSpace(FluidJoint& network) : network_(network) {}
+    FJointCellSpace(const FJointCellSpace&) = delete;
+    FJointCellSpace& operator=(const FJointCellSpace&) = delete;
+
+    // Frees the cells and links, then takes the grid of the model lattice's
+    // node cell space with every cell empty. Exception without a lattice or
+    // a sized node cell space.
+    void init(const Global& model);
+    // The same with a given grid (cellSize > 0, n >= 1 per axis).
+    void init(double cellSize, const DVect3& origin, int32_t nx, int32_t ny, int32_t nz);
+
+    // Puts joint into the cell of its position, once. Nothing before init.
+    void add(FJoint* joint);
+
+    // Adds joint and joins it by a pipe to every joint F within the box of
+    // half-width reach around it whose distance d <= R, R = the model's
+    // fluid resolution x the larger spring size of the two. With pairs, F is
+    // skipped when (F, joint) or (joint, F) is in it, and both orders are
+    // added for every new pipe. The pipe: fjoint1_ = joint, aperture the
+    // mean of the two, length max(R / 2, d). Pipe counts, mean lengths and
+    // volumes are left to the fluid initialisation.
+    void connect(FJoint& joint, const Global& model, double reach, PairSet* pairs);
+    // Adds a joint made during the run; with connectFlag joins it as connect
+    // does within half-width fluid resolution x its spring size, updating
+    // both ends' pipe counts and mean half-lengths under each end's lock,
+    // and their volumes pi l^2 aperture x the fluid volume factor.
+    void connectNew(FJoint& joint, const Global& model, bool connectFlag);
+
+    // The joint nearest point within radius (d <= radius), the last visited
+    // of equally near ones; sink nodes are ignored with skipSinkNodes. Null
+    // when none.
+    FJoint* findClosest(const DVect3& point, double radius, bool skipSinkNodes) const;
+
+    // Calls f(FJoint*) for every joint of the cells covering lo..hi, in the
+    // visiting order above; the joints of one cell once each.
+    template <typename F>
+    void forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const;
+
+    int32_t cellCount() const { return cellCount_; }
+    double cellSize() const { return cellSize_; }
+    const DVect3& origin() const { return origin_; }
+    int32_t nx() const { return nx_; }
+    int32_t ny() const { return ny_; }
+    int32_t nz() const { return nz_; }
+    // Cell index of point (clamped).
+    int32_t cellOf(const DVect3& point) const;
+
+private:
+    struct Cell {
+        FJoint* head = nullptr;
+        int32_t first = -1; // first chain link, -1 when none
+    };
+    struct ChainLink {
+        FJoint* joint = nullptr;
+        int32_t next = -1;
+    };
+
+    int32_t axisIndex(double v, double o, int32_t n) const;
+    void clear();
+    // Joins joint to the joints within reach; see connect and connectNew.
+    template <typename OnPipe>
+    void joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs, OnPipe&& onPipe);
+
+    FluidJoint& network_;
+    int32_t cellCount_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<ChainLink> links_;
+    double cellSize_ = 0.0;
+    DVect3 origin_;
+    int32_t nx_ = 0;
+    int32_t ny_ = 0;
+    int32_t nz_ = 0;
+};
+
+template <typename F>
+void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
+    if (cellCount_ == 0) return;
+    const int32_t i0 = axisIndex(lo.x(), origin_.x(), nx_), i1 = axisIndex(hi.x(), origin_.x(), nx_);
+    const int32_t j0 = axisIndex(lo.y(), origin_.y(), ny_), j1 = axisIndex(hi.y(), origin_.y(), ny_);
+    const int32_t k0 = axisIndex(lo.z(), origin_.z(), nz_), k1 = axisIndex(hi.z(), origin_.z(), nz_);
+    for (int32_t i = i0; i <= i1; ++i)
+        for (int32_t j = j0; j <= j1; ++j)
+            for (int32_t k = k0; k <= k1; ++k) {
+                const Cell& c = cells_[size_t(i + nx_ * (j + ny_ * k))];
+                if (!c.head) continue;
+                f(c.head);
+                for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next) f(links_[size_t(l)].joint);
+            }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,295 @@
+#pragma once
+// The fluid network of one process: every fluid joint (FJoint), pipe (Pipe)
+// and joint group (FJgroup), the cell space that finds joints near a point,
+// the sequence counters and the container-wide values the fluid passes
+// share. The model (Global) creates it at model initialisation when fluid
+// flow is on and deletes it with the model; readers outside the library see
+// it as IFJointContainer.
+//
+// Growth: createFJoints makes one joint per pre-existing-joint spring at
+// initialisation (the fluid initialisation then connects them);
+// createFJoint adds a joint for a spring that opens during the run and
+// connects it at once. Joints and pipes are only appended here; the
+// lattice's excavation removes them and then calls renumber, the cell
+// space's init and reinsertCellSpace.
+//
+// Numbers: a joint's seq_ and a pipe's seq_ come from per-process counters
+// and are unique within the network. The pipe counter always stays above
+// every pipe number in use, also after renumber, so that numbers stored in
+// a saved state resolve to one pipe.
+//
+// Threads: createFJoint may run on the mechanical workers; it holds lock_
+// for its whole duration (numbers, containers, cell space and pools change
+// one caller at a time). createFJoints, connect, renumber and
+// reinsertCellSpace run on the model thread while no pass runs. Group
+// creation and merging take lock_ too.
+//
+// Under a process domain the network registers new joints and pipes with
+// the domain (global ids from positions); without one nothing is
+// registered.
+
+#include "fluid/FJoint.h"
+#include "fluid/FJointCellSpace.h"
+#include "fluid/FJointGroup.h"
+#include "fluid/FluidElementArray.h"
+#include "fluid/IFJointContainer.h"
+#include "fluid/Pipe.h"
+#include "fluid/SinkRecord.h" // flow, leak-off and sink block
+#include "fluid/FluidTable.h"  // fluid table block
+
+#include "gorsk/CheapSpinLock.h"
+
+#include <mpi.h>
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+class SpringML;
+struct FluidElementOps;
+
+class FluidJoint : public IFJointContainer {
+public:
+    // Chunk size of the element containers on the worker pool.
+    static constexpr uint64_t chunkSize = 200;
+
+    FluidJoint();
+    virtual ~FluidJoint();
+    FluidJoint(const FluidJoint&) = delete;
+    FluidJoint& operator=(const FluidJoint&) = delete;
+
+    // ---- IFJointContainer ----
+    const IFJoint* getFJoint(uint64_t index) const override;
+    uint64_t getNumberFJoints() const override { return uint64_t(fjoints_.size()); }
+    const IPipe* getPipe(uint64_t index) const override;
+    uint64_t getNumberPipes() const override { return uint64_t(pipes_.size()); }
+    const double& maxFlowRate() const override { return maxFlowRate_; }
+    // Every open joint that is not a ghost gets the saturation.
+    void setSaturationAll(const double& saturation) override;
+    const IFJGroup* getGroups() const override { return groups_; }
+    // Every open joint takes its spring's temperature; "Applied rock
+    // temperature to %L1 fluid nodes."
+    QString applyRockTemperature() override;
+
+    // ---- Network growth ----
+    // One joint per spring of the lattice's list, in list order, that has a
+    // joint property; a spring with flag bit 0 set is appended to skipped
+    // instead (even with a joint property). fjoints_ is emptied first
+    // (nothing destroyed). Joint: position the midpoint of the end nodes,
+    // aperture the spring's joint aperture. No pipe is made.
+    void createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped);
+    // The joint of a spring that opened, or null when the spring has flag
+    // bit 19 (no fluid joint) set. Its seq_ lies above the last joint's;
+    // saturation 1, pressureFree_ = connect, aperture max(l, 1e-6) with
+    // l = the given aperture when positive, else 1e-4 x resolution x the
+    // mean size factor of the end nodes (the sub-lattice resolution while a
+    // sub-lattice is active). With connect it is joined to its neighbours
+    // (FJointCellSpace::connectNew). std::out_of_range for an end outside
+    // the node vector.
+    FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,
+                         double aperture = 0.0);
+    // A pipe numbered from the pipe counter (above the last pipe's number)
+    // between first and second (fjoint1_ = first), appended to pipes_.
+    // Ends' pipe sets, registration and values are the caller's. Called
+    // under lock_ or on the model thread.
+    Pipe* makePipe(FJoint& first, FJoint& second);
+    // Under a process domain: enters the pipe's number and global id into
+    // the domain's maps. Nothing without one.
+    void registerPipe(Pipe& pipe);
+
+    // ---- Excavation support ----
+    // Joints take their index as seq_; pipes' seq1_/seq2_ follow. The joint
+    // counter becomes the joint count, the pipe counter the larger of the
+    // pipe count and (largest pipe number + 1).
+    void renumber();
+    // Adds every joint, in container order, to the cell space.
+    void reinsertCellSpace();
+
+    // ---- Queries ----
+    // The non-ghost pipe whose mean squared distance from point to its two
+    // ends is smallest, the first of equal ones; null without pipes.
+    Pipe* findClosestPipe(const DVect3& point) const;
+
+    // ---- Groups ----
+    // A new empty group at the head of the list. Caller holds lock_.
+    FJgroup* createGroup();
+    // Destroys every group (clearing its members' group_) and empties the
+    // list.
+    void deleteGroups();
+
+    // ---- Numbers ----
+    int64_t nextFJointSeq() { return int64_t(fjointSeqCounter_.fetch_add(1)); }
+    int64_t nextPipeSeq() { return int64_t(pipeSeqCounter_.fetch_add(1)); }
+    // The two-fluid switch of the network (fluid table).
+    bool isSingleFluid() const { return singleFluid_; }
+
+    // The operations through which the lattice core reaches fluid joints
+    // (fluid/FluidElementAccess.h); the first network installs them. Parts
+    // of the network built elsewhere fill their own entries (flow
+    // coefficient of the fluid table, simplified connection) by assigning
+    // them; entries whose part is missing raise StageUnavailable.
+    static FluidElementOps& elementOps();
+
+    // ---- Members (declaration order of the data model) ----
+    MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only
+    FJointArray fjoints_; // in creation order
+    PipeArray pipes_;     // in creation order
+    std::map<int32_t, PipeArray> pipeLevels_;    // by thermal step level
+    std::map<int32_t, FJointArray> jointLevels_; // by thermal step level
+    std::unique_ptr<FJointCellSpace> cellSpace_;
+    double timeStep_ = 0.0;
+    double timeStepReserve_ = 0.0;
+    double timeStepDivisor_ = 1.2;
+    double compressibilityDiagnostic_ = 0.0;
+    double timeStep1_ = 0.0;
+    double advectionTimeStep_ = 1e50;
+    double maxFlowRate_ = 0.0; // largest pipe flow rate of the last flow pass
+    double flowCalibrationFactor_ = 1.0;
+    int32_t singleFluidIndex_ = -1;
+    bool singleFluid_ = true;
+    int32_t fluidIndexA_ = -1;
+    int32_t fluidIndexB_ = -1;
+    // Carried in the saved state.
+    double reservedDistributionMean_ = 0.0;
+    double reservedDistributionDeviation_ = 0.0;
+    QString reservedDistributionName_;
+    std::atomic<int32_t> fjointSeqCounter_{0};
+    std::atomic<int32_t> pipeSeqCounter_{0};
+    CheapSpinLock lock_;
+    FJgroup* groups_ = nullptr; // newest first
+    // Number maps of rank 0 while it stores the network under a process domain.
+    std::map<int64_t, int64_t> savedJointIndex_;
+    std::map<int64_t, int64_t> savedPipeIndex_;
+
+    // ---- Additions of other parts of the network (marked blocks) ----
+
+    // ---- Fluid table and flow calibration (FluidJointTables.cpp) ----
+    // Rebuilds fluidTable_ from the model's fluids (FluidTable::build) and
+    // copies its selection into singleFluidIndex_, singleFluid_,
+    // fluidIndexA_ and fluidIndexB_. Exception, changing nothing, when the
+    // "Fluid Type" (or in two-fluid mode the base or high-viscosity fluid
+    // type) names no fluid of the model.
+    void buildFluidTable(const ModelData& model);
+    // flowCalibrationFactor_ = the model's "flow calibration factor" table
+    // read at "fluid resolution dsb" (fluid/FlowCalibration.h); Exception
+    // "Values are inconsistent on table 'flow calibration factor'".
+    void applyFlowCalibration(const ModelData& model);
+    // Carter coefficient and spurt of the current fluid are in
+    // fluidTable_.current(); the per-spring choice is
+    // Global::carterLeakoffParameters.
+    FluidTable fluidTable_;
+
+    // ---- Flow law and flow pass (FluidJointFlow.cpp) ----
+    // Both passes skip ghost pipes, pipes that are not open, pipes between
+    // two wellbore joints (springs of an open-hole or tunnel cluster) and
+    // pipes with aperture <= 0. Heads H = p + rho g z with the model's
+    // gravity as stored; dH = H2 - H1 drawn from a dry joint counts as 0.
+    //
+    // Conductance pass: C of every pipe (PipeFlow::conductance), added to
+    // both joints' unitRate_ and C L to their maxRate_; stored as the pipe's
+    // conductance_.
+    void computeConductances();
+    // Zeroes the clusters' pressure drops, runs applyLeakoff, then per pipe
+    // (also impermeable ones skipped): with updateConductance a new C (the
+    // pipe's aperture first follows its joints' when apertures may change
+    // outside initialisation; saturated wide joints are grouped), else the
+    // stored one; q = C dH (3 - 2 s) s^2 with s the upstream saturation,
+    // added to both joints' flow sums; with a borehole network (proppant
+    // settings) also proppant and second-fluid transport. Sets maxFlowRate_
+    // and the model's apparent viscosity (mean of S / (12 C)).
+    //
+    // Both run on the worker pool, adding into a joint under its lock.
+    // Exception without a model and lattice, or without a current fluid.
+    void computeFlowRates(bool initialisation, bool updateConductance);
+
+    // ---- Joint preparation, leak-off and sink monitoring (FluidJointLeakoff.cpp) ----
+    // Before the first time step, in this order (conductance pass between
+    // the second and the third): pipe sums zeroed, zero apertures marked
+    // inactive, apertures at least 1e-6 m (1e-4 m for injecting joints);
+    // averageLength_ += L / 2 and pipeCount_ += 1 at both ends of every
+    // non-ghost pipe; averageLength_ /= pipeCount_.
+    void prepareJoints();
+    void accumulatePipeLengths();
+    void averagePipeLengths();
+    // Every open non-ghost joint: flow sums zeroed; with Carter leak-off on,
+    // the leak-off clock starts once an end node lies outside its active
+    // cluster, and a joint 10 kPa above its spring's reference pressure
+    // loses g = pi r^2 f 2 C / sqrt(tau) (the spurt volume in the first
+    // step): flowRate_ = -g, leakoffVolume_ and the cluster's total grow by
+    // g dt.
+    void applyLeakoff();
+    // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
+    // cluster on each open owned joint's spring, under the cluster's lock.
+    void accumulateClusterApertures();
+    // After every fluid step: activates a pending sink whose threshold is
+    // reached; otherwise, while inactive, pressureSum = sum of the open
+    // owned sink joints' pressures (over all processes).
+    void sinkPostStep();
+    // sink_.flowRate = inflow into sink joints from their open, owned,
+    // non-sink neighbours off cluster springs; sink_.temperature its
+    // flow-weighted mean (0 without inflow).
+    void sumSinkInflow();
+    // One joint's flows into sink joints (bit 27 joints of an active sink
+    // owned here). Flow mode: monitor.flowRate += q, monitor.temperature +=
+    // q T. Heat mode: e = ((T + temperature) / 2 - referenceTemperature) q
+    // factor1 factor2; power += e, energy += e dt (the model's step).
+    void sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1, double factor2,
+                           double referenceTemperature, bool heatMode) const;
+
+    // ---- Initial pressures, faces, sink and cluster hold (InitialPressures.cpp) ----
+    // Pressures relative to the reference R = "override min. stress
+    // reference value" x 6894.757 (field units) or x 1e6. Visited joints:
+    // not ghost, open, matching the set type. Negative pressures without
+    // cavitation pressure become 0 with saturation 0.
+    //
+    // P = (elevation - z) gradient + base - R (SI arguments), relaxed
+    // towards the current pressure by factor, overridden by seam pressures;
+    // with springsToo also every open non-ghost spring (without fluid joint
+    // when storing on springs) at its midpoint elevation. Appends
+    // "\nPressures for elevation %1ft|m were set to %L2 joints and %L3
+    // springs" to message.
+    void setPressureByElevation(QString& message, bool fieldUnits, double base, double gradient, double elevation,
+                                int32_t setType, const QString& name, bool springsToo, bool storeOnSpring,
+                                bool seamPressures, bool relax, double relaxationFactor);
+    // P = pressure - R on every visited joint (none for set type 0),
+    // counted also with zero aperture; with springsToo on every non-ghost
+    // spring as matrix pressure. Appends "Uniform pressure %L1 psi|MPa was
+    // applied to ..." to message; returns true.
+    bool setUniformPressure(bool fieldUnits, double pressure, int32_t setType, const QString& name, bool springsToo,
+                            bool storeOnSpring, bool seamPressures, QString& message, bool relax,
+                            double relaxationFactor);
+    // Fixes pressure - R, saturated, on the non-ghost joints with aperture
+    // > 0 on face 1..6 (north, south, east, west, top, bottom); other codes
+    // change nothing.
+    void setFacePressure(double pressure, int32_t face);
+    // Set types: 0 all; 1 joint-set joints, by name ("all" anywhere in the
+    // name, any case, selects all of them); 2 joints off joint sets; 3 both
+    // (named joint-set joints); other values as 1 with bit 0, else bit 1
+    // excludes joint-set joints.
+    static bool matchesPressureSet(const FJoint& joint, int32_t setType, const QString& name);
+    // Marks the sink joints (bit 25) inside the sink cylinder, or the one
+    // closest to a point sink, and their neighbours (bit 27), into
+    // sink_.joints; failures are information messages.
+    void identifySinkJoints();
+    // Fixes the sink joints at the sink pressure and activates the sink;
+    // returns the message lines (none on success).
+    QStringList activateSink();
+    // The held clusters' inside joints: freed when the hold mode is 0,
+    // fixed without injection when it is 1.
+    void applyClusterHoldMode();
+    // While the hold mode is 1: the held clusters' inside joints at the hold
+    // pressure and proppant concentration, fixed, saturated, no injection.
+    void holdClusterPressures();
+
+    SinkRecord sink_;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,412 @@
+// The conductance pass and the flow pass of the fluid network: the pipe
+// flow law (PipeFlow) applied to every pipe on the worker pool, the flows
+// added into both joints' sums, proppant and second-fluid transport along
+// the pipes and the grouping of saturated wide joints.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/NetworkFluids.h"
+#include "fluid/PipeFlow.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+// Per-thread sums of one pass, reduced by the driver in thread order.
+struct FlowThreadRecord {
+    double maxFlow = 0.0;
+    double viscositySum = 0.0;
+    int32_t count = 0;
+};
+
+// Everything a pipe worker reads besides the pipe and its joints.
+struct FlowPass {
+    FluidJoint* network = nullptr;
+    NetworkFluids fluids;
+    PipeFlow::Settings law;
+    bool flowPass = false; // false: conductance pass
+    bool updateConductance = true;
+    bool apertureFollowsJoints = false;
+    bool groupOption = false;
+    double groupAperture = 0.0; // the fixed cap: saturated joints group through pipes this wide
+    bool proppant = false;      // proppant settings exist (a borehole network)
+    double particleDiameter = 0.0;
+    double screenOutRatio = 1.0;
+    double settlingGravity = 9.81;
+    const std::vector<DVect3>* settlingTable = nullptr;
+    double dt = 0.0;
+    FlowThreadRecord* records = nullptr; // one per participant
+};
+
+// Per-thread records on the stack for up to 32 pool threads, else on the heap.
+class ThreadRecords {
+public:
+    explicit ThreadRecords(morvel::ThreadPool* pool) : count_(size_t(pool ? pool->getNumberOfThreads() : 0) + 1) {
+        if (count_ > stackCount) heap_.resize(count_);
+    }
+    FlowThreadRecord* data() { return count_ > stackCount ? heap_.data() : stack_; }
+    size_t size() const { return count_; }
+
+private:
+    static constexpr size_t stackCount = 33;
+    size_t count_;
+    FlowThreadRecord stack_[stackCount];
+    std::vector<FlowThreadRecord> heap_;
+};
+
+// A joint on a spring of an open-hole or perforation-tunnel cluster.
+bool isWellbore(const FJoint& joint) {
+    if (!joint.spring_ || !joint.spring_->fluidLink_) return false;
+    const Clust* c = Clust::ofSpring(*joint.spring_);
+    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
+}
+
+Global& modelOf(const char* operation) {
+    Global* model = Global::instance();
+    if (!model) throw Exception("%1 needs a model", operation);
+    return *model;
+}
+
+void addUnderLock(FJoint& joint, double conductance, double conductanceLength) {
+    joint.lock_.acquire();
+    joint.unitRate_.accumulate(conductance);
+    joint.maxRate_.accumulate(conductanceLength);
+    joint.lock_.release();
+}
+
+// Fluid values of one pipe: mu, phi and n of the current fluid, or the
+// two-fluid mix at the joints' mean fraction (power-law viscosities from
+// the last-but-one flow).
+void pipeFluid(const FlowPass& pass, const Pipe& pipe, double w, double& mu, double& phi, double& n) {
+    const NetworkFluids& f = pass.fluids;
+    if (f.single || pass.law.initialisation) {
+        mu = f.current.viscosity;
+        phi = f.current.flowCoefficient;
+        n = f.current.behaviorIndex;
+        return;
+    }
+    const double K = f.current.consistencyIndex;
+    const double muBase = PipeFlow::apparentViscosity(f.base, K, w, pipe.length_, pipe.previousFlowRate_);
+    const double muHigh = PipeFlow::apparentViscosity(f.high, K, w, pipe.length_, pipe.previousFlowRate_);
+    const double fraction = 0.5 * (pipe.fjoint1_->fluidFraction_ + pipe.fjoint2_->fluidFraction_);
+    PipeFlow::mixFluids(muBase, muHigh, f.base.behaviorIndex, f.high.behaviorIndex, fraction, mu, phi, n);
+}
+
+// The flow law for one pipe; in the flow pass also the perforation
+// pressure drop of a crossed cluster and the apparent-viscosity sum.
+PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, double dH, double mu, double phi, double n, double w,
+                                 FlowThreadRecord& record) {
+    const FJoint& a = *pipe.fjoint1_;
+    const FJoint& b = *pipe.fjoint2_;
+    const NetworkFluids& f = pass.fluids;
+
+    PipeFlow::Channel ch;
+    ch.aperture = pipe.aperture_;
+    ch.effectiveAperture = w;
+    ch.length = pipe.length_;
+    ch.flowRate = pipe.flowRate_;
+    ch.pipeCountSum = a.pipeCount_ + b.pipeCount_;
+    ch.meanConcentration = 0.5 * (a.proppantConcentration_ + b.proppantConcentration_);
+    ch.meanProppantStress = 0.5 * (a.proppantStress_ + b.proppantStress_);
+    ch.pluggedWithFines = a.pluggedWithFines_ || b.pluggedWithFines_;
+    ch.headDifference = dH;
+    ch.inertialDensity = f.current.density;
+    if (Clust* c = pipe.boundaryCluster_) {
+        if (pass.flowPass && c->pipeCount_ > 0) {
+            c->lock_.acquire();
+            c->pressureDrop_ += std::fabs(dH) / c->pipeCount_;
+            c->lock_.release();
+        }
+        if (c->perfFrictionCoefficient_ != 0.0) {
+            const double rho = 0.5 * (f.density(a.fluidFraction_) + f.density(b.fluidFraction_));
+            ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
+        }
+    }
+
+    const bool singleNonNewtonian = f.single && f.current.behaviorIndex != 1.0;
+    const PipeFlow::Result r = PipeFlow::conductance(ch, pass.law, mu, phi, n, singleNonNewtonian, f.current);
+    if (!r.throughPack) pipe.flowCorrection_ = r.inertialCorrection;
+    if (pass.flowPass && !pass.law.initialisation) {
+        record.viscositySum += r.conductance != 0.0 ? r.apertureTerm / (12.0 * r.conductance) : f.current.viscosity;
+        ++record.count;
+    }
+    return r;
+}
+
+// Merges the groups of two saturated joints under the network's lock: a
+// joint without a group joins the other's; of two groups the list head
+// survives, else the first joint's; two ungrouped joints start a new group.
+void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
+    network.lock_.acquire();
+    FJgroup* ga = a.group_;
+    FJgroup* gb = b.group_;
+    if (!ga && !gb) {
+        FJgroup* g = network.createGroup();
+        g->fjoints_.push_back(&a);
+        g->fjoints_.push_back(&b);
+        a.group_ = g;
+        b.group_ = g;
+    } else if (!ga) {
+        gb->fjoints_.push_back(&a);
+        a.group_ = gb;
+    } else if (!gb) {
+        ga->fjoints_.push_back(&b);
+        b.group_ = ga;
+    } else if (ga != gb) {
+        if (gb == network.groups_)
+            FJgroup::merge(gb, ga, network.groups_);
+        else
+            FJgroup::merge(ga, gb, network.groups_);
+    }
+    network.lock_.release();
+}
+
+void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+    FlowPass& pass = *static_cast<FlowPass*>(data);
+    const PipeArray& pipes = pass.network->pipes_;
+    const NetworkFluids& f = pass.fluids;
+    const double g = pass.law.gravity;
+    FlowThreadRecord& record = pass.records[thread];
+    for (PipeArray::Iterator it = first; it != last; ++it) {
+        Pipe& pipe = **it;
+        if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.aperture_ <= 0.0) continue;
+        FJoint& a = *pipe.fjoint1_;
+        FJoint& b = *pipe.fjoint2_;
+        if (isWellbore(a) && isWellbore(b)) continue;
+
+        // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1)
+        const double dH = PipeFlow::headDifference(
+            PipeFlow::head(a.pressure_, f.density(a.fluidFraction_), g, a.position_.z()),
+            PipeFlow::head(b.pressure_, f.density(b.fluidFraction_), g, b.position_.z()), a.saturation_, b.saturation_);
+        const double w =
+            PipeFlow::effectiveAperture(pipe.aperture_, pass.law.capMode, pass.law.clusterCapFactor,
+                                        pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
+        double mu = 0.0, phi = 0.0, n = 1.0;
+        pipeFluid(pass, pipe, w, mu, phi, n);
+        const double C = pipeConductance(pass, pipe, dH, mu, phi, n, w, record).conductance;
+
+        // Sum C and C L at both ends.
+        addUnderLock(a, C, C * pipe.length_);
+        addUnderLock(b, C, C * pipe.length_);
+        pipe.conductance_ = C;
+    }
+}
+
+void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+    FlowPass& pass = *static_cast<FlowPass*>(data);
+    const PipeArray& pipes = pass.network->pipes_;
+    const NetworkFluids& f = pass.fluids;
+    const double g = pass.law.gravity;
+    const double dt = pass.dt;
+    FlowThreadRecord& record = pass.records[thread];
+    for (PipeArray::Iterator it = first; it != last; ++it) {
+        Pipe& pipe = **it;
+        if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.isImpermeable() || pipe.aperture_ <= 0.0) continue;
+        FJoint& a = *pipe.fjoint1_;
+        FJoint& b = *pipe.fjoint2_;
+        const bool wellboreA = isWellbore(a);
+        const bool wellboreB = isWellbore(b);
+        if (wellboreA && wellboreB) continue;
+
+        // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1), none drawn from a dry joint
+        const double rhoA = f.density(a.fluidFraction_);
+        const double rhoB = f.density(b.fluidFraction_);
+        const double dH = PipeFlow::headDifference(PipeFlow::head(a.pressure_, rhoA, g, a.position_.z()),
+                                                   PipeFlow::head(b.pressure_, rhoB, g, b.position_.z()), a.saturation_,
+                                                   b.saturation_);
+
+        if (pass.updateConductance && pass.apertureFollowsJoints)
+            pipe.aperture_ = wellboreA ? b.aperture_ : (wellboreB ? a.aperture_ : 0.5 * (a.aperture_ + b.aperture_));
+        const double w =
+            PipeFlow::effectiveAperture(pipe.aperture_, pass.law.capMode, pass.law.clusterCapFactor,
+                                        pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
+        double mu = 0.0, phi = 0.0, n = 1.0;
+        pipeFluid(pass, pipe, w, mu, phi, n);
+
+        double C = pipe.conductance_;
+        if (pass.updateConductance) {
+            C = pipeConductance(pass, pipe, dH, mu, phi, n, w, record).conductance;
+            pipe.conductance_ = C;
+            if (pass.groupOption && a.saturation_ > 0.999 && b.saturation_ > 0.999) {
+                for (FJoint* j : {&a, &b}) {
+                    j->lock_.acquire();
+                    j->setAuxValue(0.0);
+                    j->lock_.release();
+                }
+                // Wide enough: the fixed cap, x sqrt(mu / mu_high) with two fluids.
+                const double wide = f.single || !(f.high.viscosity > 0.0)
+                                        ? pass.groupAperture
+                                        : pass.groupAperture * std::sqrt(mu / f.high.viscosity);
+                if (a.saturation_ > 0.999 && b.saturation_ > 0.999 && pipe.aperture_ >= wide)
+                    groupJoints(*pass.network, a, b);
+            }
+        }
+
+        // q = C dH (3 - 2 s) s^2, s the saturation of the joint it comes from
+        pipe.previousFlowRate_ = pipe.flowRate_;
+        double q = C * dH;
+        const double s = q > 0.0 ? b.saturation_ : (q < 0.0 ? a.saturation_ : 0.0);
+        q *= PipeFlow::saturationWeight(s);
+        pipe.flowRate_ = q;
+        pipe.stepLevel_ = 0;
+        record.maxFlow = std::max(record.maxFlow, std::fabs(q));
+
+        // Proppant carried by the flow and settling along z, u; second fluid t.
+        double u = 0.0;
+        double t = 0.0;
+        if (pass.proppant && !pass.law.initialisation) {
+            const double d = pass.particleDiameter;
+            const double drho = pass.law.particleDensity - 0.5 * (rhoA + rhoB);
+            const double vs = mu != 0.0 ? drho * -pass.settlingGravity * d * d / (18.0 * mu) : 0.0;
+            double v = 0.0;
+            if (vs < 0.0) {
+                const double c = 0.5 * (a.proppantConcentration_ + b.proppantConcentration_);
+                const double h = pass.settlingTable ? PipeFlow::settlingFactor(*pass.settlingTable, c) : 1.0;
+                v = pipe.aperture_ * vs * (a.position_.z() - b.position_.z()) * h;
+            }
+            const double U = (v + q) * dt;
+            const bool plugged = a.pluggedWithFines_ || b.pluggedWithFines_;
+            const double screen = pass.particleDiameter * pass.screenOutRatio;
+            auto accepts = [&](const FJoint& to) {
+                return to.proppantStress_ == 0.0 && pass.law.maxConcentration > to.proppantConcentration_ &&
+                       screen < to.aperture_ && !plugged;
+            };
+            if (v + q > 0.0)
+                u = std::min(accepts(a) ? U * b.proppantConcentration_ : 0.0,
+                             0.5 * b.proppantConcentration_ * b.volume_);
+            else
+                u = std::max(accepts(b) ? U * a.proppantConcentration_ : 0.0,
+                             -0.5 * a.proppantConcentration_ * a.volume_);
+            if (!f.single) {
+                if (q > 0.0)
+                    t = std::min(a.fluidFraction_ < 1.0 ? q * dt * b.fluidFraction_ : 0.0,
+                                 0.5 * b.fluidFraction_ * b.volume_);
+                else
+                    t = std::max(b.fluidFraction_ < 1.0 ? q * dt * a.fluidFraction_ : 0.0,
+                                 -0.5 * a.fluidFraction_ * a.volume_);
+            }
+        }
+
+        // Into fjoint1 +q, into fjoint2 -q; with a new conductance C and C L at both ends.
+        const double CL = pass.updateConductance ? C * pipe.length_ : 0.0;
+        a.lock_.acquire();
+        if (q > 0.0)
+            a.inflowRate_.accumulate(q);
+        else
+            a.outflowRate_.accumulate(q);
+        a.flowRate_.accumulate(q);
+        if (pass.updateConductance) {
+            a.unitRate_.accumulate(C);
+            a.maxRate_.accumulate(CL);
+        }
+        a.proppantExchange_.accumulate(u);
+        if (t != 0.0 && a.volume_ > 0.0) a.volumeChange_ += t / a.volume_;
+        a.lock_.release();
+        b.lock_.acquire();
+        if (q > 0.0)
+            b.outflowRate_.accumulate(-q);
+        else
+            b.inflowRate_.accumulate(-q);
+        b.flowRate_.accumulate(-q);
+        if (pass.updateConductance) {
+            b.unitRate_.accumulate(C);
+            b.maxRate_.accumulate(CL);
+        }
+        b.proppantExchange_.accumulate(-u);
+        if (t != 0.0 && b.volume_ > 0.0) b.volumeChange_ -= t / b.volume_;
+        b.lock_.release();
+    }
+}
+
+FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisation) {
+    const Global::State& st = model.state;
+    FlowPass pass;
+    pass.network = &network;
+    pass.fluids = NetworkFluids::of(network);
+    PipeFlow::Settings& law = pass.law;
+    law.calibration = network.flowCalibrationFactor_;
+    law.gravity = st.gravity;
+    law.initialisation = initialisation;
+    law.capMode = st.apertureCapMode;
+    law.clusterCapFactor = st.clusterCapFactor;
+    law.fixedCap = st.fixedApertureCap;
+    law.maxConcentration = st.maxPackingFraction;
+    law.packingFraction = st.viscosityConcentrationLimit;
+    law.packedPipeOption = st.allowScreenOut;
+    law.permeabilityMethod = st.permeabilityMethod;
+    law.slurryEffect = st.slurryViscosityEffect;
+    law.particleDensity = st.particleDensity;
+    pass.particleDiameter = st.particleDiameter;
+    pass.screenOutRatio = st.screenOutRatio;
+    if (const FluidBHContainer* bh = model.boreholeNetwork()) {
+        pass.proppant = true;
+        law.particleDensity = bh->particleDensity_;
+        law.slurryEffect = bh->slurryViscosityEffect_;
+        pass.screenOutRatio = bh->screenOutRatio_;
+    }
+    pass.settlingGravity = st.gravity != 0.0 ? st.gravity : 9.81;
+    const Lattice* lattice = model.L();
+    if (lattice && lattice->modelData_)
+        pass.settlingTable = &lattice->modelData_->proppant.settlingVelocityVsConcentration;
+    pass.dt = network.timeStep_;
+    pass.groupAperture = st.fixedApertureCap;
+    return pass;
+}
+
+} // namespace
+
+void FluidJoint::computeConductances() {
+    const Global& model = modelOf("FluidJoint::computeConductances");
+    FlowPass pass = preparePass(*this, model, false);
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    ThreadRecords records(pool);
+    pass.records = records.data();
+    pipes_.run(conductanceWorker, &pass, true, pool);
+}
+
+void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
+    Global& model = modelOf("FluidJoint::computeFlowRates");
+    if (Lattice* lattice = model.L())
+        for (Clust* c : lattice->clusters_)
+            c->pressureDrop_ = 0.0;
+    applyLeakoff();
+    advectionTimeStep_ = 1e50;
+
+    const Global::State& st = model.state;
+    FlowPass pass = preparePass(*this, model, initialisation);
+    pass.flowPass = true;
+    pass.updateConductance = updateConductance;
+    pass.apertureFollowsJoints = st.allowApertureChange && !initialisation;
+    pass.groupOption = !initialisation && !groups_ && st.apertureCapMode == 1 && st.apertureCapEffect == 1;
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    ThreadRecords records(pool);
+    pass.records = records.data();
+    pipes_.run(flowWorker, &pass, true, pool);
+
+    double maxFlow = 0.0;
+    double viscositySum = 0.0;
+    int64_t count = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const FlowThreadRecord& r = records.data()[i];
+        maxFlow = std::max(maxFlow, r.maxFlow);
+        viscositySum += r.viscositySum;
+        count += r.count;
+    }
+    maxFlowRate_ = maxFlow;
+    model.state.apparentViscosity = viscositySum / double(count > 0 ? count : 1);
+}
+
+} // namespace morvellattice

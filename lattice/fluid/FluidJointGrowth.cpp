@@ -1,0 +1,111 @@
+// Growth of the fluid network: the joints of the whole lattice at model
+// initialisation and the joint of a spring that opens during the run.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint32_t listedInsteadBit = 0x1;     // flag bit 0
+constexpr uint32_t noFluidJointBit = 1u << 19; // sub-lattice and calibration springs
+
+DVect3 midpoint(const Lattice& lattice, const SpringML& spring) {
+    return (lattice.nodeAt(spring.end1()).position_ + lattice.nodeAt(spring.end2()).position_) * 0.5;
+}
+
+} // namespace
+
+void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped) {
+    fjoints_.clear();
+    fjoints_.resetChunks();
+    for (SpringML* spring : lattice.springs_) {
+        if (!spring) continue;
+        if (spring->getFlags() & listedInsteadBit) {
+            skipped.push_back(spring);
+            continue;
+        }
+        if (!spring->hasJointProp()) continue;
+        const DVect3 position = midpoint(lattice, *spring);
+        FJoint* joint = new FJoint(nextFJointSeq());
+        fjoints_.push_back(joint);
+        joint->spring_ = spring;
+        spring->setFluidElement(joint);
+        joint->position_ = position;
+        joint->aperture_ = spring->aperture_;
+    }
+    fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
+}
+
+FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,
+                                 double aperture) {
+    if (spring.getFlags() & noFluidJointBit) return nullptr;
+    std::lock_guard<CheapSpinLock> guard(lock_);
+    // A spring has one fluid joint at most.
+    if (FJoint* existing = spring.getFluidElement()) return existing;
+
+    // Every lookup that can fail comes before the joint exists.
+    const Node& end1 = lattice.nodeAt(spring.end1());
+    const Node& end2 = lattice.nodeAt(spring.end2());
+    const DVect3 position = (end1.position_ + end2.position_) * 0.5;
+    double l = model.state.resolution * 0.5 * (end1.sizeFactor_ + end2.sizeFactor_);
+    if (model.isSubLatticeActive()) l = model.finestResolution();
+
+    // The new joint numbers above the last one.
+    int64_t seq = nextFJointSeq();
+    if (!fjoints_.empty() && fjoints_.back() && fjoints_.back()->seq_ >= seq) {
+        seq = fjoints_.back()->seq_ + 1;
+        fjointSeqCounter_.store(int32_t(seq + 1));
+    }
+    FJoint* joint = new FJoint(seq);
+    fjoints_.add(joint);
+    joint->spring_ = &spring;
+    {
+        std::lock_guard<CheapSpinLock> springGuard(spring.lock_);
+        spring.setFluidElement(joint);
+    }
+    joint->position_ = position;
+
+    morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    if (domain && domain->isInitialized()) {
+        const double p[3] = {position.x(), position.y(), position.z()};
+        domain->registerFJoint(seq, domain->cellKeyOfPoint(p));
+        if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(seq);
+    }
+
+    joint->saturation_ = 1.0;
+    joint->pressureFree_ = connect;
+    // w = max(l, 1e-6), l the given aperture or 1e-4 x the spring's size.
+    l = aperture > 0.0 ? aperture : l * 1e-4;
+    joint->aperture_ = std::max(l, 1e-6);
+    cellSpace_->connectNew(*joint, model, connect);
+    return joint;
+}
+
+// ---- Model-build entry points ----
+namespace fluidnetwork {
+
+void createFluidNetwork(Global& global) { global.adoptFluidNetwork(new FluidJoint()); }
+
+void createFJoints(FluidJoint& network, ModelData&, std::vector<SpringML*>& creationList) {
+    Lattice& lattice = Lattice::ofModel("FluidJoint::createFJoints");
+    network.createFJoints(lattice, creationList);
+}
+
+} // namespace fluidnetwork
+
+} // namespace morvellattice

@@ -1,0 +1,245 @@
+// Joint preparation before the first time step, Carter leak-off into the
+// rock, the clusters' aperture statistics and the sink monitoring of the
+// fluid network.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/LeakOff.h"
+#include "fluid/SimplifiedLogic.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+Global& modelOf(const char* operation) {
+    Global* model = Global::instance();
+    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
+    return *model;
+}
+
+// The pressure a joint must exceed to leak off: the pore pressure of the
+// rock around its spring.
+double leakoffReferencePressure(const SpringData& spring) { return spring.matrixPressure_; }
+
+bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
+    return !lattice.nodeAt(spring.end1_).hasState(Node::InCluster) ||
+           !lattice.nodeAt(spring.end2_).hasState(Node::InCluster);
+}
+
+bool mpiActive() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    if (!domain || !domain->isInitialized()) return false;
+    int initialised = 0, finalised = 0;
+    MPI_Initialized(&initialised);
+    MPI_Finalized(&finalised);
+    return initialised && !finalised;
+}
+
+struct LeakoffPass {
+    FluidJoint* network;
+    Global* model;
+    const Lattice* lattice;
+    bool active;
+    double time;
+    double dt;
+    double areaFactor;
+};
+
+// Per joint: flow sums zeroed; g = A 2 C / sqrt(tau) (A spurt / dt at
+// tau = 0) leaves a joint 10 kPa above its spring's reference pressure.
+void leakoffWorker(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
+    const FJointArray& joints = pass.network->fjoints_;
+    for (FJointArray::Iterator it = first; it != last; ++it) {
+        FJoint& j = **it;
+        if (joints.isGhost(&j) || !j.isOpen()) continue;
+        j.flowRate_.reset();
+        j.inflowRate_.reset();
+        j.outflowRate_.reset();
+        if (!pass.active) continue;
+
+        const SpringML& spring = *j.spring_;
+        if (j.leakoffStartTime_ < 0.0 && eitherEndOutsideCluster(*pass.lattice, spring) && j.cluster_ &&
+            j.cluster_->active_)
+            j.leakoffStartTime_ = pass.time;
+        if (j.leakoffStartTime_ < 0.0 || !(j.aperture_ > 0.0) ||
+            j.pressure_ < leakoffReferencePressure(spring) + LeakOff::pressureMargin)
+            continue;
+
+        double C = 0.0, spurt = 0.0;
+        pass.model->carterLeakoffParameters(spring, C, spurt);
+        const double area = LeakOff::jointArea(j.averageLength_.toDouble(), pass.areaFactor);
+        const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
+        j.flowRate_.fromDouble(-g);
+        j.leakoffVolume_ += g * pass.dt;
+        if (j.cluster_ && j.isOwnedHere()) {
+            j.cluster_->lock_.acquire();
+            j.cluster_->totalCarterLeakoff_ += g * pass.dt;
+            j.cluster_->lock_.release();
+        }
+    }
+}
+
+} // namespace
+
+// ---- Joint preparation ----
+
+void FluidJoint::prepareJoints() {
+    for (FJoint* j : fjoints_) {
+        j->pipeCount_ = 0;
+        j->averageLength_.reset();
+        j->unitRate_.reset();
+        j->maxRate_.reset();
+        if (j->aperture_ == 0.0) j->inactive_ = true;
+        j->aperture_ = std::max(j->aperture_, 1e-6);
+        if (j->injectionRate_ != 0.0) j->aperture_ = std::max(j->aperture_, 1e-4);
+    }
+}
+
+void FluidJoint::accumulatePipeLengths() {
+    for (Pipe* p : pipes_) {
+        if (pipes_.isGhost(p)) continue;
+        for (FJoint* j : {p->fjoint1_, p->fjoint2_}) {
+            if (!j) continue;
+            j->lock_.acquire();
+            j->averageLength_.accumulate(0.5 * p->length_);
+            ++j->pipeCount_;
+            j->lock_.release();
+        }
+    }
+}
+
+void FluidJoint::averagePipeLengths() {
+    for (FJoint* j : fjoints_)
+        if (j->pipeCount_ > 0) j->averageLength_.fromDouble(j->averageLength_.toDouble() / j->pipeCount_);
+}
+
+// ---- Leak-off ----
+
+void FluidJoint::applyLeakoff() {
+    Global& model = modelOf("FluidJoint::applyLeakoff");
+    LeakoffPass pass{this,
+                     &model,
+                     model.L(),
+                     model.state.carterLeakoffOption,
+                     model.state.time,
+                     timeStep_,
+                     model.state.fluidVolumeFactor};
+    fjoints_.run(leakoffWorker, &pass, true, morvel::ThreadPool::global_);
+}
+
+void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node& node2) {
+    Global& model = modelOf("SimplifiedLogic::jointLeakoff");
+    const FluidJoint* network = model.fluidNetwork();
+    if (!network || !joint.spring_) return;
+    const double time = model.state.time;
+    const double dt = network->timeStep_;
+    Clust* cluster = joint.cluster_;
+    const bool activeCluster = cluster && cluster->active_;
+
+    const bool outside = !node1.hasState(Node::InCluster) || !node2.hasState(Node::InCluster);
+    if (joint.leakoffStartTime_ < 0.0 && joint.pressure_ >= leakoffReferencePressure(*joint.spring_) && outside &&
+        activeCluster)
+        joint.leakoffStartTime_ = time;
+    if (joint.leakoffStartTime_ < 0.0 || !(joint.aperture_ > 0.0) || joint.pressure_ < 0.0) return;
+
+    double C = 0.0, spurt = 0.0;
+    model.carterLeakoffParameters(*joint.spring_, C, spurt);
+    // Face A = V / w.
+    const double area = joint.volume_ / joint.aperture_;
+    const double v = LeakOff::rate(area, C, spurt, time - joint.leakoffStartTime_, dt) * dt;
+    if (!activeCluster) return;
+    cluster->lock_.acquire();
+    cluster->carterIncVol_ += v;
+    cluster->totalCarterLeakoff_ += v;
+    cluster->lock_.release();
+    joint.leakoffVolume_ += v;
+}
+
+// ---- Cluster aperture statistics ----
+
+void FluidJoint::accumulateClusterApertures() {
+    for (FJoint* j : fjoints_) {
+        if (!j->spring_ || !j->isOpen() || !j->isOwnedHere()) continue;
+        Clust* c = Clust::ofSpring(*j->spring_);
+        if (!c) continue;
+        c->lock_.acquire();
+        c->maxAperture_ = std::max(c->maxAperture_, j->aperture_);
+        c->avgAperture_ += j->aperture_;
+        ++c->avgApertureCount_;
+        c->lock_.release();
+    }
+}
+
+// ---- Sink monitoring ----
+
+void FluidJoint::sinkPostStep() {
+    if (sink_.pending && !sink_.active) {
+        const Global& model = modelOf("FluidJoint::sinkPostStep");
+        const ModelData* description = model.L()->modelData_;
+        if (description && sink_.thresholdReached(*description)) {
+            activateSink();
+            return;
+        }
+    }
+    if (sink_.active) return;
+    double sum = 0.0;
+    for (FJoint* j : sink_.orderedJoints())
+        if (j->isOpen() && j->isOwnedHere()) sum += j->pressure_;
+    if (mpiActive()) MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    sink_.pressureSum = sum;
+}
+
+void FluidJoint::sumSinkInflow() {
+    sink_.flowRate = 0.0;
+    sink_.temperature = 0.0;
+    for (FJoint* j : sink_.orderedJoints()) {
+        if (!j->isOwnedHere() || !j->isOpen() || (j->stateFlags_ & SinkRecord::sinkJointBit)) continue;
+        if (j->spring_ && Clust::ofSpring(*j->spring_)) continue;
+        sinkNeighbourFlux(sink_, *j, 0.0, 0.0, 0.0, 0.0, false);
+    }
+    sink_.temperature /= sink_.flowRate != 0.0 ? std::fabs(sink_.flowRate) : 1.0;
+}
+
+void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1,
+                                   double factor2, double referenceTemperature, bool heatMode) const {
+    if (!joint.isOwnedHere() || !(joint.stateFlags_ & SinkRecord::sinkNeighbourBit) || !sink_.active) return;
+    for (Pipe* p : joint.pipes_) {
+        const FJoint* other = p->other(&joint);
+        if (!other || !(other->stateFlags_ & SinkRecord::sinkJointBit)) continue;
+        // Flow into the sink joint.
+        double q = 0.0;
+        if (other == p->fjoint1_ && p->flowRate_ > 0.0)
+            q = p->flowRate_;
+        else if (other == p->fjoint2_ && p->flowRate_ < 0.0)
+            q = -p->flowRate_;
+        if (q == 0.0) continue;
+        if (!heatMode) {
+            monitor.flowRate += q;
+            monitor.temperature += q * joint.temperature_;
+        } else {
+            // e = ((T + T_other) / 2 - T_ref) q f1 f2
+            const Global* model = Global::instance();
+            const double dt = model ? model->state.timeStep : 0.0;
+            const double e = ((joint.temperature_ + temperature) / 2.0 - referenceTemperature) * q * factor1 * factor2;
+            monitor.power.accumulate(e);
+            monitor.energy.accumulate(e * dt);
+        }
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,56 @@
+// The fluid network's fluid table and flow calibration factor, and the
+// model-build entry points that reach them.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/ModelBuildStages.h"
+#include "fluid/FlowCalibration.h"
+#include "fluid/FluidElementAccess.h"
+#include "model/ModelData.h"
+
+namespace morvellattice {
+
+namespace {
+
+// Fills the fluid table's entry of the element operations: the flow
+// coefficient of the network's current fluid.
+const bool flowCoefficientInstalled = [] {
+    FluidJoint::elementOps().flowCoefficient = [](const FluidJoint& network) {
+        return network.fluidTable_.current().flowCoefficient;
+    };
+    return true;
+}();
+
+} // namespace
+
+void FluidJoint::buildFluidTable(const ModelData& model) {
+    fluidTable_.build(model);
+    singleFluidIndex_ = fluidTable_.singleFluidIndex();
+    singleFluid_ = fluidTable_.singleFluid();
+    fluidIndexA_ = fluidTable_.fluidIndexA();
+    fluidIndexB_ = fluidTable_.fluidIndexB();
+}
+
+void FluidJoint::applyFlowCalibration(const ModelData& model) {
+    flowCalibrationFactor_ = flowCalibrationFactor(model.flowCalibrationFactors, model.fluid.fluidResolution);
+}
+
+namespace fluidnetwork {
+
+void buildFluidTable(FluidJoint& network, ModelData& model) { network.buildFluidTable(model); }
+
+// The fluid initialisation: its first step, the calibration factor, is
+// here; the steps after it (pipes, joint preparation, first time step,
+// faces, initial pressures, sink, cluster counts) are not in this build.
+void buildFlowCalibrationTable(FluidJoint& network, Global&, ModelData& model, std::vector<SpringML*>&) {
+    network.applyFlowCalibration(model);
+    throw StageUnavailable("FluidJoint::initializeFluid", subsystem);
+}
+
+// The model keeps the current fluid's viscosity (Pa s) as its fourth fluid
+// value.
+double currentFluidValue(const FluidJoint& network) { return network.fluidTable_.current().viscosity; }
+
+} // namespace fluidnetwork
+
+} // namespace morvellattice

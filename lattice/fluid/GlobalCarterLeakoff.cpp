@@ -1,0 +1,36 @@
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/Spring.h"
+#include "fluid/FluidJoint.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+namespace {
+// Node state bit of nodes whose material carries its own Carter values.
+constexpr int materialLeakoffBit = 25;
+} // namespace
+
+void Global::carterLeakoffParameters(const Spring& spring, double& coefficient, double& spurt) const {
+    const Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::carterLeakoffParameters: the model has no lattice");
+    const Node& n1 = lattice->nodeAt(spring.end1());
+    const Node& n2 = lattice->nodeAt(spring.end2());
+    if (n1.hasState(materialLeakoffBit) || n2.hasState(materialLeakoffBit)) {
+        const MaterialRecord& m1 = material(n1.material());
+        const MaterialRecord& m2 = material(n2.material());
+        coefficient = 0.5 * (m1.carterLeakoffCoefficient + m2.carterLeakoffCoefficient);
+        spurt = 0.5 * (m1.carterSpurtLossCoefficient + m2.carterSpurtLossCoefficient);
+        return;
+    }
+    const FluidJoint* network = fluidNetwork();
+    if (!network) throw Exception("Global::carterLeakoffParameters: the model has no fluid network");
+    const FluidRecord& fluid = network->fluidTable_.current();
+    coefficient = fluid.carterCoefficient;
+    spurt = fluid.spurtCoefficient;
+}
+
+} // namespace morvellattice

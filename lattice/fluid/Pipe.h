@@ -1,0 +1,86 @@
+#pragma once
+// A pipe: the flow channel between two fluid joints, with its length,
+// aperture, flow rate and cluster links.
+//
+// Pipes are made only by the fluid network (FluidJoint) and its restore,
+// from the pool "pipeMemory", and go back there through their deleting
+// destructor. A pipe's number seq_ is unique within the network of one
+// process and never changes.
+//
+// Values are SI; flowRate_ is positive when fluid flows into fjoint1_.
+
+#include "fluid/IPipe.h"
+
+#include "gorsk/CheapSpinLock.h"
+#include "worrin/BlockMemory.h"
+#include "worrin/Thing.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class Clust;
+class FJoint;
+
+class Pipe : public morvel::ThingID, public morvel::Link<FJoint>, public IPipe {
+public:
+    static constexpr uint32_t typeCode = 0x4E6720AD;
+    static constexpr uint32_t interfaceTypeCode = 0x12BA42AA;
+
+    explicit Pipe(int64_t seq);
+    ~Pipe() override;
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    MORVEL_POOLED(pool())
+    // "pipeMemory", 256000-byte blocks.
+    static morvel::BlockMemory& pool();
+
+    // ---- morvel::Thing ----
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "Pipe"; }
+    const void* convertToType(uint32_t type) const override;
+    // The network writes its pipes itself.
+    void archive(Archive&) override {}
+    virtual double getStepLevel() const { return double(stepLevel_); }
+
+    // ---- IPipe ----
+    const IFJoint* getFJoint1() const override;
+    const IFJoint* getFJoint2() const override;
+    double getFlowRate(bool units) const override;
+    double getLength(bool units) const override;
+    double getAperture(bool units) const override;
+    const ICluster* getCluster() const override;
+    const ICluster* getBoundaryCluster() const override;
+    double getFlowCorrection() const override { return flowCorrection_; }
+    bool isImpermeable() const override;
+    bool isOpen() const override;
+
+    // The end that is not joint (fjoint1_ unless joint is fjoint1_).
+    FJoint* other(const FJoint* joint) const { return joint == fjoint1_ ? fjoint2_ : fjoint1_; }
+
+    // ---- Members (declaration order of the data model) ----
+    int64_t seq_;
+    int64_t seq1_ = 0; // seq_ of fjoint1_
+    int64_t seq2_ = 0; // seq_ of fjoint2_
+    FJoint* fjoint1_ = nullptr; // the joint whose creation made the pipe
+    FJoint* fjoint2_ = nullptr;
+    double length_ = 0.0;           // m
+    double flowRate_ = 0.0;         // m3/s, into fjoint1_
+    double previousFlowRate_ = 0.0; // m3/s, of the previous flow pass
+    int32_t stepLevel_ = 0;         // thermal step level 0..4
+    double aperture_ = 0.0;         // m
+    bool plugged_ = false;
+    double conductance_ = 0.0; // of the last flow pass
+    Clust* cluster_ = nullptr;
+    Clust* boundaryCluster_ = nullptr; // cluster whose boundary the pipe crosses
+    CheapSpinLock lock_;
+    double flowCorrection_ = 0.0; // non-linear term of the last flow pass
+    bool isGhost_ = false;
+
+    // ---- Additions of other parts of the network (marked blocks) ----
+};
+
+} // namespace morvellattice

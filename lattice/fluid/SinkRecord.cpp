@@ -1,0 +1,41 @@
+#include "fluid/SinkRecord.h"
+
+#include "core/Archive.h"
+#include "fluid/FJoint.h"
+#include "model/ModelData.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+constexpr double pascalPerPsi = 6894.757;
+constexpr double pascalPerMegapascal = 1e6;
+} // namespace
+
+std::vector<FJoint*> SinkRecord::orderedJoints() const {
+    std::vector<FJoint*> ordered(joints.begin(), joints.end());
+    std::sort(ordered.begin(), ordered.end(),
+              [](const FJoint* a, const FJoint* b) { return a->seq_ != b->seq_ ? a->seq_ < b->seq_ : a < b; });
+    return ordered;
+}
+
+bool SinkRecord::thresholdReached(const ModelData& model) {
+    const FluidSettings& f = model.fluid;
+    thresholdPressure = f.sinkConstantPressure * (model.useFieldUnits ? pascalPerPsi : pascalPerMegapascal);
+    if (!f.sinkFixedBoundary) return false;
+    const double mean = joints.empty() ? 0.0 : pressureSum / double(joints.size());
+    return mean > thresholdPressure;
+}
+
+void SinkRecord::archive(Archive& ar, int32_t minorVersion, const ModelData& model) {
+    if (minorVersion >= 31) {
+        ar.archiveAccumulator(energy);
+        ar.archiveDouble(flowRate);
+        if (minorVersion > 31) ar.archiveAccumulator(power);
+        if (minorVersion > 32) ar.archiveDouble(temperature);
+    }
+    active = model.fluid.sinkActive;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,53 @@
+// The storage stiffness (bulk modulus) of the springs whose fluid joints
+// the fluid solver compresses: joints and springs with a fluid joint.
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProgressReporter.h"
+#include "core/SpringEnds.h"
+#include "core/SpringML.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+void Lattice::resetBulkModulus(const Global& model) {
+    const char* op = "Lattice::resetBulkModulus";
+    const double d = model.state.resolution;
+    const double B = model.state.latticeConstantJ; // stiffness multiplier
+    if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
+
+    // The line closes (and pending interface events run) on the way out.
+    ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, output_);
+    const int64_t nodeCount = int64_t(nodes_.size());
+    for (SpringML* sp : springs_) {
+        if (!sp || (!sp->jointProp_ && !sp->fluidElement_)) continue;
+        if (sp->end1_ < 0 || sp->end2_ < 0 || sp->end1_ >= nodeCount || sp->end2_ >= nodeCount)
+            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1_,
+                            sp->end2_, nodeCount);
+        const Node& a = nodeAt(sp->end1_);
+        const Node& b = nodeAt(sp->end2_);
+        const double s = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        if (!(s > 0.0)) throw Exception("%1: spring %2 has end nodes of size factor %3", op, sp->id_, s);
+        const double k1 = SpringEnds::terms(*this, a).normalStiffness;
+        const double k2 = SpringEnds::terms(*this, b).normalStiffness;
+        double c = 1.0;
+        if (sp->jointProp_) {
+            const double scale = JointProp::valueOrNeighbourAverage(*sp->jointProp_, *sp);
+            if (scale > 0.0) c = scale;
+        }
+        // K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
+        sp->setHydraulicStart(s * (k1 + k2) * (0.5 * B) / (d * d * s * s * c) + sp->normalStiffness_);
+    }
+}
+
+namespace mechanics {
+
+void resetBulkModulus(Lattice& lattice, Global& global) { lattice.resetBulkModulus(global); }
+
+} // namespace mechanics
+
+} // namespace morvellattice

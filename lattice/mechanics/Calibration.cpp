@@ -1,0 +1,168 @@
+// Calibration mode: the model becomes a laboratory test of its rock. A
+// platen of nodes is driven at a prescribed velocity; the law of motion
+// records the platen reaction (CalibrationState::platenForce).
+
+#include "core/CalibrationState.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr int fixedXBit = 16; // 16, 17, 18: x, y, z velocity prescribed
+constexpr int sidePlusXBit = 19;
+constexpr int sideMinusXBit = 20;
+constexpr int sidePlusYBit = 21;
+constexpr int sideMinusYBit = 22;
+
+// Model resolution of the description in metres.
+double resolutionMetres(const ModelData& model) {
+    return model.modelResolution * (model.useFieldUnits ? units::metresPerFoot : 0.01);
+}
+
+// Bending test: nodes beyond the platen area (x < -A r) are left out.
+bool calibrationBendingFilter(const Global& model, const DVect3& position) {
+    const Lattice* lattice = model.L();
+    const ModelData* description = lattice ? lattice->modelData_ : nullptr;
+    if (!description) return false;
+    return position.x() < -(description->calibrationAreaResolutionFactor * resolutionMetres(*description));
+}
+
+void setBit(Node& n, int bit) { n.state_ |= Node::bit(bit); }
+void clearBit(Node& n, int bit) { n.state_ &= ~Node::bit(bit); }
+
+} // namespace
+
+double CalibrationState::rampedVelocity(double t) const {
+    if (pulsePeriod == 0.0) return velocity;
+    if (t > pulsePeriod) return 0.0;
+    return velocity * (1.0 - std::cos(2.0 * pi * t / pulsePeriod)) / 2.0;
+}
+
+void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, int32_t axis, const DVect3& point,
+                                         const DVect3& normal, double v, double rampPeriod, NodeFilter filter) {
+    direction = axis;
+    platenPoint = point;
+    platenNormal = normal;
+    velocity = v;
+    pulsePeriod = rampPeriod;
+    const double d = model.state.resolution;
+    std::vector<int64_t> selected;
+    for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
+        const DVect3& p = lattice.nodes_[i]->position_;
+        if (filter && filter(model, p)) continue;
+        if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
+    }
+    qDebug(" number of source nodes = %i, axis = %i\n", int(selected.size()), axis);
+    nodes = std::move(selected);
+    if (axis >= 0 && axis <= 2)
+        for (int64_t i : nodes)
+            setBit(*lattice.nodes_[size_t(i)], fixedXBit + axis);
+}
+
+void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattice) const {
+    if (nodes.empty() || direction < 0 || direction > 2) return;
+    const double v = rampedVelocity(model.time());
+    for (int64_t i : nodes)
+        lattice.nodes_[size_t(i)]->velocity_[direction] = v;
+}
+
+void Lattice::setPlatenVelocity(const IGlobal& model, const DVect3& v) {
+    CalibrationState& state = calibrationState();
+    state.velocity = v.z();
+    state.applyPlatenVelocity(model, *this);
+}
+
+void Lattice::setupCalibration(Global& model) {
+    Global::State& g = model.state;
+    calibrationState_ = std::make_unique<CalibrationState>();
+    CalibrationState& state = *calibrationState_;
+    const double V = g.calibrationVelocity;
+    const double d = g.resolution;
+    const bool bending = modelData_ && modelData_->calibrationBendingTest;
+    const double A = modelData_ ? modelData_->calibrationAreaResolutionFactor : 1.0;
+    qDebug(" *** CALIBRATION MODE ***");
+    qDebug(" platen velocity = %14.3e\n", V);
+    const DVect3 lo = g.outerMin, hi = g.outerMax;
+    const DVect3 extent = (hi - lo) / 1.04;
+
+    if (bending) {
+        qDebug(" Bending test settig, Platen area = %f\n", A);
+        double zTop = 0.0;
+        const uint64_t fixedAll = Node::bit(16) | Node::bit(17) | Node::bit(18);
+        for (Node* n : nodes_) {
+            n->state_ &= ~fixedAll;
+            if (n->position_.x() < -(extent.x() - d)) n->state_ |= fixedAll; // clamped end
+            zTop = std::max(zTop, n->position_.z());
+        }
+        const double r = modelData_ ? resolutionMetres(*modelData_) : d;
+        state.selectPlatenNodes(model, *this, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
+                                &calibrationBendingFilter);
+        for (int64_t i : state.nodes)
+            setBit(*nodes_[size_t(i)], 18);
+        return;
+    }
+
+    // Compression test: the top face is freed for the platen, the bottom
+    // stays fixed; side faces are freed (or kept with symmetry on the -
+    // sides) and, under a confinement pressure, loaded.
+    const double P = g.calibrationConfinement; // Pa (converted from the description's MPa or psi)
+    const bool symmetry = g.calibrationSymmetry;
+    int32_t side[4] = {0, 0, 0, 0}; // +x, -x, +y, -y
+    double zTop = 0.0;
+    int64_t own = int64_t(nodes_.size());
+    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+        own = std::min(own, domain->ownNodeCount());
+    for (int64_t i = 0; i < own; ++i) {
+        Node& n = *nodes_[size_t(i)];
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!n.hasState(fixedXBit + axis)) continue;
+            const int plus = axis == 0 ? sidePlusXBit : sidePlusYBit;
+            const int minus = axis == 0 ? sideMinusXBit : sideMinusYBit;
+            if (n.position_[axis] > lo[axis] + 0.52 * extent[axis]) {
+                clearBit(n, fixedXBit + axis);
+                if (P != 0.0) {
+                    setBit(n, plus);
+                    ++side[2 * axis];
+                }
+            } else if (!symmetry) {
+                clearBit(n, fixedXBit + axis);
+                if (P != 0.0) {
+                    setBit(n, minus);
+                    ++side[2 * axis + 1];
+                }
+            }
+        }
+        if (n.hasState(18) && n.position_.z() > lo.z() + 0.52 * extent.z()) clearBit(n, 18);
+        zTop = std::max(zTop, n.position_.z());
+    }
+    if (P != 0.0) {
+        // Side load P Ly Lz (x sides) and P Lx Lz (y sides), shared by the side's nodes.
+        const double Fx = P * extent.y() * extent.z();
+        const double Fy = P * extent.x() * extent.z();
+        const double load[4] = {-Fx, Fx, -Fy, Fy};
+        for (int k = 0; k < 4; ++k)
+            if (side[k] > 0) g.calibrationState[k] = load[k] / side[k];
+    }
+    state.selectPlatenNodes(model, *this, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
+}
+
+namespace mechanics {
+
+void setupCalibrationMode(Lattice& lattice, Global& global) { lattice.setupCalibration(global); }
+
+} // namespace mechanics
+
+} // namespace morvellattice

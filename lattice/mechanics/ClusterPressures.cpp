@@ -1,0 +1,125 @@
+// Cluster pressures and the area queries of the fracture-area histories.
+
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+
+#include <mpi.h>
+
+namespace morvellattice {
+
+namespace {
+
+// Positions of the layer sums in valueArrays_ (mechanics/StimulatedArea.h).
+constexpr int tensionConnected = 0; // broken springs, fluid joint active
+constexpr int tensionPropped = 1;   // broken springs, fluid joint conductive
+constexpr int shearConnected = 2;   // slipped joints, fluid joint active
+constexpr int shearPropped = 3;     // slipped joints, fluid joint conductive
+// Positions of the per-cluster maps in clusterMaps_.
+constexpr int crackAreaMap = 0;
+constexpr int jointAreaMap = 1;
+
+bool splitRun() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    return domain && domain->isInitialized();
+}
+
+bool mpiAvailable() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+// Entry j of a sum, 0 beyond its end.
+double entry(const QVector<double>& values, int32_t j) { return j >= 0 && j < values.size() ? values[j] : 0.0; }
+
+double sumOf(const QVector<double>& values) {
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    return sum;
+}
+
+} // namespace
+
+void Lattice::updateClusterPressures() {
+    const bool split = splitRun();
+    const bool reduce = split && mpiAvailable();
+    for (Clust* cluster : clusters_) {
+        // p = sum(p_j over inside joints in the path set, owned here) / path count.
+        double sum = 0.0;
+        if (!cluster->fJointsIn_.isEmpty()) {
+            const FluidElementOps& ops = FluidElementAccess::require("Lattice::updateClusterPressures");
+            if (!ops.elementOf || !ops.pressure || (split && !ops.isOwnedHere))
+                throw Exception("Lattice::updateClusterPressures: the fluid network gives no element lookup");
+            for (IFJoint* reader : cluster->fJointsIn_) {
+                FJoint* joint = ops.elementOf(*reader);
+                if (!joint) continue;
+                if (split && !ops.isOwnedHere(*joint)) continue;
+                if (cluster->fluidJointSet_.count(joint) == 0) continue;
+                sum += ops.pressure(*joint, false);
+            }
+        }
+        if (reduce) {
+            double total = 0.0;
+            MPI_Allreduce(&sum, &total, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+            sum = total;
+        }
+        const int32_t pathCount = cluster->fluidJointCount_;
+        cluster->pressure_ = pathCount != 0 ? sum / double(pathCount) : 0.0;
+    }
+}
+
+void Lattice::resetClusterPressureDrops() {
+    for (Clust* cluster : clusters_)
+        cluster->pressureDrop_ = 0.0;
+}
+
+double Lattice::stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const {
+    if (typeCode < 21 || typeCode > 23 || kind < 0 || kind > 2) return 0.0;
+    const QVector<double>& tc = valueArrays_[tensionConnected].values;
+    const QVector<double>& tp = valueArrays_[tensionPropped].values;
+    const QVector<double>& sc = valueArrays_[shearConnected].values;
+    const QVector<double>& sp = valueArrays_[shearPropped].values;
+    const bool tension = typeCode != 22;
+    const bool shear = typeCode != 21;
+    const bool connected = kind != 1;
+    const bool propped = kind != 0;
+    auto at = [&](int32_t j) {
+        double v = 0.0;
+        if (tension && connected) v += entry(tc, j);
+        if (tension && propped) v += entry(tp, j);
+        if (shear && connected) v += entry(sc, j);
+        if (shear && propped) v += entry(sp, j);
+        return v;
+    };
+    if (single) return at(index);
+    double sum = 0.0;
+    for (int32_t j = 0; j < tc.size(); ++j)
+        sum += at(j);
+    return sum;
+}
+
+double Lattice::clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
+                                    bool withCracks) const {
+    double area = 0.0;
+    const QMap<const Clust*, QVector<double>>& cracks = clusterMaps_[crackAreaMap].values;
+    const QMap<const Clust*, QVector<double>>& joints = clusterMaps_[jointAreaMap].values;
+    if (withCracks) {
+        const auto it = cracks.constFind(cluster);
+        if (it != cracks.constEnd()) area += single ? entry(it.value(), index) : sumOf(it.value());
+    }
+    if (withJoints) {
+        const auto it = joints.constFind(cluster);
+        if (it != joints.constEnd()) area += single ? entry(it.value(), index) : sumOf(it.value());
+    }
+    return area;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,389 @@
+// Transfer of the cracks of an old lattice onto a newly generated one
+// (adaptive resolution, import of an initial state).
+//
+// Three passes over the new springs: the crossings of old cracks (threaded),
+// the break decisions in spring order against the loose-node criterion
+// (calling thread), then the state of the nearest old crack, fluid joints
+// and connectivity path (threaded). Splitting the decisions out keeps the
+// intact-spring counts, and so the result, independent of the thread count.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/ModelTransferStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+#include "generation/SpringBucket.h"
+#include "geometry/Util.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/ThreadPool.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int64_t springsPerProgressReport = 1000;
+constexpr int closestAny = 0;
+constexpr int closestWithFluidJoint = 1;
+constexpr int closestWithoutFluidJoint = 2;
+
+// Process-wide values of one transfer, set by the driver before the passes
+// and only read by the workers (except the progress counter, worker 0's).
+struct TransferState {
+    const Lattice* oldLattice = nullptr;
+    double oldResolution = 0.0; // m
+    bool copyPath = false;
+    bool connectedOnly = false;
+    int32_t looseNodeCriterion = 0;
+    double volumeFactor = 0.0;
+    FluidJoint* network = nullptr; // the current model's, null without fluid flow
+    morvel::IKernelOutput* output = nullptr;
+    QHash<QString, Clust*> clustersByIndex;          // new clusters by printable index
+    std::unordered_map<const Clust*, Clust*> clusterMap; // old cluster -> new cluster of that index, or null
+    // Per new spring: position, among the sorted old cracks of its cell, of
+    // the first crack it crosses (-1 none), then of the first crack whose
+    // crack counter it may take (-1: the spring is not broken).
+    std::vector<int32_t> firstCrossing;
+    std::vector<int32_t> firstCounted;
+    // Per new node: list position of the spring that last wrote its path.
+    std::vector<int64_t> pathWriter;
+    int64_t progressCount = 0;
+    int64_t progressTotal = 0; // springs handled by both threaded passes
+};
+
+TransferState& transferState() {
+    static TransferState state;
+    return state;
+}
+
+// Releases the per-run parts and the old lattice on every way out.
+struct TransferScope {
+    ~TransferScope() {
+        TransferState& st = transferState();
+        st.oldLattice = nullptr;
+        st.network = nullptr;
+        st.output = nullptr;
+        st.clusterMap.clear();
+        st.firstCrossing = std::vector<int32_t>();
+        st.firstCounted = std::vector<int32_t>();
+        st.pathWriter = std::vector<int64_t>();
+    }
+};
+
+bool splitRun() {
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    return domain && domain->isInitialized();
+}
+
+Node& endNode(const NodeArray& nodes, int64_t index, const SpringML& spring) {
+    if (index < 0 || size_t(index) >= nodes.size() || !nodes[size_t(index)])
+        throw Exception("Crack transfer: spring %1 ends at node %2, outside the %3 nodes", spring.id_, index,
+                        int64_t(nodes.size()));
+    return *nodes[size_t(index)];
+}
+
+DVect3 midpoint(const NodeArray& nodes, const SpringML& s) {
+    return (endNode(nodes, s.end1_, s).position_ + endNode(nodes, s.end2_, s).position_) * 0.5;
+}
+
+// Worker 0 counts the springs it handled; every 1000th it reports
+// count / total x 100 x workers (at most 100: worker 0 may take more than
+// its share of chunks) and lets the interface process its events.
+void reportProgress(TransferState& st, uint32_t worker, uint32_t workers) {
+    if (worker != 0) return;
+    ++st.progressCount;
+    if (st.progressCount % springsPerProgressReport != 0 || st.progressTotal <= 0) return;
+    const double share = double(st.progressCount) / double(st.progressTotal) * 100.0 * double(workers);
+    if (st.output) st.output->progress(int(std::min(share, 100.0)), QString());
+    facade::checkGuiEvents();
+}
+
+// The broken old springs (with connectedOnly, only those connected to a
+// cluster) listed in the old spring cell holding m, by id.
+void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<const SpringML*>& out) {
+    out.clear();
+    const Lattice& old = *st.oldLattice;
+    const SpringBucket* cells = old.springCells_.get();
+    if (!cells || !cells->grid().hasCells()) return;
+    const int32_t cell = cells->grid().cellOf(m);
+    if (cell < 0 || cell >= cells->cellCount()) return;
+    for (const Spring* p : cells->cell(cell)) {
+        const SpringML* a = static_cast<const SpringML*>(p);
+        if (a->brokenState_ == 0) continue;
+        if (st.connectedOnly && !old.hasActiveFluidJoint(a)) continue;
+        out.push_back(a);
+    }
+    std::sort(out.begin(), out.end(), [](const SpringML* x, const SpringML* y) { return x->id_ < y->id_; });
+}
+
+// Whether the segment f..g (unit direction u from f to g) crosses the plane
+// of old crack a within half its spring radius of its midpoint c:
+// P = g + t u on the plane through c normal to a, |P - c| <= r / 2.
+bool crossesOldCrack(const TransferState& st, const SpringML& a, const DVect3& f, const DVect3& g, const DVect3& u) {
+    const NodeArray& oldNodes = st.oldLattice->nodes_;
+    const Node& a1 = endNode(oldNodes, a.end1_, a);
+    const Node& a2 = endNode(oldNodes, a.end2_, a);
+    const DVect3 c = (a1.position_ + a2.position_) * 0.5;
+    const DVect3 along = a2.position_ - a1.position_;
+    const double length = along.mag();
+    const DVect3 n = length > 0.0 ? along / length : along;
+    const double r = st.oldResolution * 0.5 * (a1.sizeFactor_ + a2.sizeFactor_);
+    if (!Util::linePlaneIntersection(c, n, f, g)) return false;
+    double t = 0.0;
+    if (!Util::linePlaneIntersect(c, n, g, u, t)) return false;
+    return (g + u * t - c).mag() <= 0.5 * r;
+}
+
+// Geometry of a new spring: its end nodes, midpoint and unit direction f -> g.
+struct NewSpring {
+    Node* f = nullptr;
+    Node* g = nullptr;
+    DVect3 m;
+    DVect3 u;
+};
+
+NewSpring geometryOf(const NodeArray& nodes, const SpringML& v) {
+    NewSpring n;
+    n.f = &endNode(nodes, v.end1_, v);
+    n.g = &endNode(nodes, v.end2_, v);
+    n.m = (n.f->position_ + n.g->position_) * 0.5;
+    const DVect3 d = n.g->position_ - n.f->position_;
+    const double length = d.mag();
+    n.u = length > 0.0 ? d / length : d;
+    return n;
+}
+
+struct PassData {
+    Lattice* lattice = nullptr;
+};
+
+void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers,
+                   void* data) {
+    Lattice& lattice = *static_cast<PassData*>(data)->lattice;
+    TransferState& st = transferState();
+    const SpringList::Iterator begin = lattice.springs_.begin();
+    std::vector<const SpringML*> cracks;
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        reportProgress(st, worker, workers);
+        if (!*it) continue;
+        const size_t index = size_t(it - begin);
+        const SpringML& v = **it;
+        // A spring broken before the transfer takes the counters of every crack it meets.
+        if (v.brokenState_ != 0) {
+            st.firstCounted[index] = 0;
+            continue;
+        }
+        if (v.jointProp_) continue;
+        const NewSpring n = geometryOf(lattice.nodes_, v);
+        collectOldCracks(st, n.m, cracks);
+        for (size_t k = 0; k < cracks.size(); ++k) {
+            if (crossesOldCrack(st, *cracks[k], n.f->position_, n.g->position_, n.u)) {
+                st.firstCrossing[index] = int32_t(k);
+                break;
+            }
+        }
+    }
+}
+
+void transferChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers,
+                   void* data) {
+    static_cast<PassData*>(data)->lattice->transferCracks(first, last, worker, workers);
+}
+
+// Path distance and cluster of a new node, kept from the spring latest in
+// list order (as a pass in that order would leave them).
+void copyPath(TransferState& st, int64_t nodeIndex, Node& node, int64_t springPosition, const Node& oldNode,
+              Clust* cluster) {
+    node.lock_.acquire();
+    int64_t& writer = st.pathWriter[size_t(nodeIndex)];
+    if (writer < springPosition) {
+        writer = springPosition;
+        node.mark_ = oldNode.mark_;
+        node.boreholeLink_ = cluster;
+    }
+    node.lock_.release();
+}
+
+Clust* mappedCluster(const TransferState& st, const Clust* oldCluster) {
+    if (!oldCluster) return nullptr;
+    const auto it = st.clusterMap.find(oldCluster);
+    return it != st.clusterMap.end() ? it->second : nullptr;
+}
+
+} // namespace
+
+void Lattice::transferCracksFromOldModel(const Global& oldModel, bool initialState, bool connectedOnly) {
+    const Lattice* old = oldModel.L();
+    if (!old) throw Exception("Lattice::transferCracksFromOldModel: the old model has no lattice");
+    transferCracksFromLattice(*old, oldModel.state.resolution, initialState, connectedOnly);
+}
+
+void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldResolution, bool initialState,
+                                        bool connectedOnly) {
+    Global* model = Global::instance();
+    if (!model) throw Exception("Lattice::transferCracksFromOldModel needs a model");
+    // A lattice holds its own cracks already (and the passes would read what they write).
+    if (&oldLattice == this) return;
+    TransferScope scope;
+    TransferState& st = transferState();
+    st.oldLattice = &oldLattice;
+    st.oldResolution = oldResolution;
+    st.copyPath = !initialState;
+    st.connectedOnly = connectedOnly;
+    st.looseNodeCriterion = model->state.looseNodeCriterion;
+    st.volumeFactor = model->state.fluidVolumeFactor;
+    st.network = model->fluidNetwork();
+    st.output = model->output();
+
+    brokenSpringCount_.store(oldLattice.brokenSpringCount_.load());
+
+    // New clusters by printable index (a later equal index wins), and each
+    // old cluster's counterpart, resolved here so that the workers only read.
+    st.clustersByIndex.clear();
+    for (Clust* cluster : clusters_)
+        st.clustersByIndex.insert(cluster->getPrintableIndex(), cluster);
+    st.clusterMap.clear();
+    for (Clust* cluster : oldLattice.clusters_)
+        st.clusterMap[cluster] = st.clustersByIndex.value(cluster->getPrintableIndex(), nullptr);
+
+    st.firstCrossing.assign(springs_.size(), -1);
+    st.firstCounted.assign(springs_.size(), -1);
+    st.pathWriter.assign(nodes_.size(), -1);
+    st.progressCount = 0;
+    st.progressTotal = 2 * int64_t(springs_.size());
+
+    PassData data;
+    data.lattice = this;
+    springs_.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
+
+    // Breaks in spring order: a crossing spring breaks while both its end
+    // nodes keep more intact springs than the criterion.
+    for (size_t i = 0; i < springs_.size(); ++i) {
+        const int32_t k = st.firstCrossing[i];
+        if (k < 0) continue;
+        SpringML& v = *springs_[i]; // not null: the crossing pass saw it
+        Node& f = *nodes_[size_t(v.end1_)];
+        Node& g = *nodes_[size_t(v.end2_)];
+        if (v.brokenState_ != 0 || v.jointProp_ || f.connectionCount_ <= st.looseNodeCriterion ||
+            g.connectionCount_ <= st.looseNodeCriterion)
+            continue;
+        v.brokenState_ = 1;
+        __atomic_fetch_sub(&f.connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&g.connectionCount_, 1, __ATOMIC_RELAXED);
+        st.firstCounted[i] = k + 1;
+    }
+
+    springs_.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
+}
+
+void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
+                             uint32_t workers) {
+    TransferState& st = transferState();
+    const Lattice& old = *st.oldLattice;
+    const FluidElementOps* ops = FluidElementAccess::installed();
+    const SpringList::Iterator begin = springs_.begin();
+    std::vector<const SpringML*> cracks;
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        reportProgress(st, worker, workers);
+        if (!*it) continue;
+        const int64_t position = int64_t(it - begin);
+        SpringML& v = **it;
+        const NewSpring n = geometryOf(nodes_, v);
+
+        // A broken spring takes the larger crack counter of the old cracks it meets.
+        const int32_t counted = st.firstCounted[size_t(position)];
+        if (counted >= 0) {
+            collectOldCracks(st, n.m, cracks);
+            for (size_t k = size_t(counted); k < cracks.size(); ++k) {
+                const SpringML& a = *cracks[k];
+                if (v.breakStamp_ < a.breakStamp_ && a.hasFlag(Spring::BREAK_STAMPED))
+                    v.setBreakStamp(a.breakStamp_, false);
+            }
+        }
+
+        if (v.brokenState_ == 0 && !v.jointProp_) {
+            // Intact rock: no opening, the matrix pressure of the nearest old rock.
+            v.aperture_ = 0.0;
+            v.initialAperture_ = 0.0;
+            if (const SpringML* rock = old.findClosestSpring(n.m, closestWithoutFluidJoint))
+                v.matrixPressure_ = rock->matrixPressure_;
+            continue;
+        }
+
+        if (!v.fluidElement_ && st.network)
+            FluidElementAccess::require("Transferring a crack").createElement(*st.network, v, modelData_, *this, true,
+                                                                             true, 0.0);
+        const SpringML* b = old.findClosestSpring(n.m, closestWithFluidJoint);
+        if (!b) b = old.findClosestSpring(n.m, closestAny);
+        if (!b) continue;
+
+        v.breakTime_ = b->breakTime_;
+        v.matrixPressure_ = b->matrixPressure_;
+        v.aperture_ = b->aperture_;
+        v.initialAperture_ = b->initialAperture_;
+        if (b->fluidElement_ && v.fluidElement_) {
+            if (!ops || !ops->takeOverState)
+                throw Exception("Transferring a crack: the fluid network cannot copy a fluid joint's state");
+            ops->takeOverState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
+        }
+
+        if (!st.copyPath) continue;
+        const Node& old1 = endNode(old.nodes_, b->end1_, *b);
+        const Node& old2 = endNode(old.nodes_, b->end2_, *b);
+        Clust* cluster1 = mappedCluster(st, old1.boreholeLink_);
+        copyPath(st, v.end1_, *n.f, position, old1, cluster1);
+        copyPath(st, v.end2_, *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
+        if (v.fluidElement_) {
+            if (!ops || !ops->setCluster)
+                throw Exception("Transferring a crack: the fluid network cannot attach a fluid joint to a cluster");
+            ops->setCluster(*v.fluidElement_, cluster1);
+        }
+    }
+}
+
+SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
+    const SpringBucket* cells = springCells_.get();
+    if (!cells || !cells->grid().hasCells()) return nullptr;
+    const int32_t cell = cells->grid().cellOf(point);
+    if (cell < 0 || cell >= cells->cellCount()) return nullptr;
+    const morvelxd::IMPIDomain* domain = splitRun() ? defaultProcessDomain() : nullptr;
+    const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
+
+    SpringML* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (Spring* p : cells->cell(cell)) {
+        SpringML* s = static_cast<SpringML*>(p);
+        if (kind == closestWithFluidJoint && !s->fluidElement_) continue;
+        if (kind == closestWithoutFluidJoint && s->fluidElement_) continue;
+        if (s->id_ >= idBound) continue;
+        const double distance = (midpoint(nodes_, *s) - point).mag2();
+        if (distance < bestDistance || (distance == bestDistance && best && s->id_ < best->id_)) {
+            best = s;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+namespace mechanics {
+
+void recreateFluidJoints(Lattice& lattice, Global& oldModel, ModelData*, bool initialState, bool connectedOnly) {
+    lattice.transferCracksFromOldModel(oldModel, initialState, connectedOnly);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

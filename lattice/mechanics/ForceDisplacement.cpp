@@ -1,0 +1,502 @@
+// The force-displacement step of the main lattice and spring breakage:
+// the parallel force pass, the serial breakage in key order with the
+// loose-node and latency limits, the break of one spring, the lowering of
+// the critical time step, and the clusters' bookkeeping of the step.
+
+#include "mechanics/ForceDisplacement.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+#include "mechanics/BrokenSpringExchange.h"
+#include "mechanics/ContactLaw.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <QDebug>
+#include <mpi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace morvellattice {
+
+namespace {
+
+std::atomic<const TensionEventOps*> tensionOps{nullptr};
+
+void markTimer(const char* name) {
+    morvel::Timer::start(name);
+    morvel::Timer::stop(name);
+}
+
+// The run's process domain when the run is split, else null.
+morvelxd::IMPIDomain* splitDomain() {
+    morvelxd::IMPIDomain* d = defaultProcessDomain();
+    return d && d->isInitialized() ? d : nullptr;
+}
+
+int32_t intactCount(const Node& n) { return __atomic_load_n(&n.connectionCount_, __ATOMIC_RELAXED); }
+
+DVect3 midpoint(const Node& a, const Node& b) { return (a.position_ + b.position_) * 0.5; }
+
+// Ap = contactArea; Voronoi springs: pressure-area scale x contactArea.
+double pressureArea(const Global& model, const SpringML& s, const SpringWorkRecord& r) {
+    return s.area_ > 0.0 ? model.state.jointLengthFactor * r.contactArea : r.contactArea;
+}
+
+// Work record of one spring as the force workers start it.
+SpringWorkRecord freshRecord(SpringML& s, const SpringForceSettings& settings) {
+    SpringWorkRecord r;
+    r.spring = &s;
+    r.workerIndex = 0;
+    r.thermalActive = settings.thermalActive;
+    r.fluidActive = settings.fluidActive;
+    r.simplifiedRegime = settings.simplifiedRegime;
+    r.approximatePressureGradient = settings.approximatePressureGradient;
+    r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
+    r.areaScale = settings.areaScale;
+    return r;
+}
+
+// All-gather of count {double, double} pairs per rank.
+void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vector<std::pair<double, double>>& receive,
+                        int32_t count, MPI_Datatype pairType) {
+    static_assert(sizeof(std::pair<double, double>) == 2 * sizeof(double), "pairs travel as two doubles");
+    if (pairType != MPI_DATATYPE_NULL)
+        MPI_Allgather(send.data(), count, pairType, receive.data(), count, pairType, MPI_COMM_WORLD);
+    else
+        MPI_Allgather(send.data(), 2 * count, MPI_DOUBLE, receive.data(), 2 * count, MPI_DOUBLE, MPI_COMM_WORLD);
+}
+
+} // namespace
+
+void ForceDisplacement::installTensionEvents(const TensionEventOps* ops) { tensionOps.store(ops); }
+const TensionEventOps* ForceDisplacement::tensionEvents() { return tensionOps.load(); }
+
+// ---- Global ----
+
+bool Global::lowerTdelIntrinsic(double step, double& previous) {
+    double current = tdelIntrinsic_.load();
+    while (step < current) {
+        if (tdelIntrinsic_.compare_exchange_weak(current, step)) {
+            previous = current;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Global::synchronizeTimeSteps() {
+    if (!splitDomain()) return;
+    markTimer(ForceDisplacement::nodeForcesCommTimer);
+    double local[3] = {state.timeStep, state.time, state.computedTimeStep};
+    double smallest[3] = {0.0, 0.0, 0.0};
+    MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+    state.timeStep = smallest[0];
+    state.time = smallest[1];
+    state.computedTimeStep = smallest[2];
+}
+
+// ---- Lattice ----
+
+void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
+                                    bool approximatePressureGradient) {
+    markTimer(ForceDisplacement::fdTimer);
+    const Global::State& g = model.state;
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
+    resetWorkerClusterSums(workers);
+
+    SpringForceSettings settings = SpringForceWorkers::currentSettings(*this, model);
+    settings.thermalActive = thermal;
+    settings.fluidActive = fluidFlow;
+    settings.simplifiedRegime = simplifiedRegime;
+    settings.approximatePressureGradient = approximatePressureGradient;
+    settings.halfStiffnessMultiplier = 0.5 * g.latticeConstantJ;
+    settings.areaScale = g.latticeConstantG * g.resolution * g.resolution;
+    const TensionEventOps* events = ForceDisplacement::tensionEvents();
+    if (events && events->prepareWorkerBuffers) events->prepareWorkerBuffers(*this, int32_t(workers));
+
+    BreakCandidateLists lists(workers);
+    SpringForceWorkers::run(*this, model, settings, lists, &workerClusterSums_);
+    markTimer(ForceDisplacement::breakageTimer);
+
+    morvelxd::IMPIDomain* domain = splitDomain();
+
+    // Candidates of every worker in one order: largest failing force first,
+    // equal forces by smaller id. A candidate at a loose node stays intact.
+    std::map<BreakKey, SpringWorkRecord> candidates;
+    const int32_t criterion = g.looseNodeCriterion;
+    for (std::vector<SpringBreakCandidate>& list : lists) {
+        for (SpringBreakCandidate& c : list) {
+            const SpringML& s = *c.spring;
+            if (intactCount(nodeAt(s.end1_)) <= criterion || intactCount(nodeAt(s.end2_)) <= criterion) {
+                SpringForceWorkers::applySpringForce(*this, settings, c.record);
+                continue;
+            }
+            const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
+            candidates[BreakKey{1.0 / c.record.effectiveTensileForce, id}] = c.record;
+        }
+    }
+
+    int32_t candidateCount = 0;
+    int32_t latencyLength = 0;
+    if (!domain) {
+        candidateCount = int32_t(candidates.size());
+        latencyLength = int32_t(failureLatencyList_.records.size());
+        for (auto& entry : candidates) {
+            SpringWorkRecord& r = entry.second;
+            if (passesFailureLatency(model, *r.spring)) breakSpring(r, model);
+            SpringForceWorkers::applySpringForce(*this, settings, r);
+        }
+    } else {
+        const int32_t rank = domain->getRank();
+        std::vector<BreakCandidateRecord> records;
+        records.reserve(candidates.size());
+        std::vector<int32_t> ranks;
+        for (const auto& entry : candidates) {
+            const SpringML& s = *entry.second.spring;
+            const Node& n1 = nodeAt(s.end1_);
+            const Node& n2 = nodeAt(s.end2_);
+            BreakCandidateRecord rec;
+            const DVect3 m = midpoint(n1, n2);
+            rec.midpointX = m.x();
+            rec.midpointY = m.y();
+            rec.midpointZ = m.z();
+            rec.latencyRadiusSquared =
+                latencyRadiusSquared(g.latencyRadiusMultiplier, g.resolution, n1.sizeFactor_, n2.sizeFactor_);
+            rec.inverseForce = entry.first.inverseForce;
+            rec.springId = entry.first.springId;
+            rec.node1Id = domain->globalNodeId(s.end1_);
+            rec.node2Id = domain->globalNodeId(s.end2_);
+            rec.node1IntactCount = intactCount(n1);
+            rec.node2IntactCount = intactCount(n2);
+            rec.senderRank = rank;
+            ranks.clear();
+            rec.crossingRank =
+                domain->classifySpring(s, &ranks, nullptr) == 2 && !ranks.empty() ? ranks.front() : -1;
+            records.push_back(rec);
+        }
+        GatheredBreakCandidates gathered;
+        const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
+        candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
+        latencyLength = int32_t(globalLatencyList_.size());
+        if (anyCandidate) {
+            std::set<int64_t> selection;
+            if (rank == 0)
+                selection = BrokenSpringExchange::selectBreaks(gathered, criterion, g.time, globalLatencyList_);
+            std::set<int64_t> local;
+            const int64_t springCount = int64_t(springs_.size());
+            const bool anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
+                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, springCount,
+                local);
+            for (auto& entry : candidates) {
+                SpringWorkRecord& r = entry.second;
+                const auto it = local.find(r.spring->id_);
+                if (it != local.end()) {
+                    appendLatencyEntry(g.time, *r.spring);
+                    breakSpring(r, model);
+                    local.erase(it);
+                }
+                SpringForceWorkers::applySpringForce(*this, settings, r);
+            }
+            if (anySelected) {
+                // Selected springs that were not candidates here.
+                for (const int64_t id : local) {
+                    if (id < 0 || id >= springCount)
+                        throw std::out_of_range("selected spring id outside the spring list");
+                    SpringML& s = *springs_[size_t(id)];
+                    SpringWorkRecord r = freshRecord(s, settings);
+                    prepareSpring(r, model);
+                    const int32_t where = domain->classifySpring(s, nullptr, nullptr);
+                    if (where == 0) {
+                        breakSpring(r, model);
+                        SpringForceWorkers::applySpringForce(*this, settings, r);
+                    } else if (where == 2) {
+                        // This rank applied the spring's force in the pass:
+                        // take that contribution off, then break and apply.
+                        ContactLaw::apply(settings.flatJoint.contact, nodes_, r, settings.unitStep, nullptr,
+                                          nullptr);
+                        r.shearForce = -r.shearForce;
+                        r.normalForce = -r.normalForce;
+                        SpringForceWorkers::applySpringForce(*this, settings, r);
+                        r.shearForce = -r.shearForce;
+                        r.normalForce = -r.normalForce;
+                        appendLatencyEntry(g.time, s);
+                        breakSpring(r, model);
+                        SpringForceWorkers::applySpringForce(*this, settings, r);
+                    } else {
+                        throw Exception("internal spring is broken outside the domain on rank = %1", rank);
+                    }
+                }
+                model.synchronizeTimeSteps();
+                if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
+            }
+        }
+    }
+    maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
+    maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
+
+    if (events) {
+        if (events->mergeNewBreaks) events->mergeNewBreaks(*this);
+        if (events->createTensionEvents) events->createTensionEvents(*this);
+    }
+    updateClustersAfterMechanicalStep(simplifiedRegime);
+}
+
+void Lattice::appendLatencyEntry(double time, SpringML& spring) {
+    int size = 0;
+    failureLatencyList_.lock.acquire();
+    FailureRecord rec;
+    rec.time = time;
+    rec.spring = &spring;
+    failureLatencyList_.records.append(rec);
+    size = failureLatencyList_.records.size();
+    failureLatencyList_.lock.release();
+    if (size > ForceDisplacement::latencyListEventThreshold) facade::checkGuiEvents();
+}
+
+bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
+    const Global::State& g = model.state;
+    const double m = g.latencyRadiusMultiplier;
+    if (!(m > 0.0) || !(g.latencyStepMultiplier > 0.0)) return true;
+    const Node& n1 = nodeAt(spring.end1_);
+    const Node& n2 = nodeAt(spring.end2_);
+    const double threshold = latencyRadiusSquared(m, g.resolution, n1.sizeFactor_, n2.sizeFactor_);
+    const DVect3 c = midpoint(n1, n2);
+    failureLatencyList_.lock.acquire();
+    for (const FailureRecord& e : failureLatencyList_.records) {
+        if (!e.spring || e.spring == &spring) continue;
+        const DVect3 d = midpoint(nodeAt(e.spring->end1_), nodeAt(e.spring->end2_)) - c;
+        if (d.dot(d) < threshold) {
+            failureLatencyList_.lock.release();
+            return false;
+        }
+    }
+    failureLatencyList_.lock.release();
+    appendLatencyEntry(g.time, spring);
+    return true;
+}
+
+void Lattice::pruneLatencyLists(const Global& model) {
+    const double now = model.state.time;
+    const double window = model.state.latencyStepMultiplier * model.state.timeStep;
+    failureLatencyList_.lock.acquire();
+    QList<FailureRecord>& records = failureLatencyList_.records;
+    for (int i = records.size() - 1; i >= 0; --i)
+        if (now - records[i].time > window) records.removeAt(i);
+    failureLatencyList_.lock.release();
+    morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain && domain->getRank() == 0) {
+        size_t expired = 0;
+        while (expired < globalLatencyList_.size() && now - globalLatencyList_[expired].breakTime > window)
+            ++expired;
+        globalLatencyList_.erase(globalLatencyList_.begin(), globalLatencyList_.begin() + long(expired));
+    }
+}
+
+void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
+    SpringML& s = *r.spring;
+    Node& n1 = nodeAt(s.end1_);
+    Node& n2 = nodeAt(s.end2_);
+    const Global::State& g = model.state;
+    if (intactCount(n1) <= g.looseNodeCriterion || intactCount(n2) <= g.looseNodeCriterion) return;
+    const double Q = pressureArea(model, s, r);
+    morvelxd::IMPIDomain* domain = splitDomain();
+    if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(model, s);
+
+    // The spring becomes a microcrack; only a spring that counted as
+    // intact lowers its nodes' intact counts.
+    const bool counted = countsAsIntact(s);
+    s.brokenState_ = 1;
+    brokenSprings_.push_back(&s);
+    s.breakTime_ = g.time;
+    if (counted) {
+        __atomic_fetch_sub(&n1.connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&n2.connectionCount_, 1, __ATOMIC_RELAXED);
+    }
+    if (!s.hasFlag(Spring::SUB_LATTICE)) {
+        const TensionEventOps* events = ForceDisplacement::tensionEvents();
+        if (events && events->createTensionEvent)
+            events->createTensionEvent(*this, s, r.workerIndex,
+                                       0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * g.resolution);
+    }
+    const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
+    if (!domain || ownSprings < 0 || s.id_ < ownSprings) brokenSpringCount_.fetch_add(1);
+
+    const FluidElementOps* ops = FluidElementAccess::installed();
+    if (FluidJoint* network = model.fluidNetwork()) {
+        // Crack stiffness per area from the lattice stiffness of the spring.
+        const double k = s.area_ > 0.0 ? r.latticeNormalStiffness : r.normalStiffness;
+        if (s.area_ > 0.0) r.normalStiffness = k;
+        s.crackStiffnessPerArea_ = Q > 0.0 ? k / Q : 0.0;
+        FluidElementAccess::require("Lattice::breakSpring").createElement(*network, s, modelData_, *this, true,
+                                                                          true, 0.0);
+    }
+    if (r.fluidActive) {
+        // The crack starts at the matrix pressure, held at the opening
+        // pressure -Fn/Q when cavitation is allowed.
+        r.normalForce = s.normalForce_.dot(r.normal);
+        r.shearForce = DVect3();
+        double pm = s.matrixPressure_;
+        if (g.cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
+        s.matrixPressure_ = pm;
+        s.pressureAtBreak_ = pm;
+        if (s.fluidElement_ && ops && ops->storePressure) ops->storePressure(*s.fluidElement_, pm);
+    } else {
+        // a = Fn / kn; the crack carries no force until it closes.
+        s.aperture_ = r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0;
+        r.normalForce = 0.0;
+        r.shearForce = DVect3();
+        s.matrixPressure_ = 0.0;
+        s.pressureAtBreak_ = 0.0;
+        if (s.fluidElement_ && ops && ops->storePressure) ops->storePressure(*s.fluidElement_, 0.0);
+    }
+}
+
+void Lattice::reduceTimestep(Global& model, const SpringML& s) {
+    if (s.brokenState_ != 0 || s.area_ == 0.0 || s.jointProp_) return;
+    Node& n1 = nodeAt(s.end1_);
+    Node& n2 = nodeAt(s.end2_);
+    const Global::State& g = model.state;
+    const double L = (n1.position_ - n2.position_).mag();
+    if (!(L > 0.0)) return;
+    const LatticeMaterial& t1 = materials_.at(size_t(n1.material_));
+    const LatticeMaterial& t2 = materials_.at(size_t(n2.material_));
+    // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
+    //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
+    const double kV = 0.5 * g.springProperty1 *
+                      (model.material(n1.material_).bulkModulus() + model.material(n2.material_).bulkModulus()) *
+                      s.area_ / L;
+    const double kL = g.latticeConstantJ * 0.5 * (t1.normalStiffness + t2.normalStiffness);
+    n1.lock_.acquire();
+    const double before1 = n1.stiffnessSum_;
+    n1.lock_.release();
+    n2.lock_.acquire();
+    const double before2 = n2.stiffnessSum_;
+    n2.lock_.release();
+    if (before1 + kL - kV <= 0.0 || before2 + kL - kV <= 0.0) return;
+    n1.lock_.acquire();
+    n1.stiffnessSum_ += kL - kV;
+    const double sum1 = n1.stiffnessSum_;
+    n1.lock_.release();
+    n2.lock_.acquire();
+    n2.stiffnessSum_ += kL - kV;
+    const double sum2 = n2.stiffnessSum_;
+    n2.lock_.release();
+    // dt = 0.9 f min(sqrt(m1 / k1), sqrt(m2 / k2)).
+    const double v =
+        0.9 * g.mechanicalStepFactor * std::min(std::sqrt(t1.mass / sum1), std::sqrt(t2.mass / sum2));
+    double previous = 0.0;
+    if (model.lowerTdelIntrinsic(v, previous))
+        qDebug(" Reduced tdelIntrinsic from %g to %g. Time is %g\n", previous, v, g.time);
+}
+
+void Lattice::resetWorkerClusterSums(size_t workers) {
+    if (workerClusterSums_.size() == workers) {
+        for (std::vector<double>& sums : workerClusterSums_)
+            std::fill(sums.begin(), sums.end(), 0.0);
+        return;
+    }
+    workerClusterSums_.assign(workers, std::vector<double>(clusters_.size(), 0.0));
+}
+
+int32_t Lattice::allocateClusterExchangeBuffers() {
+    if (!splitDomain()) return 0;
+    int size = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    const size_t count = std::max<size_t>(clusters_.size(), 1);
+    if (clusterSendBuffer_.size() != count) clusterSendBuffer_.assign(count, {0.0, 0.0});
+    if (clusterReceiveBuffer_.size() != count * size_t(size)) clusterReceiveBuffer_.assign(count * size_t(size), {0.0, 0.0});
+    return int32_t(count);
+}
+
+void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
+    if (clusters_.empty()) return;
+    const size_t n = clusters_.size();
+    if (splitDomain()) {
+        const int32_t count = allocateClusterExchangeBuffers();
+        markTimer(ForceDisplacement::fluidJointCommTimer);
+        markTimer(ForceDisplacement::clusterCommTimer);
+        for (size_t c = 0; c < n; ++c) {
+            double sum = 0.0;
+            for (const std::vector<double>& sums : workerClusterSums_)
+                sum += c < sums.size() ? sums[c] : 0.0;
+            Clust& cl = *clusters_[c];
+            clusterSendBuffer_[c] = {sum, cl.areaIncrement_};
+            if (!simplifiedRegime) cl.areaIncrement_ = 0.0;
+        }
+        gatherClusterPairs(clusterSendBuffer_, clusterReceiveBuffer_, count, clusterPairType_);
+        const size_t ranks = clusterReceiveBuffer_.size() / size_t(count);
+        for (size_t r = 0; r < ranks; ++r) {
+            for (size_t c = 0; c < n; ++c) {
+                const std::pair<double, double>& pair = clusterReceiveBuffer_[r * size_t(count) + c];
+                Clust& cl = *clusters_[c];
+                cl.accVolumeChange_ += pair.first;
+                if (!simplifiedRegime) {
+                    cl.lock_.acquire();
+                    cl.areaIncrement_ += pair.second;
+                    cl.lock_.release();
+                }
+            }
+        }
+    } else {
+        for (const std::vector<double>& sums : workerClusterSums_)
+            for (size_t c = 0; c < n && c < sums.size(); ++c)
+                clusters_[c]->accVolumeChange_ += sums[c];
+    }
+    if (simplifiedRegime) return;
+    for (Clust* cl : clusters_) {
+        cl->lock_.acquire();
+        cl->area_ += cl->areaIncrement_;
+        cl->areaIncrement_ = 0.0;
+        cl->oldArea_ = cl->area_;
+        cl->lock_.release();
+    }
+}
+
+void Lattice::updateClusterVolumes() {
+    const size_t n = clusters_.size();
+    if (splitDomain() && n > 0) {
+        const int32_t count = allocateClusterExchangeBuffers();
+        for (size_t c = 0; c < n; ++c) {
+            Clust& cl = *clusters_[c];
+            clusterSendBuffer_[c] = {cl.volumeInc_, 0.0};
+            cl.volumeInc_ = 0.0;
+        }
+        gatherClusterPairs(clusterSendBuffer_, clusterReceiveBuffer_, count, clusterPairType_);
+        const size_t ranks = clusterReceiveBuffer_.size() / size_t(count);
+        for (size_t c = 0; c < n; ++c) {
+            Clust& cl = *clusters_[c];
+            cl.lock_.acquire();
+            for (size_t r = 0; r < ranks; ++r)
+                cl.volumeInc_ += clusterReceiveBuffer_[r * size_t(count) + c].first;
+            cl.lock_.release();
+        }
+    }
+    for (Clust* cl : clusters_) {
+        cl->oldVolume_ = cl->volume_;
+        cl->lock_.acquire();
+        cl->volume_ += cl->volumeInc_;
+        cl->volumeInc_ = 0.0;
+        cl->lock_.release();
+        cl->addVelocitySample(timeStepEstimate_);
+        cl->updateAverageVelocity();
+    }
+}
+
+} // namespace morvellattice

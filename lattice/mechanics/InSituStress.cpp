@@ -1,0 +1,151 @@
+// Initial spring forces from the in-situ stress of the model and of its
+// seams.
+
+#include "mechanics/InSituStress.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+struct StressUnits {
+    double stress;   // Pa per description unit of a magnitude
+    double gradient; // Pa/m per description unit of a gradient
+};
+
+StressUnits unitsOf(const ModelData& model) {
+    if (model.useFieldUnits)
+        return {units::pascalPerPsi, units::megapascalPerPsi * units::feetPerMetre * units::pascalPerMegapascal};
+    return {units::pascalPerMegapascal, units::pascalPerMegapascal};
+}
+
+void requireFinite(double v, const char* what) {
+    if (!std::isfinite(v)) throw Exception("In-situ stress: the %1 is not a finite number", what);
+}
+
+// n = (sin a cos p, cos a cos p, -sin p), a dip direction, p dip (degrees)
+DVect3 principalDirection(const DVect3& sigma) {
+    requireFinite(sigma.y(), "dip direction of a principal stress");
+    requireFinite(sigma.z(), "dip of a principal stress");
+    const double a = sigma.y() * units::degreesToRadians;
+    const double p = sigma.z() * units::degreesToRadians;
+    return {std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+}
+
+// t += v n n^T, components xx, yy, zz, xy, yz, xz
+void addPrincipal(double* t, double v, const DVect3& n) {
+    t[0] += v * n.x() * n.x();
+    t[1] += v * n.y() * n.y();
+    t[2] += v * n.z() * n.z();
+    t[3] += v * n.x() * n.y();
+    t[4] += v * n.y() * n.z();
+    t[5] += v * n.x() * n.z();
+}
+
+Spring::StressField stressTensors(const ModelData& model, const DVect3* sigmas, const double* gradients) {
+    const StressUnits u = unitsOf(model);
+    const double R = model.overrideMinStressReference;
+    requireFinite(R, "override min. stress reference value");
+    Spring::StressField field;
+    for (int i = 0; i < 3; ++i) {
+        requireFinite(sigmas[i].x(), "magnitude of a principal stress");
+        requireFinite(gradients[i], "gradient of a principal stress");
+        const DVect3 n = principalDirection(sigmas[i]);
+        addPrincipal(field.stress, (sigmas[i].x() - R) * u.stress, n);
+        addPrincipal(field.gradient, gradients[i] * u.gradient, n);
+    }
+    return field;
+}
+
+// The end nodes of every spring of the vector (or, without it, the list),
+// checked against nodes before any spring changes.
+template <typename Apply>
+void forEachSpring(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                   const char* operation, Apply apply) {
+    const int64_t nodeCount = int64_t(nodes.size());
+    auto check = [&](const Spring* s) {
+        if (!s) return;
+        if (s->end1_ < 0 || s->end2_ < 0 || s->end1_ >= nodeCount || s->end2_ >= nodeCount ||
+            !nodes[size_t(s->end1_)] || !nodes[size_t(s->end2_)])
+            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s->id_, s->end1_,
+                            s->end2_, nodeCount);
+    };
+    auto visit = [&](Spring* s) {
+        if (s) apply(*s, *nodes[size_t(s->end1_)], *nodes[size_t(s->end2_)]);
+    };
+    if (springVector) {
+        for (const SpringML* s : *springVector)
+            check(s);
+        for (SpringML* s : *springVector)
+            visit(s);
+    } else if (springList) {
+        for (const Spring* s : *springList)
+            check(s);
+        for (Spring* s : *springList)
+            visit(s);
+    }
+}
+
+} // namespace
+
+Spring::StressField modelStressTensors(const ModelData& model) {
+    const DVect3 sigmas[3] = {model.sigma1, model.sigma2, model.sigma3};
+    const double gradients[3] = {model.sigma1Gradient, model.sigma2Gradient, model.sigma3Gradient};
+    return stressTensors(model, sigmas, gradients);
+}
+
+Spring::StressField seamStressTensors(const ModelData& model, const DVect3& gradients, const DVect3& sigma1,
+                                      const DVect3& sigma2, const DVect3& sigma3) {
+    const DVect3 sigmas[3] = {sigma1, sigma2, sigma3};
+    const double g[3] = {gradients.x(), gradients.y(), gradients.z()};
+    return stressTensors(model, sigmas, g);
+}
+
+void Lattice::assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
+                                   const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) {
+    // Calibration runs start from a stress-free lattice.
+    const Spring::StressField field = calibration ? Spring::StressField() : modelStressTensors(description);
+    forEachSpring(springVector, springList, nodes, "Lattice::assignInSituStresses",
+                  [&](Spring& s, Node& a, Node& b) { s.applyInitialStress(model, a, b, field); });
+}
+
+void Lattice::applySeamStress(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                              const DVect3& sigma1, const DVect3& sigma2, const DVect3& sigma3,
+                              const DVect3& seamCentre, int32_t seamIndex, const DVect3& gradients) {
+    const char* op = "Lattice::applySeamStress";
+    const Global* model = Global::instance();
+    if (!model) throw Exception("%1 needs a model", op);
+    if (model->state.calibrationMode) return;
+    if (!modelData_) throw Exception("%1 needs the model description", op);
+    const Spring::StressField field = seamStressTensors(*modelData_, gradients, sigma1, sigma2, sigma3);
+    forEachSpring(springVector, springList, nodes, op, [&](Spring& s, Node& a, Node& b) {
+        s.applyRegionInitialStress(*model, a, b, seamCentre.z(), seamIndex, field);
+    });
+}
+
+namespace mechanics {
+
+void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
+                           const SpringFilter* filter, NodeArray& nodes, bool calibrationMode) {
+    if (filter)
+        lattice.assignInSituStresses(global, model, nullptr, filter, nodes, calibrationMode);
+    else
+        lattice.assignInSituStresses(global, model, &springs, nullptr, nodes, calibrationMode);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

@@ -1,0 +1,142 @@
+// Threaded lattice services of the time loop and of the lattice rebuilds:
+// closing the fluid joints of displaced springs and recomputing spring
+// forces from the nodes' accumulated displacements.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/ModelTransferStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace morvellattice {
+
+namespace {
+
+// Position in the spring list where the springs of this process end.
+size_t ownSpringEnd(const SpringList& springs) {
+    const morvelxd::IMPIDomain* domain = springs.domain();
+    const int64_t own = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
+    return own < 0 ? springs.size() : std::min(springs.size(), size_t(own));
+}
+
+struct ApertureReset {
+    Lattice* lattice = nullptr;
+    const FluidElementOps* ops = nullptr;
+    double distance = 0.0; // m
+    size_t ownEnd = 0;
+};
+
+void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+    const ApertureReset& pass = *static_cast<const ApertureReset*>(data);
+    NodeArray& nodes = pass.lattice->nodes_;
+    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        if (size_t(it - begin) >= pass.ownEnd) break;
+        if (!*it) continue;
+        SpringML& s = **it;
+        if (!s.fluidElement_) continue;
+        // Closed when |u1| > D or |u2| > D.
+        const Node& n1 = *nodes[size_t(s.end1_)];
+        const Node& n2 = *nodes[size_t(s.end2_)];
+        if (n1.displacement_.mag() > pass.distance || n2.displacement_.mag() > pass.distance) {
+            if (!pass.ops || !pass.ops->setAperture)
+                throw Exception("Lattice::zeroDisplacedFluidJointApertures: the fluid network gives no aperture setter");
+            pass.ops->setAperture(*s.fluidElement_, 0.0);
+        }
+    }
+}
+
+struct ForceRecompute {
+    Lattice* lattice = nullptr;
+    const Global* model = nullptr;
+    size_t ownEnd = 0;
+};
+
+void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+    const ForceRecompute& pass = *static_cast<const ForceRecompute*>(data);
+    const NodeArray& nodes = pass.lattice->nodes_;
+    const std::vector<LatticeMaterial>& terms = pass.lattice->materials_;
+    const Global& model = *pass.model;
+    const double stiffnessScale = model.state.springProperty1;
+    const double stiffnessMultiplier = model.state.latticeConstantJ;
+    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        if (size_t(it - begin) >= pass.ownEnd) break;
+        if (!*it) continue;
+        SpringML& s = **it;
+        const double A = s.area_;
+        if (A == 0.0 || s.aperture_ > 0.0) continue;
+        const Node& n1 = *nodes[size_t(s.end1_)];
+        const Node& n2 = *nodes[size_t(s.end2_)];
+        const DVect3 d = n1.position_ - n2.position_;
+        const double L = d.mag();
+        if (!(L > 0.0)) continue;
+        const DVect3 n = d / L;
+        const int32_t i1 = n1.material_, i2 = n2.material_;
+        if (i1 < 0 || i2 < 0 || size_t(i1) >= terms.size() || size_t(i2) >= terms.size())
+            throw Exception("Lattice::recomputeSpringForces: spring %1 joins nodes of materials %2 and %3; the "
+                            "lattice has %4 material records",
+                            s.id_, i1, i2, int(terms.size()));
+
+        DVect3 m = n;
+        double k = 0.0;
+        if (const JointProp* joint = s.jointProp_) {
+            // Joint normal turned towards p1 - p2; k = 0.5 (s1 + s2) 0.5 B (kn1 + kn2).
+            m = joint->normal_.dot(n) > 0.0 ? joint->normal_ : -joint->normal_;
+            k = 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * 0.5 * stiffnessMultiplier *
+                (terms[size_t(i1)].normalStiffness + terms[size_t(i2)].normalStiffness);
+        } else {
+            // k = 0.5 c (K1 + K2) A / L
+            k = 0.5 * stiffnessScale * (model.material(i1).bulkModulus() + model.material(i2).bulkModulus()) * A / L;
+        }
+
+        // u = u1 - u2 (total); F += k un m + S, S = k (u - un m) for an intact spring without joint.
+        const DVect3 u = n1.totalDisplacement_ - n2.totalDisplacement_;
+        const double un = u.dot(m);
+        DVect3 shear;
+        if (!s.jointProp_ && s.brokenState_ == 0) shear = (u - m * un) * k;
+        s.normalForce_ += m * (k * un) + shear;
+    }
+}
+
+} // namespace
+
+void Lattice::zeroDisplacedFluidJointApertures(double distance) {
+    ApertureReset pass;
+    pass.lattice = this;
+    pass.ops = FluidElementAccess::installed();
+    pass.distance = distance;
+    pass.ownEnd = ownSpringEnd(springs_);
+    springs_.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
+}
+
+void Lattice::recomputeSpringForces(const Global& model) {
+    ForceRecompute pass;
+    pass.lattice = this;
+    pass.model = &model;
+    pass.ownEnd = ownSpringEnd(springs_);
+    springs_.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);
+}
+
+namespace mechanics {
+
+void recomputeSpringForces(Lattice& lattice) {
+    const Global* model = Global::instance();
+    if (!model) throw Exception("Lattice::recomputeSpringForces needs a model");
+    lattice.recomputeSpringForces(*model);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

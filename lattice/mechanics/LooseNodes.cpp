@@ -1,0 +1,193 @@
+// Intact-spring counts of the nodes and removal of the nodes that too few
+// intact springs hold, with the rebuild of both cell spaces afterwards.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProgressReporter.h"
+#include "core/SpringML.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int maximumPasses = 5;
+constexpr int64_t elementsPerEventCheck = 10000;
+// Chunk size of the containers a deletion pass leaves behind.
+constexpr uint64_t rebuiltChunkSize = 1000;
+
+const Global& currentModel(const char* operation) {
+    const Global* g = Global::instance();
+    if (!g) throw Exception("%1 needs a model", operation);
+    return *g;
+}
+
+void pollCancel(int64_t counter) {
+    if (counter % elementsPerEventCheck == 0 && !facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+}
+
+// Springs of this process: those before the domain's own-spring count,
+// every spring without a domain.
+size_t ownSpringCount(const SpringList& springs) {
+    const morvelxd::IMPIDomain* domain = springs.domain();
+    const int64_t own = domain ? domain->ownSpringCount() : -1;
+    return own < 0 ? springs.size() : std::min(springs.size(), size_t(own));
+}
+
+size_t ownNodeCount(const NodeArray& nodes) {
+    const morvelxd::IMPIDomain* domain = nodes.domain();
+    const int64_t own = domain ? domain->ownNodeCount() : -1;
+    return own < 0 ? nodes.size() : std::min(nodes.size(), size_t(own));
+}
+
+void requireEnds(const SpringML& s, size_t nodeCount, const char* operation) {
+    if (s.end1_ < 0 || s.end2_ < 0 || size_t(s.end1_) >= nodeCount || size_t(s.end2_) >= nodeCount)
+        throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s.id_, s.end1_, s.end2_,
+                        int64_t(nodeCount));
+}
+
+} // namespace
+
+void Lattice::updateIntactCounts() {
+    const char* op = "Lattice::updateIntactCounts";
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, output_);
+    const size_t nodeCount = nodes_.size();
+    const size_t own = ownSpringCount(springs_);
+    SpringML* const* springs = springs_.data();
+    for (size_t i = 0; i < own; ++i)
+        if (springs[i]) requireEnds(*springs[i], nodeCount, op);
+
+    Node* const* nodes = nodes_.data();
+    for (size_t i = 0; i < own; ++i) {
+        const SpringML* s = springs[i];
+        if (!s || !countsAsIntact(*s)) continue;
+        __atomic_fetch_add(&nodes[s->end1_]->connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&nodes[s->end2_]->connectionCount_, 1, __ATOMIC_RELAXED);
+    }
+}
+
+bool Lattice::deleteLooseNodes() {
+    const char* op = "Lattice::deleteLooseNodes";
+    const int32_t criterion = currentModel(op).state.looseNodeCriterion;
+
+    // New index of every node, -1 for a loose one. Ghost nodes (a split
+    // lattice) are kept as they are.
+    const size_t nodeCount = nodes_.size();
+    const size_t ownNodes = ownNodeCount(nodes_);
+    std::vector<int64_t> renumber(nodeCount, -1);
+    int64_t kept = 0;
+    {
+        ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, output_);
+        for (size_t i = 0; i < nodeCount; ++i) {
+            pollCancel(int64_t(i));
+            const Node* n = nodes_[i];
+            if (i >= ownNodes || (n && n->connectionCount_ >= criterion)) renumber[i] = kept++;
+        }
+    }
+    if (kept == int64_t(nodeCount)) return false;
+
+    // Springs that keep both ends; the others go with their loose node.
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ..."), 1.0,
+                          output_);
+    const size_t springCount = springs_.size();
+    std::vector<char> keepSpring(springCount, 0);
+    for (size_t i = 0; i < springCount; ++i) {
+        pollCancel(int64_t(i));
+        const SpringML* s = springs_[i];
+        if (!s) continue;
+        requireEnds(*s, nodeCount, op);
+        keepSpring[i] = renumber[size_t(s->end1_)] >= 0 && renumber[size_t(s->end2_)] >= 0;
+    }
+
+    // Nothing below can fail: the lattice changes as a whole.
+    // A destroyed intact spring no longer holds its surviving end.
+    for (size_t i = 0; i < springCount; ++i) {
+        SpringML* s = springs_[i];
+        if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
+        for (const int64_t end : {s->end1_, s->end2_})
+            if (renumber[size_t(end)] >= 0)
+                __atomic_fetch_sub(&nodes_[size_t(end)]->connectionCount_, 1, __ATOMIC_RELAXED);
+    }
+
+    SpringList oldSprings = springs_;
+    springs_.clear();
+    for (size_t i = 0; i < springCount; ++i) {
+        SpringML* s = oldSprings[i];
+        if (!s) continue;
+        if (keepSpring[i]) {
+            s->end1_ = renumber[size_t(s->end1_)];
+            s->end2_ = renumber[size_t(s->end2_)];
+            springs_.push_back(s);
+            continue;
+        }
+        const auto indexed = springIndex_.find(s->id_);
+        if (indexed != springIndex_.end() && indexed.value() == s) springIndex_.erase(indexed);
+        delete s;
+    }
+
+    NodeArray oldNodes = nodes_;
+    nodes_.clear();
+    for (size_t i = 0; i < nodeCount; ++i) {
+        if (renumber[i] >= 0)
+            nodes_.push_back(oldNodes[i]);
+        else
+            delete oldNodes[i];
+    }
+
+    nodes_.setChunkSize(rebuiltChunkSize);
+    springs_.setChunkSize(rebuiltChunkSize);
+    return true;
+}
+
+void Lattice::rebuildNodeCells() {
+    NodeBucket* cells = nodeCells_.get();
+    if (!cells) throw Exception("Lattice::rebuildNodeCells needs a node cell space");
+    if (nodes_.size() > size_t(std::numeric_limits<int32_t>::max()))
+        throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
+                        int64_t(nodes_.size()));
+    cells->emptyCells();
+    const size_t n = nodes_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (const Node* node = nodes_[i]) cells->addNode(int(i), node->position_);
+}
+
+void Lattice::removeLooseNodes(bool deleteLoose) {
+    const char* op = "Lattice::removeLooseNodes";
+    const Global& model = currentModel(op);
+    if (!nodeCells_) throw Exception("%1 needs a node cell space", op);
+
+    updateIntactCounts();
+    if (deleteLoose && model.state.looseNodeCriterion != 0)
+        for (int pass = 0; pass < maximumPasses; ++pass)
+            if (!deleteLooseNodes()) break;
+    springs_.resetChunks();
+
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0, output_);
+    rebuildNodeCells();
+    if (!springCells_) springCells_.reset(new SpringBucket);
+    SpringBucket& springCells = *springCells_.get();
+    springCells.clear();
+    springCells.fill(springs_, *nodeCells_.get(), nodes_, model.state.resolution * model.state.springSearchFactor,
+                     true);
+}
+
+namespace mechanics {
+
+void removeLooseNodes(Lattice& lattice, bool deleteInitialLooseNodes) {
+    lattice.removeLooseNodes(deleteInitialLooseNodes);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

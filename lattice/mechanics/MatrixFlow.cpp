@@ -1,0 +1,300 @@
+// Matrix flow: the pore pressure of the springs diffusing through the node
+// averages (Darcy flow stored by the rock's stiffness) and its stable time
+// step.
+
+#include "mechanics/MatrixPasses.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+using namespace matrixpasses;
+using SpringIterator = SpringList::Iterator;
+
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+constexpr uint32_t inlineWorkers = 32;
+
+struct MatrixPass {
+    SpringIterator begin;
+    SpringML* const* springs = nullptr;
+    Node* const* nodes = nullptr;
+    const LatticeMaterial* materials = nullptr;
+    int64_t materialCount = 0;
+    int64_t ownSprings = 0;      // springs at or past this index are ghosts
+    double dt = 0.0;             // s
+    double rhoG = 0.0;           // rho g, Pa/m
+    double flowFactor = 0.0;     // 24 f
+    double halfMultiplier = 0.0; // B / 2
+    double resolution = 0.0;     // d, m
+    const FluidElementOps* fluid = nullptr;
+    morvel::Accumulator* negative = nullptr; // one per worker
+    morvel::Accumulator* positive = nullptr;
+};
+
+// Own springs of the chunk [first, last): index range clipped at the ghosts.
+inline void ownRange(const MatrixPass& p, SpringIterator& first, SpringIterator& last, int64_t& begin, int64_t& end) {
+    begin = first - p.begin;
+    end = std::min<int64_t>(last - p.begin, p.ownSprings);
+}
+
+void sumPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
+    const MatrixPass& p = *static_cast<const MatrixPass*>(data);
+    int64_t begin = 0, end = 0;
+    ownRange(p, first, last, begin, end);
+    SpringML* const* springs = p.springs;
+    Node* const* nodes = p.nodes;
+    for (int64_t i = begin; i < end; ++i) {
+        const SpringML& s = *springs[i];
+        Node& a = *nodes[s.end1_];
+        Node& b = *nodes[s.end2_];
+        if ((a.state_ | b.state_) & inRemovedCore) continue;
+        // node sum += p + rho g z, count += 1
+        const double pressure = s.relativeMatrixPressure_;
+        a.lock_.acquire();
+        a.valueSum_ += pressure + p.rhoG * a.position_.z();
+        ++a.sumCount_;
+        a.lock_.release();
+        b.lock_.acquire();
+        b.valueSum_ += pressure + p.rhoG * b.position_.z();
+        ++b.sumCount_;
+        b.lock_.release();
+    }
+}
+
+void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worker, uint32_t, void* data) {
+    const MatrixPass& p = *static_cast<const MatrixPass*>(data);
+    int64_t begin = 0, end = 0;
+    ownRange(p, first, last, begin, end);
+    SpringML* const* springs = p.springs;
+    Node* const* nodes = p.nodes;
+    const LatticeMaterial* materials = p.materials;
+    morvel::Accumulator& negative = p.negative[worker];
+    morvel::Accumulator& positive = p.positive[worker];
+    for (int64_t i = begin; i < end; ++i) {
+        SpringML& s = *springs[i];
+        const Node& a = *nodes[s.end1_];
+        const Node& b = *nodes[s.end2_];
+        if ((a.state_ | b.state_) & inRemovedCore) continue;
+        checkMaterial(a.material_, p.materialCount, s);
+        checkMaterial(b.material_, p.materialCount, s);
+        const LatticeMaterial& m1 = materials[a.material_];
+        const LatticeMaterial& m2 = materials[b.material_];
+
+        const DVect3 x = a.position_ - b.position_;
+        const double L = x.mag();
+        if (!(L > 0.0)) continue;
+        const DVect3 u = x / L;
+        const double sf = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        const double h1 = a.valueSum_ / (a.sumCount_ != 0 ? a.sumCount_ : 1);
+        const double h2 = b.valueSum_ / (b.sumCount_ != 0 ? b.sumCount_ : 1);
+
+        // N = (s^2 / 2) (k1 + k2), or (s^2 / 2) u.(K1 + K2).u when anisotropic
+        double N = 0.0;
+        if (m1.anisotropic || m2.anisotropic) {
+            const SymTensor K = m1.permeabilityTensor + m2.permeabilityTensor;
+            N = K.xx() * u.x() * u.x() + K.yy() * u.y() * u.y() + K.zz() * u.z() * u.z() +
+                2.0 * (K.xy() * u.x() * u.y() + K.xz() * u.x() * u.z() + K.yz() * u.y() * u.z());
+        } else {
+            N = m1.permeability + m2.permeability;
+        }
+        N *= 0.5 * sf * sf;
+
+        // q = 24 f N (h1 + h2 - 2 p - rho g (z1 + z2)) / L
+        const double q = p.flowFactor * N *
+                         (h1 + h2 - 2.0 * s.relativeMatrixPressure_ - p.rhoG * (a.position_.z() + b.position_.z())) / L;
+        // M = s (kn1 + kn2) (B / 2) / (s d)^4
+        const double sd = sf * p.resolution;
+        const double M = sf * (m1.normalStiffness + m2.normalStiffness) * p.halfMultiplier / (sd * sd * sd * sd);
+
+        // A fixed-pressure spring only reports its flux; the others take p += dt q M.
+        if (s.hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {
+            if (q < 0.0)
+                negative += q;
+            else
+                positive += q;
+        } else {
+            s.relativeMatrixPressure_ += p.dt * q * M;
+        }
+
+        // Leak-off from an open fluid joint: p += V M, V taken from the joint.
+        if (FJoint* joint = s.fluidElement_) {
+            const FluidElementOps* ops = p.fluid;
+            if (!ops || !ops->aperture) missingFluidOperation("Lattice::matrixFlowStep", "aperture");
+            if (ops->aperture(*joint, false) > 0.0) {
+                if (!ops->takeMatrixLeakoff) missingFluidOperation("Lattice::matrixFlowStep", "matrix leak-off");
+                s.relativeMatrixPressure_ += ops->takeMatrixLeakoff(*joint) * M;
+            }
+        }
+    }
+}
+
+struct WorkerSums {
+    explicit WorkerSums(uint32_t workers) : count(workers) {
+        if (workers > inlineWorkers) {
+            heap.resize(size_t(2) * workers);
+            negative = heap.data();
+            positive = heap.data() + workers;
+        }
+        const double limit =
+            morvel::Accumulator::config_.deterministicType != 0 ? morvel::Accumulator::config_.limits[3] : 0.0;
+        for (uint32_t i = 0; i < workers; ++i) {
+            negative[i].setLimit(limit);
+            positive[i].setLimit(limit);
+        }
+        total[0].setLimit(limit);
+        total[1].setLimit(limit);
+    }
+    void reduce() {
+        for (uint32_t i = 0; i < count; ++i) {
+            total[0].merge(negative[i]);
+            total[1].merge(positive[i]);
+        }
+    }
+    uint32_t count;
+    morvel::Accumulator inlineSums[2 * inlineWorkers];
+    std::vector<morvel::Accumulator> heap;
+    morvel::Accumulator* negative = inlineSums;
+    morvel::Accumulator* positive = inlineSums + inlineWorkers;
+    morvel::Accumulator total[2];
+};
+
+} // namespace
+
+void Lattice::matrixFlowStep(Global& model, double dt) {
+    const char* op = "Lattice::matrixFlowStep";
+    FluidJoint* network = model.fluidNetwork();
+    if (!network) throw Exception("%1 needs the fluid network (the density and flow coefficient of its fluid)", op);
+    const FluidElementOps& ops = fluidOps(op);
+    if (!ops.fluidDensity) missingFluidOperation(op, "fluid density");
+    if (!ops.flowCoefficient) missingFluidOperation(op, "flow coefficient");
+    MatrixFluid fluid;
+    fluid.density = ops.fluidDensity(*network);
+    fluid.flowCoefficient = ops.flowCoefficient(*network);
+    matrixFlowStep(model, dt, fluid);
+}
+
+void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid) {
+    const char* op = "Lattice::matrixFlowStep";
+    requireStep(dt, op);
+    const Global::State& g = model.state;
+    if (!(g.resolution > 0.0)) throw Exception("%1 needs a positive lattice resolution", op);
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
+
+    // Nodes: sums and counter reset.
+    bool temperature = false;
+    nodes_.run(&clearNodeSums, &temperature, true, pool);
+    facade::checkGuiEvents();
+
+    MatrixPass pass;
+    pass.begin = springs_.begin();
+    pass.springs = springs_.data();
+    pass.nodes = nodes_.data();
+    pass.materials = materials_.data();
+    pass.materialCount = int64_t(materials_.size());
+    pass.ownSprings = ownSpringCount(*this);
+    pass.dt = dt;
+    pass.rhoG = fluid.density * g.gravity;
+    pass.flowFactor = 24.0 * fluid.flowCoefficient;
+    pass.halfMultiplier = 0.5 * g.latticeConstantJ;
+    pass.resolution = g.resolution;
+    pass.fluid = FluidElementAccess::installed();
+    WorkerSums sums(workers);
+    pass.negative = sums.negative;
+    pass.positive = sums.positive;
+
+    springs_.run(&sumPressures, &pass, true, pool);
+    facade::checkGuiEvents();
+    facade::exchangeNodeSums(2);
+
+    springs_.run(&updatePressures, &pass, true, pool);
+    facade::checkGuiEvents();
+
+    sums.reduce();
+    matrixBoundaryFlows_[0] = sums.total[0].toDouble();
+    matrixBoundaryFlows_[1] = sums.total[1].toDouble();
+    if (FluidJoint* network = model.fluidNetwork()) {
+        const FluidElementOps& ops = fluidOps(op);
+        if (!ops.storeMatrixBoundaryFlows) missingFluidOperation(op, "matrix boundary flows");
+        ops.storeMatrixBoundaryFlows(*network, matrixBoundaryFlows_[0], matrixBoundaryFlows_[1]);
+    }
+}
+
+void Lattice::computeMatrixTimeStep(const Global& model) {
+    const char* op = "Lattice::computeMatrixTimeStep";
+    const FluidJoint* network = model.fluidNetwork();
+    if (!network) throw Exception("%1 needs the fluid network (the flow coefficient of its fluid)", op);
+    const FluidElementOps& ops = fluidOps(op);
+    if (!ops.flowCoefficient) missingFluidOperation(op, "flow coefficient");
+    computeMatrixTimeStep(model, ops.flowCoefficient(*network));
+}
+
+void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient) {
+    const Global::State& g = model.state;
+    const double d = g.resolution;
+    const double F = 12.0 * flowCoefficient;
+    const double halfMultiplier = 0.5 * g.latticeConstantJ;
+    const int64_t own = ownSpringCount(*this);
+    const int64_t materialCount = int64_t(materials_.size());
+    double dtMin = 1e20;
+    for (int64_t i = 0; i < own; ++i) {
+        const SpringML& s = *springs_[size_t(i)];
+        const Node& a = *nodes_[size_t(s.end1_)];
+        const Node& b = *nodes_[size_t(s.end2_)];
+        if ((a.state_ | b.state_) & inRemovedCore) continue;
+        checkMaterial(a.material_, materialCount, s);
+        checkMaterial(b.material_, materialCount, s);
+        const LatticeMaterial& m1 = materials_[size_t(a.material_)];
+        const LatticeMaterial& m2 = materials_[size_t(b.material_)];
+        const DVect3 x = a.position_ - b.position_;
+        const double L = x.mag();
+        if (!(L > 0.0)) continue;
+        const DVect3 n = x / L;
+        const double c = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+
+        // v = (c^2 / 2) (k1 + k2), or n.(K1 + K2).n (c^2 / 2) when anisotropic
+        double v = 0.0;
+        if (m1.anisotropic || m2.anisotropic) {
+            const SymTensor K = m1.permeabilityTensor + m2.permeabilityTensor;
+            v = K.xx() * n.x() * n.x() + K.yy() * n.y() * n.y() + K.zz() * n.z() * n.z() +
+                2.0 * (K.xy() * n.x() * n.y() + K.yz() * n.y() * n.z() + K.xz() * n.z() * n.x());
+        } else {
+            v = m1.permeability + m2.permeability;
+        }
+        v *= 0.5 * c * c;
+
+        // dt = 0.5 L (d^2 c^2)^2 / ((kn1 + kn2) c (B / 2) F v)
+        const double denominator = (m1.normalStiffness + m2.normalStiffness) * c * halfMultiplier * F * v;
+        if (!(denominator > 0.0)) continue;
+        const double dc = d * d * c * c;
+        dtMin = std::min(dtMin, 0.5 * L * dc * dc / denominator);
+    }
+    matrixTimeStep_ = dtMin / 1.2;
+}
+
+namespace mechanics {
+
+void computeMatrixTimeStep(Lattice& lattice, Global& global) {
+    if (!global.fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
+    lattice.computeMatrixTimeStep(global);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

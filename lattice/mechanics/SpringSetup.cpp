@@ -1,0 +1,290 @@
+// Spring-model set-up of model initialisation: variability factors, flat
+// joints, spring-model plug-ins of seams, and the springs of open clusters.
+
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/ISpringModel.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "core/SpringModelLookup.h"
+#include "fluid/Clust.h"
+#include "mechanics/SpringVariability.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double degreesToRadians = pi / 180.0;
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+const morvelxd::IMPIDomain* splitDomain() {
+    const morvelxd::IMPIDomain* d = defaultProcessDomain();
+    return d && d->isInitialized() ? d : nullptr;
+}
+
+bool mpiAvailable() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
+
+template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
+    auto chunk = [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+        Pass& p = *static_cast<Pass*>(data);
+        for (SpringList::Iterator it = first; it != last; ++it)
+            p(**it);
+    };
+    lattice.springs_.run(chunk, &pass, true, morvel::ThreadPool::global_);
+}
+
+// ---- Variability pass ----
+
+struct VariabilityPass {
+    Lattice* lattice;
+    const Global* model;
+    void operator()(SpringML& spring) const {
+        if (spring.isSkippedOrInactive()) return;
+        const Node& n1 = lattice->nodeAt(spring.end1_);
+        const Node& n2 = lattice->nodeAt(spring.end2_);
+        const bool core1 = (n1.state_ & inRemovedCore) != 0;
+        const bool core2 = (n2.state_ & inRemovedCore) != 0;
+        if ((core1 || core2) && !spring.hasFlag(Spring::CORE_EDGE)) return;
+        if (!spring.hasFlag(Spring::SUB_LATTICE) &&
+            ((!core1 && n1.connectionCount_ <= 2) || (!core2 && n2.connectionCount_ <= 2)))
+            spring.lowConnectivityFlag_ = 1;
+        SpringVariability::drawFactors(spring, model->material(n1.material_), model->material(n2.material_));
+    }
+};
+
+// ---- Flat joints ----
+
+// Flat-joint parameters of one end node.
+struct FlatJointEnd {
+    bool flat = false;
+    int32_t contacts = 0;
+    double radiusMultiplier = 0.0;
+    double frictionAngle = 0.0; // degrees
+};
+
+double flatJointFrictionAngle(const ModelData& description, const std::string& material, const char* owner) {
+    const auto it = description.materials.find(material);
+    if (it == description.materials.end())
+        throw Exception("Flat joint model: the material '%1' of %2 is not in the material table",
+                        QString::fromStdString(material), owner);
+    return it->second.flatJointFrictionAngle;
+}
+
+// The flat-joint parameters of every region an end node can be in: the
+// main rock (also used by resolution regions) and each seam. Looked up once
+// on the model thread so that the pass only reads plain values.
+struct FlatJointRegions {
+    FlatJointEnd mainRock;
+    std::vector<FlatJointEnd> seams;
+
+    explicit FlatJointRegions(const ModelData& description) {
+        mainRock.flat = description.flatJointModelActive;
+        if (mainRock.flat) {
+            mainRock.contacts = description.flatJointContactPoints;
+            mainRock.radiusMultiplier = description.flatJointDiskRadiusMultiplier;
+            mainRock.frictionAngle = flatJointFrictionAngle(description, description.material, "the main rock");
+        }
+        for (const Seam* seam : description.seams) {
+            FlatJointEnd e;
+            e.flat = seam && seam->springModel() == QLatin1String(Seam::flatJointModelName);
+            if (e.flat) {
+                e.contacts = seam->flatJointNumberOfContactPoints();
+                e.radiusMultiplier = seam->flatJointDiskRadiusMultiplier();
+                e.frictionAngle = flatJointFrictionAngle(description, seam->material(), "a flat-joint seam");
+            }
+            seams.push_back(e);
+        }
+    }
+    const FlatJointEnd& of(const Node& n) const {
+        const int32_t region = n.regionNumber_;
+        if (region < 0 || region >= Node::secondRegionFamily) return mainRock;
+        if (size_t(region) >= seams.size())
+            throw Exception("Flat joint model: node region %1 names no seam of the %2 seams", region,
+                            int(seams.size()));
+        return seams[size_t(region)];
+    }
+};
+
+// In-plane unit axis u with u . d = 0: two centred uniform draws for the two
+// components other than d's largest one, which is solved from u . d = 0.
+DVect3 inPlaneAxis(const DVect3& d, RandomStream& stream) {
+    int k = 0;
+    for (int a = 1; a < 3; ++a)
+        if (std::fabs(d[a]) > std::fabs(d[k])) k = a;
+    const int i = (k + 1) % 3;
+    const int j = (k + 2) % 3;
+    DVect3 u;
+    // A zero draw pair would leave every element at the midpoint: draw again.
+    for (int attempt = 0; attempt < 16 && u.mag2() == 0.0; ++attempt) {
+        u[i] = stream.uniform() - 0.5;
+        u[j] = stream.uniform() - 0.5;
+        u[k] = d[k] != 0.0 ? -(u[i] * d[i] + u[j] * d[j]) / d[k] : 0.0;
+    }
+    const double norm = u.mag();
+    return norm > 0.0 ? u / norm : u;
+}
+
+struct FlatJointPass {
+    Lattice* lattice;
+    const FlatJointRegions* regions;
+    double resolution;
+
+    void operator()(SpringML& spring) const {
+        if (spring.jointProp_) return;
+        const Node& n1 = lattice->nodeAt(spring.end1_);
+        const Node& n2 = lattice->nodeAt(spring.end2_);
+        const FlatJointEnd& e1 = regions->of(n1);
+        const FlatJointEnd& e2 = regions->of(n2);
+        if (!e1.flat || !e2.flat) return;
+
+        // R = mean(m) mean(s) res, W = max(W1, W2), mu = tan(mean(phi)).
+        const int32_t W = std::max(e1.contacts, e2.contacts);
+        if (W < 1)
+            throw Exception("Flat joint model: spring %1 would get %2 contact points; at least 1 is needed",
+                            spring.id_, W);
+        auto* joint = new FlatJoint;
+        joint->diskRadius_ = 0.5 * (e1.radiusMultiplier + e2.radiusMultiplier) * 0.5 *
+                             (n1.sizeFactor_ + n2.sizeFactor_) * resolution;
+        joint->frictionCoefficient_ = std::tan(0.5 * (e1.frictionAngle + e2.frictionAngle) * degreesToRadians);
+        joint->createContacts(W);
+
+        // Element k at a = 2 pi k / W: offset = R (cos a u + sin a v), v = d x u;
+        // relative to end 1 offset - h, to end 2 offset + h, h = (p1 - p2) / 2.
+        const DVect3 p = n1.position_ - n2.position_;
+        const double length = p.mag();
+        const DVect3 d = length > 0.0 ? p / length : p;
+        RandomStream stream = SpringVariability::streamFor(spring.id_, SpringVariability::flatJointOrientation);
+        const DVect3 u = inPlaneAxis(d, stream);
+        const DVect3 v = d.cross(u);
+        const DVect3 h = p * 0.5;
+        for (int32_t k = 0; k < W; ++k) {
+            const double a = 2.0 * pi * double(k) / double(W);
+            const DVect3 offset = (u * std::cos(a) + v * std::sin(a)) * joint->diskRadius_;
+            joint->contacts_[k].offsetFromEnd1_ = offset - h;
+            joint->contacts_[k].offsetFromEnd2_ = offset + h;
+        }
+        delete spring.flatJoint_;
+        spring.flatJoint_ = joint;
+    }
+};
+
+// ---- Spring-model plug-ins of seams ----
+
+struct SpringModelPass {
+    Lattice* lattice;
+    const ModelData* description;
+
+    void operator()(SpringML& spring) const {
+        if (spring.jointProp_ || spring.flatJoint_) return;
+        const int32_t region = lattice->nodeAt(spring.end1_).regionNumber_;
+        if (region == -1 || lattice->nodeAt(spring.end2_).regionNumber_ != region) return;
+        if (region < 0 || region >= Node::secondRegionFamily) return; // no seam: no name
+        if (size_t(region) >= description->seams.size())
+            throw Exception("Spring model set-up: node region %1 names no seam of the %2 seams", region,
+                            int(description->seams.size()));
+        const Seam* seam = description->seams[size_t(region)];
+        const QString name = seam ? seam->springModel() : QString();
+        if (name.isEmpty()) return;
+        if (ISpringModel* current = spring.springModel_) {
+            if (name == QString::fromUtf8(current->name())) return;
+            if (spring.modelState_) current->releaseSpringState(spring.modelState_);
+            spring.modelState_ = nullptr;
+            spring.springModel_ = nullptr;
+        }
+        ISpringModel* model = SpringModelLookup::find(name);
+        if (!model || spring.isSubLatticeSpring()) return;
+        spring.springModel_ = model;
+        spring.modelState_ = model->createSpringState();
+    }
+};
+
+} // namespace
+
+void Lattice::setupSpringModels(const Global& model, const ModelData& description) {
+    VariabilityPass variability{this, &model};
+    runOverSprings(*this, variability);
+    setupFlatJoints(model, description);
+    collectOpenClusterSprings();
+}
+
+void Lattice::finishSpringSetup() { attachSpringModels(); }
+
+void Lattice::setupFlatJoints(const Global& model, const ModelData& description) {
+    const FlatJointRegions regions(description);
+    if (!regions.mainRock.flat && std::none_of(regions.seams.begin(), regions.seams.end(),
+                                               [](const FlatJointEnd& e) { return e.flat; }))
+        return;
+    FlatJointPass pass{this, &regions, model.state.resolution};
+    runOverSprings(*this, pass);
+}
+
+void Lattice::attachSpringModels() {
+    if (!modelData_) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
+    SpringModelPass pass{this, modelData_};
+    runOverSprings(*this, pass);
+}
+
+void Lattice::countClusterSprings() {
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    std::vector<int32_t> counts(clusters_.size(), 0);
+    for (size_t c = 0; c < clusters_.size(); ++c) {
+        const Clust& cluster = *clusters_[c];
+        if (!domain) {
+            counts[c] = int32_t(cluster.springsIn_.size());
+            continue;
+        }
+        for (const ISpring* s : cluster.springsIn_)
+            if (s->id() < domain->localIdBound()) ++counts[c];
+    }
+    if (domain && mpiAvailable() && !counts.empty())
+        MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD);
+    for (size_t c = 0; c < clusters_.size(); ++c)
+        clusters_[c]->springsInCount_ = counts[c];
+}
+
+void Lattice::collectOpenClusterSprings() {
+    clusterSprings_.lock.acquire();
+    clusterSprings_.springs.clear();
+    for (const Clust* cluster : clusters_) {
+        if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
+        for (ISpring* s : cluster->springsIn_)
+            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) clusterSprings_.springs.insert(spring);
+    }
+    clusterSprings_.lock.release();
+    countClusterSprings();
+}
+
+// Model-build entry points (core/ModelBuildStages.h).
+namespace mechanics {
+
+void setupSpringModels(Lattice& lattice, Global& global, ModelData& model, std::vector<ResolutionSpecification>&) {
+    lattice.setupSpringModels(global, model);
+}
+
+void finishSpringSetup(Lattice& lattice) { lattice.finishSpringSetup(); }
+
+} // namespace mechanics
+
+} // namespace morvellattice

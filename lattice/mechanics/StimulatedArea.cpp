@@ -1,0 +1,240 @@
+// Stimulated-area and microcrack-area sums (see mechanics/StimulatedArea.h).
+
+#include "mechanics/StimulatedArea.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+enum SumIndex { BrokenActive = 0, BrokenConductive = 1, SlippedActive = 2, SlippedConductive = 3 };
+enum ClusterMapIndex { BrokenMicrocracks = 0, JointedMicrocracks = 1 };
+
+// D = res x mean size factor (sub-lattice resolution for sub-lattice springs).
+double springDiameter(const StimulatedAreaSettings& s, const Node& n1, const Node& n2, const SpringData& spring) {
+    if (spring.hasFlag(Spring::SUB_LATTICE)) return s.subLatticeResolution;
+    return s.resolution * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+}
+
+// A_s = pi (D / 2)^2.
+double discArea(double D) { return pi * 0.25 * D * D; }
+
+double jointPart(const SpringData& spring, double As) {
+    return spring.jointProp_ ? As * spring.jointProp_->areaFactor_ : 0.0;
+}
+
+double brokenPart(const SpringData& spring, double As) {
+    return spring.brokenState_ != 0 && !spring.jointProp_ ? 0.25 * As : 0.0;
+}
+
+int32_t layerOf(const Node& n) {
+    if (!n.hasState(StimulatedArea::layerBit)) return 0;
+    if (n.regionNumber_ <= Node::secondRegionFamily) return 1;
+    return n.regionNumber_ - (Node::secondRegionFamily - 1);
+}
+
+void addAt(QVector<double>& values, int32_t layer, double value) {
+    if (layer >= values.size()) values.resize(layer + 1); // new entries are 0
+    values[layer] += value;
+}
+
+void addToLayer(Lattice::GuardedValues& sum, int32_t layer, double value) {
+    sum.lock.acquire();
+    addAt(sum.values, layer, value);
+    sum.lock.release();
+}
+
+void addToCluster(Lattice::GuardedClusterMap& map, const Clust* cluster, int32_t layer, double value) {
+    map.lock.acquire();
+    addAt(map.values[cluster], layer, value);
+    map.lock.release();
+}
+
+// A decomposed run counts only the springs this process owns.
+bool ownedHere(const SpringData& spring) {
+    const morvelxd::IMPIDomain* d = defaultProcessDomain();
+    return !d || !d->isInitialized() || spring.id_ < d->localIdBound();
+}
+
+const FluidElementOps& fluidOps(const char* operation) {
+    const FluidElementOps& ops = FluidElementAccess::require(operation);
+    if (!ops.clusterOf || !ops.aperture || !ops.conductivity)
+        throw Exception("%1: the fluid network gives no cluster, aperture or conductivity of its elements", operation);
+    return ops;
+}
+
+// Conductive: threshold <= conductivity at the (capped) aperture.
+bool isConductive(const StimulatedAreaSettings& s, const FluidElementOps& ops, const FJoint& joint) {
+    double aperture = ops.aperture(joint, false);
+    if (s.useApertureCap) aperture = std::min(aperture, s.apertureCap);
+    return s.conductivityThreshold <= ops.conductivity(joint, false, aperture);
+}
+
+constexpr const char* accumulateName = "Lattice::accumulateStimulatedAreaForces";
+
+} // namespace
+
+StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
+    const Global::State& g = model.state;
+    StimulatedAreaSettings s;
+    s.trackStimulatedArea = g.trackStimulatedArea;
+    s.trackMicrocrackArea = g.trackClusterMicrocrackArea;
+    s.conductivityThreshold = g.stimulatedAreaThreshold;
+    s.useApertureCap = g.stimulatedAreaOwnCap;
+    s.apertureCap = g.stimulatedAreaCap;
+    s.resolution = g.resolution;
+    s.subLatticeResolution = s.trackStimulatedArea || s.trackMicrocrackArea ? model.finestResolution() : 0.0;
+    return s;
+}
+
+void Lattice::initStimulatedArea(const Global& model, const ModelData& description) {
+    const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
+    const int32_t layers = int32_t(description.seams.size()) + 1;
+    if (s.trackStimulatedArea)
+        for (GuardedValues& sum : valueArrays_)
+            if (sum.values.size() < layers) sum.values.resize(layers);
+    if (!s.trackMicrocrackArea) return;
+    for (const Clust* cluster : clusters_)
+        for (GuardedClusterMap& map : clusterMaps_)
+            map.values.insert(cluster, QVector<double>(layers, 0.0));
+    // Cracks present at initialisation: every spring whose fluid joint this process owns.
+    const FluidElementOps* ops = FluidElementAccess::installed();
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    const bool split = domain && domain->isInitialized();
+    for (SpringML* spring : springs_) {
+        if (!spring->fluidElement_) continue;
+        if (split && !(ops && ops->isOwnedHere && ops->isOwnedHere(*spring->fluidElement_))) continue;
+        accumulateMicrocrackArea(s, *spring);
+    }
+}
+
+void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, SpringML& spring) {
+    if (!s.trackStimulatedArea || !ownedHere(spring)) return;
+    const uint32_t flags = spring.flags_;
+    const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
+    if (!slipped && spring.brokenState_ == 0) return;
+    if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
+                       (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
+        accumulateStimulatedVolume(s, spring);
+        return;
+    }
+    const Node& n1 = *nodes_[size_t(spring.end1_)];
+    const Node& n2 = *nodes_[size_t(spring.end2_)];
+    const double As = discArea(springDiameter(s, n1, n2, spring));
+    const int32_t layer = layerOf(n1);
+
+    if (slipped) {
+        if (!spring.fluidElement_)
+            throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)");
+        const FluidElementOps& ops = fluidOps(accumulateName);
+        const FJoint& joint = *spring.fluidElement_;
+        const double area = jointPart(spring, As);
+        if (!(spring.flags_ & StimulatedArea::slippedActive) && ops.clusterOf(joint)) {
+            addToLayer(valueArrays_[SlippedActive], layer, area);
+            spring.flags_ |= StimulatedArea::slippedActive;
+        }
+        if (!(spring.flags_ & StimulatedArea::slippedConductive) && isConductive(s, ops, joint)) {
+            addToLayer(valueArrays_[SlippedConductive], layer, area);
+            spring.flags_ |= StimulatedArea::slippedConductive;
+        }
+        accumulateStimulatedVolume(s, spring);
+        return;
+    }
+
+    if (!spring.fluidElement_) throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)");
+    if ((flags & (StimulatedArea::brokenActive | StimulatedArea::brokenConductive)) ==
+        (StimulatedArea::brokenActive | StimulatedArea::brokenConductive))
+        return;
+    const FluidElementOps& ops = fluidOps(accumulateName);
+    const FJoint& joint = *spring.fluidElement_;
+    const double area = brokenPart(spring, As);
+    if (!(spring.flags_ & StimulatedArea::brokenActive) && ops.clusterOf(joint)) {
+        addToLayer(valueArrays_[BrokenActive], layer, area);
+        spring.flags_ |= StimulatedArea::brokenActive;
+    }
+    if (!(spring.flags_ & StimulatedArea::brokenConductive) && isConductive(s, ops, joint)) {
+        addToLayer(valueArrays_[BrokenConductive], layer, area);
+        spring.flags_ |= StimulatedArea::brokenConductive;
+    }
+}
+
+void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, SpringML& spring) {
+    Node* ends[2] = {nodes_[size_t(spring.end1_)], nodes_[size_t(spring.end2_)]};
+    // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
+    const double D = springDiameter(s, *ends[0], *ends[1], spring);
+    const double V = 4.0 / 3.0 * pi * 0.125 * D * D * D;
+    constexpr uint64_t counted = Node::bit(StimulatedArea::volumeCountedBit);
+    for (Node* n : ends) {
+        // Test and set under the node's lock: a node shared by two springs of
+        // different workers is counted once.
+        n->lock_.acquire();
+        const bool first = (n->state_ & counted) == 0;
+        n->state_ |= counted;
+        n->lock_.release();
+        if (!first) continue;
+        volumeLock_.acquire();
+        stimulatedVolume_ += V;
+        volumeLock_.release();
+    }
+}
+
+void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML& spring) {
+    if (!s.trackMicrocrackArea || !ownedHere(spring)) return;
+    const bool broken = spring.brokenState_ != 0;
+    if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
+               : (!spring.jointProp_ || spring.hasFlag(StimulatedArea::jointedCounted)))
+        return;
+    if (!spring.fluidElement_) return;
+    const FluidElementOps& ops = FluidElementAccess::require("Lattice::accumulateMicrocrackArea");
+    if (!ops.clusterOf) throw Exception("Lattice::accumulateMicrocrackArea: the fluid network gives no cluster lookup");
+    const Clust* cluster = ops.clusterOf(*spring.fluidElement_);
+    if (!cluster) return;
+
+    const Node& n1 = *nodes_[size_t(spring.end1_)];
+    const Node& n2 = *nodes_[size_t(spring.end2_)];
+    const double As = discArea(springDiameter(s, n1, n2, spring));
+    const int32_t layer = layerOf(n1);
+    if (broken) {
+        spring.flags_ |= StimulatedArea::brokenCounted;
+        addToCluster(clusterMaps_[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
+    } else {
+        spring.flags_ |= StimulatedArea::jointedCounted;
+        addToCluster(clusterMaps_[JointedMicrocracks], cluster, layer, jointPart(spring, As));
+    }
+}
+
+double Lattice::springStimulatedArea(const ISpring* spring) const {
+    if (!spring || !spring->spring()) throw Exception("ILattice::springStimulatedArea needs a spring");
+    const SpringData& data = spring->spring()->dataPart("ILattice::springStimulatedArea");
+    const double D = springRadius(spring); // resolution x mean size factor: the spring's diameter
+    const double As = discArea(D);
+    return data.jointProp_ ? jointPart(data, As) : brokenPart(data, As);
+}
+
+// Model-build entry point (core/ModelBuildStages.h).
+namespace mechanics {
+
+void prepareSeamHistories(Lattice& lattice, ModelData& model) {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Lattice::prepareSeamHistories: Global::instance() returns null!");
+    lattice.initStimulatedArea(*global, model);
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

@@ -1,0 +1,73 @@
+#pragma once
+// Fracture-area sums of the stimulated-area and microcrack-area histories.
+// Every spring adds its area once, at the first sampled force pass after it
+// broke or its joint slipped, to the layer of its first end node.
+//
+//   A_s = pi (D / 2)^2, D = resolution x mean size factor of the end nodes
+//   (sub-lattice resolution for a sub-lattice spring)
+//   stimulated area: jointed spring A_s x the joint's area factor, broken
+//   spring without joint 0.25 A_s, otherwise 0
+//   layer: 0 unless end node 1 has state bit 29; with it 1 for a region
+//   number up to 1000000, else region number - 999999
+//
+// Lattice sums (each under its own spin lock, grown to the layer on demand):
+//   valueArrays_[0] broken springs, fluid joint active (attached to a cluster)
+//   valueArrays_[1] broken springs, fluid joint conductive
+//   valueArrays_[2] slipped joints, fluid joint active
+//   valueArrays_[3] slipped joints, fluid joint conductive
+//   clusterMaps_[0] per cluster: broken-spring microcrack area
+//   clusterMaps_[1] per cluster: jointed-spring microcrack area
+//   stimulatedVolume_: (4/3) pi (D / 2)^3 once per end node (node state
+//   bit 23), for slipped joints
+// "Conductive": threshold <= conductivity of the fluid joint at its
+// aperture (capped at the history aperture cap when that cap is in use).
+//
+// Once-only marks in the spring flag word: bits 1, 2 (slipped, active /
+// conductive), 3, 4 (broken, active / conductive), 9, 10 (broken / jointed
+// microcrack area); bit 5 is the joint-slipped flag of the joint law.
+//
+// Called from the force workers for the springs they own; a spring is
+// written only by its worker, node bit 23 under the node's lock. A slipped
+// or broken spring without fluid joint while the stimulated area is tracked
+// throws Exception ("Lattice::accumulateStimulatedAreaForces - Fluid Joint
+// is null! (1)" or "(2)"), which the pass hands to its caller.
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class Global;
+
+struct StimulatedAreaSettings {
+    bool trackStimulatedArea = false;   // a stimulated-area history is defined
+    bool trackMicrocrackArea = false;   // a microcrack-area history is defined
+    double conductivityThreshold = 0.0; // m3
+    bool useApertureCap = false;
+    double apertureCap = 0.0;           // m
+    double resolution = 0.0;            // m
+    double subLatticeResolution = 0.0;  // m
+};
+
+class StimulatedArea {
+public:
+    // Flag-word marks.
+    static constexpr uint32_t slippedActive = 0x2;     // bit 1
+    static constexpr uint32_t slippedConductive = 0x4; // bit 2
+    static constexpr uint32_t brokenActive = 0x8;      // bit 3
+    static constexpr uint32_t brokenConductive = 0x10; // bit 4
+    static constexpr uint32_t jointSlipped = 0x20;     // bit 5
+    static constexpr uint32_t brokenCounted = 0x200;   // bit 9
+    static constexpr uint32_t jointedCounted = 0x400;  // bit 10
+    static constexpr int volumeCountedBit = 23;        // node state bit
+    static constexpr int layerBit = 29;                // node state bit
+
+    // The model's switches and values for a force pass.
+    static StimulatedAreaSettings currentSettings(const Global& model);
+    // The first step of a run (stepCount 0 or 1) and every multiple of a
+    // positive sampling interval.
+    static bool isSampledStep(uint32_t stepCount, int32_t samplingInterval) {
+        return stepCount <= 1 || (samplingInterval > 0 && stepCount % uint32_t(samplingInterval) == 0);
+    }
+};
+
+} // namespace morvellattice

@@ -1,0 +1,370 @@
+// Fluid joints and pipes: entity identity, unit conversions, the proppant
+// update, the aperture cap, cluster attachment, depletion, the upstream
+// choice and the neighbour lists.
+
+#include "NetworkTestSupport.h"
+
+#include "fluid/Clust.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace networktest;
+
+namespace {
+
+std::unique_ptr<Clust> makeCluster() {
+    return std::make_unique<Clust>(nullptr, DVect3(), 1.0, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                   QString(), 0);
+}
+
+} // namespace
+
+TEST(FJointEntity, typeCodesNamesAndStartingValues) {
+    NetworkModel m;
+    FJoint& j = m.joint({1, 2, 3});
+    EXPECT_EQ(0x4E5110BDu, j.getType());
+    EXPECT_STREQ("FJoint", j.getTypeName());
+    EXPECT_EQ(static_cast<const void*>(&j), j.convertToType(0x4E5110BD));
+    EXPECT_EQ(static_cast<const void*>(static_cast<const IFJoint*>(&j)), j.convertToType(0x4CBA333A));
+    EXPECT_EQ(nullptr, j.convertToType(0x12345678));
+    EXPECT_NEAR(0.0, (j.getLocation() - DVect3(1, 2, 3)).mag(), 1e-15);
+    EXPECT_EQ(0u, j.getID());
+    EXPECT_EQ(1, j.linkFlag());
+
+    FJoint fresh(7);
+    EXPECT_EQ(7, fresh.getSeq());
+    EXPECT_TRUE(fresh.isPressureFree());
+    EXPECT_EQ(-1.0, fresh.leakoffStartTime());
+    EXPECT_EQ(nullptr, fresh.getSpring());
+    EXPECT_EQ(nullptr, fresh.getCluster());
+    EXPECT_EQ(nullptr, fresh.getUpstreamFJoint());
+    EXPECT_FALSE(fresh.isOpen());
+
+    Pipe p(3);
+    EXPECT_EQ(0x4E6720ADu, p.getType());
+    EXPECT_STREQ("Pipe", p.getTypeName());
+    EXPECT_EQ(static_cast<const void*>(static_cast<const IPipe*>(&p)), p.convertToType(0x12BA42AA));
+    EXPECT_EQ(nullptr, p.getFJoint1());
+}
+
+TEST(FJointEntity, unitFlagConvertsOnTheWayOut) {
+    FJoint j(0);
+    j.position_ = DVect3(1, 2, 3);
+    j.pressure_ = 1e6;
+    j.volume_ = 2.0;
+    j.flowRate_.fromDouble(0.01);
+    j.temperature_ = 100.0;
+    j.injectionRate_ = 0.02;
+    j.aperture_ = 0.001;
+    j.leakoffVolume_ = 0.5;
+    struct Case {
+        const char* name;
+        double si, field, factor;
+    } cases[] = {
+        {"position", j.getPosition(false).y(), j.getPosition(true).y(), 3.280839895013123},
+        {"pressure", j.getPressure(false), j.getPressure(true), 1.450377438972831e-4},
+        {"volume", j.getVolume(false), j.getVolume(true), 35.31466672148859},
+        {"flow rate", j.getFlowRate(false), j.getFlowRate(true), 377.38864623},
+        {"injection rate", j.getInjectionRate(false), j.getInjectionRate(true), 377.38864623},
+        {"aperture", j.getAperture(false), j.getAperture(true), 39.37007874015748},
+        {"leak-off volume", j.getLeakoffVolume(false), j.getLeakoffVolume(true), 35.31466672148859},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.si * c.factor, c.field, std::fabs(c.field) * 1e-14);
+    }
+    EXPECT_DOUBLE_EQ(212.0, j.getTemperature(true));
+    EXPECT_DOUBLE_EQ(100.0, j.getTemperature(false));
+
+    Pipe p(0);
+    p.flowRate_ = 0.01;
+    p.length_ = 2.0;
+    p.aperture_ = 0.001;
+    EXPECT_DOUBLE_EQ(0.01 * 377.38864623, p.getFlowRate(true));
+    EXPECT_DOUBLE_EQ(2.0 * 39.37007874015748, p.getLength(true));
+    EXPECT_DOUBLE_EQ(0.001 * 39.37007874015748, p.getAperture(true));
+}
+
+TEST(FJointSetters, initialPressureAndPressureHaveTheSameEffect) {
+    FJoint a(0), b(1);
+    a.setPressure(3.5e5);
+    b.setInitialPressure(3.5e5);
+    EXPECT_EQ(a.pressure_, b.pressure_);
+    a.setFlowRate(2.5);
+    EXPECT_DOUBLE_EQ(2.5, a.flowRate_.toDouble());
+    a.saturation() = 0.4;
+    EXPECT_DOUBLE_EQ(0.4, a.saturation_);
+}
+
+TEST(FJointProppant, concentrationFollowsTheVolumeAndAFullPackCarriesStress) {
+    struct Case {
+        const char* name;
+        bool twoFluids;
+        double volume, oldVolume, concentration, fraction;
+        double normal, offset, area;
+        double expectConcentration, expectFraction, expectStress;
+    } cases[] = {
+        {"zero volume keeps the values", true, 0.0, 1.0, 0.3, 0.5, 0, 0, 1, 0.3, 0.5, 0.0},
+        {"zero old volume keeps the values", true, 1.0, 0.0, 0.3, 0.5, 0, 0, 1, 0.3, 0.5, 0.0},
+        {"growth dilutes", false, 2.0, 1.0, 0.4, 0.5, 0, 0, 1, 0.2, 0.5, 0.0},
+        {"one fluid leaves the fraction", false, 0.5, 1.0, 0.1, 0.6, 0, 0, 1, 0.2, 0.6, 0.0},
+        {"two fluids scale the fraction", true, 2.0, 1.0, 0.1, 0.6, 0, 0, 1, 0.05, 0.3, 0.0},
+        {"fraction capped at 1", true, 0.5, 1.0, 0.1, 0.8, 0, 0, 1, 0.2, 1.0, 0.0},
+        {"full pack: -N/A - p", false, 1.0, 1.0, 0.7, 0.0, -5000.0, 1000.0, 2.0, 0.7, 0.0, 1500.0},
+        {"full pack never negative", false, 1.0, 1.0, 0.7, 0.0, 5000.0, 1000.0, 2.0, 0.7, 0.0, 0.0},
+        {"concentration at the limit", false, 1.0, 1.0, 0.6, 0.0, -5000.0, 0.0, 1.0, 0.6, 0.0, 0.0},
+        {"no proppant", false, 1.0, 1.0, 0.0, 0.0, -5000.0, 0.0, 1.0, 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkModel m;
+        m.network->singleFluid_ = !c.twoFluids;
+        FJoint j(0);
+        j.volume_ = c.volume;
+        j.oldVolume_ = c.oldVolume;
+        j.proppantConcentration_ = c.concentration;
+        j.fluidFraction_ = c.fraction;
+        j.proppantStress_ = 123.0;
+        const double threshold = 0.6;
+        const double stress = j.updateProppantConcentration(threshold, c.normal, c.offset, c.area);
+        EXPECT_NEAR(c.expectConcentration, j.proppantConcentration_, 1e-15);
+        EXPECT_NEAR(c.expectFraction, j.fluidFraction_, 1e-15);
+        EXPECT_NEAR(c.expectStress, stress, 1e-9);
+        EXPECT_EQ(stress, j.proppantStress_);
+    }
+}
+
+TEST(FJointAperture, theCapAppliesOnlyWhileAperturesMayChange) {
+    struct Case {
+        const char* name;
+        bool allow;
+        int mode;
+        double fixedCap;
+        bool clusterOnSpring;
+        double factor;
+        double expected;
+    } cases[] = {
+        {"no aperture change", false, 1, 1e-3, false, 2.0, 5e-3},
+        {"fixed cap", true, 1, 1e-3, false, 2.0, 1e-3},
+        {"fixed cap of 0 leaves it", true, 1, 0.0, false, 2.0, 5e-3},
+        {"cluster average x factor", true, 2, 0.0, true, 2.0, 4e-3},
+        {"mode 2 without a cluster", true, 2, 0.0, false, 2.0, 5e-3},
+        {"mode 2 with factor 0", true, 2, 0.0, true, 0.0, 5e-3},
+        {"other mode", true, 3, 1e-3, true, 2.0, 5e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkModel m;
+        auto cluster = makeCluster();
+        cluster->avgAperture_ = 2e-3;
+        FJoint& j = m.joint({0, 0, 0}, 5e-3);
+        if (c.clusterOnSpring) j.spring_->fluidLink_ = cluster.get();
+        m.global.state.allowApertureChange = c.allow;
+        m.global.state.apertureCapMode = c.mode;
+        m.global.state.fixedApertureCap = c.fixedCap;
+        m.global.state.clusterCapFactor = c.factor;
+        EXPECT_DOUBLE_EQ(c.expected, j.getEffectiveAperture());
+        j.spring_->fluidLink_ = nullptr;
+    }
+}
+
+TEST(FJointConductivity, isZeroWithoutBoreholeNetwork) {
+    NetworkModel m;
+    FJoint& j = m.joint({0, 0, 0});
+    EXPECT_EQ(0.0, j.computeConductivity(1e-3));
+    EXPECT_EQ(0.0, j.getConductivity(true, 1.0));
+}
+
+TEST(FJointCluster, attachingAddsTheCrossSectionOnceAndANewClusterClearsUpstream) {
+    NetworkModel m;
+    auto first = makeCluster();
+    auto second = makeCluster();
+    FJoint& j = m.joint({0, 0, 0});
+    FJoint& other = m.joint({2, 0, 0});
+    j.setCluster(nullptr);
+    EXPECT_EQ(nullptr, j.cluster_);
+    j.setCluster(first.get());
+    // s = resolution x mean size factor = 1 m: pi (s/2)^2.
+    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_, 1e-15);
+    j.upstream_ = &other;
+    j.setCluster(first.get());
+    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_, 1e-15) << "the same cluster again adds nothing";
+    EXPECT_EQ(&other, j.upstream_);
+    j.setCluster(second.get());
+    EXPECT_EQ(second.get(), j.cluster_);
+    EXPECT_EQ(nullptr, j.upstream_);
+    EXPECT_EQ(0.0, second->areaIncrement_) << "only a joint without a cluster adds its area";
+}
+
+TEST(FJointDepletion, pressureAndSaturationFromTheDepletionValue) {
+    struct Case {
+        const char* name;
+        double aperture, value, cavitation;
+        double pressure, saturation;
+    } cases[] = {
+        {"closed joint untouched", 0.0, 5e5, 0.0, 7.0, 0.25},
+        {"positive value", 1e-3, 5e5, 0.0, 5e5, 1.0},
+        {"negative without cavitation", 1e-3, -5e5, 0.0, 0.0, 0.0},
+        {"negative with cavitation", 1e-3, -5e5, 1e6, -5e5, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkModel m;
+        m.global.state.cavitationPressure = c.cavitation;
+        FJoint j(0);
+        j.aperture_ = c.aperture;
+        j.pressure_ = 7.0;
+        j.saturation_ = 0.25;
+        j.applyDepletionPressure(c.value);
+        EXPECT_EQ(c.pressure, j.pressure_);
+        EXPECT_EQ(c.saturation, j.saturation_);
+    }
+}
+
+namespace {
+
+// A joint with three neighbours through pipes, all in cluster C.
+struct UpstreamStar {
+    NetworkModel m;
+    std::unique_ptr<Clust> cluster = makeCluster();
+    FJoint* centre;
+    FJoint* n[3];
+    UpstreamStar() {
+        centre = &m.joint({0, 0, 0});
+        for (int i = 0; i < 3; ++i) {
+            n[i] = &m.joint({0.5 * (i + 1), 0, 0});
+            Pipe* p = m.network->makePipe(*centre, *n[i]);
+            centre->pipes_.insert(p);
+            n[i]->pipes_.insert(p);
+            n[i]->cluster_ = cluster.get();
+        }
+        centre->cluster_ = cluster.get();
+        cluster->pressure_ = 1e6;
+        cluster->pressureDrop_ = 0.0;
+    }
+};
+
+} // namespace
+
+TEST(FJointUpstream, aLowClusterPressureGivesNoneAndLeavesTheFlag) {
+    UpstreamStar s;
+    s.cluster->pressure_ = 1099.0;
+    s.cluster->pressureDrop_ = 1000.0; // 99 Pa
+    bool reached = false;
+    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_FALSE(reached);
+
+    // Enough pressure but no pipe: none, and nothing holds the joint back.
+    s.cluster->pressureDrop_ = 0.0;
+    FJoint& lone = s.m.joint({4, 4, 4});
+    EXPECT_EQ(nullptr, lone.findUpstream(s.cluster.get(), reached));
+    EXPECT_TRUE(reached);
+}
+
+TEST(FJointUpstream, aNeighbourOfTheClusterSetWinsAtOnce) {
+    UpstreamStar s;
+    s.cluster->fluidJointSet_.insert(s.n[2]);
+    s.n[0]->upstream_ = s.n[2];
+    s.n[0]->pressure_ = 1.0; // a strong candidate before it
+    bool reached = false;
+    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_TRUE(reached);
+}
+
+TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
+    UpstreamStar s;
+    FJoint* root = &s.m.joint({5, 5, 5});
+    for (FJoint* x : s.n) x->upstream_ = root;
+    s.n[0]->pressure_ = 2e5; // dp = 8e5
+    s.n[1]->pressure_ = 9e5; // dp = 1e5: best
+    s.n[2]->pressure_ = 5e5;
+    s.centre->pressure_ = 1e5; // below every neighbour
+    bool reached = false;
+    EXPECT_EQ(s.n[1], s.centre->findUpstream(s.cluster.get(), reached));
+    EXPECT_TRUE(reached);
+
+    // Above a neighbour: not reached; a deeper level excludes the candidate.
+    s.centre->pressure_ = 6e5;
+    reached = true;
+    s.centre->findUpstream(s.cluster.get(), reached);
+    EXPECT_FALSE(reached);
+    for (int64_t e : {s.n[1]->spring_->end1_, s.n[1]->spring_->end2_}) s.m.lattice->nodes_[size_t(e)]->mark_ = 4;
+    EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
+}
+
+TEST(FJointUpstream, tooFewLinkedNeighboursGiveNone) {
+    UpstreamStar s;
+    FJoint* root = &s.m.joint({5, 5, 5});
+    s.n[0]->upstream_ = root; // 1 of 3 pipes counts: 0.33 > 0.3
+    s.n[0]->pressure_ = 9e5;
+    bool reached = false;
+    EXPECT_EQ(s.n[0], s.centre->findUpstream(s.cluster.get(), reached));
+    // Four pipes: 1 of 4 = 0.25.
+    FJoint& fourth = s.m.joint({0, 0.5, 0});
+    Pipe* p = s.m.network->makePipe(*s.centre, fourth);
+    s.centre->pipes_.insert(p);
+    fourth.pipes_.insert(p);
+    EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached));
+}
+
+TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
+    NetworkModel m;
+    FJoint& a = m.joint({0, 0, 0});
+    FJoint& b = m.joint({0.5, 0, 0});
+    FJoint& c = m.joint({0, 0.5, 0});
+    for (auto [x, y] : {std::pair<FJoint*, FJoint*>{&a, &b}, {&b, &a}, {&c, &a}}) {
+        Pipe* p = m.network->makePipe(*x, *y);
+        x->pipes_.insert(p);
+        y->pipes_.insert(p);
+    }
+    EXPECT_EQ(QStringList({QString::number(b.seq_), QString::number(c.seq_)}), a.getNeighbourNames());
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), a.getNeighbourIds());
+    EXPECT_EQ((std::vector<int32_t>{0, 1}), b.getNeighbourIds());
+
+    // Whatever the order of insertion (or the addresses), pipes are walked
+    // by number.
+    FJoint d(9);
+    std::vector<std::unique_ptr<Pipe>> pipes;
+    for (int64_t n : {7, 3, 11, 5}) {
+        pipes.push_back(std::make_unique<Pipe>(n));
+        pipes.back()->fjoint1_ = &d;
+        pipes.back()->fjoint2_ = &a;
+        d.pipes_.insert(pipes.back().get());
+    }
+    EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
+}
+
+TEST(FJointState, stateTextFromTheSpring) {
+    NetworkModel m;
+    FJoint& j = m.joint({0, 0, 0});
+    SpringML& s = *j.spring_;
+    EXPECT_EQ(QString("PEJ"), j.getStateText());
+    s.flags_ |= 1u << 5;
+    EXPECT_EQ(QString("PEJ slipped"), j.getStateText());
+    s.jointProp_ = m.jointProp;
+    s.flags_ |= 1u << 24;
+    EXPECT_EQ(QString("PEJ open"), j.getStateText());
+    s.brokenState_ = 1;
+    EXPECT_EQ(QString("MC"), j.getStateText());
+}
+
+TEST(PipeState, aPluggedPipeIsImpermeableWhateverItsEnds) {
+    NetworkModel m;
+    FJoint& a = m.joint({0, 0, 0});
+    FJoint& b = m.joint({0.5, 0, 0});
+    Pipe* p = m.network->makePipe(a, b);
+    EXPECT_FALSE(p->isImpermeable());
+    EXPECT_TRUE(p->isOpen());
+    p->plugged_ = true;
+    EXPECT_TRUE(p->isImpermeable());
+    p->plugged_ = false;
+    a.spring_->flags_ |= Spring::IMPERMEABLE_JOINT;
+    EXPECT_FALSE(p->isImpermeable()) << "one impermeable end is not enough";
+    b.spring_->flags_ |= Spring::IMPERMEABLE_JOINT;
+    EXPECT_TRUE(p->isImpermeable());
+    b.spring_->flags_ |= Spring::INACTIVE;
+    EXPECT_FALSE(p->isOpen());
+}

@@ -1,0 +1,95 @@
+#pragma once
+// A model whose lattice carries fluid joints placed by hand: each joint
+// sits on its own spring between two nodes at the joint's position, and
+// pipes join them. The model description carries one Newtonian fluid
+// "Water" (1000 kg/m3, 1 mPa s) and is in SI units.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
+#include "model/MaterialRecords.h"
+#include "model/ModelData.h"
+
+#include <memory>
+
+namespace flowtest {
+
+using namespace morvellattice;
+
+struct FlowModel {
+    explicit FlowModel(double viscosity = 0.001, double density = 1000.0) : global(nullptr) {
+        lattice = new Lattice(nullptr);
+        global.adoptLattice(lattice);
+        lattice->modelData_ = &model;
+        global.resetMaterialTable(1);
+        lattice->materials_.resize(1);
+        FluidProperty water;
+        water.density = density;
+        water.viscosity = viscosity;
+        water.bulkModulus = 2e9;
+        model.fluids["Water"] = water;
+        model.fluid.fluidType = "Water";
+        network = new FluidJoint();
+        global.adoptFluidNetwork(network);
+        network->buildFluidTable(model);
+        global.state.gravity = 0.0;
+        global.state.cavitationPressure = 0.0;
+    }
+
+    Node& addNode(const DVect3& p) {
+        auto* n = new Node;
+        n->position_ = p;
+        lattice->nodes_.push_back(n);
+        return *n;
+    }
+
+    // A saturated joint at position on a fresh spring with the aperture.
+    FJoint& addJoint(const DVect3& position, double aperture, double pressure = 0.0) {
+        const int64_t first = int64_t(lattice->nodes_.size());
+        addNode(position - DVect3(0.0, 0.0, 0.01));
+        addNode(position + DVect3(0.0, 0.0, 0.01));
+        auto* spring = new SpringML;
+        spring->end1_ = first;
+        spring->end2_ = first + 1;
+        lattice->springs_.push_back(spring);
+        auto* joint = new FJoint(network->nextFJointSeq());
+        joint->spring_ = spring;
+        spring->fluidElement_ = joint;
+        joint->position_ = position;
+        joint->aperture_ = aperture;
+        joint->pressure_ = pressure;
+        joint->saturation_ = 1.0;
+        network->fjoints_.add(joint);
+        return *joint;
+    }
+
+    Pipe& connect(FJoint& a, FJoint& b, double aperture, double length) {
+        Pipe* p = network->makePipe(a, b);
+        p->aperture_ = aperture;
+        p->length_ = length;
+        a.pipes_.insert(p);
+        b.pipes_.insert(p);
+        return *p;
+    }
+
+    // Pipe counts and mean half lengths as the fluid initialisation sets them.
+    void prepare() {
+        network->prepareJoints();
+        network->accumulatePipeLengths();
+        network->averagePipeLengths();
+    }
+
+    FJoint& joint(size_t i) { return *network->fjoints_[i]; }
+    Pipe& pipe(size_t i) { return *network->pipes_[i]; }
+
+    ModelData model;
+    Global global;
+    Lattice* lattice = nullptr;
+    FluidJoint* network = nullptr;
+};
+
+} // namespace flowtest

@@ -1,0 +1,68 @@
+#pragma once
+// A model whose lattice holds hand-placed springs and whose fluid network
+// has a cell space of 1 m cells over [-8, 8]^3. Resolution 1 m, fluid
+// resolution 1 m, so the reach of two joints on unit-size springs is 1 m.
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FluidJoint.h"
+
+namespace networktest {
+
+using namespace morvellattice;
+
+struct NetworkModel {
+    NetworkModel() : global(nullptr) {
+        lattice = new Lattice(nullptr);
+        global.adoptLattice(lattice);
+        global.state.resolution = 1.0;
+        global.state.fluidResolution = 1.0;
+        global.state.fluidVolumeFactor = 1.18;
+        global.resetMaterialTable(1);
+        lattice->materials_.resize(1);
+        jointProp = new JointProp;
+        lattice->jointProps_.push_back(jointProp);
+        network = new FluidJoint;
+        global.adoptFluidNetwork(network);
+        network->cellSpace_->init(1.0, DVect3(-8, -8, -8), 16, 16, 16);
+    }
+
+    int64_t addNode(const DVect3& p, double sizeFactor = 1.0) {
+        auto* n = new Node;
+        n->position_ = p;
+        n->sizeFactor_ = sizeFactor;
+        lattice->nodes_.push_back(n);
+        return int64_t(lattice->nodes_.size()) - 1;
+    }
+    // A spring across centre (end nodes centre -/+ 0.05 m in z), with a
+    // joint property and the joint aperture when jointAperture >= 0.
+    SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0) {
+        auto* s = new SpringML;
+        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->end1_ = addNode(centre - DVect3(0, 0, 0.05), sizeFactor);
+        s->end2_ = addNode(centre + DVect3(0, 0, 0.05), sizeFactor);
+        if (jointAperture >= 0.0) {
+            s->jointProp_ = jointProp;
+            s->aperture_ = jointAperture;
+        }
+        lattice->springs_.push_back(s);
+        return *s;
+    }
+    // A joint on a new spring at centre, made by the run's growth without
+    // connecting it.
+    FJoint& joint(const DVect3& centre, double aperture = 1e-3) {
+        FJoint* j = network->createFJoint(spring(centre), global, *lattice, false, aperture);
+        return *j;
+    }
+
+    Global global;
+    Lattice* lattice = nullptr;
+    FluidJoint* network = nullptr;
+    JointProp* jointProp = nullptr;
+};
+
+} // namespace networktest

@@ -1,0 +1,64 @@
+// The force-displacement step of a split run (2 and 4 processes): every
+// process holds the same stretched cube and owns all of it, so rank 0
+// decides over the same candidates from every rank. Each process must
+// break exactly the springs, in the order, that one process alone breaks.
+
+#include "ForceDisplacementSupport.h"
+
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+struct WholeModelDomain : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return nodes; }
+    int32_t getRank() const override {
+        int r = 0;
+        MPI_Comm_rank(MPI_COMM_WORLD, &r);
+        return r;
+    }
+    int64_t nodes = 0;
+};
+
+WholeModelDomain domain;
+morvelxd::IMPIDomain* domainSource() { return &domain; }
+
+} // namespace
+
+TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
+    fdtest::PoolScope pool;
+    fdtest::PoolScope::use(1);
+    const fdtest::StretchedCube::Outcome expected = fdtest::StretchedCube().run(6);
+    ASSERT_GT(expected.broken.size(), 3u);
+
+    fdtest::StretchedCube::Outcome got;
+    {
+        fdtest::StretchedCube split;
+        domain.nodes = int64_t(split.lattice.nodes_.size());
+        setProcessDomainSource(&domainSource);
+        got = split.run(6);
+        setProcessDomainSource(nullptr);
+    }
+    EXPECT_EQ(got.broken, expected.broken);
+    EXPECT_EQ(got.brokenCount, expected.brokenCount);
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (rank == 0)
+        EXPECT_GT(got.maxCandidates, 0);
+    else
+        EXPECT_EQ(got.maxCandidates, 0);
+    // Every process ends with the same number of breaks.
+    int mine = int(got.broken.size()), smallest = 0, largest = 0;
+    MPI_Allreduce(&mine, &smallest, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+    MPI_Allreduce(&mine, &largest, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    EXPECT_EQ(smallest, largest);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Fixtures of the force-displacement tests: a pool scope, a unit model and
+// a generated cube stretched past the strength of many of its springs.
+
+#include "../core/PoolScope.h"
+#include "../generation/LatticeBuildSupport.h"
+
+#include "core/SpringML.h"
+
+#include <vector>
+
+namespace fdtest {
+
+using namespace morvellattice;
+
+using pooltest::PoolScope;
+
+// Unit time step, unit resolution and contact area, one material with
+// kn = 3e9 N/m and tensile limit 2e3 N: a spring stretched at v m/s carries
+// Fn = 3e9 v after one step and fails above v = 2/3 um/s.
+inline void setUnitModel(Global& global, Lattice& lattice) {
+    global.resetMaterialTable(1);
+    lattice.materials_.assign(1, LatticeMaterial());
+    global.material(0).tensileStrength = 1e6;
+    global.material(0).ucs = 1e7;
+    global.material(0).shearModulus() = 1e10;
+    lattice.materials_[0].normalStiffness = 3e9;
+    lattice.materials_[0].tensileStrength = 2e3;
+    lattice.materials_[0].toughness = 2e3;
+    lattice.materials_[0].mass = 1.0;
+    lattice.spin_ = false;
+    lattice.timeStepEstimate_ = 1.0;
+    global.state.resolution = 1.0;
+    global.state.timeStep = 1.0;
+    global.state.time = 0.0;
+    global.state.latticeConstantG = 1.0;
+    global.state.latticeConstantJ = 1.0;
+    global.state.looseNodeCriterion = 2;
+}
+
+// A generated cube stretched along x beyond the strength of many springs.
+struct StretchedCube {
+    buildtest::CubeModel cube{2.0, 50.0, false};
+    Lattice& lattice = *cube.lattice;
+    StretchedCube() {
+        const double res = cube.resolution();
+        setUnitModel(cube.global, lattice);
+        cube.global.state.resolution = res;
+        cube.global.state.latencyRadiusMultiplier = 1.0;
+        cube.global.state.latencyStepMultiplier = 1.0;
+        // Strengths spread over the springs by their variability factors.
+        for (Node* n : lattice.nodes_) {
+            n->material_ = 0;
+            n->connectionCount_ = 12;
+            n->velocity_ = DVect3(2e-7 * n->position_.x() / res, 0, 0);
+        }
+    }
+    // Outcome of steps force-displacement steps.
+    struct Outcome {
+        std::vector<int64_t> broken; // ids in break order
+        int32_t brokenCount = 0;
+        int32_t maxCandidates = 0;
+        size_t springCount = 0;
+    };
+    Outcome run(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            lattice.pruneLatencyLists(cube.global);
+            lattice.forceDisplacementStep(cube.global, false, false, false, false);
+            cube.global.state.time += 1.0;
+        }
+        Outcome out;
+        for (const SpringML* s : lattice.brokenSprings_)
+            out.broken.push_back(s->id_);
+        out.brokenCount = lattice.brokenSpringCount();
+        out.maxCandidates = lattice.maxSpringCandidates_;
+        out.springCount = lattice.springs_.size();
+        return out;
+    }
+};
+
+} // namespace fdtest

@@ -1,0 +1,316 @@
+#include "../core/SpringTestModel.h"
+#include "ForceDisplacementSupport.h"
+
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "mechanics/ForceDisplacement.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using namespace morvellattice;
+using fdtest::PoolScope;
+using fdtest::StretchedCube;
+using fdtest::setUnitModel;
+
+namespace {
+
+struct SpringModel : springtest::TestModel {
+    explicit SpringModel(std::initializer_list<DVect3> positions) : TestModel(positions) {
+        setUnitModel(global, *lattice);
+        for (Node* n : lattice->nodes_)
+            n->connectionCount_ = 10;
+    }
+    SpringML& addSpring(int64_t id, int64_t end1, int64_t end2) {
+        auto* s = new SpringML;
+        s->id_ = id;
+        s->end1_ = end1;
+        s->end2_ = end2;
+        lattice->springs_.push_back(s);
+        return *s;
+    }
+    void step() {
+        lattice->pruneLatencyLists(global);
+        lattice->forceDisplacementStep(global, false, false, false, false);
+        global.state.time += global.state.timeStep;
+    }
+    double fx(int i) { return node(i).force_[0].toDouble(); }
+    void clearForces() {
+        for (Node* n : lattice->nodes_)
+            for (auto& f : n->force_)
+                f.reset();
+    }
+};
+
+struct RecordedEvents {
+    static inline std::vector<std::pair<int64_t, double>> created;
+    static inline int merges = 0;
+    static void create(Lattice&, SpringML& s, int32_t, double radius) { created.push_back({s.id_, radius}); }
+    static void merge(Lattice&) { ++merges; }
+    static const TensionEventOps* ops() {
+        static TensionEventOps o;
+        o.createTensionEvent = &create;
+        o.mergeNewBreaks = &merge;
+        return &o;
+    }
+};
+
+} // namespace
+
+// One spring pulled at 1 um/s: Fn = 3e3 N > 2e3 N. It breaks once: broken
+// byte, break time, one tension event of radius res (s1 = s2 = 1), one
+// broken spring, both intact counts lowered, aperture a = Fn / kn = 1 um
+// and no force left on the nodes. The next step does not break it again.
+TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
+    PoolScope pool;
+    PoolScope::use(3);
+    RecordedEvents::created.clear();
+    RecordedEvents::merges = 0;
+    ForceDisplacement::installTensionEvents(RecordedEvents::ops());
+    SpringModel t({{1, 0, 0}, {0, 0, 0}});
+    SpringML& s = t.addSpring(5, 0, 1);
+    t.node(0).velocity_ = DVect3(1e-6, 0, 0);
+    t.global.state.time = 2.5;
+
+    t.step();
+    ForceDisplacement::installTensionEvents(nullptr);
+    EXPECT_EQ(s.brokenState_, 1);
+    EXPECT_EQ(s.breakTime_, 2.5);
+    EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
+    EXPECT_EQ(t.node(0).connectionCount_, 9);
+    EXPECT_EQ(t.node(1).connectionCount_, 9);
+    EXPECT_NEAR(s.aperture_, 1e-6, 1e-15);
+    EXPECT_EQ(t.fx(0), 0.0);
+    EXPECT_EQ(t.fx(1), 0.0);
+    ASSERT_EQ(RecordedEvents::created.size(), 1u);
+    EXPECT_EQ(RecordedEvents::created[0].first, 5);
+    EXPECT_DOUBLE_EQ(RecordedEvents::created[0].second, 1.0);
+    EXPECT_EQ(RecordedEvents::merges, 1);
+    ASSERT_EQ(t.lattice->brokenSprings_.size(), 1u);
+
+    t.step();
+    EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
+    EXPECT_EQ(t.node(0).connectionCount_, 9);
+    EXPECT_EQ(t.lattice->brokenSprings_.size(), 1u);
+}
+
+// Springs that do not fail keep everything in the parallel pass: forces
+// applied, nothing broken, the candidate statistic unchanged. Springs with
+// bit 0 or bit 14 contribute nothing.
+TEST(ForceDisplacement, noFailureAppliesEveryForceAndBreaksNothing) {
+    PoolScope pool;
+    PoolScope::use(0);
+    SpringModel t({{1, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+    t.addSpring(1, 0, 1);
+    t.addSpring(2, 2, 3).flags_ = Spring::SKIP_MECH;
+    t.addSpring(3, 4, 5).flags_ = Spring::INACTIVE;
+    for (int i : {0, 2, 4})
+        t.node(i).velocity_ = DVect3(1e-7, 0, 0);
+    t.step();
+    EXPECT_NEAR(t.fx(1), 300.0, 1e-6);
+    for (int i : {2, 3, 4, 5})
+        EXPECT_EQ(t.fx(i), 0.0) << i;
+    EXPECT_EQ(t.lattice->brokenSpringCount(), 0);
+    EXPECT_EQ(t.lattice->maxSpringCandidates_, 0);
+}
+
+// Two failing springs with midpoints 0.1 m apart, latency radius m R = 1 m:
+// only the one with the larger force breaks; the other still gets its
+// force applied, stays blocked while the first break is recent
+// (now - t_break <= k dt, k = 2) and breaks once the entry has expired.
+TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
+    PoolScope pool;
+    PoolScope::use(0);
+    SpringModel t({{1, 0, 0}, {0, 0, 0}, {1, 0.1, 0}, {0, 0.1, 0}});
+    t.global.state.latencyRadiusMultiplier = 1.0;
+    t.global.state.latencyStepMultiplier = 2.0;
+    SpringML& strong = t.addSpring(1, 0, 1);
+    SpringML& weak = t.addSpring(2, 2, 3);
+    t.node(0).velocity_ = DVect3(1.2e-6, 0, 0);
+    t.node(2).velocity_ = DVect3(1.0e-6, 0, 0);
+
+    t.step(); // t = 0
+    EXPECT_EQ(strong.brokenState_, 1);
+    EXPECT_EQ(weak.brokenState_, 0);
+    EXPECT_NEAR(t.fx(3), 3e3, 1e-6); // refused, yet applied
+    EXPECT_EQ(t.lattice->maxSpringCandidates_, 2);
+    t.node(0).velocity_ = DVect3();
+    t.node(2).velocity_ = DVect3();
+    t.step(); // t = 1: the break at 0 is recent
+    EXPECT_EQ(weak.brokenState_, 0);
+    t.step(); // t = 2: 2 - 0 = k dt, still recent
+    EXPECT_EQ(weak.brokenState_, 0);
+    t.step(); // t = 3: expired
+    EXPECT_EQ(weak.brokenState_, 1);
+    EXPECT_EQ(t.lattice->brokenSpringCount(), 2);
+    ASSERT_EQ(t.lattice->failureLatencyList_.records.size(), 1);
+    EXPECT_EQ(t.lattice->failureLatencyList_.records[0].spring, &weak);
+}
+
+// A node with exactly criterion + 1 = 3 intact springs and two springs
+// failing with equal forces: the smaller id breaks first, the second is
+// refused because the count has dropped to the criterion, and keeps its
+// applied force. With the latency multiplier at 0 nothing is recorded.
+TEST(ForceDisplacement, looseNodeCriterionAndIdOrderDecideBetweenEqualCandidates) {
+    PoolScope pool;
+    PoolScope::use(2);
+    SpringModel t({{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}});
+    t.global.state.latencyRadiusMultiplier = 0.0;
+    t.node(0).connectionCount_ = 3;
+    SpringML& later = t.addSpring(7, 1, 0);
+    SpringML& first = t.addSpring(3, 2, 0);
+    t.node(1).velocity_ = DVect3(1e-6, 0, 0);
+    t.node(2).velocity_ = DVect3(-1e-6, 0, 0);
+    t.step();
+    EXPECT_EQ(first.brokenState_, 1);
+    EXPECT_EQ(later.brokenState_, 0);
+    EXPECT_EQ(t.node(0).connectionCount_, 2);
+    EXPECT_EQ(t.node(1).connectionCount_, 10);
+    EXPECT_NEAR(t.fx(0), 3e3, 1e-6); // the refused spring pulls node 0 towards node 1
+    EXPECT_TRUE(t.lattice->failureLatencyList_.records.isEmpty());
+}
+
+// The same springs break in the same order at 1 and 8 threads.
+TEST(ForceDisplacement, breaksDoNotDependOnTheThreadCount) {
+    PoolScope pool;
+    PoolScope::use(0);
+    const StretchedCube::Outcome serial = StretchedCube().run(6);
+    PoolScope::use(7);
+    const StretchedCube::Outcome threaded = StretchedCube().run(6);
+    ASSERT_GT(serial.broken.size(), 3u);
+    EXPECT_LT(serial.broken.size(), serial.springCount);
+    EXPECT_EQ(serial.broken, threaded.broken);
+    EXPECT_EQ(serial.brokenCount, int32_t(serial.broken.size()));
+    EXPECT_EQ(serial.brokenCount, threaded.brokenCount);
+    EXPECT_EQ(serial.maxCandidates, threaded.maxCandidates);
+    const std::vector<std::string> names = morvel::Timer::names();
+    for (const char* timer : {"FD time", "Spring breakage time"})
+        EXPECT_NE(std::find(names.begin(), names.end(), timer), names.end()) << timer;
+}
+
+// A Voronoi spring of area A between two nodes with stiffness sums S takes
+// kV = 0.5 p1 (K1 + K2) A / L off and puts kL = j kn back:
+//   S' = S + kL - kV,  dt = 0.9 f sqrt(m / S').
+// tdelIntrinsic only ever decreases, and a sum that would not stay
+// positive leaves everything alone.
+TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
+    SpringModel t({{1, 0, 0}, {0, 0, 0}});
+    SpringML& s = t.addSpring(1, 0, 1);
+    s.area_ = 0.5;
+    t.global.state.springProperty1 = 2.0;
+    t.global.state.mechanicalStepFactor = 0.5;
+    t.global.material(0).bulkModulus() = 1e9;
+    t.terms(0).normalStiffness = 2e8;
+    t.terms(0).mass = 4.0;
+    const double kV = 0.5 * 2.0 * 2e9 * 0.5 / 1.0; // 1e9
+    const double kL = 2e8;
+    for (int i = 0; i < 2; ++i)
+        t.node(i).stiffnessSum_ = 2e9;
+    t.global.setTdelIntrinsic(1.0);
+    t.lattice->reduceTimestep(t.global, s);
+    const double sum = 2e9 + kL - kV;
+    EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, sum);
+    EXPECT_DOUBLE_EQ(t.node(1).stiffnessSum_, sum);
+    const double expected = 0.9 * 0.5 * std::sqrt(4.0 / sum);
+    EXPECT_NEAR(t.global.tdelIntrinsic(), expected, 1e-15);
+
+    // A larger proposal does not raise it.
+    t.global.setTdelIntrinsic(expected / 10.0);
+    t.lattice->reduceTimestep(t.global, s);
+    EXPECT_DOUBLE_EQ(t.global.tdelIntrinsic(), expected / 10.0);
+
+    // S + kL - kV <= 0: nothing changes.
+    t.node(0).stiffnessSum_ = kV - kL;
+    t.global.setTdelIntrinsic(1.0);
+    t.lattice->reduceTimestep(t.global, s);
+    EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, kV - kL);
+    EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
+
+    // Plain, jointed or broken springs are skipped.
+    s.area_ = 0.0;
+    t.node(0).stiffnessSum_ = 2e9;
+    t.lattice->reduceTimestep(t.global, s);
+    EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
+}
+
+TEST(ForceDisplacement, lowerTdelIntrinsicIsAnAtomicMinimumAcrossThreads) {
+    springtest::TestModel t({});
+    t.global.setTdelIntrinsic(1.0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&t, k] {
+            double previous = 0.0;
+            for (int i = 0; i < 1000; ++i)
+                t.global.lowerTdelIntrinsic(1.0 - 1e-4 * (k * 1000 + i), previous);
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_DOUBLE_EQ(t.global.tdelIntrinsic(), 1.0 - 1e-4 * 7999);
+}
+
+namespace {
+
+Clust* makeCluster(int32_t index) {
+    return new Clust(nullptr, DVect3(), 1.0, index + 1, false, 1, 0.01, 0.8, 1.0, 0, 0, DVect3(), DVect3(1, 0, 0),
+                     QString("Stage 1"), index);
+}
+
+} // namespace
+
+// The workers' volume-change sums reach the clusters' accumulated volume
+// change; outside the simplified regime the pending area increment joins
+// the area and old area = area; in the simplified regime the areas stay.
+// The sums are rebuilt when the worker count changes.
+TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
+    springtest::TestModel t({});
+    Lattice& l = *t.lattice;
+    l.clusters_.push_back(makeCluster(0));
+    l.clusters_.push_back(makeCluster(1));
+    l.resetWorkerClusterSums(3);
+    ASSERT_EQ(l.workerClusterSums_.size(), 3u);
+    l.workerClusterSums_[0][0] = 1.0;
+    l.workerClusterSums_[2][0] = 2.0;
+    l.workerClusterSums_[1][1] = 0.5;
+    l.clusters_[0]->area_ = 10.0;
+    l.clusters_[0]->areaIncrement_ = 4.0;
+
+    l.updateClustersAfterMechanicalStep(true);
+    EXPECT_DOUBLE_EQ(l.clusters_[0]->accVolumeChange_, 3.0);
+    EXPECT_DOUBLE_EQ(l.clusters_[1]->accVolumeChange_, 0.5);
+    EXPECT_EQ(l.clusters_[0]->area_, 10.0);
+    EXPECT_EQ(l.clusters_[0]->areaIncrement_, 4.0);
+
+    l.resetWorkerClusterSums(3);
+    EXPECT_EQ(l.workerClusterSums_[0][0], 0.0);
+    l.updateClustersAfterMechanicalStep(false);
+    EXPECT_DOUBLE_EQ(l.clusters_[0]->accVolumeChange_, 3.0);
+    EXPECT_EQ(l.clusters_[0]->area_, 14.0);
+    EXPECT_EQ(l.clusters_[0]->areaIncrement_, 0.0);
+    EXPECT_EQ(l.clusters_[0]->oldArea_, 14.0);
+
+    l.resetWorkerClusterSums(5);
+    EXPECT_EQ(l.workerClusterSums_.size(), 5u);
+    EXPECT_EQ(l.workerClusterSums_[4].size(), 2u);
+}
+
+// Simplified regime: volume += increment, the previous volume kept.
+TEST(ForceDisplacement, clusterVolumesOfTheSimplifiedRegime) {
+    springtest::TestModel t({});
+    Lattice& l = *t.lattice;
+    l.clusters_.push_back(makeCluster(0));
+    l.clusters_[0]->volume_ = 2.0;
+    l.clusters_[0]->volumeInc_ = 0.25;
+    l.updateClusterVolumes();
+    EXPECT_EQ(l.clusters_[0]->oldVolume_, 2.0);
+    EXPECT_EQ(l.clusters_[0]->volume_, 2.25);
+    EXPECT_EQ(l.clusters_[0]->volumeInc_, 0.0);
+}

@@ -1,0 +1,315 @@
+// In-situ stress: principal stresses to SI tensors, the initial forces they
+// give the springs, and the zone stress of an initialised cube.
+
+#include "../core/RockCubeSupport.h"
+
+#include "core/Global.h"
+#include "core/InitializationReport.h"
+#include "core/Lattice.h"
+#include "core/MaterialRecord.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "generation/Grid.h"
+#include "generation/IZoneData.h"
+#include "generation/IZoneExport.h"
+#include "mechanics/InSituStress.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+enum Component { XX, YY, ZZ, XY, YZ, XZ };
+
+// S n for a field's stress at elevation 0.
+DVect3 apply(const Spring::StressField& f, const DVect3& n) {
+    const double* s = f.stress;
+    return {s[XX] * n.x() + s[XY] * n.y() + s[XZ] * n.z(), s[XY] * n.x() + s[YY] * n.y() + s[YZ] * n.z(),
+            s[XZ] * n.x() + s[YZ] * n.y() + s[ZZ] * n.z()};
+}
+
+DVect3 direction(double dipDirection, double dip) {
+    const double a = dipDirection * M_PI / 180.0, p = dip * M_PI / 180.0;
+    return {std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+}
+
+} // namespace
+
+// One principal stress at a time (the others zero, R = 0, SI): its
+// magnitude lands on the component of its direction only.
+TEST(InSituStressTensors, principalStressActsAlongItsDirection) {
+    struct Case {
+        const char* name;
+        int which; // 1, 2 or 3
+        DVect3 sigma;
+        Component component;
+        double value; // Pa
+    };
+    const Case cases[] = {
+        {"Sigma1 (10, 0, 0) along y", 1, {10, 0, 0}, YY, 1e7},
+        {"Sigma1 (10, 90, 0) along x", 1, {10, 90, 0}, XX, 1e7},
+        {"Sigma3 (30, 0, 90) along z", 3, {30, 0, 90}, ZZ, 3e7},
+        {"Sigma2 (4, 180, 0) along -y", 2, {4, 180, 0}, YY, 4e6},
+    };
+    for (const Case& c : cases) {
+        ModelData model;
+        (c.which == 1 ? model.sigma1 : c.which == 2 ? model.sigma2 : model.sigma3) = c.sigma;
+        const Spring::StressField f = modelStressTensors(model);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_NEAR(i == c.component ? c.value : 0.0, f.stress[i], 1e-6) << c.name << ", component " << i;
+            EXPECT_EQ(0.0, f.gradient[i]) << c.name;
+        }
+    }
+}
+
+// Three orthogonal principal stresses at oblique angles: each direction is
+// an eigenvector of S with its magnitude (less R) as eigenvalue, for the
+// stress and for the gradient tensor.
+TEST(InSituStressTensors, obliquePrincipalDirectionsAreEigenvectors) {
+    ModelData model;
+    model.sigma1 = {10, 30, 20};
+    model.sigma2 = {6, 120, 0};
+    model.sigma3 = {3, 30, -70};
+    model.sigma1Gradient = 0.03;
+    model.sigma2Gradient = 0.02;
+    model.sigma3Gradient = 0.01;
+    model.overrideMinStressReference = 1.0;
+    const Spring::StressField f = modelStressTensors(model);
+
+    const DVect3 n[3] = {direction(30, 20), direction(120, 0), direction(30, -70)};
+    const double s[3] = {9e6, 5e6, 2e6};
+    const double g[3] = {3e4, 2e4, 1e4};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(0.0, (apply(f, n[i]) - n[i] * s[i]).mag(), 1e-6 * s[0]) << "stress, direction " << i;
+        Spring::StressField gradientOnly;
+        for (int k = 0; k < 6; ++k)
+            gradientOnly.stress[k] = f.gradient[k];
+        EXPECT_NEAR(0.0, (apply(gradientOnly, n[i]) - n[i] * g[i]).mag(), 1e-6 * g[0]) << "gradient, direction " << i;
+    }
+}
+
+// Magnitudes equal to R give no stress whatever the directions; field
+// units convert psi and psi/ft.
+TEST(InSituStressTensors, referenceValueAndFieldUnits) {
+    ModelData atReference;
+    atReference.sigma1 = {5, 33, 12};
+    atReference.sigma2 = {5, 123, 0};
+    atReference.sigma3 = {5, 33, -78};
+    atReference.overrideMinStressReference = 5.0;
+    for (double v : modelStressTensors(atReference).stress)
+        EXPECT_NEAR(0.0, v, 1e-9);
+
+    ModelData field;
+    field.useFieldUnits = true;
+    field.sigma1 = {1000, 0, 0};
+    field.sigma1Gradient = 1.0;
+    const Spring::StressField f = modelStressTensors(field);
+    EXPECT_NEAR(6894757.0, f.stress[YY], 1e-6);
+    EXPECT_NEAR(22620.5709, f.gradient[YY], 1e-4); // 0.00689475 x 3.280839895013123 x 1e6
+
+    // A seam's values convert the same way.
+    const Spring::StressField seam = seamStressTensors(field, DVect3(0, 0, 2.0), {0, 0, 0}, {0, 0, 0}, {0, 0, 90});
+    EXPECT_NEAR(2 * 22620.5709, seam.gradient[ZZ], 1e-4);
+}
+
+TEST(InSituStressTensors, refusesValuesThatAreNotNumbers) {
+    ModelData model;
+    model.sigma2 = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    EXPECT_THROW(modelStressTensors(model), Exception);
+    ModelData angle;
+    angle.sigma1 = {10, std::numeric_limits<double>::infinity(), 0};
+    EXPECT_THROW(modelStressTensors(angle), Exception);
+}
+
+namespace {
+
+// Nodes of one rock (E 20 GPa, nu 0.25) at the given positions, resolution
+// 0.5 m, and springs between them.
+struct StressModel {
+    ModelData description;
+    Global global{nullptr};
+    Lattice* lattice = nullptr;
+
+    explicit StressModel(std::initializer_list<DVect3> positions) {
+        global.adoptLattice(new Lattice(nullptr));
+        lattice = global.L();
+        lattice->modelData_ = &description;
+        global.state.resolution = 0.5;
+        global.resetMaterialTable(1);
+        global.material(0).bulkModulus() = 2e10 / 1.5;
+        global.material(0).shearModulus() = 2e10 / 2.5;
+        lattice->materials_.resize(1);
+        for (const DVect3& p : positions) {
+            auto* n = new Node;
+            n->position_ = p;
+            lattice->nodes_.push_back(n);
+        }
+    }
+    SpringML& spring(int64_t a, int64_t b) {
+        auto* s = new SpringML;
+        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->end1_ = a;
+        s->end2_ = b;
+        lattice->springs_.push_back(s);
+        return *s;
+    }
+    Node& node(size_t i) { return *lattice->nodes_[i]; }
+};
+
+} // namespace
+
+// Sigma1 of 10 MPa along y compresses a spring along y (tension positive);
+// a spring along x takes only the Poisson term, a pull along x. Both are
+// counted on their nodes. Calibration mode gives every spring zero force.
+TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGivesNone) {
+    for (bool calibration : {false, true}) {
+        StressModel m({{0, 0, 0}, {0, 0.5, 0}, {0.5, 0, 0}});
+        m.description.sigma1 = {10, 0, 0};
+        m.description.sigma2 = {0, 90, 0};
+        m.description.sigma3 = {0, 0, 90};
+        SpringML& alongY = m.spring(1, 0);
+        SpringML& alongX = m.spring(2, 0);
+        alongX.normalForce_ = {1, 2, 3};
+        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->springs_, nullptr,
+                                         m.lattice->nodes_, calibration);
+
+        EXPECT_EQ(2, m.node(0).springCount_);
+        EXPECT_EQ(1, m.node(1).springCount_);
+        const DVect3 u(0, 1, 0); // from end 2 to end 1
+        const DVect3 v(1, 0, 0);
+        if (calibration) {
+            EXPECT_EQ(0.0, alongY.normalForce_.mag());
+            EXPECT_EQ(0.0, alongX.normalForce_.mag());
+        } else {
+            EXPECT_LT(alongY.normalForce_.dot(u), 0.0);
+            EXPECT_NEAR(0.0, (alongY.normalForce_ - u * alongY.normalForce_.dot(u)).mag(), 1e-9);
+            EXPECT_GT(alongX.normalForce_.dot(v), 0.0);
+            EXPECT_NEAR(0.0, (alongX.normalForce_ - v * alongX.normalForce_.dot(v)).mag(), 1e-9);
+            // nu = 0.25: the pull is a quarter of the push.
+            EXPECT_NEAR(0.25, -alongX.normalForce_.dot(v) / alongY.normalForce_.dot(u), 1e-12);
+        }
+    }
+}
+
+// The sub-lattice form takes a plain spring list; a spring ending outside
+// the node array is refused before any spring changes.
+TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
+    StressModel m({{0, 0, 0}, {0, 0.5, 0}});
+    m.description.sigma1 = {10, 0, 0};
+    SpringML& good = m.spring(1, 0);
+    std::vector<Spring*> list{&good};
+    m.lattice->assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodes_, false);
+    EXPECT_LT(good.normalForce_.y(), 0.0);
+    EXPECT_EQ(1, m.node(0).springCount_);
+
+    SpringML& bad = m.spring(0, 5);
+    (void)bad;
+    EXPECT_THROW(m.lattice->assignInSituStresses(m.global, m.description, &m.lattice->springs_, nullptr,
+                                                 m.lattice->nodes_, false),
+                 Exception);
+    EXPECT_EQ(1, m.node(0).springCount_);
+}
+
+// A seam's gradient is measured from the seam centre's elevation: a
+// vertical spring of a seam node at that elevation gets no force, one 10 m
+// below the centre does; springs without a seam node are left alone, and
+// calibration mode changes nothing.
+TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
+    for (bool calibration : {false, true}) {
+        StressModel m({{0, 0, -9.75}, {0, 0, -10.25}, {1, 0, -9.75}, {1, 0, -10.25}});
+        m.global.state.calibrationMode = calibration;
+        m.node(0).regionNumber_ = 4;
+        SpringML& seamSpring = m.spring(0, 1);
+        SpringML& other = m.spring(2, 3);
+        const DVect3 none(0, 0, 0), vertical(0, 0, 90), gradients(0, 0, 1.0); // 1 MPa/m along z
+
+        m.lattice->applySeamStress(&m.lattice->springs_, nullptr, m.lattice->nodes_, none, none, vertical,
+                                   DVect3(0, 0, -10.0), 4, gradients);
+        EXPECT_EQ(0.0, other.normalForce_.mag());
+        EXPECT_FALSE(other.hasFlag(Spring::REGION_STRESS));
+        EXPECT_EQ(0.0, seamSpring.normalForce_.mag());
+        EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
+
+        m.lattice->applySeamStress(&m.lattice->springs_, nullptr, m.lattice->nodes_, none, none, vertical,
+                                   DVect3(0, 0, 0.0), 4, gradients);
+        if (calibration)
+            EXPECT_EQ(0.0, seamSpring.normalForce_.mag());
+        else
+            EXPECT_LT(seamSpring.normalForce_.z(), 0.0); // compressed: S_zz = 1e7 at 10 m below
+        EXPECT_EQ(0.0, other.normalForce_.mag());
+        EXPECT_EQ(0, m.node(0).springCount_); // the seam rule does not count springs
+    }
+}
+
+namespace {
+
+// The 3 m cube of one rock at 20 cm, initialised through the model build
+// (past the stages waiting for other subsystems) under Sigma1 = 10 MPa
+// along y, with a 3 x 3 x 3 zone grid. The global stays alive so the zone
+// queries can run.
+struct InitialisedCube {
+    ModelData model;
+    Global global{nullptr};
+    InitializationReport report;
+
+    explicit InitialisedCube(bool voronoi) {
+        rockcube::describeOneRockCube(model);
+        model.length = model.width = model.height = 3.0;
+        model.useVoronoi = voronoi;
+        model.gridEdge = 1.0;
+        model.sigma1 = {10, 0, 0};
+        model.sigma2 = {0, 90, 0};
+        model.sigma3 = {0, 0, 90};
+        report.continuePastMissing = true;
+        try {
+            global.initialize(&model, false, QString(), {}, true, &report);
+        } catch (const Exception&) {
+            if (report.waitingStages().isEmpty()) throw;
+        }
+    }
+    // Stress of the centre zone (Pa).
+    SymTensor centreZoneStress() {
+        Lattice* lattice = global.L();
+        IGrid* grid = static_cast<IGlobal&>(global).getZoneGrid();
+        EXPECT_EQ(27, grid->zoneCount());
+        auto* zone = dynamic_cast<IZoneExport*>(grid->zone(13));
+        if (!zone || !lattice) return SymTensor();
+        zone->computeStress(lattice, false);
+        return zone->fractureData(lattice, false, false, nullptr, false, false, false)->stressTensor();
+    }
+};
+
+} // namespace
+
+// After initialisation the springs carry the in-situ stress. Voronoi
+// lattice (the default): the centre zone's stress is 1e7 Pa along y within
+// 5 percent. Plain lattice: its spring rule and node volume shares give
+// 1.12 to 1.17 times the field on cubes of 3 to 6 m, checked within 20
+// percent. Both: the other normal components stay below 3 percent of it.
+TEST(InSituStressInitialisation, centreZoneCarriesSigma1AlongY) {
+    for (bool voronoi : {true, false}) {
+        const char* kind = voronoi ? "Voronoi" : "plain";
+        InitialisedCube cube(voronoi);
+        const QStringList ran = cube.report.ranStages();
+        ASSERT_TRUE(ran.contains(QStringLiteral("Lattice::removeLooseNodes"))) << kind;
+        ASSERT_TRUE(ran.contains(QStringLiteral("Lattice::assignJointProperties"))) << kind;
+        ASSERT_TRUE(ran.contains(QStringLiteral("Lattice::resetBulkModulus"))) << kind;
+        ASSERT_TRUE(ran.contains(QStringLiteral("IGlobal::buildZoneGrid"))) << kind;
+        const SymTensor s = cube.centreZoneStress();
+        std::printf("%s lattice: centre zone stress xx %.4e yy %.4e zz %.4e xy %.3e yz %.3e xz %.3e Pa\n", kind, s.xx(),
+                    s.yy(), s.zz(), s.xy(), s.yz(), s.xz());
+        EXPECT_NEAR(1e7, s.yy(), (voronoi ? 0.05 : 0.2) * 1e7) << kind;
+        EXPECT_LT(std::fabs(s.xx()), 0.03 * s.yy()) << kind;
+        EXPECT_LT(std::fabs(s.zz()), 0.03 * s.yy()) << kind;
+    }
+}

@@ -1,0 +1,254 @@
+// Intact counts, loose-node deletion with renumbering, and the cell spaces
+// after it, on small hand-built lattices.
+
+#include "../generation/EventCheckScope.h"
+#include "../generation/RecordingOutput.h"
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace morvellattice;
+using gentest::EventCheckScope;
+using gentest::RecordingOutput;
+
+namespace {
+
+// A model whose lattice the test builds node by node, with a node cell
+// space over [-1, 10]^3 and a resolution of 1 m.
+struct LooseModel {
+    RecordingOutput output;
+    JointProp joint; // cuts the springs made with jointed
+    Global global{&output};
+    Lattice* lattice = nullptr;
+
+    explicit LooseModel(int32_t criterion) {
+        global.adoptLattice(new Lattice(&output));
+        lattice = global.L();
+        global.state.looseNodeCriterion = criterion;
+        global.state.resolution = 1.0;
+        lattice->nodeCells_.reset(new NodeBucket);
+        lattice->nodeCells_.get()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
+    }
+    int64_t node(const DVect3& p, int32_t count = 0) {
+        auto* n = new Node;
+        n->position_ = p;
+        n->connectionCount_ = count;
+        lattice->nodes_.push_back(n);
+        return int64_t(lattice->nodes_.size()) - 1;
+    }
+    SpringML& spring(int64_t a, int64_t b, bool jointed = false, uint8_t broken = 0) {
+        auto* s = new SpringML;
+        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->end1_ = a;
+        s->end2_ = b;
+        s->brokenState_ = broken;
+        if (jointed) s->jointProp_ = &joint;
+        lattice->springs_.push_back(s);
+        return *s;
+    }
+    std::vector<int32_t> counts() const {
+        std::vector<int32_t> c;
+        for (const Node* n : lattice->nodes_)
+            c.push_back(n->connectionCount_);
+        return c;
+    }
+    std::vector<std::pair<int64_t, int64_t>> ends() const {
+        std::vector<std::pair<int64_t, int64_t>> e;
+        for (const SpringML* s : lattice->springs_)
+            e.emplace_back(s->end1_, s->end2_);
+        return e;
+    }
+    // Every spring listed in the spring cells, with how often.
+    std::multiset<const Spring*> springsInCells() const {
+        std::multiset<const Spring*> in;
+        const SpringBucket& cells = *lattice->springCells_.get();
+        for (int32_t i = 0; i < cells.cellCount(); ++i)
+            for (const Spring* s : cells.cell(i))
+                in.insert(s);
+        return in;
+    }
+    // Node indices found by the node cells within 0.1 m of p.
+    std::set<int> nodesNear(const DVect3& p) const {
+        int buffer[64];
+        const int n = lattice->nodeCells_.get()->findNodesInRange(lattice->nodes_, 0.0, p, 0.1, buffer, 64);
+        std::set<int> out;
+        for (int i = 0; i < n; ++i)
+            if ((lattice->nodes_[size_t(buffer[i])]->position_ - p).mag() < 0.1) out.insert(buffer[i]);
+        return out;
+    }
+};
+
+} // namespace
+
+// Only springs without joint and not broken hold their ends; the counts add
+// to what the nodes hold already.
+TEST(IntactCounts, countOnlyIntactSpringsWithoutJointOnTopOfTheStoredCounts) {
+    LooseModel m(2);
+    m.node({0, 0, 0}, 5);
+    m.node({1, 0, 0});
+    m.node({2, 0, 0});
+    m.node({3, 0, 0});
+    m.spring(0, 1);
+    m.spring(1, 2, true);     // jointed
+    m.spring(2, 3, false, 1); // broken
+    m.spring(3, 1);
+    m.lattice->updateIntactCounts();
+    EXPECT_EQ((std::vector<int32_t>{6, 2, 0, 1}), m.counts());
+    EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Updating solid count ...")));
+}
+
+// Nodes 0..4, node 2 held only by jointed springs: it goes with both of its
+// springs, nodes 3 and 4 become 2 and 3, and the spring between them
+// follows; a second pass deletes nothing. Both cell spaces hold the new
+// lattice afterwards.
+TEST(LooseNodeRemoval, deletesTheLooseNodeWithItsSpringsAndRenumbersTheRest) {
+    LooseModel m(1);
+    for (int i = 0; i < 5; ++i)
+        m.node({double(i), 0.0, 0.0});
+    SpringML& s01 = m.spring(0, 1);
+    m.spring(1, 2, true);
+    m.spring(2, 3, true);
+    SpringML& s34 = m.spring(3, 4);
+
+    m.lattice->removeLooseNodes(true);
+
+    ASSERT_EQ(4u, m.lattice->nodes_.size());
+    const double xs[] = {0.0, 1.0, 3.0, 4.0};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(xs[i], m.lattice->nodes_[i]->position_.x());
+    EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}, {2, 3}}), m.ends());
+    EXPECT_EQ(&s01, m.lattice->springs_[0]);
+    EXPECT_EQ(&s34, m.lattice->springs_[1]);
+    EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 1}), m.counts());
+
+    EXPECT_EQ((std::set<int>{2}), m.nodesNear({3.0, 0.0, 0.0}));
+    EXPECT_TRUE(m.nodesNear({2.0, 0.0, 0.0}).empty());
+    EXPECT_EQ((std::multiset<const Spring*>{&s01, &s34}), m.springsInCells());
+
+    // One pass deleted, the next found nothing: two deletion lines.
+    int deletionLines = 0;
+    for (const auto& c : m.output.progressCalls)
+        deletionLines +=
+            c.first == -1 && c.second == QStringLiteral("Checking for loose nodes: Deleting loose nodes ...");
+    EXPECT_EQ(2, deletionLines);
+    EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ...")));
+    EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Rebuilding cell space...")));
+}
+
+// A node is loose below the criterion, not at it.
+TEST(LooseNodeRemoval, deletesNodesBelowTheCriterionAndKeepsThoseAtIt) {
+    LooseModel m(3);
+    m.node({0, 0, 0}, 2);
+    m.node({1, 0, 0}, 3);
+    m.node({2, 0, 0}, 4);
+    m.node({3, 0, 0}, 0);
+    EXPECT_TRUE(m.lattice->deleteLooseNodes());
+    EXPECT_EQ((std::vector<int32_t>{3, 4}), m.counts());
+    EXPECT_FALSE(m.lattice->deleteLooseNodes());
+}
+
+// Criterion 2. A fully joined square A..D (3 springs each), M joined to A
+// and to the leaf L. L is loose at once; once it is gone M holds by one
+// spring only and goes in the next pass. The survivors' counts equal a
+// fresh count of the springs left.
+TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
+    LooseModel m(2);
+    for (int i = 0; i < 4; ++i)
+        m.node({double(i % 2), double(i / 2), 0.0});
+    const int64_t M = m.node({3, 0, 0});
+    const int64_t L = m.node({4, 0, 0});
+    for (int64_t a = 0; a < 4; ++a)
+        for (int64_t b = a + 1; b < 4; ++b)
+            m.spring(a, b);
+    m.spring(0, M);
+    m.spring(M, L);
+    m.spring(1, M, true); // jointed: never counted, never subtracted
+
+    m.lattice->removeLooseNodes(true);
+
+    ASSERT_EQ(4u, m.lattice->nodes_.size());
+    EXPECT_EQ(6u, m.lattice->springs_.size());
+    EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
+    for (Node* n : m.lattice->nodes_)
+        n->connectionCount_ = 0;
+    m.lattice->updateIntactCounts();
+    EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
+}
+
+// Without the delete flag or with criterion 0 the counts are made and the
+// cell spaces rebuilt, and nothing is deleted.
+TEST(LooseNodeRemoval, countsAndRebuildsCellsWithoutDeletingWhenNotAsked) {
+    struct Case {
+        const char* name;
+        bool deleteFlag;
+        int32_t criterion;
+    };
+    for (const Case& c : {Case{"flag clear", false, 2}, Case{"criterion 0", true, 0}}) {
+        LooseModel m(c.criterion);
+        m.node({0, 0, 0});
+        m.node({1, 0, 0});
+        m.node({5, 5, 5}); // no spring at all
+        SpringML& s = m.spring(0, 1);
+        m.lattice->removeLooseNodes(c.deleteFlag);
+        EXPECT_EQ(3u, m.lattice->nodes_.size()) << c.name;
+        EXPECT_EQ((std::vector<int32_t>{1, 1, 0}), m.counts()) << c.name;
+        EXPECT_EQ((std::set<int>{2}), m.nodesNear({5, 5, 5})) << c.name;
+        EXPECT_EQ((std::multiset<const Spring*>{&s}), m.springsInCells()) << c.name;
+    }
+}
+
+// A cancel during a pass, or a spring ending outside the node array, leaves
+// the lattice as it was.
+TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
+    {
+        LooseModel m(1);
+        m.node({0, 0, 0}, 0);
+        m.node({1, 0, 0}, 1);
+        m.spring(0, 1);
+        EventCheckScope cancel([] { return false; });
+        try {
+            m.lattice->deleteLooseNodes();
+            FAIL() << "no cancel";
+        } catch (const InterruptException& e) {
+            EXPECT_STREQ("Cancel by user", e.what());
+        }
+        EXPECT_EQ(2u, m.lattice->nodes_.size());
+        EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}}), m.ends());
+    }
+    {
+        LooseModel m(1);
+        m.node({0, 0, 0}, 0);
+        m.node({1, 0, 0}, 1);
+        m.spring(1, 7);
+        EXPECT_THROW(m.lattice->deleteLooseNodes(), Exception);
+        EXPECT_EQ(2u, m.lattice->nodes_.size());
+        EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{1, 7}}), m.ends());
+        EXPECT_THROW(m.lattice->updateIntactCounts(), Exception);
+        EXPECT_EQ((std::vector<int32_t>{0, 1}), m.counts());
+    }
+}
+
+// The model build's entry runs the lattice operation.
+TEST(LooseNodeRemoval, modelBuildEntryRemovesLooseNodes) {
+    LooseModel m(1);
+    m.node({0, 0, 0});
+    m.node({1, 0, 0});
+    m.node({2, 0, 0});
+    m.spring(0, 1);
+    mechanics::removeLooseNodes(*m.lattice, true);
+    EXPECT_EQ(2u, m.lattice->nodes_.size());
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Hand-built lattices for the lattice-service tests: the contact tests'
+// stand-in fluid joints with the further element operations the services
+// use, a lattice without a model for the old side of a crack transfer, and
+// the cell spaces both need.
+
+#include "ContactTestSupport.h"
+
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+
+#include <cmath>
+
+namespace servicestest {
+
+using namespace morvellattice;
+using contacttest::FakeJoint;
+using contacttest::fakeOf;
+
+// The contact tests' operations plus: the reader interface is the fake's
+// address, pressure and aperture read the fake's state, takeOverState
+// copies the state and sets both volumes to pi d^2 a f with d = 1 m.
+inline const FluidElementOps& serviceOps() {
+    static const FluidElementOps ops = [] {
+        FluidElementOps o = contacttest::fakeOps();
+        o.readerOf = [](FJoint& j) { return reinterpret_cast<IFJoint*>(&j); };
+        o.elementOf = [](IFJoint& r) { return reinterpret_cast<FJoint*>(&r); };
+        o.pressure = [](const FJoint& j, bool) { return fakeOf(j).state.pressure; };
+        o.setAperture = [](FJoint& j, double a) { fakeOf(j).state.aperture = a; };
+        o.takeOverState = [](FJoint& target, const FJoint& source, double factor) {
+            FluidCrackState& t = fakeOf(target).state;
+            t = fakeOf(source).state;
+            t.volume = t.previousVolume = 3.14159265358979323846 * t.aperture * factor;
+        };
+        return o;
+    }();
+    return ops;
+}
+
+struct ServiceFluidScope {
+    ServiceFluidScope() { FluidElementAccess::install(&serviceOps()); }
+    ~ServiceFluidScope() { FluidElementAccess::install(nullptr); }
+};
+
+// A process domain that reports a split run (nothing else of it is read).
+struct SplitDomain : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return -1; }
+};
+
+inline SplitDomain* installedSplitDomain = nullptr;
+
+// Installs a split-run domain for the scope; containers made before keep none.
+struct SplitRunScope {
+    SplitDomain domain;
+    SplitRunScope() {
+        installedSplitDomain = &domain;
+        setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return installedSplitDomain; });
+    }
+    ~SplitRunScope() {
+        setProcessDomainSource(nullptr);
+        installedSplitDomain = nullptr;
+    }
+};
+
+inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, double sizeFactor = 1.0) {
+    auto* n = new Node;
+    n->position_ = p;
+    n->connectionCount_ = intact;
+    n->sizeFactor_ = sizeFactor;
+    lattice.nodes_.push_back(n);
+    return *n;
+}
+
+inline SpringML& addSpring(Lattice& lattice, int64_t a, int64_t b) {
+    auto* s = new SpringML;
+    s->id_ = int64_t(lattice.springs_.size()) + 1;
+    s->end1_ = a;
+    s->end2_ = b;
+    lattice.springs_.push_back(s);
+    lattice.springs_.resetChunks();
+    return *s;
+}
+
+// A spring between two new nodes at p and q.
+inline SpringML& addSegment(Lattice& lattice, const DVect3& p, const DVect3& q, int32_t intact = 10) {
+    const int64_t a = int64_t(lattice.nodes_.size());
+    addNode(lattice, p, intact);
+    addNode(lattice, q, intact);
+    return addSpring(lattice, a, a + 1);
+}
+
+// Node and spring cell spaces over [-2, 2]^3: one cell with a large node
+// volume, cells of about 1 m with nodeVolume 0.1.
+inline void fillCells(Lattice& lattice, double nodeVolume = 100.0) {
+    if (!lattice.nodeCells_) lattice.nodeCells_.reset(new NodeBucket);
+    lattice.nodeCells_.get()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
+    for (size_t i = 0; i < lattice.nodes_.size(); ++i)
+        lattice.nodeCells_.get()->addNode(int(i), lattice.nodes_[i]->position_);
+    if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
+    lattice.springCells_.get()->clear();
+    lattice.springCells_.get()->fill(lattice.springs_, *lattice.nodeCells_.get(), lattice.nodes_, 0.1, false);
+}
+
+} // namespace servicestest

@@ -1,0 +1,288 @@
+#include "ContactTestSupport.h"
+
+#include "core/JointProp.h"
+#include "mechanics/SpringForceWorkers.h"
+#include "mechanics/StimulatedArea.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace morvellattice;
+using contacttest::FakeJoint;
+using contacttest::fakeOf;
+using contacttest::HandModel;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// The contact tests' fake fluid joints, with aperture and a conductivity
+// equal to the aperture it is asked for (m3 per m).
+const FluidElementOps& areaOps() {
+    static const FluidElementOps ops = [] {
+        FluidElementOps o = contacttest::fakeOps();
+        o.aperture = [](const FJoint& j, bool) { return fakeOf(j).state.aperture; };
+        o.conductivity = [](const FJoint&, bool, const double& aperture) { return aperture; };
+        return o;
+    }();
+    return ops;
+}
+
+struct AreaOpsScope {
+    AreaOpsScope() { FluidElementAccess::install(&areaOps()); }
+    ~AreaOpsScope() { FluidElementAccess::install(nullptr); }
+};
+
+// Resolution 0.2 m, size factors 1: D = 0.2 m, A_s = pi 0.01 m2. Three
+// seams, so four layers. Both histories tracked, conductive from an
+// aperture of 1e-4 m.
+struct AreaModel : HandModel {
+    AreaOpsScope ops;
+    ModelData description;
+    StimulatedAreaSettings settings;
+    Clust* cluster = nullptr;
+
+    AreaModel() {
+        lattice->modelData_ = &description;
+        global.state.resolution = 0.2;
+        global.state.trackStimulatedArea = true;
+        global.state.trackClusterMicrocrackArea = true;
+        global.state.stimulatedAreaThreshold = 1e-4;
+        for (int i = 0; i < 3; ++i)
+            description.seams.push_back(new Seam);
+        cluster = &HandModel::cluster(true);
+        settings = StimulatedArea::currentSettings(global);
+    }
+    // A spring between two new nodes; the first end at layer state/region.
+    SpringML& spring(uint64_t state1 = 0, int32_t region1 = -1) {
+        const int64_t a = int64_t(lattice->nodes_.size());
+        const double y = double(a);
+        Node& n1 = node({0.2, y, 0});
+        n1.state_ = state1;
+        n1.regionNumber_ = region1;
+        node({0, y, 0});
+        return join(a, a + 1);
+    }
+    // A broken spring whose fluid joint has aperture a and is attached to the cluster.
+    SpringML& crack(double a, bool inCluster = true) {
+        SpringML& s = spring();
+        s.brokenState_ = 1;
+        FakeJoint& j = jointOn(s);
+        j.state.aperture = a;
+        j.cluster = inCluster ? cluster : nullptr;
+        return s;
+    }
+    void accumulate(SpringML& s) {
+        lattice->accumulateStimulatedAreaForces(settings, s);
+        lattice->accumulateMicrocrackArea(settings, s);
+    }
+    double sum(int k, int layer = 0) const {
+        const QVector<double>& v = lattice->valueArrays_[k].values;
+        return layer < v.size() ? v[layer] : 0.0;
+    }
+    double clusterSum(int map, int layer = 0) const {
+        const auto& values = lattice->clusterMaps_[map].values;
+        const auto it = values.find(cluster);
+        return it != values.end() && layer < it->size() ? (*it)[layer] : 0.0;
+    }
+};
+
+constexpr double As = pi * 0.01;        // m2
+constexpr double nodeVolume = 4.0 / 3.0 * pi * 0.001; // m3, sphere of diameter 0.2 m
+
+} // namespace
+
+// A broken spring of diameter 0.2 m adds 0.25 pi 0.01 = 0.00785 m2 to the
+// active and the conductive sums of its layer, and to its cluster's
+// microcrack area, once: later samples add nothing.
+TEST(StimulatedArea, brokenSpringCountsItsQuarterAreaOnce) {
+    AreaModel m;
+    SpringML& s = m.crack(2e-4);
+    for (int sample = 0; sample < 3; ++sample)
+        m.accumulate(s);
+    EXPECT_NEAR(0.0078539816339744835, m.sum(0), 1e-15);
+    EXPECT_NEAR(0.0078539816339744835, m.sum(1), 1e-15);
+    EXPECT_EQ(0.0, m.sum(2));
+    EXPECT_EQ(0.0, m.sum(3));
+    EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);
+    EXPECT_EQ(0.0, m.clusterSum(1));
+    EXPECT_EQ(0x8u | 0x10u | 0x200u, s.flags_);
+    EXPECT_EQ(0.0, m.lattice->stimulatedVolume_); // broken springs add no volume
+    EXPECT_NEAR(0.25 * As, m.lattice->springStimulatedArea(&s), 1e-15);
+}
+
+// A crack below the threshold is active but not yet conductive; it is
+// counted as conductive at the first sample after it opened enough, with
+// the aperture cap in use never above the cap.
+TEST(StimulatedArea, conductiveOnceTheCappedApertureReachesTheThreshold) {
+    {
+        AreaModel m;
+        SpringML& s = m.crack(5e-5);
+        m.accumulate(s);
+        EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
+        EXPECT_EQ(0.0, m.sum(1));
+        fakeOf(*s.fluidElement_).state.aperture = 1e-4; // threshold <= conductivity
+        m.accumulate(s);
+        EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
+        EXPECT_NEAR(0.25 * As, m.sum(1), 1e-15);
+    }
+    AreaModel capped;
+    capped.settings.useApertureCap = true;
+    capped.settings.apertureCap = 5e-5;
+    SpringML& wide = capped.crack(1e-3);
+    capped.accumulate(wide);
+    EXPECT_NEAR(0.25 * As, capped.sum(0), 1e-15);
+    EXPECT_EQ(0.0, capped.sum(1));
+}
+
+// A slipped joint (area factor 0.4) adds 0.4 A_s to the slipped sums and
+// the volume of both its end nodes; a second joint sharing one of them
+// adds one more node volume. The jointed microcrack area needs no slip.
+TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
+    AreaModel m;
+    JointProp joint;
+    joint.areaFactor_ = 0.4;
+    SpringML& a = m.spring();
+    a.jointProp_ = &joint;
+    a.flags_ = StimulatedArea::jointSlipped;
+    FakeJoint& ja = m.jointOn(a);
+    ja.state.aperture = 1e-3;
+    ja.cluster = m.cluster;
+    SpringML& b = m.join(a.end2_, m.lattice->nodes_.size());
+    m.node({-0.2, 0, 0});
+    b.jointProp_ = &joint;
+    b.flags_ = StimulatedArea::jointSlipped;
+    m.jointOn(b); // no cluster, aperture 0: neither active nor conductive
+
+    for (int sample = 0; sample < 2; ++sample) {
+        m.accumulate(a);
+        m.accumulate(b);
+    }
+    EXPECT_NEAR(0.4 * As, m.sum(2), 1e-15);
+    EXPECT_NEAR(0.4 * As, m.sum(3), 1e-15);
+    EXPECT_EQ(0.0, m.sum(0));
+    EXPECT_NEAR(3.0 * nodeVolume, m.lattice->stimulatedVolume_, 1e-15);
+    EXPECT_NEAR(0.4 * As, m.clusterSum(1), 1e-15);
+    EXPECT_NEAR(0.4 * As, m.lattice->springStimulatedArea(&a), 1e-15);
+    EXPECT_EQ(0.0, m.lattice->springStimulatedArea(&m.spring()));
+    a.jointProp_ = b.jointProp_ = nullptr;
+}
+
+// Layer of the first end node: 0 without state bit 29; with it 1 up to
+// region 1000000, else region - 999999 (vectors grow on demand).
+TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
+    struct Case {
+        uint64_t state;
+        int32_t region;
+        int layer;
+    } cases[] = {{0, 1000002, 0}, {Node::bit(29), -1, 1}, {Node::bit(29), 2, 1},
+                 {Node::bit(29), 1000000, 1}, {Node::bit(29), 1000002, 3}, {Node::bit(29), 1000007, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "region " << c.region);
+        AreaModel m;
+        m.lattice->initStimulatedArea(m.global, m.description);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(4, m.lattice->valueArrays_[k].values.size());
+        SpringML& s = m.spring(c.state, c.region);
+        s.brokenState_ = 1;
+        m.jointOn(s).cluster = m.cluster;
+        m.accumulate(s);
+        for (int layer = 0; layer < 9; ++layer) {
+            EXPECT_EQ(layer == c.layer ? 0.25 * As : 0.0, m.sum(0, layer)) << layer;
+            EXPECT_EQ(layer == c.layer ? 0.25 * As : 0.0, m.clusterSum(0, layer)) << layer;
+        }
+    }
+}
+
+TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
+    AreaModel m;
+    SpringML& slipped = m.spring();
+    slipped.flags_ = StimulatedArea::jointSlipped;
+    SpringML& broken = m.spring();
+    broken.brokenState_ = 1;
+    auto message = [&](SpringML& s) {
+        try {
+            m.lattice->accumulateStimulatedAreaForces(m.settings, s);
+        } catch (const Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)", message(slipped));
+    EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)", message(broken));
+    // The microcrack area passes over them.
+    m.lattice->accumulateMicrocrackArea(m.settings, broken);
+    EXPECT_EQ(0.0, m.clusterSum(0));
+}
+
+// Without a defined history nothing is summed; a fluid joint outside every
+// cluster adds to no cluster map and is neither active.
+TEST(StimulatedArea, nothingWithoutHistoriesOrCluster) {
+    {
+        AreaModel m;
+        m.settings.trackStimulatedArea = false;
+        m.settings.trackMicrocrackArea = false;
+        SpringML& s = m.crack(1e-3);
+        m.accumulate(s);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(0.0, m.sum(k));
+        EXPECT_EQ(0u, s.flags_);
+    }
+
+    AreaModel loose;
+    SpringML& outside = loose.crack(1e-3, false);
+    loose.accumulate(outside);
+    EXPECT_EQ(0.0, loose.sum(0));
+    EXPECT_NEAR(0.25 * As, loose.sum(1), 1e-15);
+    EXPECT_TRUE(loose.lattice->clusterMaps_[0].values.isEmpty());
+}
+
+// Initialisation: zeroed layer vectors for every cluster in both maps and
+// the cracks already present counted once; the layer sums keep what they hold.
+TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
+    AreaModel m;
+    m.lattice->valueArrays_[2].values = {1.5};
+    SpringML& s = m.crack(1e-3);
+    m.lattice->initStimulatedArea(m.global, m.description);
+    EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->valueArrays_[2].values);
+    EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}), m.lattice->clusterMaps_[0].values.value(m.cluster));
+    EXPECT_EQ((QVector<double>(4, 0.0)), m.lattice->clusterMaps_[1].values.value(m.cluster));
+    EXPECT_TRUE(s.hasFlag(StimulatedArea::brokenCounted));
+    m.accumulate(s);
+    EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);
+}
+
+// The force workers add the sums on the first step and on every multiple
+// of the history sampling interval, and hand the error on.
+TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
+    struct Case {
+        uint32_t step;
+        bool sampled;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {499, false}, {500, true}, {1000, true}, {1001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step);
+        AreaModel m;
+        SpringForceSettings fs;
+        fs.spin = false;
+        fs.stimulatedArea = m.settings;
+        fs.stepCount = c.step;
+        fs.historySamplingInterval = 500;
+        SpringWorkRecord r;
+        r.spring = &m.crack(1e-3);
+        r.normal = DVect3(1, 0, 0);
+        SpringForceWorkers::applySpringForce(*m.lattice, fs, r);
+        EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.sum(0));
+        EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.clusterSum(0));
+    }
+    AreaModel m;
+    SpringForceSettings fs;
+    fs.stimulatedArea = m.settings;
+    SpringWorkRecord r;
+    r.spring = &m.spring();
+    r.spring->brokenState_ = 1;
+    EXPECT_THROW(SpringForceWorkers::applySpringForce(*m.lattice, fs, r), Exception);
+}

@@ -1,0 +1,6 @@
+dravo_add_test(NAME lattice_matrix_tests
+  SOURCES
+    mechanics/LatticeSeamsTest.cpp
+    mechanics/MatrixFlowTest.cpp
+    mechanics/ThermalStepTest.cpp
+  LIBS ostrel)
