@@ -1,9 +1,11 @@
 #include "core/Global.h"
 
 #include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
+#include "fluid/FluidJoint.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
@@ -131,10 +133,25 @@ DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
     return p;
 }
 
-QString Global::resetPressure(bool, bool, bool, unsigned, bool, const QString&, const double&, const double&,
-                              const double&, const double&) {
-    if (!fluid_) return QString();
-    notAvailable("Resetting fluid pressures");
+QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
+                              bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
+                              const double& uniform, const double& blendFactor, const double& elevation) {
+    FluidJoint* network = fluidNetwork();
+    if (!network) return QString();
+    // The interface's values are in the model's units: MPa, MPa/m and m, or
+    // psi, psi/ft and ft.
+    const double pascal = fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal;
+    const double metre = fieldUnits ? units::metresPerFoot : 1.0;
+    QString message;
+    if (applyGradient)
+        network->setPressureByElevation(message, fieldUnits, uniform * pascal, gradient * pascal / metre,
+                                        elevation * metre, int32_t(nodeSelection), jointLabels, initializeMatrixFlow,
+                                        false, false, blend, blendFactor);
+    else
+        network->setUniformPressure(fieldUnits, uniform * pascal, int32_t(nodeSelection), jointLabels,
+                                    initializeMatrixFlow, false, false, message, blend, blendFactor);
+    if (Lattice* lattice = L()) lattice->updateClusterPressures();
+    return message;
 }
 
 void Global::rebuildInjectionSchedule(int) {
@@ -245,18 +262,36 @@ void Global::fromModelCoordinates(DVect3& p, const ModelData* model, bool apply)
 
 void Global::setFluidType(const char* name, ModelData* model) {
     if (model) model->fluid.fluidType = QString::fromUtf8(name ? name : "");
-    if (fluid_) notAvailable("Rebuilding the fluid table");
+    if (FluidJoint* network = fluidNetwork(); network && model) network->buildFluidTable(*model);
 }
 
 void Global::resetFluidValues(const double& value) {
     state.fluidValues[0] = value;
     state.fluidValues[1] = 0.0;
-    if (fluid_) notAvailable("The current fluid's value");
+    if (const FluidJoint* network = fluidNetwork())
+        state.fluidValues[2] = state.fluidValues[3] = fluidnetwork::currentFluidValue(*network);
 }
 
 QStringList Global::initializeSink() {
-    if (!fluid_) return {QStringLiteral("Cannot initialize sink. Fluid Simulation not active")};
-    notAvailable("Initialising the sink");
+    FluidJoint* network = fluidNetwork();
+    if (!network) return {QStringLiteral("Cannot initialize sink. Fluid Simulation not active")};
+    const ModelData* model = L() ? L()->modelData_ : nullptr;
+    if (model && model->fluid.sinkFixedBoundary) {
+        const bool fu = model->useFieldUnits;
+        SinkRecord& sink = network->sink_;
+        const double entered = model->fluid.sinkConstantPressure;
+        sink.thresholdPressure = entered * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+        const size_t count = sink.joints.size();
+        const double current = count ? sink.pressureSum / double(count) : 0.0;
+        if (sink.thresholdPressure > current) {
+            const QString unit = fu ? QStringLiteral("psi/ft") : QStringLiteral("Mpa");
+            const double shown = fu ? current * 4.4208e-5 : current / 1e6;
+            return {QStringLiteral("Sink will be activated when the current the sink fluid nodes pressure %1 %2 is "
+                                   "greater than pressure threshold %3 %4")
+                        .arg(QString::number(shown, 'g', 6), unit, QString::number(entered, 'g', -1), unit)};
+        }
+    }
+    return network->activateSink();
 }
 
 double Global::ghostLayerWidth() const {

@@ -1,5 +1,9 @@
 #include "core/ProcessDomain.h"
 
+#include "core/IMPIDomain.h"
+
+#include <mpi.h>
+
 #include <atomic>
 
 namespace morvellattice {
@@ -15,6 +19,21 @@ morvelxd::IMPIDomain* defaultProcessDomain() {
 }
 
 void setProcessDomainSource(ProcessDomainSource s) { source.store(s); }
+
+morvelxd::IMPIDomain* splitDomain() {
+    morvelxd::IMPIDomain* d = defaultProcessDomain();
+    return d && d->isInitialized() ? d : nullptr;
+}
+
+bool splitRun() { return splitDomain() != nullptr; }
+
+bool mpiAvailable() {
+    int initialized = 0;
+    int finalized = 0;
+    MPI_Initialized(&initialized);
+    MPI_Finalized(&finalized);
+    return initialized && !finalized;
+}
 
 morvelxd::IDomainInterComm* defaultProcessCommunicator() {
     const ProcessCommunicatorSource s = communicatorSource.load();

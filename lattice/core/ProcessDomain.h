@@ -17,6 +17,14 @@ morvelxd::IMPIDomain* defaultProcessDomain();
 // Installs the source; null removes it.
 void setProcessDomainSource(ProcessDomainSource source);
 
+// The installed domain when the run is split over processes (the domain is
+// set up), else null.
+morvelxd::IMPIDomain* splitDomain();
+// True when the run is split over processes.
+bool splitRun();
+// MPI can be called: initialised and not yet finalised.
+bool mpiAvailable();
+
 // The ghost communicator of the running model, installed like the domain;
 // null in a single process.
 using ProcessCommunicatorSource = morvelxd::IDomainInterComm* (*)();

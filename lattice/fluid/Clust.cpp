@@ -44,20 +44,6 @@ const char* const siHeader =
     "nodes path 1 , Total Carter Leakoff, CarterIncVol, No Balls Plugged, Pressure Drop,Area, Old Area, Fines Volume, "
     "Acc. Volume Change, Drop Exceeded, Bucket Prop Conc, Volume Inc, no GlobalFluidJoints";
 
-// The run is split over processes (its process domain is set up).
-bool splitRun() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
-bool mpiAvailable() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
 IFJoint* readerOf(FJoint& joint) { return &joint; }
 
 // Whether this process owns the joint behind reader (always without a split run).

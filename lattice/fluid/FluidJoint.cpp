@@ -16,19 +16,6 @@ namespace morvellattice {
 
 namespace {
 
-morvelxd::IMPIDomain* initialisedDomain() {
-    morvelxd::IMPIDomain* d = defaultProcessDomain();
-    return d && d->isInitialized() ? d : nullptr;
-}
-
-bool mpiRunning() {
-    int initialised = 0;
-    int finalised = 0;
-    MPI_Initialized(&initialised);
-    MPI_Finalized(&finalised);
-    return initialised && !finalised;
-}
-
 int64_t positionKey(const morvelxd::IMPIDomain& domain, const FJoint* joint) {
     if (!joint) return -1;
     const double p[3] = {joint->position_.x(), joint->position_.y(), joint->position_.z()};
@@ -44,12 +31,12 @@ T* elementAt(const std::vector<T*>& v, uint64_t index) {
 } // namespace
 
 FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) {
-    morvelxd::IMPIDomain* domain = initialisedDomain();
+    morvelxd::IMPIDomain* domain = splitDomain();
     fjoints_.setChunkSize(chunkSize);
     pipes_.setChunkSize(chunkSize);
     fjoints_.setOwner(domain);
     pipes_.setOwner(domain);
-    if (domain && mpiRunning()) {
+    if (domain && mpiAvailable()) {
         MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_);
         MPI_Type_commit(&mpiDoubleBlock_);
     }
@@ -65,7 +52,7 @@ FluidJoint::~FluidJoint() {
     pipes_.clear();
     pipes_.resetChunks();
     cellSpace_.reset();
-    if (mpiDoubleBlock_ != MPI_DATATYPE_NULL && mpiRunning()) MPI_Type_free(&mpiDoubleBlock_);
+    if (mpiDoubleBlock_ != MPI_DATATYPE_NULL && mpiAvailable()) MPI_Type_free(&mpiDoubleBlock_);
 }
 
 // ---- IFJointContainer ----
@@ -117,7 +104,7 @@ Pipe* FluidJoint::makePipe(FJoint& first, FJoint& second) {
 }
 
 void FluidJoint::registerPipe(Pipe& pipe) {
-    morvelxd::IMPIDomain* domain = initialisedDomain();
+    morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain) return;
     const int64_t global = domain->pairId(positionKey(*domain, pipe.fjoint1_), positionKey(*domain, pipe.fjoint2_));
     domain->registerPipe(pipe.seq_, global);

@@ -40,15 +40,6 @@ bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
            !lattice.nodeAt(spring.end2_).hasState(Node::InCluster);
 }
 
-bool mpiActive() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    if (!domain || !domain->isInitialized()) return false;
-    int initialised = 0, finalised = 0;
-    MPI_Initialized(&initialised);
-    MPI_Finalized(&finalised);
-    return initialised && !finalised;
-}
-
 struct LeakoffPass {
     FluidJoint* network;
     Global* model;
@@ -200,7 +191,7 @@ void FluidJoint::sinkPostStep() {
     double sum = 0.0;
     for (FJoint* j : sink_.orderedJoints())
         if (j->isOpen() && j->isOwnedHere()) sum += j->pressure_;
-    if (mpiActive()) MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    if ((splitRun() && mpiAvailable())) MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
     sink_.pressureSum = sum;
 }
 

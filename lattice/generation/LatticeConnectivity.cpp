@@ -21,21 +21,6 @@ namespace morvellattice {
 
 namespace {
 
-// The run is split over processes (its process domain is set up).
-bool splitRun() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
-// MPI is there to talk to: initialised and not yet finalised.
-bool mpiAvailable() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
 bool clusterFlowRateHistory() {
     const Global* global = Global::instance();
     const HistContainer* histories = global ? global->histories() : nullptr;

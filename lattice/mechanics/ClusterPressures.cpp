@@ -23,19 +23,6 @@ constexpr int shearPropped = 3;     // slipped joints, fluid joint conductive
 constexpr int crackAreaMap = 0;
 constexpr int jointAreaMap = 1;
 
-bool splitRun() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
-
-bool mpiAvailable() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
 // Entry j of a sum, 0 beyond its end.
 double entry(const QVector<double>& values, int32_t j) { return j >= 0 && j < values.size() ? values[j] : 0.0; }
 

@@ -13,6 +13,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/ModelTransferStages.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidElementAccess.h"
@@ -82,11 +83,6 @@ struct TransferScope {
         st.pathWriter = std::vector<int64_t>();
     }
 };
-
-bool splitRun() {
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    return domain && domain->isInitialized();
-}
 
 Node& endNode(const NodeArray& nodes, int64_t index, const SpringML& spring) {
     if (index < 0 || size_t(index) >= nodes.size() || !nodes[size_t(index)])

@@ -43,12 +43,6 @@ void markTimer(const char* name) {
     morvel::Timer::stop(name);
 }
 
-// The run's process domain when the run is split, else null.
-morvelxd::IMPIDomain* splitDomain() {
-    morvelxd::IMPIDomain* d = defaultProcessDomain();
-    return d && d->isInitialized() ? d : nullptr;
-}
-
 int32_t intactCount(const Node& n) { return __atomic_load_n(&n.connectionCount_, __ATOMIC_RELAXED); }
 
 DVect3 midpoint(const Node& a, const Node& b) { return (a.position_ + b.position_) * 0.5; }

@@ -33,19 +33,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double degreesToRadians = pi / 180.0;
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 
-const morvelxd::IMPIDomain* splitDomain() {
-    const morvelxd::IMPIDomain* d = defaultProcessDomain();
-    return d && d->isInitialized() ? d : nullptr;
-}
-
-bool mpiAvailable() {
-    int initialized = 0;
-    int finalized = 0;
-    MPI_Initialized(&initialized);
-    MPI_Finalized(&finalized);
-    return initialized && !finalized;
-}
-
 template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
     auto chunk = [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
         Pass& p = *static_cast<Pass*>(data);

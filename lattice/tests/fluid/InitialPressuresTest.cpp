@@ -403,3 +403,38 @@ TEST(SeamPressure, overridesJointsInAnInitialisingSeam) {
     m.lattice->nodeAt(inSeam.spring_->end1_).regionNumber_ = 3;
     EXPECT_THROW(FJoint::layerInitialPressure(*inSeam.spring_, p, true), std::out_of_range);
 }
+
+// The model object's fluid services: the interface's pressure reset in
+// the model's units (MPa here), the fluid-type change with the model's
+// current fluid values, and the sink initialisation that waits for the
+// threshold of a fixed-boundary sink.
+TEST(ModelFluidServices, pressureResetFluidTypeAndSinkThreshold) {
+    FlowModel m;
+    m.model.overrideMinStressReference = 1.0;
+    FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
+    const QString text = m.global.resetPressure(false, false, false, 2, false, "", 0.0, 3.0, 0.0, 0.0);
+    EXPECT_EQ(text, "Uniform pressure 3.000 MPa was applied to 1 fluid nodes");
+    EXPECT_DOUBLE_EQ(a.pressure_, 2e6);
+
+    FluidProperty gel;
+    gel.density = 1100.0;
+    gel.viscosity = 0.05;
+    m.model.fluids["Gel"] = gel;
+    m.global.setFluidType("Gel", &m.model);
+    EXPECT_EQ(m.model.fluid.fluidType, "Gel");
+    m.global.resetFluidValues(7.0);
+    EXPECT_EQ(m.global.state.fluidValues[0], 7.0);
+    EXPECT_EQ(m.global.state.fluidValues[1], 0.0);
+    EXPECT_EQ(m.global.state.fluidValues[2], 0.05);
+    EXPECT_EQ(m.global.state.fluidValues[3], 0.05);
+
+    m.model.fluid.sinkFixedBoundary = true;
+    m.model.fluid.sinkConstantPressure = 1.5; // MPa
+    m.network->sink_.joints.insert(&a);
+    m.network->sink_.pressureSum = 1e6;
+    const QStringList waiting = m.global.initializeSink();
+    EXPECT_EQ(waiting, QStringList{"Sink will be activated when the current the sink fluid nodes pressure 1 Mpa is "
+                                   "greater than pressure threshold 1.5 Mpa"});
+    EXPECT_DOUBLE_EQ(m.network->sink_.thresholdPressure, 1.5e6);
+    EXPECT_FALSE(m.network->sink_.active);
+}

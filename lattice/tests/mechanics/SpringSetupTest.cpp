@@ -1,3 +1,4 @@
+#include "../core/PoolScope.h"
 #include "../generation/LatticeBuildSupport.h"
 #include "ContactTestSupport.h"
 
@@ -19,22 +20,11 @@
 
 using namespace morvellattice;
 using contacttest::HandModel;
+using pooltest::PoolScope;
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-struct PoolScope {
-    bool had = morvel::ThreadPool::global_ != nullptr;
-    uint32_t threads = had ? morvel::ThreadPool::global_->getNumberOfThreads() : 0;
-    static void use(uint32_t poolThreads) {
-        if (poolThreads == 0)
-            morvel::ThreadPool::destroyGlobal();
-        else
-            morvel::ThreadPool::createGlobal(poolThreads);
-    }
-    ~PoolScope() { use(had ? threads : 0); }
-};
 
 // A hand-built lattice at resolution 0.02 m: main rock "Rock" (flat-joint
 // friction angle 26.565 degrees), seam 0 "Flat Joint Model" in "Coal"
