@@ -151,6 +151,12 @@ void Lattice::setFacadeOutput(morvel::IKernelOutput* output) { facadeOutput.stor
 
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
 
+void Lattice::keepClusterIdsAbove(int32_t id) {
+    int32_t current = clusterIdCounter.load();
+    while (current < id && !clusterIdCounter.compare_exchange_weak(current, id)) {
+    }
+}
+
 const Node& Lattice::nodeAt(int64_t i) const {
     const int64_t n = int64_t(nodes_.size());
     if (i < 0 || i >= n) outOfRange("Node", i, n);

@@ -113,6 +113,8 @@ public:
     static void setFacadeOutput(morvel::IKernelOutput* output);
     // Next id of the process-wide cluster id counter (atomic; 1 after construction).
     static int32_t nextClusterId();
+    // Ids handed out after this call are above id (a restored cluster's).
+    static void keepClusterIdsAbove(int32_t id);
 
     // Node i; std::out_of_range at or beyond the count or for a null entry.
     const Node& nodeAt(int64_t i) const;

@@ -40,6 +40,8 @@ namespace {
 
 // Fewest bytes of one element of each restored list.
 constexpr uint64_t minBoreholeBytes = 3 * 8 + 4 + 4 + 4;
+// A cluster record starts with its centre, radius, a spare double and two int32.
+constexpr uint64_t minClusterBytes = 3 * 8 + 8 + 8 + 4 + 4;
 constexpr uint64_t minClusterKeyEntryBytes = 3 * 4 + 4;
 constexpr uint64_t latencyEntryBytes = 8 + 8;
 constexpr uint64_t minSpringModelEntryBytes = 8 + 1;
@@ -217,12 +219,18 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         for (uint32_t i = 0; i < boreholeCount; ++i)
             createBorehole(0.0, 0.0, 0.0)->archive(ar, *this);
     }
-    // The cluster records (with their fluid-joint sections) are written by
-    // the cluster code, whose save routine is not in this build yet.
-    if (store && !clusters_.empty()) notAvailable("Saving perforation clusters");
-    uint32_t clusterCount = 0;
-    ar.archiveUInt32(clusterCount);
-    if (!store && clusterCount > 0) notAvailable("Restoring perforation clusters");
+    const uint32_t clusterCount =
+        archiveCount(ar, uint32_t(storedCount(clusters_.size(), "cluster")), minClusterBytes, "cluster");
+    if (store) {
+        for (Clust* cluster : clusters_)
+            cluster->archive(ar, *this);
+    } else {
+        for (uint32_t i = 0; i < clusterCount; ++i)
+            addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
+                ->archive(ar, *this);
+        for (const Clust* cluster : clusters_)
+            keepClusterIdsAbove(cluster->id_);
+    }
     progress(output_, 65, QString());
     barrier();
 
@@ -419,15 +427,37 @@ void Lattice::indexSpringsById(int expectedCount) {
 }
 
 void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map) {
-    // Entries are keyed by a cluster's (borehole, stage, cluster) key, which
-    // the cluster records of the fluid network hold.
-    if (ar.isStore() && !map.isEmpty()) notAvailable("Saving microcrack-area histories of clusters");
+    // Entries are keyed by the cluster's (borehole, stage, cluster) key.
     const int32_t count = archiveCount(ar, storedCount(size_t(map.size()), "microcrack-area history"),
                                        minClusterKeyEntryBytes, "microcrack-area history");
-    if (ar.isStore()) return;
+    if (ar.isStore()) {
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            ClusterKey key = it.key()->key();
+            ar.archiveInt32(key.wellIndex);
+            ar.archiveInt32(key.segmentIndex);
+            ar.archiveInt32(key.clusterIndex);
+            ar.archiveDoubleVector(it.value());
+        }
+        return;
+    }
     map.clear();
     if (count > 0 && clusters_.empty()) throw Exception("Failure restoring Microcrack Area History data!");
-    if (count > 0) notAvailable("Restoring microcrack-area histories of clusters");
+    for (int32_t i = 0; i < count; ++i) {
+        ClusterKey key;
+        ar.archiveInt32(key.wellIndex);
+        ar.archiveInt32(key.segmentIndex);
+        ar.archiveInt32(key.clusterIndex);
+        QVector<double> samples;
+        ar.archiveDoubleVector(samples);
+        const Clust* found = nullptr;
+        for (const Clust* cluster : clusters_)
+            if (cluster && modelData_ && cluster->matchesKey(key, *modelData_)) {
+                found = cluster;
+                break;
+            }
+        if (!found) throw Exception("Failure restoring Microcrack Area History data!");
+        map.insert(found, samples);
+    }
 }
 
 void Lattice::archiveFailureLatency(Archive& ar) {

@@ -4,6 +4,7 @@
 #include "core/DataStreamSetup.h"
 #include "core/InitializationReport.h"
 #include "core/StateVersion.h"
+#include "fluid/Clust.h"
 #include "generation/Grid.h"
 
 #include "gorsk/Exception.h"
@@ -388,6 +389,40 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     EXPECT_EQ(r.global->getZoneGrid()->zoneCount(), 8);
 }
 
+// Perforation clusters travel with the lattice: the restored cluster has
+// its owner borehole, key, radius and inside springs back, and new cluster
+// ids continue above the restored ones.
+TEST(ModelSaveState, clustersTravelWithTheLattice) {
+    SpringModelScope models;
+    ModelData model;
+    describeModel(model);
+    std::string bytes;
+    {
+        Global global(nullptr);
+        buildModel(global, model);
+        Lattice& l = *global.L();
+        Clust* c = l.addCluster(l.boreholes_[0], DVect3(0.5, 0.5, 0.5), 0.3, 41, true, 6, 0.01, 0.8, 1.0, 0, 0,
+                                DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
+        c->wellIndex_ = 0;
+        c->segmentIndex_ = 1;
+        c->clusterIndex_ = 2;
+        c->claim(*l.springs_[4], false);
+        bytes = save(global, &model);
+    }
+    Restored r = restore(bytes, &model);
+    const Lattice& l = *r.global->L();
+    ASSERT_EQ(l.clusters_.size(), 1u);
+    const Clust& c = *l.clusters_[0];
+    EXPECT_EQ(c.id_, 41);
+    EXPECT_EQ(c.owner_, l.boreholes_[0]);
+    EXPECT_EQ(c.radius_, 0.3);
+    EXPECT_EQ(c.key(), (ClusterKey{0, 1, 2}));
+    ASSERT_EQ(c.springsIn_.size(), 1);
+    EXPECT_EQ(c.springsIn_[0], l.springs_[4]);
+    EXPECT_GT(Lattice::nextClusterId(), 41);
+    EXPECT_EQ(firstDifference(save(*r.global, &model), bytes), -1);
+}
+
 TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
     // A 1 m cube of one rock at 20 cm from the built-in brick, built as far
     // as this build's initialisation goes.
@@ -622,7 +657,7 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"sourceNode", little64, 9, "names node 9 of 2 nodes"},
         {"boreholeCount", little32, 1 << 28, "borehole records cannot fit"},
         {"groupCount", little32, 1 << 28, "liner records"},
-        {"clusterCount", little32, 1, "Restoring perforation clusters is not available"},
+        {"clusterCount", little32, 1 << 28, "cluster records cannot fit"},
         {"microcrackCount", little32, 1, "Failure restoring Microcrack Area History data!"},
         {"tensionCount", little32, 1, "Restoring tension events is not available"},
         {"slipCount", little32, 1, "Restoring slip events is not available"},
