@@ -8,6 +8,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidElementAccess.h"
+#include "mechanics/CrackJointCoupling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +46,6 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
 
 namespace {
 
-constexpr double minimumJointAperture = 1e-6;     // m
-constexpr double minimumInjectionAperture = 1e-4; // m, a joint with an injection rate
-
-bool hasCrackOperations(const FluidElementOps& o) {
-    return o.clusterOf && o.isOwnedHere && o.crackState && o.storeCrackGeometry && o.storePressure &&
-           o.updateProppant && o.proppantConcentration && o.proppantLimit && o.proppantPackModulus;
-}
-
 // Fluid joint of a crack: full pressure coupling or the simplified exchange.
 // Updates r.normalForce, the crack aperture a and the matrix pressure pm.
 void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJoint& joint, SpringML& s,
@@ -64,23 +57,10 @@ void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJ
     const bool coupled = r.fluidActive && !r.simplifiedRegime;
     const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
 
-    // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length).
-    if (!freeJoint && cs.allowApertureChange) {
-        double ja = std::max(st.aperture + vn * dt, minimumJointAperture);
-        if (r.thermalActive) ja = std::max(ja - thermalStrain, minimumJointAperture);
-        ja = std::min(ja, cs.looseNodeApertureLimit);
-        if (st.injectionRate != 0.0) ja = std::max(ja, minimumInjectionAperture);
-        st.aperture = ja;
-        st.previousVolume = st.volume;
-        st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * ja * cs.fluidVolumeFactor;
-        ops.storeCrackGeometry(joint, st.aperture, st.volume, st.previousVolume);
-        Clust* cluster = ops.clusterOf(joint);
-        if (cluster && clusterVolumeChange && (!r.approximatePressureGradient || st.hasLinkedEntity) &&
-            ops.isOwnedHere(joint)) {
-            const size_t k = size_t(cluster->listIndex_);
-            if (k < clusterVolumeChange->size()) (*clusterVolumeChange)[k] += st.volume - st.previousVolume;
-        }
-    }
+    // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length);
+    // an injecting joint stays at least 1e-4 m open.
+    CrackJointCoupling::moveAperture(cs, ops, joint, st, r, vn * dt, thermalStrain, st.injectionRate != 0.0,
+                                     clusterVolumeChange);
 
     double& pm = s.matrixPressure_;
     const double p = st.pressure;
@@ -90,9 +70,7 @@ void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJ
 
     // Packed proppant takes the share 1 - w of a pressure change,
     // w = kn / (Ep Ap / ja + kn).
-    const double limit = ops.proppantLimit(joint);
-    const double concentration = ops.proppantConcentration(joint);
-    const bool packed = limit > 0.0 ? concentration / limit >= 1.0 : concentration > 0.0;
+    const bool packed = CrackJointCoupling::isPacked(ops, joint);
     const double w =
         (packed && st.aperture != 0.0) ? kn / (ops.proppantPackModulus(joint) / st.aperture * Ap + kn) : 0.0;
 
@@ -202,7 +180,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
     double a = s.aperture_;
     const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
-    if (ops && hasCrackOperations(*ops)) {
+    if (ops && CrackJointCoupling::reachable(*ops)) {
         crackWithJoint(cs, *ops, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
     } else {
         r.shearForce = DVect3();

@@ -8,6 +8,8 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidElementAccess.h"
+#include "mechanics/CrackJointCoupling.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +21,17 @@ FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice) {
     s.contact = ContactLaw::currentSettings(lattice);
     s.spin = lattice.spin_;
     s.breakCounter = &lattice.brokenSpringCount_;
-    if (const Global* model = Global::instance()) s.modelTime = model->state.time;
+    if (const Global* model = Global::instance()) {
+        s.modelTime = model->state.time;
+        s.fluidNetwork = model->fluidNetwork();
+    }
     return s;
 }
 
 namespace {
 
-constexpr double minimumJointAperture = 1e-6;     // m
-constexpr double minimumInjectionAperture = 1e-4; // m, a joint with an injection rate
-
-bool hasCrackOperations(const FluidElementOps& o) {
-    return o.clusterOf && o.isOwnedHere && o.crackState && o.storeCrackGeometry && o.storePressure &&
-           o.updateProppant && o.proppantConcentration && o.proppantLimit && o.proppantPackModulus;
-}
+constexpr double minimumJointAperture = CrackJointCoupling::minimumAperture;
+constexpr double minimumInjectionAperture = CrackJointCoupling::minimumOpenAperture; // a joint with an injection rate
 
 } // namespace
 
@@ -68,9 +68,10 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
 
     // Fluid joint: pressure change dp = p - pm, packed-proppant share w.
     const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
-    FJoint* joint = (ops && hasCrackOperations(*ops)) ? s.fluidElement_ : nullptr;
+    FJoint* joint = (ops && CrackJointCoupling::reachable(*ops)) ? s.fluidElement_ : nullptr;
     FluidCrackState st;
-    double dp = 0.0, w = 1.0, p = 0.0;
+    // Without a joint dp = 0: the pressure estimate starts at pm.
+    double dp = 0.0, w = 1.0, p = pm;
     bool packed = false;
     const bool fullCoupling = r.fluidActive && !r.simplifiedRegime;
     if (joint) {
@@ -82,14 +83,13 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
             st.previousVolume = st.volume;
             ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
         }
-        const double limit = ops->proppantLimit(*joint);
-        const double concentration = ops->proppantConcentration(*joint);
-        packed = limit > 0.0 ? concentration / limit >= 1.0 : concentration > 0.0;
+        packed = CrackJointCoupling::isPacked(*ops, *joint);
         if (s.brokenState_ != 0 && packed && st.aperture != 0.0)
             w = r.normalStiffness / (ops->proppantPackModulus(*joint) / st.aperture * Ap + r.normalStiffness);
     }
-    const bool coupled = r.fluidActive && joint;
-    double pNew = p; // running pressure estimate p'
+    bool coupled = r.fluidActive && joint;
+    bool jointPending = false; // coupled from its last failure on, joint made after the pass
+    double pNew = p;           // running pressure estimate p'
     bool apertureMoved = false;
 
     // Intact spring counts change atomically on other workers.
@@ -137,6 +137,10 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                     if (++broken == W) {
                         __atomic_fetch_sub(&e1.connectionCount_, 1, __ATOMIC_RELAXED);
                         __atomic_fetch_sub(&e2.connectionCount_, 1, __ATOMIC_RELAXED);
+                        if (!s.fluidElement_ && r.fluidActive && fs.fluidNetwork && fs.breaks) {
+                            jointPending = true;
+                            coupled = true;
+                        }
                     }
                     if (coupled) {
                         if (Fn >= 0.0 && cs.cavitationPressure != 0.0) pNew -= FnOld / Ap;
@@ -235,21 +239,19 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
             r.nodeForce2 += n * (p * Ap);
             s.normalForce_ += n * (p * Ap);
         }
-        if (st.pressureFree) ops->storePressure(*joint, pNew);
-        pm = st.pressureFree ? pNew : p;
+        if (jointPending) {
+            // The new joint starts at p' (stored when it is made).
+            s.pressureAtBreak_ = pNew;
+            pm = pNew;
+        } else {
+            if (st.pressureFree) ops->storePressure(*joint, pNew);
+            pm = st.pressureFree ? pNew : p;
+        }
     }
 
     if (joint && !fullCoupling && cs.allowApertureChange) {
         // V = pi l^2 ja f (l the mean pipe length); the change goes to the cluster.
-        const double previous = st.volume;
-        st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * st.aperture * cs.fluidVolumeFactor;
-        ops->storeCrackGeometry(*joint, st.aperture, st.volume, previous);
-        Clust* cluster = ops->clusterOf(*joint);
-        if (cluster && clusterVolumeChange && (!r.approximatePressureGradient || st.hasLinkedEntity) &&
-            ops->isOwnedHere(*joint)) {
-            const size_t idx = size_t(cluster->listIndex_);
-            if (idx < clusterVolumeChange->size()) (*clusterVolumeChange)[idx] += st.volume - previous;
-        }
+        CrackJointCoupling::storeVolume(cs, *ops, *joint, st, r, clusterVolumeChange);
     } else if (joint && apertureMoved) {
         ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
     }
@@ -258,9 +260,38 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
         s.brokenState_ = 1;
         s.breakTime_ = fs.modelTime;
         if (fs.breakCounter) fs.breakCounter->fetch_add(1);
+        if (fs.breaks && size_t(r.workerIndex) < fs.breaks->size())
+            (*fs.breaks)[size_t(r.workerIndex)].push_back(FlatJointBreak{&s, jointPending});
         return true;
     }
     return false;
+}
+
+void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBreakLists& breaks) {
+    std::vector<FlatJointBreak> all;
+    for (std::vector<FlatJointBreak>& list : breaks) {
+        all.insert(all.end(), list.begin(), list.end());
+        list.clear();
+    }
+    if (all.empty()) return;
+    std::sort(all.begin(), all.end(),
+              [](const FlatJointBreak& a, const FlatJointBreak& b) { return a.spring->id_ < b.spring->id_; });
+    const TensionEventOps* events = ForceDisplacement::tensionEvents();
+    const double resolution = model.state.resolution;
+    for (const FlatJointBreak& b : all) {
+        SpringML& s = *b.spring;
+        lattice.brokenSprings_.push_back(&s);
+        if (!s.hasFlag(Spring::SUB_LATTICE) && events && events->createTensionEvent) {
+            const Node& n1 = lattice.nodeAt(s.end1_);
+            const Node& n2 = lattice.nodeAt(s.end2_);
+            events->createTensionEvent(lattice, s, 0, 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * resolution);
+        }
+        FluidJoint* network = model.fluidNetwork();
+        if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
+        const FluidElementOps& ops = FluidElementAccess::require("FlatJointLaw::registerBreaks");
+        ops.createElement(*network, s, lattice.modelData_, lattice, true, true, 0.0);
+        if (s.fluidElement_ && ops.storePressure) ops.storePressure(*s.fluidElement_, s.pressureAtBreak_);
+    }
 }
 
 } // namespace morvellattice

@@ -17,6 +17,15 @@
 // and the pressure exchange with the spring's fluid joint when it has one.
 // The spring breaks in the step in which its last element fails.
 //
+// A spring whose last element fails with the fluid switch on and a fluid
+// network present (settings.fluidNetwork, with a break list to carry it),
+// and that has no fluid joint, counts as coupled from that
+// element on: its pressure estimate starts at the matrix pressure pm, and
+// p' (the opening pressure with a cavitation pressure) becomes its pressure
+// at break and its pm. Its fluid joint is made after the pass, on the
+// calling thread (registerBreaks), because making a joint touches the
+// network and its neighbours; it then takes p' as its pressure.
+//
 // Writes the record's node forces and moments (moments with spin only),
 // the spring's total force (sum of the element forces), its elements,
 // aperture-related state and fluid joint, and the end nodes' intact spring
@@ -33,14 +42,27 @@
 
 namespace morvellattice {
 
+class FluidJoint;
+class Global;
 class Lattice;
 class NodeArray;
+class SpringML;
+
+// A flat-joint spring that broke in a pass.
+struct FlatJointBreak {
+    SpringML* spring = nullptr;
+    bool needsFluidJoint = false; // coupled at its break, its fluid joint still to make
+};
+// One list per worker of the pass (index SpringWorkRecord::workerIndex).
+using FlatJointBreakLists = std::vector<std::vector<FlatJointBreak>>;
 
 struct FlatJointLawSettings {
     ContactLawSettings contact;
     bool spin = true;                             // node rotations and moments
     double modelTime = 0.0;                       // s, stored as a break time
     std::atomic<int32_t>* breakCounter = nullptr; // raised once per break; null counts nothing
+    FluidJoint* fluidNetwork = nullptr;           // the model's; null: no fluid joint is made
+    FlatJointBreakLists* breaks = nullptr;        // the pass's breaks; null keeps no list
 };
 
 class FlatJointLaw {
@@ -54,10 +76,21 @@ public:
     // the lattice's nodes. clusterVolumeChange: this worker's volume change
     // per cluster (null adds nothing). A spring without flat joint or
     // elements gets zero forces. Returns true when the spring broke in this
-    // step (broken byte, break time and counter already set); the caller
-    // registers it with the lattice.
+    // step (broken byte, break time and counter already set); it is then
+    // appended to (*settings.breaks)[r.workerIndex] when that list exists.
+    // The pass reaches only springs this process owns, so the counter
+    // counts owned springs.
     static bool apply(const FlatJointLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                       std::vector<double>* clusterVolumeChange);
+
+    // After the pass, on the calling thread: the breaks of all workers in
+    // spring-id order (independent of the thread count) are appended to
+    // the lattice's broken springs and raise a tension event (worker 0);
+    // a spring that needs one gets its fluid joint from the model's
+    // network, with its pressure at break as the joint's pressure. Empties
+    // the lists. Exception when a joint is due and the fluid network's
+    // operations are not installed.
+    static void registerBreaks(Lattice& lattice, Global& model, FlatJointBreakLists& breaks);
 };
 
 } // namespace morvellattice

@@ -126,7 +126,13 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     if (events && events->prepareWorkerBuffers) events->prepareWorkerBuffers(*this, int32_t(workers));
 
     BreakCandidateLists lists(workers);
+    // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
+    FlatJointBreakLists flatJointBreaks(workers);
+    settings.flatJoint.breaks = &flatJointBreaks;
     SpringForceWorkers::run(*this, model, settings, lists, &workerClusterSums_);
+    FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
+    settings.flatJoint.breaks = nullptr;
+    // ---- end of flat-joint breaks ----
     markTimer(ForceDisplacement::breakageTimer);
 
     morvelxd::IMPIDomain* domain = splitDomain();

@@ -6,6 +6,9 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
+#include "fluid/FluidElementAccess.h"
+#include "mechanics/CrackConnectivity.h"
+#include "mechanics/CrackJointCoupling.h"
 
 #include <atomic>
 #include <cmath>
@@ -27,6 +30,75 @@ bool hasSlipOperations(const SlipEventOps* o) {
     return o && o->addSlip && o->openEvent && o->isEventComplete && o->forgetSlipEvent;
 }
 
+// Normal part of a joint that carries a fluid joint: the fluid joint's
+// aperture and volume, proppant, crack connectivity and the pressure
+// exchange. Updates Fn, the joint's aperture and the matrix pressure pm.
+void normalWithFluidJoint(const JointSpringLawSettings& cs, const FluidElementOps& ops, FJoint& joint, SpringML& s,
+                          NodeArray& nodes, SpringWorkRecord& r, double dt, double un, double dFn,
+                          double thermalStrain, double o, double kj, double kN, double S, double& Fn,
+                          std::vector<double>* clusterVolumeChange) {
+    const ContactLawSettings& fs = cs.fluid;
+    const double kn = r.normalStiffness;
+    const bool latticeSpring = !s.hasFlag(Spring::SUB_LATTICE);
+    FluidCrackState st;
+    ops.crackState(joint, st);
+
+    // ja += un dt; a lattice spring whose joint is on a cluster stays open.
+    const bool holdOpen = latticeSpring && ops.clusterOf(joint) != nullptr;
+    CrackJointCoupling::moveAperture(fs, ops, joint, st, r, un * dt, thermalStrain, holdOpen, clusterVolumeChange);
+
+    double& pm = s.matrixPressure_;
+    const double p = st.pressure;
+    const double dp = p - pm;
+    ops.updateProppant(joint, Fn, pm, o);
+    if (latticeSpring)
+        CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], fs.connectivity,
+                                  r.fluidActive);
+
+    // Share of the pressure change that reaches the spring:
+    // w = kn / ((kj + Ep / ja) o + kn) packed, kn / (kj o + kn) otherwise.
+    const bool packed = CrackJointCoupling::isPacked(ops, joint);
+    const double ja = st.aperture;
+    double w = 0.0;
+    if (packed && ja != 0.0)
+        w = kn / ((kj + ops.proppantPackModulus(joint) / ja) * o + kn);
+    else if (!packed && kj != 0.0)
+        w = kn / (kj * o + kn);
+
+    double& a = s.aperture_;
+    Fn += dFn - dp * o * w;
+    if (r.fluidActive && !r.simplifiedRegime) {
+        // Full coupling: p' = p - dFn / o; the joint opens against p' o + Fn.
+        double pNew = (latticeSpring && s.lowConnectivityFlag_) ? p : p - dFn / o;
+        if (pNew < 0.0 && fs.cavitationPressure == 0.0) pNew = 0.0;
+        if (st.pressureFree) ops.storePressure(joint, pNew);
+        const double opening = pNew * o + Fn;
+        if (a > 0.0) {
+            if (opening > 0.0) a += opening / kN;
+            Fn = -pNew * o;
+        } else if (opening > S) {
+            a = opening / kN;
+            Fn = -pNew * o;
+        }
+        pm = st.pressureFree ? pNew : p;
+        return;
+    }
+
+    // Simplified exchange: an open joint moves with un dt and carries -p o.
+    if (a > 0.0 && !packed) {
+        a += un * dt - thermalStrain;
+        if (a < 0.0) {
+            Fn = a * kN - p * o;
+            a = 0.0;
+        } else {
+            Fn = -p * o;
+        }
+    } else if (p * o + Fn > S) {
+        a = (p * o + Fn) / kN;
+    }
+    pm = p;
+}
+
 } // namespace
 
 void JointSpringLaw::installSlipEvents(const SlipEventOps* ops) { installedSlipEvents.store(ops); }
@@ -44,10 +116,12 @@ JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
         s.modelTime = st.time;
         s.stimulatedArea = st.trackStimulatedArea;
     }
+    s.fluid = ContactLaw::currentSettings(lattice);
     return s;
 }
 
-void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep) {
+void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
+                           std::vector<double>* clusterVolumeChange) {
     SpringML& s = *r.spring;
     if (!s.jointProp_) return;
     JointProp& joint = *s.jointProp_;
@@ -58,9 +132,13 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double areaValue = JointProp::valueOrNeighbourAverage(joint, s);
     const double o = jointAreaScale * (areaValue > 0.0 ? areaValue : 1.0) * r.contactArea;
 
-    // Joint stiffness in series with the rock spring.
+    // A fluid joint that cannot be reached counts as absent.
+    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
+    FJoint* fluidJoint = (ops && CrackJointCoupling::reachable(*ops)) ? s.fluidElement_ : nullptr;
+
+    // Joint stiffness in series with the rock spring (not with a fluid joint).
     const double kj = s.normalStiffness_ / jointStiffnessDivisor;
-    const double kN = kj > 0.0 ? o * kj * kn / (o * kj + kn) : kn;
+    const double kN = (!fluidJoint && kj > 0.0) ? o * kj * kn / (o * kj + kn) : kn;
     const double ks = rockShearRatio * kn;
     const double ksj = s.shearStiffness_;
     const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
@@ -90,18 +168,23 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     // Normal part: an open joint (a > 0) carries the matrix pressure and
     // moves with un dt; a closed one loads and opens past S.
     double& a = s.aperture_;
-    Fn += dFn;
-    if (a > 0.0) {
-        a += un * dt - thermalStrain;
-        if (a < 0.0) {
-            Fn = a * kN - pm * o;
-            a = 0.0;
-        } else {
-            Fn = -pm * o;
-            Fs = DVect3();
+    if (fluidJoint) {
+        normalWithFluidJoint(cs, *ops, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, kj, kN, S, Fn,
+                             clusterVolumeChange);
+    } else {
+        Fn += dFn;
+        if (a > 0.0) {
+            a += un * dt - thermalStrain;
+            if (a < 0.0) {
+                Fn = a * kN - pm * o;
+                a = 0.0;
+            } else {
+                Fn = -pm * o;
+                Fs = DVect3();
+            }
+        } else if (pm * o + Fn > S) {
+            a = (pm * o + Fn) / kN;
         }
-    } else if (pm * o + Fn > S) {
-        a = (pm * o + Fn) / kN;
     }
 
     // Effective compression -pm o - Fn against the tensile strength.

@@ -21,16 +21,35 @@
 // bit, Spring::IMPERMEABLE_JOINT) is cleared when the joint opens or slips.
 // In elastic mode the joint can neither open nor slip.
 //
-// Runs on the worker that owns the spring's chunk; writes only the spring
-// and the record (normal, normalForce, shearForce). Never queues a break
+// Runs on the worker that owns the spring's chunk; writes only the spring,
+// the record (normal, normalForce, shearForce) and, with a fluid joint,
+// that joint and the worker's cluster sums. Never queues a break
 // candidate and never throws. Slip events go through SlipEventOps; without
 // installed operations none is recorded. The zero-dilation slip is the
-// joint's aperture_. A fluid joint on the spring is not coupled here yet:
-// the spring is treated as a joint without fluid.
+// joint's aperture_.
+//
+// With a fluid joint (reachable through FluidElementAccess) the joint takes
+// no series stiffness (kN = kn); the fluid joint's aperture moves by un dt
+// (CrackJointCoupling; at least 1e-4 m when it belongs to a cluster), its
+// proppant is updated, the crack connectivity is carried, and the joint
+// exchanges pressure with the spring, which takes the share
+//   w = kn / ((kj + Ep / ja) o + kn) packed (ja != 0),
+//   w = kn / (kj o + kn) not packed (kj != 0), else 0
+// of a pressure change dp = p - pm: Fn += dFn - dp o w. In full coupling
+// p' = p - dFn / o (p for a weakly connected spring; >= 0 without a
+// cavitation pressure) is stored, under the joint's lock, as the joint's
+// pressure when that is free;
+// an open joint widens by (p' o + Fn) / kN when positive and a closed one
+// opens when p' o + Fn > S, both then carrying -p' o. Otherwise an open
+// joint moves by un dt and carries -p o (a kN - p o when it closes), a
+// closed one opens with a = (p o + Fn) / kN when p o + Fn > S. pm becomes
+// the joint's pressure.
 
+#include "mechanics/ContactLaw.h"
 #include "mechanics/SpringWorkRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -60,6 +79,9 @@ struct JointSpringLawSettings {
     bool microseismicity = false;   // microseismicity active
     bool stimulatedArea = false;    // stimulated-area histories present
     Lattice* lattice = nullptr;     // owner of the slip events; null: none recorded
+    // Fluid-joint values (aperture change, limits, cavitation pressure,
+    // volume factor, crack connectivity); its time step is not used.
+    ContactLawSettings fluid;
 };
 
 class JointSpringLaw {
@@ -72,7 +94,10 @@ public:
     // step). dt = 1 with unitStep, else settings.timeStep. nodes: the
     // lattice's nodes (the spring's end indices). A spring without joint is
     // left alone. The caller applies r.normal x r.normalForce + r.shearForce.
-    static void apply(const JointSpringLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep);
+    // clusterVolumeChange: this worker's volume change per cluster (index
+    // Clust::listIndex_); null adds nothing.
+    static void apply(const JointSpringLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
+                      std::vector<double>* clusterVolumeChange = nullptr);
 
     // Installs the slip-event operations (null removes them).
     static void installSlipEvents(const SlipEventOps* ops);

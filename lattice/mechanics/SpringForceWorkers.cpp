@@ -126,7 +126,7 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
     } else if (s.flatJoint_) {
         FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, clusterVolumeChange);
     } else if (s.jointProp_) {
-        JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep);
+        JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep, clusterVolumeChange);
     } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
                                   clusterVolumeChange)) {
         return; // queued as a break candidate: last step's force stays

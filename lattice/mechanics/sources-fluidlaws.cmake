@@ -1,0 +1,3 @@
+target_sources(ostrel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CrackJointCoupling.cpp
+)

@@ -1,0 +1,341 @@
+// Jointed and flat-joint springs with a real fluid joint of the network:
+// the pressure exchange of full coupling, the share w of a pressure change
+// that reaches the spring, the joint's aperture and volume, and the fluid
+// joint that a flat-joint spring gets when its last element fails, with its
+// registration as a broken spring (once, and alike at 1 and 8 threads).
+
+#include "ForceDisplacementSupport.h"
+
+#include "../fluid/NetworkTestSupport.h"
+
+#include "core/FlatJoint.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "mechanics/FlatJointLaw.h"
+#include "mechanics/ForceDisplacement.h"
+#include "mechanics/JointSpringLaw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace morvellattice;
+using networktest::NetworkModel;
+
+namespace {
+
+constexpr double rel = 1e-12;
+constexpr double kn = 3e9;           // N/m
+constexpr double dt = 1e-4;          // s
+constexpr double contact = 0.01;     // m2
+constexpr double o = 1.07 * contact; // joint area, area value 1
+
+void expectRel(double expected, double actual, const char* what) {
+    EXPECT_NEAR(expected, actual, rel * std::fabs(expected) + 1e-12) << what;
+}
+
+// A spring across the origin cut by a joint with normal +z, carrying a
+// fluid joint of the network (aperture 1e-3 m, pressure p, free).
+struct JointWithFluid {
+    NetworkModel model;
+    SpringML* spring = nullptr;
+    FJoint* fluid = nullptr;
+    JointSpringLawSettings settings;
+    SpringWorkRecord last;
+
+    explicit JointWithFluid(double p) {
+        model.jointProp->normal_ = {0, 0, 1};
+        model.jointProp->friction_ = 0.5;
+        spring = &model.spring({0, 0, 0}, 0.0);
+        for (int64_t e : {spring->end1_, spring->end2_})
+            model.lattice->nodeAt(e).connectionCount_ = 10;
+        fluid = model.network->createFJoint(*spring, model.global, *model.lattice, false, 1e-3);
+        fluid->pressureFree_ = true;
+        fluid->pressure_ = p;
+        settings.timeStep = dt;
+        settings.fluid.timeStep = dt;
+    }
+    // Joint normal stiffness per area with kj o = kn (w = 1/2 unpacked).
+    void halfShare() { spring->normalStiffness_ = 1.3 * kn / o; }
+    // One step at normal velocity un; the force is stored as the workers do.
+    void step(double un, bool fluidActive, bool simplified, std::vector<double>* sums = nullptr) {
+        SpringWorkRecord r;
+        r.spring = spring;
+        r.normal = {0, 0, 1};
+        r.length = 0.1;
+        r.normalStiffness = kn;
+        r.contactArea = contact;
+        r.relativeVelocity = {0, 0, un};
+        r.fluidActive = fluidActive;
+        r.simplifiedRegime = simplified;
+        JointSpringLaw::apply(settings, model.lattice->nodes_, r, false, sums);
+        spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
+        last = r;
+    }
+};
+
+// Full coupling, open joint (a = 1e-4 m), p = 1 MPa, pm = 0, kj o = kn:
+//   dFn = kn un dt = 300 N (no series stiffness with a fluid joint),
+//   p' = p - dFn / o,  w = kn / (kj o + kn) = 1/2,
+//   Fn = 0 + dFn - p o w,  a' = a + (p' o + Fn) / kn,  then Fn = -p' o
+// and p' becomes the joint's pressure and the spring's pm.
+TEST(FluidLaws, jointedSpringExchangesPressureWithItsFluidJointInFullCoupling) {
+    JointWithFluid j(1e6);
+    j.halfShare();
+    j.spring->aperture_ = 1e-4;
+    j.step(1e-3, true, false);
+    const double dFn = kn * 1e-3 * dt;
+    const double pNew = 1e6 - dFn / o;
+    const double Fn = dFn - 1e6 * o * 0.5;
+    expectRel(pNew, j.fluid->pressure_, "joint pressure p'");
+    expectRel(pNew, j.spring->matrixPressure_, "pm = p'");
+    expectRel(1e-4 + (pNew * o + Fn) / kn, j.spring->aperture_, "joint aperture");
+    expectRel(-pNew * o, j.last.normalForce, "open joint carries -p' o");
+    // The free joint's geometry is the network's: untouched.
+    expectRel(1e-3, j.fluid->aperture_, "fluid joint aperture");
+}
+
+// Opening and closing of the joint itself, kj = 0 (w = 0), pm = 0, Fn = 0
+// at the start. Full coupling: a closed joint opens when p' o + Fn exceeds
+// S = 1.5 tj o (tj = 1e5 Pa), with a = (p' o + Fn) / kn and Fn = -p' o.
+// Simplified: an open joint moves by un dt and carries -p o, or closes with
+// Fn = a kn - p o.
+TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
+    const double S = 1.5 * 1e5 * o;
+    struct Case {
+        const char* name;
+        bool simplified;
+        double p, a, un;
+        double aperture, normalForce; // expected
+    } cases[] = {
+        {"coupled, closed, p' o > S: opens", false, 1e6, 0.0, 0.0, 1e6 * o / kn, -1e6 * o},
+        {"coupled, closed, p' o < S: stays closed", false, 1e5, 0.0, 0.0, 0.0, 0.0},
+        {"simplified, open, widens", true, 1e6, 1e-3, 0.1, 1e-3 + 0.1 * dt, -1e6 * o},
+        {"simplified, open, closes", true, 1e6, 1e-6, -1.0, 0.0, (1e-6 - dt) * kn - 1e6 * o},
+    };
+    for (const Case& c : cases) {
+        JointWithFluid j(c.p);
+        j.spring->jointTensileStrength_ = 1e5;
+        j.spring->aperture_ = c.a;
+        j.step(c.un, true, c.simplified);
+        expectRel(c.aperture, j.spring->aperture_, c.name);
+        expectRel(c.normalForce, j.last.normalForce, c.name);
+        expectRel(c.p, j.spring->matrixPressure_, c.name);
+    }
+    EXPECT_GT(1e6 * o, S);
+    EXPECT_LT(1e5 * o, S);
+}
+
+// A weakly connected spring leaves the joint's pressure unchanged; without a
+// cavitation pressure a pressure drop stops at 0; a fixed pressure is kept
+// and becomes pm.
+TEST(FluidLaws, fullCouplingPressureRules) {
+    {
+        JointWithFluid j(1e6);
+        j.spring->lowConnectivityFlag_ = 1;
+        j.step(1e-3, true, false);
+        expectRel(1e6, j.fluid->pressure_, "weakly connected: p' = p");
+    }
+    {
+        JointWithFluid j(1e3); // dFn / o = 3e4 Pa > p
+        j.step(1e-3, true, false);
+        EXPECT_EQ(0.0, j.fluid->pressure_);
+        EXPECT_EQ(0.0, j.spring->matrixPressure_);
+    }
+    {
+        JointWithFluid j(1e6);
+        j.fluid->pressureFree_ = false;
+        j.step(1e-3, true, false);
+        expectRel(1e6, j.fluid->pressure_, "fixed pressure kept");
+        expectRel(1e6, j.spring->matrixPressure_, "pm = p");
+    }
+}
+
+// Simplified exchange on a closed joint in compression (Fn = -1e5 N, un = 0,
+// p = 1 MPa, pm = 0): Fn = -1e5 - p o w, w the share of the pressure change
+// that reaches the spring; pm becomes p.
+TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
+    const double Ep = 1e9, ja = 1e-3;
+    struct Case {
+        const char* name;
+        bool packed;
+        bool jointStiffness; // kj o = kn, else kj = 0
+        double w;
+    } cases[] = {
+        {"unpacked, no joint stiffness", false, false, 0.0},
+        {"unpacked, kj o = kn", false, true, 0.5},
+        {"packed, kj o = kn", true, true, kn / ((kn / o + Ep / ja) * o + kn)},
+        {"packed, kj = 0", true, false, kn / (Ep / ja * o + kn)},
+    };
+    for (const Case& c : cases) {
+        JointWithFluid j(1e6);
+        j.model.global.state.packedModulus = Ep;
+        if (c.packed) j.fluid->proppantConcentration_ = j.model.global.state.maxPackingFraction;
+        if (c.jointStiffness) j.halfShare();
+        j.spring->normalForce_ = {0, 0, -1e5};
+        j.step(0.0, true, true);
+        expectRel(-1e5 - 1e6 * o * c.w, j.last.normalForce, c.name);
+        expectRel(1e6, j.spring->matrixPressure_, c.name);
+        EXPECT_EQ(0.0, j.spring->aperture_) << c.name;
+    }
+}
+
+// With "allow aperture change" the fluid joint moves by un dt within
+// [1e-6 m, limit]; on a cluster it stays at least 1e-4 m open, and its
+// volume change V - V0 (V = pi l^2 ja f) goes to the worker's cluster sum.
+TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
+    JointWithFluid j(0.0);
+    j.model.global.state.allowApertureChange = true;
+    j.settings.fluid = ContactLaw::currentSettings(*j.model.lattice);
+    j.settings.fluid.timeStep = dt;
+    j.fluid->averageLength_.fromDouble(0.5);
+    const double f = j.settings.fluid.fluidVolumeFactor;
+    const double v0 = M_PI * 0.25 * 1e-3 * f;
+    j.fluid->volume_ = v0;
+
+    j.step(2.0, false, false); // ja = 1e-3 + 2e-4
+    expectRel(1.2e-3, j.fluid->aperture_, "ja + un dt");
+    expectRel(M_PI * 0.25 * 1.2e-3 * f, j.fluid->volume_, "volume");
+    expectRel(v0, j.fluid->oldVolume_, "previous volume");
+
+    Clust cluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, 0, 0, DVect3(), DVect3(1, 0, 0), "s", 0);
+    j.fluid->cluster_ = &cluster;
+    std::vector<double> sums(1, 0.0);
+    const double before = j.fluid->volume_;
+    j.step(-100.0, false, false, &sums); // closes far below the floors
+    expectRel(1e-4, j.fluid->aperture_, "held open on a cluster");
+    expectRel(j.fluid->volume_ - before, sums[0], "cluster volume change");
+    j.fluid->cluster_ = nullptr;
+}
+
+// Counts the tension events the breakage raises.
+int tensionEventCount = 0;
+void countTensionEvent(Lattice&, SpringML&, int32_t, double) { ++tensionEventCount; }
+struct TensionEventScope {
+    TensionEventOps ops;
+    TensionEventScope() {
+        tensionEventCount = 0;
+        ops.createTensionEvent = &countTensionEvent;
+        ForceDisplacement::installTensionEvents(&ops);
+    }
+    ~TensionEventScope() { ForceDisplacement::installTensionEvents(nullptr); }
+};
+
+// A flat joint of 4 elements across the origin, three failed and closed,
+// the last loaded to 900 N of its 1000 N share; kn = 4e9, dt = 1e-4 so an
+// element stiffness of 1e5 N/m: un = 2e-3 m/s adds 200 N and breaks it.
+struct FlatJointWithNetwork {
+    NetworkModel model;
+    SpringML* spring = nullptr;
+    FlatJointLawSettings settings;
+    FlatJointBreakLists breaks = FlatJointBreakLists(2);
+
+    FlatJointWithNetwork() {
+        spring = &model.spring({0, 0, 0});
+        for (int64_t e : {spring->end1_, spring->end2_})
+            model.lattice->nodeAt(e).connectionCount_ = 10;
+        spring->flatJoint_ = new FlatJoint;
+        spring->flatJoint_->createContacts(4);
+        for (int32_t i = 0; i < 3; ++i)
+            spring->flatJoint_->contacts_[i].state_ = 1;
+        spring->flatJoint_->contacts_[3].force_ = {0, 0, 900};
+        spring->matrixPressure_ = 2e5;
+        settings.contact = ContactLaw::currentSettings(*model.lattice);
+        settings.contact.timeStep = dt;
+        settings.spin = false;
+        settings.fluidNetwork = model.network;
+        settings.breaks = &breaks;
+    }
+    bool step() {
+        SpringWorkRecord r;
+        r.spring = spring;
+        r.workerIndex = 1;
+        r.normal = {0, 0, 1};
+        r.length = 0.1;
+        r.normalStiffness = 4e9;
+        r.contactArea = contact;
+        r.tensileLimit = 4e3;
+        r.toughnessLimit = 1e300;
+        r.relativeVelocity = {0, 0, 2e-3};
+        r.fluidActive = true;
+        return FlatJointLaw::apply(settings, model.lattice->nodes_, r, false, nullptr);
+    }
+};
+
+// The last element's failure couples the spring: pressure at break and pm
+// are pm0 - Fn_old / Ap with a cavitation pressure (pm0 without); after the
+// pass the spring gets a fluid joint at that pressure and is registered
+// once, with one tension event.
+TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce) {
+    for (double cavitation : {0.0, -1e5}) {
+        TensionEventScope events;
+        FlatJointWithNetwork f;
+        f.settings.contact.cavitationPressure = cavitation;
+        ASSERT_TRUE(f.step());
+        const double expected = cavitation != 0.0 ? 2e5 - 900.0 / contact : 2e5;
+        expectRel(expected, f.spring->pressureAtBreak_, "pressure at break");
+        expectRel(expected, f.spring->matrixPressure_, "pm");
+        expectRel(4e9 / contact, f.spring->crackStiffnessPerArea_, "crack stiffness per area");
+        ASSERT_EQ(1u, f.breaks[1].size());
+        EXPECT_TRUE(f.breaks[1][0].needsFluidJoint);
+        EXPECT_EQ(nullptr, f.spring->fluidElement_) << "made after the pass";
+
+        FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
+        ASSERT_NE(nullptr, f.spring->fluidElement_);
+        expectRel(expected, f.spring->fluidElement_->pressure_, "joint pressure");
+        EXPECT_TRUE(f.spring->fluidElement_->pressureFree_);
+        EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->brokenSprings_);
+        EXPECT_EQ(1, tensionEventCount);
+        EXPECT_TRUE(f.breaks[1].empty());
+
+        // Broken already: the next step neither breaks nor registers it again.
+        EXPECT_FALSE(f.step());
+        FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
+        EXPECT_EQ(1u, f.model.lattice->brokenSprings_.size());
+        EXPECT_EQ(1, tensionEventCount);
+    }
+}
+
+// Without a fluid network the spring breaks without a fluid joint.
+TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
+    FlatJointWithNetwork f;
+    f.settings.fluidNetwork = nullptr;
+    ASSERT_TRUE(f.step());
+    ASSERT_EQ(1u, f.breaks[1].size());
+    EXPECT_FALSE(f.breaks[1][0].needsFluidJoint);
+    FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
+    EXPECT_EQ(nullptr, f.spring->fluidElement_);
+    EXPECT_EQ(1u, f.model.lattice->brokenSprings_.size());
+}
+
+// A stretched cube whose every other spring is a one-element flat joint:
+// the flat joints break in the pass, the others through the breakage; the
+// broken list, its order and the count agree at 1 and 8 threads.
+fdtest::StretchedCube::Outcome flatJointCube(uint32_t poolThreads) {
+    fdtest::PoolScope::use(poolThreads);
+    fdtest::StretchedCube cube;
+    for (SpringML* s : cube.lattice.springs_) {
+        if (s->id_ % 2 != 0) continue;
+        s->flatJoint_ = new FlatJoint;
+        s->flatJoint_->createContacts(1);
+    }
+    return cube.run(6);
+}
+
+TEST(FluidLaws, flatJointBreaksDoNotDependOnTheThreadCount) {
+    fdtest::PoolScope pool;
+    const fdtest::StretchedCube::Outcome serial = flatJointCube(0);
+    const fdtest::StretchedCube::Outcome threaded = flatJointCube(7);
+    ASSERT_GT(serial.broken.size(), 3u);
+    size_t flat = 0;
+    for (int64_t id : serial.broken)
+        flat += id % 2 == 0 ? 1 : 0;
+    EXPECT_GT(flat, 0u);
+    EXPECT_EQ(serial.broken, threaded.broken);
+    EXPECT_EQ(serial.brokenCount, int32_t(serial.broken.size()));
+    EXPECT_EQ(serial.brokenCount, threaded.brokenCount);
+}
+
+} // namespace
