@@ -200,10 +200,10 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             if (rank == 0)
                 selection = BrokenSpringExchange::selectBreaks(gathered, criterion, g.time, globalLatencyList_);
             std::set<int64_t> local;
-            const int64_t springCount = int64_t(springs_.size());
+            // Local spring ids stay below the lattice's id counter.
+            const int64_t idBound = std::max<int64_t>(int64_t(springs_.size()), nextSpringId_);
             const bool anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
-                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, springCount,
-                local);
+                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
             for (auto& entry : candidates) {
                 SpringWorkRecord& r = entry.second;
                 const auto it = local.find(r.spring->id_);
@@ -215,11 +215,17 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 SpringForceWorkers::applySpringForce(*this, settings, r);
             }
             if (anySelected) {
-                // Selected springs that were not candidates here.
-                for (const int64_t id : local) {
-                    if (id < 0 || id >= springCount)
-                        throw std::out_of_range("selected spring id outside the spring list");
-                    SpringML& s = *springs_[size_t(id)];
+                // Selected springs that were not candidates here, found by id.
+                std::map<int64_t, SpringML*> byId;
+                for (const int64_t id : local)
+                    byId[id] = nullptr;
+                for (SpringML* spring : springs_) {
+                    const auto slot = spring ? byId.find(spring->id_) : byId.end();
+                    if (slot != byId.end()) slot->second = spring;
+                }
+                for (const auto& selected : byId) {
+                    if (!selected.second) throw std::out_of_range("selected spring id outside the spring list");
+                    SpringML& s = *selected.second;
                     SpringWorkRecord r = freshRecord(s, settings);
                     prepareSpring(r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);

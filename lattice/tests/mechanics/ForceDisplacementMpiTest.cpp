@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,18 @@ struct WholeModelDomain : morvelxd::IMPIDomain {
 
 WholeModelDomain domain;
 morvelxd::IMPIDomain* domainSource() { return &domain; }
+
+// Rank 0 owns the whole cube; every other rank holds a copy but owns no
+// spring and has no node in its box.
+struct RankZeroOwnsAll : WholeModelDomain {
+    int64_t ownSpringCount() const override { return getRank() == 0 ? -1 : 0; }
+    int32_t classifySpring(const SpringML&, std::vector<int32_t>*, const double*) const override {
+        return getRank() == 0 ? 1 : 0;
+    }
+};
+
+RankZeroOwnsAll rankZeroDomain;
+morvelxd::IMPIDomain* rankZeroSource() { return &rankZeroDomain; }
 
 } // namespace
 
@@ -61,4 +74,35 @@ TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
     MPI_Allreduce(&mine, &smallest, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
     MPI_Allreduce(&mine, &largest, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
     EXPECT_EQ(smallest, largest);
+}
+
+// Ranks without candidates break the selected springs they hold but did not
+// evaluate (neither end in their box), found by id; only the owner counts
+// them.
+TEST(ForceDisplacementSplitRun, ranksWithoutCandidatesBreakTheSelectedSpringsTheyHold) {
+    fdtest::PoolScope pool;
+    fdtest::PoolScope::use(1);
+    const fdtest::StretchedCube::Outcome expected = fdtest::StretchedCube().run(6);
+    ASSERT_GT(expected.broken.size(), 3u);
+
+    fdtest::StretchedCube::Outcome got;
+    {
+        fdtest::StretchedCube split;
+        rankZeroDomain.nodes = int64_t(split.lattice.nodes_.size());
+        setProcessDomainSource(&rankZeroSource);
+        got = split.run(6);
+        setProcessDomainSource(nullptr);
+    }
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (rank == 0) {
+        EXPECT_EQ(got.broken, expected.broken);
+        EXPECT_EQ(got.brokenCount, expected.brokenCount);
+    } else {
+        std::vector<int64_t> a = got.broken, b = expected.broken;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(got.brokenCount, 0);
+    }
 }
