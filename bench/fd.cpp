@@ -12,6 +12,7 @@
 // bytes_per_second can be set against the machine's memory bandwidth.
 
 #include "CubeSetup.h"
+#include "ThreadCounts.h"
 
 #include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
@@ -118,11 +119,7 @@ ForceModel& model() {
 
 void forceDisplacement(benchmark::State& state) {
     ForceModel& m = model();
-    const uint32_t participants = uint32_t(state.range(0));
-    if (participants > 1)
-        morvel::ThreadPool::createGlobal(participants - 1);
-    else
-        morvel::ThreadPool::destroyGlobal();
+    useParticipants(state.range(0));
     const Global& global = *m.setup.global;
     const SpringForceSettings settings = SpringForceWorkers::currentSettings(*m.lattice, global);
     for (auto _ : state) {
@@ -147,13 +144,6 @@ void forceDisplacement(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(forceDisplacement)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 // arithmetic and access pattern), on 1, 2, 4 and 8 participants (the
 // caller plus a pool of participants - 1 threads).
 
+#include "ThreadCounts.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/SpringML.h"
@@ -100,7 +102,7 @@ GridNetwork& grid() {
 
 void flowPass(benchmark::State& state) {
     GridNetwork& g = grid();
-    morvel::ThreadPool::createGlobal(uint32_t(state.range(0) - 1));
+    useParticipants(state.range(0));
     for (auto _ : state) {
         g.network->computeFlowRates(false, true);
         benchmark::ClobberMemory();
@@ -122,7 +124,7 @@ void pressureChunk(FJointArray::Iterator& first, FJointArray::Iterator& last, ui
 
 void pressureUpdate(benchmark::State& state) {
     GridNetwork& g = grid();
-    morvel::ThreadPool::createGlobal(uint32_t(state.range(0) - 1));
+    useParticipants(state.range(0));
     double dt = 1e-12;
     for (auto _ : state) {
         g.network->fjoints_.run(pressureChunk, &dt, true, morvel::ThreadPool::global_);
@@ -133,14 +135,7 @@ void pressureUpdate(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(flowPass)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(pressureUpdate)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(flowPass)->Apply(atThreadCounts);
+BENCHMARK(pressureUpdate)->Apply(atThreadCounts);
 
 BENCHMARK_MAIN();

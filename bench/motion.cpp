@@ -5,6 +5,8 @@
 // writes back (plus its 8-byte pointer), so bytes_per_second can be set
 // against the machine's memory bandwidth.
 
+#include "ThreadCounts.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
@@ -83,11 +85,7 @@ MotionModel& model() {
 
 void lawOfMotion(benchmark::State& state) {
     MotionModel& m = model();
-    const uint32_t participants = uint32_t(state.range(0));
-    if (participants > 1)
-        morvel::ThreadPool::createGlobal(participants - 1);
-    else
-        morvel::ThreadPool::destroyGlobal();
+    useParticipants(state.range(0));
     for (auto _ : state) {
         m.lattice->lawOfMotion(m.global);
         benchmark::ClobberMemory();
@@ -102,13 +100,6 @@ void lawOfMotion(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(lawOfMotion)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(lawOfMotion)->Apply(atThreadCounts);
 
 BENCHMARK_MAIN();
