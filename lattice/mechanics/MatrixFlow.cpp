@@ -30,33 +30,19 @@ using SpringIterator = SpringList::Iterator;
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 constexpr uint32_t inlineWorkers = 32;
 
-struct MatrixPass {
-    SpringIterator begin;
-    SpringML* const* springs = nullptr;
-    Node* const* nodes = nullptr;
-    const LatticeMaterial* materials = nullptr;
-    int64_t materialCount = 0;
-    int64_t ownSprings = 0;      // springs at or past this index are ghosts
-    double dt = 0.0;             // s
+struct MatrixPass : SpringPass {
     double rhoG = 0.0;           // rho g, Pa/m
     double flowFactor = 0.0;     // 24 f
     double halfMultiplier = 0.0; // B / 2
     double resolution = 0.0;     // d, m
-    const FluidElementOps* fluid = nullptr;
     morvel::Accumulator* negative = nullptr; // one per worker
     morvel::Accumulator* positive = nullptr;
 };
 
-// Own springs of the chunk [first, last): index range clipped at the ghosts.
-inline void ownRange(const MatrixPass& p, SpringIterator& first, SpringIterator& last, int64_t& begin, int64_t& end) {
-    begin = first - p.begin;
-    end = std::min<int64_t>(last - p.begin, p.ownSprings);
-}
-
 void sumPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
     const MatrixPass& p = *static_cast<const MatrixPass*>(data);
     int64_t begin = 0, end = 0;
-    ownRange(p, first, last, begin, end);
+    p.ownRange(first, last, begin, end);
     SpringML* const* springs = p.springs;
     Node* const* nodes = p.nodes;
     for (int64_t i = begin; i < end; ++i) {
@@ -80,7 +66,7 @@ void sumPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_
 void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worker, uint32_t, void* data) {
     const MatrixPass& p = *static_cast<const MatrixPass*>(data);
     int64_t begin = 0, end = 0;
-    ownRange(p, first, last, begin, end);
+    p.ownRange(first, last, begin, end);
     SpringML* const* springs = p.springs;
     Node* const* nodes = p.nodes;
     const LatticeMaterial* materials = p.materials;
@@ -203,18 +189,11 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     facade::checkGuiEvents();
 
     MatrixPass pass;
-    pass.begin = springs_.begin();
-    pass.springs = springs_.data();
-    pass.nodes = nodes_.data();
-    pass.materials = materials_.data();
-    pass.materialCount = int64_t(materials_.size());
-    pass.ownSprings = ownSpringCount(*this);
-    pass.dt = dt;
+    pass.bind(*this, dt);
     pass.rhoG = fluid.density * g.gravity;
     pass.flowFactor = 24.0 * fluid.flowCoefficient;
     pass.halfMultiplier = 0.5 * g.latticeConstantJ;
     pass.resolution = g.resolution;
-    pass.fluid = FluidElementAccess::installed();
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;

@@ -15,6 +15,17 @@ namespace morvellattice {
 
 namespace matrixpasses {
 
+void SpringPass::bind(Lattice& lattice, double step) {
+    begin = lattice.springs_.begin();
+    springs = lattice.springs_.data();
+    nodes = lattice.nodes_.data();
+    materials = lattice.materials_.data();
+    materialCount = int64_t(lattice.materials_.size());
+    ownSprings = ownSpringCount(lattice);
+    dt = step;
+    fluid = FluidElementAccess::installed();
+}
+
 int64_t ownSpringCount(const Lattice& lattice) {
     const int64_t count = int64_t(lattice.springs_.size());
     const morvelxd::IMPIDomain* domain = lattice.springs_.domain();

@@ -29,21 +29,12 @@ using SpringIterator = SpringList::Iterator;
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 constexpr uint64_t fixedX = Node::bit(16), fixedY = Node::bit(17), fixedZ = Node::bit(18);
 
-struct ThermalPass {
-    SpringIterator begin;
-    SpringML* const* springs = nullptr;
-    Node* const* nodes = nullptr;
-    const LatticeMaterial* materials = nullptr;
-    int64_t materialCount = 0;
-    int64_t ownSprings = 0; // springs at or past this index are ghosts
-    double dt = 0.0;        // s
-    const FluidElementOps* fluid = nullptr;
-};
+using ThermalPass = SpringPass;
 
 void sumTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
     const ThermalPass& p = *static_cast<const ThermalPass*>(data);
-    const int64_t begin = first - p.begin;
-    const int64_t end = std::min<int64_t>(last - p.begin, p.ownSprings);
+    int64_t begin = 0, end = 0;
+    p.ownRange(first, last, begin, end);
     SpringML* const* springs = p.springs;
     Node* const* nodes = p.nodes;
     for (int64_t i = begin; i < end; ++i) {
@@ -64,8 +55,8 @@ void sumTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint
 void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
     const ThermalPass& p = *static_cast<const ThermalPass*>(data);
     const char* op = "Lattice::thermalStep";
-    const int64_t begin = first - p.begin;
-    const int64_t end = std::min<int64_t>(last - p.begin, p.ownSprings);
+    int64_t begin = 0, end = 0;
+    p.ownRange(first, last, begin, end);
     SpringML* const* springs = p.springs;
     Node* const* nodes = p.nodes;
     const LatticeMaterial* materials = p.materials;
@@ -130,14 +121,7 @@ void Lattice::thermalStep(double dt) {
     facade::checkGuiEvents();
 
     ThermalPass pass;
-    pass.begin = springs_.begin();
-    pass.springs = springs_.data();
-    pass.nodes = nodes_.data();
-    pass.materials = materials_.data();
-    pass.materialCount = int64_t(materials_.size());
-    pass.ownSprings = ownSpringCount(*this);
-    pass.dt = dt;
-    pass.fluid = FluidElementAccess::installed();
+    pass.bind(*this, dt);
 
     springs_.run(&sumTemperatures, &pass, true, pool);
     facade::checkGuiEvents();
