@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -17,10 +18,29 @@ namespace {
 const char* const defaultLayerName = "<NoLayer>";
 // 0.001 as a single-precision constant.
 const double meshEdgeTolerance = 0.0010000000474974513;
+
+// The kind of a problem: its message with every run of digits (and a sign
+// before it) as "#", so "line 12" and "line 40" are one kind.
+QString problemKind(const QString& message) {
+    QString kind;
+    kind.reserve(message.size());
+    for (int i = 0; i < message.size(); ++i) {
+        const bool sign = message[i] == '-' && i + 1 < message.size() && message[i + 1].isDigit();
+        if (!sign && !message[i].isDigit()) {
+            kind += message[i];
+            continue;
+        }
+        kind += '#';
+        ++i;
+        while (i < message.size() && message[i].isDigit())
+            ++i;
+        --i;
+    }
+    return kind;
+}
 } // namespace
 
-DXFData::DXFData()
-    : boundsMin_(std::numeric_limits<double>::max()), boundsMax_(-std::numeric_limits<double>::max()) {}
+DXFData::DXFData() : boundsMin_(std::numeric_limits<double>::max()), boundsMax_(-std::numeric_limits<double>::max()) {}
 
 DXFData::~DXFData() { clearLayers(); }
 
@@ -28,6 +48,10 @@ bool DXFData::read(morvel::IKernelOutput* output, DXFReader& reader) {
     output_ = output;
     lastPercent_ = -1;
     errors_.clear();
+    problemKinds_.clear();
+    problemKindIndex_.clear();
+    lastError_ = DXFError();
+    lastErrorKept_ = false;
     vertexBuffer_.clear();
     vertexCount_ = 0;
     closed_ = buffered_ = mesh_ = false;
@@ -44,7 +68,7 @@ bool DXFData::read(morvel::IKernelOutput* output, DXFReader& reader) {
     }
 
     if (!defaultLayer_->isEmpty()) {
-        layers_.push_back(defaultLayer_);
+        listLayer(defaultLayer_);
     } else {
         if (currentLayer_ == defaultLayer_) currentLayer_ = nullptr;
         delete defaultLayer_;
@@ -54,12 +78,21 @@ bool DXFData::read(morvel::IKernelOutput* output, DXFReader& reader) {
 
     // The fault that stopped a failed read is the last one reported; it is
     // raised, the others are warnings.
-    const size_t warnings = ok || errors_.empty() ? errors_.size() : errors_.size() - 1;
+    const size_t warnings = ok || !lastErrorKept_ ? errors_.size() : errors_.size() - 1;
     if (output_) {
-        for (size_t i = 0; i < warnings; ++i) output_->warning(QString("%1: %2").arg(path, describe(errors_[i])));
+        for (size_t i = 0; i < warnings; ++i)
+            output_->warning(QString("%1: %2").arg(path, describe(errors_[i])));
+        for (const ProblemKind& kind : problemKinds_) {
+            if (kind.count <= problemsKeptPerKind) continue;
+            output_->warning(QString("%1: %2 more problems like \"%3\" (%4 in all)")
+                                 .arg(path)
+                                 .arg(kind.count - problemsKeptPerKind)
+                                 .arg(kind.example)
+                                 .arg(kind.count));
+        }
     }
     if (!ok) {
-        const QString why = errors_.empty() ? QString("reading stopped") : describe(errors_.back());
+        const QString why = lastError_.message.isEmpty() ? QString("reading stopped") : describe(lastError_);
         throw Exception("Unable to read DXF file %1: %2", path, why);
     }
     return ok;
@@ -68,12 +101,24 @@ bool DXFData::read(morvel::IKernelOutput* output, DXFReader& reader) {
 DVect3 DXFData::transform(const DVect3& p) const {
     DVect3 q;
     switch (axisOrder_) {
-    case 2: q = DVect3(p.x(), p.z(), p.y()); break;
-    case 3: q = DVect3(p.y(), p.x(), p.z()); break;
-    case 4: q = DVect3(p.y(), p.z(), p.x()); break;
-    case 5: q = DVect3(p.z(), p.x(), p.y()); break;
-    case 6: q = DVect3(p.z(), p.y(), p.x()); break;
-    default: q = p; break;
+    case 2:
+        q = DVect3(p.x(), p.z(), p.y());
+        break;
+    case 3:
+        q = DVect3(p.y(), p.x(), p.z());
+        break;
+    case 4:
+        q = DVect3(p.y(), p.z(), p.x());
+        break;
+    case 5:
+        q = DVect3(p.z(), p.x(), p.y());
+        break;
+    case 6:
+        q = DVect3(p.z(), p.y(), p.x());
+        break;
+    default:
+        q = p;
+        break;
     }
     q += offset_;
     return DVect3(q.x() * scale_.x(), q.y() * scale_.y(), q.z() * scale_.z());
@@ -92,11 +137,14 @@ void DXFData::computeBounds() {
     for (const DXFLayer* layer : layers_) {
         if (layer->active == 0) continue;
         for (const DXFQuad& q : layer->quads)
-            for (const DVect3& c : q.corners) widen(c);
+            for (const DVect3& c : q.corners)
+                widen(c);
         for (const DXFTriangle& t : layer->triangles)
-            for (const DVect3& c : t.corners) widen(c);
+            for (const DVect3& c : t.corners)
+                widen(c);
         for (const DXFPolyline& line : layer->polylines)
-            for (const DVect3& p : line) widen(p);
+            for (const DVect3& p : line)
+                widen(p);
     }
 }
 
@@ -108,24 +156,27 @@ void DXFData::setTransform(int32_t axisOrder, const DVect3& offset, const DVect3
 
 void DXFData::clearLayers() {
     const bool defaultListed = std::find(layers_.begin(), layers_.end(), defaultLayer_) != layers_.end();
-    for (DXFLayer* layer : layers_) delete layer;
+    for (DXFLayer* layer : layers_)
+        delete layer;
     if (!defaultListed) delete defaultLayer_;
     layers_.clear();
+    layerByName_.clear();
     defaultLayer_ = nullptr;
     currentLayer_ = nullptr;
 }
 
-const DXFLayer* DXFData::findLayer(const QString& name) const {
-    for (const DXFLayer* layer : layers_)
-        if (layer->name == name) return layer;
-    return nullptr;
+const DXFLayer* DXFData::findLayer(const QString& name) const { return layerByName_.value(name, nullptr); }
+
+void DXFData::listLayer(DXFLayer* layer) {
+    layers_.push_back(layer);
+    if (!layerByName_.contains(layer->name)) layerByName_.insert(layer->name, layer);
 }
 
 DXFLayer* DXFData::current() {
     if (!currentLayer_) {
         // Geometry added outside a read before any layer was named.
         if (!defaultLayer_) defaultLayer_ = new DXFLayer(defaultLayerName);
-        if (std::find(layers_.begin(), layers_.end(), defaultLayer_) == layers_.end()) layers_.push_back(defaultLayer_);
+        if (std::find(layers_.begin(), layers_.end(), defaultLayer_) == layers_.end()) listLayer(defaultLayer_);
         currentLayer_ = defaultLayer_;
     }
     return currentLayer_;
@@ -145,13 +196,11 @@ void DXFData::selectLayer(const QString& name) {
 
 void DXFData::setLayer(const QString& name) {
     if (currentLayer_ && currentLayer_->name == name) return;
-    for (DXFLayer* layer : layers_) {
-        if (layer->name == name) {
-            currentLayer_ = layer;
-            return;
-        }
+    if (DXFLayer* layer = layerByName_.value(name, nullptr)) {
+        currentLayer_ = layer;
+        return;
     }
-    layers_.push_back(new DXFLayer(name));
+    listLayer(new DXFLayer(name));
     currentLayer_ = layers_.back();
 }
 
@@ -180,10 +229,13 @@ bool DXFData::endPolyline() {
     if (buffered_) {
         vertexBuffer_.clear();
     } else if (mesh_) {
-        const int64_t declared = int64_t(std::max(meshM_, 0)) * int64_t(std::max(meshN_, 0));
+        // M < 1 or N < 1 names no mesh; with M x N <= k the cells are at
+        // most the k points read.
+        const bool sized = meshM_ >= 1 && meshN_ >= 1;
+        const int64_t declared = sized ? int64_t(meshM_) * int64_t(meshN_) : 0;
         const int64_t k = int64_t(vertexBuffer_.size());
-        ok = declared == k;
-        if (declared <= k) buildMesh();
+        ok = sized && declared == k;
+        if (sized && declared <= k) buildMesh();
         vertexBuffer_.clear();
     } else if (closed_ && vertexCount_ > 0) {
         // Only this polyline's own points: a closed polyline without
@@ -195,10 +247,13 @@ bool DXFData::endPolyline() {
 }
 
 void DXFData::buildMesh() {
+    assert(meshM_ >= 1 && meshN_ >= 1);
     const int64_t k = int64_t(vertexBuffer_.size());
     if (k == 0) return;
     const int64_t M = meshM_, N = meshN_;
-    auto point = [&](int64_t r, int64_t s) -> const DVect3& { return vertexBuffer_[size_t(std::min(r * N + s, k - 1))]; };
+    auto point = [&](int64_t r, int64_t s) -> const DVect3& {
+        return vertexBuffer_[size_t(std::min(r * N + s, k - 1))];
+    };
     DXFLayer* layer = current();
     for (int64_t i = 0; i < M + meshClosedM_ - 1; ++i) {
         for (int64_t j = 0; j < N + meshClosedN_ - 1; ++j) {
@@ -274,7 +329,18 @@ void DXFData::endLwPolyline() {
     if (!line.empty()) line.push_back(line.front());
 }
 
-void DXFData::reportError(int32_t line, const QString& message) { errors_.push_back({line, message}); }
+void DXFData::reportError(int32_t line, const QString& message) {
+    lastError_ = {line, message};
+    const QString kind = problemKind(message);
+    auto found = problemKindIndex_.constFind(kind);
+    if (found == problemKindIndex_.constEnd()) {
+        found = problemKindIndex_.insert(kind, int32_t(problemKinds_.size()));
+        problemKinds_.push_back({message, 0});
+    }
+    ProblemKind& counted = problemKinds_[size_t(found.value())];
+    lastErrorKept_ = ++counted.count <= problemsKeptPerKind;
+    if (lastErrorKept_) errors_.push_back(lastError_);
+}
 
 bool DXFData::reportProgress(int32_t position, int32_t total) {
     const int percent = total != 0 ? int(std::ceil(double(position) / double(total) * 100.0)) : position;

@@ -9,13 +9,21 @@
 // (or when a read named none) that is the default layer "<NoLayer>", which a
 // read keeps, after the named layers, only when it received geometry.
 //
+// Layers are found by name through a hash beside the ordered list, so a
+// drawing of many layers reads in linear time.
+//
 // Problems met while reading are collected (errors()); those that leave the
 // drawing incomplete but readable are passed to the kernel output as
 // warnings, one that stops the reading is raised by read() as Exception.
+// Only the first problemsKeptPerKind problems of one kind (messages that
+// differ only in their numbers) are kept and warned of one by one; the rest
+// are counted and summed up in one warning line, so a damaged file costs
+// bounded memory and output.
 
 #include "generation/DXFLayer.h"
 #include "gorsk/Vector.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -29,12 +37,14 @@ namespace morvellattice {
 class DXFReader;
 
 struct DXFError {
-    int32_t line = 0;  // 0 when no line applies
+    int32_t line = 0; // 0 when no line applies
     QString message;
 };
 
 class DXFData {
 public:
+    static constexpr int32_t problemsKeptPerKind = 100;
+
     DXFData();
     DXFData(const DXFData&) = delete;
     DXFData& operator=(const DXFData&) = delete;
@@ -69,7 +79,8 @@ public:
     // cell with one vanishing edge (<= 0.001 x its longest) is a triangle,
     // with more nothing). Closed: repeats the first point at the end.
     // False when a mesh's declared size does not match the points read; a
-    // mesh declaring more points than were read is not built.
+    // mesh declaring more points than were read, or M < 1 or N < 1, is not
+    // built (so the work is bounded by the points read).
     virtual bool endPolyline();
     virtual void addQuad(const DVect3& p1, const DVect3& p2, const DVect3& p3, const DVect3& p4);
     virtual void addTriangle(const DVect3& p1, const DVect3& p2, const DVect3& p3);
@@ -102,12 +113,20 @@ public:
     const DVect3& boundsMax() const { return boundsMax_; }
     // axisOrder 1..6: (x,y,z) (x,z,y) (y,x,z) (y,z,x) (z,x,y) (z,y,x).
     void setTransform(int32_t axisOrder, const DVect3& offset, const DVect3& scale);
+    // The problems kept of the last read, in order (at most
+    // problemsKeptPerKind of each kind).
     const std::vector<DXFError>& errors() const { return errors_; }
     // The message with its line ("... at line N") unless it names it already.
     static QString describe(const DXFError& error);
 
 private:
+    struct ProblemKind {
+        QString example; // the first message of the kind
+        int32_t count = 0;
+    };
+
     DXFLayer* current();
+    void listLayer(DXFLayer* layer);
     DXFPolyline& lastPolyline();
     void buildMesh();
     DVect3 transform(const DVect3& p) const;
@@ -130,9 +149,14 @@ private:
     DVect3 offset_{0.0, 0.0, 0.0};
     DVect3 scale_{1.0, 1.0, 1.0};
     std::vector<DXFLayer*> layers_;
+    QHash<QString, DXFLayer*> layerByName_; // the first of layers_ of each name
     DVect3 boundsMin_;
     DVect3 boundsMax_;
     std::vector<DXFError> errors_;
+    std::vector<ProblemKind> problemKinds_; // in order of first appearance
+    QHash<QString, int32_t> problemKindIndex_;
+    DXFError lastError_; // the latest problem reported, kept or not
+    bool lastErrorKept_ = false;
     int lastPercent_ = -1;
 };
 

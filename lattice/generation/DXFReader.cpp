@@ -80,11 +80,11 @@ bool DXFReader::progress() {
 bool DXFReader::read(const QString& path, DXFData& data) {
     data_ = &data;
     lineNumber_ = 0;
-    failed_ = stopped_ = false;
+    failed_ = stopped_ = entitiesFound_ = false;
     if (file_.isOpen()) file_.close();
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        data.reportError(0, "Failed to open file_ " + path);
+        data.reportError(0, "Failed to open file " + path);
         return false;
     }
     stream_.setDevice(&file_);
@@ -99,6 +99,8 @@ bool DXFReader::read(const QString& path, DXFData& data) {
     while (!stopped_ && findEntities(g) && readEntities(g)) {
         // an ENDSEC: another ENTITIES section may follow
     }
+    if (!entitiesFound_ && !failed_ && !stopped_)
+        data.reportError(0, "No ENTITIES section: the file holds no geometry");
     stream_.setDevice(nullptr);
     file_.close();
     return !failed_;
@@ -117,13 +119,14 @@ bool DXFReader::findEntities(Group& g) {
         if (g.text == "EOF") return false;
         if (g.text != "SECTION") continue;
         if (progress() || !getGroup(g)) return false;
-        if (g.code == 2 && g.text == "ENTITIES") return true;
+        if (g.code == 2 && g.text == "ENTITIES") return entitiesFound_ = true;
         have = true;
     }
 }
 
 bool DXFReader::endOfText() {
-    if (!failed_ && !stopped_) fail(QString("Unexpected end of file in the ENTITIES section at line %1").arg(lineNumber_));
+    if (!failed_ && !stopped_)
+        fail(QString("Unexpected end of file in the ENTITIES section at line %1").arg(lineNumber_));
     return false;
 }
 
@@ -189,14 +192,22 @@ bool DXFReader::readLine(Group& g) {
         if (!getGroup(g)) return false;
         const int code = g.code;
         if (code == 0) break;
-        if (code == 8) data_->setLayer(g.text);
-        else if (code == 10) start.x() = g.real;
-        else if (code == 20) start.y() = g.real;
-        else if (code == 30) start.z() = g.real;
-        else if (code >= 11 && code <= 18) end.x() = g.real;
-        else if (code >= 21 && code <= 28) end.y() = g.real;
-        else if (code == 31) end.z() = g.real;
-        else if (code >= 32 && code <= 38) start.z() = end.z() = g.real;
+        if (code == 8)
+            data_->setLayer(g.text);
+        else if (code == 10)
+            start.x() = g.real;
+        else if (code == 20)
+            start.y() = g.real;
+        else if (code == 30)
+            start.z() = g.real;
+        else if (code >= 11 && code <= 18)
+            end.x() = g.real;
+        else if (code >= 21 && code <= 28)
+            end.y() = g.real;
+        else if (code == 31)
+            end.z() = g.real;
+        else if (code >= 32 && code <= 38)
+            start.z() = end.z() = g.real;
         else if (code == 210 || code == 220 || code == 230) {
             setExtrusion(e, g);
             extruded = true;
@@ -225,6 +236,7 @@ bool DXFReader::readPolyline(Group& g) {
                 data_->beginPolyface();
             } else if (flags & 0x10) {
                 mesh = true;
+                meshM = meshN = 0;
                 data_->beginMesh();
                 if (flags & 0x1) data_->setMeshClosedM();
                 if (flags & 0x20) data_->setMeshClosedN();
@@ -246,13 +258,12 @@ bool DXFReader::readPolyline(Group& g) {
         }
     }
 
-    int32_t added = 0;  // points passed to the drawing
+    int32_t added = 0; // points passed to the drawing
     auto endPolyline = [&]() {
         if (!data_->endPolyline())
-            data_->reportError(lineNumber_, QString("Polygon mesh: %1 x %2 vertices declared, %3 read")
-                                                .arg(meshM)
-                                                .arg(meshN)
-                                                .arg(added));
+            data_->reportError(
+                lineNumber_,
+                QString("Polygon mesh: %1 x %2 vertices declared, %3 read").arg(meshM).arg(meshN).arg(added));
     };
     for (;;) {
         if (g.text == "VERTEX") {
@@ -264,9 +275,12 @@ bool DXFReader::readPolyline(Group& g) {
                 if (!getGroup(g)) return false;
                 const int code = g.code;
                 if (code == 0) break;
-                if (code == 10 || code == 20 || code == 30) p[code / 10 - 1] = g.real;
-                else if (code == 70) flags = g.integer;
-                else if (code >= 71 && code <= 74) idx[code - 71] = g.integer;
+                if (code == 10 || code == 20 || code == 30)
+                    p[code / 10 - 1] = g.real;
+                else if (code == 70)
+                    flags = g.integer;
+                else if (code >= 71 && code <= 74)
+                    idx[code - 71] = g.integer;
             }
             if (polyface) {
                 if ((flags & 0x40) && (flags & 0x80)) {
@@ -336,7 +350,8 @@ bool DXFReader::readLwPolyline(Group& g) {
     } else {
         data_->beginLwPolyline();
         data_->setElevation(elevation);
-        for (const DVect2& p : points) data_->addLwVertex(p.x(), p.y());
+        for (const DVect2& p : points)
+            data_->addLwVertex(p.x(), p.y());
         if (closed) data_->setClosed();
         data_->endLwPolyline();
     }

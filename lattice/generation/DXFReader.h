@@ -12,7 +12,8 @@
 // reading (read() returns false); everything added before stays. Bad or
 // out-of-range polyface indices, a POLYLINE that another entity ends before
 // its SEQEND and a polygon mesh whose M x N does not match its vertices are
-// reported and the reading goes on.
+// reported and the reading goes on, as is a file without an ENTITIES
+// section.
 
 #include <QFile>
 #include <QString>
@@ -28,8 +29,8 @@ public:
     // One code/value pair. Only the member of the code's value type is set.
     struct Group {
         int32_t code = -1;
-        QString text;      // codes 0-9, 999
-        double real = 0.0; // codes 10-59, 210-239
+        QString text;        // codes 0-9, 999
+        double real = 0.0;   // codes 10-59, 210-239
         int32_t integer = 0; // codes 60-99
     };
 
@@ -68,6 +69,7 @@ private:
     int32_t total_ = 0;
     bool failed_ = false;
     bool stopped_ = false;
+    bool entitiesFound_ = false;
 };
 
 } // namespace morvellattice

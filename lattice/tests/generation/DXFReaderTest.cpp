@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-using morvellattice::DXFData;
-using morvellattice::DXFLayer;
 using dxftest::entitiesFile;
 using dxftest::groups;
 using dxftest::readText;
 using dxftest::RecordingOutput;
+using morvellattice::DXFData;
+using morvellattice::DXFLayer;
 
 namespace {
 
@@ -19,7 +19,8 @@ const DXFLayer& layer(const DXFData& d, const char* name) {
 
 QStringList layerNames(const DXFData& d) {
     QStringList names;
-    for (const DXFLayer* l : d.layers()) names << l->name;
+    for (const DXFLayer* l : d.layers())
+        names << l->name;
     return names;
 }
 
@@ -91,7 +92,7 @@ TEST(DXFEntities, polyfaceMeshFacesAndBadRecords) {
     const DXFLayer& pf = layer(d, "PF");
     ASSERT_EQ(pf.quads.size(), 1u);
     EXPECT_EQ(pf.quads[0].corners[3], DVect3(0, 1, 0));
-    ASSERT_EQ(pf.triangles.size(), 2u);  // the face above and the 3DFACE after SEQEND
+    ASSERT_EQ(pf.triangles.size(), 2u); // the face above and the 3DFACE after SEQEND
     EXPECT_EQ(pf.triangles[0].corners[1], DVect3(1, 1, 0));
     EXPECT_EQ(pf.triangles[0].corners[2], DVect3(0, 1, 0));
     EXPECT_TRUE(pf.polylines.empty());
@@ -118,7 +119,8 @@ TEST(DXFEntities, polygonMeshCellsOpenAndClosed) {
     };
     for (const Case c : {Case{16, 4}, Case{16 | 1 | 32, 9}}) {
         DXFData d;
-        readText(d, entitiesFile("0 POLYLINE 8 m 70 " + std::to_string(c.flags) + " 71 3 72 3 " + vertices + "0 SEQEND"));
+        readText(d,
+                 entitiesFile("0 POLYLINE 8 m 70 " + std::to_string(c.flags) + " 71 3 72 3 " + vertices + "0 SEQEND"));
         const DXFLayer& m = layer(d, "M");
         EXPECT_EQ(m.quads.size(), c.quads) << "flags " << c.flags;
         EXPECT_TRUE(m.polylines.empty());
@@ -134,6 +136,34 @@ TEST(DXFEntities, polygonMeshDeclaringMorePointsThanReadIsReportedNotBuilt) {
     ASSERT_EQ(d.errors().size(), 1u);
     EXPECT_TRUE(d.errors()[0].message.startsWith("Polygon mesh: 100000 x 100000 vertices declared, 4 read"));
     EXPECT_TRUE(layer(d, "M").isEmpty());
+}
+
+// M or N below 1 names no mesh, whatever the other count: nothing is built
+// (no loop over M or N rows) and it is reported like any size mismatch.
+TEST(DXFEntities, polygonMeshWithoutRowsOrColumnsIsReportedNotBuilt) {
+    struct Case {
+        const char* header; // the POLYLINE's groups after its layer
+        int vertices;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"70 16 71 2147483647 72 0", 1, "Polygon mesh: 2147483647 x 0 vertices declared, 1 read"},
+        {"70 49 71 2147483647 72 0", 1, "Polygon mesh: 2147483647 x 0 vertices declared, 1 read"},
+        {"70 16 71 0 72 2147483647", 1, "Polygon mesh: 0 x 2147483647 vertices declared, 1 read"},
+        {"70 16 71 -1 72 3", 3, "Polygon mesh: -1 x 3 vertices declared, 3 read"},
+        {"70 49 71 3 72 -2147483648", 3, "Polygon mesh: 3 x -2147483648 vertices declared, 3 read"},
+        {"70 16", 0, "Polygon mesh: 0 x 0 vertices declared, 0 read"},
+    };
+    for (const Case& c : cases) {
+        std::string vertices;
+        for (int i = 0; i < c.vertices; ++i)
+            vertices += "0 VERTEX 70 64 10 " + std::to_string(i) + " ";
+        DXFData d;
+        readText(d, entitiesFile(std::string("0 POLYLINE 8 m ") + c.header + " " + vertices + "0 SEQEND"));
+        ASSERT_EQ(d.errors().size(), 1u) << c.header;
+        EXPECT_EQ(d.errors()[0].message, c.message);
+        EXPECT_TRUE(layer(d, "M").isEmpty()) << c.header;
+    }
 }
 
 TEST(DXFEntities, extrudedPolylineBecomesBandOfQuads) {
@@ -184,13 +214,44 @@ TEST(DXFDrawing, onlyEntitiesSectionsAreRead) {
     EXPECT_EQ(d.boundsMax(), DVect3(2, 1, 0));
 }
 
-TEST(DXFDrawing, noEntitiesSectionGivesEmptyDrawing) {
+TEST(DXFDrawing, noEntitiesSectionGivesEmptyDrawingAndWarning) {
+    const std::string texts[] = {
+        "", groups("0 SECTION 2 HEADER 9 $ACADVER 1 AC1009 0 ENDSEC 0 EOF"),
+        groups("0 SECTION 2 TABLES 0 TABLE 2 LAYER 0 LAYER 2 ENTITIES 0 ENDTAB 0 ENDSEC"), // no EOF either
+    };
+    for (const std::string& text : texts) {
+        DXFData d;
+        RecordingOutput out;
+        readText(d, text, &out);
+        EXPECT_TRUE(d.layers().empty());
+        ASSERT_EQ(d.errors().size(), 1u) << text;
+        EXPECT_EQ(d.errors()[0].message, "No ENTITIES section: the file holds no geometry");
+        ASSERT_EQ(out.warnings.size(), 1);
+        EXPECT_TRUE(out.warnings[0].contains("drawing.dxf: No ENTITIES section"));
+        EXPECT_EQ(d.boundsMin(), DVect3(std::numeric_limits<double>::max()));
+        EXPECT_EQ(d.boundsMax(), DVect3(-std::numeric_limits<double>::max()));
+    }
+}
+
+// Layers are looked up by name on every entity; 50000 of them must read in
+// linear time, and a name seen before still selects its first layer.
+TEST(DXFDrawing, fiftyThousandLayersAreReadAndFoundByName) {
+    const int count = 50000;
+    std::string tokens;
+    tokens.reserve(size_t(count) * 20);
+    for (int i = 0; i < count; ++i)
+        tokens += "0 LINE 8 L" + std::to_string(i) + " 11 1 ";
+    tokens += "0 LINE 8 l0 11 2 0 LINE 8 L49999 11 3";
     DXFData d;
-    readText(d, groups("0 SECTION 2 HEADER 9 $ACADVER 1 AC1009 0 ENDSEC 0 EOF"));
-    EXPECT_TRUE(d.layers().empty());
-    EXPECT_TRUE(d.errors().empty());
-    EXPECT_EQ(d.boundsMin(), DVect3(std::numeric_limits<double>::max()));
-    EXPECT_EQ(d.boundsMax(), DVect3(-std::numeric_limits<double>::max()));
+    readText(d, entitiesFile(tokens));
+    ASSERT_EQ(d.layers().size(), size_t(count));
+    EXPECT_EQ(d.layers()[1]->name, "L1");
+    EXPECT_EQ(d.layers().back()->name, "L49999");
+    EXPECT_EQ(layer(d, "L0").polylines.size(), 2u);
+    EXPECT_EQ(layer(d, "L49999").polylines.size(), 2u);
+    EXPECT_EQ(layer(d, "L25000").polylines.size(), 1u);
+    EXPECT_EQ(d.findLayer("L50000"), nullptr);
+    EXPECT_EQ(d.boundsMax(), DVect3(3, 0, 0));
 }
 
 TEST(DXFDrawing, unnamedGeometryGoesToNoLayerAfterNamedLayers) {
