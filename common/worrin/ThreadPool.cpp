@@ -1,10 +1,14 @@
 #include "worrin/ThreadPool.h"
 
+#include "gorsk/Exception.h"
+
 #include <chrono>
+#include <system_error>
 
 namespace morvel {
 
 ThreadPool* ThreadPool::global_ = nullptr;
+void (*ThreadPool::beforeThreadStart_)(uint32_t) = nullptr;
 
 ThreadPool* ThreadPool::createGlobal(uint32_t n) {
     if (!global_)
@@ -29,7 +33,17 @@ void ThreadPool::setNumberOfThreads(uint32_t n) {
     quit_ = false;
     generation_ = 0;
     threads_.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) threads_.emplace_back(&ThreadPool::worker, this, i + 1);
+    for (uint32_t k = 1; k <= n; ++k) {
+        try {
+            if (beforeThreadStart_) beforeThreadStart_(k);
+            threads_.emplace_back(&ThreadPool::worker, this, k);
+        } catch (const std::system_error&) {
+            // Threads 1 to k - 1 wait for work; stop them before the pool shrinks.
+            stopThreads();
+            services_.clear();
+            throw Exception("Unable to start worker thread %1 of %2", k, n);
+        }
+    }
 }
 
 void ThreadPool::stopThreads() {
@@ -38,7 +52,8 @@ void ThreadPool::stopThreads() {
         quit_ = true;
     }
     wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (std::thread& t : threads_)
+        t.join();
     threads_.clear();
 }
 

@@ -3,6 +3,11 @@
 // thread run its attached work unit once; the caller works alongside as
 // thread 0 and then waits with waitTillAllDone. A failure on a pool thread
 // is kept and raised on the caller by checkForErrors.
+//
+// Starting threads: when the system refuses thread k of the n asked for,
+// the threads already started are stopped and joined, the pool is left
+// with no threads and Exception "Unable to start worker thread k of n"
+// (k 1-based) is raised.
 
 #include <condition_variable>
 #include <cstdint>
@@ -40,6 +45,11 @@ public:
     static ThreadPool* createGlobal(uint32_t n);
     static void destroyGlobal();
 
+    // Test seam: when set, called with k (1-based) before thread k of a
+    // start is created; it may throw std::system_error as std::thread does
+    // when the system refuses a thread. Not called anywhere else.
+    static void (*beforeThreadStart_)(uint32_t k);
+
     explicit ThreadPool(uint32_t threads = 0);
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
@@ -47,6 +57,7 @@ public:
 
     uint32_t getNumberOfThreads() const { return uint32_t(services_.size()); }
     // Stops the threads and starts n new ones; not while a run is going on.
+    // Exception as above when a thread cannot be started.
     void setNumberOfThreads(uint32_t n);
     ThreadService* getThread(uint32_t index) { return &services_[index]; }
 
