@@ -85,10 +85,8 @@ bool DXFData::read(morvel::IKernelOutput* output, DXFReader& reader) {
         for (const ProblemKind& kind : problemKinds_) {
             if (kind.count <= problemsKeptPerKind) continue;
             output_->warning(QString("%1: %2 more problems like \"%3\" (%4 in all)")
-                                 .arg(path)
-                                 .arg(kind.count - problemsKeptPerKind)
-                                 .arg(kind.example)
-                                 .arg(kind.count));
+                                 .arg(path, QString::number(kind.count - problemsKeptPerKind), kind.example,
+                                      QString::number(kind.count)));
         }
     }
     if (!ok) {
@@ -354,7 +352,7 @@ bool DXFData::reportProgress(int32_t position, int32_t total) {
 QString DXFData::describe(const DXFError& error) {
     if (error.line <= 0 || error.message.contains(QRegularExpression(QString("\\bline %1\\b").arg(error.line))))
         return error.message;
-    return QString("%1 at line %2").arg(error.message).arg(error.line);
+    return QString("%1 at line %2").arg(error.message, QString::number(error.line));
 }
 
 } // namespace morvellattice
