@@ -4,19 +4,31 @@
 // it into a second array, printing what it did.
 //
 //   dravo_engine [node count] [threads]
+//
+// Both numbers are whole decimal integers: node count 1 to 2147483647 (the
+// state stream counts nodes in 32 bits), threads 0 to 1024. Anything else,
+// or a node count whose estimated memory exceeds the machine's, is refused
+// with the usage and exit code 2 before anything is built. A failure while
+// running (a worker thread that cannot be started, among others) is printed
+// and ends with exit code 1.
 
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "gorsk/Exception.h"
+#include "gorsk/ParseNumber.h"
 #include "morvel/IKernelOutput.h"
 #include "worrin/Accumulator.h"
 #include "worrin/ThreadPool.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -25,6 +37,27 @@ using namespace morvellattice;
 namespace {
 
 constexpr double kTimeStep = 1e-3; // s
+constexpr int64_t kDefaultNodes = 1000000;
+constexpr int64_t kMaxNodes = std::numeric_limits<int32_t>::max();
+constexpr int64_t kMaxThreads = 1024;
+
+int usage() {
+    std::fprintf(stderr, "usage: dravo_engine [node count 1-%lld] [threads 0-%lld]\n",
+                 static_cast<long long>(kMaxNodes), static_cast<long long>(kMaxThreads));
+    return 2;
+}
+
+// Bytes held per node at the peak: the node and its pointer, the saved and
+// restored position and velocity copies, and the state stream (48 bytes a
+// node, up to twice that while it grows).
+double bytesPerNode() { return double(sizeof(Node) + sizeof(Node*) + 4 * sizeof(DVect3) + 2 * 48); }
+
+// Physical memory of the machine (bytes); 0 when the system does not tell.
+double physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0.0;
+}
 
 // x += v dt for every node of the chunk.
 void moveNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t) {
@@ -57,11 +90,19 @@ double seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const long nodeCount = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const long threads = argc > 2 ? std::atol(argv[2]) : long(morvel::ThreadPool::kDefaultThreads);
-    if (nodeCount <= 0 || threads < 0) {
-        std::fprintf(stderr, "usage: dravo_engine [node count > 0] [threads >= 0]\n");
-        return 2;
+    if (argc > 3) return usage();
+    const std::optional<int64_t> nodesArg = argc > 1 ? ParseNumber::integer(argv[1], 1, kMaxNodes) : kDefaultNodes;
+    const std::optional<int64_t> threadsArg =
+        argc > 2 ? ParseNumber::integer(argv[2], 0, kMaxThreads) : int64_t(morvel::ThreadPool::kDefaultThreads);
+    if (!nodesArg || !threadsArg) return usage();
+    const long nodeCount = long(*nodesArg);
+    const long threads = long(*threadsArg);
+    const double needed = double(nodeCount) * bytesPerNode();
+    const double available = physicalMemory();
+    if (available > 0.0 && needed > available) {
+        std::fprintf(stderr, "dravo_engine: %ld nodes need about %.3g GB, more than the %.3g GB of memory\n", nodeCount,
+                     needed * 1e-9, available * 1e-9);
+        return usage();
     }
     morvel::ConsoleKernelOutput output;
     try {
@@ -86,10 +127,12 @@ int main(int argc, char** argv) {
 
         const auto passStart = std::chrono::steady_clock::now();
         const int steps = 10;
-        for (int s = 0; s < steps; ++s) nodes.run(&moveNodes, true, morvel::ThreadPool::global_);
+        for (int s = 0; s < steps; ++s)
+            nodes.run(&moveNodes, true, morvel::ThreadPool::global_);
         const double passTime = seconds(passStart);
         morvel::Accumulator moved;
-        for (const Node* n : nodes) moved.accumulate(n->totalDisplacement_.mag());
+        for (const Node* n : nodes)
+            moved.accumulate(n->totalDisplacement_.mag());
         std::printf("threaded pass: %d steps over %ld nodes with %ld pool threads + caller in %.3f s, "
                     "total displacement %.6g m\n",
                     steps, nodeCount, threads, passTime, moved.toDouble());
@@ -116,6 +159,7 @@ int main(int argc, char** argv) {
         if (!same) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dravo_engine: %s\n", e.what());
+        morvel::ThreadPool::destroyGlobal();
         return 1;
     }
     morvel::ThreadPool::destroyGlobal();

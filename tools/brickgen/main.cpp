@@ -4,6 +4,7 @@
 
 #include "SpherePacking.h"
 #include "generation/Pbrick.h"
+#include "gorsk/ParseNumber.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,11 +207,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seed" && i + 1 < argc) {
-            char* end = nullptr;
-            seed = std::strtoull(argv[++i], &end, 10);
-            if (!end || *end) return usage();
+            // A whole unsigned decimal: no sign, nothing after the digits.
+            const std::optional<uint64_t> value =
+                ParseNumber::unsignedInteger(argv[++i], 0, std::numeric_limits<uint64_t>::max());
+            if (!value) return usage();
+            seed = *value;
         } else if (arg == "--out" && i + 1 < argc) {
             outPath = argv[++i];
+            if (outPath.empty()) return usage();
         } else if (arg == "--keep-cut") {
             keepCut = true;
         } else if (arg == "--quiet") {
@@ -216,6 +222,14 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+
+    // The output must be writable before seconds of packing are spent. Opened
+    // for appending, so an existing brick stays as it is until the new one
+    // is complete.
+    if (!std::ofstream(outPath, std::ios::binary | std::ios::app)) {
+        std::fprintf(stderr, "brickgen: unable to open %s for writing\n", outPath.c_str());
+        return 1;
     }
 
     const auto start = std::chrono::steady_clock::now();
