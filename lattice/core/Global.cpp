@@ -164,7 +164,10 @@ bool Global::activateSubLatticeZones(bool, double, double, double, double, doubl
 }
 
 const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
-    if (pipeIndex_.empty() && fluid_) notAvailable("The pipe index");
+    if (!pipeIndex_.empty()) return pipeIndex_;
+    if (const FluidJoint* network = fluidNetwork())
+        for (Pipe* pipe : network->pipes_)
+            if (pipe && pipe->getID() != 0) pipeIndex_[pipe->getID()].push_back(pipe);
     return pipeIndex_;
 }
 

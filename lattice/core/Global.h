@@ -388,7 +388,11 @@ public:
     // without sub-lattice or when the box is not inside the sub-lattice grid.
     bool activateSubLatticeZones(bool activate, double xMin, double xMax, double yMin, double yMax, double zMin,
                                  double zMax);
-    // Fluid-network elements by their 8-byte identifier; built on first use.
+    // The fluid network's pipes by their entity id (ThingID), each group in
+    // list order; pipes with id 0 are left out, so the index stays empty
+    // (and is rebuilt on every call) while no pipe carries an id. Built when
+    // empty and emptied at every initialisation: callers that delete pipes
+    // clear it (clearPipeIndex). Empty without fluid network.
     const std::map<uint64_t, std::vector<Pipe*>>& pipeIndex();
     void clearPipeIndex() { pipeIndex_.clear(); }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Read interface of the lattice for plot items, exports and the kernel. The
 // slot order (62 operations, the deleting destructor among them) is a
-// contract with the other deliverables: do not reorder or insert.
+// contract with the other deliverables, which call by slot: do not reorder
+// or insert. Slots are numbered from 0 with the destructor as one slot (48);
+// it takes two vtable entries, so slot n > 48 is vtable entry n + 1.
+// tests/core/ILatticeSlotsTest.cpp pins every slot.
 //
 // Node and spring indices are positions in nodeArray() and the spring list.
 // Lengths are m, or ft with fieldUnits. An index at or beyond the count
@@ -77,10 +80,12 @@ public:
     // null) and its volume share (may be null).
     virtual bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums,
                                         double* volumeSum, bool normalOnly) const = 0;
-    // Stores the platen velocity (the z component of velocity) and applies
-    // it to the calibration nodes along the calibration direction: constant
-    // for a pulse period T of 0, else v (1 - cos(2 pi t / T)) / 2 up to T
-    // and 0 after T, at the model time t.
+    // Stores the platen velocity (the z component of velocity), creating
+    // the calibration record when missing, and applies it to the platen
+    // nodes along the calibration direction: constant for a pulse period T
+    // of 0, else v (1 - cos(2 pi t / T)) / 2 up to T and 0 after T, at the
+    // model time t. A direction code other than 0..2 moves no node. The
+    // model may be null only while there are no platen nodes.
     virtual void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) = 0;
     virtual const double& nodeMaterialMass(int32_t node) const = 0;      // kg
     virtual const double& nodeMaterialStiffness(int32_t node) const = 0; // N/m
@@ -112,12 +117,11 @@ public:
     // Area-weighted average over the springs within radius of the spring's
     // midpoint that carry a joint of the same name and id.
     virtual void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) = 0;
-    virtual double springJointArea(const ISpring* spring) const = 0;
-    virtual QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) = 0;
     // Fracture area of the spring (m2): pi (D / 2)^2 x the joint's area
     // factor for a jointed spring, a quarter of pi (D / 2)^2 for a broken
     // one, else 0; D as in springRadius.
     virtual double springStimulatedArea(const ISpring* spring) const = 0;
+    virtual QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) = 0;
     virtual void resetInactiveFluidElements() = 0;
     virtual void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) = 0;
     virtual double matrixTimeStep() const = 0;

@@ -244,23 +244,6 @@ double Lattice::springFluidFlag(const ISpring* spring) const {
     return spring->fluidValue(false, unused, 7);
 }
 
-void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
-    if (!calibrationState_) calibrationState_ = std::make_unique<CalibrationState>();
-    CalibrationState& c = *calibrationState_;
-    c.velocity = velocity.z();
-    if (c.nodes.empty()) return;
-    if (c.direction < 0 || c.direction > 2)
-        throw Exception("Calibration direction code %1 is not 0, 1 or 2", c.direction);
-    double v = c.velocity;
-    if (c.pulsePeriod != 0.0) {
-        if (!model) throw Exception("ILattice::applyCalibrationVelocity needs the model for a pulsed platen");
-        // Smooth pulse v (1 - cos(2 pi t / T)) / 2 over one period T, then at rest.
-        const double t = model->time();
-        v = t <= c.pulsePeriod ? c.velocity * (1.0 - std::cos(2.0 * pi * t / c.pulsePeriod)) * 0.5 : 0.0;
-    }
-    for (int64_t i : c.nodes) nodeAt(i).velocity_[c.direction] = v;
-}
-
 const double& Lattice::nodeMaterialMass(int32_t node) const {
     const int32_t m = nodeAt(node).material_;
     if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
@@ -315,7 +298,6 @@ void Lattice::refreshSpringValues() { notAvailable("ILattice::refreshSpringValue
 void Lattice::jointPlaneAverage(const ISpring*, double, double&, DVect3&) {
     notAvailable("ILattice::jointPlaneAverage");
 }
-double Lattice::springJointArea(const ISpring*) const { notAvailable("ILattice::springJointArea"); }
 QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable("ILattice::importTarqaBlockModel"); }
 void Lattice::setSegmentTemperatures(ModelData*, const QStringList&) {
     notAvailable("ILattice::setSegmentTemperatures");

@@ -523,8 +523,8 @@ public:
     // "calibration bending test", a cantilever clamped at its -x end and
     // pushed down near its free end.
     void setupCalibration(Global& model);
-    // Platen velocity := velocity.z(), then applied at once.
-    void setPlatenVelocity(const IGlobal& model, const DVect3& velocity);
+    // The platen velocity is changed during a run through the ILattice
+    // slot applyCalibrationVelocity (same file).
 
     // ---- Spring work record (mechanics/SpringPreparation.cpp) ----
     //
@@ -922,7 +922,7 @@ public:
     double springFluidFlag(const ISpring* spring) const override;
     bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
                                 bool normalOnly) const override;
-    void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) override;
+    void applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) override; // Calibration.cpp
     const double& nodeMaterialMass(int32_t node) const override;
     const double& nodeMaterialStiffness(int32_t node) const override;
     bool hasActiveFluidJoint(const ISpring* spring) const override;
@@ -948,10 +948,9 @@ public:
                                bool uniformGrid) override;
     void refreshSpringValues() override;
     void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) override;
-    double springJointArea(const ISpring* spring) const override;
-    QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     // Stimulated area of the spring (m2), StimulatedArea.h; current model's resolution.
     double springStimulatedArea(const ISpring* spring) const override;
+    QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void resetInactiveFluidElements() override;
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return matrixTimeStep_; }

@@ -1,7 +1,10 @@
 #include "core/Node.h"
 
-#include "core/NotAvailable.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
 #include "core/OutputUnits.h"
+
+#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
@@ -41,7 +44,13 @@ const void* Node::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
-void Node::setMaterialByName(const QString&) { notAvailable("Node::setMaterialByName"); }
+void Node::setMaterialByName(const QString& name) {
+    const Global* model = Global::instance();
+    if (!model) throw Exception("Node::setMaterialByName: Global::instance() returns null!");
+    const Lattice* lattice = model->L();
+    if (!lattice) throw Exception("Node::setMaterialByName: Global::instance()->L() returns null!");
+    material_ = lattice->materialIndex(name.toStdString());
+}
 
 DVect3 Node::velocity(bool fieldUnits) const {
     return scaled(velocity_, fieldUnits, outunits::feetPerMetreVelocity);

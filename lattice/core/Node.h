@@ -96,7 +96,10 @@ public:
     virtual void archiveState(Archive& ar);
     virtual void packState(QByteArray& out) const;
     virtual void unpackState(QDataStream& in);
-    // Sets material_ from a material name of the model's material list.
+    // Sets material_ to the index of the first material of the current
+    // model's table named exactly name (Lattice::materialIndex); Exception
+    // "Unknown seam property name" for none, and without a current model or
+    // lattice; material_ is then unchanged.
     virtual void setMaterialByName(const QString& name);
     // Nodal pore pressure (Pa); only sub-lattice nodes carry one, 0 here.
     virtual double porePressure() const { return 0.0; }

@@ -11,6 +11,8 @@
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
+#include "gorsk/Exception.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -76,13 +78,15 @@ void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattic
     if (nodes.empty() || direction < 0 || direction > 2) return;
     const double v = rampedVelocity(model.time());
     for (int64_t i : nodes)
-        lattice.nodes_[size_t(i)]->velocity_[direction] = v;
+        lattice.nodeAt(i).velocity_[direction] = v;
 }
 
-void Lattice::setPlatenVelocity(const IGlobal& model, const DVect3& v) {
+void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
     CalibrationState& state = calibrationState();
-    state.velocity = v.z();
-    state.applyPlatenVelocity(model, *this);
+    state.velocity = velocity.z();
+    if (state.nodes.empty()) return;
+    if (!model) throw Exception("ILattice::applyCalibrationVelocity needs the model to move the platen nodes");
+    state.applyPlatenVelocity(*model, *this);
 }
 
 void Lattice::setupCalibration(Global& model) {
