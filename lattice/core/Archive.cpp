@@ -12,7 +12,6 @@
 namespace morvellattice {
 
 namespace {
-const char* const kDamaged = "Unable to restore model state: the state file is truncated or damaged";
 const char* const kWriteFailed = "Unable to save model state: the state file could not be written";
 const char* const kDateTimeFormat = "MM-dd-yyyy hh:mm:ss.zzz";
 // Piece size for long strings read from a stream that cannot tell its size.
@@ -33,8 +32,10 @@ Archive::Archive(std::istream* input, std::ostream* output, bool store, bool wri
     const std::streampos end = input_->tellg();
     input_->clear();
     input_->seekg(here);
-    if (end != std::streampos(-1) && input_->good()) inputEnd_ = int64_t(end);
-    else input_->clear();
+    if (end != std::streampos(-1) && input_->good())
+        inputEnd_ = int64_t(end);
+    else
+        input_->clear();
 }
 
 int64_t Archive::bytesRemaining() const {
@@ -44,7 +45,7 @@ int64_t Archive::bytesRemaining() const {
     return std::max<int64_t>(0, inputEnd_ - int64_t(here));
 }
 
-void Archive::damaged() const { throw Exception(kDamaged); }
+void Archive::damaged() const { throw Exception(damagedFile); }
 
 void Archive::requireRemaining(uint64_t n) const {
     const int64_t remaining = bytesRemaining();
@@ -59,16 +60,17 @@ void Archive::get(void* bytes, size_t n) {
     if (!input_ || !input_->read(static_cast<char*>(bytes), std::streamsize(n))) damaged();
 }
 
-template <typename U>
-void Archive::archiveLittleEndian(U& v) {
+template <typename U> void Archive::archiveLittleEndian(U& v) {
     unsigned char b[sizeof(U)];
     if (!store_) {
         get(b, sizeof(U));
         U r = 0;
-        for (size_t i = 0; i < sizeof(U); ++i) r |= U(b[i]) << (8 * i);
+        for (size_t i = 0; i < sizeof(U); ++i)
+            r |= U(b[i]) << (8 * i);
         v = r;
     } else if (writeEnabled_) {
-        for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+        for (size_t i = 0; i < sizeof(U); ++i)
+            b[i] = static_cast<unsigned char>(v >> (8 * i));
         put(b, sizeof(U));
     }
 }

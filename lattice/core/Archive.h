@@ -34,6 +34,9 @@ namespace morvellattice {
 
 class Archive {
 public:
+    // The text of every restore that meets a damaged or truncated state.
+    static constexpr const char* damagedFile = "Unable to restore model state: the state file is truncated or damaged";
+
     // stream: an std::fstream opened in binary mode or an std::stringstream.
     Archive(std::iostream* stream, bool store, bool writeEnabled, bool resultsFile);
     // Separate sides; only the side that the store flag uses must be given.
@@ -57,8 +60,7 @@ public:
     void archiveInt64(int64_t& v);
     void archiveUInt64(uint64_t& v);
     // 4 bytes: the value as a 32-bit integer.
-    template <typename E>
-    void archiveEnum(E& e) {
+    template <typename E> void archiveEnum(E& e) {
         int32_t v = static_cast<int32_t>(e);
         archiveInt32(v);
         if (!store_) e = static_cast<E>(v);
@@ -99,8 +101,7 @@ public:
 private:
     void put(const void* bytes, size_t n);
     void get(void* bytes, size_t n);
-    template <typename U>
-    void archiveLittleEndian(U& v);
+    template <typename U> void archiveLittleEndian(U& v);
     // Reads a string; false when the stored count was 0.
     bool readStdString(std::string& s);
     [[noreturn]] void damaged() const;

@@ -14,12 +14,17 @@
 #include "core/StateVersion.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
 #include <mpi.h>
 
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace morvellattice {
@@ -113,176 +118,227 @@ void archiveSubLattice(Archive& ar, bool present) {
     if (active || joints != 0) notAvailable("Restoring the sub-lattice");
 }
 
+// The lattice resolution is the brick's node spacing scaled to the model
+// resolution, which a sound brick keeps within a factor of 2; a cube
+// model's box follows from its length, width and height. A restored state
+// that disagrees is refused before anything is sized from it.
+void checkAgainstDescription(const Global::State& s, const ModelData& model) {
+    const bool fu = model.useFieldUnits;
+    const double nominal = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    if (!(s.resolution >= 0.5 * nominal && s.resolution <= 2.0 * nominal) || !std::isfinite(s.resolution))
+        throw Exception("%1: its lattice resolution %2 m does not fit the model resolution of %3 m",
+                        Archive::damagedFile, s.resolution, nominal);
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(s.modelMin[a]) || !std::isfinite(s.modelMax[a]) || !(s.modelMin[a] <= s.modelMax[a]))
+            throw Exception("%1: its model box from (%2, %3, %4) to (%5, %6, %7) is not a box", Archive::damagedFile,
+                            s.modelMin.x(), s.modelMin.y(), s.modelMin.z(), s.modelMax.x(), s.modelMax.y(),
+                            s.modelMax.z());
+    if (model.modelType != 1) return;
+    const double f = fu ? units::metresPerFoot : 1.0;
+    const double L = model.length * f, W = model.width * f, H = model.height * f;
+    const DVect3 lo(-L, -W / 2.0, -H), hi(0.0, W / 2.0, 0.0);
+    const double tolerance = 1e-9 * std::max({std::fabs(L), std::fabs(W), std::fabs(H), 1e-300});
+    for (int a = 0; a < 3; ++a)
+        if (!(std::fabs(s.modelMin[a] - lo[a]) <= tolerance && std::fabs(s.modelMax[a] - hi[a]) <= tolerance))
+            throw Exception("%1: its model box from (%2, %3, %4) to (%5, %6, %7) is not the box of the %8 x %9 x %10 m "
+                            "cube model",
+                            Archive::damagedFile, s.modelMin.x(), s.modelMin.y(), s.modelMin.z(), s.modelMax.x(),
+                            s.modelMax.y(), s.modelMax.z(), L, W, H);
+}
+
 } // namespace
 
 uint32_t Global::archive(ModelData* model, Archive& ar) {
-    ReadyAgain ready(modelReady_);
-    const bool store = ar.isStore();
-    if (!store && !model) throw Exception("Restoring the model state needs the model description");
-    // Packed records follow the version in force: the current one for a
-    // save, the file's once the lattice section has read it.
-    StateVersion::Scope versionScope(StateVersion::current);
+    // A count that survives the checks can still ask for more memory than
+    // there is: on restore that is a damaged file too.
+    try {
+        ReadyAgain ready(modelReady_);
+        const bool store = ar.isStore();
+        if (!store && !model) throw Exception("Restoring the model state needs the model description");
+        // Packed records follow the version in force: the current one for a
+        // save, the file's once the lattice section has read it.
+        StateVersion::Scope versionScope(StateVersion::current);
 
-    // 1: major version.
-    StateVersion::setRestoredMajor(StateVersion::currentMajor);
-    int32_t major = StateVersion::currentMajor;
-    ar.archiveInt32(major);
-    if (!store) {
-        StateVersion::setRestoredMajor(major);
-        if (major > highestMajor)
-            throw Exception(
-                "Unable to restore model state: you trying to load an invalid version of the save (.sav) file");
-    }
+        // 1: major version.
+        StateVersion::setRestoredMajor(StateVersion::currentMajor);
+        int32_t major = StateVersion::currentMajor;
+        ar.archiveInt32(major);
+        if (!store) {
+            StateVersion::setRestoredMajor(major);
+            if (major > highestMajor)
+                throw Exception(
+                    "Unable to restore model state: you trying to load an invalid version of the save (.sav) file");
+        }
 
-    // 2, 3: results flag, material count.
-    bool resultsFile = store ? ar.resultsFile() : false;
-    ar.archiveBool(resultsFile);
-    if (!store) {
-        state.resultsFile = resultsFile;
-        ar.setResultsFile(resultsFile);
-    }
-    int32_t materialCount = int32_t(materials_.size());
-    ar.archiveCount(materialCount, minMaterialBytes);
+        // 2, 3: results flag, material count.
+        bool resultsFile = store ? ar.resultsFile() : false;
+        ar.archiveBool(resultsFile);
+        if (!store) {
+            state.resultsFile = resultsFile;
+            ar.setResultsFile(resultsFile);
+        }
+        int32_t materialCount = int32_t(materials_.size());
+        ar.archiveCount(materialCount, minMaterialBytes);
 
-    // 4-42.
-    State& s = state;
-    ar.archiveDouble(s.timeStep);
-    ar.archiveDouble(s.time);
-    ar.archiveBool(s.motionFlag);
-    ar.archiveBool(s.runStarted);
-    ar.archiveVector3(s.modelMin);
-    ar.archiveVector3(s.modelMax);
-    ar.archiveVector3(s.outerMin);
-    ar.archiveVector3(s.outerMax);
-    ar.archiveVector3(s.reservedVector);
-    for (double* v : {&s.cubeValue, &s.resolution, &s.springProperty1, &s.latticeConstantF, &s.springProperty2,
-                      &s.latticeConstantG, &s.springSearchFactor, &s.latticeConstantC, &s.latticeConstantB,
-                      &s.latticeConstantD, &s.latticeConstantJ, &s.latticeConstantE})
-        ar.archiveDouble(*v);
-    ar.archiveBool(s.reservedFlag);
-    for (double* v : {&s.latticeConstantK, &s.latticeConstantI, &s.fluidResolution, &s.cavitationPressure,
-                      &s.anisotropyCoefficient, &s.permeabilityCoefficient})
-        ar.archiveDouble(*v);
-    ar.archiveBool(s.allowApertureChange);
-    ar.archiveDouble(s.fixedApertureCap);
-    ar.archiveDouble(s.clusterCapFactor);
-    ar.archiveInt32(s.clusterAverageInterval);
-    ar.archiveInt32(s.apertureCapMode);
-    ar.archiveInt32(s.apertureCapEffect);
-    ar.archiveInt32(s.pressureDropInterval);
-    ar.archiveDouble(s.loopFactor);
-    ar.archiveDouble(s.computedTimeStep);
-    ar.archiveBool(s.calibrationMode);
-    ar.archiveInt32(s.calibrationSetting);
-    ar.archiveDouble(s.calibrationVelocity);
-    ar.archiveDouble(s.calibrationConfinement);
-    for (double& v : s.calibrationState)
-        ar.archiveDouble(v);
-    ar.archiveBool(s.calibrationSymmetry);
-    ar.archiveDouble(s.rockTemperature);
-    ar.archiveDouble(s.injectedFluidTemperature);
-    ar.archiveBool(s.thermalActive);
-    ar.archiveInt32(s.fluidStepUpdateInterval);
-    ar.archiveDouble(s.advectionTimeStepFactor);
-    bool reservedFlag = false;
-    ar.archiveBool(reservedFlag);
-    ar.archiveDouble(s.fluidTimeStepFactor);
-    ar.archiveBool(s.fluidInitialised);
-    ar.archiveDouble(s.carriedValue);
-    ar.archiveDouble(s.shearVolumeThreshold);
-    int32_t reservedCount = 5;
-    ar.archiveInt32(reservedCount);
-    ar.archiveDouble(s.stimulatedAreaThreshold);
-    ar.archiveBool(s.trackStimulatedArea);
-    ar.archiveBool(s.trackClusterMicrocrackArea);
-    ar.archiveBool(s.flatJointActive);
-    ar.archiveInt32(s.flatJointContactPoints);
-    ar.archiveDouble(s.flatJointDiskRadiusMultiplier);
-    ar.archiveInt32(s.looseNodeCriterion);
-    for (double* v : {&s.gravity, &s.fluidVolumeFactor, &s.latencyRadiusMultiplier, &s.latencyStepMultiplier})
-        ar.archiveDouble(*v);
-    ar.archiveBool(s.substepActive);
-    ar.archiveInt32(s.substepMaximum);
-    for (double* v : {&s.substepState, &s.substepFactor, &s.particleDensity, &s.packedModulus, &s.maxPackingFraction,
-                      &s.particleDiameter, &s.screenOutRatio, &s.referenceMinimumStress, &s.jointLengthFactor})
-        ar.archiveDouble(*v);
-    ar.archiveBool(s.carterLeakoffOption);
-    ar.archiveInt32(s.simplifiedRegime);
-    ar.archiveBool(s.stimulatedAreaOwnCap);
-    ar.archiveDouble(s.stimulatedAreaCap);
-    ar.archiveInt32(s.permeabilityMethod);
-    ar.archiveInt32(s.slurryViscosityEffect);
-    for (double& v : s.fluidValues)
-        ar.archiveDouble(v);
-    ar.archiveUInt32(s.stepCount);
-    ar.archiveUInt32(s.savedCount);
-
-    // 43-54: the later major versions' items.
-    if (major >= 2) ar.archiveDouble(s.pressureDropRelaxation);
-    if (major >= 3) {
-        // Four of these were read above already; these readings stand.
-        for (double* v :
-             {&s.latticeConstantF, &s.springProperty1, &s.springProperty2, &s.springProperty3, &s.fluidVolumeFactor})
+        // 4-42.
+        State& s = state;
+        ar.archiveDouble(s.timeStep);
+        ar.archiveDouble(s.time);
+        ar.archiveBool(s.motionFlag);
+        ar.archiveBool(s.runStarted);
+        ar.archiveVector3(s.modelMin);
+        ar.archiveVector3(s.modelMax);
+        ar.archiveVector3(s.outerMin);
+        ar.archiveVector3(s.outerMax);
+        ar.archiveVector3(s.reservedVector);
+        for (double* v : {&s.cubeValue, &s.resolution, &s.springProperty1, &s.latticeConstantF, &s.springProperty2,
+                          &s.latticeConstantG, &s.springSearchFactor, &s.latticeConstantC, &s.latticeConstantB,
+                          &s.latticeConstantD, &s.latticeConstantJ, &s.latticeConstantE})
             ar.archiveDouble(*v);
+        ar.archiveBool(s.reservedFlag);
+        for (double* v : {&s.latticeConstantK, &s.latticeConstantI, &s.fluidResolution, &s.cavitationPressure,
+                          &s.anisotropyCoefficient, &s.permeabilityCoefficient})
+            ar.archiveDouble(*v);
+        ar.archiveBool(s.allowApertureChange);
+        ar.archiveDouble(s.fixedApertureCap);
+        ar.archiveDouble(s.clusterCapFactor);
+        ar.archiveInt32(s.clusterAverageInterval);
+        ar.archiveInt32(s.apertureCapMode);
+        ar.archiveInt32(s.apertureCapEffect);
+        ar.archiveInt32(s.pressureDropInterval);
+        ar.archiveDouble(s.loopFactor);
+        ar.archiveDouble(s.computedTimeStep);
+        ar.archiveBool(s.calibrationMode);
+        ar.archiveInt32(s.calibrationSetting);
+        ar.archiveDouble(s.calibrationVelocity);
+        ar.archiveDouble(s.calibrationConfinement);
+        for (double& v : s.calibrationState)
+            ar.archiveDouble(v);
+        ar.archiveBool(s.calibrationSymmetry);
+        ar.archiveDouble(s.rockTemperature);
+        ar.archiveDouble(s.injectedFluidTemperature);
+        ar.archiveBool(s.thermalActive);
+        ar.archiveInt32(s.fluidStepUpdateInterval);
+        ar.archiveDouble(s.advectionTimeStepFactor);
+        bool reservedFlag = false;
+        ar.archiveBool(reservedFlag);
+        ar.archiveDouble(s.fluidTimeStepFactor);
+        ar.archiveBool(s.fluidInitialised);
+        ar.archiveDouble(s.carriedValue);
+        ar.archiveDouble(s.shearVolumeThreshold);
+        int32_t reservedCount = 5;
+        ar.archiveInt32(reservedCount);
+        ar.archiveDouble(s.stimulatedAreaThreshold);
+        ar.archiveBool(s.trackStimulatedArea);
+        ar.archiveBool(s.trackClusterMicrocrackArea);
+        ar.archiveBool(s.flatJointActive);
+        ar.archiveInt32(s.flatJointContactPoints);
+        ar.archiveDouble(s.flatJointDiskRadiusMultiplier);
+        ar.archiveInt32(s.looseNodeCriterion);
+        for (double* v : {&s.gravity, &s.fluidVolumeFactor, &s.latencyRadiusMultiplier, &s.latencyStepMultiplier})
+            ar.archiveDouble(*v);
+        ar.archiveBool(s.substepActive);
+        ar.archiveInt32(s.substepMaximum);
+        for (double* v :
+             {&s.substepState, &s.substepFactor, &s.particleDensity, &s.packedModulus, &s.maxPackingFraction,
+              &s.particleDiameter, &s.screenOutRatio, &s.referenceMinimumStress, &s.jointLengthFactor})
+            ar.archiveDouble(*v);
+        ar.archiveBool(s.carterLeakoffOption);
+        ar.archiveInt32(s.simplifiedRegime);
+        ar.archiveBool(s.stimulatedAreaOwnCap);
+        ar.archiveDouble(s.stimulatedAreaCap);
+        ar.archiveInt32(s.permeabilityMethod);
+        ar.archiveInt32(s.slurryViscosityEffect);
+        for (double& v : s.fluidValues)
+            ar.archiveDouble(v);
+        ar.archiveUInt32(s.stepCount);
+        ar.archiveUInt32(s.savedCount);
+        if (!store) checkAgainstDescription(s, *model);
+
+        // 43-54: the later major versions' items.
+        if (major >= 2) ar.archiveDouble(s.pressureDropRelaxation);
+        if (major >= 3) {
+            // Four of these were read above already; these readings stand.
+            for (double* v : {&s.latticeConstantF, &s.springProperty1, &s.springProperty2, &s.springProperty3,
+                              &s.fluidVolumeFactor})
+                ar.archiveDouble(*v);
+        }
+        if (major >= 4) ar.archiveDouble(s.looseNodeApertureLimit);
+        if (major >= 5) {
+            ar.archiveBool(s.allowScreenOut);
+            ar.archiveDouble(s.viscosityConcentrationLimit);
+        }
+        if (major >= 6) ar.archiveDouble(s.fluidStepsPerConduction);
+        if (major >= 7) ar.archiveInt32(s.injectionState);
+        if (major >= 8) ar.archiveDouble(s.mechanicalStepFactor);
+        if (major >= 9) ar.archiveDouble(s.secondCarriedValue);
+        if (major >= 10) ar.archiveInt32(s.advectionSteps);
+        if (major >= 11) {
+            ar.archiveInt32(s.minIterations);
+            ar.archiveInt32(s.maxIterations);
+            ar.archiveDouble(s.convergenceCriterion);
+        }
+
+        progress(2, QString());
+
+        // 55: the lattice; a restore always fills a new one.
+        if (!lattice_ || !store) adoptLattice(new Lattice(output_));
+        lattice_.get()->archive(model, ar, this);
+        progress(75, QString());
+
+        // 56, 57: fluid network.
+        int32_t fluidPresent = fluid_ ? 1 : 0;
+        if (store && fluidPresent) notAvailable("Saving the fluid network");
+        ar.archiveInt32(fluidPresent);
+        if (!store && fluidPresent != 0) notAvailable("Restoring the fluid network");
+
+        // 58: histories.
+        if (!histories_) throw Exception(" ERROR - history container missing");
+        archiveHistories(ar, *histories_);
+
+        // 59: material table.
+        const int32_t minor = StateVersion::inForce();
+        if (store) {
+            for (MaterialRecord& m : materials_)
+                archiveMaterial(ar, m, minor);
+        } else {
+            // Grown as the records are read: a count from a stream that cannot
+            // tell its length allocates nothing ahead of its data.
+            resetMaterialTable(0);
+            for (int32_t i = 0; i < materialCount; ++i) {
+                MaterialRecord m;
+                archiveMaterial(ar, m, minor);
+                materials_.push_back(std::move(m));
+            }
+            state.materialCount = materialCount;
+        }
+
+        if (!store) buildZoneGrid(model);
+
+        // 60, 61: borehole flow network.
+        bool boreholesPresent = bool(boreholeNetwork_);
+        if (store && boreholesPresent) notAvailable("Saving the borehole flow network");
+        ar.archiveBool(boreholesPresent);
+        if (!store && boreholesPresent) notAvailable("Restoring the borehole flow network");
+
+        if (!store) {
+            lattice_.get()->relinkNodeClusters();
+            applySpringModelProperties(*model);
+        }
+
+        // 62: sub-lattice.
+        archiveSubLattice(ar, bool(subLattice_));
+
+        if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
+        if (!store) lattice_.get()->modelData_ = model;
+        return uint32_t(StateVersion::restoredMajor());
+    } catch (const std::bad_alloc&) {
+        if (ar.isStore()) throw;
+        throw Exception(Archive::damagedFile);
+    } catch (const std::length_error&) {
+        if (ar.isStore()) throw;
+        throw Exception(Archive::damagedFile);
     }
-    if (major >= 4) ar.archiveDouble(s.looseNodeApertureLimit);
-    if (major >= 5) {
-        ar.archiveBool(s.allowScreenOut);
-        ar.archiveDouble(s.viscosityConcentrationLimit);
-    }
-    if (major >= 6) ar.archiveDouble(s.fluidStepsPerConduction);
-    if (major >= 7) ar.archiveInt32(s.injectionState);
-    if (major >= 8) ar.archiveDouble(s.mechanicalStepFactor);
-    if (major >= 9) ar.archiveDouble(s.secondCarriedValue);
-    if (major >= 10) ar.archiveInt32(s.advectionSteps);
-    if (major >= 11) {
-        ar.archiveInt32(s.minIterations);
-        ar.archiveInt32(s.maxIterations);
-        ar.archiveDouble(s.convergenceCriterion);
-    }
-
-    progress(2, QString());
-
-    // 55: the lattice; a restore always fills a new one.
-    if (!lattice_ || !store) adoptLattice(new Lattice(output_));
-    lattice_.get()->archive(model, ar, this);
-    progress(75, QString());
-
-    // 56, 57: fluid network.
-    int32_t fluidPresent = fluid_ ? 1 : 0;
-    if (store && fluidPresent) notAvailable("Saving the fluid network");
-    ar.archiveInt32(fluidPresent);
-    if (!store && fluidPresent != 0) notAvailable("Restoring the fluid network");
-
-    // 58: histories.
-    if (!histories_) throw Exception(" ERROR - history container missing");
-    archiveHistories(ar, *histories_);
-
-    // 59: material table.
-    if (!store) resetMaterialTable(materialCount);
-    const int32_t minor = StateVersion::inForce();
-    for (MaterialRecord& m : materials_)
-        archiveMaterial(ar, m, minor);
-
-    if (!store) buildZoneGrid(model);
-
-    // 60, 61: borehole flow network.
-    bool boreholesPresent = bool(boreholeNetwork_);
-    if (store && boreholesPresent) notAvailable("Saving the borehole flow network");
-    ar.archiveBool(boreholesPresent);
-    if (!store && boreholesPresent) notAvailable("Restoring the borehole flow network");
-
-    if (!store) {
-        lattice_.get()->relinkNodeClusters();
-        applySpringModelProperties(*model);
-    }
-
-    // 62: sub-lattice.
-    archiveSubLattice(ar, bool(subLattice_));
-
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
-    if (!store) lattice_.get()->modelData_ = model;
-    return uint32_t(StateVersion::restoredMajor());
 }
 
 } // namespace morvellattice

@@ -113,10 +113,10 @@ void archiveMaterialTerms(Archive& ar, LatticeMaterial& m, int32_t version) {
 void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
     if (ar.isStore()) {
         if (cells) {
-            cells->archive(ar);
+            cells->archive(ar, 0);
         } else {
             NodeBucket empty;
-            empty.archive(ar);
+            empty.archive(ar, 0);
         }
         return;
     }
@@ -182,13 +182,19 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (version >= 28) ar.archiveDouble(stepClocks_[3]);
     if (version >= 29) ar.archiveDouble(stepClocks_[4]);
 
-    // 18: material terms.
-    if (!store) {
-        materials_.assign(size_t(materialCount), LatticeMaterial());
+    // 18: material terms, grown as they are read on restore.
+    if (store) {
+        for (LatticeMaterial& m : materials_)
+            archiveMaterialTerms(ar, m, version);
+    } else {
+        materials_.clear();
+        for (int32_t i = 0; i < materialCount; ++i) {
+            LatticeMaterial m;
+            archiveMaterialTerms(ar, m, version);
+            materials_.push_back(m);
+        }
         materialCount_ = materialCount;
     }
-    for (LatticeMaterial& m : materials_)
-        archiveMaterialTerms(ar, m, version);
 
     // 19-21: nodes, joint properties, springs.
     const int nodeCount = archiveNodes(ar);

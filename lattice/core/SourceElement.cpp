@@ -27,14 +27,15 @@ void SourceElement::archive(Archive& ar, int64_t nodeCount) {
     int32_t count = 0;
     ar.archiveCount(count, sizeof(int64_t));
     nodes.clear();
-    nodes.reserve(size_t(count));
+    // Grown as read when the stream cannot tell how much is left.
+    if (ar.bytesRemaining() >= 0) nodes.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         int64_t stored = 0;
         ar.archiveInt64(stored);
-        const int32_t index = int32_t(uint32_t(uint64_t(stored)));
-        if (index < 0 || index >= nodeCount)
-            throw Exception("Unable to restore model state: the velocity source names node %1 of %2 nodes", index,
+        if (stored < 0 || stored >= nodeCount)
+            throw Exception("Unable to restore model state: the velocity source names node %1 of %2 nodes", stored,
                             nodeCount);
+        const int32_t index = int32_t(stored);
         nodes.push_back(index);
     }
 }

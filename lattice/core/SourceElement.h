@@ -16,9 +16,9 @@ class SourceElement {
 public:
     // State-file record: axis (int32), corner1, corner2 (3 doubles each),
     // amplitude, period (double), the node count (int32) and each node
-    // index as int64. A restore keeps the low 32 bits of each index and
-    // refuses (Exception) an axis other than 0, 1, 2, a count the remaining
-    // bytes cannot hold, or an index outside [0, nodeCount).
+    // index as int64. A restore refuses (Exception) an axis other than 0,
+    // 1, 2, a count the remaining bytes cannot hold, or an index, taken in
+    // all its 64 bits, outside [0, nodeCount).
     void archive(Archive& ar, int64_t nodeCount);
 
     int32_t axis = 0; // 0, 1, 2: x, y, z

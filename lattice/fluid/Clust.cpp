@@ -80,7 +80,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
         return;
     }
     springs.clear();
-    springs.reserve(count);
+    if (ar.bytesRemaining() >= 0) springs.reserve(count);
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
@@ -387,7 +387,7 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
         const int32_t width = version >= 21 ? 3 : 2;
         int32_t count = 0;
         ar.archiveCount(count, size_t(width) * sizeof(double));
-        for (int32_t i = 0; i < count * width; ++i) {
+        for (int64_t i = 0; i < int64_t(count) * width; ++i) {
             double dropped = 0.0;
             ar.archiveDouble(dropped);
         }

@@ -1,8 +1,10 @@
 #include "generation/NodeBrick.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -27,14 +29,23 @@ double doubleAt(const char* p) {
 
 bool finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
+bool within(const double* p, const Pbrick& h, double margin) {
+    for (int a = 0; a < 3; ++a)
+        if (!(p[a] >= h.boxMin[a] - margin && p[a] <= h.boxMax[a] + margin)) return false;
+    return true;
+}
+
 } // namespace
 
-double NodeBrick::read(const QString& directory) {
+double NodeBrick::read(const QString& directory, morvel::IKernelOutput* output) {
     QFile file;
     bool opened = false;
     if (!directory.isEmpty()) {
         file.setFileName(directory + "/" + fileName);
         opened = file.open(QIODevice::ReadOnly);
+        if (!opened && QFileInfo(file.fileName()).exists() && output)
+            output->warning(QString("pbrick.bin file %1 exists but cannot be read (%2); the built-in brick is used")
+                                .arg(file.fileName(), file.errorString()));
     }
     if (!opened) {
         file.setFileName(resourcePath);
@@ -80,8 +91,10 @@ NodeBrick NodeBrick::decode(const QByteArray& bytes, const QString& name) {
     if (size > expected)
         throw Exception("pbrick.bin file %1 holds more than the %2 bytes of its %3 node records", name, expected,
                         h.numb);
-    if (!finite3(h.boxMin) || !finite3(h.boxMax) || !(h.boxMax[0] > h.boxMin[0]) || !(h.boxMax[1] > h.boxMin[1]) ||
-        !(h.boxMax[2] > h.boxMin[2]))
+    // Finite corners can still be an infinite edge apart.
+    const DVect3 edge = h.edge();
+    if (!finite3(h.boxMin) || !finite3(h.boxMax) || !(edge.x() > 0.0) || !(edge.y() > 0.0) || !(edge.z() > 0.0) ||
+        !std::isfinite(edge.x()) || !std::isfinite(edge.y()) || !std::isfinite(edge.z()))
         throw Exception("pbrick.bin file %1 has an invalid box from (%2, %3, %4) to (%5, %6, %7)", name, h.boxMin[0],
                         h.boxMin[1], h.boxMin[2], h.boxMax[0], h.boxMax[1], h.boxMax[2]);
 
@@ -111,7 +124,21 @@ NodeBrick NodeBrick::decode(const QByteArray& bytes, const QString& name) {
     if (distinct <= 0)
         throw Exception("pbrick.bin file %1 has no distinct nodes (%2 records, %3 face nodes, %4 with image flags)",
                         name, h.numb, faces, withImages);
-    const DVect3 edge = h.edge();
+    // Edge by edge, so that no product of the box overflows or underflows
+    // before the divisor has been applied.
+    const double perNodeEdge = std::cbrt(double(distinct));
+    const double spacing = (edge.x() / perNodeEdge) * std::cbrt(edge.y() / edge.x()) * std::cbrt(edge.z() / edge.x());
+    if (!(spacing >= 0.5 * nominalSpacing && spacing <= 2.0 * nominalSpacing))
+        throw Exception("pbrick.bin file %1 has a node spacing of %2 brick units (%3 distinct nodes in a box of %4 x "
+                        "%5 x %6), not within a factor of 2 of the nominal %7",
+                        name, spacing, distinct, edge.x(), edge.y(), edge.z(), nominalSpacing);
+    for (int32_t i = 0; i < h.numb; ++i) {
+        const PbrickNode& n = brick.nodes_[size_t(i)];
+        if (!within(n.pos, h, n.isImage() ? spacing : 0.0))
+            throw Exception("pbrick.bin file %1: node record %2 of %3 at (%4, %5, %6) lies outside the brick box%7",
+                            name, i + 1, h.numb, n.pos[0], n.pos[1], n.pos[2],
+                            n.isImage() ? " by more than one node spacing" : "");
+    }
     brick.volumePerNode_ = edge.x() * edge.y() * edge.z() / double(distinct);
     return brick;
 }

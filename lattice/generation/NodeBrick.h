@@ -3,12 +3,18 @@
 //
 // Source: "<directory>/pbrick.bin" when the directory is non-empty and that
 // file opens, otherwise the copy built into the library, ":/lattice/pbrick.bin"
-// (an empty directory never names a file at the file-system root).
+// (an empty directory never names a file at the file-system root). A file
+// that exists but does not open is named in a warning to the output before
+// the built-in copy is read.
 //
 // Checks: the file must be exactly 56 + 48 * numb bytes with numb > 0, the
-// box must be finite with positive edges, every record must have a finite
-// position, a finite radius > 0 and a finite density > 0, and the volume
-// divisor below must be positive. Any failure throws Exception naming the
+// box must have finite corners and finite, positive edges, every record
+// must have a finite position, a finite radius > 0 and a finite density > 0,
+// and the volume divisor below must be positive. The node spacing, the cube
+// root of the volume per node, must lie within a factor of 2 of
+// nominalSpacing, the spacing that model initialisation scales to the model
+// resolution. Plain and face nodes must lie in the closed box, images at
+// most one node spacing beyond it. Any failure throws Exception naming the
 // file and the fault, and leaves the object as it was.
 //
 // Volume per distinct node, in brick units cubed:
@@ -24,16 +30,24 @@
 
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class NodeBrick {
 public:
     static constexpr const char* fileName = "pbrick.bin";
     static constexpr const char* resourcePath = ":/lattice/pbrick.bin";
+    // Node spacing (brick units) that a model resolution of 0.2 brick units
+    // stands for.
+    static constexpr double nominalSpacing = 0.2;
 
     // Reads the brick for the caller's directory and returns the volume per
-    // distinct node. "Unable to open pbrick.bin file" when neither source opens.
-    double read(const QString& directory);
+    // distinct node. "Unable to open pbrick.bin file" when neither source
+    // opens. output (may be null) gets the warning about an unreadable file.
+    double read(const QString& directory, morvel::IKernelOutput* output = nullptr);
 
     // Decodes and checks a whole file image; name only labels the messages.
     static NodeBrick decode(const QByteArray& bytes, const QString& name);

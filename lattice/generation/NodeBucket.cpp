@@ -128,7 +128,7 @@ void NodeBucket::emptyCells() {
     linksUsed_ = 0;
 }
 
-void NodeBucket::archive(Archive& ar) {
+void NodeBucket::archive(Archive& ar, int64_t nodeCount) {
     double cellSize = grid_.cellSize;
     DVect3 origin = grid_.origin;
     int32_t n[3] = {grid_.nx, grid_.ny, grid_.nz};
@@ -148,14 +148,16 @@ void NodeBucket::archive(Archive& ar) {
     const bool empty = n[0] == 0 && n[1] == 0 && n[2] == 0 && total == 0;
     if (!empty) {
         const int64_t product = int64_t(n[0]) * int64_t(n[1]) * int64_t(n[2]);
+        const int64_t budget =
+            maxCellsPerNode * std::max<int64_t>(1, std::min<int64_t>(nodeCount, std::numeric_limits<int32_t>::max()));
         const bool sound = n[0] > 0 && n[1] > 0 && n[2] > 0 && product == int64_t(total) &&
-                           product <= int64_t(std::numeric_limits<int32_t>::max()) && cellSize > 0.0 &&
-                           std::isfinite(cellSize) && std::isfinite(origin.x()) && std::isfinite(origin.y()) &&
-                           std::isfinite(origin.z());
+                           product <= int64_t(std::numeric_limits<int32_t>::max()) && product <= budget &&
+                           cellSize > 0.0 && std::isfinite(cellSize) && std::isfinite(origin.x()) &&
+                           std::isfinite(origin.y()) && std::isfinite(origin.z());
         if (!sound)
             throw Exception("Unable to restore model state: the node cell space is damaged (%1 x %2 x %3 cells, total "
-                            "%4, cell size %5)",
-                            n[0], n[1], n[2], total, cellSize);
+                            "%4, cell size %5, for %6 nodes)",
+                            n[0], n[1], n[2], total, cellSize, nodeCount);
     }
     std::unique_ptr<NodeCell[]> cells = makeCells(int32_t(total));
     clear();

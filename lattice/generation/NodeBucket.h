@@ -69,8 +69,10 @@ public:
     // Geometry only: cellSize, origin x, y, z (double), nx, ny, nz (int32),
     // cellTotal (uint32). A restore checks the geometry (Exception for a
     // damaged one, the space unchanged) and makes cellTotal empty cells;
-    // the nodes are added again by the caller.
-    void archive(Archive& ar);
+    // the nodeCount nodes it is restored for are added again by the caller.
+    // More than maxCellsPerNode cells per node (at least one node counted)
+    // is a damaged geometry. A save ignores nodeCount.
+    void archive(Archive& ar, int64_t nodeCount);
 
     // Debug log: " total contents count = <sum> max = <largest> min = <smallest>"
     // over the entries of each cell (max starts at 0, min at 1000000).

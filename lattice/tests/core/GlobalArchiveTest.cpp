@@ -240,7 +240,7 @@ struct LayoutWriter {
             const double edge = std::min(resolution, 3.0 * r);
             NodeBucket cells;
             cells.setup(edge * edge * edge, modelMin, modelMax);
-            cells.archive(ar);
+            cells.archive(ar, 0);
         }
 
         // Boreholes, clusters, microcrack-area histories.
@@ -459,7 +459,11 @@ TEST(ModelSaveState, resultsFileFlagTravelsWithTheState) {
     model.springModel.clear();
     std::string bytes;
     {
+        // An empty model of the described resolution and box.
         Global global(nullptr);
+        global.state.resolution = written::resolution;
+        global.state.modelMin = written::modelMin;
+        global.state.modelMax = written::modelMax;
         bytes = save(global, &model, true);
     }
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);

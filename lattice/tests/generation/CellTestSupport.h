@@ -57,15 +57,16 @@ inline std::string geometryRecord(double cellSize, const DVect3& origin, int32_t
     return ss.str();
 }
 
-inline void restoreGeometry(NodeBucket& bucket, const std::string& record) {
+// Restores a geometry record for a space of nodeCount nodes.
+inline void restoreGeometry(NodeBucket& bucket, const std::string& record, int64_t nodeCount = 1000) {
     std::stringstream ss(record);
     Archive ar(&ss, false, true, false);
-    bucket.archive(ar);
+    bucket.archive(ar, nodeCount);
 }
 
 // A node space of nx x ny x nz cells of edge h with its corner at origin.
 inline void exactGrid(NodeBucket& bucket, double h, const DVect3& origin, int32_t nx, int32_t ny, int32_t nz) {
-    restoreGeometry(bucket, geometryRecord(h, origin, nx, ny, nz, uint32_t(nx * ny * nz)));
+    restoreGeometry(bucket, geometryRecord(h, origin, nx, ny, nz, uint32_t(nx * ny * nz)), int64_t(nx) * ny * nz);
 }
 
 inline DVect3 randomPoint(std::mt19937& rng, const DVect3& lo, const DVect3& hi) {

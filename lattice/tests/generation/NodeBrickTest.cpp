@@ -2,6 +2,7 @@
 #include "core/Lattice.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,12 @@ void putDouble(QByteArray& out, double v) {
     out.append(b, 8);
 }
 
-QByteArray brickBytes(const std::vector<Record>& records, double half = 1.0) {
+// Half edge of the test bricks: two distinct nodes in a box of edge 0.26
+// are 0.206 apart, near the nominal spacing of 0.2.
+constexpr double kHalf = 0.13;
+const double kEdgeCubed = 0.26 * 0.26 * 0.26;
+
+QByteArray brickBytes(const std::vector<Record>& records, double half = kHalf) {
     QByteArray out;
     putInt32(out, int32_t(records.size()));
     putInt32(out, 0);
@@ -66,10 +72,26 @@ QByteArray brickBytes(const std::vector<Record>& records, double half = 1.0) {
 
 // One plain node, one face node near the maximum-x face and its image.
 std::vector<Record> threeNodeBrick() {
-    return {{0, 0.0, 0.0, 0.0, 0.1, 2630.0},
-            {1 | 2 | 16, 0.95, -0.5, 0.5, 0.1, 2630.0},
-            {2 | 64, -1.05, -0.5, 0.5, 0.1, 2630.0}};
+    return {{0, 0.0, 0.0, 0.0, 0.05, 2630.0},
+            {1 | 2 | 16, 0.12, -0.06, 0.06, 0.05, 2630.0},
+            {2 | 64, -0.14, -0.06, 0.06, 0.05, 2630.0}};
 }
+
+void patchDouble(QByteArray& b, int offset, double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian<quint64>(bits, b.data() + offset);
+}
+
+// Keeps the warnings.
+struct WarningOutput : morvel::IKernelOutput {
+    QStringList warnings;
+    void information(const QString&) override {}
+    void warning(const QString& text) override { warnings << text; }
+    void error(const QString&) override {}
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+};
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -247,14 +269,14 @@ TEST(NodeBrickRead, fileInTheDirectoryTakesPrecedenceAndEveryReadReplaces) {
     writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
 
     NodeBrick brick;
-    // box edge 2, two distinct nodes
-    EXPECT_DOUBLE_EQ(brick.read(dir.path()), 8.0 / 2.0);
+    // two distinct nodes
+    EXPECT_DOUBLE_EQ(brick.read(dir.path()), kEdgeCubed / 2.0);
     EXPECT_EQ(brick.source(), dir.path() + "/pbrick.bin");
     ASSERT_EQ(brick.header().numb, 3);
     ASSERT_EQ(brick.nodes().size(), 3u);
     EXPECT_EQ(brick.nodes()[1].flags, 1 | 2 | 16);
-    EXPECT_EQ(brick.nodes()[2].pos[0], -1.05);
-    EXPECT_EQ(brick.nodes()[2].radius, 0.1);
+    EXPECT_EQ(brick.nodes()[2].pos[0], -0.14);
+    EXPECT_EQ(brick.nodes()[2].radius, 0.05);
 
     // a directory without the file falls back to the built-in copy
     QTemporaryDir empty;
@@ -263,13 +285,27 @@ TEST(NodeBrickRead, fileInTheDirectoryTakesPrecedenceAndEveryReadReplaces) {
     EXPECT_EQ(brick.nodes().size(), 3049u);
 }
 
-TEST(NodeBrickRead, unopenableFileFallsBackToTheBuiltInCopy) {
+TEST(NodeBrickRead, unopenableFileIsNamedInAWarningBeforeTheBuiltInCopyIsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("pbrick.bin")); // a directory does not open as a file
     NodeBrick brick;
-    brick.read(dir.path());
+    WarningOutput out;
+    brick.read(dir.path(), &out);
     EXPECT_EQ(brick.source(), QString(":/lattice/pbrick.bin"));
     EXPECT_EQ(brick.header().numb, 3049);
+    ASSERT_EQ(out.warnings.size(), 1);
+    EXPECT_TRUE(out.warnings[0].contains(dir.filePath("pbrick.bin"))) << out.warnings[0].toStdString();
+    EXPECT_TRUE(out.warnings[0].contains("the built-in brick is used")) << out.warnings[0].toStdString();
+
+    // An absent file is no news.
+    QTemporaryDir empty;
+    brick.read(empty.path(), &out);
+    EXPECT_EQ(out.warnings.size(), 1);
+
+    // Through the lattice, to its output.
+    Lattice lattice(&out);
+    lattice.readPBrick(dir.path());
+    EXPECT_EQ(out.warnings.size(), 2);
 }
 
 TEST(NodeBrickVolume, countsPlainAndFaceNodesOnceAndImagesNever) {
@@ -288,8 +324,8 @@ TEST(NodeBrickVolume, countsPlainAndFaceNodesOnceAndImagesNever) {
         std::vector<Record> records;
         for (int32_t f : c.flags)
             records.push_back({f, 0.0, 0.0, 0.0, 0.1, 2630.0});
-        const NodeBrick b = NodeBrick::decode(brickBytes(records, 0.5), "test");
-        EXPECT_DOUBLE_EQ(b.volumePerNode(), 1.0 / c.distinct) << c.what;
+        const NodeBrick b = NodeBrick::decode(brickBytes(records, 0.15), "test");
+        EXPECT_DOUBLE_EQ(b.volumePerNode(), 0.3 * 0.3 * 0.3 / c.distinct) << c.what;
     }
 }
 
@@ -310,6 +346,9 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const int record1 = 56 + 48; // second record
+    QByteArray infiniteEdge = good;
+    patchDouble(infiniteEdge, 8, -1.7e308);
+    patchDouble(infiniteEdge, 32, 1.7e308);
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -323,7 +362,8 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
         {"absurd count", withInt32(0, 2147483647), "ends after 200 bytes, but its 2147483647 node records need"},
         {"truncated record", good.left(good.size() - 1), "ends after 199 bytes, but its 3 node records need 200"},
         {"trailing bytes", good + QByteArray(5, '\0'), "holds more than the 200 bytes of its 3 node records"},
-        {"inverted box", withDouble(8, 2.0), "has an invalid box from (2, -1, -1) to (1, 1, 1)"},
+        {"inverted box", withDouble(8, 2.0), "has an invalid box from (2, -0.13, -0.13) to (0.13, 0.13, 0.13)"},
+        {"infinite edge between finite corners", infiniteEdge, "has an invalid box from (-1.7e+308"},
         {"NaN box", withDouble(40, nan), "has an invalid box"},
         {"NaN position", withDouble(record1 + 16, nan), "node record 2 of 3 has a non-finite position"},
         {"NaN radius", withDouble(record1 + 32, nan), "node record 2 of 3 has an invalid radius nan"},
@@ -331,6 +371,15 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
         {"infinite density", withDouble(record1 + 40, inf), "node record 2 of 3 has an invalid density inf"},
         {"images only", brickBytes({{2, 1.1, 0, 0, 0.1, 2630.0}, {4, 0, 1.1, 0, 0.1, 2630.0}}),
          "has no distinct nodes (2 records, 0 face nodes, 2 with image flags)"},
+        {"sparse brick", brickBytes(threeNodeBrick(), 0.26),
+         "brick units (2 distinct nodes in a box of 0.52 x 0.52 x 0.52), not within a factor of 2 of the nominal 0.2"},
+        {"dense brick", brickBytes(threeNodeBrick(), 0.06), "has a node spacing of 0.095"},
+        {"plain node outside the box", withDouble(56 + 8, 0.2),
+         "node record 1 of 3 at (0.2, 0, 0) lies outside the brick box"},
+        {"face node outside the box", withDouble(record1 + 24, 0.2),
+         "node record 2 of 3 at (0.12, -0.06, 0.2) lies outside the brick box"},
+        {"image too far beyond its face", withDouble(56 + 2 * 48 + 8, -0.5),
+         "node record 3 of 3 at (-0.5, -0.06, 0.06) lies outside the brick box by more than one node spacing"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -359,7 +408,7 @@ TEST(LatticeReadPBrick, fillsHeaderAndRecordsAndKeepsThemOnFailure) {
 
     QTemporaryDir dir;
     writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
-    EXPECT_DOUBLE_EQ(lattice.readPBrick(dir.path()), 4.0);
+    EXPECT_DOUBLE_EQ(lattice.readPBrick(dir.path()), kEdgeCubed / 2.0);
     EXPECT_EQ(lattice.brickHeader_.numb, 3);
     ASSERT_EQ(lattice.brickNodes_.size(), 3u);
 

@@ -319,13 +319,13 @@ TEST(NodeBucketArchive, roundTripKeepsGeometryAndGivesEmptyCells) {
     saved.addNode(0, {0.5, 0.5, 0.5});
     std::stringstream ss;
     Archive out(&ss, true, true, false);
-    saved.archive(out);
+    saved.archive(out, 1);
     EXPECT_EQ(ss.str().size(), 4 * 8 + 4 * 4u);
 
     NodeBucket restored;
     ss.seekg(0);
     Archive in(&ss, false, true, false);
-    restored.archive(in);
+    restored.archive(in, 3);
     EXPECT_EQ(restored.cellSize(), saved.cellSize());
     EXPECT_EQ(restored.origin(), saved.origin());
     EXPECT_EQ(restored.nx(), 9);
