@@ -24,17 +24,17 @@ const double meshEdgeTolerance = 0.0010000000474974513;
 QString problemKind(const QString& message) {
     QString kind;
     kind.reserve(message.size());
-    for (int i = 0; i < message.size(); ++i) {
-        const bool sign = message[i] == '-' && i + 1 < message.size() && message[i + 1].isDigit();
+    const int n = message.size();
+    for (int i = 0; i < n;) {
+        const bool sign = message[i] == '-' && i + 1 < n && message[i + 1].isDigit();
         if (!sign && !message[i].isDigit()) {
-            kind += message[i];
+            kind += message[i++];
             continue;
         }
         kind += '#';
-        ++i;
-        while (i < message.size() && message[i].isDigit())
+        if (sign) ++i;
+        while (i < n && message[i].isDigit())
             ++i;
-        --i;
     }
     return kind;
 }
