@@ -33,7 +33,25 @@ namespace {
 constexpr double minimumJointAperture = CrackJointCoupling::minimumAperture;
 constexpr double minimumInjectionAperture = CrackJointCoupling::minimumOpenAperture; // a joint with an injection rate
 
+// A broken spring no longer holds its end nodes.
+void lowerIntactCounts(Node& n1, Node& n2) {
+    __atomic_fetch_sub(&n1.connectionCount_, 1, __ATOMIC_RELAXED);
+    __atomic_fetch_sub(&n2.connectionCount_, 1, __ATOMIC_RELAXED);
+}
+
+void lowerIntactCounts(NodeArray& nodes, const SpringML& s) {
+    lowerIntactCounts(*nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)]);
+}
+
 } // namespace
+
+void FlatJointLaw::releaseEndNodes(NodeArray& nodes, FlatJointBreakLists& breaks) {
+    for (std::vector<FlatJointBreak>& list : breaks) {
+        for (const FlatJointBreak& b : list)
+            lowerIntactCounts(nodes, *b.spring);
+        list.clear();
+    }
+}
 
 bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                          std::vector<double>* clusterVolumeChange) {
@@ -92,10 +110,12 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     double pNew = p;           // running pressure estimate p'
     bool apertureMoved = false;
 
-    // Intact spring counts change atomically on other workers.
+    // Intact spring counts hold still during a pass (breaks lower them after
+    // it), so every spring sees the counts of the start of the pass.
+    std::vector<FlatJointBreak>* breakList =
+        fs.breaks && size_t(r.workerIndex) < fs.breaks->size() ? &(*fs.breaks)[size_t(r.workerIndex)] : nullptr;
     const bool mayFail = !cs.elasticMode && !s.hasFlag(Spring::UNBREAKABLE) &&
-                         __atomic_load_n(&e1.connectionCount_, __ATOMIC_RELAXED) > cs.looseNodeCriterion &&
-                         __atomic_load_n(&e2.connectionCount_, __ATOMIC_RELAXED) > cs.looseNodeCriterion;
+                         e1.connectionCount_ > cs.looseNodeCriterion && e2.connectionCount_ > cs.looseNodeCriterion;
     bool failedNow = false, connectivityDone = false;
     FJcontact* contacts = fj->contacts_;
     // Failed elements never heal; counted from their states, which a restored joint keeps.
@@ -134,13 +154,9 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                     c.state_ = 1;
                     c.contactValue_ = 0.0;
                     failedNow = true;
-                    if (++broken == W) {
-                        __atomic_fetch_sub(&e1.connectionCount_, 1, __ATOMIC_RELAXED);
-                        __atomic_fetch_sub(&e2.connectionCount_, 1, __ATOMIC_RELAXED);
-                        if (!s.fluidElement_ && r.fluidActive && fs.fluidNetwork && fs.breaks) {
-                            jointPending = true;
-                            coupled = true;
-                        }
+                    if (++broken == W && !s.fluidElement_ && r.fluidActive && fs.fluidNetwork && breakList) {
+                        jointPending = true;
+                        coupled = true;
                     }
                     if (coupled) {
                         if (Fn >= 0.0 && cs.cavitationPressure != 0.0) pNew -= FnOld / Ap;
@@ -260,8 +276,10 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
         s.brokenState_ = 1;
         s.breakTime_ = fs.modelTime;
         if (fs.breakCounter) fs.breakCounter->fetch_add(1);
-        if (fs.breaks && size_t(r.workerIndex) < fs.breaks->size())
-            (*fs.breaks)[size_t(r.workerIndex)].push_back(FlatJointBreak{&s, jointPending});
+        if (breakList)
+            breakList->push_back(FlatJointBreak{&s, jointPending});
+        else
+            lowerIntactCounts(e1, e2);
         return true;
     }
     return false;
@@ -280,6 +298,7 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
     const double resolution = model.state.resolution;
     for (const FlatJointBreak& b : all) {
         SpringML& s = *b.spring;
+        lowerIntactCounts(lattice.nodes_, s);
         lattice.brokenSprings_.push_back(&s);
         if (!s.hasFlag(Spring::SUB_LATTICE) && events && events->createTensionEvent) {
             const Node& n1 = lattice.nodeAt(s.end1_);

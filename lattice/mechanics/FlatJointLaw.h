@@ -26,11 +26,18 @@
 // calling thread (registerBreaks), because making a joint touches the
 // network and its neighbours; it then takes p' as its pressure.
 //
+// Intact spring counts: a spring that breaks in a pass lowers its end
+// nodes' counts only after the pass (registerBreaks, releaseEndNodes), so
+// every spring of the pass tests the counts as they were at its start and
+// the outcome does not depend on which worker's spring broke first. Two
+// flat joints at a node one above the loose-node criterion may so both
+// break in one pass. A spring stepped without a break list (outside a
+// pass) lowers them at once.
+//
 // Writes the record's node forces and moments (moments with spin only),
 // the spring's total force (sum of the element forces), its elements,
-// aperture-related state and fluid joint, and the end nodes' intact spring
-// counts (atomically). Runs on the worker that owns the spring's chunk;
-// never throws. A joint that cannot be reached (no fluid network
+// aperture-related state and fluid joint. Runs on the worker that owns the
+// spring's chunk; never throws. A joint that cannot be reached (no fluid network
 // operations installed) counts as absent.
 
 #include "mechanics/ContactLaw.h"
@@ -77,20 +84,25 @@ public:
     // per cluster (null adds nothing). A spring without flat joint or
     // elements gets zero forces. Returns true when the spring broke in this
     // step (broken byte, break time and counter already set); it is then
-    // appended to (*settings.breaks)[r.workerIndex] when that list exists.
-    // The pass reaches only springs this process owns, so the counter
-    // counts owned springs.
+    // appended to (*settings.breaks)[r.workerIndex] when that list exists,
+    // its end nodes' counts still to lower; without the list they are
+    // lowered at once. The pass reaches only springs this process owns, so
+    // the counter counts owned springs.
     static bool apply(const FlatJointLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                       std::vector<double>* clusterVolumeChange);
 
     // After the pass, on the calling thread: the breaks of all workers in
-    // spring-id order (independent of the thread count) are appended to
-    // the lattice's broken springs and raise a tension event (worker 0);
+    // spring-id order (independent of the thread count) lower their end
+    // nodes' intact spring counts, are appended to the lattice's broken
+    // springs and raise a tension event (worker 0);
     // a spring that needs one gets its fluid joint from the model's
     // network, with its pressure at break as the joint's pressure. Empties
     // the lists. Exception when a joint is due and the fluid network's
     // operations are not installed.
     static void registerBreaks(Lattice& lattice, Global& model, FlatJointBreakLists& breaks);
+    // After a pass whose breaks are not registered: only the intact spring
+    // counts of the breaks' end nodes are lowered. Empties the lists.
+    static void releaseEndNodes(NodeArray& nodes, FlatJointBreakLists& breaks);
 };
 
 } // namespace morvellattice

@@ -127,6 +127,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
 
     BreakCandidateLists lists(workers);
     // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
+    // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
     SpringForceWorkers::run(*this, model, settings, lists, &workerClusterSums_);
@@ -187,8 +188,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             rec.node2IntactCount = intactCount(n2);
             rec.senderRank = rank;
             ranks.clear();
-            rec.crossingRank =
-                domain->classifySpring(s, &ranks, nullptr) == 2 && !ranks.empty() ? ranks.front() : -1;
+            rec.crossingRank = domain->classifySpring(s, &ranks, nullptr) == 2 && !ranks.empty() ? ranks.front() : -1;
             records.push_back(rec);
         }
         GatheredBreakCandidates gathered;
@@ -235,8 +235,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                     } else if (where == 2) {
                         // This rank applied the spring's force in the pass:
                         // take that contribution off, then break and apply.
-                        ContactLaw::apply(settings.flatJoint.contact, nodes_, r, settings.unitStep, nullptr,
-                                          nullptr);
+                        ContactLaw::apply(settings.flatJoint.contact, nodes_, r, settings.unitStep, nullptr, nullptr);
                         r.shearForce = -r.shearForce;
                         r.normalForce = -r.normalForce;
                         SpringForceWorkers::applySpringForce(*this, settings, r);
@@ -338,8 +337,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     if (!s.hasFlag(Spring::SUB_LATTICE)) {
         const TensionEventOps* events = ForceDisplacement::tensionEvents();
         if (events && events->createTensionEvent)
-            events->createTensionEvent(*this, s, r.workerIndex,
-                                       0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * g.resolution);
+            events->createTensionEvent(*this, s, r.workerIndex, 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * g.resolution);
     }
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
     if (!domain || ownSprings < 0 || s.id_ < ownSprings) brokenSpringCount_.fetch_add(1);
@@ -350,8 +348,8 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         const double k = s.area_ > 0.0 ? r.latticeNormalStiffness : r.normalStiffness;
         if (s.area_ > 0.0) r.normalStiffness = k;
         s.crackStiffnessPerArea_ = Q > 0.0 ? k / Q : 0.0;
-        FluidElementAccess::require("Lattice::breakSpring").createElement(*network, s, modelData_, *this, true,
-                                                                          true, 0.0);
+        FluidElementAccess::require("Lattice::breakSpring")
+            .createElement(*network, s, modelData_, *this, true, true, 0.0);
     }
     if (r.fluidActive) {
         // The crack starts at the matrix pressure, held at the opening
@@ -405,8 +403,7 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
     const double sum2 = n2.stiffnessSum_;
     n2.lock_.release();
     // dt = 0.9 f min(sqrt(m1 / k1), sqrt(m2 / k2)).
-    const double v =
-        0.9 * g.mechanicalStepFactor * std::min(std::sqrt(t1.mass / sum1), std::sqrt(t2.mass / sum2));
+    const double v = 0.9 * g.mechanicalStepFactor * std::min(std::sqrt(t1.mass / sum1), std::sqrt(t2.mass / sum2));
     double previous = 0.0;
     if (model.lowerTdelIntrinsic(v, previous))
         qDebug(" Reduced tdelIntrinsic from %g to %g. Time is %g\n", previous, v, g.time);
@@ -427,7 +424,8 @@ int32_t Lattice::allocateClusterExchangeBuffers() {
     MPI_Comm_size(MPI_COMM_WORLD, &size);
     const size_t count = std::max<size_t>(clusters_.size(), 1);
     if (clusterSendBuffer_.size() != count) clusterSendBuffer_.assign(count, {0.0, 0.0});
-    if (clusterReceiveBuffer_.size() != count * size_t(size)) clusterReceiveBuffer_.assign(count * size_t(size), {0.0, 0.0});
+    if (clusterReceiveBuffer_.size() != count * size_t(size))
+        clusterReceiveBuffer_.assign(count * size_t(size), {0.0, 0.0});
     return int32_t(count);
 }
 

@@ -103,16 +103,34 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
         list.clear();
         if (list.capacity() < inlineCandidates) list.reserve(inlineCandidates);
     }
+    // Flat joints that break lower their nodes' intact counts after the
+    // pass; a caller that keeps no break list gets that done here.
+    const SpringForceSettings* passSettings = &settings;
+    SpringForceSettings withBreakList;
+    FlatJointBreakLists flatJointBreaks;
+    if (!settings.flatJoint.breaks) {
+        withBreakList = settings;
+        flatJointBreaks.resize(workers);
+        withBreakList.flatJoint.breaks = &flatJointBreaks;
+        passSettings = &withBreakList;
+    }
     ForcePass pass;
     pass.lattice = &lattice;
     pass.model = &model;
-    pass.settings = &settings;
+    pass.settings = passSettings;
     pass.candidates = &candidates;
     if (clusterSums && clusterSums->size() < workers) clusterSums->resize(workers);
     pass.clusterSums = clusterSums;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
-    lattice.springs_.run(&forceChunk, &pass, true, pool);
+    try {
+        lattice.springs_.run(&forceChunk, &pass, true, pool);
+    } catch (...) {
+        // Nothing is rolled back: the springs that broke keep their breaks.
+        FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
+        throw;
+    }
+    FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,

@@ -36,7 +36,7 @@ struct SpringForceSettings {
     FlatJointLawSettings flatJoint; // .contact: the plain-law settings
     JointSpringLawSettings joint;
     bool spin = true;
-    bool unitStep = false;                // dt = 1 instead of the mechanical step
+    bool unitStep = false; // dt = 1 instead of the mechanical step
     bool thermalActive = false;
     bool fluidActive = false;
     bool simplifiedRegime = false;
@@ -64,7 +64,11 @@ public:
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
 
     // One pass over every spring of lattice on morvel::ThreadPool::global_.
-    // candidates is resized to the participant count.
+    // candidates is resized to the participant count. No node's intact
+    // spring count changes during the pass: flat joints that break go to
+    // settings.flatJoint.breaks (one list per participant, registered by
+    // the caller) or, without those lists, lower their end nodes' counts
+    // when the pass is over.
     // Springs with SKIP_MECH or INACTIVE are skipped; in a decomposed run the
     // pass stops at the first ghost spring. clusterSums, when given, must
     // hold one vector per participant, each sized to the cluster count.

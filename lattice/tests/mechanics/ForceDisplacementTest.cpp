@@ -1,6 +1,7 @@
 #include "../core/SpringTestModel.h"
 #include "ForceDisplacementSupport.h"
 
+#include "core/FlatJoint.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "mechanics/ForceDisplacement.h"
@@ -19,8 +20,8 @@
 
 using namespace morvellattice;
 using fdtest::PoolScope;
-using fdtest::StretchedCube;
 using fdtest::setUnitModel;
+using fdtest::StretchedCube;
 
 namespace {
 
@@ -195,6 +196,88 @@ TEST(ForceDisplacement, breaksDoNotDependOnTheThreadCount) {
     const std::vector<std::string> names = morvel::Timer::names();
     for (const char* timer : {"FD time", "Spring breakage time"})
         EXPECT_NE(std::find(names.begin(), names.end(), timer), names.end()) << timer;
+}
+
+namespace {
+
+// Hubs 10 m apart, each a node with one intact spring more than the
+// loose-node criterion (3 > 2) between two outer nodes; both of its
+// springs are one-element flat joints pulled past their strength (3e3 N
+// against 2e3 N). All first springs come before all second springs, so the
+// two springs of a hub fall into different chunks of a threaded pass.
+struct FlatJointHubs {
+    static constexpr int hubs = 20;
+    SpringModel t{std::initializer_list<DVect3>()};
+    FlatJointHubs() {
+        for (int h = 0; h < hubs; ++h) {
+            const double y = 10.0 * h;
+            t.addNode({2, y, 0}).velocity_ = DVect3(1e-6, 0, 0);
+            t.addNode({1, y, 0}).connectionCount_ = 3;
+            t.addNode({0, y, 0}).velocity_ = DVect3(-1e-6, 0, 0);
+        }
+        for (Node* n : t.lattice->nodes_)
+            if (n->connectionCount_ != 3) n->connectionCount_ = 10;
+        for (int second = 0; second < 2; ++second)
+            for (int h = 0; h < hubs; ++h) {
+                const int64_t hub = 3 * h + 1;
+                SpringML& s = second ? t.addSpring(hubs + h + 1, hub, hub + 1) : t.addSpring(h + 1, hub - 1, hub);
+                s.flatJoint_ = new FlatJoint;
+                s.flatJoint_->createContacts(1);
+            }
+    }
+    struct Outcome {
+        std::vector<int32_t> counts;
+        std::vector<int64_t> broken;
+        int32_t brokenCount = 0;
+        std::vector<double> forces;
+    };
+    Outcome step() {
+        t.step();
+        Outcome out;
+        for (const Node* n : t.lattice->nodes_) {
+            out.counts.push_back(n->connectionCount_);
+            out.forces.push_back(n->force_[0].toDouble());
+        }
+        for (const SpringML* s : t.lattice->brokenSprings_)
+            out.broken.push_back(s->id_);
+        out.brokenCount = t.lattice->brokenSpringCount();
+        return out;
+    }
+};
+
+} // namespace
+
+// Each spring of a pass tests the intact counts of the start of the pass:
+// both flat joints of every hub break (the hub keeps 1 spring, the outer
+// nodes 9), whichever broke first and on whichever thread; the breaks are
+// registered in id order and the outcome is the same at 1 and 8 threads.
+TEST(ForceDisplacement, flatJointsSharingANodeBothBreakByTheStartOfPassCounts) {
+    PoolScope pool;
+    std::vector<FlatJointHubs::Outcome> outcomes;
+    for (uint32_t poolThreads : {0u, 7u}) {
+        PoolScope::use(poolThreads);
+        FlatJointHubs hubs;
+        outcomes.push_back(hubs.step());
+        for (const SpringML* s : hubs.t.lattice->springs_)
+            EXPECT_EQ(1, s->brokenState_) << "spring " << s->id_ << ", " << poolThreads << " pool threads";
+    }
+    const FlatJointHubs::Outcome& serial = outcomes[0];
+    std::vector<int32_t> expectedCounts;
+    std::vector<int64_t> expectedBroken;
+    for (int h = 0; h < FlatJointHubs::hubs; ++h)
+        expectedCounts.insert(expectedCounts.end(), {9, 1, 9});
+    for (int64_t id = 1; id <= 2 * FlatJointHubs::hubs; ++id)
+        expectedBroken.push_back(id);
+    EXPECT_EQ(expectedCounts, serial.counts);
+    EXPECT_EQ(expectedBroken, serial.broken);
+    EXPECT_EQ(2 * FlatJointHubs::hubs, serial.brokenCount);
+    // A tensile failure leaves no force on the nodes.
+    for (double f : serial.forces)
+        EXPECT_EQ(0.0, f);
+    EXPECT_EQ(serial.counts, outcomes[1].counts);
+    EXPECT_EQ(serial.broken, outcomes[1].broken);
+    EXPECT_EQ(serial.brokenCount, outcomes[1].brokenCount);
+    EXPECT_EQ(serial.forces, outcomes[1].forces);
 }
 
 // A Voronoi spring of area A between two nodes with stiffness sums S takes
