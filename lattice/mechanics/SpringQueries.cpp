@@ -44,8 +44,10 @@ bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, do
         if (a->stateWord() & excludedEndBits) w1 = 0.0;
         if (b->stateWord() & excludedEndBits) w2 = 0.0;
     }
-    if (endSelection == 1) w2 = 0.0;
-    else if (endSelection == 2) w1 = 0.0;
+    if (endSelection == 1)
+        w2 = 0.0;
+    else if (endSelection == 2)
+        w1 = 0.0;
 
     // sigma_ij -= W F_i d_j, symmetrised; order xx, yy, zz, xy, xz, yz.
     const double W = w1 + w2;
@@ -57,13 +59,17 @@ bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, do
         tensorSums[4] -= W * (F.x() * d.z() + F.z() * d.x()) * 0.5;
         tensorSums[5] -= W * (F.y() * d.z() + F.z() * d.y()) * 0.5;
     }
-    // V += 2 x 0.94 r^3 (w1 / c1 + w2 / c2): each end's share of its node's
-    // volume; an end without counted springs carries no share.
+    // V += 2 r^3 (w1 / c1 + w2 / c2): each end's share of its node's volume.
+    // The lattice resolution is the cube root of the volume per node, so a
+    // node's springs add up to r^3, the volume that the spring stiffness and
+    // the initial forces from the in-situ stress are built on (a share of
+    // 0.94 r^3 would read every stress 1/0.94 = 6.4 % high). An end without
+    // counted springs carries no share.
     if (volumeSum) {
         double share = 0.0;
         if (w1 != 0.0 && a->springCount() > 0) share += w1 / a->springCount();
         if (w2 != 0.0 && b->springCount() > 0) share += w2 / b->springCount();
-        *volumeSum += 2.0 * 0.94 * r * r * r * share;
+        *volumeSum += 2.0 * r * r * r * share;
     }
     return true;
 }

@@ -253,7 +253,7 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
 
 namespace {
 
-// The 3 m cube of one rock at 20 cm, initialised through the model build
+// The 4.8 m cube of one rock at 20 cm, initialised through the model build
 // (past the stages waiting for other subsystems) under Sigma1 = 10 MPa
 // along y, with a 3 x 3 x 3 zone grid. The global stays alive so the zone
 // queries can run.
@@ -264,9 +264,9 @@ struct InitialisedCube {
 
     explicit InitialisedCube(bool voronoi) {
         rockcube::describeOneRockCube(model);
-        model.length = model.width = model.height = 3.0;
+        model.length = model.width = model.height = 4.8;
         model.useVoronoi = voronoi;
-        model.gridEdge = 1.0;
+        model.gridEdge = model.length / 3; // three zones of 1.6 m per axis
         model.sigma1 = {10, 0, 0};
         model.sigma2 = {0, 90, 0};
         model.sigma3 = {0, 0, 90};
@@ -291,11 +291,15 @@ struct InitialisedCube {
 
 } // namespace
 
-// After initialisation the springs carry the in-situ stress. Voronoi
-// lattice (the default): the centre zone's stress is 1e7 Pa along y within
-// 5 percent. Plain lattice: its spring rule and node volume shares give
-// 1.12 to 1.17 times the field on cubes of 3 to 6 m, checked within 20
-// percent. Both: the other normal components stay below 3 percent of it.
+// After initialisation the springs carry the in-situ stress: the centre
+// zone reads 1e7 Pa along y within 5 percent on both lattices. Expected:
+// 25/24 of the field (+4.2 %), the factor of the initial forces; on the
+// plain lattice the spring stiffness 1.42 K r, with about 10.4 springs of
+// mean squared length 1.22 r^2 per node, gives 0.997 of the rock's modulus
+// over the node volume r^3 that the read-back divides by (a share of
+// 0.94 r^3 would add 6.4 %). The zone's own node fabric moves the reading
+// by about 2 % at this zone size (6 % for 1 m zones). Both: the other
+// normal components stay below 3 percent of it.
 TEST(InSituStressInitialisation, centreZoneCarriesSigma1AlongY) {
     for (bool voronoi : {true, false}) {
         const char* kind = voronoi ? "Voronoi" : "plain";
@@ -308,7 +312,7 @@ TEST(InSituStressInitialisation, centreZoneCarriesSigma1AlongY) {
         const SymTensor s = cube.centreZoneStress();
         std::printf("%s lattice: centre zone stress xx %.4e yy %.4e zz %.4e xy %.3e yz %.3e xz %.3e Pa\n", kind, s.xx(),
                     s.yy(), s.zz(), s.xy(), s.yz(), s.xz());
-        EXPECT_NEAR(1e7, s.yy(), (voronoi ? 0.05 : 0.2) * 1e7) << kind;
+        EXPECT_NEAR(1e7, s.yy(), 0.05 * 1e7) << kind;
         EXPECT_LT(std::fabs(s.xx()), 0.03 * s.yy()) << kind;
         EXPECT_LT(std::fabs(s.zz()), 0.03 * s.yy()) << kind;
     }

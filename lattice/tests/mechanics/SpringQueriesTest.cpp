@@ -50,11 +50,12 @@ TEST(SpringStress, BothFreeEndsAddForceTimesBranchAndVolumeShare) {
     Pair m;
     // d = (0.3, 0.2, 0), F = (2, -1, 3), W = 1, r = 0.5.
     const auto s = m.stress(0);
-    const std::array<double, 6> expected = {-0.6, 0.2, 0.0, -(2.0 * 0.2 - 1.0 * 0.3) / 2, -(3.0 * 0.3) / 2,
-                                            -(3.0 * 0.2) / 2};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(expected[size_t(i)], s[size_t(i)], tol) << "component " << i;
-    // 2 x 0.94 x 0.125 x (0.5 / 4 + 0.5 / 8)
-    EXPECT_NEAR(2.0 * 0.94 * 0.125 * 0.1875, s[6], tol);
+    const std::array<double, 6> expected = {
+        -0.6, 0.2, 0.0, -(2.0 * 0.2 - 1.0 * 0.3) / 2, -(3.0 * 0.3) / 2, -(3.0 * 0.2) / 2};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(expected[size_t(i)], s[size_t(i)], tol) << "component " << i;
+    // 2 r^3 (0.5 / 4 + 0.5 / 8): half of each node's share r^3 / count
+    EXPECT_NEAR(2.0 * 0.125 * 0.1875, s[6], tol);
 }
 
 TEST(SpringStress, NormalOnlyDropsTheShearPart) {
@@ -93,7 +94,7 @@ TEST(SpringStress, EndWeightsFromFixityCoreAndSelection) {
         const double W = c.w1 + c.w2;
         EXPECT_NEAR(-W * 0.6, s[0], tol) << c.name;
         EXPECT_NEAR(-W * 0.45, s[4], tol) << c.name;
-        EXPECT_NEAR(2.0 * 0.94 * 0.125 * (c.w1 / 4 + c.w2 / 8), s[6], tol) << c.name;
+        EXPECT_NEAR(2.0 * 0.125 * (c.w1 / 4 + c.w2 / 8), s[6], tol) << c.name;
     }
 }
 
@@ -115,8 +116,9 @@ TEST(SpringStress, JointedSpringUsesBranchProjectedOnJointNormal) {
         joint.normal_ = {0.0, 0.0, 1.0};
         m.spring->jointProp_ = &joint;
         const auto s = m.stress(0);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(0.0, s[size_t(i)]) << "component " << i;
-        EXPECT_NEAR(2.0 * 0.94 * 0.125 * 0.1875, s[6], tol);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(0.0, s[size_t(i)]) << "component " << i;
+        EXPECT_NEAR(2.0 * 0.125 * 0.1875, s[6], tol);
     }
 }
 
@@ -125,7 +127,7 @@ TEST(SpringStress, NullSumsAreLeftAloneAndSumsAccumulate) {
     EXPECT_TRUE(m.lattice->accumulateSpringStress(m.spring, 0, nullptr, nullptr, false));
     double volume = 1.0;
     EXPECT_TRUE(m.lattice->accumulateSpringStress(m.spring, 0, nullptr, &volume, false));
-    EXPECT_NEAR(1.0 + 2.0 * 0.94 * 0.125 * 0.1875, volume, tol);
+    EXPECT_NEAR(1.0 + 2.0 * 0.125 * 0.1875, volume, tol);
     std::array<double, 6> t{};
     t.fill(1.0);
     EXPECT_TRUE(m.lattice->accumulateSpringStress(m.spring, 0, t.data(), nullptr, false));
@@ -137,7 +139,7 @@ TEST(SpringStress, EndWithoutCountedSpringsAddsNoVolumeShare) {
     Pair m;
     m.nodeAt(1).springCount_ = 0;
     const auto s = m.stress(0);
-    EXPECT_NEAR(2.0 * 0.94 * 0.125 * (0.5 / 4), s[6], tol);
+    EXPECT_NEAR(2.0 * 0.125 * (0.5 / 4), s[6], tol);
     EXPECT_NEAR(-0.6, s[0], tol);
 }
 
