@@ -320,8 +320,10 @@ TEST(GlobalEmptyModel, maxMechanicalStepsTruncateTowardZeroInsideIntRange) {
 }
 
 TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
-    Global g(nullptr);
+    // The lattice keeps a link to the model it was built from and clears its
+    // back-links there when deleted, so the model must outlive the Global.
     ModelData model;
+    Global g(nullptr);
     EXPECT_THROW(g.initialize(&model, false, QString(), {}, true), Exception);
 }
 
@@ -407,7 +409,7 @@ TEST(GlobalRandomPointOnPlane, solvesTheDominantAxisAndDrawsTheOthersInTheBox) {
         int solved;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1}, 2}, {{1, 2, 3}, 2}, {{1, 1, 1}, 2}, {{2, 0, 2}, 2},
+        {{0, 0, 1}, 2},   {{1, 2, 3}, 2},  {{1, 1, 1}, 2},   {{2, 0, 2}, 2},
         {{1, 2, 0.5}, 1}, {{-3, 1, 1}, 0}, {{1, 1, 0.5}, 0},
     };
     Random::Seed(7);
@@ -417,8 +419,8 @@ TEST(GlobalRandomPointOnPlane, solvesTheDominantAxisAndDrawsTheOthersInTheBox) {
             EXPECT_NEAR(0.0, c.normal.dot(p - point), 1e-9);
             for (int axis = 0; axis < 3; ++axis) {
                 const bool inside = p[axis] >= g.state.modelMin[axis] && p[axis] <= g.state.modelMax[axis];
-                EXPECT_EQ(axis != c.solved, inside) << "normal " << c.normal.x() << " " << c.normal.y() << " "
-                                                    << c.normal.z() << " axis " << axis;
+                EXPECT_EQ(axis != c.solved, inside)
+                    << "normal " << c.normal.x() << " " << c.normal.y() << " " << c.normal.z() << " axis " << axis;
             }
         }
     }

@@ -19,6 +19,11 @@ std::atomic<bool> countAllocations{false};
 std::atomic<long> allocations{0};
 } // namespace
 
+// Sanitizer runtimes define operator new/delete themselves to track every
+// heap block: a second definition fails to link against the static
+// ThreadSanitizer runtime and would hide ASan's new/free mismatch checks, so
+// sanitizer builds keep theirs and do not count.
+#ifndef DRAVO_SANITIZED
 void* operator new(std::size_t n) {
     if (countAllocations.load(std::memory_order_relaxed)) allocations.fetch_add(1);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -26,6 +31,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -39,7 +45,8 @@ using It = Container::Iterator;
 struct Items {
     explicit Items(size_t n, uint64_t chunkSize = 200) : storage(n) {
         container.setChunkSize(chunkSize);
-        for (Item& i : storage) container.push_back(&i);
+        for (Item& i : storage)
+            container.push_back(&i);
     }
     bool eachVisitedOnce() const {
         for (const Item& i : storage)
@@ -51,7 +58,8 @@ struct Items {
 };
 
 void visit(It& first, It& last, uint32_t, uint32_t) {
-    for (It i = first; i != last; ++i) ++(*i)->visits;
+    for (It i = first; i != last; ++i)
+        ++(*i)->visits;
 }
 
 // Holds every participant in its first chunk until all have one, so that
@@ -62,7 +70,8 @@ struct Rendezvous {
         if (seen[threadNumber].exchange(true)) return;
         ++arrived;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (arrived < expected && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        while (arrived < expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
     }
     uint32_t expected;
     std::atomic<uint32_t> arrived{0};
@@ -109,7 +118,9 @@ TEST(MultiContainerPlan, isReusedForTheSameParticipantsAndRebuiltOtherwise) {
     countAllocations = true;
     c.run(visit, true, &pool);
     countAllocations = false;
+#ifndef DRAVO_SANITIZED
     EXPECT_EQ(allocations, 0);
+#endif
     EXPECT_EQ(c.chunkCount(), 21);
 
     pool.setNumberOfThreads(5);
@@ -126,7 +137,8 @@ TEST(MultiContainerPlan, isReusedForTheSameParticipantsAndRebuiltOtherwise) {
     EXPECT_EQ(c.chunkCount(), 0);
     c.run(visit, true, &pool);
     EXPECT_EQ(c.chunkCount(), 41);
-    for (const Item& i : items.storage) ASSERT_EQ(i.visits, 5);
+    for (const Item& i : items.storage)
+        ASSERT_EQ(i.visits, 5);
     EXPECT_THROW(c.setChunkSize(0), Exception);
 }
 
@@ -158,7 +170,8 @@ TEST(MultiContainerRun, visitsEachElementOnceAcrossCallerAndPoolThreads) {
             auto* c = static_cast<Context*>(data);
             if (count != poolThreads + 1 || n > poolThreads) ++*c->badCount;
             c->meet->arrive(n);
-            for (It i = first; i != last; ++i) ++(*i)->visits;
+            for (It i = first; i != last; ++i)
+                ++(*i)->visits;
             c->counts[n] += uint32_t(last - first);
         },
         &ctx, true, &pool);
@@ -191,7 +204,8 @@ TEST(MultiContainerRun, singleThreadPathCallsOnceWithWholeRange) {
                 number = n;
                 count = k;
                 length = last - first;
-                for (It i = first; i != last; ++i) ++(*i)->visits;
+                for (It i = first; i != last; ++i)
+                    ++(*i)->visits;
             },
             c.threaded, c.pool);
         EXPECT_EQ(calls, 1);
@@ -220,7 +234,8 @@ namespace {
 struct FailureProbe : Container {
     explicit FailureProbe(size_t n, uint32_t participants) : storage(n), meet(participants) {
         setChunkSize(200);
-        for (Item& i : storage) push_back(&i);
+        for (Item& i : storage)
+            push_back(&i);
     }
     void work(It& first, It& last, uint32_t n, uint32_t) {
         ++active;
@@ -230,7 +245,8 @@ struct FailureProbe : Container {
             throw Exception("chunk on thread %1 failed", n);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        for (It i = first; i != last; ++i) ++(*i)->visits;
+        for (It i = first; i != last; ++i)
+            ++(*i)->visits;
         ++done;
         --active;
     }
@@ -268,7 +284,8 @@ TEST(MultiContainerCopy, runsOverItsOwnStorageAfterOriginalIsDestroyed) {
     std::vector<Item> storage(3999);
     auto original = std::make_unique<Container>();
     original->setChunkSize(200);
-    for (Item& i : storage) original->push_back(&i);
+    for (Item& i : storage)
+        original->push_back(&i);
     original->run(visit, true, &pool);
     ASSERT_EQ(original->chunkCount(), 21);
 
@@ -287,7 +304,8 @@ TEST(MultiContainerCopy, runsOverItsOwnStorageAfterOriginalIsDestroyed) {
         EXPECT_EQ(c->chunkBounds().front(), c->begin());
         EXPECT_EQ(c->chunkBounds().back(), c->end());
     }
-    for (const Item& i : storage) ASSERT_EQ(i.visits, 3);
+    for (const Item& i : storage)
+        ASSERT_EQ(i.visits, 3);
 }
 
 TEST(MultiContainerUpdate, extendsLastChunkUntilItIsFull) {
@@ -296,19 +314,23 @@ TEST(MultiContainerUpdate, extendsLastChunkUntilItIsFull) {
     Container c;
     c.setChunkSize(200);
     c.reserve(storage.size());
-    for (size_t i = 0; i < 3999; ++i) c.push_back(&storage[i]);
+    for (size_t i = 0; i < 3999; ++i)
+        c.push_back(&storage[i]);
     c.run(visit, true, &pool);
-    ASSERT_EQ(c.chunkCount(), 21);  // last chunk: 19 elements
+    ASSERT_EQ(c.chunkCount(), 21); // last chunk: 19 elements
 
-    for (size_t i = 3999; i < 4099; ++i) c.push_back(&storage[i]);
+    for (size_t i = 3999; i < 4099; ++i)
+        c.push_back(&storage[i]);
     c.updateChunks(true, &pool);
     EXPECT_EQ(c.chunkCount(), 21);
     EXPECT_EQ(c.chunkBounds().back(), c.end());
     c.run(visit, true, &pool);
-    for (size_t i = 0; i < 4099; ++i) ASSERT_EQ(storage[i].visits, i < 3999 ? 2 : 1) << i;
+    for (size_t i = 0; i < 4099; ++i)
+        ASSERT_EQ(storage[i].visits, i < 3999 ? 2 : 1) << i;
 
     // 219 elements in the last chunk: at least a chunk of 200, so re-plan.
-    for (size_t i = 4099; i < 4199; ++i) c.push_back(&storage[i]);
+    for (size_t i = 4099; i < 4199; ++i)
+        c.push_back(&storage[i]);
     c.updateChunks(true, &pool);
     EXPECT_EQ(c.chunkCount(), 0);
 
