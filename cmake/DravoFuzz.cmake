@@ -4,6 +4,10 @@
 # (registered with CTest as <name>_corpus); with clang and DRAVO_FUZZ=ON the
 # libFuzzer program <name> is built as well, for mutation runs by hand.
 option(DRAVO_FUZZ "Build the libFuzzer programs (clang only)" OFF)
+if(DRAVO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Coverage instrumentation for the libraries under fuzz, so mutations are guided by their branches.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 function(dravo_add_fuzz_target)
   if(NOT DRAVO_BUILD_TESTS)
