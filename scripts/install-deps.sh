@@ -10,6 +10,7 @@ packages=(
   libfmt-dev voro++-dev libeigen3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-dev clang-format
 )
 
 missing=()

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds with clang and runs tests under a sanitizer; clang because libFuzzer
+# needs it, so the same build also gives the fuzz programs.
+#   scripts/sanitize.sh address   ASan+UBSan in build-asan: every test and
+#                                 every fuzz corpus replay, MPI tests included
+#   scripts/sanitize.sh thread    TSan in build-tsan: the tests that drive the
+#                                 worker pool and the threaded passes
+# The desktop program, the GUI base library and the benchmarks are left out.
+# DRAVO_ASAN_BUILD_DIR / DRAVO_TSAN_BUILD_DIR choose other build directories.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+mode="${1:-}"
+
+# Test executables that run work on the worker pool (ThreadPool, the
+# container passes, neighbour search, lattice generation, force workers,
+# force-displacement, law of motion, matrix flow, flow pass, crack passes).
+# MPI tests stay out: Open MPI is not instrumented and its progress threads
+# only give reports about its own internals.
+tsan_tests=(
+  base_tests
+  lattice_containers_tests
+  lattice_neighbour_tests
+  lattice_build_tests
+  lattice_voronoi_tests
+  lattice_forceworker_tests
+  lattice_forcedisplacement_tests
+  lattice_motion_tests
+  lattice_matrix_tests
+  lattice_flow_tests
+  lattice_fluidlaws_tests
+  lattice_contact_tests
+  lattice_services_tests
+  lattice_springsetup_tests
+)
+
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+  -DDRAVO_BUILD_APP=OFF -DDRAVO_BUILD_BENCH=OFF -DDRAVO_BUILD_TESTS=ON)
+case "$mode" in
+  address)
+    build="${DRAVO_ASAN_BUILD_DIR:-$here/build-asan}"
+    flags=(-DDRAVO_SANITIZE=ON -DDRAVO_TSAN=OFF -DDRAVO_FUZZ=ON)
+    targets=(all)
+    select=()
+    ;;
+  thread)
+    build="${DRAVO_TSAN_BUILD_DIR:-$here/build-tsan}"
+    flags=(-DDRAVO_SANITIZE=OFF -DDRAVO_TSAN=ON -DDRAVO_FUZZ=OFF)
+    targets=("${tsan_tests[@]}")
+    select=(-R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
+    ;;
+  *)
+    echo "usage: $0 address|thread" >&2
+    exit 2
+    ;;
+esac
+
+"$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$build" "${common[@]}" "${flags[@]}"
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+export OMPI_MCA_rmaps_base_oversubscribe=1
+if [ "$(id -u)" -eq 0 ]; then
+  export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+fi
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Every race of a test program is reported before it fails (exit code 66).
+export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:suppressions=$here/scripts/tsan.supp"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 1200 "${select[@]}"
