@@ -2,6 +2,8 @@
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProgressReporter.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgressReporter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugTrace.h
+  ${CMAKE_CURRENT_LIST_DIR}/DebugTrace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DenseSolve.h
   ${CMAKE_CURRENT_LIST_DIR}/DenseSolve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MpiReduce.h

@@ -1,5 +1,6 @@
 #include "generation/ExcludeContainer.h"
 
+#include "core/DebugTrace.h"
 #include "generation/Exclude.h"
 
 namespace morvellattice {
@@ -11,6 +12,7 @@ void ExcludeContainer::pushFront(Exclude* region) {
 }
 
 void ExcludeContainer::clear() {
+    DebugTrace::print(output_, QStringLiteral(" Destructing ExcludeContainer ...\n"));
     Exclude* region = head_;
     head_ = nullptr;
     while (region) {

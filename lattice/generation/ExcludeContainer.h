@@ -1,7 +1,13 @@
 #pragma once
 // The model's exclusion regions as a singly linked list through
 // Exclude::next, newest first. The container owns every region in it and
-// deletes them through their virtual destructor.
+// deletes them through their virtual destructor. Clearing writes
+// " Destructing ExcludeContainer ..." to the debug trace (DebugTrace) on
+// the output given at construction.
+
+namespace morvel {
+class IKernelOutput;
+}
 
 namespace morvellattice {
 
@@ -9,7 +15,9 @@ class Exclude;
 
 class ExcludeContainer {
 public:
-    ExcludeContainer() = default;
+    // output: the model's kernel output for the debug trace, not owned; may
+    // be null.
+    explicit ExcludeContainer(morvel::IKernelOutput* output = nullptr) : output_(output) {}
     ~ExcludeContainer() { clear(); }
     ExcludeContainer(const ExcludeContainer&) = delete;
     ExcludeContainer& operator=(const ExcludeContainer&) = delete;
@@ -26,6 +34,7 @@ public:
 
 private:
     Exclude* head_ = nullptr;
+    morvel::IKernelOutput* output_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -2,6 +2,8 @@
 
 #include "core/Global.h"
 
+#include "core/DebugTrace.h"
+
 #include "generation/CADExclude.h"
 #include "generation/DXFData.h"
 #include "generation/ExcludeContainer.h"
@@ -16,8 +18,13 @@ void Global::createCADExclude(const ModelData& model) {
     const DXFData* drawing = model.dxfData;
     if (!drawing) throw Exception("No DXF drawing has been read for the CAD model");
 
+    DebugTrace::print(output(), QStringLiteral("CAD Import model\n"));
     auto region = std::make_unique<CADExclude>(state.resolution);
     region->build(model.cadData, drawing);
+    DebugTrace::print(output(), QString::asprintf("read %i free %i fixed and %i rollerX %i rollerY %i rollerZ facets\n",
+                                                  region->freeCount, region->fixedCount, region->rollerXCount,
+                                                  region->rollerYCount, region->rollerZCount));
+    DebugTrace::print(output(), QString::asprintf("%i total facets\n", int(region->facets.size())));
 
     const DVect3 widen(1.55 * state.resolution, 1.55 * state.resolution, 1.55 * state.resolution);
     state.modelMin = drawing->boundsMin() - widen;
@@ -25,7 +32,7 @@ void Global::createCADExclude(const ModelData& model) {
     state.outerMin = drawing->boundsMin();
     state.outerMax = drawing->boundsMax();
 
-    if (!excludes()) adoptExcludes(new ExcludeContainer);
+    if (!excludes()) adoptExcludes(new ExcludeContainer(output()));
     excludes()->pushFront(region.release());
 }
 

@@ -16,14 +16,13 @@ namespace morvellattice {
 namespace {
 
 ExcludeContainer& container(Global& model) {
-    if (!model.excludes()) model.adoptExcludes(new ExcludeContainer);
+    if (!model.excludes()) model.adoptExcludes(new ExcludeContainer(model.output()));
     return *model.excludes();
 }
 
 } // namespace
 
-bool Global::isExcluded(const DVect3& point, uint64_t& bits, double scale, const void* owner,
-                        bool useModelBox) const {
+bool Global::isExcluded(const DVect3& point, uint64_t& bits, double scale, const void* owner, bool useModelBox) const {
     if (const ExcludeContainer* list = excludes()) {
         for (Exclude* region = list->head(); region; region = region->next) {
             uint64_t b = 0;
@@ -46,7 +45,7 @@ void Global::createRollerExcludes(double length, double height, double width, bo
         double position;
         bool upperSide;
     };
-    const Face faces[6] = {{0, -length, false},     {0, 0.0, true},        {1, -width / 2.0, false},
+    const Face faces[6] = {{0, -length, false},    {0, 0.0, true},      {1, -width / 2.0, false},
                            {1, width / 2.0, true}, {2, -height, false}, {2, 0.0, true}};
     state.rollerExcludes.clear();
     for (const Face& f : faces) {
@@ -63,11 +62,11 @@ void Global::createRollerExcludes(double length, double height, double width, bo
 
 void Global::linkRollerExcludes() {
     ExcludeContainer& list = container(*this);
-    for (Exclude* roller : state.rollerExcludes) list.pushFront(roller);
+    for (Exclude* roller : state.rollerExcludes)
+        list.pushFront(roller);
 }
 
-void Global::addResolutionExcludes(const ModelData& model,
-                                   const std::vector<ResolutionSpecification>& specifications) {
+void Global::addResolutionExcludes(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
     for (const ResolutionSpecification& spec : specifications) {
         if (!(spec.localResolution < model.modelResolution)) continue;
         if (Exclude* region = Exclude::createFromResolution(model, spec)) container(*this).pushFront(region);
@@ -92,10 +91,9 @@ void Global::buildExclusionRegions(const ModelData& model, std::vector<Resolutio
         createRollerExcludes(L, H, W, model.rollerFarFieldBoundary);
         linkRollerExcludes();
     }
-    std::sort(working.begin(), working.end(),
-              [](const ResolutionSpecification& a, const ResolutionSpecification& b) {
-                  return a.localResolution < b.localResolution;
-              });
+    std::sort(working.begin(), working.end(), [](const ResolutionSpecification& a, const ResolutionSpecification& b) {
+        return a.localResolution < b.localResolution;
+    });
     addResolutionExcludes(model, working);
 }
 

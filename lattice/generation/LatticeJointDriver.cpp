@@ -1,6 +1,7 @@
 // The joint-set pass of model initialisation: every joint set of the model
 // description cut into the springs, then the "Exclude Joint" CAD layers.
 
+#include "core/DebugTrace.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "generation/DXFData.h"
@@ -76,7 +77,11 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
             if (layer.kind != CADLayer::ExcludeJoint) continue;
             SurfaceSet surface;
             // A layer without faces excludes nothing.
-            if (surface.buildFromDxfLayer(layer.name, *model.dxfData) == 0) continue;
+            if (surface.buildFromDxfLayer(layer.name, *model.dxfData) == 0) {
+                DebugTrace::print(output_,
+                                  QStringLiteral("Exclude Joint layer '%1' does not have facets!").arg(layer.name));
+                continue;
+            }
             const DCube box = surface.boundingBox();
             pass.forEachSpring(springVector, springList, [&](SpringData& s) {
                 if (!s.jointProp_) return;

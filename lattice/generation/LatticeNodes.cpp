@@ -1,6 +1,7 @@
 // Base nodes of the lattice: replicas of the periodic brick tiled over the
 // model.
 
+#include "core/DebugTrace.h"
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -57,6 +58,8 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         n[a] = int64_t(count);
     }
     const int64_t total = n[0] * n[1] * n[2];
+    DebugTrace::print(output_, QString::asprintf(" Creating multiple replicas of pbrick: %lld %lld %lld = %lld\n",
+                                                 (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
 
     // Springs join nodes by index; none may outlive the nodes it joins.
     if (springCells_) springCells_.get()->clear();
@@ -96,6 +99,9 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         }
     }
     nodes_.resetChunks();
+    // Two items of the debug stream, separated by a blank.
+    DebugTrace::print(output_, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
+                                   QString::number(qulonglong(nodes_.size())));
     progress(output_, 101, QString());
 
     const size_t count = nodes_.size();

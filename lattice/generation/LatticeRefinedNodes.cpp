@@ -2,6 +2,7 @@
 // specifications finer than the model are tiled with the same node brick
 // as the base lattice, scaled to the region's resolution.
 
+#include "core/DebugTrace.h"
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -96,7 +97,8 @@ bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const R
 // no exclusion region keeps it out.
 template <typename MayHold, typename Inside>
 int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVect3& hi, const DCube& extent,
-                   const QString& title, const Lattice::RegionFill& fill, MayHold mayHold, Inside inside) {
+                   const QString& title, const char* traceKind, const Lattice::RegionFill& fill, MayHold mayHold,
+                   Inside inside) {
     if (!lattice.nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
     if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
@@ -176,6 +178,8 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
         }
     }
     lattice.nodes_.resetChunks();
+    DebugTrace::print(lattice.output_, QString::asprintf(" Number of new %s var-res nodes = %lld Total nodes = %lld\n",
+                                                         traceKind, (long long)made, (long long)lattice.nodes_.size()));
     if (lattice.output_) lattice.output_->progress(101, QString());
     return made;
 }
@@ -219,7 +223,7 @@ int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>&
         QStringLiteral("Making lattice array: Creating nodes within rectangular variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.state.modelMin, global.state.modelMax);
-    return tileRegion(*this, global, range.lower(), range.upper(), extent, title, fill, mayHold, inside);
+    return tileRegion(*this, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold, inside);
 }
 
 int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, const DVect3& b, double r, const DVect3& n,
@@ -255,7 +259,7 @@ int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, cons
         QStringLiteral("Making lattice array: Creating nodes within cylindrical variable-res region %1")
             .arg(fill.label);
     const DCube extent = fill.owner ? generationBox(global) : DCube(global.state.modelMin, global.state.modelMax);
-    return tileRegion(*this, global, lo, hi, extent, title, fill, mayHold, inside);
+    return tileRegion(*this, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
 }
 
 int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, const DVect3& normal,
@@ -271,8 +275,8 @@ int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, co
         QStringLiteral("Making lattice array: Creating nodes within infinite plane variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.state.modelMin, global.state.modelMax);
-    return tileRegion(*this, global, global.state.outerMin, global.state.outerMax, extent, title, fill, mayHold,
-                      inside);
+    return tileRegion(*this, global, global.state.outerMin, global.state.outerMax, extent, title, "Infinite", fill,
+                      mayHold, inside);
 }
 
 bool Lattice::createSeamNodes(Global& global, const ModelData& model) {

@@ -2,6 +2,7 @@
 // exist, every refined node is joined to the refined and base nodes around
 // it, with search radii that follow each node's own resolution.
 
+#include "core/DebugTrace.h"
 #include "core/Global.h"
 #include "core/ISpringModel.h"
 #include "core/Lattice.h"
@@ -122,6 +123,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
     int64_t made = 0;
     int32_t lastPercent = 0;
     int64_t seen = 0;
+    int maxFound = 0; // largest candidate count, for the trace
 
     for (int64_t a = 0; a < count; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
@@ -139,6 +141,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         const int n = cells.findNodesInRange(nodeArray, -1.0, na.position_, w, found, candidateCapacity);
         if (n > candidateCapacity - 1)
             throw Exception(seams ? "addSeamSprings() buffer overflow!" : "addVarResSprings() buffer overflow!");
+        if (n > maxFound) maxFound = n;
 
         for (int c = 0; c < n; ++c) {
             if (++seen % candidatesPerEventCheck == 0 && !facade::checkGuiEvents())
@@ -180,6 +183,12 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         }
     }
     lattice.springs_.resetChunks();
+    DebugTrace::print(lattice.output_,
+                      QString::asprintf(" Number of variable-res springs added = %lld max cell-found = %i\n",
+                                        (long long)made, maxFound));
+    if (seams)
+        DebugTrace::print(lattice.output_, QString::asprintf("2) Spring count = %d  Node count = %llu\n",
+                                                             lattice.nextSpringId_, (unsigned long long)count));
     if (lattice.output_) lattice.output_->progress(101, QString());
     return made > 0;
 }

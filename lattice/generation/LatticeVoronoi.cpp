@@ -4,6 +4,7 @@
 // centroid. Nodes outside the model extent only shape the boundary cells and
 // are removed afterwards with their springs.
 
+#include "core/DebugTrace.h"
 #include "core/Global.h"
 #include "core/ISpringModel.h"
 #include "core/Lattice.h"
@@ -332,6 +333,7 @@ void Lattice::addVoronoiSprings(Global& global) {
     }
     if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
         throw Exception("Voronoi cells: %1 x %2 x %3 blocks are more than the library can index", n[0], n[1], n[2]);
+    DebugTrace::print(output_, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));
 
     nextSpringId_ = 0;
     ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
@@ -394,6 +396,7 @@ void Lattice::addVoronoiSprings(Global& global) {
         cells.addNode(int(i), nodes_[size_t(i)]->position_);
     if (!springCells_) springCells_.reset(new SpringBucket);
     springCells_.get()->fill(springs_, cells, nodes_, global.state.resolution * global.state.springSearchFactor, true);
+    DebugTrace::print(output_, QString::asprintf(" Number of Voronoi springs = %i\n", nextSpringId_));
     progress(output_, 101, QString());
 }
 

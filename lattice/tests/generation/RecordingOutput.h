@@ -1,6 +1,6 @@
 #pragma once
 // A kernel output for the generation tests that keeps every progress call
-// (code, text) and drops the messages.
+// (code, text) and every information line, and drops the other messages.
 
 #include "morvel/IKernelOutput.h"
 
@@ -12,7 +12,8 @@ namespace gentest {
 
 struct RecordingOutput : morvel::IKernelOutput {
     std::vector<std::pair<int, QString>> progressCalls;
-    void information(const QString&) override {}
+    std::vector<QString> informationLines;
+    void information(const QString& text) override { informationLines.push_back(text); }
     void warning(const QString&) override {}
     void error(const QString&) override {}
     void progress(int code, const QString& text) override { progressCalls.emplace_back(code, text); }

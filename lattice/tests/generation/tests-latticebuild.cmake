@@ -3,4 +3,5 @@ dravo_add_test(NAME lattice_build_tests
     generation/LatticeNodesTest.cpp
     generation/LatticeSpringsTest.cpp
     generation/LatticeBuildTest.cpp
+    generation/GenerationTraceTest.cpp
   LIBS ostrel)
