@@ -27,6 +27,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "generation/ExcludeContainer.h"
+#include "generation/NodeCountEstimate.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
@@ -216,6 +217,10 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     state.cubeValue = 0.0;
     state.reservedVector = DVect3();
     stage("Global::buildExclusionRegions", [&] { buildExclusionRegions(*model, working); });
+    // A lattice that cannot fit in memory is refused, with the figure, before
+    // any node is made.
+    NodeCountEstimate::refuseBeyondMemory(state.modelMin, state.modelMax, state.resolution,
+                                          NodeCountEstimate::availableBytes());
 
     stage("TimeHist", [&] { history::addTimeHistory(*histories(), *this); });
 

@@ -18,8 +18,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
+#include <new>
 #include <vector>
 
 using namespace savetest;
@@ -93,9 +96,13 @@ struct LayoutWriter {
         i32(1);
         ds({timeStep, time});
         b(true), b(false);
-        v3(modelMin), v3(modelMax), v3(modelMin), v3(modelMax), v3(DVect3());
-        ds({0.0, resolution, sp1, lf, sameReadings ? springProperty2 : 1.15, 1.0, searchFactor, 1.2, 1.4, 1.0, 1.0,
-            10.0});
+        mark("modelMin");
+        v3(modelMin);
+        mark("modelMax");
+        v3(modelMax), v3(modelMin), v3(modelMax), v3(DVect3());
+        ds({0.0});
+        mark("resolution");
+        ds({resolution, sp1, lf, sameReadings ? springProperty2 : 1.15, 1.0, searchFactor, 1.2, 1.4, 1.0, 1.0, 10.0});
         b(false);
         ds({0.1, 0.25, 0.0, 0.0, 0.175, 0.215});
         b(false);
@@ -311,6 +318,12 @@ struct LayoutWriter {
 void describeLayoutModel(ModelData& model, bool withSpringModel) {
     describeModel(model);
     if (!withSpringModel) model.springModel.clear();
+}
+
+int64_t bitsOf(double v) {
+    int64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 template <typename T> void patchLittle(std::string& bytes, size_t at, T v) {
@@ -659,6 +672,12 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"springJointIndex", big32, 3, "joint-property index 3 is outside the 1 joint properties"},
         {"sourceAxis", little32, 4, "drives axis 4"},
         {"sourceNode", little64, 9, "names node 9 of 2 nodes"},
+        {"sourceNode", little64, (int64_t(1) << 32) + 1, "names node 4294967297 of 2 nodes"},
+        {"resolution", little64, bitsOf(5.0), "lattice resolution 5 m does not fit the model resolution of 0.5 m"},
+        {"resolution", little64, bitsOf(0.2), "lattice resolution 0.2 m does not fit"},
+        {"resolution", little64, bitsOf(std::nan("")), "lattice resolution nan m does not fit"},
+        {"modelMax", little64, bitsOf(1.0), "is not the box of the 4 x 4 x 4 m cube model"},
+        {"modelMin", little64, bitsOf(std::numeric_limits<double>::infinity()), "is not a box"},
         {"boreholeCount", little32, 1 << 28, "borehole records cannot fit"},
         {"groupCount", little32, 1 << 28, "liner records"},
         {"clusterCount", little32, 1 << 28, "cluster records cannot fit"},
@@ -700,6 +719,48 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         }
         EXPECT_NE(restoreFailure(bytes, &model).find(c.message), std::string::npos) << restoreFailure(bytes, &model);
     }
+}
+
+// A stream that cannot tell its length gets no check of a count against
+// the bytes left: the lists grow as they are read, so an absurd count ends
+// at the end of the data instead of in one allocation for all of it.
+TEST(ModelSaveState, countsFromAStreamOfUnknownLengthAllocateNothingAhead) {
+    ModelData model;
+    describeLayoutModel(model, false);
+    const Layout layout = LayoutWriter().write();
+    const std::vector<std::pair<const char*, int64_t>> counts = {
+        {"materialCount", 0},
+        {"latticeMaterialCount", 0},
+        {"sourceNode", -4}, // the velocity source's node count stands before its first index
+    };
+    for (const auto& [field, offset] : counts) {
+        SCOPED_TRACE(field);
+        std::string bytes = layout.bytes;
+        patchLittle(bytes, size_t(int64_t(layout.at.at(field)) + offset), std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(restoreFailure(bytes, &model, true).rfind("Unable to restore model state: ", 0), 0u);
+        EXPECT_EQ(Global::instance(), nullptr);
+    }
+}
+
+// A spring model whose state cannot be had: the restore's memory runs out.
+struct ExhaustedSpringModel : savetest::TestSpringModel {
+    void archive(Archive& ar) override {
+        if (!ar.isStore()) throw std::bad_alloc();
+    }
+};
+
+TEST(ModelSaveState, memoryRunningOutInARestoreIsADamagedFile) {
+    ModelData model;
+    describeLayoutModel(model, true);
+    LayoutWriter w;
+    w.withSpringModel = true;
+    const Layout layout = w.write();
+    static ExhaustedSpringModel exhausted;
+    SpringModelLookup::install(
+        [](const QString& name) -> ISpringModel* { return name == TestSpringModel::modelName ? &exhausted : nullptr; });
+    EXPECT_EQ(restoreFailure(layout.bytes, &model), Archive::damagedFile);
+    SpringModelLookup::install(nullptr);
+    EXPECT_EQ(Global::instance(), nullptr);
 }
 
 TEST(ModelSaveState, refusesSpringModelsThatAreMissingOrOfAnotherStateSize) {

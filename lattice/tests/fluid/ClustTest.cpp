@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <streambuf>
+#include <string>
 
 using namespace clustertest;
 
@@ -526,6 +528,34 @@ TEST(ClustArchive, olderRecordsEndEarlierAndReadTheLegacyList) {
         EXPECT_EQ(restored.volume_, k.version >= 3 ? original.volume_ : 0.0);
         EXPECT_EQ(restored.placedFines_, k.version >= 21 ? 0.5 : 0.0);
     }
+}
+
+// A legacy list of 2^30 entries of three doubles is 3 x 2^30 values, more
+// than an int32 counts; from a stream that cannot tell its length the
+// reading must run into the end of the data, not wrap round and skip it.
+TEST(ClustArchive, aHugeLegacyListFromAStreamOfUnknownLengthEndsAtTheData) {
+    struct OneWay : std::streambuf {
+        explicit OneWay(std::string b) : bytes(std::move(b)) {
+            char* p = &bytes[0];
+            setg(p, p, p + bytes.size());
+        }
+        std::string bytes;
+    };
+    RecordModel m;
+    Clust& original = m.blankCluster();
+    fill(original, nullptr, *m.springs[0], *m.springs[1], *m.springs[2]);
+    const std::string current = m.stored(original);
+    const size_t base = current.size() - 45;
+    const int32_t count = int32_t(1) << 30;
+    std::string bytes = current.substr(0, base + 33);
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+    bytes.append(64, '\0');
+    StateVersion::Scope scope(21);
+    OneWay buffer(bytes);
+    std::istream in(&buffer);
+    Archive ar(&in, nullptr, false, true, false);
+    ASSERT_EQ(ar.bytesRemaining(), -1);
+    EXPECT_THROW(m.blankCluster().archive(ar, *m.lattice), Exception);
 }
 
 TEST(ClustArchive, aTruncatedRecordIsADamagedFile) {

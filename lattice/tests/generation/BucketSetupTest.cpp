@@ -34,6 +34,11 @@ const SizingCase sizingCases[] = {
     {"longBar", {0, 0, 0}, {10, 1, 1}, 0.001, 48, 4, 4, 0.2625, {-1.05, 0, 0}},
     {"threeDistinctCounts", {0, 0, 0}, {3, 2, 1}, 0.0005, 18, 12, 6, 0.175, {0, 0, 0}},
     {"coarseNodeVolumeGivesOneCell", {0, 0, 0}, {1, 1, 1}, 1.0, 1, 1, 1, 1.05, {0, 0, 0}},
+    // Thin boxes: the short axes get one cell and the cells stay within the
+    // target of 115, 1 and 1 (not 48 x 48, 100 and 1000 x 1000).
+    {"thinPlate", {0, 0, 0}, {10, 10, 0.01}, 0.001, 10, 10, 1, 1.05, {0, 0, -0.51975}},
+    {"needle", {0, 0, 0}, {10, 0.01, 0.01}, 0.001, 1, 1, 1, 10.5, {0, -5.24475, -5.24475}},
+    {"film", {0, 0, 0}, {1, 1, 1e-9}, 0.001, 1, 1, 1, 1.05, {0, 0, -0.525 + 0.525e-9}},
 };
 
 class BucketSizing : public ::testing::TestWithParam<SizingCase> {};
@@ -98,8 +103,17 @@ TEST(BucketSetup, refusesUnusableInputAndKeepsThePreviousGrid) {
     struct Bad {
         double nodeVolume;
         DVect3 max;
-    } bad[] = {{0.0, {1, 1, 1}},     {-0.001, {1, 1, 1}},  {nan, {1, 1, 1}},
-               {0.001, {inf, 1, 1}}, {0.001, {1, nan, 1}}, {1e-30, {1000, 1000, 1000}}};
+    } bad[] = {{0.0, {1, 1, 1}},
+               {-0.001, {1, 1, 1}},
+               {nan, {1, 1, 1}},
+               {0.001, {inf, 1, 1}},
+               {0.001, {1, nan, 1}},
+               {1e-30, {1000, 1000, 1000}},
+               // a volume that underflows: degenerate, not a grid of 2^31 cells per axis
+               {0.001, {1e-110, 1e-110, 1e-110}},
+               {1e-300, {1e-110, 1e-110, 1e-110}},
+               // finite corners an infinite extent apart
+               {0.001, {1.7e308, 1, 1}}};
     for (const Bad& c : bad) {
         NodeBucket b;
         b.setup(0.001, {0, 0, 0}, {1, 1, 1});

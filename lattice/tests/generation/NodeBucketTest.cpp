@@ -359,6 +359,7 @@ TEST(NodeBucketArchive, damagedGeometryIsRefusedAndTheSpaceKept) {
         {"totalDisagrees", celltest::geometryRecord(0.25, {0, 0, 0}, 4, 4, 4, 65)},
         {"totalWrapsAround", celltest::geometryRecord(0.25, {0, 0, 0}, 65536, 65536, 1, 0)},
         {"tooManyCells", celltest::geometryRecord(0.25, {0, 0, 0}, 2048, 1024, 1024, 2147483648u)},
+        {"moreCellsThanTheNodesJustify", celltest::geometryRecord(0.25, {0, 0, 0}, 64, 64, 64, 262144)},
         {"zeroCellSize", celltest::geometryRecord(0.0, {0, 0, 0}, 4, 4, 4, 64)},
         {"nanCellSize", celltest::geometryRecord(std::nan(""), {0, 0, 0}, 4, 4, 4, 64)},
         {"infiniteOrigin", celltest::geometryRecord(0.25, {0, inf, 0}, 4, 4, 4, 64)},
