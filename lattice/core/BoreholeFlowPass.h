@@ -11,16 +11,17 @@ namespace morvellattice {
 class Clust;
 class FluidBHContainer;
 class FluidBHNode;
-class IBoreholeFlowServices;
+class Lattice;
 class ModelData;
 
 struct BoreholeFlowPass {
-    BoreholeFlowPass(const ModelData& m, IBoreholeFlowServices& s) : model(m), services(s) {}
+    BoreholeFlowPass(const ModelData& m, Lattice& l) : model(m), lattice(l) {}
 
     const ModelData& model;
-    IBoreholeFlowServices& services;
+    Lattice& lattice;
     FluidBHContainer* container = nullptr;
     bool fieldUnits = false;
+    double fluidDensity = 0.0;                // kg/m3, the fluid network's current fluid
     double headHeight = 0.0;                  // m, z of the well's head node
     double headPressure = 0.0;                // Pa, the well's constant pressure (0 without)
     FluidBHNode* current = nullptr;           // the node the next cluster location joins

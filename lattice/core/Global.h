@@ -28,6 +28,7 @@
 #include "generation/Grid.h"
 
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <atomic>
 #include <limits>
@@ -53,7 +54,7 @@ class RegionContainer;
 class SBLattice;
 struct ResolutionSpecification;
 class Clust;
-class IBoreholeFlowServices;
+class ISpring;
 class SpringML;
 class Spring; // Carter leak-off block
 struct BoreholeFlowPass;
@@ -295,14 +296,16 @@ public:
     // ---- Borehole flow set-up (core/GlobalBoreholes.cpp) ----
     // Turns every injecting borehole of the model (radius not 0, and a
     // pressure, a rate or a schedule) into a flow borehole of the borehole
-    // network, which is created on first need from the current fluid's
-    // density and the model's proppant settings: a head node at the first
-    // segment's start and a node at every cluster location along the
-    // segments (a tunnel segment's shot stations, an open hole's midpoint,
-    // the cluster origins). Clusters with too few fluid elements are named
-    // in one warning through the output; set-up goes on. Returns the
-    // network, null when no borehole qualifies. Exception for a null model.
-    FluidBHContainer* setupBoreholes(ModelData* model, IBoreholeFlowServices& services);
+    // network, which is created on first need from the density of the fluid
+    // network's current fluid and the model's proppant settings: a head node
+    // at the first segment's start and a node at every cluster location
+    // along the segments (a tunnel segment's shot stations, an open hole's
+    // midpoint, the cluster origins), each bound to the lattice's cluster
+    // there (Lattice::findCluster). Clusters with too few fluid elements are
+    // named in one warning through the output; set-up goes on. Returns the
+    // network, null when no borehole qualifies. Exception for a null model,
+    // and when a well qualifies without lattice or fluid network.
+    FluidBHContainer* setupBoreholes(ModelData* model);
     // Attaches the cluster containing point (m, model frame) to the pass's
     // current node with initial pressure (head height - z) x gravity x
     // fluid density + head pressure - the reference stress; a point in no
@@ -312,19 +315,22 @@ public:
     // a segment (it becomes the current node); at exactly the current node's
     // position the current node is bound instead, unless it already has a
     // cluster (then true at once). Marks the cluster's fluid elements, once
-    // per pass. True when the cluster has enough fluid elements: more than
-    // 10 crossing springs for kinds 1 and 2, at least 3 inside fluid joints
-    // otherwise.
+    // per pass: a second location in the same cluster does not register its
+    // joints twice. True when the cluster has enough fluid elements: more
+    // than 10 crossing springs for kinds 1 and 2, an inside count of at
+    // least 3 otherwise.
     bool attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster, double pressure);
-    // For a cluster of kind 0: every spring of elements with a fluid joint
-    // registers it with the cluster (crossing list with crossing) and gives
-    // it its starting values (aperture factor 1, pressure, active), and both
-    // end nodes are marked (under their locks) and linked to the cluster;
-    // with state.keepClusterSprings every spring becomes unbreakable.
-    // Exception for a null spring or an end node outside the lattice,
-    // raised before anything changes.
-    void markClusterFluidNodes(double pressure, Clust& cluster, const std::vector<SpringML*>& elements,
-                               bool crossing, IBoreholeFlowServices& services);
+    // For a cluster of kind 0: every spring of elements (the cluster's
+    // inside list, or its crossing list with crossing) that has a fluid
+    // joint registers the joint with the cluster (Clust::addFJointIn, which
+    // updates the inside count, or Clust::addFJointInOut) and gives it its
+    // starting values: saturation 1, pressure (Pa), pressure free, injection
+    // rate 0; both end nodes are marked (under their locks) and linked to
+    // the cluster. With state.keepClusterSprings every spring of the list
+    // becomes unbreakable. Clusters of kinds 1 and 2 are left alone.
+    // Exception for a spring that is not a lattice spring or names an end
+    // node outside the lattice, raised before anything changes.
+    void markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing);
 
     // ---- Carrying a model over onto a new lattice (core/GlobalNeighbours.cpp) ----
     // Adaptive resolution and the initial-state replay build this model
@@ -400,10 +406,15 @@ public:
     QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
     // initialize with a stage report (may be null; core/InitializationReport.h).
-    // Steps and conversions: core/GlobalInitialize.cpp. A cancel from the
-    // interface ends it with InterruptException "Cancel by user"; every
-    // other failure is an Exception (StageUnavailable for a stage whose
-    // subsystem is not in this build). Success is the null text only.
+    // Steps and conversions: core/GlobalInitialize.cpp. A cancel seen
+    // before the lattice is created, or once its springs exist, returns the
+    // null text at once and leaves the model as far as it got (no lattice;
+    // a lattice without joint sets, spring set-up, fluid network or stages)
+    // with its exclusion regions and the wait notice up: the caller knows
+    // its cancel and resets the model. A cancel inside a generation stage
+    // ends it with InterruptException "Cancel by user". Every other failure
+    // is an Exception (StageUnavailable for a stage whose subsystem is not
+    // in this build).
     QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
                        InitializationReport* report);

@@ -7,10 +7,13 @@
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
-#include "fluid/IBoreholeFlowServices.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/FluidTable.h"
 #include "model/ModelData.h"
 #include "model/PerfTunnelDesign.h"
 #include "model/UnitFactors.h"
@@ -19,8 +22,9 @@
 #include "morvel/IKernelOutput.h"
 
 #include <QLocale>
+#include <memory>
 #include <stdexcept>
-#include <utility>
+#include <vector>
 
 namespace morvellattice {
 
@@ -40,11 +44,11 @@ QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPoi
 
 } // namespace
 
-FluidBHContainer* Global::setupBoreholes(ModelData* model, IBoreholeFlowServices& services) {
+FluidBHContainer* Global::setupBoreholes(ModelData* model) {
     if (!model) throw Exception("The borehole flow set-up needs a model description");
     const bool field = model->useFieldUnits;
-    BoreholeFlowPass pass(*model, services);
-    pass.fieldUnits = field;
+    Lattice* lattice = L();
+    std::unique_ptr<BoreholeFlowPass> pass;
 
     // A model position of the well (in the model's length unit) in metres,
     // in the model frame.
@@ -61,26 +65,35 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model, IBoreholeFlowServices
         const bool scheduled = !well.injectionRates.empty();
         if (radius == 0.0 || !(pressure != 0.0 || rate != 0.0 || scheduled)) continue;
 
+        if (!pass) {
+            // What every qualifying well needs, checked before anything is built.
+            if (!lattice) throw Exception("The borehole flow set-up of well %1 needs the lattice", well.name);
+            if (!fluidNetwork())
+                throw Exception("The borehole flow set-up of well %1 needs the fluid network", well.name);
+            pass = std::make_unique<BoreholeFlowPass>(*model, *lattice);
+            pass->fieldUnits = field;
+            pass->fluidDensity = fluidNetwork()->fluidTable_.current().density;
+        }
         if (!boreholeNetwork_) {
-            auto network = std::make_unique<FluidBHContainer>(services.currentFluidDensity());
+            auto network = std::make_unique<FluidBHContainer>(pass->fluidDensity);
             network->setup(*model);
             adoptBoreholeNetwork(network.release());
         }
         FluidBHContainer& network = *boreholeNetwork_.get();
-        pass.container = &network;
+        pass->container = &network;
         network.addBorehole(well.name);
-        pass.current = nullptr;
+        pass->current = nullptr;
         if (well.segments.empty()) continue;
 
         const DVect3 head = modelPoint(well.segments.front().start, well, true);
-        pass.headHeight = head.z();
-        pass.headPressure = pressure;
+        pass->headHeight = head.z();
+        pass->headPressure = pressure;
         if (pressure != 0.0)
-            pass.current = network.createNode(field, head, true, well.name, pressure, 0.0, nullptr, nullptr);
+            pass->current = network.createNode(field, head, true, well.name, pressure, 0.0, nullptr, nullptr);
         else if (rate != 0.0)
-            pass.current = network.createNode(field, head, false, well.name, 0.0, rate, nullptr, nullptr);
+            pass->current = network.createNode(field, head, false, well.name, 0.0, rate, nullptr, nullptr);
         else
-            pass.current = network.createNode(field, head, false, well.name, 0.0, 0.0, &well.injectionRates, nullptr);
+            pass->current = network.createNode(field, head, false, well.name, 0.0, 0.0, &well.injectionRates, nullptr);
 
         for (const Segment& segment : well.segments) {
             switch (segment.type) {
@@ -88,15 +101,15 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model, IBoreholeFlowServices
                 // One location per shot station: its first tunnel's root (already in metres).
                 for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, field))
                     if (tunnel.type() == PerfTunnelGeo::FirstInPlane)
-                        addClusterNode(pass, modelPoint(tunnel.start(), well, false));
+                        addClusterNode(*pass, modelPoint(tunnel.start(), well, false));
                 break;
             case Segment::OpenHole:
-                addClusterNode(pass,
+                addClusterNode(*pass,
                                (modelPoint(segment.start, well, true) + modelPoint(segment.end, well, true)) * 0.5);
                 break;
             case Segment::ClusterSegment:
                 for (const ClusterSpecification& c : segment.clusters)
-                    addClusterNode(pass, modelPoint(DVect3(c.originEast, c.originNorth, c.originUp), well, true));
+                    addClusterNode(*pass, modelPoint(DVect3(c.originEast, c.originNorth, c.originUp), well, true));
                 break;
             default:
                 break;
@@ -104,17 +117,16 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model, IBoreholeFlowServices
         }
     }
 
-    if (!pass.underResourced.empty() && output_) {
+    if (pass && !pass->underResourced.empty() && output_) {
         QString text = QStringLiteral("Invalid number of fluid nodes inside clusters\n"
                                       "The following cluster(s) have less than 3 internal fluid nodes:\n");
-        for (const FluidBHNode* node : pass.underResourced) {
+        for (const FluidBHNode* node : pass->underResourced) {
             const Clust* cluster = node->getKey();
             if (!cluster) continue;
-            const DVect3 at = services.clusterPosition(*cluster, field);
-            text +=
-                QStringLiteral("Cluster %1 located at (%2,%3,%4) has %5 internal fluid node(s).\n")
-                    .arg(model->clusterLabel(services.printableIndex(*cluster), false), shortest(at.x()),
-                         shortest(at.y()), shortest(at.z()), QString::number(services.insideFluidJointCount(*cluster)));
+            const DVect3 at = cluster->getPosition(field);
+            text += QStringLiteral("Cluster %1 located at (%2,%3,%4) has %5 internal fluid node(s).\n")
+                        .arg(model->clusterLabel(cluster->getPrintableIndex(), false), shortest(at.x()),
+                             shortest(at.y()), shortest(at.z()), QString::number(cluster->globalFluidJointCount_));
         }
         text += QStringLiteral("\n\nNote that if you continue you may get spurious values for the cluster pressure.\n"
                                "We recommend to increase the cluster size or to create a domain with finer "
@@ -128,12 +140,13 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model, IBoreholeFlowServices
 }
 
 void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
-    Clust* cluster = pass.services.findCluster(point);
+    Clust* cluster = pass.lattice.findCluster(point);
     if (!cluster) return;
     const double reference =
         pass.model.overrideMinStressReference * (pass.fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal);
-    const double pressure = (pass.headHeight - point.z()) * state.gravity * pass.services.currentFluidDensity() +
-                            pass.headPressure - reference;
+    // p = (z_head - z) g rho + P - sigma_ref
+    const double pressure =
+        (pass.headHeight - point.z()) * state.gravity * pass.fluidDensity + pass.headPressure - reference;
     if (!attachClusterNode(pass, point, *cluster, pressure)) pass.underResourced.push_back(pass.current);
 }
 
@@ -141,11 +154,10 @@ bool Global::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clus
     FluidBHNode* current = pass.current;
     if (!pass.container || !current || !current->borehole())
         throw Exception("A cluster location needs the head node of its borehole");
-    IBoreholeFlowServices& services = pass.services;
 
     const DVect3& at = current->position_;
     if (point.x() != at.x() || point.y() != at.y() || point.z() != at.z()) {
-        FluidBHNode* node = pass.container->createNode(pass.fieldUnits, point, false, services.printableIndex(cluster),
+        FluidBHNode* node = pass.container->createNode(pass.fieldUnits, point, false, cluster.getPrintableIndex(),
                                                        pressure, 0.0, nullptr, &cluster);
         current->borehole()->addSegment(current, node);
         pass.current = node;
@@ -157,50 +169,62 @@ bool Global::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clus
 
     // A second location in the same cluster must not register its joints again.
     if (pass.marked.insert(&cluster).second) {
-        markClusterFluidNodes(pressure, cluster, services.clusterSprings(cluster, false), false, services);
-        markClusterFluidNodes(pressure, cluster, services.clusterSprings(cluster, true), true, services);
+        markClusterFluidNodes(pressure, cluster, cluster.springsIn_, false);
+        markClusterFluidNodes(pressure, cluster, cluster.springsIntersect_, true);
     }
 
-    if (fedThroughBoundary(services.clusterKind(cluster)))
-        return services.clusterSprings(cluster, true).size() >= minimumBoundarySprings;
-    return services.insideFluidJointCount(cluster) >= minimumInsideFluidJoints;
+    if (fedThroughBoundary(cluster.kind())) return size_t(cluster.springsIntersect_.size()) >= minimumBoundarySprings;
+    return cluster.globalFluidJointCount_ >= minimumInsideFluidJoints;
 }
 
-void Global::markClusterFluidNodes(double pressure, Clust& cluster, const std::vector<SpringML*>& elements,
-                                   bool crossing, IBoreholeFlowServices& services) {
-    if (fedThroughBoundary(services.clusterKind(cluster))) return;
+void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing) {
+    if (fedThroughBoundary(cluster.kind())) return;
 
-    // Resolve every end node first so that a bad list changes nothing.
-    std::vector<std::pair<Node*, Node*>> ends(elements.size(), {nullptr, nullptr});
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const SpringML* spring = elements[i];
-        if (!spring) throw Exception("Cluster %1 lists a null spring", services.printableIndex(cluster));
+    // Resolve every spring and end node first so that a bad list changes nothing.
+    struct Element {
+        SpringML* spring;
+        Node* ends[2];
+    };
+    std::vector<Element> resolved(size_t(elements.size()), Element{nullptr, {nullptr, nullptr}});
+    for (int i = 0; i < elements.size(); ++i) {
+        auto* spring = dynamic_cast<SpringML*>(elements[i]);
+        if (!spring)
+            throw Exception("Cluster %1 lists an element that is not a lattice spring", cluster.getPrintableIndex());
+        Element& e = resolved[size_t(i)];
+        e.spring = spring;
         if (!spring->getFluidElement()) continue;
         Lattice* lattice = L();
         if (!lattice)
-            throw Exception("Marking the fluid nodes of cluster %1 needs a lattice", services.printableIndex(cluster));
+            throw Exception("Marking the fluid nodes of cluster %1 needs a lattice", cluster.getPrintableIndex());
         try {
-            ends[i] = {&lattice->nodeAt(spring->end1_), &lattice->nodeAt(spring->end2_)};
+            e.ends[0] = &lattice->nodeAt(spring->end1_);
+            e.ends[1] = &lattice->nodeAt(spring->end2_);
         } catch (const std::out_of_range&) {
             throw Exception("Spring %1 of cluster %2 names an end node outside the lattice (%3, %4 of %5 nodes)",
-                            spring->id_, services.printableIndex(cluster), spring->end1_, spring->end2_,
+                            spring->id_, cluster.getPrintableIndex(), spring->end1_, spring->end2_,
                             lattice->nodeCount());
         }
     }
 
-    for (size_t i = 0; i < elements.size(); ++i) {
-        SpringML* spring = elements[i];
-        if (FJoint* joint = spring->getFluidElement()) {
-            services.registerFluidJoint(cluster, *joint, crossing);
-            services.setFluidJointValues(*joint, 1.0, pressure, 1, 0.0);
-            for (Node* node : {ends[i].first, ends[i].second}) {
+    for (const Element& e : resolved) {
+        if (FJoint* joint = e.spring->getFluidElement()) {
+            if (crossing)
+                cluster.addFJointInOut(*joint);
+            else
+                cluster.addFJointIn(*joint);
+            // The injection point starts saturated at the well's pressure.
+            joint->setSaturation(1.0);
+            joint->setInitialPressure(pressure);
+            joint->setPressureFree(true);
+            joint->setInjectionRate(0.0);
+            for (Node* node : e.ends) {
                 node->lock_.acquire();
                 node->mark_ = 1;
                 node->lock_.release();
                 node->boreholeLink_ = &cluster;
             }
         }
-        if (state.keepClusterSprings) spring->flags_ |= Spring::UNBREAKABLE;
+        if (state.keepClusterSprings) e.spring->flags_ |= Spring::UNBREAKABLE;
     }
 }
 

@@ -92,10 +92,6 @@ private:
     InitializationReport* report_;
 };
 
-void pollCancel() {
-    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
-}
-
 // (sigma - a) x f for the magnitude (first component) of each principal
 // stress; the smallest of the three.
 double lowestPrincipal(const DVect3& s1, const DVect3& s2, const DVect3& s3, double a, double f) {
@@ -186,7 +182,10 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     }
 
     clearPipeIndex();
-    pollCancel();
+    // A cancel leaves the model as far as it got (here without lattice) and
+    // answers null like a finished build: the facade sees its own cancel
+    // flag and resets the model. The wait notice stays up until then.
+    if (!facade::checkGuiEvents()) return QString();
 
     adoptLattice(new Lattice(output_));
     Lattice& lattice = *L();
@@ -241,7 +240,8 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     else if (regionsAdded)
         stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
 
-    pollCancel();
+    // Cancelled: a lattice without joint sets, spring set-up, fluid network or stages.
+    if (!facade::checkGuiEvents()) return QString();
 
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = state.modelMin;
@@ -282,7 +282,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         state.slurryViscosityEffect = p.slurryViscosityEffect;
         state.particleDiameter = p.particleDiameter * (fu ? metresPerInch : 0.001);
 
-        stage("Global::setupBoreholes", [&] { setupBoreholes(model, fluidnetwork::boreholeFlowServices(*this)); });
+        stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
         stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });

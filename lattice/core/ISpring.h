@@ -94,7 +94,8 @@ public:
     // A value of the spring's fluid element by kind code (0 without one or
     // for a kind above 7); apertureArgument is used by kind 1.
     virtual double fluidValue(bool imperial, const double& apertureArgument, int kind) const = 0;
-    // Name of the perforation cluster linked to an end node, else "None".
+    // The perforation cluster linked to the first end node that has one,
+    // by its printable key "w-s-c" (Clust::getPrintableIndex), else "None".
     virtual std::string boreholeName(const ILattice* lattice) const = 0;
     // Adds the fracture permeability to sum (may be null); true when the
     // spring has a fluid element.

@@ -418,6 +418,11 @@ public:
     void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
     // The first cluster whose centre equals point (m) exactly; null for none.
     Clust* findClusterAt(const DVect3& point) const;
+    // The cluster containing point (m, model frame): the one centred exactly
+    // there (findClusterAt), else the first in list order whose region
+    // holds it (Clust::isInside); null for none
+    // (generation/LatticeFindCluster.cpp).
+    Clust* findCluster(const DVect3& point) const;
     // The first borehole with that id takes rate and pressure (model units,
     // converted to SI); the flow borehole at the same list position, when
     // there is one, takes the rate on its head. Unknown id: nothing.
@@ -718,6 +723,11 @@ public:
     // when a cluster holds fluid joints and the fluid network gives no
     // element lookup.
     void updateClusterPressures();
+    // Every cluster's inside count := the number of its inside fluid joints
+    // owned here, summed over all processes in a split run (one
+    // MPI_Allreduce over the whole cluster list: collective, the same list
+    // on every process) (mechanics/ClusterFluidNodes.cpp).
+    void countClusterFluidNodes();
     // Every cluster's pressure drop := 0.
     void resetClusterPressureDrops();
     // Value (m2) of a stimulated-area history from the four layer sums

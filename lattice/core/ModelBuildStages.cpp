@@ -20,10 +20,7 @@ std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
 
 } // namespace
 
-namespace generation {
-
-
-} // namespace generation
+namespace generation {} // namespace generation
 
 namespace mechanics {
 
@@ -34,7 +31,7 @@ namespace mechanics {
 // removeLooseNodes: mechanics/LooseNodes.cpp; assignJointProperties:
 // mechanics/InSituStress.cpp; resetBulkModulus: mechanics/BulkModulus.cpp.
 // accumulateSpringGeometry: mechanics/CriticalTimeStep.cpp.
-void countClusterFluidNodes(Lattice&) { unavailable("Lattice::countClusterFluidNodes", subsystem); }
+// countClusterFluidNodes: mechanics/ClusterFluidNodes.cpp.
 // computeMatrixTimeStep: mechanics/MatrixFlow.cpp; initializeTemperatures,
 // applyTemperatureBoundaries, computeConductionTimeStep: mechanics/ThermalStep.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.
@@ -49,7 +46,6 @@ namespace fluidnetwork {
 // fluid initialisation) and currentFluidValue: fluid/FluidJointTables.cpp.
 void mapClusterFluidJoints(FluidJoint&) { unavailable("FluidJoint::mapClusterFluidJoints", subsystem); }
 void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pressure-drop weight", subsystem); }
-IBoreholeFlowServices& boreholeFlowServices(Global&) { unavailable("Clust borehole flow services", subsystem); }
 void setupStages(StageSetup&, Global&, ModelData&) { unavailable("StageSetup::setup", subsystem); }
 
 } // namespace fluidnetwork

@@ -24,7 +24,6 @@ namespace morvellattice {
 class FluidJoint;
 class Global;
 class HistContainer;
-class IBoreholeFlowServices;
 class Lattice;
 class ModelData;
 class NodeArray;
@@ -115,6 +114,7 @@ void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, S
 void resetBulkModulus(Lattice& lattice, Global& global);
 // Critical mechanical time step (s); 0 or less when it cannot be formed.
 double accumulateSpringGeometry(Lattice& lattice, Global& global);
+// Lattice::countClusterFluidNodes.
 void countClusterFluidNodes(Lattice& lattice);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
 void initializeTemperatures(Lattice& lattice);
@@ -143,8 +143,6 @@ void mapClusterFluidJoints(FluidJoint& network);
 // fluid value.
 double currentFluidValue(const FluidJoint& network);
 void scalePressureDropWeight(FluidJoint& network, double factor);
-// The clusters and fluid elements the borehole flow set-up works on.
-IBoreholeFlowServices& boreholeFlowServices(Global& global);
 void setupStages(StageSetup& stages, Global& global, ModelData& model);
 } // namespace fluidnetwork
 

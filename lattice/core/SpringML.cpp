@@ -4,9 +4,11 @@
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpringModel.h"
-#include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
+#include "fluid/Clust.h"
 #include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
 
 namespace morvellattice {
 
@@ -23,9 +25,7 @@ const void* SpringML::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
-DVect3 SpringML::location(bool imperial) const {
-    return imperial ? location_ * outunits::feetPerMetre : location_;
-}
+DVect3 SpringML::location(bool imperial) const { return imperial ? location_ * outunits::feetPerMetre : location_; }
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 
@@ -44,9 +44,10 @@ std::string SpringML::boreholeName(const ILattice* lattice) const {
     if (!lattice) throw Exception("ISpring::boreholeName needs the lattice");
     const INode* a = lattice->node(end1_);
     const INode* b = lattice->node(end2_);
-    const bool linked = (a && a->boreholeLink()) || (b && b->boreholeLink());
-    if (!linked) return "None";
-    notAvailable("ISpring::boreholeName of a spring at a perforation cluster");
+    const Clust* cluster = a ? a->boreholeLink() : nullptr;
+    if (!cluster && b) cluster = b->boreholeLink();
+    // The cluster's printable key stands for its name.
+    return cluster ? cluster->getPrintableIndex().toStdString() : std::string("None");
 }
 
 } // namespace morvellattice

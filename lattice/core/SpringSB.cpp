@@ -2,8 +2,8 @@
 
 #include "core/Lattice.h"
 #include "core/Node.h"
-#include "core/NotAvailable.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
 
 namespace morvellattice {
 
@@ -53,8 +53,9 @@ const void* SpringSB::boreholeLink() const {
 }
 
 std::string SpringSB::boreholeName(const ILattice*) const {
-    if (!boreholeLink()) return "None";
-    notAvailable("ISpring::boreholeName of a sub-lattice spring at a perforation cluster");
+    // The link is a main-lattice node's cluster; its printable key stands for its name.
+    const auto* cluster = static_cast<const Clust*>(boreholeLink());
+    return cluster ? cluster->getPrintableIndex().toStdString() : std::string("None");
 }
 
 } // namespace morvellattice

@@ -1,5 +1,4 @@
 target_sources(ostrel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/IBoreholeFlowServices.h
   ${CMAKE_CURRENT_LIST_DIR}/IFluidBorehole.h
   ${CMAKE_CURRENT_LIST_DIR}/IFluidBHNode.h
   ${CMAKE_CURRENT_LIST_DIR}/IFluidBHSegment.h

@@ -4,8 +4,15 @@
 #include "core/InitializationReport.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBHNode.h"
+#include "fluid/FluidBorehole.h"
 #include "generation/NodeBucket.h"
 #include "generation/Pbrick.h"
+#include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -35,12 +42,13 @@ namespace {
 class NoticeOutput : public morvel::IKernelOutput {
 public:
     void information(const QString&) override {}
-    void warning(const QString&) override {}
+    void warning(const QString& text) override { warnings << text; }
     void error(const QString&) override {}
     void progress(int, const QString&) override {}
     void waitNotice(const QString& text) override { notices << text; }
 
     QStringList notices;
+    QStringList warnings;
 };
 
 // Relative comparison; 1e-12 covers the rounding of one product chain.
@@ -393,13 +401,15 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
         const char* name;
         void (*setUp)(ModelData&);
         bool skipSubLattice;
-        QStringList reached; // run or waiting
+        QStringList mustRun; // their subsystems are in this build
+        QStringList mayWait; // reached, run or waiting for a subsystem still to come
         QStringList absent;  // not reached
     } cases[] = {
         {"voronoi",
          [](ModelData& m) { m.useVoronoi = true; },
          true,
          {"Lattice::addVoronoiSprings"},
+         {},
          {"Lattice::addLatticeSprings", "FluidJoint pressure-drop weight"}},
         {"fluid flow",
          [](ModelData& m) {
@@ -408,19 +418,22 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
              m.fluids[m.fluid.fluidType.toStdString()] = FluidProperty(); // the network's fluid
          },
          true,
-         {"Global::setupFluidNetwork", "Global::setupBoreholes", "Lattice::countClusterFluidNodes",
-          "Lattice::computeMatrixTimeStep", "FluidJoint::mapClusterFluidJoints", "FluidJoint current fluid value"},
+         {"Global::setupBoreholes", "Lattice::countClusterFluidNodes", "Lattice::computeMatrixTimeStep",
+          "FluidJoint current fluid value"},
+         {"Global::setupFluidNetwork", "FluidJoint::mapClusterFluidJoints"},
          {"Lattice::initializeTemperatures"}},
         {"thermal",
          [](ModelData& m) { m.thermalActive = true; },
          true,
          {"Lattice::initializeTemperatures", "Lattice::applyTemperatureBoundaries",
           "Lattice::computeConductionTimeStep"},
+         {},
          {"Global::setupFluidNetwork"}},
-        {"sub-lattice", [](ModelData& m) { m.subgridActive = true; }, false, {"SBLattice::create"}, {}},
+        {"sub-lattice", [](ModelData& m) { m.subgridActive = true; }, false, {}, {"SBLattice::create"}, {}},
         {"sub-lattice skipped",
          [](ModelData& m) { m.subgridActive = true; },
          true,
+         {},
          {},
          {"SBLattice::create", "Lattice::setupCalibrationMode", "Lattice::addSeamSprings",
           "Lattice::addVarResSprings"}},
@@ -435,7 +448,9 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
         global = std::make_unique<Global>(&out);
         const std::string message = initializeAsFarAsPossible(c.skipSubLattice);
 
-        for (const QString& stage : c.reached)
+        for (const QString& stage : c.mustRun)
+            EXPECT_TRUE(ran(stage)) << qPrintable(stage);
+        for (const QString& stage : c.mayWait)
             EXPECT_TRUE(appears(stage)) << qPrintable(stage);
         for (const QString& stage : c.absent)
             EXPECT_FALSE(appears(stage)) << qPrintable(stage);
@@ -487,29 +502,135 @@ TEST_F(ModelInitialisation, aRealFailureEndsTheBuildEvenWhenMissingStagesAreSkip
     EXPECT_EQ(QStringList({"Global::copyRunParameters", "Global::buildMaterialTable"}), report.ranStages());
 }
 
-TEST_F(ModelInitialisation, aCancelEndsTheBuildWithCancelByUser) {
+namespace {
+
+const InitializationReport* watchedReport = nullptr;
+
+// Cancels once the report's last stage is the last spring pass of the cube
+// (no Voronoi, no seams, no regions): the check after the spring passes.
+bool cancelAfterSpringPasses() {
+    return !(watchedReport && !watchedReport->stages.empty() &&
+             watchedReport->stages.back().name == "Lattice::addVariableResolutionRegions");
+}
+
+} // namespace
+
+TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItGot) {
     struct Case {
+        const char* name;
         bool (*check)();
         bool latticeExists;
     } cases[] = {
-        {[] { return false; }, false}, // at the first check, before the lattice
-        {[] { return !Global::instance() || !Global::instance()->L(); }, true}, // once nodes are being made
+        {"before the lattice", [] { return false; }, false},
+        {"after the spring passes", cancelAfterSpringPasses, true},
     };
+    watchedReport = &report;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "lattice exists " << c.latticeExists);
+        SCOPED_TRACE(c.name);
         facade::installEventCheck(c.check);
         global.reset();
         report.stages.clear();
+        out.notices.clear();
         global = std::make_unique<Global>(&out);
-        try {
-            global->initialize(&model, false, dir.path(), {}, true, &report);
-            FAIL() << "a cancelled initialisation reported success";
-        } catch (const InterruptException& e) {
-            EXPECT_EQ(0, std::strncmp("Cancel by user", e.what(), 14)) << e.what();
+        QString result = QStringLiteral("not returned");
+        EXPECT_NO_THROW(result = global->initialize(&model, false, dir.path(), {}, true, &report));
+        EXPECT_TRUE(result.isNull());
+
+        ASSERT_EQ(c.latticeExists, global->L() != nullptr);
+        if (c.latticeExists) {
+            EXPECT_GT(global->L()->springs_.size(), 0u);
+            EXPECT_TRUE(ran("Lattice::addLatticeSprings"));
+            EXPECT_NE(nullptr, global->excludes()) << "the exclusion regions stay until the model is destroyed";
         }
-        EXPECT_EQ(c.latticeExists, global->L() != nullptr);
         EXPECT_FALSE(appears("Lattice::applyJointSetsToSprings")) << "the build went on after the cancel";
+        EXPECT_EQ(nullptr, global->fluidNetwork());
+        EXPECT_EQ(QStringList({"Please wait, initializing model"}), out.notices) << "the notice is not hidden";
     }
+    watchedReport = nullptr;
+}
+
+// ---- Wells and clusters with fluid flow ----
+
+TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithFluidFlow) {
+    // One well down the middle of the cube with two clusters of one stage.
+    // A horizontal joint at z = -0.4 cuts the vertical springs around the
+    // upper cluster, whose fluid joints it gets; the lower cluster holds no
+    // joint and is named in the warning.
+    model.fluidFlowOption = true;
+    FluidProperty water;
+    water.density = 1000.0;
+    water.viscosity = 0.001;
+    model.fluids["Water"] = water;
+    model.fluid.fluidType = "Water";
+    JointSetDFN joint;
+    joint.referencePoint = DVect3(-1.5, -1.0, -0.4);
+    joint.triangles.push_back({DVect3(0.5, -1.0, -0.4), DVect3(-0.5, 2.0, -0.4)});
+    model.jointSets.push_back(new JointSetDFN(joint));
+
+    HfBorehole well;
+    well.name = "W1";
+    well.radius = 0.1;
+    well.pipingRate = 1e6; // Pa
+    Segment segment;
+    segment.type = Segment::ClusterSegment;
+    segment.start = DVect3(-0.5, 0.0, 0.0);
+    segment.end = DVect3(-0.5, 0.0, -1.0);
+    for (double z : {-0.5, -0.9}) {
+        ClusterSpecification c;
+        c.originEast = -0.5;
+        c.originUp = z;
+        c.radius = 0.35;
+        c.stageName = "Stage 1";
+        segment.clusters.push_back(c);
+    }
+    well.segments.push_back(segment);
+    model.boreholes.push_back(well);
+
+    const std::string message = initializeAsFarAsPossible();
+    EXPECT_EQ(incomplete(report.waitingStages()), message);
+    for (const char* stage : {"Lattice::markClusterNodesAndSprings", "Global::setupBoreholes",
+                              "Lattice::countClusterFluidNodes", "FluidJoint current fluid value"})
+        EXPECT_TRUE(ran(stage)) << stage;
+
+    const Lattice& lattice = *global->L();
+    ASSERT_EQ(2u, lattice.clusters().size());
+    Clust& upper = *lattice.clusters()[0];
+    Clust& lower = *lattice.clusters()[1];
+    FluidBHContainer* network = global->boreholeNetwork();
+    ASSERT_NE(nullptr, network);
+    ASSERT_EQ(1, network->getNumberBoreholes());
+    const FluidBorehole& bore = network->borehole(0);
+    ASSERT_EQ(3, bore.nodeCount());
+    EXPECT_EQ(nullptr, bore.node(0).getKey());
+    EXPECT_EQ(&upper, bore.node(1).getKey());
+    EXPECT_EQ(&lower, bore.node(2).getKey());
+    EXPECT_EQ("1-1-1", bore.node(1).name_);
+
+    // The upper cluster's inside springs cut by the joint are its fluid
+    // joints, saturated at the well's pressure at their depth.
+    int cut = 0;
+    for (const ISpring* s : upper.springsIn())
+        if (static_cast<const SpringML*>(s)->getFluidElement()) ++cut;
+    EXPECT_GE(cut, 3);
+    EXPECT_EQ(cut, upper.fJointsIn().size());
+    EXPECT_EQ(cut, upper.globalFluidJointCount_);
+    EXPECT_EQ(0, lower.globalFluidJointCount_);
+    const double p = 0.5 * global->state.gravity * 1000.0 + 1e6;
+    for (const IFJoint* reader : upper.fJointsIn()) {
+        const FJoint& j = *static_cast<const FJoint*>(reader);
+        EXPECT_EQ(1.0, j.saturation_);
+        EXPECT_DOUBLE_EQ(p, j.pressure_);
+        EXPECT_EQ(&upper, lattice.nodeAt(j.spring_->end1_).boreholeLink_);
+    }
+
+    ASSERT_EQ(1, out.warnings.size());
+    EXPECT_EQ(QStringLiteral("Invalid number of fluid nodes inside clusters\n"
+                             "The following cluster(s) have less than 3 internal fluid nodes:\n"
+                             "Cluster W1-Stage 1-1-2 located at (-0.5,0,-0.9) has 0 internal fluid node(s).\n"
+                             "\n\nNote that if you continue you may get spurious values for the cluster pressure.\n"
+                             "We recommend to increase the cluster size or to create a domain with finer resolution "
+                             "around the borehole and clusters.\n"),
+              out.warnings[0]);
 }
 
 // ---- Segment resolution domains ----

@@ -8,6 +8,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
+#include "fluid/Clust.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/BlockMemory.h"
@@ -125,9 +126,9 @@ TEST(SpringType, typeCodesAndConversions) {
         const Spring* spring;
         uint32_t type;
         const char* typeName;
-        const void* asSpring;     // answer for 0x4AA110BD
-        const void* asData;       // answer for 0x4BB110BD
-        const void* asOwn;        // answer for the class's own code
+        const void* asSpring; // answer for 0x4AA110BD
+        const void* asData;   // answer for 0x4BB110BD
+        const void* asOwn;    // answer for the class's own code
     };
     const Case cases[] = {
         {"SpringML", ml.get(), 0x4E5D0BBD, "SpringML", nullptr, mlData, ml.get()},
@@ -157,7 +158,8 @@ TEST(SpringFlags, flagReadersAnswerTheirBits) {
         bool expected;
     };
     const Case cases[] = {
-        {"initial crack", Spring::INITIAL_CRACK_PROPAGATION, [](const SpringML& s) { return s.isInitialCrack(); }, true},
+        {"initial crack", Spring::INITIAL_CRACK_PROPAGATION, [](const SpringML& s) { return s.isInitialCrack(); },
+         true},
         {"flag 0x100000", Spring::FLAG_100000, [](const SpringML& s) { return s.hasFlag100000(); }, true},
         {"exclude from sub-lattice", Spring::EXCLUDE_FROM_SUB_LATTICE,
          [](const SpringML& s) { return s.isExcludedFromSubLattice(); }, true},
@@ -169,8 +171,7 @@ TEST(SpringFlags, flagReadersAnswerTheirBits) {
          [](const SpringML& s) { return s.isSkippedOrInactive(); }, true},
         {"neither skip nor inactive", ~uint32_t(Spring::SKIP_MECH | Spring::INACTIVE),
          [](const SpringML& s) { return s.isSkippedOrInactive(); }, false},
-        {"not unbreakable", ~uint32_t(Spring::UNBREAKABLE), [](const SpringML& s) { return s.isUnbreakable(); },
-         false},
+        {"not unbreakable", ~uint32_t(Spring::UNBREAKABLE), [](const SpringML& s) { return s.isUnbreakable(); }, false},
     };
     std::unique_ptr<SpringML> s(new SpringML);
     for (const Case& c : cases) {
@@ -333,19 +334,45 @@ TEST(SpringShear, shearDisplacementUsesTheJointNormalOrTheEndNodeDirection) {
     EXPECT_THROW(s->shearDisplacement(false, a.get(), nullptr), Exception);
 }
 
-TEST(SpringBorehole, boreholeNameIsNoneWithoutLinkedEndNodes) {
+namespace {
+
+// A cluster of model with the printable key of (well, segment, cluster), 0-based.
+Clust& keyedCluster(Lattice& lattice, int32_t well, int32_t segment, int32_t cluster) {
+    Clust& c = *lattice.addCluster(nullptr, DVect3(), 0.5, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
+                                   Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    c.wellIndex_ = well;
+    c.segmentIndex_ = segment;
+    c.clusterIndex_ = cluster;
+    return c;
+}
+
+} // namespace
+
+TEST(SpringBorehole, boreholeNameIsTheKeyOfTheFirstLinkedEndNodesCluster) {
     ModelWithNodes model({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
+    Clust& first = keyedCluster(*model.lattice, 0, 2, 0);
+    Clust& second = keyedCluster(*model.lattice, 1, 0, 11);
     std::unique_ptr<SpringML> s(new SpringML);
     s->end1_ = 0;
     s->end2_ = 1;
-    EXPECT_EQ("None", s->boreholeName(model.lattice));
-
-    // A linked end node needs the cluster's name, which is not available yet:
-    // the spring must not answer "None" for it.
-    int cluster = 0;
-    model.lattice->nodes_[1]->boreholeLink_ = reinterpret_cast<Clust*>(&cluster);
-    EXPECT_THROW(s->boreholeName(model.lattice), Exception);
-    model.lattice->nodes_[1]->boreholeLink_ = nullptr;
+    Node& a = *model.lattice->nodes_[0];
+    Node& b = *model.lattice->nodes_[1];
+    struct Case {
+        Clust* end1;
+        Clust* end2;
+        const char* name;
+    } cases[] = {
+        {nullptr, nullptr, "None"},
+        {&first, nullptr, "1-3-1"},
+        {nullptr, &second, "2-1-12"},
+        {&first, &second, "1-3-1"},
+    };
+    for (const Case& c : cases) {
+        a.boreholeLink_ = c.end1;
+        b.boreholeLink_ = c.end2;
+        EXPECT_EQ(c.name, s->boreholeName(model.lattice)) << c.name;
+    }
+    EXPECT_THROW(s->boreholeName(nullptr), Exception);
 }
 
 TEST(SpringSubLattice, unlinkedSubLatticeSpringReadsEmpty) {
@@ -378,13 +405,18 @@ TEST(SpringSubLattice, linksToNearestMainSpringsAreReadThroughTheModel) {
     EXPECT_EQ(nullptr, s->boreholeLink());
     EXPECT_FALSE(s->hasActiveLinkedNode());
 
-    int first = 0, second = 0;
-    model.lattice->nodes_[2]->boreholeLink_ = reinterpret_cast<Clust*>(&first);
-    model.lattice->nodes_[1]->boreholeLink_ = reinterpret_cast<Clust*>(&second);
+    EXPECT_EQ("None", s->boreholeName(nullptr));
+
+    Clust& first = keyedCluster(*model.lattice, 0, 0, 0);
+    Clust& second = keyedCluster(*model.lattice, 0, 0, 1);
+    model.lattice->nodes_[2]->boreholeLink_ = &first;
+    model.lattice->nodes_[1]->boreholeLink_ = &second;
     // First end before second, nearest spring first.
     EXPECT_EQ(static_cast<const void*>(&second), s->boreholeLink());
+    EXPECT_EQ("1-1-2", s->boreholeName(nullptr));
     model.lattice->nodes_[1]->boreholeLink_ = nullptr;
     EXPECT_EQ(static_cast<const void*>(&first), s->boreholeLink());
+    EXPECT_EQ("1-1-1", s->boreholeName(nullptr));
     model.lattice->nodes_[2]->boreholeLink_ = nullptr;
 
     model.lattice->nodes_[2]->mark_ = 1;

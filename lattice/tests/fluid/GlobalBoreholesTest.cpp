@@ -2,11 +2,13 @@
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
-#include "fluid/IBoreholeFlowServices.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -14,77 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 using namespace morvellattice;
 
 namespace {
-
-// Stand-ins for the lattice's clusters and the fluid network's joints. The
-// set-up handles them only as pointers and through the services, so the
-// fakes travel as Clust* and FJoint* and are cast back here.
-struct FakeJoint {
-    double apertureFactor = -1.0;
-    double pressure = 0.0;
-    int active = 0;
-    double value = -1.0;
-};
-
-struct FakeCluster {
-    DVect3 centre;
-    double radius = 0.5;
-    int32_t kind = 0;
-    QString index;
-    std::vector<SpringML*> inside, crossing;
-    std::vector<FakeJoint*> insideJoints, crossingJoints; // as registered
-    int32_t insideCount = 0;
-};
-
-Clust* asClust(FakeCluster& c) { return reinterpret_cast<Clust*>(&c); }
-FakeCluster& fake(const Clust& c) { return reinterpret_cast<FakeCluster&>(const_cast<Clust&>(c)); }
-FakeJoint& fake(FJoint& j) { return reinterpret_cast<FakeJoint&>(j); }
-
-class FakeServices : public IBoreholeFlowServices {
-public:
-    Clust* findCluster(const DVect3& point) const override {
-        for (const auto& c : clusters)
-            if ((point - c->centre).mag() <= c->radius) return asClust(*c);
-        return nullptr;
-    }
-    int32_t clusterKind(const Clust& c) const override { return fake(c).kind; }
-    std::vector<SpringML*> clusterSprings(const Clust& c, bool crossing) const override {
-        return crossing ? fake(c).crossing : fake(c).inside;
-    }
-    void registerFluidJoint(Clust& c, FJoint& joint, bool crossing) override {
-        FakeCluster& f = fake(c);
-        if (crossing) {
-            f.crossingJoints.push_back(&fake(joint));
-        } else {
-            f.insideJoints.push_back(&fake(joint));
-            f.insideCount = int32_t(f.insideJoints.size());
-        }
-    }
-    int32_t insideFluidJointCount(const Clust& c) const override { return fake(c).insideCount; }
-    QString printableIndex(const Clust& c) const override { return fake(c).index; }
-    DVect3 clusterPosition(const Clust& c, bool fieldUnits) const override {
-        return fieldUnits ? fake(c).centre * 3.280839895013123 : fake(c).centre;
-    }
-    void setFluidJointValues(FJoint& joint, double apertureFactor, double pressure, uint8_t active,
-                             double value) override {
-        FakeJoint& j = fake(joint);
-        j.apertureFactor = apertureFactor;
-        j.pressure = pressure;
-        j.active = active;
-        j.value = value;
-    }
-    double currentFluidDensity() const override { return density; }
-
-    double density = 1000.0;
-    std::vector<std::unique_ptr<FakeCluster>> clusters;
-    std::vector<std::unique_ptr<FakeJoint>> joints;
-};
 
 class RecordingOutput : public morvel::IKernelOutput {
 public:
@@ -126,59 +63,78 @@ protected:
     BoreholeFlowSetup() {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
+        network = new FluidJoint;
+        global.adoptFluidNetwork(network);
         global.state.gravity = 9.81;
         model.overrideMinStressReference = 1.0; // MPa
+        FluidProperty water;
+        water.density = 1000.0;
+        water.viscosity = 0.001;
+        model.fluids["Water"] = water;
+        model.fluid.fluidType = "Water";
+        network->buildFluidTable(model);
     }
 
-    // A spring between two new nodes, with a fluid joint when wet.
+    // A spring between two new nodes, with a fluid joint when wet. The joint
+    // starts dry, at a pressure of its own, held and injected into, so that
+    // the cluster's start values show.
     SpringML* spring(bool wet) {
         lattice->nodes_.push_back(new Node);
         lattice->nodes_.push_back(new Node);
         auto* s = new SpringML;
-        s->id_ = lattice->springCount();
+        s->id_ = lattice->springCount() + 1;
         s->end1_ = lattice->nodeCount() - 2;
         s->end2_ = lattice->nodeCount() - 1;
         if (wet) {
-            services.joints.push_back(std::make_unique<FakeJoint>());
-            s->setFluidElement(reinterpret_cast<FJoint*>(services.joints.back().get()));
+            auto* j = new FJoint(network->nextFJointSeq());
+            network->fjoints_.push_back(j);
+            j->spring_ = s;
+            s->setFluidElement(j);
+            j->pressure_ = -7.0;
+            j->pressureFree_ = false;
+            j->injectionRate_ = 5.0;
         }
         lattice->springs_.push_back(s);
         return s;
     }
 
-    FakeCluster& cluster(const QString& index, const DVect3& centre, int32_t kind, int wetInside, int dryInside = 0,
-                         int wetCrossing = 0) {
-        auto c = std::make_unique<FakeCluster>();
-        c->index = index;
-        c->centre = centre;
-        c->kind = kind;
+    // A spherical cluster with its printable key "w-s-c" (1-based) and the
+    // springs it claimed.
+    Clust& cluster(int well, int segment, int index, const DVect3& centre, int32_t kind, int wetInside,
+                   int dryInside = 0, int wetCrossing = 0) {
+        Clust& c = *lattice->addCluster(nullptr, centre, 0.5, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0, kind,
+                                        0, DVect3(), DVect3(), QString());
+        c.wellIndex_ = well - 1;
+        c.segmentIndex_ = segment - 1;
+        c.clusterIndex_ = index - 1;
         for (int i = 0; i < wetInside; ++i)
-            c->inside.push_back(spring(true));
+            c.claim(*spring(true), false);
         for (int i = 0; i < dryInside; ++i)
-            c->inside.push_back(spring(false));
+            c.claim(*spring(false), false);
         for (int i = 0; i < wetCrossing; ++i)
-            c->crossing.push_back(spring(true));
-        services.clusters.push_back(std::move(c));
-        return *services.clusters.back();
+            c.claim(*spring(true), true);
+        return c;
     }
 
+    static SpringML* springOf(ISpring* s) { return static_cast<SpringML*>(s); }
+    static FJoint* jointOf(IFJoint* j) { return static_cast<FJoint*>(j); }
     Node& end1(const SpringML* s) { return lattice->nodeAt(s->end1_); }
     Node& end2(const SpringML* s) { return lattice->nodeAt(s->end2_); }
 
     RecordingOutput output;
     Global global{&output};
     Lattice* lattice = nullptr;
-    FakeServices services;
+    FluidJoint* network = nullptr;
     ModelData model;
 };
 
 } // namespace
 
 TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
-    FakeCluster& a = cluster("1-1-1", {10, 0, -5}, 0, 3);
-    FakeCluster& b = cluster("1-1-3", {20, 0, -5}, 0, 3);
-    FakeCluster& c = cluster("1-2-1", {45, 0, -5}, 1, 0, 0, 11);
-    FakeCluster& d = cluster("4-1-1", {0, 0, -10}, 0, 3);
+    Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3);
+    Clust& b = cluster(1, 1, 3, {20, 0, -5}, Clust::ClusterRecord, 3);
+    Clust& c = cluster(1, 2, 1, {45, 0, -5}, Clust::OpenHole, 0, 0, 11);
+    Clust& d = cluster(4, 1, 1, {0, 0, -10}, Clust::ClusterRecord, 3);
 
     Segment openHole;
     openHole.type = Segment::OpenHole;
@@ -196,10 +152,11 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     };
     model.boreholes[1].radius = 0.0;
 
-    FluidBHContainer* network = global.setupBoreholes(&model, services);
+    FluidBHContainer* network = global.setupBoreholes(&model);
     ASSERT_NE(nullptr, network);
     EXPECT_EQ(network, global.boreholeNetwork());
     ASSERT_EQ(3, network->getNumberBoreholes());
+    EXPECT_DOUBLE_EQ(1000.0 * 9.8, network->hydrostaticGradient_) << "from the current fluid's density";
 
     const FluidBorehole& w1 = network->borehole(0);
     EXPECT_EQ("W1", w1.name());
@@ -214,16 +171,17 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     // p = (head z - z) g rho + P - reference stress
     const double p = 5.0 * 9.81 * 1000.0 + 2e6 - 1e6;
     struct Expect {
-        FakeCluster* cluster;
+        Clust* cluster;
         DVect3 position;
+        const char* name;
     };
-    const Expect along[] = {{&a, {10, 0, -5}}, {&b, {20, 0, -5}}, {&c, {45, 0, -5}}};
+    const Expect along[] = {{&a, {10, 0, -5}, "1-1-1"}, {&b, {20, 0, -5}, "1-1-3"}, {&c, {45, 0, -5}, "1-2-1"}};
     for (int i = 1; i < 4; ++i) {
         const FluidBHNode& n = w1.node(i);
         const Expect& e = along[i - 1];
-        EXPECT_EQ(asClust(*e.cluster), n.getKey()) << i;
+        EXPECT_EQ(e.cluster, n.getKey()) << i;
         EXPECT_EQ(e.position, n.position_) << i;
-        EXPECT_EQ(e.cluster->index, n.name_) << i;
+        EXPECT_EQ(e.name, n.name_) << i;
         EXPECT_TRUE(n.rateControlled_) << i;
         EXPECT_DOUBLE_EQ(p, n.pressure_) << i;
         EXPECT_EQ(&w1.node(i - 1), w1.segment(i - 1).node1_) << i;
@@ -236,7 +194,7 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     ASSERT_EQ(2, w4.nodeCount());
     EXPECT_TRUE(w4.node(0).rateControlled_);
     EXPECT_EQ(0.05, w4.node(0).fixedRate_);
-    EXPECT_EQ(asClust(d), w4.node(1).getKey());
+    EXPECT_EQ(&d, w4.node(1).getKey());
     EXPECT_DOUBLE_EQ(10.0 * 9.81 * 1000.0 - 1e6, w4.node(1).pressure_); // no head pressure
     EXPECT_EQ(5, w4.node(0).id_);
 
@@ -250,6 +208,18 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     EXPECT_EQ(7u, network->nodes_.size());
     EXPECT_EQ(4u, network->clusterNodes_.size());
     EXPECT_TRUE(output.warnings.empty());
+}
+
+TEST_F(BoreholeFlowSetup, aWellLocationFindsTheClusterCentredThereBeforeOneWhoseRegionHoldsIt) {
+    // An open hole around a cluster record: the record's own location must
+    // reach the record, a point off every centre the first region holding it.
+    Clust& hole = cluster(1, 1, 1, {10, 0, -5}, Clust::OpenHole, 0, 0, 11);
+    hole.radius_ = 5.0;
+    Clust& record = cluster(1, 2, 1, {12, 0, -5}, Clust::ClusterRecord, 3);
+    EXPECT_EQ(&record, lattice->findCluster({12, 0, -5}));
+    EXPECT_EQ(&hole, lattice->findCluster({12.5, 0, -5}));
+    EXPECT_EQ(&hole, lattice->findCluster({10, 0, -5}));
+    EXPECT_EQ(nullptr, lattice->findCluster({20, 0, -5}));
 }
 
 TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
@@ -266,7 +236,7 @@ TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
         model.boreholes = {well("W", c.pressure, c.rate, {})};
         model.boreholes[0].radius = c.radius;
         if (c.schedule) model.boreholes[0].injectionRates.resize(1);
-        FluidBHContainer* network = global.setupBoreholes(&model, services);
+        FluidBHContainer* network = global.setupBoreholes(&model);
         EXPECT_EQ(c.qualifies, network != nullptr) << c.radius << " " << c.pressure << " " << c.rate;
         if (network) {
             EXPECT_EQ(1, network->getNumberBoreholes());
@@ -277,62 +247,59 @@ TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
 
 TEST_F(BoreholeFlowSetup, clusterJointsGetTheirStartValuesAndTheirEndNodesTheCluster) {
     global.state.keepClusterSprings = true;
-    FakeCluster& a = cluster("1-1-1", {10, 0, -5}, 0, 3, 1, 2);
-    FakeCluster& hole = cluster("1-2-1", {40, 0, -5}, 1, 0, 0, 12);
+    Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
+    Clust& hole = cluster(1, 2, 1, {40, 0, -5}, Clust::OpenHole, 0, 0, 12);
     Segment openHole;
     openHole.type = Segment::OpenHole;
     openHole.start = {35, 0, -5};
     openHole.end = {45, 0, -5};
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}}), openHole})};
 
-    global.setupBoreholes(&model, services);
+    global.setupBoreholes(&model);
 
     const double p = 5.0 * 9.81 * 1000.0 + 2e6 - 1e6;
-    ASSERT_EQ(3u, a.insideJoints.size());
-    ASSERT_EQ(2u, a.crossingJoints.size());
-    EXPECT_EQ(3, a.insideCount);
+    ASSERT_EQ(3, a.fJointsIn().size());
+    ASSERT_EQ(2, a.fJointsInOut().size());
+    EXPECT_EQ(3, a.globalFluidJointCount_);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(reinterpret_cast<FakeJoint*>(a.inside[size_t(i)]->getFluidElement()), a.insideJoints[size_t(i)]);
-    for (const auto& joint : services.joints) {
-        const bool ofA =
-            std::find(a.insideJoints.begin(), a.insideJoints.end(), joint.get()) != a.insideJoints.end() ||
-            std::find(a.crossingJoints.begin(), a.crossingJoints.end(), joint.get()) != a.crossingJoints.end();
-        if (!ofA) {
-            EXPECT_EQ(0, joint->active) << "a joint of the open hole was touched";
-            continue;
-        }
-        EXPECT_EQ(1.0, joint->apertureFactor);
-        EXPECT_DOUBLE_EQ(p, joint->pressure);
-        EXPECT_EQ(1, joint->active);
-        EXPECT_EQ(0.0, joint->value);
+        EXPECT_EQ(springOf(a.springsIn()[i])->getFluidElement(), jointOf(a.fJointsIn()[i])) << i;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(springOf(a.springsIntersect()[i])->getFluidElement(), jointOf(a.fJointsInOut()[i])) << i;
+    for (IFJoint* reader : a.fJointsIn() + a.fJointsInOut()) {
+        const FJoint& j = *jointOf(reader);
+        EXPECT_EQ(1.0, j.saturation_);
+        EXPECT_DOUBLE_EQ(p, j.pressure_);
+        EXPECT_TRUE(j.pressureFree_);
+        EXPECT_EQ(0.0, j.injectionRate_);
     }
 
-    std::vector<SpringML*> all = a.inside;
-    all.insert(all.end(), a.crossing.begin(), a.crossing.end());
-    for (SpringML* s : all) {
+    for (ISpring* is : a.springsIn() + a.springsIntersect()) {
+        SpringML* s = springOf(is);
         EXPECT_TRUE(s->hasFlag(Spring::UNBREAKABLE));
         const bool wet = s->getFluidElement() != nullptr;
         for (Node* n : {&end1(s), &end2(s)}) {
             EXPECT_EQ(wet ? 1 : 0, n->mark_);
-            EXPECT_EQ(wet ? asClust(a) : nullptr, n->boreholeLink_);
+            EXPECT_EQ(wet ? &a : nullptr, n->boreholeLink_);
         }
     }
     // An open-hole cluster's springs are left to its own boundary handling.
-    for (SpringML* s : hole.crossing) {
+    for (ISpring* is : hole.springsIntersect()) {
+        SpringML* s = springOf(is);
         EXPECT_FALSE(s->hasFlag(Spring::UNBREAKABLE));
         EXPECT_EQ(0, end1(s).mark_);
         EXPECT_EQ(nullptr, end1(s).boreholeLink_);
+        EXPECT_FALSE(s->getFluidElement()->pressureFree_);
     }
-    EXPECT_TRUE(hole.crossingJoints.empty());
+    EXPECT_TRUE(hole.fJointsInOut().empty());
 }
 
 TEST_F(BoreholeFlowSetup, springsStayBreakableUnlessClusterSpringsArePreserved) {
-    FakeCluster& a = cluster("1-1-1", {10, 0, -5}, 0, 3, 1);
+    Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
-    global.setupBoreholes(&model, services);
-    for (SpringML* s : a.inside)
-        EXPECT_FALSE(s->hasFlag(Spring::UNBREAKABLE));
-    EXPECT_EQ(3, a.insideCount);
+    global.setupBoreholes(&model);
+    for (ISpring* s : a.springsIn())
+        EXPECT_FALSE(springOf(s)->hasFlag(Spring::UNBREAKABLE));
+    EXPECT_EQ(3, a.globalFluidJointCount_);
 }
 
 TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
@@ -347,11 +314,13 @@ TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
     };
     for (const Case& c : cases) {
         output.warnings.clear();
-        services.clusters.clear();
         global.adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
-        cluster("1-1-1", {10, 0, -5}, c.kind, c.wetInside, 0, c.wetCrossing);
+        // A fresh lattice for each case: its clusters are owned by it.
+        lattice = new Lattice(nullptr);
+        global.adoptLattice(lattice);
+        cluster(1, 1, 1, {10, 0, -5}, c.kind, c.wetInside, 0, c.wetCrossing);
         model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
-        global.setupBoreholes(&model, services);
+        global.setupBoreholes(&model);
         const QString line = QStringLiteral("has %1 internal fluid node(s)").arg(c.kind == 0 ? c.wetInside : 0);
         ASSERT_EQ(c.listed ? 1u : 0u, output.warnings.size()) << c.kind << " " << c.wetInside << " " << c.wetCrossing;
         if (c.listed) {
@@ -361,14 +330,14 @@ TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
 }
 
 TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
-    cluster("1-1-1", {12.5, 0.1, -5}, 0, 2);
-    cluster("1-1-2", {20, 0, -5}, 0, 3);
-    cluster("1-1-3", {30, 0, -7.25}, 0, 0);
-    Segment s = clusterSegment({{12.5, 0, -5}, {20, 0, -5}, {30, 0, -7.25}});
+    cluster(1, 1, 1, {12.5, 0.1, -5}, Clust::ClusterRecord, 2);
+    cluster(1, 1, 2, {20, 0, -5}, Clust::ClusterRecord, 3);
+    cluster(1, 1, 3, {30, 0, -7.25}, Clust::ClusterRecord, 0);
+    Segment s = clusterSegment({{12.5, 0.1, -5}, {20, 0, -5}, {30, 0, -7.25}});
     s.clusters[0].stageName = "S1";
     model.boreholes = {well("W1", 2e6, 0, {s})};
 
-    global.setupBoreholes(&model, services);
+    global.setupBoreholes(&model);
 
     ASSERT_EQ(1u, output.warnings.size());
     EXPECT_EQ(QStringLiteral("Invalid number of fluid nodes inside clusters\n"
@@ -382,22 +351,22 @@ TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
 }
 
 TEST_F(BoreholeFlowSetup, locationsInOneClusterShareItsJointsOnce) {
-    // The head stands inside the first cluster; a later location of another
-    // cluster falls twice into the second one at different points.
-    FakeCluster& first = cluster("1-1-1", {0, 0, 0}, 0, 3);
-    FakeCluster& second = cluster("1-1-2", {10, 0, -5}, 0, 3);
+    // The head stands at the first cluster; a later location falls twice
+    // into the second one, once at its centre and once off it.
+    Clust& first = cluster(1, 1, 1, {0, 0, 0}, Clust::ClusterRecord, 3);
+    Clust& second = cluster(1, 1, 2, {10, 0, -5}, Clust::ClusterRecord, 3);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{0, 0, 0}, {10, 0, -5}, {10.2, 0, -5}})})};
 
-    FluidBHContainer* network = global.setupBoreholes(&model, services);
+    FluidBHContainer* network = global.setupBoreholes(&model);
 
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(3, w1.nodeCount());
-    EXPECT_EQ(asClust(first), w1.node(0).getKey()); // the head itself is bound
-    EXPECT_EQ(asClust(second), w1.node(1).getKey());
-    EXPECT_EQ(asClust(second), w1.node(2).getKey());
-    EXPECT_EQ(3u, first.insideJoints.size());
-    EXPECT_EQ(3u, second.insideJoints.size());
-    EXPECT_EQ(3, second.insideCount);
+    EXPECT_EQ(&first, w1.node(0).getKey()); // the head itself is bound
+    EXPECT_EQ(&second, w1.node(1).getKey());
+    EXPECT_EQ(&second, w1.node(2).getKey());
+    EXPECT_EQ(3, first.fJointsIn().size());
+    EXPECT_EQ(3, second.fJointsIn().size());
+    EXPECT_EQ(3, second.globalFluidJointCount_);
     EXPECT_TRUE(output.warnings.empty());
 }
 
@@ -428,11 +397,14 @@ TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation
 
     const DVect3 expected[] = {
         {10 * ft, 0, -10 * ft}, {25 * ft, 0, -10 * ft}, {41 * ft, 0, -10 * ft}, {43 * ft, 0, -10 * ft}};
-    const int32_t kinds[] = {0, 1, 2, 2};
-    for (int i = 0; i < 4; ++i)
-        cluster(QStringLiteral("1-%1-1").arg(i + 1), expected[i], kinds[i], 3, 0, 11).radius = 0.2;
+    const int32_t kinds[] = {Clust::ClusterRecord, Clust::OpenHole, Clust::PerforationTunnel, Clust::PerforationTunnel};
+    std::vector<Clust*> clusters;
+    for (int i = 0; i < 4; ++i) {
+        clusters.push_back(&cluster(1, i + 1, 1, expected[i], kinds[i], 3, 0, 11));
+        clusters.back()->radius_ = 0.2;
+    }
 
-    FluidBHContainer* network = global.setupBoreholes(&model, services);
+    FluidBHContainer* network = global.setupBoreholes(&model);
 
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(5, w1.nodeCount());
@@ -443,26 +415,51 @@ TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation
         const DVect3 d = w1.node(i).position_ - expected[i - 1];
         EXPECT_NEAR(0.0, d.mag(), 1e-9) << i;
         EXPECT_NEAR(p, w1.node(i).pressure_, 1e-6) << i;
-        EXPECT_EQ(asClust(*services.clusters[size_t(i - 1)]), w1.node(i).getKey()) << i;
+        EXPECT_EQ(clusters[size_t(i - 1)], w1.node(i).getKey()) << i;
     }
 }
 
 TEST_F(BoreholeFlowSetup, refusesBadInputWithoutChangingClusters) {
-    EXPECT_THROW(global.setupBoreholes(nullptr, services), Exception);
+    EXPECT_THROW(global.setupBoreholes(nullptr), Exception);
 
-    FakeCluster& a = cluster("1-1-1", {10, 0, -5}, 0, 3);
-    a.inside[2]->end2_ = lattice->nodeCount() + 5; // names a node past the lattice
+    Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3);
+    springOf(a.springsIn_[2])->end2_ = lattice->nodeCount() + 5; // names a node past the lattice
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
     try {
-        global.setupBoreholes(&model, services);
+        global.setupBoreholes(&model);
         FAIL() << "a spring outside the lattice was accepted";
     } catch (const Exception& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("outside the lattice")) << e.what();
     }
-    EXPECT_TRUE(a.insideJoints.empty());
-    EXPECT_EQ(0, end1(a.inside[0]).mark_);
+    EXPECT_TRUE(a.fJointsIn().isEmpty());
+    EXPECT_EQ(0, end1(springOf(a.springsIn_[0])).mark_);
 
-    a.inside[2] = nullptr;
-    EXPECT_THROW(global.markClusterFluidNodes(1.0, *asClust(a), a.inside, false, services), Exception);
-    EXPECT_TRUE(a.insideJoints.empty());
+    a.springsIn_[2] = nullptr;
+    EXPECT_THROW(global.markClusterFluidNodes(1.0, a, a.springsIn_, false), Exception);
+    EXPECT_TRUE(a.fJointsIn().isEmpty());
+}
+
+TEST_F(BoreholeFlowSetup, aQualifyingWellNeedsTheLatticeAndTheFluidNetwork) {
+    model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
+    global.adoptFluidNetwork(static_cast<FluidJoint*>(nullptr));
+    EXPECT_THROW(global.setupBoreholes(&model), Exception);
+    EXPECT_EQ(nullptr, global.boreholeNetwork());
+    global.adoptLattice(static_cast<Lattice*>(nullptr));
+    EXPECT_THROW(global.setupBoreholes(&model), Exception);
+
+    model.boreholes[0].radius = 0.0; // nothing qualifies: nothing needed
+    EXPECT_EQ(nullptr, global.setupBoreholes(&model));
+}
+
+TEST_F(BoreholeFlowSetup, clusterFluidNodeCountsAreRecountedFromTheInsideJoints) {
+    Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
+    Clust& b = cluster(1, 1, 2, {20, 0, -5}, Clust::ClusterRecord, 0, 2);
+    model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}, {20, 0, -5}})})};
+    global.setupBoreholes(&model);
+    a.globalFluidJointCount_ = 99; // a stale count
+    b.globalFluidJointCount_ = 7;
+
+    lattice->countClusterFluidNodes();
+    EXPECT_EQ(3, a.globalFluidJointCount_) << "inside joints only, not the crossing ones";
+    EXPECT_EQ(0, b.globalFluidJointCount_);
 }

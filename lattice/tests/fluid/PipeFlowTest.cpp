@@ -73,28 +73,38 @@ TEST(PipeFlowLaw, apertureCapAppliesOnlyWithAPositiveLimit) {
 }
 
 TEST(PipeFlowLaw, slurryFactorFollowsTheChosenEffectAndNeverExceeds100) {
+    // Effect 2: 1 / (1 - a)^(2.5 n), a = c / cmax = 0.5.
+    const double packingRatioPower = std::pow(2.0, 2.5);
+    // Effect 1 with c = 0.2, cmax = 0.6 (packing 0.8 keeps c): a = 1/3,
+    // c / (1 - a) = 0.3, so root = 1 + 1.25 x 0.3 x 0.75 (e^(1.25 n) - 1) z
+    // = 1 + 0.28125 (e^(1.25 n) - 1) z.
+    //   n = 1: z = 1.
+    //   n = 0.5: h = 3 |q| / (L w^2) = 3e-4 / (0.5 x 1e-6) = 600,
+    //            z = exp(-0.001 x 0.5 x 600) = exp(-0.3).
+    const double newtonianLoad = std::pow(1.0 + 0.28125 * (std::exp(1.25) - 1.0), 2);
+    const double thinningLoad = std::pow(1.0 + 0.28125 * (std::exp(0.625) - 1.0) * std::exp(-0.3), 2);
     struct Case {
         int32_t effect;
         double c, cmax, packing, n, q, length, w;
         double expected;
     } cases[] = {
-        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 5.65685424949238},    // 1 / 0.5^2.5
-        {2, 0.3, 0.6, 1.0, 0.5, 0.0, 1.0, 1e-3, 2.378414230005442},   // 1 / 0.5^1.25
-        {2, 0.9, 0.6, 0.5, 1.0, 0.0, 1.0, 1e-3, 5.65685424949238},    // clamped to packing x cmax
-        {1, 0.2, 0.6, 0.8, 1.0, 1e-4, 0.5, 1e-3, 2.8913906203185387}, // n = 1: z = 1
-        {1, 0.2, 0.6, 0.8, 0.5, 1e-4, 0.5, 1e-3, 1.3945330635947535}, // shear thinning
-        {2, 0.5999999, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 100.0},         // capped
-        {2, 0.6, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 100.0},               // full pack: capped
-        {0, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},                 // off
-        {2, 0.0, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},                 // no proppant
-        {2, 0.3, 0.0, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},                 // no maximum
-        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 0.0, 1e-3, 1.0},                 // zero length
-        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 0.0, 1.0},                  // zero aperture
-        {3, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},                 // unknown effect
+        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, packingRatioPower},
+        {2, 0.3, 0.6, 1.0, 0.5, 0.0, 1.0, 1e-3, std::pow(2.0, 1.25)},
+        {2, 0.9, 0.6, 0.5, 1.0, 0.0, 1.0, 1e-3, packingRatioPower}, // clamped to packing x cmax
+        {1, 0.2, 0.6, 0.8, 1.0, 1e-4, 0.5, 1e-3, newtonianLoad},
+        {1, 0.2, 0.6, 0.8, 0.5, 1e-4, 0.5, 1e-3, thinningLoad},
+        {2, 0.5999999, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 100.0}, // capped
+        {2, 0.6, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 100.0},       // full pack: capped
+        {0, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},         // off
+        {2, 0.0, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},         // no proppant
+        {2, 0.3, 0.0, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},         // no maximum
+        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 0.0, 1e-3, 1.0},         // zero length
+        {2, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 0.0, 1.0},          // zero aperture
+        {3, 0.3, 0.6, 1.0, 1.0, 0.0, 1.0, 1e-3, 1.0},         // unknown effect
     };
     for (const Case& c : cases) {
         const double f = PipeFlow::slurryFactor(c.effect, c.c, c.cmax, c.packing, c.n, c.q, c.length, c.w);
-        EXPECT_NEAR(f, c.expected, 1e-12 * c.expected) << "effect " << c.effect << " c " << c.c;
+        EXPECT_NEAR(f, c.expected, 1e-12 * c.expected) << "effect " << c.effect << " c " << c.c << " n " << c.n;
         EXPECT_LE(f, 100.0);
     }
 }
@@ -107,7 +117,7 @@ TEST(PipeFlowLaw, slurryFactorDividesTheConductanceOutsideInitialisation) {
     PipeFlow::Channel ch = channel(1e-3, 1.0, 4);
     ch.meanConcentration = 0.3;
     const double plain = 8.0 * 1e-9 / (12.0 * 0.001 * 4);
-    EXPECT_NEAR(newtonian(ch, s, f).conductance, plain / 5.65685424949238, 1e-12 * plain);
+    EXPECT_NEAR(newtonian(ch, s, f).conductance, plain / std::pow(2.0, 2.5), 1e-12 * plain); // a = 0.5
     s.initialisation = true;
     EXPECT_NEAR(newtonian(ch, s, f).conductance, plain, 1e-12 * plain);
 }

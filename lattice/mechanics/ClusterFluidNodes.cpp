@@ -1,0 +1,37 @@
+// The clusters' counts of inside fluid joints.
+
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+
+#include <mpi.h>
+
+#include <vector>
+
+namespace morvellattice {
+
+void Lattice::countClusterFluidNodes() {
+    const bool split = splitRun();
+    std::vector<int> counts(clusters_.size(), 0);
+    for (size_t i = 0; i < clusters_.size(); ++i)
+        for (const IFJoint* reader : clusters_[i]->fJointsIn_)
+            if (!split || static_cast<const FJoint*>(reader)->isOwnedHere()) ++counts[i];
+
+    if (split && mpiAvailable() && !counts.empty()) {
+        std::vector<int> total(counts.size(), 0);
+        MPI_Allreduce(counts.data(), total.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+        counts.swap(total);
+    }
+    for (size_t i = 0; i < clusters_.size(); ++i)
+        clusters_[i]->globalFluidJointCount_ = int32_t(counts[i]);
+}
+
+namespace mechanics {
+
+void countClusterFluidNodes(Lattice& lattice) { lattice.countClusterFluidNodes(); }
+
+} // namespace mechanics
+
+} // namespace morvellattice
