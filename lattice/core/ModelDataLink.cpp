@@ -1,0 +1,26 @@
+#include "core/ModelDataLink.h"
+
+#include "core/Lattice.h"
+#include "model/ModelData.h"
+
+namespace morvellattice {
+
+ModelDataLink::ModelDataLink(Lattice& lattice, ModelData* model) : lattice_(lattice) { lattice.modelData_ = model; }
+
+ModelDataLink::~ModelDataLink() {
+    if (!kept_) clear(lattice_);
+}
+
+void ModelDataLink::clear(Lattice& lattice) {
+    ModelData* model = lattice.modelData_;
+    lattice.modelData_ = nullptr;
+    if (!model) return;
+    for (HfBorehole& borehole : model->boreholes) {
+        borehole.latticeLink = 0;
+        for (Segment& segment : borehole.segments)
+            for (ClusterSpecification& cluster : segment.clusters)
+                cluster.clusterId = 0;
+    }
+}
+
+} // namespace morvellattice
