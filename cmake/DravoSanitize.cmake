@@ -15,8 +15,8 @@ endif()
 if(DRAVO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-  # Debian's clang 14 shared TSan runtime dies at start-up; the static one
-  # works. Shared libraries get the runtime from the executable.
+  # Debian's clang 14 shared TSan runtime does not start; link the static one
+  # into every executable, the shared libraries resolve against it.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_link_options(-static-libsan)
   else()
