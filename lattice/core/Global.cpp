@@ -5,6 +5,7 @@
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
+#include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "geometry/Util.h"
 #include "history/HistContainer.h"
@@ -154,8 +155,12 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
     return message;
 }
 
-void Global::rebuildInjectionSchedule(int) {
-    if (boreholeNetwork_) notAvailable("Rebuilding an injection schedule");
+void Global::rebuildInjectionSchedule(int boreholeIndex) {
+    if (!boreholeNetwork_) return;
+    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    if (!model) throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
+                                boreholeIndex + 1);
+    boreholeNetwork_.get()->rebuildInjectionSchedule(boreholeIndex, *model);
 }
 
 bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {
@@ -179,15 +184,14 @@ const double& Global::finestResolution() const {
 }
 
 double Global::packedProppantModulus() const {
-    if (boreholeNetwork_) notAvailable("The borehole network's proppant modulus");
+    if (boreholeNetwork_) return boreholeNetwork_.get()->confinedModulus_;
     return state.packedModulus;
 }
 
 IHistoryContainer* Global::getHistories() { return histories_.get(); }
 
 double Global::fluidDensity(bool fieldUnits) const {
-    if (boreholeNetwork_) notAvailable("The borehole network's particle density");
-    const double density = state.particleDensity;
+    const double density = boreholeNetwork_ ? boreholeNetwork_.get()->particleDensity_ : state.particleDensity;
     return fieldUnits ? density * units::poundPerCubicFootPerKgPerCubicMetre : density;
 }
 
@@ -199,10 +203,10 @@ IGrid* Global::getSubLatticeZoneGrid() {
     return subLatticeZoneGrid_.get();
 }
 
-bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->microseismicityActive_; }
+bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->acousticEmission_.active_; }
 
 void Global::setMicroseismicityActive(bool active) {
-    if (lattice_) lattice_.get()->microseismicityActive_ = active;
+    if (lattice_) lattice_.get()->acousticEmission_.active_ = active;
 }
 
 void Global::buildZoneGrid(const ModelData* model) {
@@ -239,8 +243,11 @@ void Global::setSimplifiedMaxMechanicalSteps(const double& steps) {
     simplifiedLogic_.maxMechanicalSteps = n;
 }
 
-void Global::updateConductivityTable(const char*) {
-    if (boreholeNetwork_) notAvailable("Updating the conductivity table");
+void Global::updateConductivityTable(const char* name) {
+    if (!boreholeNetwork_) return;
+    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    if (!model) throw Exception("Selecting a conductivity table needs the model description");
+    boreholeNetwork_.get()->selectConductivityTable(QString::fromUtf8(name ? name : ""), *model);
 }
 
 double Global::toModelCoordinates(DVect3& p, const ModelData* model, bool apply) const {

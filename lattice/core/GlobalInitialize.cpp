@@ -13,7 +13,7 @@
 //   Global::computeTimestep; Lattice::markClusterNodesAndSprings; with
 //   fluid flow the fluid network, proppant, boreholes and cluster elements;
 //   with thermal the temperatures; Lattice::initializeConnectivityPath;
-//   IGlobal::buildZoneGrid; StageSetup::setup; Global::setupHistories;
+//   IGlobal::buildZoneGrid; Global::setupStages; Global::setupHistories;
 //   calibration mode; pressure-drop weight; reference minimum stress; the
 //   sub-lattice; the exclusion regions are dropped; the notice is hidden.
 //
@@ -26,6 +26,8 @@
 #include "core/InitializationReport.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "core/ModelDataLink.h"
+#include "fluid/FluidJoint.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeCountEstimate.h"
 #include "generation/SpringBucket.h"
@@ -189,10 +191,12 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     adoptLattice(new Lattice(output_));
     Lattice& lattice = *L();
-    lattice.modelData_ = model;
+    // Kept only once the model is ready: a failed or cancelled build leaves
+    // no link into the description behind.
+    ModelDataLink modelLink(lattice, model);
     lattice.spin_ = model->spin;
-    lattice.microseismicityActive_ = false;
-    lattice.microseismicEventType_ = model->microseismicityEventType;
+    lattice.acousticEmission_.active_ = false;
+    lattice.acousticEmission_.mode_ = model->microseismicityEventType;
     // An empty spring cell space until the spring passes fill it.
     if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
 
@@ -304,7 +308,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     stage("Lattice::initializeConnectivityPath", [&] { generation::initializeConnectivityPath(lattice); });
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
-    stage("StageSetup::setup", [&] { fluidnetwork::setupStages(stageSetup(), *this, *model); });
+    stage("Global::setupStages", [&] { setupStages(*model); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
     if (calibrationMode)
         stage("Lattice::setupCalibrationMode", [&] { mechanics::setupCalibrationMode(lattice, *this); });
@@ -324,6 +328,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     if (output_) output_->waitNotice(QString());
     stage.refuseIncomplete();
+    modelLink.keep();
     return QString();
 }
 
@@ -485,7 +490,7 @@ void Global::setupFluidNetwork(ModelData& model) {
         model.useFieldUnits ? model.fluid.cavitationPressure * units::pascalPerPsi : model.fluid.cavitationPressure;
     qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", state.fluidResolution,
            state.cavitationPressure);
-    fluidnetwork::buildFlowCalibrationTable(*network, *this, model, creationList);
+    network->initializeFluid(*this, model, creationList);
 }
 
 void Global::setupHistories(ModelData& model) {

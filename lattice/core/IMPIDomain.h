@@ -53,6 +53,12 @@ public:
         (void)tolerance;
         return 1;
     }
+    // Rank whose box holds the point, -1 outside the model box. A domain
+    // without boxes answers this rank (acoustic-emission events).
+    virtual int32_t processOfPoint(const double* point) const {
+        (void)point;
+        return getRank();
+    }
     // Key of the fine grid cell holding the point, -1 outside the model box.
     virtual int64_t cellKeyOfPoint(const double* point) const {
         (void)point;

@@ -44,7 +44,6 @@ Lattice::Lattice(morvel::IKernelOutput* output) : output_(output) {
     springs_.setChunkSize(initialChunkSize);
     nodes_.setChunkSize(entityChunkSize);
     springs_.setChunkSize(entityChunkSize);
-    tensionEvents_.setChunkSize(entityChunkSize);
 
     // The containers took the process domain at construction when it is
     // initialised; the cluster exchange then needs its pair type.
@@ -67,16 +66,20 @@ Lattice::~Lattice() {
     materials_.clear();
     materialCount_ = 0;
     calibrationState_.reset();
-    for (JointProp* joint : jointProps_) delete joint;
+    for (JointProp* joint : jointProps_)
+        delete joint;
     jointProps_.clear();
     nodeCells_.reset();
     brickNodes_.clear();
     brickNodes_.shrink_to_fit();
-    for (Borehole* borehole : boreholes_) delete borehole;
+    for (Borehole* borehole : boreholes_)
+        delete borehole;
     boreholes_.clear();
-    for (Clust* cluster : clusters_) delete cluster;
+    for (Clust* cluster : clusters_)
+        delete cluster;
     clusters_.clear();
-    clearModelBackLinks();
+    // The description may be gone already: its back links are cleared by
+    // whoever made them, while it is alive (core/ModelDataLink.h).
     clearEvents();
     modelData_ = nullptr;
 
@@ -98,7 +101,8 @@ void Lattice::destroyNodes() {
     progress(output_, -1, QStringLiteral("Deleting nodes"));
     const int64_t n = int64_t(nodes_.size());
     for (int64_t i = 0; i < n; ++i) {
-        if (i % nodesPerProgressUpdate == 0) progress(output_, boundedPercent(double(i) / double(n) * 100.0), QString());
+        if (i % nodesPerProgressUpdate == 0)
+            progress(output_, boundedPercent(double(i) / double(n) * 100.0), QString());
         delete nodes_[size_t(i)];
     }
     nodes_.clear();
@@ -118,26 +122,6 @@ void Lattice::destroySprings() {
     }
     springs_.clear();
     springs_.resetChunks();
-}
-
-void Lattice::clearModelBackLinks() {
-    if (!modelData_) return;
-    for (HfBorehole& borehole : modelData_->boreholes) {
-        borehole.latticeLink = 0;
-        for (Segment& segment : borehole.segments)
-            for (ClusterSpecification& cluster : segment.clusters) cluster.clusterId = 0;
-    }
-}
-
-void Lattice::clearEvents() {
-    // The event records belong to the acoustic-emission code, which is not
-    // in this build; no event can have been created.
-    tensionEvents_.clear();
-    tensionEvents_.resetChunks();
-    slipEvents_.clear();
-    eventHash_.clear();
-    eventListA_.clear();
-    eventListB_.clear();
 }
 
 Lattice& Lattice::ofModel(const char* caller) {
@@ -202,18 +186,6 @@ const INode* Lattice::node(int64_t i) const {
     const int64_t n = int64_t(nodes_.size());
     if (i < 0 || i >= n) outOfRange("Node", i, n);
     return nodes_[size_t(i)];
-}
-
-const AETensionEvent* Lattice::tensionEvent(const int& i) const {
-    const int64_t n = int64_t(tensionEvents_.size());
-    if (i < 0 || i >= n) outOfRange("Tension event", i, n);
-    return tensionEvents_[size_t(i)];
-}
-
-const AESlipJoint* Lattice::slipEvent(const int& i) const {
-    const int64_t n = int64_t(slipEvents_.size());
-    if (i < 0 || i >= n) outOfRange("Slip event", i, n);
-    return slipEvents_[size_t(i)];
 }
 
 double Lattice::springRadius(const ISpring* spring) const {
@@ -290,8 +262,8 @@ bool Lattice::screenProppantNodes(bool, const QString&, double, bool, QString&) 
 }
 bool Lattice::selectFluidNodes(bool, const QString&, double, QString&) { notAvailable("ILattice::selectFluidNodes"); }
 QString Lattice::applyDepletion() { notAvailable("ILattice::applyDepletion"); }
-QString Lattice::applyDepletionFile(double, const QVector<double>&, int, int, int, double, double, double,
-                                    const DCube&, const DCube&, double, double, double, const DVect3&, bool, bool) {
+QString Lattice::applyDepletionFile(double, const QVector<double>&, int, int, int, double, double, double, const DCube&,
+                                    const DCube&, double, double, double, const DVect3&, bool, bool) {
     notAvailable("ILattice::applyDepletionFile");
 }
 void Lattice::refreshSpringValues() { notAvailable("ILattice::refreshSpringValues"); }

@@ -33,6 +33,7 @@
 #include "core/NodeArray.h"
 #include "core/OwnedPart.h"
 #include "core/SpringList.h"
+#include "events/AEContainer.h"
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
 
@@ -97,8 +98,6 @@ public:
         CheapSpinLock lock;
         QSet<SpringML*> springs;
     };
-    using TensionEventVector = morvel::MultiContainer<AETensionEvent>;
-
     // output: progress and message sink, not owned; may be null.
     explicit Lattice(morvel::IKernelOutput* output);
     ~Lattice() override;
@@ -885,8 +884,8 @@ public:
     // marking seam whose material is not in the model's material table,
     // raised before any of its nodes is marked (earlier seams stay); without
     // a current model or model description.
-    void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                    double xMin, double xMax, double yMin, double yMax, double zMin, double zMax, GridSB* grid);
+    void applySeams(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes, double xMin,
+                    double xMax, double yMin, double yMax, double zMin, double zMax, GridSB* grid);
     // By seam type: 0 plane, 1 closed volume, 2 nothing, 3 DXF (with a grid
     // the sub-lattice's own marks, not in this build: StageUnavailable).
     // centre: the seam's origin (m, model frame) unless the kind replaces it.
@@ -921,8 +920,8 @@ public:
     bool crossesClusterBoundary(int64_t i, int64_t j) const override;
     bool bothOnClusterBoundary(int64_t i, int64_t j) const override;
     const INode* node(int64_t i) const override;
-    int32_t tensionEventCount() const override { return int32_t(tensionEvents_.size()); }
-    int32_t slipEventCount() const override { return int32_t(slipEvents_.size()); }
+    int32_t tensionEventCount() const override { return int32_t(acousticEmission_.tensionEvents_.size()); }
+    int32_t slipEventCount() const override { return int32_t(acousticEmission_.slipEvents_.size()); }
     const AETensionEvent* tensionEvent(const int& i) const override;
     const AESlipJoint* slipEvent(const int& i) const override;
     bool localSpringTensor(const ISpring* spring, double radius, SymTensor& tensor) const override;
@@ -946,8 +945,8 @@ public:
     uint32_t resetSpringFluidState() override;
     bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                     QString& text) override;
-    bool screenProppantNodes(bool allSprings, const QString& jointLabels, double concentration,
-                             bool clusterSpringsOnly, QString& text) override;
+    bool screenProppantNodes(bool allSprings, const QString& jointLabels, double concentration, bool clusterSpringsOnly,
+                             QString& text) override;
     bool selectFluidNodes(bool unused, const QString& jointLabels, double aperture, QString& text) override;
     const int32_t& changeCounter() const override { return changeCounter_; }
     void incrementChangeCounter() override { ++changeCounter_; }
@@ -967,19 +966,18 @@ public:
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state_; }
     const NodeArray& nodeArray() const override { return nodes_; }
     NodeArray& nodeArray() override { return nodes_; }
-    void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
-                                  NodeArray& nodes, std::vector<JointCandidate>& candidates,
-                                  const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
-                                  std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) override;
+    void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                                  std::vector<JointCandidate>& candidates, const JointSetStat& set, int32_t totalJoints,
+                                  int32_t jointNumber, std::vector<JointSetStat>& generatedJoints,
+                                  const int32_t& jointIdSource) override;
     void applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
                                int32_t setNumber, bool progress, bool noSpringVector) override;
     void applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
                           int32_t setNumber, bool progress, bool noSpringVector) override;
     void applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set, int32_t totalJoints,
                               int32_t setNumber, bool progress, bool noSpringVector) override;
-    void applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
-                                  int32_t totalJoints, int32_t setNumber, bool progress,
-                                  bool noSpringVector) override;
+    void applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set, int32_t totalJoints,
+                                  int32_t setNumber, bool progress, bool noSpringVector) override;
     bool passesSeamFilter(const DVect3& point, const JointSet& set) const override;
     void applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
                         std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
@@ -987,25 +985,25 @@ public:
                         std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                         double dipDirection) override;
     void applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
-                             const DVect3& centre, const DVect3& normal, double length, double width,
-                             JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
-                             double dip, double dipDirection) override;
+                             const DVect3& centre, const DVect3& normal, double length, double width, JointProp* joint,
+                             std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                             double dipDirection) override;
     void applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2, const DVect3& v3,
-                         const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
-                         double normalStiffness, double shearStiffness, bool impermeable,
-                         bool excludeFromSubLattice, bool noSpringVector) override;
-    void applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
-                            const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
-                            int32_t fractureNumber, bool noSpringVector) override;
+                         const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture, double normalStiffness,
+                         double shearStiffness, bool impermeable, bool excludeFromSubLattice,
+                         bool noSpringVector) override;
+    void applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture, const JointSet& set,
+                            const QString& name, int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
+                            bool noSpringVector) override;
 
     // ---- State ----
     std::vector<PbrickNode> brickNodes_; // the periodic brick's node records
-    ModelData* modelData_ = nullptr;     // not owned; set by the model initialisation
+    ModelData* modelData_ = nullptr;     // not owned; set by the model initialisation (core/ModelDataLink.h)
     NodeArray nodes_;                    // owned nodes
     SpringList springs_;                 // owned springs
     QList<QByteArray> recordList_;
-    double timeStepEstimate_ = 0.0;      // s, mechanical time step
-    double matrixTimeStep_ = 0.0;        // s
+    double timeStepEstimate_ = 0.0; // s, mechanical time step
+    double matrixTimeStep_ = 0.0;   // s
     // Negative and positive flux sums (m3/s) through the fixed-pressure
     // springs in the last matrix sub-step.
     double matrixBoundaryFlows_[2] = {0.0, 0.0};
@@ -1018,26 +1016,19 @@ public:
     std::vector<LatticeMaterial> materials_;
     int32_t materialCount_ = 0;
     std::unique_ptr<CalibrationState> calibrationState_;
-    QVector<JointProp*> jointProps_;     // owned
+    QVector<JointProp*> jointProps_; // owned
     DVect3 vectorA_;
     DVect3 vectorB_;
     morvel::IKernelOutput* output_ = nullptr; // not owned
     std::atomic<int32_t> brokenSpringCount_{0};
-    std::vector<Clust*> clusters_;       // owned, in creation order
-    std::vector<Borehole*> boreholes_;   // owned, in creation order
+    std::vector<Clust*> clusters_;     // owned, in creation order
+    std::vector<Borehole*> boreholes_; // owned, in creation order
     QHash<int64_t, SpringML*> springIndex_;
     bool spin_ = true;
     int32_t nextSpringId_ = 0;
-    bool microseismicityActive_ = false;
-    int32_t microseismicEventType_ = 0;
-    bool flag_ = false;
-    // Acoustic-emission store.
-    TensionEventVector tensionEvents_;
-    std::vector<AESlipJoint*> slipEvents_;
-    QHash<int64_t, AETensionEvent*> eventHash_;
-    CheapSpinLock eventLock_;
-    QList<AETensionEvent*> eventListA_;
-    QList<AESlipJoint*> eventListB_;
+    // Acoustic-emission events: the microseismicity switch, the recorded
+    // kinds and both event lists (events/AEContainer.h).
+    AEContainer acousticEmission_{*this};
     GuardedValues valueArrays_[4];
     GuardedClusterMap clusterMaps_[2];
     GuardedFailures failureLatencyList_;
@@ -1047,29 +1038,28 @@ public:
     int32_t changeCounter_ = 1;
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
-    std::vector<SpringML*> brokenSprings_;                // in break order; not owned
-    std::vector<GlobalLatencyEntry> globalLatencyList_;   // rank 0 of a decomposed run
-    std::vector<std::vector<double>> workerClusterSums_;  // m3, per worker and cluster list index
+    std::vector<SpringML*> brokenSprings_;               // in break order; not owned
+    std::vector<GlobalLatencyEntry> globalLatencyList_;  // rank 0 of a decomposed run
+    std::vector<std::vector<double>> workerClusterSums_; // m3, per worker and cluster list index
     QMap<int64_t, double> mapA_;
     QMap<int64_t, double> mapB_;
     MPI_Datatype clusterPairType_ = MPI_DATATYPE_NULL;
     std::vector<std::pair<double, double>> clusterSendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> clusterReceiveBuffer_; // one pair per cluster and process
-    std::unordered_set<int> indexSet_;   // scratch set of spring-cell numbers
+    std::unordered_set<int> indexSet_;                            // scratch set of spring-cell numbers
     OwnedPart<SourceElement> sourceElement_; // velocity source of a calibration test; null for none
     // Resolution (m) of each specification createVarResNodes was given, by
     // index; the region number of a specification node minus
     // Node::secondRegionFamily indexes it. Generation scratch, not saved.
     std::vector<double> specificationResolutions_;
     // Stimulated-area sums (mechanics/StimulatedArea.cpp).
-    CheapSpinLock volumeLock_;       // guards stimulatedVolume_
-    double stimulatedVolume_ = 0.0;  // m3, volume of the nodes around slipped joints
+    CheapSpinLock volumeLock_;      // guards stimulatedVolume_
+    double stimulatedVolume_ = 0.0; // m3, volume of the nodes around slipped joints
 
 private:
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
     void destroyNodes();
     void destroySprings();
-    void clearModelBackLinks();
 };
 
 } // namespace morvellattice

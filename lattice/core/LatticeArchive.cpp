@@ -46,7 +46,6 @@ constexpr uint64_t minClusterKeyEntryBytes = 3 * 4 + 4;
 constexpr uint64_t latencyEntryBytes = 8 + 8;
 constexpr uint64_t minSpringModelEntryBytes = 8 + 1;
 constexpr uint64_t minEventBytes = 4;
-constexpr uint64_t minStageBytes = 10 * 8 + 1;
 
 uint64_t materialTermsBytes(int32_t version) { return 8 * 8 + 6 * 8 + 1 + (version >= 16 ? 3 * 8 : 0); }
 
@@ -251,14 +250,14 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
 
     // 29: acoustic emission.
     if (version >= 17) {
-        ar.archiveBool(microseismicityActive_);
+        ar.archiveBool(acousticEmission_.active_);
         int32_t sectionVersion = 5;
         ar.archiveInt32(sectionVersion);
-        ar.archiveInt32(microseismicEventType_);
+        ar.archiveInt32(acousticEmission_.mode_);
     }
-    archiveEventCount(ar, tensionEvents_.size(), store ? "Saving tension events" : "Restoring tension events");
+    archiveEventCount(ar, acousticEmission_.tensionEvents_.size(), store ? "Saving tension events" : "Restoring tension events");
     if (version >= 20)
-        archiveEventCount(ar, slipEvents_.size(), store ? "Saving slip events" : "Restoring slip events");
+        archiveEventCount(ar, acousticEmission_.slipEvents_.size(), store ? "Saving slip events" : "Restoring slip events");
 
     if (!store) {
         // Cells for the smallest resolution, but not finer than 0.15
@@ -288,9 +287,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     barrier();
 
     // 30: stage table and simplified-regime parameters.
-    // The stage table is not in this build: always empty.
-    const int32_t stageCount = archiveCount(ar, int32_t(0), minStageBytes, "stage");
-    if (!store && stageCount > 0) notAvailable("Restoring the stage table");
+    global->archiveStages(model, ar);
     SimplifiedLogic& simplified = global->simplifiedLogic();
     ar.archiveDouble(global->state.simplifiedMaxTimeStep);
     ar.archiveDouble(simplified.relaxationFactor);

@@ -12,14 +12,14 @@ namespace {
 } // namespace
 
 // mechanics::recreateFluidJoints: mechanics/CrackTransfer.cpp;
-// mechanics::recomputeSpringForces: mechanics/LatticeServices.cpp.
+// mechanics::recomputeSpringForces: mechanics/LatticeServices.cpp;
+// history::copyTensionEvents: events/CopyTensionEvents.cpp.
 
 namespace fluidnetwork {
 void recreateBoreholeNodes(FluidBorehole&) { unavailable("FluidBorehole::recreateNodes", subsystem); }
 } // namespace fluidnetwork
 
 namespace history {
-void copyTensionEvents(Lattice&, const Lattice&, bool) { unavailable("Lattice::copyTensionEvents", subsystem); }
 void attachAll(HistContainer&, Global&) { unavailable("HistContainer::attachAll", subsystem); }
 } // namespace history
 

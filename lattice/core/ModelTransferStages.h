@@ -32,8 +32,8 @@ void recreateBoreholeNodes(FluidBorehole& borehole);
 } // namespace fluidnetwork
 
 namespace history {
-// Copies the tension events of oldLattice into lattice's event store,
-// emptied first when clearFirst.
+// AEContainer::copyEventsFrom: oldLattice's events (tension and slip,
+// without springs) into lattice's container, reset first when clearFirst.
 void copyTensionEvents(Lattice& lattice, const Lattice& oldLattice, bool clearFirst);
 // Rebinds every history of container to the entities of global.
 void attachAll(HistContainer& container, Global& global);

@@ -19,6 +19,7 @@
 
 namespace morvellattice {
 
+class AETensionEvent;
 class FluidBHNode;
 class ModelData;
 
@@ -103,21 +104,24 @@ public:
     std::string boreholeName(const ILattice* lattice) const override;
 
     FJoint* fluidElement_ = nullptr;
-    uint32_t breakStamp_ = 1;              // the lattice's change counter when the spring broke
-    FluidBHNode* boreholeLink_ = nullptr;  // borehole flow node the spring serves
+    uint32_t breakStamp_ = 1;             // the lattice's change counter when the spring broke
+    FluidBHNode* boreholeLink_ = nullptr; // borehole flow node the spring serves
     double auxValue_ = 0.0;
     DenseSolveRecord* recordChain_ = nullptr; // owned
     uint8_t lowConnectivityFlag_ = 0;
     double hydraulicStart_ = 0.0;
     uint8_t auxFlag2_ = 0;
-    void* modelState_ = nullptr;           // per-spring state of springModel_
+    void* modelState_ = nullptr; // per-spring state of springModel_
     double auxValue2_ = 0.0;
-    DVect3 location_;                      // m
+    DVect3 location_;                              // m
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
     // Flat-joint contact law (mechanics/FlatJointLaw.cpp).
-    double crackStiffnessPerArea_ = 0.0;   // N/m3, failed share x kn / Ap of a coupled crack
+    double crackStiffnessPerArea_ = 0.0; // N/m3, failed share x kn / Ap of a coupled crack
     // Force-displacement step (mechanics/ForceDisplacement.cpp).
-    double pressureAtBreak_ = 0.0;         // Pa, matrix pressure when the spring broke
+    double pressureAtBreak_ = 0.0; // Pa, matrix pressure when the spring broke
+    // The tension event that holds the spring (events/AEContainer.h); not
+    // owned, null for none. Changed under lock_ in threaded passes.
+    AETensionEvent* tensionEvent_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -108,7 +108,7 @@ const SlipEventOps* JointSpringLaw::slipEvents() { return installedSlipEvents.lo
 JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
     JointSpringLawSettings s;
     s.timeStep = lattice.timeStepEstimate_;
-    s.microseismicity = lattice.microseismicityActive_;
+    s.microseismicity = lattice.acousticEmission_.active_;
     s.lattice = &lattice;
     if (const Global* model = Global::instance()) {
         const Global::State& st = model->state;

@@ -570,8 +570,8 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         ASSERT_EQ(l.materials_.size(), 1u);
         EXPECT_EQ(l.materials_[0].thermalTerm, since(minor, 16, thermalTerm, 0.0));
         EXPECT_EQ(l.materials_[0].permeabilityTensor.yz(), 6.0);
-        EXPECT_EQ(l.microseismicityActive_, since(minor, 17, true, false));
-        EXPECT_EQ(l.microseismicEventType_, since(minor, 17, eventMode, 0));
+        EXPECT_EQ(l.acousticEmission_.active_, since(minor, 17, true, false));
+        EXPECT_EQ(l.acousticEmission_.mode_, since(minor, 17, eventMode, 0));
         ASSERT_EQ(l.jointProps_.size(), 1);
         EXPECT_EQ(l.jointProps_[0]->jointId_, since(minor, 21, jointId, 0));
         EXPECT_EQ(l.jointProps_[0]->jointIndex_, 20);

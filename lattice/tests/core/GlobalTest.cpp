@@ -136,7 +136,8 @@ TEST(GlobalDefaults, readersSeeTheDocumentedValues) {
     EXPECT_EQ(1.0, g.simplifiedLogic().relaxationFactor);
     EXPECT_EQ(0.05, g.simplifiedLogic().maxUnbalancedVolume);
     EXPECT_EQ(5, g.simplifiedLogic().maxMechanicalSteps);
-    EXPECT_EQ(QString("there_is_no_active_stage "), g.stageSetup().activeStageName);
+    EXPECT_TRUE(g.stages().empty());
+    EXPECT_EQ(nullptr, g.pumping().currentStage);
 }
 
 TEST(MaterialRecord, defaultsAndOwnedNameCopy) {
@@ -254,7 +255,7 @@ TEST(GlobalWithLattice, microseismicityAndLongestSpringFollowTheLattice) {
     EXPECT_EQ(lattice, g.L());
 
     r.setMicroseismicityActive(true);
-    EXPECT_TRUE(lattice->microseismicityActive_);
+    EXPECT_TRUE(lattice->acousticEmission_.active_);
     EXPECT_TRUE(r.isMicroseismicityActive());
     r.setMicroseismicityActive(false);
     EXPECT_FALSE(r.isMicroseismicityActive());

@@ -1,5 +1,5 @@
-#include "core/Global.h"
 #include "core/Lattice.h"
+#include "core/Global.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/JointSet.h"
@@ -62,17 +62,25 @@ TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
     RecordingOutput out;
     {
         Lattice lattice(&out);
-        for (int i = 0; i < 3; ++i) lattice.nodes_.push_back(new Node);
-        for (int i = 0; i < 2; ++i) lattice.springs_.push_back(new SpringML);
+        for (int i = 0; i < 3; ++i)
+            lattice.nodes_.push_back(new Node);
+        for (int i = 0; i < 2; ++i)
+            lattice.springs_.push_back(new SpringML);
         lattice.nextSpringId_ = 2;
         EXPECT_EQ(nodesBefore + 3, nodes.liveCount());
         EXPECT_EQ(springsBefore + 2, springs.liveCount());
     }
     EXPECT_EQ(nodesBefore, nodes.liveCount());
     EXPECT_EQ(springsBefore, springs.liveCount());
-    const Calls expected = {{-1, "Deleting node array"}, {-1, "Deleting nodes"}, {0, ""}, {101, ""},
-                            {-1, "Deleting springs"}, {50, ""}, {-1, "Finishing deleting lattice"},
-                            {101, ""}, {101, ""}};
+    const Calls expected = {{-1, "Deleting node array"},
+                            {-1, "Deleting nodes"},
+                            {0, ""},
+                            {101, ""},
+                            {-1, "Deleting springs"},
+                            {50, ""},
+                            {-1, "Finishing deleting lattice"},
+                            {101, ""},
+                            {101, ""}};
     EXPECT_EQ(expected, out.calls);
 }
 
@@ -96,9 +104,12 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
         Calls updates;
         bool inSprings = false;
         for (const auto& call : out.calls) {
-            if (call.second == "Deleting springs") inSprings = true;
-            else if (call.second == "Finishing deleting lattice") inSprings = false;
-            else if (inSprings) updates.push_back(call);
+            if (call.second == "Deleting springs")
+                inSprings = true;
+            else if (call.second == "Finishing deleting lattice")
+                inSprings = false;
+            else if (inSprings)
+                updates.push_back(call);
         }
         EXPECT_EQ(c.updates, updates);
     }
@@ -112,29 +123,6 @@ TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
     Lattice::setFacadeOutput(nullptr);
     EXPECT_EQ((Calls{{-1, "Deleting springs"}}), facade.calls);
     EXPECT_EQ(6u, own.calls.size());
-}
-
-TEST(LatticeDestruction, clearsTheBackLinksInTheModelDescription) {
-    ModelData model;
-    model.boreholes.resize(2);
-    model.boreholes[0].latticeLink = 5;
-    model.boreholes[1].latticeLink = 6;
-    model.boreholes[1].segments.resize(1);
-    model.boreholes[1].segments[0].clusters.resize(2);
-    model.boreholes[1].segments[0].clusters[0].clusterId = 3;
-    model.boreholes[1].segments[0].clusters[1].clusterId = 4;
-    {
-        Lattice detached(nullptr);
-    }
-    EXPECT_EQ(5, model.boreholes[0].latticeLink);
-    {
-        Lattice lattice(nullptr);
-        lattice.modelData_ = &model;
-    }
-    EXPECT_EQ(0, model.boreholes[0].latticeLink);
-    EXPECT_EQ(0, model.boreholes[1].latticeLink);
-    EXPECT_EQ(0, model.boreholes[1].segments[0].clusters[0].clusterId);
-    EXPECT_EQ(0, model.boreholes[1].segments[0].clusters[1].clusterId);
 }
 
 TEST(LatticeReaders, emptyLatticeAnswers) {
@@ -157,7 +145,7 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
     EXPECT_THROW(r.slipEvent(0), std::out_of_range);
     EXPECT_EQ(200u, lattice.nodes_.chunkSize());
     EXPECT_EQ(200u, lattice.springs_.chunkSize());
-    EXPECT_EQ(200u, lattice.tensionEvents_.chunkSize());
+    EXPECT_EQ(200u, lattice.acousticEmission_.tensionEvents_.chunkSize());
     EXPECT_TRUE(lattice.spin_);
     EXPECT_EQ(MPI_DATATYPE_NULL, lattice.clusterPairType_);
 
@@ -192,9 +180,12 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
         bool bothIn, crosses, bothEdge;
     };
     const Case cases[] = {
-        {0, 0, false, false, false},       {in, in, true, false, false},
-        {in, edge, false, true, false},    {edge, edge, false, false, true},
-        {in | edge, in | edge, true, true, true}, {in, 0, false, false, false},
+        {0, 0, false, false, false},
+        {in, in, true, false, false},
+        {in, edge, false, true, false},
+        {edge, edge, false, false, true},
+        {in | edge, in | edge, true, true, true},
+        {in, 0, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
@@ -307,8 +298,7 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         SCOPED_TRACE(c.field);
         Lattice lattice(nullptr);
         lattice.createJointProp({1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0, c.field);
-        JointProp* j =
-            lattice.createJointProp({0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set, "second", 9, c.field);
+        JointProp* j = lattice.createJointProp({0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set, "second", 9, c.field);
         ASSERT_EQ(2, lattice.jointProps_.size());
         EXPECT_EQ(j, lattice.jointProps_[1]);
         EXPECT_EQ(1, j->listIndex_);

@@ -158,8 +158,8 @@ inline void buildModel(Global& global, ModelData& model) {
     lattice->brokenSpringCount_ = 2;
     lattice->spin_ = false;
     lattice->changeCounter_ = 9;
-    lattice->microseismicityActive_ = true;
-    lattice->microseismicEventType_ = 2;
+    lattice->acousticEmission_.active_ = true;
+    lattice->acousticEmission_.mode_ = 2;
     lattice->valueArrays_[1].values = {1.0, 2.0, 3.0};
 
     for (int i = 0; i < 3; ++i)

@@ -1,0 +1,153 @@
+#include "events/AE.h"
+
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "events/AETensionEvent.h"
+
+#include "gorsk/Exception.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QTime>
+
+#include <ostream>
+#include <stdexcept>
+
+namespace morvellattice {
+
+IAE::~IAE() = default;
+
+AE::~AE() = default;
+
+DVect3 AE::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * feetPerMetre : position_; }
+
+DVect3 AE::springMidpoint(const SpringML& spring, const NodeArray& nodes) {
+    const Node* a = nodes.at(size_t(spring.end1_));
+    const Node* b = nodes.at(size_t(spring.end2_));
+    if (!a || !b) throw std::out_of_range("invalid vector subscript");
+    return (a->position_ + b->position_) * 0.5;
+}
+
+void AE::archive(Archive& ar, Lattice* lattice) {
+    int32_t version = 1;
+    ar.archiveInt32(version);
+    ar.archiveVector3(position_);
+    ar.archiveDouble(magnitude_);
+    QTime timeOfDay; // written invalid, read and not used
+    ar.archiveTime(timeOfDay);
+    ar.archiveDouble(time_);
+    uint64_t id = uint64_t(id_);
+    ar.archiveUInt64(id);
+    id_ = int64_t(id);
+
+    int32_t n = int32_t(springs_.size());
+    ar.archiveCount(n, sizeof(uint32_t));
+    if (ar.isStore()) {
+        for (SpringML* s : springs_) {
+            uint32_t low = uint32_t(uint64_t(s->id_) & 0xffffffffu);
+            ar.archiveUInt32(low);
+        }
+        return;
+    }
+    if (n == 0) return;
+    if (!lattice) throw Exception("Acoustic-emission record %1 needs its lattice to restore its springs", id_);
+    springs_.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t sid = 0;
+        ar.archiveUInt32(sid);
+        if (SpringML* s = lattice->springIndex_.value(int64_t(sid), nullptr)) springs_.append(s);
+    }
+}
+
+void AE::pack(QDataStream& out, bool springIds) const {
+    out << position_.x() << position_.y() << position_.z() << magnitude_ << time_ << qint64(id_);
+    if (springIds) {
+        out << qint32(springs_.size());
+        for (const SpringML* s : springs_)
+            out << qint64(s->id_);
+    } else {
+        out << qint32(springIds_.size());
+        for (int64_t id : springIds_)
+            out << qint64(id);
+    }
+}
+
+void AE::unpack(QDataStream& in, bool resolveSprings) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    qint64 id = 0;
+    in >> x >> y >> z >> magnitude_ >> time_ >> id;
+    if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record is cut short");
+    position_ = DVect3(x, y, z);
+    id_ = id;
+    unpackSprings(in, resolveSprings);
+}
+
+void AE::unpackSprings(QDataStream& in, bool resolveSprings) {
+    qint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);
+    const qint64 available = in.device() ? in.device()->bytesAvailable() : -1;
+    if (n < 0 || (available >= 0 && qint64(n) > available / qint64(sizeof(qint64))))
+        throw Exception("Acoustic-emission record %1 lists %2 springs, more than it holds", id_, n);
+
+    const Lattice* lattice = nullptr;
+    morvelxd::IMPIDomain* domain = nullptr;
+    if (resolveSprings) {
+        const Global* model = Global::instance();
+        lattice = model ? model->L() : nullptr;
+        if (!lattice) throw Exception("Acoustic-emission record %1 needs the current lattice to find its springs", id_);
+        domain = splitDomain();
+    }
+    for (qint32 i = 0; i < n; ++i) {
+        qint64 v = 0;
+        in >> v;
+        if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);
+        if (!resolveSprings) {
+            springIds_.append(v);
+            continue;
+        }
+        if (domain) v = domain->localSpringId(v);
+        if (v < 0) continue;
+        if (SpringML* s = lattice->springIndex_.value(v, nullptr)) springs_.append(s);
+    }
+}
+
+void AE::addSpring(const QList<SpringML*>& springs) { springs_.append(springs); }
+
+void AE::lock() {
+    int32_t expected = 0;
+    while (!lockWord_.compare_exchange_weak(expected, 1, std::memory_order_acquire))
+        expected = 0;
+}
+
+void AE::unlock() { lockWord_.store(0, std::memory_order_release); }
+
+void AE::dump(std::ostream& out) const {
+    out << uint64_t(id_) << " " << position_.x() << "," << position_.y() << "," << position_.z() << " " << time_ << " "
+        << magnitude_ << std::endl;
+    out << "Number of springs:" << springs_.size() << "\n";
+    for (const SpringML* s : springs_) {
+        if (s->tensionEvent_)
+            out << "HAS AE Event, SSId=" << s->id_ << " AEId=" << s->tensionEvent_->id_;
+        else
+            out << "No AE Event,  SSId=" << s->id_;
+        out << " E1=" << s->end1_ << " E2=" << s->end2_ << "\n";
+    }
+}
+
+void AE::removeSprings(const std::unordered_set<const ISpring*>& springs) {
+    if (springs.empty()) return;
+    QList<SpringML*> kept;
+    kept.reserve(springs_.size());
+    for (SpringML* s : springs_)
+        if (springs.find(s) == springs.end()) kept.append(s);
+    springs_.swap(kept);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,340 @@
+#include "events/AEContainer.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "events/PositionId.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace morvellattice {
+
+namespace {
+
+const Global& currentModel(const char* operation) {
+    const Global* model = Global::instance();
+    if (!model) throw Exception("%1: acoustic-emission events need a current model", operation);
+    return *model;
+}
+
+bool recordsSlip(int32_t mode) { return mode == 0 || mode == 2; }
+bool recordsTension(int32_t mode) { return mode == 1 || mode == 2; }
+
+template <typename T> void resizeAndEmpty(std::vector<std::vector<T*>>& lists, int32_t workers) {
+    if (workers > 0 && lists.size() < size_t(workers)) lists.resize(size_t(workers));
+    for (std::vector<T*>& list : lists) {
+        for (T* e : list)
+            delete e;
+        list.clear();
+    }
+}
+
+template <typename T> std::vector<T*>& workerList(std::vector<std::vector<T*>>& lists, int32_t worker) {
+    if (worker < 0 || size_t(worker) >= lists.size())
+        throw Exception("Acoustic-emission worker %1 has no event list (%2 prepared)", worker, int64_t(lists.size()));
+    return lists[size_t(worker)];
+}
+
+struct PurgeData {
+    const std::unordered_set<const AETensionEvent*>* dead;
+};
+
+// Clears the links of a chunk of springs that point to a purged event.
+void clearDeadLinks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+    const std::unordered_set<const AETensionEvent*>& dead = *static_cast<PurgeData*>(data)->dead;
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        SpringML* s = *it;
+        if (!s || !s->tensionEvent_ || dead.find(s->tensionEvent_) == dead.end()) continue;
+        s->lock_.acquire();
+        s->tensionEvent_ = nullptr;
+        s->lock_.release();
+    }
+}
+
+// Ages a chunk of tension events by one update pass.
+void ageEvents(AETensionEventVector::Iterator& first, AETensionEventVector::Iterator& last, uint32_t, uint32_t) {
+    for (AETensionEventVector::Iterator it = first; it != last; ++it) {
+        AETensionEvent& e = **it;
+        if (e.updatesLeft_ <= 0) continue;
+        ++e.age_;
+        --e.updatesLeft_;
+        e.magnitude_ = AETensionEvent::magnitudeOfValue(e.value_);
+    }
+}
+
+} // namespace
+
+AEContainer::AEContainer(Lattice& owner) : owner_(owner) { tensionEvents_.setChunkSize(tensionChunkSize); }
+
+AEContainer::~AEContainer() { clear(); }
+
+void AEContainer::prepareWorkerLists(int32_t workers) {
+    if (!active_) return;
+    if (recordsSlip(mode_)) resizeAndEmpty(workerSlipEvents_, workers);
+    if (recordsTension(mode_)) resizeAndEmpty(workerTensionEvents_, workers);
+}
+
+void AEContainer::createTensionEvent(int32_t worker, SpringML& spring) {
+    if (!active_ || mode_ == 0) return;
+    const Global& model = currentModel("AEContainer::createTensionEvent");
+    std::vector<AETensionEvent*>& list = workerList(workerTensionEvents_, worker);
+    auto* e = new AETensionEvent;
+    e->springs_.append(&spring);
+    e->position_ = AE::springMidpoint(spring, owner_.nodes_);
+    e->updatesLeft_ = initialUpdates;
+    e->time_ = model.state.time;
+    e->id_ = PositionId::of(owner_.modelData_, e->position_);
+    list.push_back(e);
+}
+
+AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, const double& area,
+                                          const double& shearModulus, const double& slip) {
+    if (!active_ || mode_ == 1) return nullptr;
+    const Global& model = currentModel("AEContainer::createSlipEvent");
+    std::vector<AESlipJoint*>& list = workerList(workerSlipEvents_, worker);
+    auto* e = new AESlipJoint(spring, owner_.nodes_, model.state.time, area, shearModulus, slip);
+    e->id_ = PositionId::of(owner_.modelData_, e->position_);
+    list.push_back(e);
+    lock_.acquire();
+    const auto before = slipEventOfSpring_.size();
+    slipEventOfSpring_.insert(&spring, e);
+    if (slipEventOfSpring_.size() != before) mappedSprings_.fetch_add(1, std::memory_order_relaxed);
+    lock_.release();
+    return e;
+}
+
+AESlipJoint* AEContainer::slipEventOf(const SpringML& spring) {
+    if (mode_ == 1 || mappedSprings_.load(std::memory_order_relaxed) == 0) return nullptr;
+    lock_.acquire();
+    AESlipJoint* e = slipEventOfSpring_.value(&spring, nullptr);
+    lock_.release();
+    return e;
+}
+
+bool AEContainer::addSlip(const SpringML& spring, double time, double increment) {
+    AESlipJoint* e = slipEventOf(spring);
+    if (!e) return false;
+    e->lock();
+    e->addSlip(time, increment);
+    e->unlock();
+    return true;
+}
+
+bool AEContainer::releaseInactiveSlipEvent(const SpringML& spring, double now) {
+    AESlipJoint* e = slipEventOf(spring);
+    if (!e) return false;
+    e->lock();
+    const bool inactive = e->checkInactive(now);
+    e->unlock();
+    if (!inactive) return false;
+    lock_.acquire();
+    const int removed = slipEventOfSpring_.remove(&spring);
+    if (removed > 0) mappedSprings_.fetch_sub(removed, std::memory_order_relaxed);
+    lock_.release();
+    return true;
+}
+
+void AEContainer::mergeWorkerEvents() {
+    if (!active_) return;
+    if (recordsSlip(mode_)) {
+        for (std::vector<AESlipJoint*>& list : workerSlipEvents_) {
+            slipEvents_.insert(slipEvents_.end(), list.begin(), list.end());
+            list.clear();
+        }
+    }
+    if (!recordsTension(mode_)) return;
+    morvelxd::IMPIDomain* domain = splitDomain();
+    for (std::vector<AETensionEvent*>& list : workerTensionEvents_) {
+        for (AETensionEvent* e : list) {
+            if (domain) {
+                const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+                if (domain->processOfPoint(p) != domain->getRank()) {
+                    delete e;
+                    continue;
+                }
+            }
+            tensionEvents_.push_back(e);
+            mergeTensionEvent(*e);
+        }
+        list.clear();
+    }
+    tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
+}
+
+void AEContainer::mergeTensionEvent(AETensionEvent& e) {
+    const NodeArray& nodes = owner_.nodes_;
+    const SpringML& s0 = *e.springs_.first();
+    const double w = owner_.springRadius(&s0);
+    if (!(w > 0.0)) throw Exception("Tension event of spring %1: the spring radius %2 is not positive", s0.id_, w);
+    const int32_t u0 = e.updatesLeft_;
+    const DVect3 m0 = AE::springMidpoint(s0, nodes);
+    const double reach = absorptionRadiusFactor * w;
+
+    // Absorb every open event with a spring near the first spring.
+    for (AETensionEvent* t : tensionEvents_) {
+        if (t == &e || t->absorbed_.load() > 0 || t->updatesLeft_ == 0 || t->springs_.isEmpty()) continue;
+        bool near = false;
+        for (const SpringML* g : t->springs_) {
+            if ((AE::springMidpoint(*g, nodes) - m0).mag() < reach) {
+                near = true;
+                break;
+            }
+        }
+        if (!near) continue;
+        e.value_ += t->value_;
+        e.age_ = std::max(e.age_, t->age_);
+        e.time_ = std::min(e.time_, t->time_);
+        e.springs_.append(t->springs_);
+        t->springs_.clear();
+        t->updatesLeft_ = 0;
+        t->absorbed_.fetch_add(1);
+        absorbedFlag_ = true;
+    }
+
+    // Centre and extent of the springs now held.
+    DVect3 sum;
+    for (const SpringML* g : e.springs_)
+        sum += AE::springMidpoint(*g, nodes);
+    e.position_ = sum / double(e.springs_.size());
+    double spread = 0.0;
+    for (const SpringML* g : e.springs_)
+        spread = std::max(spread, 2.0 * (AE::springMidpoint(*g, nodes) - e.position_).mag());
+    e.radius_ = 3.0 * (spread + w);
+    // The ratio is capped so that the int32 product cannot overflow.
+    const double widths = std::min(std::trunc((spread + w) / w), 1e8);
+    int32_t left = u0 * int32_t(widths) - e.age_;
+    e.updatesLeft_ = left < 3 ? 2 : left;
+
+    claimSprings(e);
+}
+
+void AEContainer::claimSprings(AETensionEvent& e) {
+    const NodeArray& nodes = owner_.nodes_;
+    nearSprings_.clear();
+    if (const SpringBucket* cells = owner_.springCells_.get()) {
+        SpringBucket::SpringSet found;
+        cells->findSpringsNear(nodes, e.position_, e.radius_, found);
+        for (Spring* g : found)
+            nearSprings_.push_back(static_cast<SpringML*>(g));
+    } else {
+        // No cell space (a lattice built by hand): every spring is a candidate.
+        for (SpringML* g : owner_.springs_)
+            if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) nearSprings_.push_back(g);
+    }
+    for (SpringML* g : nearSprings_) {
+        AETensionEvent* c = g->tensionEvent_;
+        if (!c) {
+            g->tensionEvent_ = &e;
+        } else if (c->updatesLeft_ == 0) {
+            g->strainEnergy_ = 0.0;
+            g->tensionEvent_ = &e;
+        } else if (c != &e) {
+            const DVect3 m = AE::springMidpoint(*g, nodes);
+            if ((c->position_ - m).mag() * c->radius_ > (m - e.position_).mag() * e.radius_) g->tensionEvent_ = &e;
+        }
+    }
+}
+
+void AEContainer::purgeAbsorbedTensionEvents() {
+    if (!active_ || !absorbedFlag_ || mode_ == 0) return;
+    absorbedFlag_ = false;
+    std::unordered_set<const AETensionEvent*> dead;
+    size_t kept = 0;
+    for (size_t i = 0; i < tensionEvents_.size(); ++i) {
+        AETensionEvent* e = tensionEvents_[i];
+        if (e->absorbed_.load() > 0)
+            dead.insert(e);
+        else
+            tensionEvents_[kept++] = e;
+    }
+    if (dead.empty()) return;
+    std::vector<AETensionEvent*> doomed;
+    doomed.reserve(dead.size());
+    for (const AETensionEvent* e : dead)
+        doomed.push_back(const_cast<AETensionEvent*>(e));
+    tensionEvents_.resize(kept);
+    tensionEvents_.resetChunks();
+
+    // Links first, then the events, so no spring is left pointing at freed memory.
+    PurgeData data{&dead};
+    owner_.springs_.run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
+    for (AETensionEvent* e : doomed)
+        delete e;
+}
+
+void AEContainer::updateEvents() {
+    tensionEvents_.resetChunks();
+    if (tensionEvents_.empty()) return;
+    tensionEvents_.run(&ageEvents, true, morvel::ThreadPool::global_);
+}
+
+void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {
+    for (AESlipJoint* e : slipEvents_)
+        e->removeSprings(springs);
+    for (AETensionEvent* e : tensionEvents_)
+        e->removeSprings(springs);
+}
+
+void AEContainer::copyEventsFrom(const AEContainer& previous, bool reset) {
+    if (reset) {
+        detachTensionEvents();
+        clear();
+    }
+    for (const AETensionEvent* p : previous.tensionEvents_) {
+        auto* e = new AETensionEvent;
+        e->copyFrom(*p);
+        tensionEvents_.push_back(e);
+    }
+    tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
+    for (const AESlipJoint* p : previous.slipEvents_) {
+        auto* e = new AESlipJoint;
+        e->position_ = p->position_;
+        e->magnitude_ = p->magnitude_;
+        e->time_ = p->time_;
+        e->id_ = p->id_;
+        e->active_ = p->active_;
+        e->lastSlipTime_ = p->lastSlipTime_;
+        e->area_ = p->area_;
+        e->shearModulus_ = p->shearModulus_;
+        e->slip_ = p->slip_;
+        e->count_ = p->count_;
+        slipEvents_.push_back(e);
+    }
+}
+
+void AEContainer::detachTensionEvents() {
+    if (tensionEvents_.empty()) return;
+    std::unordered_set<const AETensionEvent*> mine(tensionEvents_.begin(), tensionEvents_.end());
+    for (AETensionEvent* e : tensionEvents_) {
+        for (SpringML* s : e->springs_)
+            s->tensionEvent_ = nullptr;
+        e->springs_.clear();
+    }
+    // Springs claimed by an event without being among its springs.
+    for (SpringML* s : owner_.springs_)
+        if (s && s->tensionEvent_ && mine.count(s->tensionEvent_)) s->tensionEvent_ = nullptr;
+}
+
+void AEContainer::clear() {
+    for (AETensionEvent* e : tensionEvents_)
+        delete e;
+    tensionEvents_.clear();
+    tensionEvents_.resetChunks();
+    for (AESlipJoint* e : slipEvents_)
+        delete e;
+    slipEvents_.clear();
+    resizeAndEmpty(workerSlipEvents_, 0);
+    resizeAndEmpty(workerTensionEvents_, 0);
+    slipEventOfSpring_.clear();
+    mappedSprings_.store(0);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,138 @@
+#pragma once
+// The acoustic-emission events of one lattice: tension events (springs that
+// broke close together) and slip events (springs on joints that slipped).
+// Owned by the Lattice; only the main lattice's container records events.
+//
+// Per force-displacement step: absorbedFlag_ cleared, prepareWorkerLists,
+// the parallel pass (createSlipEvent, addSlip, releaseInactiveSlipEvent on
+// the workers), createTensionEvent for each break in break order, then
+// mergeWorkerEvents and purgeAbsorbedTensionEvents. updateEvents once per
+// mechanical sub-step while microseismicity is active.
+//
+// Events are recorded only while active_; mode_ selects the kinds: 0 slip
+// only, 1 tension only, 2 both. Lengths m, times model s; the model time and
+// resolution are the current model's (Global::instance). Every recording
+// operation needs that model and raises Exception without it.
+//
+// Threads: each worker index appends only to its own lists, so creating
+// needs no lock; slipEventOfSpring_ is shared and every access while
+// workers run takes lock_. A slip event reached through several springs is
+// updated under its own AE::lock. Everything else runs on the thread that
+// drives the model; updateEvents and the purge's spring pass run chunked on
+// morvel::ThreadPool::global_. Results do not depend on the thread count.
+
+#include "events/AESlipJoint.h"
+#include "events/AETensionEvent.h"
+#include "events/AETensionEventVector.h"
+
+#include "gorsk/CheapSpinLock.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace morvellattice {
+
+class ISpring;
+class Lattice;
+class SpringML;
+
+class AEContainer {
+public:
+    static constexpr int32_t initialUpdates = 8;
+    static constexpr uint64_t tensionChunkSize = 200;
+    // A spring whose midpoint lies closer than this many spring radii to
+    // the first spring of a new event joins the new event.
+    static constexpr double absorptionRadiusFactor = 1.5;
+
+    // Inactive, mode 0, empty; tension events with chunk size 200.
+    explicit AEContainer(Lattice& owner);
+    AEContainer(const AEContainer&) = delete;
+    AEContainer& operator=(const AEContainer&) = delete;
+    // clear().
+    ~AEContainer();
+
+    // Before the parallel pass, with pool threads + 1: the worker lists of
+    // the recorded kinds extended to workers and emptied. Nothing inactive.
+    void prepareWorkerLists(int32_t workers);
+    // A spring broke in tension on worker: a new event on the worker's list
+    // with springs [spring], position its midpoint, updatesLeft 8, the
+    // model time and the position id; nothing inactive or in mode 0.
+    // Exception for a worker without a list.
+    void createTensionEvent(int32_t worker, SpringML& spring);
+    // A spring without slip event starts to slip: a new AESlipJoint on the
+    // worker's list, mapped from the spring. Null inactive or in mode 1.
+    AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, const double& area, const double& shearModulus,
+                                 const double& slip);
+    // The spring's slip event gets AESlipJoint::addSlip (time, increment);
+    // false when it has none (always in mode 1).
+    bool addSlip(const SpringML& spring, double time, double increment);
+    // For a spring that did not slip: when its slip event answers
+    // AESlipJoint::checkInactive (now), the spring's entry is removed so its
+    // next slip opens a new event, and the answer is true. False without an
+    // event (always in mode 1).
+    bool releaseInactiveSlipEvent(const SpringML& spring, double now);
+
+    // After the pass. Slip events (mode 0, 2) go to slipEvents_ in worker
+    // order. Each new tension event (mode 1, 2), in worker then list order:
+    // dropped when a split run puts its position in another process's box;
+    // appended; absorbs every open event (not itself, not absorbed, not
+    // closed, with springs) one of whose springs has its midpoint strictly
+    // within 1.5 w of the midpoint m0 of its first spring s0 (w the spring
+    // radius of s0): value added, age the larger, time the smaller, springs
+    // moved over, the absorbed event closed and counted absorbed. Then
+    //   position = mean spring midpoint, spread = max 2 |midpoint - position|
+    //   radius = 3 (spread + w)
+    //   updatesLeft = 8 trunc((spread + w) / w) - age, at least 2 when below 3
+    // and every spring whose midpoint lies strictly within radius of the
+    // position takes the event as its tension event when it has none, when
+    // its event is closed (its strain energy reset to 0), or when
+    // |c - g| rc > |g - e| re (c, e the centres, rc, re the radii, g the
+    // midpoint). Nothing inactive.
+    void mergeWorkerEvents();
+    // Destroys the absorbed tension events (active, a merge absorbed one,
+    // mode not 0), keeping the order of the others, and clears every link
+    // that pointed to them.
+    void purgeAbsorbedTensionEvents();
+    // Every open tension event: age + 1, updatesLeft - 1, magnitude from its
+    // value (AETensionEvent::magnitudeOfValue).
+    void updateEvents();
+    // Removes the springs of the set from every slip and tension event;
+    // events left without springs stay.
+    void removeSprings(const std::unordered_set<const ISpring*>& springs);
+    // With reset: detachTensionEvents, clear. Then copies of previous's
+    // events without springs (and slip events without joint names) are
+    // appended; the spring map stays empty. previous keeps its events.
+    void copyEventsFrom(const AEContainer& previous, bool reset);
+    // Every link to a tension event is cleared (the listed springs and those
+    // the event claimed); every spring list empties.
+    void detachTensionEvents();
+    // Destroys every event, the worker lists' included; empties the map.
+    void clear();
+
+    bool active_ = false;
+    int32_t mode_ = 0;
+    bool absorbedFlag_ = false;
+    AETensionEventVector tensionEvents_;   // in merge order, owned
+    std::vector<AESlipJoint*> slipEvents_; // in creation order, owned
+    QHash<const SpringML*, AESlipJoint*> slipEventOfSpring_;
+    CheapSpinLock lock_;                                            // guards slipEventOfSpring_
+    std::vector<std::vector<AESlipJoint*>> workerSlipEvents_;       // owned
+    std::vector<std::vector<AETensionEvent*>> workerTensionEvents_; // owned
+
+private:
+    AESlipJoint* slipEventOf(const SpringML& spring);
+    void mergeTensionEvent(AETensionEvent& e);
+    void claimSprings(AETensionEvent& e);
+
+    Lattice& owner_;
+    // Entries of slipEventOfSpring_, readable without lock_ so that a pass
+    // over springs that never slipped skips the lock.
+    std::atomic<int32_t> mappedSprings_{0};
+    std::vector<SpringML*> nearSprings_; // scratch of claimSprings
+};
+
+} // namespace morvellattice

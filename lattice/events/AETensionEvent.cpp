@@ -1,0 +1,63 @@
+#include "events/AETensionEvent.h"
+
+#include "core/Archive.h"
+
+#include "gorsk/Exception.h"
+
+#include <QDataStream>
+
+#include <cmath>
+#include <ostream>
+
+namespace morvellattice {
+
+namespace {
+constexpr double twoThirds = 2.0 / 3.0;
+}
+
+double AETensionEvent::magnitudeOfValue(double value) {
+    return value > 0.0 ? twoThirds * std::log10(0.01 * value) - 3.2 : noMagnitude;
+}
+
+void AETensionEvent::archive(Archive& ar, Lattice* lattice) {
+    AE::archive(ar, lattice);
+    ar.archiveInt32(age_);
+    ar.archiveInt32(updatesLeft_);
+    ar.archiveDouble(radius_);
+    ar.archiveDouble(value_);
+}
+
+void AETensionEvent::pack(QDataStream& out, bool springIds) const {
+    AE::pack(out, springIds);
+    out << qint32(age_) << qint32(updatesLeft_) << radius_ << value_;
+}
+
+void AETensionEvent::unpack(QDataStream& in, bool resolveSprings) {
+    AE::unpack(in, resolveSprings);
+    qint32 age = 0, left = 0;
+    in >> age >> left >> radius_ >> value_;
+    if (in.status() != QDataStream::Ok) throw Exception("Acoustic-emission record %1 is cut short", id_);
+    age_ = age;
+    updatesLeft_ = left;
+}
+
+void AETensionEvent::dump(std::ostream& out) const {
+    AE::dump(out);
+    out << age_ << " " << updatesLeft_ << " " << radius_ << " " << value_ << "\n";
+}
+
+AETensionEvent& AETensionEvent::copyFrom(const AETensionEvent& other) {
+    if (&other == this) return *this;
+    position_ = other.position_;
+    magnitude_ = other.magnitude_;
+    time_ = other.time_;
+    id_ = other.id_;
+    age_ = other.age_;
+    updatesLeft_ = other.updatesLeft_;
+    radius_ = other.radius_;
+    value_ = other.value_;
+    absorbed_.store(other.absorbed_.load());
+    return *this;
+}
+
+} // namespace morvellattice

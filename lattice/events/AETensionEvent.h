@@ -1,0 +1,43 @@
+#pragma once
+// A tension event: springs that broke close together in space and time,
+// gathered by the AEContainer merge. Open while updatesLeft_ > 0: a newer
+// event near it may absorb it and the springs it claimed keep their link to
+// it; closed (0) it neither absorbs, is absorbed nor takes springs.
+//
+// Records (AE.h) append age, updatesLeft (int32), radius, value (double);
+// absorbed_ is never written. The dump adds "age updatesLeft radius value".
+// Slot 14: copyFrom.
+
+#include "events/AE.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace morvellattice {
+
+class AETensionEvent : public AE {
+public:
+    // Every member zero (also updatesLeft_ and magnitude_), no springs.
+    AETensionEvent() = default;
+
+    double getValue() const override { return value_; }
+    void archive(Archive& ar, Lattice* lattice) override;
+    void pack(QDataStream& out, bool springIds) const override;
+    void unpack(QDataStream& in, bool resolveSprings) override;
+    void dump(std::ostream& out) const override;
+    // Copies position, magnitude, time, id, age, updatesLeft, radius, value
+    // and absorbed from other (nothing for other == this); springs and the
+    // lock word stay.
+    virtual AETensionEvent& copyFrom(const AETensionEvent& other);
+
+    // M = (2/3) log10(0.01 V) - 3.2 for V > 0, else -10.
+    static double magnitudeOfValue(double value);
+
+    int32_t age_ = 0;                  // update passes taken part in
+    int32_t updatesLeft_ = 0;          // update passes to come; 0 closed
+    double radius_ = 0.0;              // m, radius of influence set by the merge
+    double value_ = 0.0;               // accumulated value (energy, J)
+    std::atomic<int32_t> absorbed_{0}; // times absorbed into another event
+};
+
+} // namespace morvellattice

@@ -1,0 +1,14 @@
+// Events carried over onto a lattice rebuilt by adaptive resolution.
+
+#include "core/Lattice.h"
+#include "core/ModelTransferStages.h"
+
+namespace morvellattice {
+
+namespace history {
+void copyTensionEvents(Lattice& lattice, const Lattice& oldLattice, bool clearFirst) {
+    lattice.acousticEmission_.copyEventsFrom(oldLattice.acousticEmission_, clearFirst);
+}
+} // namespace history
+
+} // namespace morvellattice

@@ -1,0 +1,282 @@
+// The event container: recording switches, the merge of new tension events
+// (absorption, update counts, radius, spring ownership), the purge, the
+// update pass, the slip-event map, excavation clean-up and the carry-over.
+
+#include "EventTestModel.h"
+
+#include "events/PositionId.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+using namespace morvellattice;
+using eventtest::EventModel;
+
+namespace {
+
+// Merge outcome of a new event (first spring 0 at x = 0) next to an older
+// event (spring 1 at x = older) of the given age; w = 1 m.
+struct MergeCase {
+    const char* what;
+    double older; // x of the older event's spring
+    int32_t olderAge;
+    bool absorbs;
+    int32_t updatesLeft; // of the new event
+    double radius;       // of the new event
+};
+
+} // namespace
+
+class TensionMerge : public ::testing::TestWithParam<bool> {}; // with the spring cell space
+
+TEST_P(TensionMerge, updateCountsAndRadiusFollowTheSpreadAndAge) {
+    const MergeCase cases[] = {
+        {"isolated: 8 x 1 - 0", 10.0, 0, false, 8, 3.0},
+        {"spread w, age 5: 8 x 2 - 5", 1.0, 5, true, 11, 6.0},
+        {"spread w, age 15: 1 becomes 2", 1.0, 15, true, 2, 6.0},
+        {"spread 1.4 w, age 0: 8 x 2", 1.4, 0, true, 16, 3.0 * 2.4},
+        {"just beyond 1.5 w", 1.5, 0, false, 8, 3.0},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventModel m({0.0, c.older}, GetParam(), 1);
+        m.global.state.time = 3.0;
+        m.breakSprings({1});
+        m.tension(0).age_ = c.olderAge;
+        m.tension(0).value_ = 2.0;
+        m.global.state.time = 4.0;
+        m.breakSprings({0});
+
+        const AETensionEvent& e = m.tension(int(m.events().tensionEvents_.size()) - 1);
+        EXPECT_EQ(m.events().tensionEvents_.size(), c.absorbs ? 1u : 2u);
+        EXPECT_EQ(e.updatesLeft_, c.updatesLeft);
+        EXPECT_DOUBLE_EQ(e.radius_, c.radius);
+        EXPECT_EQ(e.springs_.size(), c.absorbs ? 2 : 1);
+        EXPECT_EQ(e.time_, c.absorbs ? 3.0 : 4.0);
+        EXPECT_EQ(e.value_, c.absorbs ? 2.0 : 0.0);
+        EXPECT_EQ(e.age_, c.absorbs ? c.olderAge : 0);
+        EXPECT_DOUBLE_EQ(e.position_.x(), c.absorbs ? 0.5 * c.older : 0.0);
+        EXPECT_EQ(m.spring(0).tensionEvent_, &e);
+        // The absorbed event is gone and its spring follows the survivor.
+        if (c.absorbs) {
+            EXPECT_EQ(m.spring(1).tensionEvent_, &e);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CellSpace, TensionMerge, ::testing::Bool());
+
+// Two breaks of one step near each other: the later one absorbs the
+// earlier, the purge of the same step destroys it, and the links of its
+// springs move to the survivor; a spring farther than the survivor's
+// radius loses its link.
+TEST(TensionEvents, laterEventOfAStepAbsorbsTheEarlierAndThePurgeMovesTheLinks) {
+    EventModel m({0.0, 1.0, 3.5}, true, 2);
+    m.breakSprings({2});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
+    AETensionEvent* first = &m.tension(0);
+    EXPECT_EQ(first->radius_, 3.0);
+    EXPECT_EQ(m.spring(1).tensionEvent_, first); // 2.5 m < 3 m: claimed, not held
+    EXPECT_EQ(m.spring(0).tensionEvent_, nullptr);
+
+    m.breakSprings({1, 0});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
+    EXPECT_EQ(&m.tension(0), first); // spring 2's event is 2.5 m away: kept
+    const AETensionEvent& last = m.tension(1);
+    EXPECT_EQ(last.springs_, (QList<SpringML*>{&m.spring(0), &m.spring(1)}));
+    EXPECT_EQ(m.spring(0).tensionEvent_, &last);
+    EXPECT_EQ(m.spring(1).tensionEvent_, &last);
+    EXPECT_FALSE(m.events().absorbedFlag_);
+}
+
+// A spring claimed by an absorbed event and out of the survivor's reach
+// ends without event after the purge.
+TEST(TensionEvents, purgeClearsLinksToAbsorbedEventsOutOfReach) {
+    EventModel m({0.0, 1.0, 9.0}, true, 1);
+    m.breakSprings({1});
+    m.spring(2).tensionEvent_ = &m.tension(0); // as if claimed earlier
+    m.breakSprings({0});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
+    EXPECT_EQ(m.tension(0).springs_.size(), 2);
+    EXPECT_EQ(m.spring(2).tensionEvent_, nullptr);
+}
+
+TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
+    EventModel m({0.0, 1.0}, false, 1);
+    m.breakSprings({1});
+    AETensionEvent* closed = &m.tension(0);
+    closed->updatesLeft_ = 0;
+    m.spring(0).tensionEvent_ = closed;
+    m.spring(0).strainEnergy_ = 5.0;
+    m.breakSprings({0});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
+    EXPECT_EQ(closed->springs_.size(), 1);
+    EXPECT_EQ(closed->absorbed_.load(), 0);
+    const AETensionEvent* e = &m.tension(1);
+    EXPECT_EQ(m.spring(0).tensionEvent_, e);
+    EXPECT_EQ(m.spring(0).strainEnergy_, 0.0);
+    EXPECT_EQ(m.spring(1).tensionEvent_, e); // left the closed event too
+}
+
+// A spring held by an open event moves to the new one only when
+// |c - g| rc > |g - e| re.
+TEST(TensionEvents, openEventKeepsASpringItWeighsCloser) {
+    EventModel m({0.0, 2.0, 4.0}, false, 1);
+    m.breakSprings({0});          // radius 3 around x = 0
+    m.tension(0).radius_ = 100.0; // a wide older event
+    m.breakSprings({2});          // radius 3 around x = 4
+    // Spring 1 (x = 2): 2 x 100 > 2 x 3, so it moves to the new event.
+    EXPECT_EQ(m.spring(1).tensionEvent_, &m.tension(1));
+    // A new event at x = 2 absorbs nothing (both events 2 m away). Spring 1
+    // leaves the shrunken event (2 x 0.001 > 0 x 3); springs 0 and 2 sit at
+    // their events' centres and stay.
+    m.tension(1).radius_ = 0.001;
+    m.breakSprings({1});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 3u);
+    EXPECT_EQ(m.spring(1).tensionEvent_, &m.tension(2));
+    EXPECT_EQ(m.spring(0).tensionEvent_, &m.tension(0));
+    EXPECT_EQ(m.spring(2).tensionEvent_, &m.tension(1));
+}
+
+TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        EventModel m({0.0, 0.5}, false, mode);
+        m.events().active_ = false;
+        m.breakSprings({0, 1});
+        EXPECT_EQ(m.events().createSlipEvent(0, m.spring(0), 1.0, 1.0, 1.0), nullptr);
+        m.events().absorbedFlag_ = true;
+        m.events().purgeAbsorbedTensionEvents();
+        EXPECT_TRUE(m.events().absorbedFlag_); // inactive: not even the flag changes
+        EXPECT_TRUE(m.events().tensionEvents_.empty());
+
+        m.events().active_ = true;
+        m.events().prepareWorkerLists(2);
+        m.events().createTensionEvent(1, m.spring(0));
+        AESlipJoint* slip = m.events().createSlipEvent(1, m.spring(1), 1.0, 1.0, 1.0);
+        m.events().mergeWorkerEvents();
+        EXPECT_EQ(m.events().tensionEvents_.size(), mode == 0 ? 0u : 1u);
+        EXPECT_EQ(slip != nullptr, mode != 1);
+        EXPECT_EQ(m.events().slipEvents_.size(), mode == 1 ? 0u : 1u);
+        EXPECT_EQ(m.events().addSlip(m.spring(1), 1.0, 1.0), mode != 1);
+    }
+    EventModel m({0.0}, false, 1);
+    m.events().prepareWorkerLists(1);
+    EXPECT_THROW(m.events().createTensionEvent(1, m.spring(0)), Exception);
+}
+
+TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
+    EventModel m({-50.0 + 1.5 * 100.0 / 2e6}, false, 1);
+    for (Node* n : m.lattice->nodes_) // into the box x in [-100, 0], z in [-100, 0]
+        n->position_ += DVect3(-50.0, 0.0, -100.0);
+    m.global.state.time = 7.0;
+    m.events().prepareWorkerLists(1);
+    m.events().createTensionEvent(0, m.spring(0));
+    const AETensionEvent& e = *m.events().workerTensionEvents_[0].front();
+    EXPECT_EQ(e.time_, 7.0);
+    EXPECT_EQ(e.updatesLeft_, 8);
+    EXPECT_EQ(e.value_, 0.0);
+    EXPECT_EQ(e.magnitude_, 0.0);
+    EXPECT_EQ(e.id_, PositionId::of(&m.data, e.position_));
+    EXPECT_GT(e.id_, 0);
+}
+
+TEST(PositionIdKey, cellsOfTheModelBox) {
+    ModelData data;
+    data.width = 10.0;
+    data.length = 20.0;
+    data.height = 30.0;
+    const double dx = 10.0 / 2e6, dy = 20.0 / 2e6;
+    EXPECT_EQ(PositionId::of(&data, DVect3(-10, -10, -30)), 0);
+    EXPECT_EQ(PositionId::of(&data, DVect3(-10 + 1.5 * dx, -10, -30)), 1);
+    EXPECT_EQ(PositionId::of(&data, DVect3(-10, -10 + 1.5 * dy, -30)), 2000000);
+    EXPECT_EQ(PositionId::of(&data, DVect3(-10, -10, -30 + 1.5 * 30.0 / 2e6)), 4000000000000);
+    EXPECT_EQ(PositionId::of(&data, DVect3(0.001, 0, -1)), -1);
+    EXPECT_EQ(PositionId::of(&data, DVect3(-5, 10.001, -1)), -1);
+    EXPECT_EQ(PositionId::of(&data, DVect3(-5, 0, std::nan(""))), -1);
+    EXPECT_EQ(PositionId::of(nullptr, DVect3(-5, 0, -1)), -1);
+    data.useFieldUnits = true; // the same physical point in a box given in feet
+    data.width = 10.0 / 0.3048;
+    data.length = 20.0 / 0.3048;
+    data.height = 30.0 / 0.3048;
+    const DVect3 inner(-10 + 1.5 * dx, -10 + 1.5 * dy, -30 + 1.5 * 30.0 / 2e6);
+    EXPECT_EQ(PositionId::of(&data, inner), 1 + 2000000 + 4000000000000);
+    data.width = 0.0;
+    EXPECT_EQ(PositionId::of(&data, DVect3(0, 0, 0)), -1);
+}
+
+TEST(TensionEvents, updatePassAgesOpenEventsAndSetsMagnitudes) {
+    EventModel m({0.0, 10.0, 20.0}, false, 1);
+    m.breakSprings({0, 1, 2});
+    m.tension(1).value_ = 100.0;
+    m.tension(2).updatesLeft_ = 0;
+    m.tension(2).magnitude_ = 1.0;
+    m.events().updateEvents();
+    EXPECT_EQ(m.tension(0).age_, 1);
+    EXPECT_EQ(m.tension(0).updatesLeft_, 7);
+    EXPECT_EQ(m.tension(0).magnitude_, -10.0);
+    EXPECT_DOUBLE_EQ(m.tension(1).magnitude_, -3.2);
+    EXPECT_EQ(m.tension(2).age_, 0);
+    EXPECT_EQ(m.tension(2).magnitude_, 1.0);
+    EXPECT_NEAR(AETensionEvent::magnitudeOfValue(1e5), 2.0 / 3.0 * 3.0 - 3.2, 1e-15);
+}
+
+TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
+    EventModel m({0.0, 1.0}, false, 0);
+    m.global.state.time = 1.0;
+    m.events().prepareWorkerLists(2);
+    AESlipJoint* e = m.events().createSlipEvent(1, m.spring(0), 2.0, 3e9, 1e-4);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->id_, PositionId::of(&m.data, e->position_));
+    EXPECT_FALSE(m.events().addSlip(m.spring(1), 1.0, 1e-4));
+    EXPECT_TRUE(m.events().addSlip(m.spring(0), 1.005, 3e-4));
+    EXPECT_DOUBLE_EQ(e->slip_, 4e-4);
+    EXPECT_FALSE(m.events().releaseInactiveSlipEvent(m.spring(0), 1.015));
+    EXPECT_TRUE(m.events().releaseInactiveSlipEvent(m.spring(0), 1.0151));
+    EXPECT_FALSE(m.events().addSlip(m.spring(0), 1.02, 1e-4)); // the next slip opens a new event
+    m.events().mergeWorkerEvents();
+    EXPECT_EQ(m.events().slipEvents_, std::vector<AESlipJoint*>{e});
+    EXPECT_FALSE(e->active_);
+}
+
+TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
+    EventModel m({0.0, 10.0}, false, 2);
+    m.events().prepareWorkerLists(1);
+    m.events().createTensionEvent(0, m.spring(0));
+    AESlipJoint* slip = m.events().createSlipEvent(0, m.spring(1), 1.0, 2.0, 3.0);
+    slip->jointNames_ = {"J"};
+    m.events().mergeWorkerEvents();
+    m.tension(0).value_ = 5.0;
+
+    // A rebuilt lattice whose own event and spring link go with the reset.
+    Lattice next(nullptr);
+    auto* spring = new SpringML;
+    next.springs_.push_back(spring);
+    auto* own = new AETensionEvent;
+    next.acousticEmission_.tensionEvents_.push_back(own);
+    spring->tensionEvent_ = own;
+    next.acousticEmission_.copyEventsFrom(m.events(), true);
+    EXPECT_EQ(spring->tensionEvent_, nullptr);
+    AEContainer& copied = next.acousticEmission_;
+    ASSERT_EQ(copied.tensionEvents_.size(), 1u);
+    EXPECT_TRUE(copied.tensionEvents_[0]->springs_.isEmpty());
+    EXPECT_EQ(copied.tensionEvents_[0]->value_, 5.0);
+    EXPECT_EQ(copied.tensionEvents_[0]->updatesLeft_, m.tension(0).updatesLeft_);
+    ASSERT_EQ(copied.slipEvents_.size(), 1u);
+    EXPECT_TRUE(copied.slipEvents_[0]->jointNames_.isEmpty());
+    EXPECT_TRUE(copied.slipEvents_[0]->springs_.isEmpty());
+    EXPECT_EQ(copied.slipEvents_[0]->area_, 1.0);
+    EXPECT_EQ(copied.slipEvents_[0]->count_, 1);
+    EXPECT_TRUE(copied.slipEventOfSpring_.isEmpty());
+    EXPECT_EQ(m.events().tensionEvents_.size(), 1u); // the previous lattice keeps its own
+
+    m.events().removeSprings({&m.spring(0), &m.spring(1)});
+    EXPECT_TRUE(m.tension(0).springs_.isEmpty());
+    EXPECT_TRUE(m.events().slipEvents_[0]->springs_.isEmpty());
+    EXPECT_EQ(m.events().tensionEvents_.size(), 1u);
+    EXPECT_EQ(m.lattice->tensionEventCount(), 1);
+    EXPECT_EQ(m.lattice->tensionEvent(0), &m.tension(0));
+    EXPECT_EQ(m.lattice->slipEvent(0), slip);
+    EXPECT_THROW(m.lattice->slipEvent(1), std::out_of_range);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A current model whose main lattice holds vertical unit springs: spring k
+// joins nodes (x_k, 0, 0) and (x_k, 0, 1), so its midpoint is (x_k, 0, 0.5);
+// unit resolution and size factors make every spring radius 1 m. The model
+// box is 100 m wide, long and high. Springs are entered in the spring map
+// and, with cells, in the lattice's spring cell space.
+
+#include "../core/SpringTestModel.h"
+
+#include "core/SpringML.h"
+#include "events/AEContainer.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include <vector>
+
+namespace eventtest {
+
+using namespace morvellattice;
+
+struct EventModel : springtest::TestModel {
+    explicit EventModel(const std::vector<double>& xs, bool cells = false, int32_t mode = 2) : TestModel({}) {
+        global.state.resolution = 1.0;
+        data.width = data.length = data.height = 100.0;
+        lattice->modelData_ = &data;
+        for (size_t k = 0; k < xs.size(); ++k) {
+            addNode(DVect3(xs[k], 0, 0));
+            addNode(DVect3(xs[k], 0, 1));
+            auto* s = new SpringML;
+            s->id_ = int64_t(k) + 1;
+            s->end1_ = int64_t(2 * k);
+            s->end2_ = int64_t(2 * k + 1);
+            lattice->springs_.push_back(s);
+            lattice->springIndex_.insert(s->id_, s);
+        }
+        if (cells && !xs.empty()) {
+            nodeCells.setup(1.0, DVect3(-60, -10, -10), DVect3(60, 10, 10));
+            lattice->springCells_.reset(new SpringBucket);
+            lattice->springCells_.get()->fill(lattice->springs_, nodeCells, lattice->nodes_, 0.1, true);
+        }
+        events().active_ = true;
+        events().mode_ = mode;
+    }
+    ~EventModel() { lattice->modelData_ = nullptr; }
+    AEContainer& events() { return lattice->acousticEmission_; }
+    SpringML& spring(int k) { return *lattice->springs_[size_t(k)]; }
+    // One step's breaks on worker 0, merged and purged.
+    void breakSprings(std::initializer_list<int> springs) {
+        events().absorbedFlag_ = false;
+        events().prepareWorkerLists(1);
+        for (int k : springs)
+            events().createTensionEvent(0, spring(k));
+        events().mergeWorkerEvents();
+        events().purgeAbsorbedTensionEvents();
+    }
+    AETensionEvent& tension(int i) { return *events().tensionEvents_[size_t(i)]; }
+
+    ModelData data;
+    NodeBucket nodeCells;
+};
+
+} // namespace eventtest

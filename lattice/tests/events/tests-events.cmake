@@ -1,0 +1,5 @@
+dravo_add_test(NAME lattice_events_tests
+  SOURCES
+    events/AERecordsTest.cpp
+    events/AEContainerTest.cpp
+  LIBS ostrel)
