@@ -28,14 +28,16 @@
 // the domain (global ids from positions); without one nothing is
 // registered.
 
+#include "fluid/ClusterSum.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"
 #include "fluid/FluidElementArray.h"
+#include "fluid/FluidTable.h" // fluid table block
 #include "fluid/IFJointContainer.h"
+#include "fluid/JointBlocks.h"
 #include "fluid/Pipe.h"
 #include "fluid/SinkRecord.h" // flow, leak-off and sink block
-#include "fluid/FluidTable.h"  // fluid table block
 
 #include "gorsk/CheapSpinLock.h"
 
@@ -47,6 +49,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace morvellattice {
@@ -94,8 +97,7 @@ public:
     // sub-lattice is active). With connect it is joined to its neighbours
     // (FJointCellSpace::connectNew). std::out_of_range for an end outside
     // the node vector.
-    FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect,
-                         double aperture = 0.0);
+    FJoint* createFJoint(SpringML& spring, const Global& model, Lattice& lattice, bool connect, double aperture = 0.0);
     // A pipe numbered from the pipe counter (above the last pipe's number)
     // between first and second (fjoint1_ = first), appended to pipes_.
     // Ends' pipe sets, registration and values are the caller's. Called
@@ -140,10 +142,10 @@ public:
 
     // ---- Members (declaration order of the data model) ----
     MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only
-    FJointArray fjoints_; // in creation order
-    PipeArray pipes_;     // in creation order
-    std::map<int32_t, PipeArray> pipeLevels_;    // by thermal step level
-    std::map<int32_t, FJointArray> jointLevels_; // by thermal step level
+    FJointArray fjoints_;                             // in creation order
+    PipeArray pipes_;                                 // in creation order
+    std::map<int32_t, PipeArray> pipeLevels_;         // by thermal step level
+    std::map<int32_t, FJointArray> jointLevels_;      // by thermal step level
     std::unique_ptr<FJointCellSpace> cellSpace_;
     double timeStep_ = 0.0;
     double timeStepReserve_ = 0.0;
@@ -290,6 +292,95 @@ public:
     void holdClusterPressures();
 
     SinkRecord sink_;
+
+    // ---- Explicit fluid step (FluidJointStep.cpp) ----
+    // The passes visit the open joints that are not ghosts; the time-step
+    // and pressure passes also skip joints of zero aperture (time step) or
+    // wellbore joints (pressure, advection).
+    //
+    // What the pressure update takes from the run's options.
+    struct StepOptions {
+        bool matrixFlow = false; // leak-off into the rock matrix
+        bool thermal = false;    // the run includes thermal steps
+    };
+    // Stable step of the explicit update. Per joint: referenceAperture_ =
+    // aperture_, a zero averageLength_ becomes (mean end size factor) x
+    // fluid resolution / 2, V = pi r^2 w f; with sum C = unitRate_ > 0 and
+    // K = springValue() x w (the fluid's bulk modulus when that is 0):
+    //   timeStep_  = factor x min V / (K sum C) / 1.2
+    //   timeStep1_ = factor x min V / (Kfluid sum C) / 1.2
+    // both at most the model's maximum fluid step; unitRate_ and maxRate_
+    // are consumed (zeroed). compressibilityDiagnostic_ = rho 5 g timeStep1_
+    // Kfluid max(maxRate_ / V) (g = 1e-7 without gravity). Under a process
+    // domain the steps and the advection step are the minima, the
+    // diagnostic the maximum over all processes. Returns timeStep1_.
+    double computeTimeStep();
+    // unitRate_ and maxRate_ of every open joint = 0.
+    void resetRateAccumulators();
+    // Pressure and volume update over dt = timeStep_ (x the step multiplier
+    // with multiplierOption, which also divides the modulus by it). A free,
+    // saturated joint takes p += K Q dt / V with Q = flowRate_ +
+    // injectionRate_ (minus its matrix leak-off rate), a group member its
+    // group's pressure; an unsaturated one fills first, the excess volume
+    // becoming pressure; a negative pressure without cavitation pressure
+    // lowers the saturation to 1 + p / K and becomes 0. Apertures follow
+    // the volume change when allowed (not in initialisation). Proppant and
+    // second-fluid changes of the flow pass are folded in (with a borehole
+    // network, not in initialisation). Joints on cluster springs without an
+    // upstream link look for one afterwards, in sequence order. With
+    // mechanicalCoupling (not in initialisation) the spring's fluid pressure
+    // (matrixPressure_) follows the joint. Sets advectionTimeStep_ = advection
+    // factor / 1.2 x the smallest local advection step. The explicit part
+    // is skipped when the fluid time-step factor exceeds 1 (implicit solver).
+    void updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,
+                         bool multiplierOption);
+    // advectionTimeStep_ = factor / 1.2 x the smallest local advection step
+    // 1 / (|Q| / V + h / (c rho w)) over the open non-wellbore joints with
+    // aperture; 1e50 / 1.2 x factor when none gives a step.
+    void computeAdvectionTimeStep(double factor);
+    // Flow passes of the run, counted by the fluid step driver (substeps
+    // included); decides when groups dissolve.
+    int32_t fluidStepCount_ = 0;
+
+    // ---- Flow totals and cluster sums (FlowTotals.cpp) ----
+    // Over the open non-ghost joints: totalVolume_ = the volumes of joints
+    // with at least two pipes and 0 < p < 2e7 Pa; totalInflow_ (<= 0) and
+    // totalOutflow_ (>= 0) = the net flows of the fixed-pressure joints.
+    // Fracture flow only: the matrix boundary flows stay in matrixInflow_
+    // and matrixOutflow_. Returns the imbalance |I + O| / max(|I|, O), 0
+    // when both are 0, 1 when only one is. Per process, not reduced.
+    double computeFlowTotals();
+    // Each cluster's volume_, volumeInc_ (volume - oldVolume), propVolume_
+    // and placedProppant_ (joints wider than threshold, m) from the owned
+    // open joints attached to it, summed over all processes (collective
+    // under a process domain). Exception for a joint whose cluster is not
+    // in the lattice's cluster list.
+    void updateClusterVolumes(double threshold);
+    // clusterSums_ holds slotCount x clusters zeroed sums, rebuilt whenever the
+    // slot count or the cluster list changed.
+    void resizeClusterSums(const std::vector<Clust*>& clusters, size_t slotCount);
+    // fluidJointCount_ of every cluster = its owned path-set members,
+    // summed over all processes.
+    void countClusterFluidJoints();
+    // Group number (auxValue_), pressure (dt S_q + S_pv) / S_vm, fluid
+    // fraction and proppant concentration of every group; dt = timeStep_ (x
+    // the multiplier with multiplierOption, which divides the modulus too).
+    // A group without volume keeps its values.
+    void updateGroupAverages(const Global& model, bool multiplierOption);
+    // Every group keeps, in order, the members not in removed.
+    void removeJointsFromGroups(const std::set<const IFJoint*>& removed);
+
+    double totalInflow_ = 0.0;                         // m3/s
+    double totalOutflow_ = 0.0;                        // m3/s
+    double totalVolume_ = 0.0;                         // m3
+    double matrixInflow_ = 0.0;                        // m3/s, last matrix sub-step
+    double matrixOutflow_ = 0.0;                       // m3/s
+    std::vector<std::vector<ClusterSum>> clusterSums_; // per block of joints, per cluster
+    std::vector<double> clusterSendBuffer_;            // 4 per cluster
+    std::vector<double> clusterReceiveBuffer_;         // 4 per cluster and process
+    JointBlocks jointBlocks_;
+    // Per block of joints: joints on cluster springs still without upstream.
+    std::vector<std::vector<FJoint*>> upstreamCandidates_;
 };
 
 } // namespace morvellattice

@@ -233,6 +233,7 @@ struct LeakoffModel : FlowModel {
             lattice->nodeAt(j->spring_->end1_).state_ |= Node::bit(Node::InCluster);
             lattice->nodeAt(j->spring_->end2_).state_ |= Node::bit(Node::InCluster);
             j->spring_->matrixPressure_ = 1e5;
+            j->spring_->relativeMatrixPressure_ = 1e5;
         }
         lattice->nodeAt(a.spring_->end2_).state_ &= ~Node::bit(Node::InCluster);
     }

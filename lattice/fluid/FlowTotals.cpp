@@ -1,0 +1,287 @@
+// Sums over the whole fluid network: the flow totals of the fixed-pressure
+// joints, the per-cluster volumes summed over all processes, the cluster
+// path counts, and the averages and upkeep of the joint groups. Threaded
+// sums run over fixed blocks of joints and are added in block order, so
+// that they do not depend on the thread count.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+// The matrix sub-step hands over its boundary flows: the negative (into
+// the rock) and the positive sums of the fixed-pressure springs.
+const bool matrixFlowsInstalled = [] {
+    FluidJoint::elementOps().storeMatrixBoundaryFlows = [](FluidJoint& network, double negative, double positive) {
+        network.matrixInflow_ = negative;
+        network.matrixOutflow_ = positive;
+    };
+    return true;
+}();
+
+constexpr double totalsPressureLimit = 2e7; // Pa: joints at or above it hold no counted volume
+
+Global& modelOf(const char* operation) {
+    Global* model = Global::instance();
+    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
+    return *model;
+}
+
+// ---- Flow totals ----
+
+struct TotalsRecord {
+    double volume;
+    double inflow;
+    double outflow;
+};
+
+struct TotalsPass {
+    FluidJoint* network;
+    TotalsRecord* records;
+};
+
+void totalsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const TotalsPass& pass = *static_cast<const TotalsPass*>(data);
+    const FJointArray& joints = pass.network->fjoints_;
+    const FJoint* const* element = joints.data();
+    TotalsRecord& r = pass.records[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        const FJoint& j = *element[i];
+        if (joints.isGhost(&j) || !j.isOpen()) continue;
+        if (j.pipeCount_ >= 2 && j.pressure_ > 0.0 && j.pressure_ < totalsPressureLimit) r.volume += j.volume_;
+        if (!j.pressureFree_) {
+            // A fixed joint's net inflow leaves the network (outflow); its
+            // negative is fluid the joint supplies (inflow).
+            const double q = j.flowRate_.toDouble();
+            if (q > 0.0)
+                r.outflow += q;
+            else
+                r.inflow += q;
+        }
+    }
+}
+
+// ---- Cluster volumes ----
+
+struct ClusterPass {
+    FluidJoint* network;
+    double threshold;
+    bool pathSetOnly; // simplified regime with approximate pressure gradient
+};
+
+void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ClusterPass& pass = *static_cast<const ClusterPass*>(data);
+    const FJointArray& joints = pass.network->fjoints_;
+    const FJoint* const* element = joints.data();
+    std::vector<ClusterSum>& sums = pass.network->clusterSums_[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        const FJoint& j = *element[i];
+        Clust* c = j.cluster_;
+        if (!c || !j.isOpen() || !j.isOwnedHere()) continue;
+        if (pass.pathSetOnly && !j.upstream_ && !c->fluidJointSet_.count(const_cast<FJoint*>(&j))) continue;
+        const size_t index = size_t(c->listIndex_);
+        if (c->listIndex_ < 0 || index >= sums.size() || sums[index].cluster != c)
+            throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", j.seq_);
+        ClusterSum& s = sums[index];
+        if (j.aperture_ > pass.threshold) {
+            s.aboveThresholdVolume += j.volume_;
+            s.proppantVolume += j.proppantConcentration_ * j.volume_;
+        }
+        s.volume += j.volume_;
+        s.volumeChange += j.volume_ - j.oldVolume_;
+    }
+}
+
+void zeroClusterVolumes(const std::vector<Clust*>& clusters) {
+    for (Clust* c : clusters) {
+        c->propVolume_ = 0.0;
+        c->placedProppant_ = 0.0;
+        c->volume_ = 0.0;
+        c->volumeInc_ = 0.0;
+    }
+}
+
+// Group value of one member: M = springValue x w, else the fluid's bulk
+// modulus, divided by the multiplier with the multiplier option.
+double memberModulus(const FJoint& j, const FluidTable& fluids, double multiplier) {
+    const double v = j.springValue();
+    const double M = v != 0.0 ? v * j.aperture_ : fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_);
+    return M / multiplier;
+}
+
+} // namespace
+
+double FluidJoint::computeFlowTotals() {
+    TotalsRecord records[JointBlocks::maxBlocks] = {};
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    TotalsPass pass{this, records};
+    jointBlocks_.run(&totalsBlock, &pass, morvel::ThreadPool::global_);
+    double volume = 0.0, inflow = 0.0, outflow = 0.0;
+    for (size_t b = 0; b < blocks; ++b) {
+        volume += records[b].volume;
+        inflow += records[b].inflow;
+        outflow += records[b].outflow;
+    }
+    totalInflow_ = inflow;
+    totalOutflow_ = outflow;
+    totalVolume_ = volume;
+
+    // |I + O| / max(|I|, O); with one side 0: 0 when both are, else 1.
+    const double I = totalInflow_;
+    const double O = totalOutflow_;
+    if (I * O != 0.0) return std::fabs(I + O) / std::max(std::fabs(I), O);
+    return I == O ? 0.0 : 1.0;
+}
+
+void FluidJoint::resizeClusterSums(const std::vector<Clust*>& clusters, size_t slotCount) {
+    bool same = clusterSums_.size() == slotCount;
+    for (size_t s = 0; same && s < slotCount; ++s) {
+        const std::vector<ClusterSum>& row = clusterSums_[s];
+        same = row.size() == clusters.size();
+        for (size_t c = 0; same && c < clusters.size(); ++c)
+            same = row[c].cluster == clusters[c];
+    }
+    if (!same) {
+        clusterSums_.assign(slotCount, std::vector<ClusterSum>(clusters.size()));
+        for (std::vector<ClusterSum>& row : clusterSums_)
+            for (size_t c = 0; c < clusters.size(); ++c)
+                row[c].cluster = clusters[c];
+        return;
+    }
+    for (std::vector<ClusterSum>& row : clusterSums_)
+        for (ClusterSum& s : row)
+            s = ClusterSum{s.cluster};
+}
+
+void FluidJoint::updateClusterVolumes(double threshold) {
+    Global& model = modelOf("FluidJoint::updateClusterVolumes");
+    const std::vector<Clust*>& clusters = model.L()->clusters_;
+    zeroClusterVolumes(clusters);
+
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    resizeClusterSums(clusters, blocks);
+    const SimplifiedLogic& logic = model.simplifiedLogic();
+    ClusterPass pass{this, threshold, logic.active && logic.approximatePressureGradient};
+    jointBlocks_.run(&clusterBlock, &pass, morvel::ThreadPool::global_);
+
+    for (const std::vector<ClusterSum>& row : clusterSums_)
+        for (const ClusterSum& s : row) {
+            Clust& c = *s.cluster;
+            c.propVolume_ += s.aboveThresholdVolume;
+            c.placedProppant_ += s.proppantVolume;
+            c.volume_ += s.volume;
+            c.volumeInc_ += s.volumeChange;
+        }
+
+    if (!(splitRun() && mpiAvailable())) return;
+    morvel::Timer::start("FJoint comm time");
+    morvel::Timer::start("Cluster volume comm time");
+    if (mpiDoubleBlock_ == MPI_DATATYPE_NULL) {
+        MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_);
+        MPI_Type_commit(&mpiDoubleBlock_);
+    }
+    int ranks = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    // Buffers follow the cluster count (at least one block).
+    const size_t n = std::max<size_t>(1, clusters.size());
+    clusterSendBuffer_.assign(4 * n, 0.0);
+    if (clusterReceiveBuffer_.size() != 4 * n * size_t(ranks)) clusterReceiveBuffer_.assign(4 * n * size_t(ranks), 0.0);
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const Clust& cl = *clusters[c];
+        double* v = &clusterSendBuffer_[4 * c];
+        v[0] = cl.volume_;
+        v[1] = cl.volumeInc_;
+        v[2] = cl.propVolume_;
+        v[3] = cl.placedProppant_;
+    }
+    MPI_Allgather(clusterSendBuffer_.data(), int(n), mpiDoubleBlock_, clusterReceiveBuffer_.data(), int(n),
+                  mpiDoubleBlock_, MPI_COMM_WORLD);
+    zeroClusterVolumes(clusters);
+    for (size_t r = 0; r < size_t(ranks); ++r)
+        for (size_t c = 0; c < clusters.size(); ++c) {
+            Clust& cl = *clusters[c];
+            const double* v = &clusterReceiveBuffer_[4 * (r * n + c)];
+            cl.volume_ += v[0];
+            cl.volumeInc_ += v[1];
+            cl.propVolume_ += v[2];
+            cl.placedProppant_ += v[3];
+        }
+    morvel::Timer::stop("Cluster volume comm time");
+    morvel::Timer::stop("FJoint comm time");
+}
+
+void FluidJoint::countClusterFluidJoints() {
+    Global& model = modelOf("FluidJoint::countClusterFluidJoints");
+    const std::vector<Clust*>& clusters = model.L()->clusters_;
+    // Counted afresh: the path-set members this process owns.
+    std::vector<int> counts(clusters.size(), 0);
+    for (const FJoint* j : fjoints_) {
+        if (!j->spring_ || !j->isOwnedHere()) continue;
+        const Clust* c = Clust::ofSpring(*j->spring_);
+        if (!c || c->listIndex_ < 0 || size_t(c->listIndex_) >= clusters.size() || clusters[size_t(c->listIndex_)] != c)
+            continue;
+        if (c->fluidJointSet_.count(const_cast<FJoint*>(j))) ++counts[size_t(c->listIndex_)];
+    }
+    if (splitRun() && mpiAvailable() && !counts.empty())
+        MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+    for (size_t i = 0; i < clusters.size(); ++i)
+        clusters[i]->fluidJointCount_ = int32_t(counts[i]);
+}
+
+void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption) {
+    const double a = multiplierOption ? model.state.fluidOptionValue : 1.0;
+    if (!(a > 0.0)) throw Exception("FluidJoint::updateGroupAverages: the time-step multiplier %1 is not positive", a);
+    const double dt = timeStep_ * a;
+    int number = 0;
+    for (FJgroup* g = groups_; g; g = g->next_) {
+        ++number;
+        double sumQ = 0.0, sumPV = 0.0, sumVM = 0.0, sumV = 0.0, sumF = 0.0, sumC = 0.0;
+        for (FJoint* j : g->fjoints_) {
+            j->setAuxValue(double(number));
+            const double M = memberModulus(*j, fluidTable_, a);
+            const double V = j->volume_;
+            sumQ += j->flowRate_.toDouble() + j->injectionRate_;
+            if (M != 0.0) {
+                sumPV += j->pressure_ * V / M;
+                sumVM += V / M;
+            }
+            sumV += V;
+            sumF += (j->fluidFraction_ + j->volumeChange_) * V;
+            sumC += j->proppantExchange_.toDouble() + V * j->proppantConcentration_;
+        }
+        // p = (dt S_q + S_pv) / S_vm: the members' volume change shared at
+        // one pressure. Without volume the group keeps its values.
+        if (sumVM > 0.0) g->groupValues_[0] = (dt * sumQ + sumPV) / sumVM;
+        if (sumV > 0.0) {
+            g->groupValues_[1] = sumF / sumV;
+            g->groupValues_[2] = sumC / sumV;
+        }
+    }
+}
+
+void FluidJoint::removeJointsFromGroups(const std::set<const IFJoint*>& removed) {
+    for (FJgroup* g = groups_; g; g = g->next_) {
+        std::vector<FJoint*>& members = g->fjoints_;
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [&removed](const FJoint* j) { return removed.count(j) != 0; }),
+                      members.end());
+    }
+}
+
+} // namespace morvellattice

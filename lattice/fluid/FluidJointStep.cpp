@@ -1,0 +1,475 @@
+// The explicit fluid step of the fluid network: the stable-time-step pass,
+// the pressure and volume update of the fluid joints and the advection
+// time step, each one sweep over the joints in fixed blocks
+// (fluid/JointBlocks.h), so that their results do not depend on the thread
+// count.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidElementAccess.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+#include "worrin/Timer.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double invSqrtPi = 0.5641895835477563; // 1 / sqrt(pi)
+
+// The matrix receives what the pressure update moved into
+// matrixLeakoffVolume_ since its last sub-step.
+const bool matrixLeakoffInstalled = [] {
+    FluidJoint::elementOps().takeMatrixLeakoff = [](FJoint& joint) {
+        const double v = joint.matrixLeakoffVolume_.toDouble();
+        joint.matrixLeakoffVolume_.reset();
+        return v;
+    };
+    return true;
+}();
+
+Global& modelOf(const char* operation) {
+    Global* model = Global::instance();
+    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
+    return *model;
+}
+
+// A joint on a spring of an open-hole or perforation-tunnel cluster.
+bool isWellbore(const FJoint& joint) {
+    if (!joint.spring_ || !joint.spring_->fluidLink_) return false;
+    const Clust* c = Clust::ofSpring(*joint.spring_);
+    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
+}
+
+// Fluid values a joint pass reads, mixed by a joint's second-fluid share.
+struct FluidValues {
+    const FluidTable* table = nullptr;
+    double bulkModulus(double f) const { return table->value(&FluidRecord::bulkModulus, f); }
+    double density(double f) const { return table->value(&FluidRecord::density, f); }
+    double specificHeat(double f) const { return table->value(&FluidRecord::specificHeat, f); }
+};
+
+// K = springValue x w when the spring's model gives a value, else the
+// fluid's bulk modulus.
+double jointModulus(const FJoint& j, const FluidValues& fluid) {
+    const double v = j.springValue();
+    return v != 0.0 ? v * j.referenceAperture_ : fluid.bulkModulus(j.fluidFraction_);
+}
+
+// ---- Advection step ----
+
+// What the local advection step of a joint reads (heat exchange with the
+// rock, fluid side).
+struct AdvectionInputs {
+    FluidValues fluid;
+    const Global* model = nullptr;
+    const Lattice* lattice = nullptr;
+    double convection = 0.0;  // h_c, W/(m2 K)
+    double beta = 0.0;        // thermal calibration factor
+    double thermalTime = 0.0; // s
+};
+
+// h = min(h_c, sqrt(rho_r c_r k_r) / (sqrt(t) Beta)) once thermal time has
+// passed (Beta != 0), else h_c; rock values are the means of the two end
+// materials.
+double heatTransferCoefficient(const FJoint& j, const AdvectionInputs& in) {
+    if (in.beta == 0.0 || in.thermalTime == 0.0 || !j.spring_) return in.convection;
+    const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1_).material_);
+    const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2_).material_);
+    const double rho = 0.5 * (m1.density + m2.density);
+    const double c = 0.5 * (m1.specificHeat + m2.specificHeat);
+    const double k = 0.5 * (m1.thermalConductivity + m2.thermalConductivity);
+    return std::min(in.convection, std::sqrt(rho * c * k) / (std::sqrt(in.thermalTime) * in.beta));
+}
+
+// step = 1 / (1/T1 + 1/T2), T1 = V / |Q| (1e30 without flow), T2 = c rho w
+// / h. A fluid without heat capacity, or no heat exchange, sets no T2
+// limit (the step would otherwise be 0 and the thermal loop never end).
+double localAdvectionStep(const FJoint& j, const AdvectionInputs& in) {
+    const double in1 = j.inflowRate_.toDouble();
+    const double out1 = j.outflowRate_.toDouble();
+    const double Q = std::fabs(in1) >= std::fabs(out1) ? in1 : out1;
+    const double T1 = Q != 0.0 ? j.volume_ / std::fabs(Q) : 1e30;
+    double inverse = 1.0 / T1;
+    const double capacity = in.fluid.specificHeat(j.fluidFraction_) * in.fluid.density(j.fluidFraction_) * j.aperture_;
+    const double h = heatTransferCoefficient(j, in);
+    if (capacity > 0.0 && h > 0.0) inverse += h / capacity;
+    return inverse > 0.0 ? 1.0 / inverse : 1e30;
+}
+
+AdvectionInputs advectionInputs(const FluidJoint& network, const Global& model) {
+    AdvectionInputs in;
+    in.fluid.table = &network.fluidTable_;
+    in.model = &model;
+    in.lattice = model.L();
+    const FluidRecord& f = network.fluidTable_.current();
+    in.convection = f.convectionCoefficient;
+    in.beta = f.thermalCalibrationFactor;
+    in.thermalTime = in.lattice->stepClocks_[2];
+    return in;
+}
+
+// ---- Time-step pass ----
+
+struct StepRecord {
+    double minStep;      // V / (K sum C)
+    double minFluidStep; // V / (Kfluid sum C)
+    double maxRatio;     // maxRate / V
+};
+
+struct StepPass {
+    FluidJoint* network;
+    FluidValues fluid;
+    double fluidResolution;
+    double areaFactor;
+    bool groupsOnly; // cap mode 1 with cap effect 1: grouped joints only drop their sums
+    StepRecord* records;
+};
+
+void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const StepPass& pass = *static_cast<const StepPass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    StepRecord& r = pass.records[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
+        // V = pi r^2 w f, r the mean half pipe length
+        j.referenceAperture_ = j.aperture_;
+        double radius = j.averageLength_.toDouble();
+        if (radius == 0.0) {
+            radius = j.springSize() * pass.fluidResolution * 0.5;
+            j.averageLength_.fromDouble(radius);
+        }
+        j.volume_ = pi * radius * radius * j.aperture_ * pass.areaFactor;
+
+        const double sumC = j.unitRate_.toDouble();
+        if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
+            // dt <= V / (K sum C): the explicit update stays stable
+            const double Kf = pass.fluid.bulkModulus(j.fluidFraction_);
+            const double K = jointModulus(j, pass.fluid);
+            if (K > 0.0) {
+                r.minStep = std::min(r.minStep, j.volume_ / (K * sumC));
+                r.minFluidStep = std::min(r.minFluidStep, j.volume_ / (sumC * Kf));
+            }
+            if (j.volume_ > 0.0) r.maxRatio = std::max(r.maxRatio, j.maxRate_.toDouble() / j.volume_);
+        }
+        j.unitRate_.reset();
+        j.maxRate_.reset();
+    }
+}
+
+// ---- Pressure update ----
+
+struct PressureRecord {
+    double minAdvection;
+};
+
+struct PressurePass {
+    FluidJoint* network;
+    const Global* model;
+    const Lattice* lattice;
+    AdvectionInputs advection;
+    double dt;
+    double multiplier; // a: the modulus is divided by it
+    bool explicitUpdate;
+    bool matrixFlow;
+    bool mechanicalCoupling;
+    bool initialisation;
+    bool apertureChange;
+    bool proppant; // a borehole network exists
+    bool twoFluids;
+    bool leaveGroups;
+    double cavitation;
+    double looseNodeLimit;
+    double time;
+    double areaFactor;
+    double matrixFactor; // Gamma
+    double viscosity;    // current fluid, Pa s
+    PressureRecord* records;
+    std::vector<FJoint*>* candidates; // per block
+};
+
+// m = (p - pm) 2 G V / (pi r^2 f), G = sqrt(B / pi) / sqrt(t),
+// B = k / (mu (c1 + c2) (Gamma / 2) s1): Carter-like leak-off into the rock
+// matrix at the pore pressure pm of the spring.
+double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
+    if (pass.time == 0.0 || !j.spring_) return 0.0;
+    const SpringML& s = *j.spring_;
+    const Node& n1 = pass.lattice->nodeAt(s.end1_);
+    const Node& n2 = pass.lattice->nodeAt(s.end2_);
+    const double k =
+        0.5 * (pass.model->material(n1.material_).permeability + pass.model->material(n2.material_).permeability);
+    const std::vector<LatticeMaterial>& lm = pass.lattice->materials_;
+    const double c = lm.at(size_t(n1.material_)).normalStiffness + lm.at(size_t(n2.material_)).normalStiffness;
+    const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor_;
+    if (!(denominator > 0.0) || !(k > 0.0)) return 0.0;
+    const double G = std::sqrt(k / denominator) * invSqrtPi / std::sqrt(pass.time);
+    const double r = j.averageLength_.toDouble();
+    const double face = pi * r * r * pass.areaFactor;
+    if (!(face > 0.0)) return 0.0;
+    return (j.pressure_ - s.relativeMatrixPressure_) * 2.0 * G * j.volume_ / face;
+}
+
+void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m) {
+    const double V = j.volume_;
+    const double dt = pass.dt;
+    if (j.saturation_ < 1.0) {
+        if (pass.cavitation != 0.0) return; // an unsaturated joint keeps its state
+        // s += Q dt / V; the volume beyond a full joint becomes pressure
+        if (V != 0.0) j.saturation_ += (j.flowRate_.toDouble() + j.injectionRate_) * dt / V;
+        if (j.saturation_ < 0.0) {
+            j.saturation_ = 0.0;
+            j.pressure_ = 0.0;
+        } else if (j.saturation_ > 1.0) {
+            j.pressure_ += K * (j.saturation_ - 1.0);
+            j.saturation_ = 1.0;
+        }
+        return;
+    }
+    j.ffactor_ = K / j.referenceAperture_;
+    if (V != 0.0) {
+        if (j.group_) {
+            j.pressure_ = j.group_->groupValues_[0];
+        } else {
+            // p += K Q dt / V
+            double Q = j.flowRate_.toDouble() + j.injectionRate_;
+            if (pass.matrixFlow) Q -= m;
+            j.pressure_ += K * Q * dt / V;
+            if (pass.apertureChange) {
+                // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs
+                double w = j.aperture_ * (1.0 + 0.7 * Q * dt / V);
+                w = std::min(std::max(w, 1e-6), pass.looseNodeLimit);
+                if (j.spring_ && Clust::ofSpring(*j.spring_)) w = std::max(w, 1e-4);
+                j.aperture_ = w;
+            }
+        }
+    }
+    if (pass.cavitation == 0.0 && j.pressure_ < 0.0) {
+        // a negative pressure empties the joint instead
+        j.saturation_ = K > 0.0 ? std::max(0.0, 1.0 + j.pressure_ / K) : 0.0;
+        j.pressure_ = 0.0;
+    }
+}
+
+void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const PressurePass& pass = *static_cast<const PressurePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    PressureRecord& r = pass.records[block];
+    std::vector<FJoint*>& candidates = pass.candidates[block];
+    candidates.clear();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (joints.isGhost(&j) || !j.isOpen() || isWellbore(j)) continue;
+
+        double m = 0.0;
+        if (pass.matrixFlow) {
+            m = matrixLeakoffRate(j, pass);
+            j.matrixLeakoffVolume_.accumulate(pass.dt * m);
+        }
+        const double K = jointModulus(j, pass.advection.fluid);
+
+        j.localTimeStep_ = localAdvectionStep(j, pass.advection);
+        r.minAdvection = std::min(r.minAdvection, j.localTimeStep_);
+
+        if (pass.explicitUpdate && j.referenceAperture_ > 0.0) {
+            if (j.pressureFree_)
+                explicitPressure(j, pass, K / pass.multiplier, m);
+            else
+                j.setSaturation(j.pressure_ != 0.0 ? 1.0 : 0.0);
+        }
+
+        if (pass.proppant && !pass.initialisation) {
+            // c += exchange / V (at least 0); f += df within [0, 1]; group members take the group's
+            if (j.group_)
+                j.proppantConcentration_ = j.group_->groupValues_[2];
+            else if (j.volume_ != 0.0)
+                j.proppantConcentration_ =
+                    std::max(0.0, j.proppantConcentration_ + j.proppantExchange_.toDouble() / j.volume_);
+            j.proppantExchange_.reset();
+            if (pass.twoFluids) {
+                j.fluidFraction_ = j.group_ ? j.group_->groupValues_[1]
+                                            : std::min(1.0, std::max(0.0, j.fluidFraction_ + j.volumeChange_));
+                j.volumeChange_ = 0.0;
+            }
+        }
+
+        if (!j.upstream_ && j.spring_ && Clust::ofSpring(*j.spring_)) candidates.push_back(&j);
+        if (pass.leaveGroups) j.group_ = nullptr;
+        if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) {
+            SpringML& s = *j.spring_;
+            s.lock_.acquire();
+            s.matrixPressure_ = j.pressure_;
+            s.lock_.release();
+        }
+    }
+}
+
+void advectionBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const PressurePass& pass = *static_cast<const PressurePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    PressureRecord& r = pass.records[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (joints.isGhost(&j) || !j.isOpen() || isWellbore(j) || j.aperture_ == 0.0) continue;
+        j.localTimeStep_ = localAdvectionStep(j, pass.advection);
+        r.minAdvection = std::min(r.minAdvection, j.localTimeStep_);
+    }
+}
+
+} // namespace
+
+double FluidJoint::computeTimeStep() {
+    const Global& model = modelOf("FluidJoint::computeTimeStep");
+    const Global::State& st = model.state;
+    const double factor = st.fluidTimeStepFactor;
+    // Both minima start at the maximum fluid step (before / 1.2 and x factor).
+    const double cap = factor > 0.0 ? st.simplifiedMaxTimeStep * timeStepDivisor_ / factor
+                                    : st.simplifiedMaxTimeStep * timeStepDivisor_;
+
+    StepRecord records[JointBlocks::maxBlocks];
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    for (size_t b = 0; b < blocks; ++b)
+        records[b] = {cap, cap, 0.0};
+    StepPass pass{this,
+                  {&fluidTable_},
+                  st.fluidResolution,
+                  st.fluidVolumeFactor,
+                  st.apertureCapMode == 1 && st.apertureCapEffect == 1,
+                  records};
+    jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
+
+    StepRecord all{cap, cap, 0.0};
+    for (size_t b = 0; b < blocks; ++b) {
+        all.minStep = std::min(all.minStep, records[b].minStep);
+        all.minFluidStep = std::min(all.minFluidStep, records[b].minFluidStep);
+        all.maxRatio = std::max(all.maxRatio, records[b].maxRatio);
+    }
+    timeStep_ = all.minStep / timeStepDivisor_;
+    timeStep1_ = all.minFluidStep / timeStepDivisor_;
+    compressibilityDiagnostic_ = all.maxRatio;
+    if (splitRun() && mpiAvailable()) {
+        // One MPI_MIN over four values; the ratio travels negated, so that
+        // every process gets the largest one.
+        morvel::Timer::start("FJoint comm time");
+        morvel::Timer::start("Fluid time-step-all-reduce");
+        double values[4] = {timeStep_, timeStep1_, -compressibilityDiagnostic_, advectionTimeStep_};
+        MPI_Allreduce(MPI_IN_PLACE, values, 4, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
+        timeStep_ = values[0];
+        timeStep1_ = values[1];
+        compressibilityDiagnostic_ = -values[2];
+        advectionTimeStep_ = values[3];
+        morvel::Timer::stop("Fluid time-step-all-reduce");
+        morvel::Timer::stop("FJoint comm time");
+    }
+    if (factor > 0.0) {
+        timeStep_ *= factor;
+        timeStep1_ *= factor;
+    }
+    const FluidRecord& fluid = fluidTable_.current();
+    const double g = st.gravity != 0.0 ? st.gravity : 1e-7;
+    compressibilityDiagnostic_ = fluid.density * 5.0 * g * timeStep1_ * fluid.bulkModulus * compressibilityDiagnostic_;
+    return timeStep1_;
+}
+
+void FluidJoint::resetRateAccumulators() {
+    for (FJoint* j : fjoints_) {
+        if (!j->isOpen()) continue;
+        j->unitRate_.reset();
+        j->maxRate_.reset();
+    }
+}
+
+void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,
+                                 bool multiplierOption) {
+    Global& model = modelOf("FluidJoint::updatePressures");
+    const Global::State& st = model.state;
+    const Lattice* lattice = model.L();
+    const double a = multiplierOption ? st.fluidOptionValue : 1.0;
+    if (!(a > 0.0)) throw Exception("FluidJoint::updatePressures: the time-step multiplier %1 is not positive", a);
+
+    PressureRecord records[JointBlocks::maxBlocks];
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    for (size_t b = 0; b < blocks; ++b)
+        records[b] = {advectionTimeStep_};
+    if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
+
+    PressurePass pass{};
+    pass.network = this;
+    pass.model = &model;
+    pass.lattice = lattice;
+    pass.advection = advectionInputs(*this, model);
+    pass.dt = timeStep_ * a;
+    pass.multiplier = a;
+    pass.explicitUpdate = st.fluidTimeStepFactor <= 1.0;
+    pass.matrixFlow = options.matrixFlow;
+    pass.mechanicalCoupling = mechanicalCoupling;
+    pass.initialisation = initialisation;
+    pass.apertureChange = st.allowApertureChange && !initialisation;
+    pass.proppant = model.boreholeNetwork() != nullptr;
+    pass.twoFluids = !singleFluid_;
+    pass.leaveGroups = (fluidStepCount_ + 1) % std::max(1, st.pressureDropInterval) == 0 && st.apertureCapMode == 1 &&
+                       st.apertureCapEffect == 1;
+    pass.cavitation = st.cavitationPressure;
+    pass.looseNodeLimit = st.looseNodeApertureLimit;
+    pass.time = st.time;
+    pass.areaFactor = st.fluidVolumeFactor;
+    pass.matrixFactor = st.latticeConstantJ;
+    pass.viscosity = fluidTable_.current().viscosity;
+    pass.records = records;
+    pass.candidates = upstreamCandidates_.data();
+    jointBlocks_.run(&pressureBlock, &pass, morvel::ThreadPool::global_);
+
+    // Upstream links read the neighbours' new pressures and links: one
+    // joint after the other, in container order.
+    for (size_t b = 0; b < blocks; ++b)
+        for (FJoint* j : upstreamCandidates_[b]) {
+            bool reached = false;
+            j->upstream_ = j->findUpstream(Clust::ofSpring(*j->spring_), reached);
+        }
+
+    double minimum = advectionTimeStep_;
+    for (size_t b = 0; b < blocks; ++b)
+        minimum = std::min(minimum, records[b].minAdvection);
+    advectionTimeStep_ = st.advectionTimeStepFactor / timeStepDivisor_ * minimum;
+
+    const ModelData* description = lattice->modelData_;
+    if (options.thermal && description && description->thermalMultisteppingActive)
+        notAvailable("The thermal step levels of the fluid network");
+}
+
+void FluidJoint::computeAdvectionTimeStep(double factor) {
+    Global& model = modelOf("FluidJoint::computeAdvectionTimeStep");
+    PressureRecord records[JointBlocks::maxBlocks];
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    for (size_t b = 0; b < blocks; ++b)
+        records[b] = {1e50};
+    PressurePass pass{};
+    pass.network = this;
+    pass.advection = advectionInputs(*this, model);
+    pass.records = records;
+    jointBlocks_.run(&advectionBlock, &pass, morvel::ThreadPool::global_);
+    double minimum = 1e50;
+    for (size_t b = 0; b < blocks; ++b)
+        minimum = std::min(minimum, records[b].minAdvection);
+    advectionTimeStep_ = factor / timeStepDivisor_ * minimum;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,281 @@
+// The explicit fluid step: stable time step, pressure and volume update,
+// their balance over many steps, Carter leak-off integrated by the step,
+// and results at different thread counts.
+
+#include "FlowNetworkSupport.h"
+
+#include "fluid/Clust.h"
+#include "fluid/LeakOff.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace morvellattice;
+using flowtest::FlowModel;
+
+namespace {
+
+constexpr double bulk = 2e9; // Pa, the test fluid's bulk modulus
+
+// One explicit fluid step as the step driver runs it: flow pass (new
+// conductances on the first step), time step on the first step, pressure
+// update with mechanical coupling, time advance. Returns dt.
+double explicitStep(FlowModel& m, bool first) {
+    m.network->computeFlowRates(false, first);
+    if (first)
+        m.network->computeTimeStep();
+    else
+        m.network->resetRateAccumulators();
+    m.network->updatePressures({}, true, false, false);
+    ++m.network->fluidStepCount_;
+    const double dt = m.network->timeStep_;
+    m.global.state.time += dt;
+    return dt;
+}
+
+// Stored fluid of the network: V (s + p / K) over every joint.
+double storedVolume(FlowModel& m) {
+    double v = 0.0;
+    for (FJoint* j : m.network->fjoints_)
+        v += j->volume_ * (j->saturation_ + j->pressure_ / bulk);
+    return v;
+}
+
+} // namespace
+
+TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
+    // One joint with sum C given: V = pi r^2 w f, dt = factor V / (K sum C) / 1.2,
+    // K = springValue x w when the spring gives one; at most the maximum step.
+    struct Case {
+        const char* name;
+        double springValue; // Pa/m; 0: the fluid's modulus
+        double factor;
+        double maxStep;
+        double expected; // s, for V / sum C = vOverC
+    };
+    const double w = 2e-4, r = 0.5, f = 1.18, sumC = 1e-12;
+    const double V = M_PI * r * r * w * f;
+    const Case cases[] = {
+        {"fluid modulus", 0.0, 1.0, 1e50, V / (bulk * sumC) / 1.2},
+        {"spring modulus", 5e12, 0.5, 1e50, 0.5 * V / (5e12 * w * sumC) / 1.2},
+        {"capped", 0.0, 1.0, 1e-9, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        FJoint& j = m.addJoint(DVect3(), w);
+        j.averageLength_.fromDouble(r);
+        j.unitRate_.fromDouble(sumC);
+        j.maxRate_.fromDouble(sumC * 2.0 * r);
+        j.spring_->setHydraulicStart(c.springValue);
+        m.global.state.fluidVolumeFactor = f;
+        m.global.state.fluidTimeStepFactor = c.factor;
+        m.global.state.simplifiedMaxTimeStep = c.maxStep;
+        const double fluidStep = m.network->computeTimeStep();
+        EXPECT_NEAR(m.network->timeStep_, c.expected, 1e-12 * c.expected);
+        EXPECT_LE(fluidStep, c.maxStep * (1.0 + 1e-15));
+        EXPECT_NEAR(j.volume_, V, 1e-15 * V);
+        EXPECT_EQ(j.referenceAperture_, w);
+        EXPECT_EQ(j.unitRate_.toDouble(), 0.0); // consumed
+        EXPECT_EQ(j.maxRate_.toDouble(), 0.0);
+    }
+}
+
+TEST(FluidPressureUpdate, oneJointUpdateCases) {
+    // A free joint of V = 1e-6 m3, K = 2e9 Pa, dt = 1e-3 s with net inflow Q.
+    struct Case {
+        const char* name;
+        double saturation, pressure, inflow; // -, Pa, m3/s
+        double factor;                       // fluid time-step factor
+        double expectSaturation, expectPressure;
+    };
+    const double V = 1e-6, dt = 1e-3;
+    const Case cases[] = {
+        {"saturated: p += K Q dt / V", 1.0, 1e5, 1e-6, 1.0, 1.0, 1e5 + bulk * 1e-6 * dt / V},
+        {"filling to the top turns the excess into pressure", 0.9995, 0.0, 1e-6, 1.0, 1.0, bulk * 0.0005},
+        {"negative pressure empties the joint", 1.0, 1e5, -2e-7, 1.0, 1.0 + (1e5 - bulk * 2e-7 * dt / V) / bulk, 0.0},
+        {"implicit factor skips the explicit update", 1.0, 1e5, 1e-6, 2.0, 1.0, 1e5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        FJoint& j = m.addJoint(DVect3(), 1e-4, c.pressure);
+        j.saturation_ = c.saturation;
+        j.volume_ = V;
+        j.referenceAperture_ = 1e-4;
+        j.flowRate_.fromDouble(c.inflow);
+        m.network->timeStep_ = dt;
+        m.global.state.fluidTimeStepFactor = c.factor;
+        m.network->updatePressures({}, true, false, false);
+        EXPECT_NEAR(j.saturation_, c.expectSaturation, 1e-12);
+        EXPECT_NEAR(j.pressure_, c.expectPressure, 1e-6);
+        EXPECT_EQ(j.spring_->matrixPressure_, j.pressure_); // coupled spring follows
+        EXPECT_GT(j.localTimeStep_, 0.0);                   // advection step in every case
+    }
+}
+
+TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSaturation) {
+    FlowModel m;
+    FJoint& member = m.addJoint(DVect3(), 1e-4, 1e5);
+    FJoint& fixedDry = m.addJoint(DVect3(1, 0, 0), 1e-4, 0.0);
+    for (FJoint* j : {&member, &fixedDry}) {
+        j->volume_ = 1e-6;
+        j->referenceAperture_ = 1e-4;
+    }
+    fixedDry.pressureFree_ = false;
+    FJgroup* g = m.network->createGroup();
+    g->fjoints_.push_back(&member);
+    member.group_ = g;
+    g->groupValues_[0] = 3.5e6;
+    member.flowRate_.fromDouble(1.0); // ignored in a group
+    m.network->timeStep_ = 1e-3;
+    m.network->updatePressures({}, false, false, false);
+    EXPECT_EQ(member.pressure_, 3.5e6);
+    EXPECT_EQ(fixedDry.pressure_, 0.0);
+    EXPECT_EQ(fixedDry.saturation_, 0.0);
+}
+
+// A small network: an injecting joint, a fixed-pressure joint and a
+// leaking joint on a loop of six joints with a branch, run 1000 steps.
+// Injected = stored change + leak-off + outflow through the fixed joint,
+// to 1e-9 of the injected volume.
+TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
+    FlowModel m;
+    m.model.fluids["Water"].carterLeakOff = 1e-7;
+    m.model.fluids["Water"].carterSpurtLoss = 1e-9;
+    m.network->buildFluidTable(m.model);
+    m.global.state.carterLeakoffOption = true;
+    m.global.state.fluidVolumeFactor = 1.18;
+    m.global.state.fluidResolution = 1.0;
+    Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    cluster->active_ = true;
+
+    const DVect3 at[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}};
+    for (const DVect3& p : at)
+        m.addJoint(p, 1e-4, 1e5);
+    const int links[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {1, 4}, {2, 6}};
+    for (const auto& l : links)
+        m.connect(m.joint(size_t(l[0])), m.joint(size_t(l[1])), 1e-4, 1.0);
+    m.prepare();
+    FJoint& injector = m.joint(0);
+    injector.injectionRate_ = 1e-4;
+    FJoint& outlet = m.joint(6);
+    outlet.pressureFree_ = false;
+    FJoint& leaking = m.joint(4);
+    leaking.cluster_ = cluster; // an active cluster with end nodes outside it: leak-off starts
+
+    m.network->computeConductances();
+    double injected = 0.0, outflow = 0.0;
+    const double stored0 = [&] {
+        m.network->computeTimeStep(); // volumes
+        return storedVolume(m);
+    }();
+    for (int step = 0; step < 1000; ++step) {
+        const bool first = step == 0;
+        m.network->computeFlowRates(false, first);
+        const double q = outlet.flowRate_.toDouble(); // into the fixed joint this step
+        if (first)
+            m.network->computeTimeStep();
+        else
+            m.network->resetRateAccumulators();
+        const double dt = m.network->timeStep_;
+        m.network->updatePressures({}, true, false, false);
+        ++m.network->fluidStepCount_;
+        m.global.state.time += dt;
+        injected += injector.injectionRate_ * dt;
+        outflow += q * dt;
+    }
+    const double leaked = leaking.leakoffVolume_;
+    const double stored = storedVolume(m) - stored0;
+    EXPECT_GT(leaked, 0.01 * injected);
+    EXPECT_GT(outflow, 0.01 * injected);
+    EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
+    EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
+}
+
+TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
+    // A fixed-pressure joint held 1 MPa above the rock: after the spurt
+    // A spurt of the first step, rate A 2 C / sqrt(tau); cumulative
+    // A spurt + 4 C A sqrt(t) within 2 % with dt = t / 10^4.
+    FlowModel m;
+    const double C = 1e-5, spurt = 2e-4;
+    m.model.fluids["Water"].carterLeakOff = C;
+    m.model.fluids["Water"].carterSpurtLoss = spurt;
+    m.network->buildFluidTable(m.model);
+    m.global.state.carterLeakoffOption = true;
+    m.global.state.fluidVolumeFactor = 1.18;
+    Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    cluster->active_ = true;
+    FJoint& held = m.addJoint(DVect3(), 1e-3, 1e6);
+    FJoint& other = m.addJoint(DVect3(1, 0, 0), 1e-3, 1e6);
+    m.connect(held, other, 1e-3, 1.0);
+    m.prepare();
+    held.pressureFree_ = false;
+    other.pressureFree_ = false;
+    held.cluster_ = cluster;
+    const double A = LeakOff::jointArea(0.5, 1.18);
+
+    const int steps = 10000;
+    const double t = 10.0, dt = t / steps;
+    for (int step = 0; step < steps; ++step) {
+        m.network->timeStep_ = dt;
+        m.network->computeFlowRates(false, step == 0);
+        m.network->updatePressures({}, true, false, false);
+        m.global.state.time += dt;
+        if (step == 0) {
+            EXPECT_NEAR(held.leakoffVolume_, A * spurt, 1e-12 * A * spurt);
+        }
+        if (step == 1) {
+            EXPECT_NEAR(held.flowRate_.toDouble(), -A * 2.0 * C / std::sqrt(dt), 1e-9 * A * C / std::sqrt(dt));
+        }
+    }
+    const double expected = A * spurt + 4.0 * C * A * std::sqrt(t);
+    EXPECT_NEAR(held.leakoffVolume_, expected, 0.02 * expected);
+    EXPECT_EQ(held.pressure_, 1e6);
+    EXPECT_EQ(held.spring_->matrixPressure_, 1e6); // coupled, yet leak-off goes on against the rock
+    EXPECT_EQ(other.leakoffVolume_, 0.0);          // no cluster: no clock
+}
+
+TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {
+    // A 40 x 40 grid with uneven apertures and pressures, a corner injecting
+    // and the opposite corner fixed, 50 explicit steps.
+    auto run = [](uint32_t poolThreads) {
+        morvel::ThreadPool::createGlobal(poolThreads);
+        FlowModel m;
+        const int n = 40;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                m.addJoint(DVect3(i, j, 0.0), 1e-4 * (1 + (i * 7 + j * 3) % 5), 1e6 + 1e5 * ((i * 13 + j * 5) % 11));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (i + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t((i + 1) * n + j)), 2e-4, 1.0);
+                if (j + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t(i * n + j + 1)), 3e-4, 1.0);
+            }
+        m.prepare();
+        m.joint(0).injectionRate_ = 1e-6;
+        m.joint(size_t(n * n - 1)).pressureFree_ = false;
+        m.network->computeConductances();
+        for (int step = 0; step < 50; ++step)
+            explicitStep(m, step == 0);
+        std::vector<double> out;
+        for (FJoint* j : m.network->fjoints_)
+            out.push_back(j->pressure_);
+        out.push_back(m.network->timeStep_);
+        out.push_back(m.network->advectionTimeStep_);
+        out.push_back(m.network->computeFlowTotals());
+        out.push_back(m.network->totalVolume_);
+        return out;
+    };
+    const std::vector<double> one = run(0);
+    const std::vector<double> eight = run(7);
+    morvel::ThreadPool::createGlobal(0);
+    ASSERT_EQ(one.size(), eight.size());
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(one[i], eight[i]) << i;
+}
