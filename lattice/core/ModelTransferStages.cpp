@@ -13,14 +13,11 @@ namespace {
 
 // mechanics::recreateFluidJoints: mechanics/CrackTransfer.cpp;
 // mechanics::recomputeSpringForces: mechanics/LatticeServices.cpp;
-// history::copyTensionEvents: events/CopyTensionEvents.cpp.
+// history::copyTensionEvents: events/CopyTensionEvents.cpp;
+// history::attachAll: history/HistoryStages.cpp.
 
 namespace fluidnetwork {
 void recreateBoreholeNodes(FluidBorehole&) { unavailable("FluidBorehole::recreateNodes", subsystem); }
 } // namespace fluidnetwork
-
-namespace history {
-void attachAll(HistContainer&, Global&) { unavailable("HistContainer::attachAll", subsystem); }
-} // namespace history
 
 } // namespace morvellattice

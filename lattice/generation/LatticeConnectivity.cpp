@@ -24,7 +24,7 @@ namespace {
 bool clusterFlowRateHistory() {
     const Global* global = Global::instance();
     const HistContainer* histories = global ? global->histories() : nullptr;
-    return histories && histories->clusterFlowRateHistory_;
+    return histories && histories->clusterFlowNeeded();
 }
 
 } // namespace

@@ -1,10 +1,188 @@
 #include "history/HistContainer.h"
 
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "fluid/FluidJoint.h"
+#include "history/Hist_base.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace morvellattice {
 
+HistContainer::~HistContainer() { clear(); }
+
+void HistContainer::clear() {
+    for (Hist_base* h = head_; h;) {
+        Hist_base* next = h->next_;
+        delete h;
+        h = next;
+    }
+    head_ = tail_ = nullptr;
+    for (Record* r = firstRecord_; r;) {
+        Record* next = r->next;
+        delete r;
+        r = next;
+    }
+    firstRecord_ = lastRecord_ = readCursor_ = nullptr;
+    reductionList_.clear();
+    sendBuffer_.clear();
+    receiveBuffer_.clear();
+    numPerRecord_ = 0;
+    numRecords_ = 0;
+    started_ = false;
+}
+
+void HistContainer::appendHistory(Hist_base* history) {
+    history->next_ = nullptr;
+    if (tail_)
+        tail_->next_ = history;
+    else
+        head_ = history;
+    tail_ = history;
+    reductionList_.push_back(history);
+    ++numPerRecord_;
+}
+
+void HistContainer::addHistory(Hist_base* history) {
+    if (!history) return;
+    if (started_) {
+        delete history;
+        return;
+    }
+    appendHistory(history);
+}
+
+void HistContainer::appendRecord(std::unique_ptr<double[]> values) {
+    Record* r = new Record;
+    r->values = std::move(values);
+    if (lastRecord_)
+        lastRecord_->next = r;
+    else
+        firstRecord_ = r;
+    lastRecord_ = r;
+    ++numRecords_;
+}
+
 void HistContainer::getRecord(int32_t index, double* buffer, uint32_t count) {
-    if (!buffer || count != static_cast<uint32_t>(numPerRecord_) || index >= numRecords_) return;
-    // Without sampled records there is nothing past the guards.
+    if (!buffer || count != static_cast<uint32_t>(numPerRecord_) || index < 0 || index >= numRecords_) return;
+    Record* r = index == 0 ? firstRecord_ : (readCursor_ ? readCursor_->next : nullptr);
+    if (!r) return;
+    readCursor_ = r;
+    std::copy(r->values.get(), r->values.get() + count, buffer);
+}
+
+uint32_t HistContainer::samplingInterval() {
+    const Global* model = Global::instance();
+    const Lattice* lattice = model ? model->L() : nullptr;
+    const ModelData* description = lattice ? lattice->modelData_ : nullptr;
+    const int interval = description ? description->historySamplingInterval : 500;
+    return interval < 1 ? 1u : static_cast<uint32_t>(interval);
+}
+
+void HistContainer::computeClusterVolumes() {
+    // The per-cluster volume and proppant sums belong to the fluid network's
+    // cluster sums, which this build does not have.
+    notAvailable("Cluster volume sums");
+}
+
+void HistContainer::sample(uint32_t step, bool force) {
+    if (step != 1 && !force && step % samplingInterval() != 0) return;
+
+    Global* model = Global::instance();
+    if (model && model->L()) model->L()->updateClusterPressures();
+    if (sinkValuesNeeded_ && model && model->fluidNetwork()) model->fluidNetwork()->sumSinkInflow();
+
+    morvelxd::IMPIDomain* domain = splitDomain();
+    int rank = 0, size = 1;
+    if (domain) {
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+        MPI_Comm_size(MPI_COMM_WORLD, &size);
+        const size_t block = size_t(9) * size_t(numPerRecord_);
+        if (sendBuffer_.size() != block) sendBuffer_.assign(block, 0);
+        if (receiveBuffer_.size() != block * size_t(size)) receiveBuffer_.assign(block * size_t(size), 0);
+    }
+
+    std::unique_ptr<double[]> record(new double[size_t(numPerRecord_)]());
+    bool prepared = false;
+    bool clusterVolumes = false;
+    int32_t i = 0;
+    for (Hist_base* h = head_; h; h = h->next_, ++i) {
+        if (!prepared) prepared = h->prepareSample();
+        if (!clusterVolumes && h->isActive() && h->needsClusterVolumes()) {
+            computeClusterVolumes();
+            clusterVolumes = true;
+        }
+        const double v = h->value();
+        record[size_t(i)] = v;
+        if (domain) {
+            sendBuffer_[size_t(i)] = h->isActive() ? 1 : 0;
+            std::memcpy(&sendBuffer_[size_t(numPerRecord_) + 8 * size_t(i)], &v, sizeof v);
+        }
+    }
+    if (domain) reduceOverRanks(record.get(), rank, size);
+
+    appendRecord(std::move(record));
+    started_ = true;
+}
+
+void HistContainer::reduceOverRanks(double* record, int32_t rank, int32_t size) {
+    const int block = 9 * numPerRecord_;
+    const int rc =
+        MPI_Gather(sendBuffer_.data(), block, MPI_CHAR, receiveBuffer_.data(), block, MPI_CHAR, 0, MPI_COMM_WORLD);
+    if (rc != MPI_SUCCESS) throw Exception("History MPI_Gather failed. Error: %1", rc);
+    if (rank == 0) {
+        std::fill(record, record + numPerRecord_, 0.0);
+        const int32_t columns = std::min<int32_t>(numPerRecord_, int32_t(reductionList_.size()));
+        for (int32_t p = 0; p < size; ++p) {
+            const char* flags = &receiveBuffer_[size_t(p) * size_t(block)];
+            const char* values = flags + numPerRecord_;
+            auto valueAt = [values](int32_t j) {
+                double v;
+                std::memcpy(&v, values + 8 * size_t(j), sizeof v);
+                return v;
+            };
+            // Column 0, the time: rank 0's.
+            if (p == 0 && numPerRecord_ > 0 && flags[0]) record[0] = valueAt(0);
+            for (int32_t j = 1; j < columns; ++j) {
+                if (!flags[j]) continue;
+                const Hist_base* h = reductionList_[size_t(j)];
+                const double v = valueAt(j);
+                if (h->isSummedOverRanks())
+                    record[j] += v;
+                else if (h->isMaximumOverRanks())
+                    record[j] = std::max(v, record[j]);
+                else
+                    record[j] = v; // the highest-ranked owner wins
+            }
+        }
+    }
+    MPI_Barrier(MPI_COMM_WORLD);
+}
+
+void HistContainer::accumulateInjection() {
+    if (!injectionPending_) return;
+    bool any = false;
+    for (Hist_base* h = head_; h; h = h->next_)
+        any = h->accumulateInjection() || any;
+    injectionPending_ = any;
+}
+
+void HistContainer::attachAll(Global* model) {
+    for (Hist_base* h = head_; h; h = h->next_)
+        h->attach(model);
+}
+
+void HistContainer::relinkAll() {
+    for (Hist_base* h = head_; h; h = h->next_)
+        h->relink();
 }
 
 } // namespace morvellattice

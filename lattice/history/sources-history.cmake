@@ -1,5 +1,24 @@
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IHistoryContainer.h
+  ${CMAKE_CURRENT_LIST_DIR}/IHistBase.h
+  ${CMAKE_CURRENT_LIST_DIR}/Hist_base.h
+  ${CMAKE_CURRENT_LIST_DIR}/Hist_base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistContainer.h
   ${CMAKE_CURRENT_LIST_DIR}/HistContainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistContainerArchive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryCodes.h
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryCodes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryStages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/ModelHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/NodeHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FlowRateHist.h
+  ${CMAKE_CURRENT_LIST_DIR}/FlowRateHist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SinkHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/SinkHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StressHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/StressHistories.cpp
 )

@@ -145,7 +145,7 @@ TEST(ClusterVolumes, resetsAndKeepsFollowTheClusterFlowRateHistory) {
     for (const bool history : {false, true}) {
         SCOPED_TRACE(history);
         PathModel m;
-        m.global.histories()->clusterFlowRateHistory_ = history;
+        m.global.histories()->setClusterFlowNeeded(history);
         Clust& c = m.cluster(Clust::ClusterRecord);
         m.lattice->resetClusterSums(3.0);
         m.lattice->resetClusterVolumeChange(0.25);

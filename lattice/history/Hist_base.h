@@ -1,0 +1,53 @@
+#pragma once
+// Base of every history kind: its code (the kind, also its type code in the
+// state file), its active flag and its link in the container's list. The
+// defaults answer "nothing to prepare, no cluster volumes, no injection,
+// owner value across processes"; the base's own saved data is the active
+// flag, ORed over processes when saved under a process domain.
+
+#include "history/IHistBase.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class HistContainer;
+
+class Hist_base : public IHistBase {
+public:
+    explicit Hist_base(int32_t code) : code_(code) {}
+    Hist_base(const Hist_base&) = delete;
+    Hist_base& operator=(const Hist_base&) = delete;
+    ~Hist_base() override = default;
+
+    bool prepareSample() override { return false; }
+    bool needsClusterVolumes() const override { return false; }
+    bool accumulateInjection() override { return false; }
+    void archive(Archive& ar, morvelxd::IMPIDomain* domain) override;
+    void relink() override {}
+    bool isSummedOverRanks() const override { return false; }
+    bool isSinkHistory() const override { return false; }
+    bool isMaximumOverRanks() const override { return false; }
+
+    int32_t code() const { return code_; }
+    bool isActive() const { return active_; }
+    void setActive(bool active) { active_ = active; }
+    Hist_base* next() const { return next_; }
+
+protected:
+    // The active flag: one byte; under a domain the stored byte is the OR
+    // over all processes (collective).
+    void archiveActive(Archive& ar, morvelxd::IMPIDomain* domain);
+    // A 64-bit id under a domain: the largest over all processes arrives on
+    // rank 0 (-1 elsewhere); collective. Unchanged without a domain.
+    static void reduceId(int64_t& id, morvelxd::IMPIDomain* domain);
+
+    int32_t code_;
+    bool active_ = false;
+
+private:
+    friend class HistContainer;
+    Hist_base* next_ = nullptr;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,53 @@
+#pragma once
+// History kinds of the fluid network's sink, read from its sink record:
+// SinkFlowRateHist 60 inflow into the sink joints (m3/s), SinkTotalEnergyHist
+// 61 heat energy carried into the sink (J), SinkProducedPowerHist 62 power
+// of the last thermal step (W), SinkTemperatureHist 64 flow-weighted mean
+// temperature of the inflow (C). Every kind is summed over the processes
+// and makes the sample compute the sink sums first. 0 without a fluid
+// network.
+
+#include "history/Hist_base.h"
+
+namespace morvellattice {
+
+struct SinkRecord;
+
+class SinkHist : public Hist_base {
+public:
+    using Hist_base::Hist_base;
+    void attach(Global*) override {}
+    bool isSummedOverRanks() const override { return true; }
+    bool isSinkHistory() const override { return true; }
+
+protected:
+    // The running model's sink record, null without fluid network or when
+    // inactive.
+    const SinkRecord* sink() const;
+};
+
+class SinkFlowRateHist : public SinkHist {
+public:
+    SinkFlowRateHist() : SinkHist(60) {}
+    double value() override;
+};
+
+class SinkTotalEnergyHist : public SinkHist {
+public:
+    SinkTotalEnergyHist() : SinkHist(61) {}
+    double value() override;
+};
+
+class SinkProducedPowerHist : public SinkHist {
+public:
+    SinkProducedPowerHist() : SinkHist(62) {}
+    double value() override;
+};
+
+class SinkTemperatureHist : public SinkHist {
+public:
+    SinkTemperatureHist() : SinkHist(64) {}
+    double value() override;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,212 @@
+// Values, relocation and rebinding of the history kinds.
+
+#include "../fluid/NetworkTestSupport.h"
+
+#include "generation/ZoneExport.h"
+#include "history/ModelHistories.h"
+#include "history/NodeHistories.h"
+#include "history/SpringHistories.h"
+#include "history/StressHistories.h"
+#include "model/History.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace morvellattice;
+using networktest::NetworkModel;
+
+TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
+    Global global(nullptr);
+    Lattice* lattice = new Lattice(nullptr);
+    global.adoptLattice(lattice);
+    Node* n = new Node;
+    n->velocity_ = DVect3(3, -4, 12);
+    n->displacement_ = DVect3(1, 2, 2);
+    n->totalDisplacement_ = DVect3(7, 8, 9);
+    lattice->nodes_.push_back(n);
+    struct Case {
+        int32_t code;
+        double expected;
+    } cases[] = {{1, 3}, {2, -4}, {3, 12}, {58, 13}, {4, 1}, {6, 2}, {59, 3}, {29, 7}, {31, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::unique_ptr<NodeHist> h;
+        if (c.code <= 3 || c.code == 58)
+            h.reset(new VelHist(c.code, lattice));
+        else if (c.code <= 6 || c.code == 59)
+            h.reset(new DispHist(c.code, lattice));
+        else
+            h.reset(new TotalDispHist(c.code, lattice));
+        h->setNode(0);
+        EXPECT_DOUBLE_EQ(c.expected, h->value());
+        h->setNode(1); // past the last node
+        EXPECT_EQ(0.0, h->value());
+        h->setNode(-1);
+        EXPECT_FALSE(h->isActive());
+        EXPECT_EQ(0.0, h->value());
+    }
+}
+
+TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
+    Lattice old(nullptr);
+    Node* a = new Node;
+    a->position_ = DVect3(1, 1, 1);
+    old.nodes_.push_back(a);
+    VelHist h(1, &old);
+    h.setNode(0);
+    h.attach(nullptr); // no new model: nothing to follow
+    EXPECT_FALSE(h.isActive());
+
+    VelHist g(1, &old);
+    g.setNode(0);
+    Global global(nullptr);
+    Lattice* next = new Lattice(nullptr);
+    global.adoptLattice(next);
+    for (const DVect3& p : {DVect3(5, 5, 5), DVect3(1.1, 1, 1), DVect3(-3, 0, 0)}) {
+        Node* n = new Node;
+        n->position_ = p;
+        n->velocity_ = p;
+        next->nodes_.push_back(n);
+    }
+    g.attach(&global);
+    EXPECT_TRUE(g.isActive());
+    EXPECT_EQ(1, g.nodeIndex());
+    EXPECT_DOUBLE_EQ(1.1, g.value());
+}
+
+namespace {
+
+// The network model with a description in feet holding one history
+// definition at a global position.
+struct PressureModel : NetworkModel {
+    PressureModel() {
+        description.useFieldUnits = true;
+        description.referencePoint = DVect3(1000, 0, 0);
+        History d;
+        d.type = History::FluidPressure;
+        d.location = DVect3(1000, 0, 0); // ft, global: (0, 0, 0) m in the model
+        d.usesGlobalCoordinate = true;
+        description.histories.push_back(d);
+        lattice->modelData_ = &description;
+    }
+    ~PressureModel() { lattice->modelData_ = nullptr; }
+    ModelData description;
+};
+
+} // namespace
+
+TEST(FluidHistories, pressureWaitsForAnElementWithinTwoResolutionsThenFollowsIt) {
+    PressureModel m;
+    FJoint& far = m.joint({3, 0, 0}); // 3 m: beyond 2 x the 1 m resolution
+    far.pressure_ = 5.0;
+    FluidPressureHist h(&m.global, 0);
+    EXPECT_EQ(2.0, h.searchRadius());
+    EXPECT_EQ(0.0, h.value());
+    EXPECT_FALSE(h.isActive());
+    EXPECT_EQ(DVect3(1000, 0, 0), m.description.histories[0].location);
+
+    FJoint& near = m.joint({0.6096, 0, 0}); // 2 ft
+    near.pressure_ = 7.0;
+    EXPECT_EQ(7.0, h.value());
+    EXPECT_TRUE(h.isActive());
+    EXPECT_EQ(near.spring_, h.spring());
+    // The definition shows the element in its own unit and frame: 2 ft east
+    // of the global origin at 1000 ft.
+    const DVect3 shown = m.description.histories[0].location;
+    EXPECT_NEAR(1002.0, shown.x(), 1e-9);
+    EXPECT_NEAR(0.0, shown.y(), 1e-12);
+    EXPECT_NEAR(0.0, shown.z(), 1e-12);
+    near.pressure_ = 8.0;
+    EXPECT_EQ(8.0, h.value()); // bound: no new search
+}
+
+TEST(FluidHistories, temperatureNeverBindsToASinkElement) {
+    PressureModel m;
+    FJoint& sink = m.joint({0.2, 0, 0});
+    sink.stateFlags_ |= FJoint::sinkNodeBit;
+    sink.temperature_ = 90.0;
+    FluidTemperatureHist t(&m.global, 0);
+    EXPECT_EQ(0.0, t.value());
+    FJoint& plain = m.joint({1.0, 0, 0});
+    plain.temperature_ = 40.0;
+    EXPECT_EQ(40.0, t.value());
+    EXPECT_EQ(plain.spring_, t.spring());
+}
+
+TEST(FluidHistories, aDefinitionIndexOutsideTheModelIsRefused) {
+    PressureModel m;
+    m.joint({0.5, 0, 0});
+    ApertureHist h(&m.global, 3);
+    EXPECT_THROW(
+        {
+            try {
+                h.value();
+            } catch (const Exception& e) {
+                EXPECT_STREQ("History record has invalid index.", e.what());
+                throw;
+            }
+        },
+        Exception);
+}
+
+TEST(ModelHistories, advectionTimeStepAboveTheBoundReadsZero) {
+    NetworkModel m;
+    ThermalAdvecTimeStepHist h(&m.global);
+    h.setActive(true);
+    m.network->advectionTimeStep_ = 1e50;
+    EXPECT_EQ(0.0, h.value());
+    m.network->advectionTimeStep_ = 0.25;
+    EXPECT_EQ(0.25, h.value());
+    FluidTimeStepHist f(&m.global);
+    EXPECT_TRUE(f.isActive()); // a fluid network exists
+    m.network->timeStep_ = 1e-3;
+    EXPECT_EQ(1e-3, f.value());
+}
+
+namespace {
+
+// A lattice whose every spring adds a fixed force-times-branch sum.
+class FixedStressLattice : public Lattice {
+public:
+    FixedStressLattice() : Lattice(nullptr) {}
+    bool accumulateSpringStress(const ISpring*, int endSelection, double* sums, double*, bool) const override {
+        // Half a spring for end codes 1 and 2, the whole spring for 0.
+        const double share = endSelection == 0 ? 1.0 : 0.5;
+        const double t[6] = {2, 2, -4, 1, 0, 0}; // xx, yy, zz, xy, xz, yz
+        for (int k = 0; k < 6; ++k)
+            sums[k] += share * t[k];
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(StressHistories, zoneStressByCode) {
+    // Two springs (end codes 0 and 1) in a 1 x 1 x 1.5 m zone: sums 1.5 t,
+    // stress t = [[2, 1, 0], [1, 2, 0], [0, 0, -4]] Pa with principal values
+    // 3, 1, -4.
+    Global global(nullptr);
+    auto* lattice = new FixedStressLattice;
+    global.adoptLattice(lattice);
+    ZoneExport zone(DCube(DVect3(0, 0, 0), DVect3(1, 1, 1.5)));
+    SpringML a, b;
+    zone.addSpring(&a, 0, true);
+    zone.addSpring(&b, 1, true);
+    struct Case {
+        int32_t code;
+        double expected;
+    } cases[] = {
+        {70, std::sqrt(26.0)}, {71, 3}, {72, 1}, {73, -4}, {74, 2}, {75, 1}, {76, 0}, {77, 2}, {78, 0}, {79, -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        StressHist h(c.code, &global);
+        EXPECT_EQ(0.0, h.value()); // no zone: as restored
+        h.setZone(&zone);
+        EXPECT_NEAR(c.expected, h.value(), 1e-12);
+    }
+}
