@@ -68,9 +68,11 @@ void HistContainer::archive(Archive& ar, Global* model) {
     // code and flag (5 bytes), every record 8 bytes a column.
     if (head_ || firstRecord_)
         throw Exception("Unable to restore model state: the history container already holds histories");
+    constexpr const char* announced = "Unable to restore model state: the history section announces %1 histories and "
+                                      "%2 records, more than the state file holds";
     const int64_t left = ar.bytesRemaining();
     if (perRecord < 0 || records < 0 || (left >= 0 && int64_t(perRecord) * 5 > left))
-        throw Exception(Archive::damagedFile);
+        throw Exception(announced, perRecord, records);
     started_ = started;
     for (int32_t i = 0; i < perRecord; ++i) {
         int32_t code = -1;
@@ -84,7 +86,7 @@ void HistContainer::archive(Archive& ar, Global* model) {
     const int64_t recordBytes = int64_t(perRecord) * 8;
     const int64_t remaining = ar.bytesRemaining();
     if (remaining >= 0 && recordBytes > 0 && int64_t(records) > remaining / recordBytes)
-        throw Exception(Archive::damagedFile);
+        throw Exception(announced, perRecord, records);
     for (int32_t k = 0; k < records; ++k) {
         std::unique_ptr<double[]> values(new double[size_t(perRecord)]());
         for (int32_t i = 0; i < perRecord; ++i)

@@ -688,7 +688,7 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"latencyCount", little32, 1 << 28, "failure latency records cannot fit"},
         {"springModelCount", little32, -1, "spring model count -1 is negative"},
         {"fluidPresent", little32, 1, "Restoring the fluid network is not available"},
-        {"historyCount", little32, 1, "Restoring histories is not available"},
+        {"historyCount", little32, -1, "the history section announces -1 histories"},
         {"boreholeFlowPresent", byte, 1, "Restoring the borehole flow network is not available"},
         {"subLatticeActive", byte, 1, "Restoring the sub-lattice is not available"},
     };
