@@ -92,6 +92,7 @@ void AEContainer::createTensionEvent(int32_t worker, SpringML& spring) {
     e->updatesLeft_ = initialUpdates;
     e->time_ = model.state.time;
     e->id_ = PositionId::of(owner_.modelData_, e->position_);
+    e->creationOrder_ = nextCreationOrder_.fetch_add(1);
     list.push_back(e);
 }
 
@@ -144,28 +145,42 @@ bool AEContainer::releaseInactiveSlipEvent(const SpringML& spring, double now) {
 
 void AEContainer::mergeWorkerEvents() {
     if (!active_) return;
+    // Which worker met a spring depends on the thread count; the new events
+    // are taken in an order that does not: slip events by spring id (one
+    // spring each when created), tension events in creation order.
     if (recordsSlip(mode_)) {
+        const size_t first = slipEvents_.size();
         for (std::vector<AESlipJoint*>& list : workerSlipEvents_) {
             slipEvents_.insert(slipEvents_.end(), list.begin(), list.end());
             list.clear();
         }
+        std::stable_sort(slipEvents_.begin() + long(first), slipEvents_.end(),
+                         [](const AESlipJoint* a, const AESlipJoint* b) {
+                             return a->springs_.first()->id_ < b->springs_.first()->id_;
+                         });
     }
     if (!recordsTension(mode_)) return;
-    morvelxd::IMPIDomain* domain = splitDomain();
+    newTensionEvents_.clear();
     for (std::vector<AETensionEvent*>& list : workerTensionEvents_) {
-        for (AETensionEvent* e : list) {
-            if (domain) {
-                const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
-                if (domain->processOfPoint(p) != domain->getRank()) {
-                    delete e;
-                    continue;
-                }
-            }
-            tensionEvents_.push_back(e);
-            mergeTensionEvent(*e);
-        }
+        newTensionEvents_.insert(newTensionEvents_.end(), list.begin(), list.end());
         list.clear();
     }
+    std::stable_sort(
+        newTensionEvents_.begin(), newTensionEvents_.end(),
+        [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
+    morvelxd::IMPIDomain* domain = splitDomain();
+    for (AETensionEvent* e : newTensionEvents_) {
+        if (domain) {
+            const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+            if (domain->processOfPoint(p) != domain->getRank()) {
+                delete e;
+                continue;
+            }
+        }
+        tensionEvents_.push_back(e);
+        mergeTensionEvent(*e);
+    }
+    newTensionEvents_.clear();
     tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
 }
 

@@ -76,8 +76,9 @@ public:
     // event (always in mode 1).
     bool releaseInactiveSlipEvent(const SpringML& spring, double now);
 
-    // After the pass. Slip events (mode 0, 2) go to slipEvents_ in worker
-    // order. Each new tension event (mode 1, 2), in worker then list order:
+    // After the pass. New slip events (mode 0, 2) go to slipEvents_ in
+    // spring-id order. Each new tension event (mode 1, 2), in creation order
+    // (neither depends on which worker met the spring):
     // dropped when a split run puts its position in another process's box;
     // appended; absorbs every open event (not itself, not absorbed, not
     // closed, with springs) one of whose springs has its midpoint strictly
@@ -132,7 +133,9 @@ private:
     // Entries of slipEventOfSpring_, readable without lock_ so that a pass
     // over springs that never slipped skips the lock.
     std::atomic<int32_t> mappedSprings_{0};
-    std::vector<SpringML*> nearSprings_; // scratch of claimSprings
+    std::vector<SpringML*> nearSprings_;            // scratch of claimSprings
+    std::vector<AETensionEvent*> newTensionEvents_; // scratch of mergeWorkerEvents
+    std::atomic<uint64_t> nextCreationOrder_{0};
 };
 
 } // namespace morvellattice

@@ -38,6 +38,7 @@ public:
     double radius_ = 0.0;              // m, radius of influence set by the merge
     double value_ = 0.0;               // accumulated value (energy, J)
     std::atomic<int32_t> absorbed_{0}; // times absorbed into another event
+    uint64_t creationOrder_ = 0;       // place among the container's new events; not saved
 };
 
 } // namespace morvellattice

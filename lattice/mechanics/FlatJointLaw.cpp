@@ -9,7 +9,6 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidElementAccess.h"
 #include "mechanics/CrackJointCoupling.h"
-#include "mechanics/ForceDisplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,17 +293,11 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
     if (all.empty()) return;
     std::sort(all.begin(), all.end(),
               [](const FlatJointBreak& a, const FlatJointBreak& b) { return a.spring->id_ < b.spring->id_; });
-    const TensionEventOps* events = ForceDisplacement::tensionEvents();
-    const double resolution = model.state.resolution;
     for (const FlatJointBreak& b : all) {
         SpringML& s = *b.spring;
         lowerIntactCounts(lattice.nodes_, s);
         lattice.brokenSprings_.push_back(&s);
-        if (!s.hasFlag(Spring::SUB_LATTICE) && events && events->createTensionEvent) {
-            const Node& n1 = lattice.nodeAt(s.end1_);
-            const Node& n2 = lattice.nodeAt(s.end2_);
-            events->createTensionEvent(lattice, s, 0, 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * resolution);
-        }
+        if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission_.createTensionEvent(0, s);
         FluidJoint* network = model.fluidNetwork();
         if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
         const FluidElementOps& ops = FluidElementAccess::require("FlatJointLaw::registerBreaks");

@@ -36,8 +36,6 @@ namespace morvellattice {
 
 namespace {
 
-std::atomic<const TensionEventOps*> tensionOps{nullptr};
-
 void markTimer(const char* name) {
     morvel::Timer::start(name);
     morvel::Timer::stop(name);
@@ -77,9 +75,6 @@ void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vecto
 }
 
 } // namespace
-
-void ForceDisplacement::installTensionEvents(const TensionEventOps* ops) { tensionOps.store(ops); }
-const TensionEventOps* ForceDisplacement::tensionEvents() { return tensionOps.load(); }
 
 // ---- Global ----
 
@@ -122,8 +117,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     settings.approximatePressureGradient = approximatePressureGradient;
     settings.halfStiffnessMultiplier = 0.5 * g.latticeConstantJ;
     settings.areaScale = g.latticeConstantG * g.resolution * g.resolution;
-    const TensionEventOps* events = ForceDisplacement::tensionEvents();
-    if (events && events->prepareWorkerBuffers) events->prepareWorkerBuffers(*this, int32_t(workers));
+    acousticEmission_.absorbedFlag_ = false;
+    acousticEmission_.prepareWorkerLists(int32_t(workers));
 
     BreakCandidateLists lists(workers);
     // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
@@ -256,10 +251,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
 
-    if (events) {
-        if (events->mergeNewBreaks) events->mergeNewBreaks(*this);
-        if (events->createTensionEvents) events->createTensionEvents(*this);
-    }
+    acousticEmission_.mergeWorkerEvents();
+    acousticEmission_.purgeAbsorbedTensionEvents();
     updateClustersAfterMechanicalStep(simplifiedRegime);
 }
 
@@ -334,11 +327,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         __atomic_fetch_sub(&n1.connectionCount_, 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount_, 1, __ATOMIC_RELAXED);
     }
-    if (!s.hasFlag(Spring::SUB_LATTICE)) {
-        const TensionEventOps* events = ForceDisplacement::tensionEvents();
-        if (events && events->createTensionEvent)
-            events->createTensionEvent(*this, s, r.workerIndex, 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * g.resolution);
-    }
+    if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
     if (!domain || ownSprings < 0 || s.id_ < ownSprings) brokenSpringCount_.fetch_add(1);
 

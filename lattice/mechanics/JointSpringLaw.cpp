@@ -10,14 +10,11 @@
 #include "mechanics/CrackConnectivity.h"
 #include "mechanics/CrackJointCoupling.h"
 
-#include <atomic>
 #include <cmath>
 
 namespace morvellattice {
 
 namespace {
-
-std::atomic<const SlipEventOps*> installedSlipEvents{nullptr};
 
 constexpr double jointAreaScale = 1.07;
 constexpr double jointStiffnessDivisor = 1.3;
@@ -25,10 +22,6 @@ constexpr double rockShearRatio = 0.333;
 constexpr double elasticStrength = 1e30; // N, a joint that cannot fail
 // The joint's intact bit shares its value with the impermeable-joint flag.
 constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
-
-bool hasSlipOperations(const SlipEventOps* o) {
-    return o && o->addSlip && o->openEvent && o->isEventComplete && o->forgetSlipEvent;
-}
 
 // Normal part of a joint that carries a fluid joint: the fluid joint's
 // aperture and volume, proppant, crack connectivity and the pressure
@@ -100,10 +93,6 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, const FluidElementOp
 }
 
 } // namespace
-
-void JointSpringLaw::installSlipEvents(const SlipEventOps* ops) { installedSlipEvents.store(ops); }
-
-const SlipEventOps* JointSpringLaw::slipEvents() { return installedSlipEvents.load(); }
 
 JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
     JointSpringLawSettings s;
@@ -194,8 +183,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     else
         s.flags_ &= ~uint32_t(Spring::JOINT_OPEN);
 
-    const SlipEventOps* events = cs.lattice ? slipEvents() : nullptr;
-    if (!hasSlipOperations(events)) events = nullptr;
+    AEContainer* events = cs.lattice ? &cs.lattice->acousticEmission_ : nullptr;
 
     if (compression < -S) {
         // Opening in tension destroys cohesion and tensile strength.
@@ -231,12 +219,11 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         if (ds > 0.0 && events && (cs.microseismicity || cs.stimulatedArea)) {
             const Node& e1 = *nodes[size_t(s.end1_)];
             const Node& e2 = *nodes[size_t(s.end2_)];
-            if (e1.connectionCount_ > 2 && e2.connectionCount_ > 2 &&
-                !events->addSlip(*cs.lattice, s, cs.modelTime, ds)) {
+            if (e1.connectionCount_ > 2 && e2.connectionCount_ > 2 && !events->addSlip(s, cs.modelTime, ds)) {
                 // A slip too small against the shear scale opens no event.
                 const double scale = ksj * o < 1e-6 ? ks : ksj * o;
                 if (scale * 1e-5 * r.length < P && cs.microseismicity)
-                    events->openEvent(*cs.lattice, s, r.workerIndex, o, r.materialMean, ds);
+                    events->createSlipEvent(r.workerIndex, s, o, r.materialMean, ds);
             }
         }
         if (ds > 0.0) {
@@ -247,7 +234,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     }
 
     // A joint that is not slipping closes its finished slip event.
-    if (events && events->isEventComplete(*cs.lattice, s, cs.modelTime)) events->forgetSlipEvent(*cs.lattice, s);
+    if (events) events->releaseInactiveSlipEvent(s, cs.modelTime);
     r.normalForce = Fn;
     r.shearForce = Fs;
 }

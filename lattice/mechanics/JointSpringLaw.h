@@ -24,9 +24,12 @@
 // Runs on the worker that owns the spring's chunk; writes only the spring,
 // the record (normal, normalForce, shearForce) and, with a fluid joint,
 // that joint and the worker's cluster sums. Never queues a break
-// candidate and never throws. Slip events go through SlipEventOps; without
-// installed operations none is recorded. The zero-dilation slip is the
-// joint's aperture_.
+// candidate and throws only when the lattice's event container has no
+// worker list for r.workerIndex (the force-displacement step prepares them).
+// Slip events go to settings.lattice's AEContainer: a slip grows the
+// spring's event, or opens one above the shear scale; a joint that does not
+// slip releases its inactive event. The zero-dilation slip is the joint's
+// aperture_.
 //
 // With a fluid joint (reachable through FluidElementAccess) the joint takes
 // no series stiffness (kN = kn); the fluid joint's aperture moves by un dt
@@ -57,21 +60,6 @@ class Lattice;
 class NodeArray;
 class SpringML;
 
-// The lattice's map of springs with an open slip event (acoustic emission).
-// Each operation takes the map's lock itself.
-struct SlipEventOps {
-    // Adds the model time and the slip to the spring's open event; false
-    // when the spring has none.
-    bool (*addSlip)(Lattice& lattice, SpringML& spring, double time, double slip) = nullptr;
-    // Opens an event for the spring on worker workerIndex.
-    void (*openEvent)(Lattice& lattice, SpringML& spring, int32_t workerIndex, double area, double materialMean,
-                      double slip) = nullptr;
-    // True when the spring has an open event that is complete at time.
-    bool (*isEventComplete)(const Lattice& lattice, const SpringML& spring, double time) = nullptr;
-    // Lattice::forgetSlipEvent: removes the spring from the map.
-    void (*forgetSlipEvent)(Lattice& lattice, SpringML& spring) = nullptr;
-};
-
 struct JointSpringLawSettings {
     double timeStep = 0.0;          // s, the lattice's mechanical step
     bool elasticMode = false;       // elastic mode in effect
@@ -98,10 +86,6 @@ public:
     // Clust::listIndex_); null adds nothing.
     static void apply(const JointSpringLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                       std::vector<double>* clusterVolumeChange = nullptr);
-
-    // Installs the slip-event operations (null removes them).
-    static void installSlipEvents(const SlipEventOps* ops);
-    static const SlipEventOps* slipEvents();
 };
 
 } // namespace morvellattice

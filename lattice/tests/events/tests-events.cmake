@@ -2,4 +2,5 @@ dravo_add_test(NAME lattice_events_tests
   SOURCES
     events/AERecordsTest.cpp
     events/AEContainerTest.cpp
+    events/EventThreadsTest.cpp
   LIBS ostrel)

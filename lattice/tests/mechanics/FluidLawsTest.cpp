@@ -210,19 +210,6 @@ TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
     j.fluid->cluster_ = nullptr;
 }
 
-// Counts the tension events the breakage raises.
-int tensionEventCount = 0;
-void countTensionEvent(Lattice&, SpringML&, int32_t, double) { ++tensionEventCount; }
-struct TensionEventScope {
-    TensionEventOps ops;
-    TensionEventScope() {
-        tensionEventCount = 0;
-        ops.createTensionEvent = &countTensionEvent;
-        ForceDisplacement::installTensionEvents(&ops);
-    }
-    ~TensionEventScope() { ForceDisplacement::installTensionEvents(nullptr); }
-};
-
 // A flat joint of 4 elements across the origin, three failed and closed,
 // the last loaded to 900 N of its 1000 N share; kn = 4e9, dt = 1e-4 so an
 // element stiffness of 1e5 N/m: un = 2e-3 m/s adds 200 N and breaks it.
@@ -270,8 +257,13 @@ struct FlatJointWithNetwork {
 // once, with one tension event.
 TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce) {
     for (double cavitation : {0.0, -1e5}) {
-        TensionEventScope events;
         FlatJointWithNetwork f;
+        // New tension events wait on worker 0's list for the step's merge.
+        AEContainer& events = f.model.lattice->acousticEmission_;
+        events.active_ = true;
+        events.mode_ = 1;
+        events.prepareWorkerLists(1);
+        const std::vector<AETensionEvent*>& created = events.workerTensionEvents_[0];
         f.settings.contact.cavitationPressure = cavitation;
         ASSERT_TRUE(f.step());
         const double expected = cavitation != 0.0 ? 2e5 - 900.0 / contact : 2e5;
@@ -287,14 +279,15 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         expectRel(expected, f.spring->fluidElement_->pressure_, "joint pressure");
         EXPECT_TRUE(f.spring->fluidElement_->pressureFree_);
         EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->brokenSprings_);
-        EXPECT_EQ(1, tensionEventCount);
+        ASSERT_EQ(1u, created.size());
+        EXPECT_EQ(QList<SpringML*>{f.spring}, created[0]->springs_);
         EXPECT_TRUE(f.breaks[1].empty());
 
         // Broken already: the next step neither breaks nor registers it again.
         EXPECT_FALSE(f.step());
         FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
         EXPECT_EQ(1u, f.model.lattice->brokenSprings_.size());
-        EXPECT_EQ(1, tensionEventCount);
+        EXPECT_EQ(1u, created.size());
     }
 }
 

@@ -52,38 +52,24 @@ struct SpringModel : springtest::TestModel {
     }
 };
 
-struct RecordedEvents {
-    static inline std::vector<std::pair<int64_t, double>> created;
-    static inline int merges = 0;
-    static void create(Lattice&, SpringML& s, int32_t, double radius) { created.push_back({s.id_, radius}); }
-    static void merge(Lattice&) { ++merges; }
-    static const TensionEventOps* ops() {
-        static TensionEventOps o;
-        o.createTensionEvent = &create;
-        o.mergeNewBreaks = &merge;
-        return &o;
-    }
-};
-
 } // namespace
 
 // One spring pulled at 1 um/s: Fn = 3e3 N > 2e3 N. It breaks once: broken
-// byte, break time, one tension event of radius res (s1 = s2 = 1), one
-// broken spring, both intact counts lowered, aperture a = Fn / kn = 1 um
+// byte, break time, one merged tension event holding it with radius
+// 3 x res (s1 = s2 = 1, one spring), one broken spring, both intact counts lowered, aperture a = Fn / kn = 1 um
 // and no force left on the nodes. The next step does not break it again.
 TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     PoolScope pool;
     PoolScope::use(3);
-    RecordedEvents::created.clear();
-    RecordedEvents::merges = 0;
-    ForceDisplacement::installTensionEvents(RecordedEvents::ops());
     SpringModel t({{1, 0, 0}, {0, 0, 0}});
+    AEContainer& events = t.lattice->acousticEmission_;
+    events.active_ = true;
+    events.mode_ = 1;
     SpringML& s = t.addSpring(5, 0, 1);
     t.node(0).velocity_ = DVect3(1e-6, 0, 0);
     t.global.state.time = 2.5;
 
     t.step();
-    ForceDisplacement::installTensionEvents(nullptr);
     EXPECT_EQ(s.brokenState_, 1);
     EXPECT_EQ(s.breakTime_, 2.5);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
@@ -92,16 +78,19 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     EXPECT_NEAR(s.aperture_, 1e-6, 1e-15);
     EXPECT_EQ(t.fx(0), 0.0);
     EXPECT_EQ(t.fx(1), 0.0);
-    ASSERT_EQ(RecordedEvents::created.size(), 1u);
-    EXPECT_EQ(RecordedEvents::created[0].first, 5);
-    EXPECT_DOUBLE_EQ(RecordedEvents::created[0].second, 1.0);
-    EXPECT_EQ(RecordedEvents::merges, 1);
+    ASSERT_EQ(events.tensionEvents_.size(), 1u);
+    const AETensionEvent& e = *events.tensionEvents_[0];
+    EXPECT_EQ(e.springs_, QList<SpringML*>{&s});
+    EXPECT_EQ(e.time_, 2.5);
+    EXPECT_DOUBLE_EQ(e.radius_, 3.0);
+    EXPECT_EQ(s.tensionEvent_, &e);
     ASSERT_EQ(t.lattice->brokenSprings_.size(), 1u);
 
     t.step();
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
     EXPECT_EQ(t.node(0).connectionCount_, 9);
     EXPECT_EQ(t.lattice->brokenSprings_.size(), 1u);
+    EXPECT_EQ(events.tensionEvents_.size(), 1u);
 }
 
 // Springs that do not fail keep everything in the parallel pass: forces

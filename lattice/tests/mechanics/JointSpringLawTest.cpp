@@ -201,50 +201,16 @@ TEST(JointSpringLaw, ElasticModeNeitherOpensNorSlips) {
     EXPECT_FALSE(j.spring->hasFlag(Spring::JOINT_SLIPPED | Spring::JOINT_OPEN));
 }
 
-struct EventLog {
-    bool hasEvent = false, complete = false;
-    int added = 0, opened = 0, forgotten = 0;
-    double area = 0.0, mean = 0.0, slip = 0.0;
-    int32_t worker = -1;
-};
-EventLog* eventLog = nullptr;
-
-const SlipEventOps& fakeEvents() {
-    static const SlipEventOps ops = [] {
-        SlipEventOps e;
-        e.addSlip = [](Lattice&, SpringML&, double, double slip) {
-            if (!eventLog->hasEvent) return false;
-            ++eventLog->added;
-            eventLog->slip = slip;
-            return true;
-        };
-        e.openEvent = [](Lattice&, SpringML&, int32_t worker, double a, double mean, double slip) {
-            ++eventLog->opened;
-            eventLog->worker = worker;
-            eventLog->area = a;
-            eventLog->mean = mean;
-            eventLog->slip = slip;
-        };
-        e.isEventComplete = [](const Lattice&, const SpringML&, double) {
-            return eventLog->hasEvent && eventLog->complete;
-        };
-        e.forgetSlipEvent = [](Lattice&, SpringML&) { ++eventLog->forgotten; };
-        return e;
-    }();
-    return ops;
+// The lattice's event container recording slip events, with a list for
+// each of the four workers; with an event already open for the spring
+// when given.
+AESlipJoint* recordSlipEvents(JointedSpring& j, bool openEvent) {
+    AEContainer& events = j.lattice->acousticEmission_;
+    events.active_ = true;
+    events.mode_ = 0;
+    events.prepareWorkerLists(4);
+    return openEvent ? events.createSlipEvent(0, *j.spring, 1.0, 1.0, 0.0) : nullptr;
 }
-
-struct EventScope {
-    EventLog log;
-    EventScope() {
-        eventLog = &log;
-        JointSpringLaw::installSlipEvents(&fakeEvents());
-    }
-    ~EventScope() {
-        JointSpringLaw::installSlipEvents(nullptr);
-        eventLog = nullptr;
-    }
-};
 
 TEST(JointSpringLaw, SlipEvents) {
     const double kS = 0.333 * kn;
@@ -263,9 +229,10 @@ TEST(JointSpringLaw, SlipEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EventScope scope;
-        scope.log.hasEvent = c.hasEvent;
         JointedSpring j(c.intact);
+        AESlipJoint* open = recordSlipEvents(j, c.hasEvent);
+        AEContainer& events = j.lattice->acousticEmission_;
+        events.active_ = c.microseismicity;
         j.settings.lattice = j.lattice;
         j.settings.microseismicity = c.microseismicity;
         j.settings.stimulatedArea = true;
@@ -273,31 +240,38 @@ TEST(JointSpringLaw, SlipEvents) {
         j.compress(c.compression);
         j.step({0.0, 2e5 / (kS * dt), 0.0});
         ASSERT_TRUE(j.spring->hasFlag(Spring::JOINT_SLIPPED));
-        EXPECT_EQ(c.added, scope.log.added);
-        EXPECT_EQ(c.opened, scope.log.opened);
-        EXPECT_EQ(0, scope.log.forgotten);
-        if (c.opened) {
-            EXPECT_EQ(3, scope.log.worker);
-            expectRel(o, scope.log.area, "event area");
-            EXPECT_EQ(2e10, scope.log.mean);
+        const std::vector<AESlipJoint*>& opened = events.workerSlipEvents_[3];
+        ASSERT_EQ(size_t(c.opened), opened.size());
+        if (open) {
+            if (c.added)
+                expectRel(2e5 / kS, open->slip_, "slip increment");
+            else
+                EXPECT_EQ(0.0, open->slip_);
         }
-        if (c.opened || c.added) expectRel(2e5 / kS, scope.log.slip, "slip increment");
+        if (c.opened) {
+            const AESlipJoint& e = *opened[0];
+            expectRel(o, e.area_, "event area");
+            EXPECT_EQ(2e10, e.shearModulus_);
+            expectRel(2e5 / kS, e.slip_, "slip increment");
+            EXPECT_EQ(&e, events.slipEventOfSpring_.value(j.spring));
+        }
     }
 }
 
-TEST(JointSpringLaw, StickingJointForgetsItsFinishedEvent) {
-    EventScope scope;
-    scope.log.hasEvent = true;
+TEST(JointSpringLaw, StickingJointReleasesItsInactiveEvent) {
     JointedSpring j;
+    AESlipJoint* open = recordSlipEvents(j, true);
+    AEContainer& events = j.lattice->acousticEmission_;
     j.settings.lattice = j.lattice;
     j.settings.microseismicity = true;
     j.compress(1e5);
-    j.step({0.0, 0.1, 0.0}); // 9990 N: sticks, event not finished
-    EXPECT_EQ(0, scope.log.forgotten);
-    scope.log.complete = true;
+    j.step({0.0, 0.1, 0.0}); // 9990 N: sticks, still within 0.01 s of its slip
+    EXPECT_EQ(open, events.slipEventOfSpring_.value(j.spring));
+    j.settings.modelTime = 0.02;
     j.step({0.0, 0.1, 0.0});
-    EXPECT_EQ(1, scope.log.forgotten);
-    EXPECT_EQ(0, scope.log.added);
+    EXPECT_TRUE(events.slipEventOfSpring_.isEmpty());
+    EXPECT_FALSE(open->active_);
+    EXPECT_EQ(0.0, open->slip_);
 }
 
 } // namespace
