@@ -1,9 +1,12 @@
-// The fluid network's flow pass over 10^6 pipes (FluidJoint::computeFlowRates
-// with conductance update: leak-off reset of the joints, the flow law per
-// pipe, the flows added into both joints under their locks) and a pressure
-// update over 10^6 fluid joints (p += K Q dt / V, the explicit update's
-// arithmetic and access pattern), on 1, 2, 4 and 8 participants (the
-// caller plus a pool of participants - 1 threads).
+// One explicit fluid step of the fluid network on 10^6 fluid joints and
+// 10^6 pipes, and its three passes alone: the flow pass
+// (FluidJoint::computeFlowRates with conductance update: leak-off reset of
+// the joints, the flow law per pipe, the flows added into both joints under
+// their locks), the time-step pass (FluidJoint::computeTimeStep) and the
+// pressure update (FluidJoint::updatePressures with mechanical coupling),
+// on 1, 2, 4 and 8 participants (the caller plus a pool of
+// participants - 1 threads). The byte counters are the element records the
+// joint passes walk (joint, its pointer, the spring line they write).
 
 #include "ThreadCounts.h"
 
@@ -110,32 +113,59 @@ void flowPass(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->pipes_.size()));
 }
 
-// p += K (Q + injection) dt / V for every open owned joint with a free pressure.
-void pressureChunk(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t, uint32_t, void* data) {
-    const double dt = *static_cast<const double*>(data);
-    const double K = 2e9;
-    for (FJointArray::Iterator it = first; it != last; ++it) {
-        FJoint& j = **it;
-        if (!j.isOpen() || !j.pressureFree_ || j.volume_ == 0.0) continue;
-        const double Q = j.flowRate_.toDouble() + j.injectionRate_;
-        j.pressure_ += K * Q * dt / j.volume_;
+// Bytes a joint pass moves per joint: the joint record, its pointer in the
+// container and one cache line of its spring.
+constexpr int64_t jointBytes = int64_t(sizeof(FJoint)) + int64_t(sizeof(FJoint*)) + 64;
+
+void setJointCounters(benchmark::State& state, const GridNetwork& g) {
+    const int64_t n = int64_t(state.iterations()) * int64_t(g.network->fjoints_.size());
+    state.SetItemsProcessed(n);
+    state.SetBytesProcessed(n * jointBytes);
+}
+
+void timeStepPass(benchmark::State& state) {
+    GridNetwork& g = grid();
+    useParticipants(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.network->computeConductances(); // the sums the pass consumes
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(g.network->computeTimeStep());
     }
+    setJointCounters(state, g);
 }
 
 void pressureUpdate(benchmark::State& state) {
     GridNetwork& g = grid();
     useParticipants(state.range(0));
-    double dt = 1e-12;
+    g.network->timeStep_ = 1e-12;
     for (auto _ : state) {
-        g.network->fjoints_.run(pressureChunk, &dt, true, morvel::ThreadPool::global_);
+        g.network->updatePressures({}, true, false, false);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
+    setJointCounters(state, g);
+}
+
+// Flow pass, time-step pass, pressure update: the explicit step as the step
+// driver runs it on a step that recomputes the time step.
+void fluidStep(benchmark::State& state) {
+    GridNetwork& g = grid();
+    useParticipants(state.range(0));
+    for (auto _ : state) {
+        g.network->computeFlowRates(false, true);
+        g.network->computeTimeStep();
+        g.network->updatePressures({}, true, false, false);
+        g.global.state.time += g.network->timeStep_;
+        benchmark::ClobberMemory();
+    }
+    setJointCounters(state, g);
 }
 
 } // namespace
 
 BENCHMARK(flowPass)->Apply(atThreadCounts);
+BENCHMARK(timeStepPass)->Apply(atThreadCounts);
 BENCHMARK(pressureUpdate)->Apply(atThreadCounts);
+BENCHMARK(fluidStep)->Apply(atThreadCounts);
 
 BENCHMARK_MAIN();

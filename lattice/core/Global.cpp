@@ -158,8 +158,9 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
 void Global::rebuildInjectionSchedule(int boreholeIndex) {
     if (!boreholeNetwork_) return;
     const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
-    if (!model) throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
-                                boreholeIndex + 1);
+    if (!model)
+        throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
+                        boreholeIndex + 1);
     boreholeNetwork_.get()->rebuildInjectionSchedule(boreholeIndex, *model);
 }
 
@@ -227,7 +228,7 @@ void Global::activateSubLattice(bool) {
 
 void Global::setAdvectionTimeStepFactor(const double& factor) {
     state.advectionTimeStepFactor = factor;
-    if (fluid_) notAvailable("Handing the advection time-step factor to the fluid network");
+    if (FluidJoint* network = fluidNetwork()) network->computeAdvectionTimeStep(factor);
 }
 
 void Global::setSimplifiedMaxMechanicalSteps(const double& steps) {

@@ -118,6 +118,39 @@ TEST(FluidPressureUpdate, oneJointUpdateCases) {
     }
 }
 
+TEST(FluidAdvectionStep, modelFactorSetsTheStepFromFlowAndHeatExchange) {
+    // step = 1 / (|Q| / V + h / (c rho w)); a fluid without heat capacity
+    // leaves only V / |Q|, no flow at all 1e30. The model's setter hands
+    // its factor to the network: advectionTimeStep = factor / 1.2 x step.
+    struct Case {
+        const char* name;
+        double inflow, outflow; // m3/s
+        double specificHeat;    // J/(kg K); the fluid's h_c is 1000 W/(m2 K)
+        double expected;        // s
+    };
+    const double V = 2e-6, w = 1e-4, rho = 1000.0, h = 1000.0;
+    const Case cases[] = {
+        {"flow only", 1e-7, -4e-7, 0.0, V / 4e-7},
+        {"flow and heat exchange", 1e-7, 0.0, 4000.0, 1.0 / (1e-7 / V + h / (4000.0 * rho * w))},
+        {"neither", 0.0, 0.0, 0.0, 1e30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        m.model.fluids["Water"].specificHeat = c.specificHeat;
+        m.model.fluids["Water"].convectionCoefficient = h;
+        m.network->buildFluidTable(m.model);
+        FJoint& j = m.addJoint(DVect3(), w);
+        j.volume_ = V;
+        j.inflowRate_.fromDouble(c.inflow);
+        j.outflowRate_.fromDouble(c.outflow);
+        IGlobal& model = m.global;
+        model.setAdvectionTimeStepFactor(0.6);
+        EXPECT_NEAR(j.localTimeStep_, c.expected, 1e-12 * c.expected);
+        EXPECT_NEAR(m.network->advectionTimeStep_, 0.6 / 1.2 * c.expected, 1e-12 * c.expected);
+    }
+}
+
 TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSaturation) {
     FlowModel m;
     FJoint& member = m.addJoint(DVect3(), 1e-4, 1e5);
