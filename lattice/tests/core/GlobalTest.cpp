@@ -321,10 +321,8 @@ TEST(GlobalEmptyModel, maxMechanicalStepsTruncateTowardZeroInsideIntRange) {
 }
 
 TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
-    // The lattice keeps a link to the model it was built from and clears its
-    // back-links there when deleted, so the model must outlive the Global.
-    ModelData model;
     Global g(nullptr);
+    ModelData model;
     EXPECT_THROW(g.initialize(&model, false, QString(), {}, true), Exception);
 }
 
