@@ -23,14 +23,15 @@
 #include "core/MaterialRecord.h"
 #include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
+#include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
-#include "fluid/StageSetup.h"
+#include "fluid/StageRecord.h"
 #include "generation/Grid.h"
 
 #include <QString>
 #include <QVector>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ class Clust;
 class ISpring;
 class SpringML;
 class Spring; // Carter leak-off block
+class ModelData;
+struct Segment;
 struct BoreholeFlowPass;
 struct InitializationReport;
 
@@ -88,7 +91,7 @@ public:
         double latticeConstantF = 0.56; // Voronoi 0.32
         double latticeConstantG = 1.0;
         double latticeConstantH = 2.84;
-        double anisotropyCoefficient = 0.175;   // spring model property 4
+        double anisotropyCoefficient = 0.175; // spring model property 4
         double permeabilityCoefficient = 0.215;
         double resolution = 0.0; // node spacing; spring model property 5
         double latticeConstantI = 0.25;
@@ -146,8 +149,8 @@ public:
         double stimulatedAreaThreshold = 0.0; // conductivity threshold, m3
         bool stimulatedAreaOwnCap = false;
         double stimulatedAreaCap = 0.0;
-        bool trackStimulatedArea = false;           // set by the history set-up
-        bool trackClusterMicrocrackArea = false;    // set by the history set-up
+        bool trackStimulatedArea = false;        // set by the history set-up
+        bool trackClusterMicrocrackArea = false; // set by the history set-up
         bool keepClusterSprings = false;
         int32_t looseNodeCriterion = 2;
         double looseNodeApertureLimit = 0.02;
@@ -172,7 +175,7 @@ public:
         bool substepActive = false;
         int32_t substepMaximum = 10;
         double substepFactor = 1.0;
-        double substepState = 0.0; // updated by the time loop
+        double substepState = 0.0;       // updated by the time loop
         double particleDensity = 1500.0; // proppant, kg/m3
         double packedModulus = 1e10;     // confined modulus of packed proppant
         double maxPackingFraction = packingBound;
@@ -193,8 +196,8 @@ public:
         double longestSpringLength = 0.0; // recorded by the spring save and restore
         bool steadyStateFirstStep = true;
         // ---- Fluid flow pass and cluster hold (fluid/FluidJointFlow.cpp, fluid/InitialPressures.cpp) ----
-        double apparentViscosity = 0.0; // Pa s, mean of the last flow pass
-        int32_t clusterHoldMode = 0;    // 0 release, 1 hold
+        double apparentViscosity = 0.0;        // Pa s, mean of the last flow pass
+        int32_t clusterHoldMode = 0;           // 0 release, 1 hold
         double clusterHoldPressure = 0.0;      // Pa
         double clusterHoldConcentration = 0.0; // proppant volume fraction
         std::vector<Clust*> heldClusters;      // not owned; empty: none held
@@ -228,7 +231,6 @@ public:
     RegionContainer* regions() const { return regions_.get(); }
     HistContainer* histories() const { return histories_.get(); }
     Grid& zoneGrid() { return zoneGrid_; }
-    StageSetup& stageSetup() { return stageSetup_; }
     SimplifiedLogic& simplifiedLogic() { return simplifiedLogic_; }
 
     // Each deletes the part held before and takes the new one; called where
@@ -292,6 +294,75 @@ public:
     // node vector; Exception without lattice, or without fluid network when
     // the fluid's values are needed.
     void carterLeakoffParameters(const Spring& spring, double& coefficient, double& spurt) const;
+
+    // ---- Stages (fluid/Stages.cpp) ----
+    // The stage table: one record per (well, stage name) in ascending key
+    // order ("10-A" before "2-A"), each with the clusters of that stage.
+    std::vector<StageRecord>& stages() { return stages_; }
+    const std::vector<StageRecord>& stages() const { return stages_; }
+    // Rebuilds the table from the wells of model (Exception "Unable to setup
+    // stages. Unable to find cluster %1. ..." for a cluster name without a
+    // cluster; the stages built before it stay). The current stage becomes
+    // the first record whose well has a schedule row holding the model time
+    // and naming it. Needs the lattice.
+    void setupStages(const ModelData& model);
+    // Perforation-tunnel volume (m3) of a type-2 segment (0 otherwise):
+    // pi ri^2 Lt per inclined tunnel, pi rt^2 Lt per other tunnel; appends
+    // "W-S-n" for the n-th main tunnel.
+    static double tunnelVolumeAndNames(const ModelData& model, const Segment& segment, int32_t wellIndex,
+                                       int32_t segmentIndex, QStringList& names);
+    // First record whose name equals name or contains it (any case) and
+    // whose clusters hold cluster; null when none.
+    static StageRecord* findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster);
+    // Each record of previous hands its active flag to the record of the
+    // same name in table (the last one when names repeat).
+    static void copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous);
+    // Stage fluid volumes from the cluster sums (threshold aperture 0):
+    // feVol, activeVol and (with setChange) chFeVol of active stages, 0 for
+    // the others. With updateLatticeFirst the clusters keep their volume as
+    // old volume first. Nothing without a fluid network.
+    void updateStageVolumes(bool updateLatticeFirst, bool setChange);
+    // pres := mean pressure of the unplugged clusters of each stage.
+    void updateStagePressures();
+    // Sum of the clusters' Carter increments (m3), each set to 0.
+    static double takeCarterIncrements(StageRecord& stage);
+    static double stageTotalCarterLeakoff(const StageRecord& stage);
+    // The stage section of the state file: int32 count, then the stored
+    // fields of each record. A restore first rebuilds the table from model
+    // (emptied without one) and reads the records into it; more records
+    // than stages is a damaged file (Exception, the table as rebuilt).
+    void archiveStages(const ModelData* model, Archive& archive);
+
+    // ---- Stage activation and pumping schedule (fluid/StageActivation.cpp) ----
+    PumpingState& pumping() { return pumping_; }
+    const PumpingState& pumping() const { return pumping_; }
+    // Cycle start: cycle start time = model time, last active step = step
+    // counter, no stage change.
+    void markCycleStart();
+    // Per fluid step: the first schedule row (wells in order, rows in order)
+    // holding the model time whose key names a stage with clusters makes
+    // that stage the only active one; clusters follow their stage. False
+    // when the run was aborted: a pressure row under the simplified regime,
+    // or no active stage for more than 250 steps under it (error through the
+    // output, facade::abortRun). Exception of Clust::setActive propagates.
+    bool updateActiveStages();
+    // currentRate, currentFraction at the step's midpoint time + dt / 2,
+    // linear in the row from start to its end (extrapolated beyond it); 0
+    // for a row of no length or a midpoint before start. Nothing without an
+    // active current stage.
+    void interpolateSchedule(double time, double dt, double start);
+    // Books dt x rate (0 for a pressure row) on the current stage; false
+    // without an active current stage.
+    bool injectStageFluid(double dt, double time);
+    // Books the proppant volume of the step, interpolated from the later of
+    // the row's start and the cycle start; false without an active stage.
+    bool injectStageProppant(double dt, double time);
+    // dt := 0.002 activeVol / rate (1e30 without rate or volume, never
+    // above 1e30); unchanged without an active current stage.
+    void scheduleTimeStepLimit(double& dt);
+    // After a change of stage: opened springs connected, cluster sums
+    // recomputed and pending area increments folded into the areas.
+    void foldClusterAreasOnStageChange();
 
     // ---- Borehole flow set-up (core/GlobalBoreholes.cpp) ----
     // Turns every injecting borehole of the model (radius not 0, and a
@@ -370,7 +441,7 @@ public:
     // Copies the run state (step count, time step, time, carried values and
     // count, loop factor, computed step, substep state); with moveHistories
     // also moves the history container (oldModel is left without one), the
-    // stage set-up state and the thermal time covered by conduction steps,
+    // active flags of the stages (copyActiveFlags) and the thermal time covered by conduction steps,
     // and rebinds the histories to this model. Nothing from itself.
     void transferState(Global& oldModel, bool moveHistories);
 
@@ -537,7 +608,8 @@ private:
     std::vector<MaterialRecord> materials_;
     Grid zoneGrid_;
     std::unique_ptr<Grid> subLatticeZoneGrid_;
-    StageSetup stageSetup_;
+    std::vector<StageRecord> stages_; // stage table (fluid/Stages.cpp)
+    PumpingState pumping_;
     SimplifiedLogic simplifiedLogic_;
     std::map<uint64_t, std::vector<Pipe*>> pipeIndex_;
     std::atomic<double> tdelIntrinsic_{0.0};

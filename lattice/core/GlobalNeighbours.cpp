@@ -247,7 +247,8 @@ void Global::transferState(Global& oldModel, bool moveHistories) {
     if (!moveHistories) return;
 
     if (oldModel.histories_) histories_ = std::move(oldModel.histories_);
-    stageSetup_ = std::move(oldModel.stageSetup_);
+    // The new table keeps its own clusters and takes over which stages pump.
+    copyActiveFlags(stages_, oldModel.stages_);
     // Thermal time already covered by conduction steps.
     if (lattice_ && oldModel.lattice_) lattice_.get()->stepClocks_[3] = oldModel.lattice_.get()->stepClocks_[3];
     if (histories_) history::attachAll(*histories_, *this);

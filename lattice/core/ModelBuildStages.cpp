@@ -17,6 +17,7 @@ namespace {
 std::atomic<facade::EventCheck> eventCheck{nullptr};
 std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
 std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
+std::atomic<facade::RunAbort> runAbort{nullptr};
 
 } // namespace
 
@@ -36,17 +37,16 @@ namespace mechanics {
 // applyTemperatureBoundaries, computeConductionTimeStep: mechanics/ThermalStep.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.
 // prepareSeamHistories: mechanics/StimulatedArea.cpp.
+void setLatticeFacePressure(Lattice&, double, int32_t, bool) { unavailable("Lattice::setFacePressure", subsystem); }
 
 } // namespace mechanics
 
 namespace fluidnetwork {
 
 // createFluidNetwork and createFJoints: fluid/FluidJointGrowth.cpp.
-// buildFluidTable, buildFlowCalibrationTable (the calibration step of the
-// fluid initialisation) and currentFluidValue: fluid/FluidJointTables.cpp.
+// buildFluidTable and currentFluidValue: fluid/FluidJointTables.cpp.
 void mapClusterFluidJoints(FluidJoint&) { unavailable("FluidJoint::mapClusterFluidJoints", subsystem); }
 void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pressure-drop weight", subsystem); }
-void setupStages(StageSetup&, Global&, ModelData&) { unavailable("StageSetup::setup", subsystem); }
 
 } // namespace fluidnetwork
 
@@ -95,6 +95,12 @@ void installNodeSumExchange(NodeSumExchange exchange) { nodeSumExchange.store(ex
 
 void exchangeNodeSums(int kind) {
     if (const NodeSumExchange exchange = nodeSumExchange.load()) exchange(kind);
+}
+
+void installRunAbort(RunAbort abort) { runAbort.store(abort); }
+
+void abortRun() {
+    if (const RunAbort abort = runAbort.load()) abort();
 }
 
 } // namespace facade

@@ -35,7 +35,6 @@ class SpringML;
 class History;
 class JointSet;
 struct ResolutionSpecification;
-struct StageSetup;
 
 // An operation whose subsystem is not part of this build.
 // Message: "<operation> is not available in this build (<subsystem>)".
@@ -124,6 +123,9 @@ void setupCalibrationMode(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
+// Lattice::setFacePressure: matrix pressure (Pa; the minimum-stress
+// reference subtracted when relative) of the springs on model face 1..6.
+void setLatticeFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative);
 } // namespace mechanics
 
 // ---- Fluid network ----
@@ -136,14 +138,11 @@ void createFluidNetwork(Global& global);
 void buildFluidTable(FluidJoint& network, ModelData& model);
 // Fluid elements of the lattice; creationList gets the springs skipped.
 void createFJoints(FluidJoint& network, ModelData& model, std::vector<SpringML*>& creationList);
-void buildFlowCalibrationTable(FluidJoint& network, Global& global, ModelData& model,
-                               std::vector<SpringML*>& creationList);
 void mapClusterFluidJoints(FluidJoint& network);
 // The value of the current fluid record that the model keeps as its fourth
 // fluid value.
 double currentFluidValue(const FluidJoint& network);
 void scalePressureDropWeight(FluidJoint& network, double factor);
-void setupStages(StageSetup& stages, Global& global, ModelData& model);
 } // namespace fluidnetwork
 
 // ---- Histories and acoustic emission ----
@@ -198,6 +197,13 @@ bool setSpringModelProperty(const QString& modelName, int index, double value);
 using NodeSumExchange = void (*)(int kind);
 void installNodeSumExchange(NodeSumExchange exchange); // null removes it
 void exchangeNodeSums(int kind);
+
+// Ends the run after a fatal finding of the fluid step: sets the run's
+// cancel flag (the run stops at its next event check) and emits the
+// facade's simulationAborted(true). Nothing without an installed handler.
+using RunAbort = void (*)();
+void installRunAbort(RunAbort abort); // null removes it
+void abortRun();
 
 } // namespace facade
 

@@ -56,6 +56,7 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+class ModelData;
 class SpringML;
 struct FluidElementOps;
 
@@ -245,6 +246,33 @@ public:
     // factor1 factor2; power += e, energy += e dt (the model's step).
     void sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1, double factor2,
                            double referenceTemperature, bool heatMode) const;
+
+    // ---- Fluid initialisation (FluidInitialisation.cpp) ----
+    // Once per model initialisation, after createFJoints and after the model
+    // stored its fluid resolution and cavitation pressure, in this order:
+    // flow calibration factor; cell space from the lattice's; pipes between
+    // neighbours (reach = fluid resolution x mean end size factor) when the
+    // network has joints but no pipes yet; connectNewJointNeighbours; joint
+    // preparation, pipe lengths, conductances, mean pipe lengths; the first
+    // time step; markBoundaryJoints; initial pressures (by elevation with
+    // "apply pressure gradient", else uniform; matrix pressures stored, seam
+    // pressures applied); with "roller far field boundary" the checked face
+    // pressures (lattice faces with bit 2, fluid faces with bit 0 of "reset
+    // boundary condition pressure type"); sink identification and, with
+    // "sink active", activation; cluster fluid-joint counts. Exceptions of
+    // the steps (the calibration table's) pass through.
+    void initializeFluid(Global& model, const ModelData& description, const std::vector<SpringML*>& creationList);
+    // The joints of the springs sharing an end node with a spring of
+    // creationList (which have none) are joined to their neighbours within
+    // 1.5 x fluid resolution x mean end size factor, in sequence order,
+    // never a second pipe between two joints already joined. Nothing for an
+    // empty list.
+    void connectNewJointNeighbours(const std::vector<SpringML*>& creationList, const Global& model);
+    // Face flags of the non-ghost joints within twice their spring radius of
+    // a face (min + 0.02 L, max - 0.02 L, L = extent / 1.04) whose spring
+    // has an end node on that axis's boundary (node bits 16, 17, 18). Flags
+    // are only set.
+    void markBoundaryJoints(const Global& model);
 
     // ---- Initial pressures, faces, sink and cluster hold (InitialPressures.cpp) ----
     // Pressures relative to the reference R = "override min. stress

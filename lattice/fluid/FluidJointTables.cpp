@@ -39,14 +39,6 @@ namespace fluidnetwork {
 
 void buildFluidTable(FluidJoint& network, ModelData& model) { network.buildFluidTable(model); }
 
-// The fluid initialisation: its first step, the calibration factor, is
-// here; the steps after it (pipes, joint preparation, first time step,
-// faces, initial pressures, sink, cluster counts) are not in this build.
-void buildFlowCalibrationTable(FluidJoint& network, Global&, ModelData& model, std::vector<SpringML*>&) {
-    network.applyFlowCalibration(model);
-    throw StageUnavailable("FluidJoint::initializeFluid", subsystem);
-}
-
 // The model keeps the current fluid's viscosity (Pa s) as its fourth fluid
 // value.
 double currentFluidValue(const FluidJoint& network) { return network.fluidTable_.current().viscosity; }

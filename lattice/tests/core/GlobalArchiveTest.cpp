@@ -684,7 +684,7 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"microcrackCount", little32, 1, "Failure restoring Microcrack Area History data!"},
         {"tensionCount", little32, 1, "Restoring tension events is not available"},
         {"slipCount", little32, 1, "Restoring slip events is not available"},
-        {"stageCount", little32, 1, "Restoring the stage table is not available"},
+        {"stageCount", little32, 1, "the file holds 1 stage records, the model has 0 stages"},
         {"latencyCount", little32, 1 << 28, "failure latency records cannot fit"},
         {"springModelCount", little32, -1, "spring model count -1 is negative"},
         {"fluidPresent", little32, 1, "Restoring the fluid network is not available"},

@@ -83,24 +83,19 @@ TEST(FluidJointFluidTable, anUnmatchedFluidTypeFailsNamingIt) {
     EXPECT_THROW(fluidnetwork::currentFluidValue(*model.network), Exception);
 }
 
-TEST(FluidJointFlowCalibration, takesTheFactorAtTheFluidResolutionBeforeTheRestOfInitialisation) {
+TEST(FluidJointFlowCalibration, takesTheFactorAtTheFluidResolution) {
     NetworkModel model;
     FluidJoint& network = *model.network;
     ModelData m = fluidModel();
     m.fluid.fluidResolution = 0.75;
     m.flowCalibrationFactors = {{0.5, 1.0}, {1.0, 3.0}};
-    std::vector<SpringML*> created;
-    try {
-        fluidnetwork::buildFlowCalibrationTable(network, model.global, m, created);
-    } catch (const StageUnavailable&) {
-        // The steps after the factor may still wait for their subsystem.
-    }
+    network.applyFlowCalibration(m);
     EXPECT_DOUBLE_EQ(network.flowCalibrationFactor_, 2.0);
 
     m.flowCalibrationFactors = {{0.5, 1.0}, {0.75, 2.0}, {0.75 + 1e-8, 3.0}};
     network.flowCalibrationFactor_ = 1.0;
     try {
-        fluidnetwork::buildFlowCalibrationTable(network, model.global, m, created);
+        network.applyFlowCalibration(m);
         FAIL() << "no exception";
     } catch (const StageUnavailable&) {
         FAIL() << "reported as missing";

@@ -1,0 +1,269 @@
+// The stage table: set-up from the wells of the model description, lookup,
+// per-stage totals taken from the clusters, carrying the active flags into a
+// rebuilt model, and the stage section of the state file.
+
+#include "core/Global.h"
+
+#include "core/Archive.h"
+#include "core/Lattice.h"
+#include "core/StateVersion.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+#include "model/PerfTunnelDesign.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace morvellattice {
+
+namespace {
+
+bool isPlugged(const Clust& c) { return c.perforationCount_ >= 1 && c.perforationCount_ == c.ballsPlugged_; }
+
+QString stageKey(int32_t well, const QString& stageName) { return QStringLiteral("%1-%2").arg(well).arg(stageName); }
+
+QString clusterName(int32_t well, int32_t segment, int32_t cluster) {
+    return QStringLiteral("%1-%2-%3").arg(well).arg(segment).arg(cluster);
+}
+
+} // namespace
+
+double Global::tunnelVolumeAndNames(const ModelData& model, const Segment& segment, int32_t wellIndex,
+                                    int32_t segmentIndex, QStringList& names) {
+    if (segment.type != Segment::PerforationTunnel) return 0.0;
+    const bool fu = model.useFieldUnits;
+    const double f = fu ? units::metresPerFoot : 1.0;
+    const double lt = segment.tunnelLength * f;
+    const double rt = 0.5 * (segment.tunnelRadius + segment.tunnelRadiusAtTip) * f;
+    const double ri = segment.zedEredInclinedRadius * f;
+
+    double volume = 0.0;
+    int32_t mainTunnels = 0;
+    for (const PerfTunnelGeo& tunnel : PerfTunnelDesign().calculatePerforatedTunnels(&segment, fu)) {
+        // V = pi r^2 Lt per tunnel; inclined tunnels have their own radius.
+        if (tunnel.type() == PerfTunnelGeo::Inclined) {
+            volume += M_PI * ri * ri * lt;
+            continue;
+        }
+        volume += M_PI * rt * rt * lt;
+        if (tunnel.type() == PerfTunnelGeo::FirstInPlane)
+            names << clusterName(wellIndex + 1, segmentIndex + 1, ++mainTunnels);
+    }
+    return volume;
+}
+
+void Global::setupStages(const ModelData& model) {
+    stages_.clear();
+    pumping_.currentStage = nullptr;
+    const Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
+    const bool fu = model.useFieldUnits;
+    const double length = fu ? units::metresPerFoot : 1.0;
+    const double smallLength = fu ? units::metresPerInch : 1.0;
+
+    // Printable index -> cluster; the first of equal indices wins.
+    QHash<QString, Clust*> byIndex;
+    for (Clust* c : lattice->clusters_)
+        if (!byIndex.contains(c->getPrintableIndex())) byIndex.insert(c->getPrintableIndex(), c);
+
+    struct Entry {
+        double volume = 0.0;
+        int32_t well = 0;
+        QStringList clusterNames;
+    };
+    // Ordered by key as text, code unit by code unit: "10-A" before "2-A".
+    std::map<QString, Entry> entries;
+    auto add = [&entries](const QString& key, double volume, int32_t well, const QStringList& names) {
+        auto it = entries.find(key);
+        if (it == entries.end()) {
+            entries.emplace(key, Entry{volume, well, names});
+            return;
+        }
+        it->second.volume += volume;
+        it->second.clusterNames += names;
+    };
+
+    for (size_t w = 0; w < model.boreholes.size(); ++w) {
+        const HfBorehole& well = model.boreholes[w];
+        const int32_t W = int32_t(w) + 1;
+        const double r = well.radius * smallLength;
+        for (size_t sIndex = 0; sIndex < well.segments.size(); ++sIndex) {
+            const Segment& seg = well.segments[sIndex];
+            const int32_t S = int32_t(sIndex) + 1;
+            const double L = ((seg.end - seg.start) * length).mag();
+            // Wellbore of the segment with a cap of one radius at each end.
+            const double wellbore = M_PI * r * r * (L + 2.0 * r);
+            switch (seg.type) {
+            case Segment::PerforationTunnel: {
+                QStringList names;
+                const double v = tunnelVolumeAndNames(model, seg, int32_t(w), int32_t(sIndex), names) + wellbore;
+                add(stageKey(W, seg.tunnelStageName), v, int32_t(w), names);
+                break;
+            }
+            case Segment::OpenHole: {
+                // Cone frustum between the two open-hole radii.
+                const double a0 = seg.openHoleTopRadius * smallLength;
+                const double a1 = seg.openHoleBottomRadius * smallLength;
+                const double v = M_PI * L * (a0 * a0 + a0 * a1 + a1 * a1) / 3.0;
+                add(stageKey(W, seg.tunnelStageName), v, int32_t(w), {clusterName(W, S, 1)});
+                break;
+            }
+            case Segment::ClusterSegment:
+                for (size_t c = 0; c < seg.clusters.size(); ++c) {
+                    const QStringList parts = seg.clusters[c].stageName.split(QLatin1Char(','));
+                    for (const QString& part : parts)
+                        if (!part.isEmpty())
+                            add(stageKey(W, part), wellbore, int32_t(w), {clusterName(W, S, int32_t(c) + 1)});
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The current stage is kept as an index while the table still grows.
+    const double t = state.time;
+    ptrdiff_t current = -1;
+    stages_.reserve(entries.size());
+    for (const auto& [key, entry] : entries) {
+        StageRecord record;
+        record.name = key;
+        record.vol = entry.volume;
+        for (const QString& name : entry.clusterNames) {
+            Clust* c = byIndex.value(name, nullptr);
+            if (!c)
+                throw Exception("Unable to setup stages. Unable to find cluster %1. This cluster may be located in "
+                                "the same coordinate as another cluster.",
+                                name);
+            record.clusters.push_back(c);
+        }
+        // A row without a stage name (a gap in the schedule) names no stage.
+        for (const InjectionRate& raw : model.boreholes[size_t(entry.well)].injectionRates) {
+            const InjectionRate row = PumpingState::rowInSI(raw, fu);
+            if (row.startTime <= t && t <= row.finishTime && !row.stageName.isEmpty() &&
+                record.name.contains(row.stageName, Qt::CaseInsensitive)) {
+                record.active = true;
+                pumping_.currentRow = row;
+                current = ptrdiff_t(stages_.size());
+                break;
+            }
+        }
+        stages_.push_back(record);
+    }
+    if (current >= 0) pumping_.currentStage = &stages_[size_t(current)];
+}
+
+StageRecord* Global::findStageByName(std::vector<StageRecord>& table, const QString& name, const Clust* cluster) {
+    for (StageRecord& s : table) {
+        if (s.name != name && !s.name.contains(name, Qt::CaseInsensitive)) continue;
+        if (std::find(s.clusters.begin(), s.clusters.end(), cluster) != s.clusters.end()) return &s;
+    }
+    return nullptr;
+}
+
+void Global::copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous) {
+    for (const StageRecord& old : previous) {
+        for (auto it = table.rbegin(); it != table.rend(); ++it)
+            if (it->name == old.name) {
+                it->active = old.active;
+                break;
+            }
+    }
+}
+
+void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
+    FluidJoint* network = fluidNetwork();
+    if (!network) return;
+    if (updateLatticeFirst && L()) L()->keepOldClusterVolumes();
+    network->updateClusterVolumes(0.0);
+    for (StageRecord& s : stages_) {
+        double fe = 0.0, active = 0.0, change = 0.0;
+        if (s.active && !s.clusters.empty()) {
+            for (const Clust* c : s.clusters) {
+                const bool plugged = isPlugged(*c);
+                fe += plugged ? c->pluggedVolume_ : c->volume_;
+                active += c->volume_;
+                if (!plugged) change += c->volumeInc_;
+            }
+        }
+        s.feVol = fe;
+        s.activeVol = active;
+        if (setChange) s.chFeVol = change;
+    }
+}
+
+void Global::updateStagePressures() {
+    if (stages_.empty() || !fluidNetwork()) return;
+    for (StageRecord& s : stages_) {
+        double sum = 0.0;
+        int32_t n = 0;
+        for (const Clust* c : s.clusters)
+            if (!isPlugged(*c)) {
+                sum += c->pressure_;
+                ++n;
+            }
+        if (n > 0) s.pres = sum / double(n);
+    }
+}
+
+double Global::takeCarterIncrements(StageRecord& stage) {
+    double sum = 0.0;
+    for (Clust* c : stage.clusters) {
+        sum += c->carterIncVol_;
+        c->carterIncVol_ = 0.0;
+    }
+    return sum;
+}
+
+double Global::stageTotalCarterLeakoff(const StageRecord& stage) {
+    double sum = 0.0;
+    for (const Clust* c : stage.clusters)
+        sum += c->totalCarterLeakoff_;
+    return sum;
+}
+
+void Global::archiveStages(const ModelData* model, Archive& ar) {
+    const bool store = ar.isStore();
+    if (!store) {
+        stages_.clear();
+        pumping_.currentStage = nullptr;
+        if (model) setupStages(*model);
+    }
+    if (store && stages_.size() > size_t(std::numeric_limits<int32_t>::max()))
+        throw Exception("Unable to save model state: %1 stage records exceed the format's count",
+                        uint64_t(stages_.size()));
+    int32_t count = int32_t(stages_.size());
+    ar.archiveInt32(count);
+    if (!store && (count < 0 || size_t(count) > stages_.size()))
+        throw Exception("Unable to restore model state: the file holds %1 stage records, the model has %2 stages",
+                        count, uint64_t(stages_.size()));
+
+    const int32_t minor = StateVersion::inForce();
+    for (int32_t i = 0; i < count; ++i) {
+        StageRecord& s = stages_[size_t(i)];
+        ar.archiveDouble(s.incInjFluid);
+        ar.archiveDouble(s.pres);
+        ar.archiveBool(s.active);
+        ar.archiveDouble(s.propVolInc);
+        ar.archiveDouble(s.unbalVol);
+        ar.archiveDouble(s.totInjVol);
+        if (minor >= 11) ar.archiveDouble(s.totPropInjVol);
+        ar.archiveDouble(s.propBuktVol);
+        ar.archiveDouble(s.injRate);
+        ar.archiveDouble(s.buktVol);
+        ar.archiveDouble(s.propVolFrac);
+        ar.archiveDouble(s.activeVol);
+    }
+}
+
+} // namespace morvellattice

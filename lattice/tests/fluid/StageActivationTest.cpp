@@ -1,0 +1,263 @@
+#include "StageTestModel.h"
+
+#include "core/JointProp.h"
+#include "core/ModelBuildStages.h"
+#include "core/SpringML.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace stagetest;
+
+namespace {
+
+int abortCalls = 0;
+void countAbort() { ++abortCalls; }
+
+// Counts facade aborts while it lives.
+struct AbortWatch {
+    AbortWatch() {
+        abortCalls = 0;
+        facade::installRunAbort(&countAbort);
+    }
+    ~AbortWatch() { facade::installRunAbort(nullptr); }
+};
+
+class ErrorOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString& text) override { errors << text; }
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+    QStringList errors;
+};
+
+// Well 1 with stages A and B (one cluster each), well 2 with stage A.
+struct TwoWells : StageModel {
+    TwoWells() {
+        well(0).segments.push_back(casedSegment({0, 0, 0}, {0, 0, 10}, {"A", "B"}));
+        well(1).segments.push_back(casedSegment({0, 0, 0}, {0, 0, 10}, {"A"}));
+        cluster(0, 0, 0);
+        cluster(0, 0, 1);
+        cluster(1, 0, 0);
+        global.setupStages(model);
+        global.setOutput(&out);
+    }
+    StageRecord& stage(const char* name) {
+        for (StageRecord& s : global.stages())
+            if (s.name == name) return s;
+        throw std::runtime_error(name);
+    }
+    ErrorOutput out;
+};
+
+} // namespace
+
+TEST(PumpingSchedule, interpolatesTheRowAtTheStepMidpoint) {
+    struct Case {
+        const char* what;
+        double start, end, q0, q1, c0, c1;
+        double time, dt, from;
+        double rate, fraction;
+    } cases[] = {
+        {"0 to 6 m3/s over 600 s, step 2 s at 100 s", 0, 600, 0, 6, 0, 0, 100, 2, 0, 1.01, 0.0},
+        {"a row of no length gives nothing", 50, 50, 1, 1, 0, 0, 50, 0, 50, 0.0, 0.0},
+        {"a midpoint before the start gives nothing", 100, 200, 1, 1, 0, 0, 90, 2, 100, 0.0, 0.0},
+        {"beyond the end the row is extrapolated", 0, 100, 0, 1, 0, 0, 199, 2, 0, 2.0, 0.0},
+        {"concentrations over the particle density 1500", 0, 100, 2, 2, 150, 450, 49, 2, 0, 2.0, 0.2},
+        {"from a later start (cycle start)", 0, 100, 0, 10, 0, 0, 60, 0, 50, 2.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWells m;
+        m.well(0).injectionRates = {StageModel::row(c.start, c.end, c.q0, c.q1, "A")};
+        m.well(0).injectionRates[0].initialProppantConcentration = c.c0;
+        m.well(0).injectionRates[0].finalProppantConcentration = c.c1;
+        m.global.state.time = c.start;
+        ASSERT_TRUE(m.global.updateActiveStages());
+        m.global.interpolateSchedule(c.time, c.dt, c.from);
+        EXPECT_NEAR(c.rate, m.global.pumping().currentRate, 1e-12);
+        EXPECT_NEAR(c.fraction, m.global.pumping().currentFraction, 1e-12);
+    }
+}
+
+TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
+    struct Case {
+        const char* what;
+        double time;
+        const char* active; // "" for none
+    } cases[] = {
+        {"at a row's start", 0.0, "1-A"},
+        {"at its end", 10.0, "1-A"},
+        {"well 1 first even when well 2 pumps too", 5.0, "1-A"},
+        {"only well 2 pumps", 15.0, "2-A"},
+        {"a row naming no stage is skipped", 25.0, "1-B"},
+        {"nothing pumps", 40.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWells m;
+        m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "C"),
+                                    StageModel::row(20, 30, 1, 1, "B")};
+        m.well(1).injectionRates = {StageModel::row(0, 20, 1, 1, "A")};
+        m.global.state.time = c.time;
+        EXPECT_TRUE(m.global.updateActiveStages());
+        QStringList active;
+        for (const StageRecord& s : m.global.stages()) {
+            if (s.active) active << s.name;
+            for (const Clust* cl : s.clusters)
+                EXPECT_EQ(s.active, cl->isActive()) << qPrintable(s.name);
+        }
+        const PumpingState& p = m.global.pumping();
+        if (*c.active) {
+            EXPECT_EQ(QStringList{c.active}, active);
+            ASSERT_NE(nullptr, p.currentStage);
+            EXPECT_EQ(QString(c.active), p.currentStage->name);
+            EXPECT_TRUE(p.stageChanged);
+        } else {
+            EXPECT_TRUE(active.isEmpty());
+            EXPECT_EQ(nullptr, p.currentStage);
+            EXPECT_EQ(0.0, p.currentRow.finishTime);
+        }
+    }
+}
+
+TEST(StageActivation, stageChangeIsReportedOnceAndSharedClustersStayActive) {
+    StageModel m;
+    // One cluster in stages A and B, stage B pumped.
+    m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A,B"}));
+    Clust& shared = m.cluster(0, 0, 0);
+    m.global.setupStages(m.model);
+    m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "B")};
+    ASSERT_TRUE(m.global.updateActiveStages());
+    EXPECT_TRUE(shared.isActive()) << "the inactive stage A must not switch off pumped stage B's cluster";
+    EXPECT_TRUE(m.global.pumping().stageChanged);
+    ASSERT_TRUE(m.global.updateActiveStages());
+    EXPECT_FALSE(m.global.pumping().stageChanged) << "still the same stage";
+}
+
+TEST(StageActivation, aNewlyPumpedStageOpensTheJointsOfItsInnerSprings) {
+    StageModel m;
+    m.well(0).segments.push_back(StageModel::casedSegment({0, 0, 0}, {0, 0, 10}, {"A"}));
+    Clust& c = m.cluster(0, 0, 0);
+    JointProp joint;
+    SpringML jointed, plain;
+    jointed.jointProp_ = &joint;
+    jointed.setFlags(Spring::IMPERMEABLE_JOINT);
+    plain.setFlags(Spring::IMPERMEABLE_JOINT);
+    c.springsIn_ = {&jointed, &plain};
+    m.global.setupStages(m.model);
+    m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "A")};
+    ASSERT_TRUE(m.global.updateActiveStages());
+    EXPECT_FALSE(jointed.hasFlag(Spring::IMPERMEABLE_JOINT));
+    EXPECT_TRUE(plain.hasFlag(Spring::IMPERMEABLE_JOINT)) << "no joint property";
+    c.springsIn_.clear();
+}
+
+TEST(StageActivation, simplifiedRegimeAbortsOnPressureRowsAndLongIdleSpells) {
+    struct Case {
+        const char* what;
+        bool simplified;
+        int32_t kind;
+        double time;
+        uint32_t step; // last active step 100
+        bool goesOn;
+        QString error;
+    } cases[] = {
+        {"pressure row", true, InjectionRate::Pressure, 2.5, 101, false,
+         "Error: Simulation was aborted at 2.5 seconds because when running flow simulation with simplified logic "
+         "'Pressure'boundary condition was detected in the injection schedule\n"},
+        {"250 idle steps are tolerated", true, InjectionRate::Rate, 50.0, 350, true, ""},
+        {"the 251st is not", true, InjectionRate::Rate, 50.25, 351, false,
+         "Error: Simulation was aborted at 50.25 seconds because simplified logic must have at least one stage "
+         "active!\nPlease check if the stage name defined in the clusters matches the stage name in the injection "
+         "schedule of the borehole\n"},
+        {"full flow: a pressure row", false, InjectionRate::Pressure, 2.5, 101, true, ""},
+        {"full flow: no stage for long", false, InjectionRate::Rate, 50.0, 100000, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWells m;
+        AbortWatch watch;
+        m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", c.kind)};
+        m.global.simplifiedLogic().active = c.simplified;
+        m.global.state.stepCount = 100;
+        m.global.markCycleStart();
+        m.global.state.time = c.time;
+        m.global.state.stepCount = c.step;
+        EXPECT_EQ(c.goesOn, m.global.updateActiveStages());
+        EXPECT_EQ(c.goesOn ? 0 : 1, abortCalls);
+        EXPECT_EQ(c.goesOn ? QStringList() : QStringList{c.error}, m.out.errors);
+    }
+}
+
+TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
+    TwoWells m;
+    InjectionRate r = StageModel::row(0, 100, 2, 2, "A");
+    r.initialProppantConcentration = r.finalProppantConcentration = 300; // fraction 0.2 at 1500 kg/m3
+    m.well(0).injectionRates = {r, StageModel::row(100, 200, 0, 0, "B", InjectionRate::Pressure)};
+    m.global.state.time = 10.0;
+    m.global.markCycleStart();
+    ASSERT_TRUE(m.global.updateActiveStages());
+    StageRecord& a = m.stage("1-A");
+
+    EXPECT_TRUE(m.global.injectStageFluid(0.5, 10.0));
+    EXPECT_TRUE(m.global.injectStageFluid(0.5, 10.5));
+    EXPECT_DOUBLE_EQ(2.0, a.injRate);
+    EXPECT_DOUBLE_EQ(1.0, a.incInjFluid);
+    EXPECT_DOUBLE_EQ(2.0, a.totInjVol);
+    EXPECT_TRUE(m.global.injectStageProppant(0.5, 11.0));
+    EXPECT_DOUBLE_EQ(0.2, a.propVolInc);
+    EXPECT_DOUBLE_EQ(0.2, a.totPropInjVol);
+
+    double dt = 7.0;
+    a.activeVol = 50.0;
+    m.global.scheduleTimeStepLimit(dt);
+    EXPECT_DOUBLE_EQ(0.002 * 50.0 / 2.0, dt);
+    a.activeVol = 0.0;
+    m.global.scheduleTimeStepLimit(dt);
+    EXPECT_EQ(1e30, dt);
+
+    // A pressure row: no fluid booked, no rate for the time-step limit.
+    m.global.state.time = 150.0;
+    ASSERT_TRUE(m.global.updateActiveStages());
+    StageRecord& b = m.stage("1-B");
+    EXPECT_TRUE(m.global.injectStageFluid(1.0, 150.0));
+    EXPECT_EQ(0.0, b.incInjFluid);
+    EXPECT_TRUE(m.global.injectStageProppant(1.0, 150.0));
+    EXPECT_EQ(0.0, b.propVolInc);
+    b.activeVol = 50.0;
+    dt = 7.0;
+    m.global.scheduleTimeStepLimit(dt);
+    EXPECT_EQ(1e30, dt);
+
+    // Nothing pumped: nothing booked, dt kept.
+    m.global.state.time = 500.0;
+    ASSERT_TRUE(m.global.updateActiveStages());
+    EXPECT_FALSE(m.global.injectStageFluid(1.0, 500.0));
+    EXPECT_FALSE(m.global.injectStageProppant(1.0, 500.0));
+    dt = 7.0;
+    m.global.scheduleTimeStepLimit(dt);
+    EXPECT_EQ(7.0, dt);
+}
+
+TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
+    TwoWells m;
+    m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A")};
+    Clust& c = *m.lattice->clusters_[0];
+    c.area_ = 2.0;
+    c.areaIncrement_ = 0.5;
+    m.global.markCycleStart();
+    m.global.foldClusterAreasOnStageChange();
+    EXPECT_EQ(2.0, c.area_) << "no change of stage yet";
+
+    ASSERT_TRUE(m.global.updateActiveStages());
+    m.global.foldClusterAreasOnStageChange();
+    EXPECT_EQ(2.0, c.oldArea_);
+    EXPECT_EQ(2.5, c.area_);
+    EXPECT_EQ(0.0, c.areaIncrement_);
+}
