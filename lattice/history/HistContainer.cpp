@@ -2,8 +2,8 @@
 
 #include "core/Global.h"
 #include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
+#include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/Hist_base.h"
 #include "model/ModelData.h"
@@ -88,9 +88,19 @@ uint32_t HistContainer::samplingInterval() {
 }
 
 void HistContainer::computeClusterVolumes() {
-    // The per-cluster volume and proppant sums belong to the fluid network's
-    // cluster sums, which this build does not have.
-    notAvailable("Cluster volume sums");
+    // The fluid network's cluster sums, counting proppant in joints wider
+    // than the particles that screen out: diameter x screen-out ratio of
+    // the borehole network, else the model's.
+    Global* model = Global::instance();
+    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network) return;
+    double diameter = model->state.particleDiameter;
+    double ratio = model->state.screenOutRatio;
+    if (const FluidBHContainer* boreholes = model->boreholeNetwork()) {
+        diameter = boreholes->particleDiameter_;
+        ratio = boreholes->screenOutRatio_;
+    }
+    network->updateClusterVolumes(diameter * ratio);
 }
 
 void HistContainer::sample(uint32_t step, bool force) {
