@@ -107,7 +107,10 @@ void ThreadPool::worker(uint32_t number) {
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (failure && !error_) error_ = failure;
+            // The worker lets go of its failure inside the lock, so the caller that
+            // takes it from error_ holds the only reference.
+            if (failure && !error_) error_ = std::move(failure);
+            failure = nullptr;
             if (--running_ == 0) done_.notify_all();
         }
     }
