@@ -1,6 +1,10 @@
 #include "NetworkTestSupport.h"
 
 #include "core/Node.h"
+#include "generation/NodeBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +101,69 @@ TEST(FluidInitialisation, jointsNearAFaceAreMarkedOnlyWithBoundaryNodes) {
         EXPECT_EQ(c.down, j->boundaryDown_);
         EXPECT_EQ(c.upper, j->boundaryUpper_);
     }
+}
+
+namespace {
+
+struct InitialisedNetwork : NetworkModel {
+    InitialisedNetwork() {
+        lattice->nodeCells_.reset(new NodeBucket);
+        lattice->nodeCells_.get()->setup(1.0, DVect3(-8, -8, -8), DVect3(8, 8, 8));
+        FluidProperty water;
+        water.density = 1000.0;
+        water.viscosity = 0.001;
+        water.bulkModulus = 2e9;
+        description.fluids["Water"] = water;
+        description.fluid.fluidType = "Water";
+        description.fluid.fluidResolution = 1.0;
+        description.fluid.uniformPressure = 1e6; // Pa
+        network->buildFluidTable(description);
+        lattice->modelData_ = &description;
+    }
+    ~InitialisedNetwork() { lattice->modelData_ = nullptr; }
+    // A joint on a spring of a joint set, with the given aperture.
+    FJoint& jointSetJoint(const DVect3& centre, double aperture) {
+        FJoint* j = network->createFJoint(spring(centre, aperture), global, *lattice, false, 1e-3);
+        j->aperture_ = aperture;
+        return *j;
+    }
+    ModelData description;
+};
+
+} // namespace
+
+TEST(FluidInitialisation, preparesTheNetworkOfANewModel) {
+    InitialisedNetwork m;
+    FJoint& a = m.jointSetJoint(DVect3(0, 0, 0), 0.0); // closed joint
+    FJoint& b = m.jointSetJoint(DVect3(0.8, 0, 0), 1e-5);
+    b.injectionRate_ = 1e-3;
+    FJoint& alone = m.jointSetJoint(DVect3(5, 5, 5), 1e-3);
+    m.network->initializeFluid(m.global, m.description, {});
+
+    ASSERT_EQ(1u, m.network->pipes_.size()) << "one pipe between the two neighbours";
+    EXPECT_EQ(1e-6, a.aperture_);
+    EXPECT_TRUE(a.inactive_);
+    EXPECT_EQ(1e-4, b.aperture_) << "an injecting joint opens to at least 1e-4 m";
+    EXPECT_EQ(1, a.pipeCount_);
+    EXPECT_GT(a.averageLength_.toDouble(), 0.0);
+    EXPECT_EQ(0, alone.pipeCount_);
+    EXPECT_EQ(0.5, alone.averageLength_.toDouble()) << "without pipe: half a fluid resolution from the time step";
+    EXPECT_GT(m.network->timeStep_, 0.0) << "the first time step";
+    // Uniform 1 MPa over a reference of 0: every open joint at 1 MPa.
+    EXPECT_DOUBLE_EQ(1e6, a.pressure_);
+    EXPECT_DOUBLE_EQ(1e6, b.pressure_);
+    EXPECT_DOUBLE_EQ(1e6, alone.pressure_);
+
+    // Initialised again with its pipes: none is added, none doubled.
+    m.network->initializeFluid(m.global, m.description, {});
+    EXPECT_EQ(1u, m.network->pipes_.size());
+}
+
+TEST(FluidInitialisation, aDamagedCalibrationTableEndsItBeforeAnyPipe) {
+    InitialisedNetwork m;
+    m.joint(DVect3(0, 0, 0));
+    m.joint(DVect3(0.8, 0, 0));
+    m.description.flowCalibrationFactors = {{0.5, 1.0}, {1.0, 2.0}, {1.0 + 1e-9, 3.0}};
+    EXPECT_THROW(m.network->initializeFluid(m.global, m.description, {}), Exception);
+    EXPECT_TRUE(m.network->pipes_.empty());
 }
