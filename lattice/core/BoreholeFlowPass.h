@@ -11,6 +11,7 @@ namespace morvellattice {
 class Clust;
 class FluidBHContainer;
 class FluidBHNode;
+class FluidBorehole;
 class Lattice;
 class ModelData;
 
@@ -20,6 +21,7 @@ struct BoreholeFlowPass {
     const ModelData& model;
     Lattice& lattice;
     FluidBHContainer* container = nullptr;
+    FluidBorehole* borehole = nullptr; // the well's flow borehole
     bool fieldUnits = false;
     double fluidDensity = 0.0;                // kg/m3, the fluid network's current fluid
     double headHeight = 0.0;                  // m, z of the well's head node

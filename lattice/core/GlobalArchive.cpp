@@ -12,6 +12,7 @@
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
+#include "fluid/FluidBHContainer.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -317,9 +318,13 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         // 60, 61: borehole flow network.
         bool boreholesPresent = bool(boreholeNetwork_);
-        if (store && boreholesPresent) notAvailable("Saving the borehole flow network");
         ar.archiveBool(boreholesPresent);
-        if (!store && boreholesPresent) notAvailable("Restoring the borehole flow network");
+        if (!store) adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
+        if (boreholesPresent) {
+            // A restore reads the fluid pressure gradient with the rest.
+            if (!store) adoptBoreholeNetwork(new FluidBHContainer(0.0));
+            boreholeNetwork_.get()->archive(ar, *lattice_.get());
+        }
 
         if (!store) {
             lattice_.get()->relinkNodeClusters();

@@ -76,24 +76,26 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         }
         if (!boreholeNetwork_) {
             auto network = std::make_unique<FluidBHContainer>(pass->fluidDensity);
-            network->setup(*model);
+            network->setProppantProperties(*model);
             adoptBoreholeNetwork(network.release());
         }
         FluidBHContainer& network = *boreholeNetwork_.get();
         pass->container = &network;
-        network.addBorehole(well.name);
+        pass->borehole = network.createBorehole(radius, well.applyProppantIntoClusters, well.name);
         pass->current = nullptr;
         if (well.segments.empty()) continue;
 
         const DVect3 head = modelPoint(well.segments.front().start, well, true);
         pass->headHeight = head.z();
         pass->headPressure = pressure;
+        FluidBorehole& borehole = *pass->borehole;
         if (pressure != 0.0)
-            pass->current = network.createNode(field, head, true, well.name, pressure, 0.0, nullptr, nullptr);
+            pass->current = borehole.createNode(field, head, true, QString(), pressure, 0.0, nullptr, nullptr, model);
         else if (rate != 0.0)
-            pass->current = network.createNode(field, head, false, well.name, 0.0, rate, nullptr, nullptr);
+            pass->current = borehole.createNode(field, head, false, QString(), 0.0, rate, nullptr, nullptr, model);
         else
-            pass->current = network.createNode(field, head, false, well.name, 0.0, 0.0, &well.injectionRates, nullptr);
+            pass->current =
+                borehole.createNode(field, head, false, QString(), 0.0, 0.0, &well.injectionRates, nullptr, model);
 
         for (const Segment& segment : well.segments) {
             switch (segment.type) {
@@ -121,7 +123,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         QString text = QStringLiteral("Invalid number of fluid nodes inside clusters\n"
                                       "The following cluster(s) have less than 3 internal fluid nodes:\n");
         for (const FluidBHNode* node : pass->underResourced) {
-            const Clust* cluster = node->getKey();
+            const Clust* cluster = node->cluster_;
             if (!cluster) continue;
             const DVect3 at = cluster->getPosition(field);
             text += QStringLiteral("Cluster %1 located at (%2,%3,%4) has %5 internal fluid node(s).\n")
@@ -135,7 +137,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
     }
 
     FluidBHContainer* network = boreholeNetwork_.get();
-    if (network) network->finishSetup();
+    if (network) network->initializeFlow();
     return network;
 }
 
@@ -152,19 +154,19 @@ void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
 
 bool Global::attachClusterNode(BoreholeFlowPass& pass, const DVect3& point, Clust& cluster, double pressure) {
     FluidBHNode* current = pass.current;
-    if (!pass.container || !current || !current->borehole())
-        throw Exception("A cluster location needs the head node of its borehole");
+    if (!pass.borehole || !current) throw Exception("A cluster location needs the head node of its borehole");
 
     const DVect3& at = current->position_;
     if (point.x() != at.x() || point.y() != at.y() || point.z() != at.z()) {
-        FluidBHNode* node = pass.container->createNode(pass.fieldUnits, point, false, cluster.getPrintableIndex(),
-                                                       pressure, 0.0, nullptr, &cluster);
-        current->borehole()->addSegment(current, node);
+        FluidBHNode* node = pass.borehole->createNode(pass.fieldUnits, point, false, cluster.stageName_, pressure, 0.0,
+                                                      nullptr, &cluster, &pass.model);
+        pass.borehole->createSegment(current, node);
         pass.current = node;
-    } else if (current->getKey()) {
+    } else if (current->cluster_) {
         return true;
     } else {
-        current->bind(&cluster);
+        current->cluster_ = &cluster;
+        ++pass.borehole->activeNodeCount_;
     }
 
     // A second location in the same cluster must not register its joints again.

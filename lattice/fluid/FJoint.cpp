@@ -3,12 +3,12 @@
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
 
@@ -81,9 +81,7 @@ double FJoint::getFlowRate(bool units) const {
     return units ? q * outunits::bblPerMinPerCubicMetrePerSecond : q;
 }
 
-double FJoint::getTemperature(bool units) const {
-    return units ? outunits::fahrenheit(temperature_) : temperature_;
-}
+double FJoint::getTemperature(bool units) const { return units ? outunits::fahrenheit(temperature_) : temperature_; }
 
 double FJoint::getInjectionRate(bool units) const {
     return units ? injectionRate_ * outunits::bblPerMinPerCubicMetrePerSecond : injectionRate_;
@@ -132,7 +130,8 @@ double FJoint::getLeakoffVolume(bool units) const {
 std::vector<int32_t> FJoint::getNeighbourIds() const {
     std::vector<int32_t> ids;
     ids.reserve(pipes_.size());
-    for (const Pipe* p : pipes_) ids.push_back(int32_t(p->seq_));
+    for (const Pipe* p : pipes_)
+        ids.push_back(int32_t(p->seq_));
     return ids;
 }
 
@@ -143,7 +142,8 @@ QStringList FJoint::getNeighbourNames() const {
             if (end && end != this) seqs.insert(end->seq_);
     }
     QStringList names;
-    for (int64_t s : seqs) names.append(QString::number(s));
+    for (int64_t s : seqs)
+        names.append(QString::number(s));
     return names;
 }
 
@@ -196,12 +196,17 @@ double FJoint::updateProppantConcentration(const double& threshold, const double
 }
 
 double FJoint::computeConductivity(const double& a) const {
-    (void)a;
     const Global* model = Global::instance();
-    if (!model || !model->boreholeNetwork()) return 0.0;
-    // The proppant permeability of the borehole network's proppant tables
-    // belongs to the proppant subsystem.
-    throw StageUnavailable("FluidBHContainer::proppantPermeability", "proppant properties");
+    const FluidBHContainer* proppant = model ? model->boreholeNetwork() : nullptr;
+    if (!proppant) return 0.0;
+    const Global::State& st = model->state;
+    const double w = st.allowApertureChange && a > 0.0 ? std::min(aperture_, a) : getEffectiveAperture();
+    const double stress = std::min(st.proppantStressLimit, proppantStress_);
+    // Curves take the areal proppant mass w c rho_p; the stress table a
+    // permeability, times the width.
+    if (st.permeabilityMethod != 0)
+        return proppant->proppantPermeability(w * proppantConcentration_ * proppant->particleDensity_, stress);
+    return w * proppant->proppantPermeability(proppantConcentration_, stress);
 }
 
 void FJoint::applyDepletionPressure(const double& value) {

@@ -1,84 +1,135 @@
 #pragma once
-// The borehole flow network: one FluidBorehole per injecting well, in the
-// order of the model's boreholes, and the proppant settings of the well
-// fluid. Owned by Global, read through IFBoreholeContainer.
+// The borehole flow network: one FluidBorehole per injecting well, in
+// creation order (the index the interfaces and rebuildInjectionSchedule
+// use), and the proppant settings of the whole fluid network. Owned by
+// Global, read through IFBoreholeContainer.
 //
 // Construction takes the density (kg/m3) of the fluid network's current
-// fluid: hydrostatic gradient = density x 9.8 (Pa/m); particle density
-// 1500 kg/m3, packed proppant modulus 1e10 Pa, screen-out ratio 1.0, no
-// boreholes, node count 0, empty node lists, conductivity table and name
-// map.
+// fluid: fluid pressure gradient = density x 9.8 (Pa/m); particle density
+// 1500 kg/m3, confined modulus 1e10 Pa, screen-out ratio 1, particle
+// diameter 0, no slurry viscosity effect, empty tables and curves.
 //
-// Built, read and destroyed on the thread that drives the model; only the
-// node id counter is atomic.
+// Proppant lookups (fluid/ProppantProperties.cpp): stresses in the tables
+// are MPa, the lookups take Pa; permeabilities m2, conductivities m3
+// (permeability x width), areal concentrations kg/m2.
+//
+// Built, stepped, saved and destroyed on the thread that drives the model.
 
+#include "fluid/FluidBorehole.h"
 #include "fluid/IFBoreholeContainer.h"
 
 #include "gorsk/Vector.h"
 
 #include <QString>
-#include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace morvellattice {
 
-class Clust;
-class FluidBHNode;
-class FluidBorehole;
+class Archive;
+class Lattice;
 class ModelData;
-struct InjectionRate;
+struct FluidRecord;
 
 class FluidBHContainer final : public IFBoreholeContainer {
 public:
-    // Per key, its pairs of values.
-    using ConductivityTable = std::vector<std::pair<QString, std::vector<std::pair<double, double>>>>;
+    static constexpr double defaultParticleDensity = 1500.0; // kg/m3
+    static constexpr double defaultConfinedModulus = 1e10;   // Pa
+
+    // Conductivity (m3) against stress (MPa) at one areal proppant
+    // concentration (kg/m2).
+    struct ConductivityCurve {
+        double concentration = 0.0;
+        std::vector<std::pair<double, double>> points; // (stress MPa, conductivity m3), as given
+        // Linear in s = stress / 1e6 between points; the first value at or
+        // below the first stress, the last beyond the last; 0 for fewer than
+        // two points; the upper point's value across a step of zero width.
+        double lookup(double stress) const;
+    };
+    // One row of a table: (value, key, 0).
+    struct TableRow {
+        double value = 0.0;
+        double key = 0.0;
+        double third = 0.0;
+    };
 
     explicit FluidBHContainer(double fluidDensity);
     ~FluidBHContainer();
     FluidBHContainer(const FluidBHContainer&) = delete;
     FluidBHContainer& operator=(const FluidBHContainer&) = delete;
 
-    // Copies the model's proppant settings into SI: particle density
-    // (x 16.0184633 from lb/ft3 in field units), packed modulus (x 6894.757
-    // from psi in field units, else x 1e6 from MPa), screen-out ratio and
-    // the slurry viscosity effect.
-    void setup(const ModelData& model);
-    // Appends an empty flow borehole.
-    FluidBorehole* addBorehole(const QString& name);
-    // A new node at position (m) with the next id (1, 2, ... over the whole
-    // container), appended to the last borehole added; see FluidBHNode for
-    // the values. Exception when there is no borehole yet.
-    FluidBHNode* createNode(bool fieldUnits, const DVect3& position, bool pressureControlled, const QString& name,
-                            double pressure, double rate, const std::vector<InjectionRate>* schedule, Clust* cluster);
-    // Closing step after the last borehole: indexes every node (the node
-    // list in borehole and chain order, the list of nodes bound to a
-    // cluster, and the name map, where the first node of a name wins).
-    void finishSetup();
+    // Friction coefficient per metre of a well of radius a (m) for fluid:
+    // 0 for a = 0; 8 mu / (pi a^4) for n = 1; else 2 K ((3n + 1) /
+    // (pi n a^3))^n / a, pi taken as 3.14159265.
+    static double frictionCoefficient(const FluidRecord& fluid, double radius);
+    // A new empty borehole with the friction coefficient of the current
+    // fluid of the model's fluid network (0 without one), appended.
+    FluidBorehole* createBorehole(double radius, bool applyProppantIntoClusters, const QString& name = QString());
+
+    // ---- Proppant settings (fluid/ProppantProperties.cpp) ----
+    // From the model's proppant page, in SI: particle density (x 16.0184633
+    // from lb/ft3 in field units), confined modulus (x 6894.757 from psi in
+    // field units, else x 1e6 from MPa), screen-out ratio, particle diameter
+    // (x 0.0254 from in, else x 0.001 from mm), slurry viscosity effect, the
+    // stress table (field units: x 9.869233e-16 mD -> m2, x 0.00689475 psi
+    // -> MPa), the settling table as given, and the curves of the model's
+    // table name.
+    void setProppantProperties(const ModelData& model);
+    // Refills the curves from the model's table named name (field units:
+    // concentration x 4.882427636383049, stress x 0.00689475, conductivity
+    // x 9.869233e-16 x 0.3048), sorted by concentration. None while the
+    // model's own table name is empty or name is unknown.
+    void selectConductivityTable(const QString& name, const ModelData& model);
+    // Permeability (m2) of a proppant pack at stress (Pa): the curve lookup
+    // of concentration when the model's permeability method (Global) is not
+    // 0, else the stress table (concentration ignored; linear in MPa, ends
+    // held, 0 for fewer than two rows).
+    double proppantPermeability(double concentration, double stress) const;
+    // Between the two curves around concentration, linear, at least 0;
+    // below the first curve scaled by concentration / its concentration;
+    // above the last the last curve's value; 0 without curves.
+    double curveTableLookup(double concentration, double stress) const;
+
+    // ---- Wellbore flow (fluid/WellboreFlow.cpp, fluid/InjectionSchedule.cpp) ----
+    // initializeFlow on every borehole at the model's time.
+    void initializeFlow();
+    // One fluid sub-step from time (s) over dt (s): per borehole in order,
+    // calcWellboreFlowRate then RelaxStep with fluidPressureGradient_.
+    void stepWellboreFlow(double time, double dt);
+    // The head of borehole index re-reads well index's rows of model. A head
+    // without a schedule list gets one when the well has rows (a head
+    // without list and without rows keeps its constant rate or pressure).
+    // std::out_of_range outside the container; Exception for a well index
+    // outside the model.
+    void rebuildInjectionSchedule(int index, const ModelData& model);
+    // The context of a sub-step at time read from the model (Global).
+    static FluidBorehole::FlowContext flowContext(double time);
+
+    // ---- State file (fluid/FluidBHContainerArchive.cpp) ----
+    // Store or restore of the whole container by ar's flag; clusters are
+    // found by id in lattice's list (unknown ids give none). A restore
+    // replaces the boreholes and settings. Exception for a damaged section.
+    void archive(Archive& ar, Lattice& lattice);
 
     // std::out_of_range ("invalid vector subscript") outside [0, count).
     FluidBorehole& borehole(int index) const;
-    // The indexed node of that name; null for none.
-    FluidBHNode* nodeNamed(const QString& name) const;
 
     // IFBoreholeContainer
     int getNumberBoreholes() const override { return int(boreholes_.size()); }
-    const IFluidBorehole* getBorehole(int index) const override;
+    const IFluidBorehole* getBorehole(int index) const override { return &borehole(index); }
 
     std::vector<std::unique_ptr<FluidBorehole>> boreholes_;
-    double hydrostaticGradient_;      // Pa/m
-    double particleDensity_ = 1500.0; // kg/m3
-    double packedModulus_ = 1e10;     // Pa
+    double fluidPressureGradient_; // Pa/m
+    double particleDensity_ = defaultParticleDensity;
+    double confinedModulus_ = defaultConfinedModulus;
     double screenOutRatio_ = 1.0;
-    std::atomic<int32_t> count_{0}; // last node id given
-    std::vector<FluidBHNode*> nodes_;
-    std::vector<FluidBHNode*> clusterNodes_;
-    ConductivityTable conductivityTable_;
-    std::map<QString, FluidBHNode*> nameMap_;
+    double particleDiameter_ = 0.0; // m
     int32_t slurryViscosityEffect_ = 0;
+    std::vector<TableRow> conductivityStressTable_; // (permeability m2, stress MPa, 0)
+    std::vector<TableRow> settlingVelocityTable_;   // (settling velocity, concentration, 0)
+    std::vector<ConductivityCurve> conductivityCurves_;
 };
 
 } // namespace morvellattice

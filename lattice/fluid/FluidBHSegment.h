@@ -2,7 +2,9 @@
 // A straight piece of well between two flow nodes of one borehole. Owned by
 // its FluidBorehole; the nodes are not owned.
 //
-// length_ = |node2 - node1| (m); elevationDrop_ = z(node1) - z(node2) (m).
+// length_ = |node2 - node1| (m, 0 after a restore, which does not store it);
+// elevationDrop_ = z(node1) - z(node2) (m); resistance_ = the borehole's
+// friction coefficient x length_.
 
 #include "fluid/IFluidBHSegment.h"
 
@@ -14,8 +16,7 @@ class FluidBHNode;
 
 class FluidBHSegment final : public IFluidBHSegment {
 public:
-    // Both nodes must be non-null; the borehole checks that.
-    FluidBHSegment(int32_t id, FluidBHNode* node1, FluidBHNode* node2);
+    FluidBHSegment(int32_t id, FluidBHNode* node1, FluidBHNode* node2) : id_(id), node1_(node1), node2_(node2) {}
     FluidBHSegment(const FluidBHSegment&) = delete;
     FluidBHSegment& operator=(const FluidBHSegment&) = delete;
 
@@ -25,11 +26,12 @@ public:
     const IFluidBHSegment* getNext() const override { return next_; }
 
     int32_t id_;         // 1-based within its borehole
-    FluidBHNode* node1_; // upstream
+    FluidBHNode* node1_; // upstream; null when a restore could not resolve it
     FluidBHNode* node2_; // downstream
     FluidBHSegment* next_ = nullptr;
-    double length_;
-    double elevationDrop_;
+    double resistance_ = 0.0;
+    double elevationDrop_ = 0.0;
+    double length_ = 0.0;
 };
 
 } // namespace morvellattice

@@ -1,34 +1,94 @@
 #include "fluid/FluidBorehole.h"
 
+#include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBHSegment.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace morvellattice {
 
-FluidBorehole::FluidBorehole(const QString& name) : name_(name) {}
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+} // namespace
+
+FluidBorehole::FluidBorehole(FluidBHContainer* container, double resistanceCoefficient, double radius,
+                             bool applyProppantIntoClusters, const QString& name)
+    : resistanceCoefficient_(resistanceCoefficient), radius_(radius),
+      applyProppantIntoClusters_(applyProppantIntoClusters), container_(container), name_(name) {}
 
 FluidBorehole::~FluidBorehole() = default;
 
-FluidBHNode* FluidBorehole::appendNode(std::unique_ptr<FluidBHNode> node) {
-    if (!node) throw Exception("Borehole %1: a flow node cannot be null", name_);
-    if (node->borehole_) throw Exception("Borehole %1: flow node %2 already belongs to a borehole", name_, node->id_);
-    node->borehole_ = this;
-    if (!nodes_.empty()) nodes_.back()->next_ = node.get();
+FluidBHNode* FluidBorehole::createNode(bool fieldUnits, const DVect3& position, bool pressureHead,
+                                       const QString& stageNames, double pressure, double rate,
+                                       const std::vector<InjectionRate>* rows, Clust* cluster, const ModelData* model) {
+    const double reference =
+        model ? model->overrideMinStressReference * (fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal)
+              : 0.0;
+    auto node = std::make_unique<FluidBHNode>(nodeIdCounter_.fetch_add(1) + 1, position, cluster);
+    if (!stageNames.isEmpty()) node->setStageNames(stageNames);
+    if (cluster) ++activeNodeCount_;
+    if (pressureHead) node->rateControlled_ = false;
+    if (pressure != 0.0) {
+        node->pressureBoundary_ = pressure - reference;
+    } else if (rate != 0.0) {
+        node->fixedRate_ = rate;
+    } else if (rows && !rows->empty()) {
+        const double density = container_ ? container_->particleDensity_ : FluidBHContainer::defaultParticleDensity;
+        node->initializeInjectionSchedule(*rows, fieldUnits, density);
+    }
+    if (nodes_.empty())
+        node->stageNames_.append(QString::fromLatin1(FluidBHNode::headStageName));
+    else
+        nodes_.back()->next_ = node.get();
     nodes_.push_back(std::move(node));
     return nodes_.back().get();
 }
 
-FluidBHSegment* FluidBorehole::addSegment(FluidBHNode* node1, FluidBHNode* node2) {
-    if (!node1 || !node2 || node1 == node2 || node1->borehole_ != this || node2 != lastNode())
-        throw Exception("Borehole %1: a segment must join one of its nodes to its last node", name_);
-    auto segment = std::make_unique<FluidBHSegment>(int32_t(segments_.size()) + 1, node1, node2);
+FluidBHSegment* FluidBorehole::createSegment(FluidBHNode* node1, FluidBHNode* node2) {
+    if (!node1 || !node2) throw Exception("Borehole %1: a segment needs two flow nodes", name_);
+    const double length = (node2->position_ - node1->position_).mag();
+    if (length == 0.0) return nullptr;
+    auto segment = std::make_unique<FluidBHSegment>(segmentIdCounter_.fetch_add(1) + 1, node1, node2);
+    segment->elevationDrop_ = node1->position_.z() - node2->position_.z();
+    segment->length_ = length;
+    segment->resistance_ = resistanceCoefficient_ * length;
+    // Each end holds half of the segment's volume pi a^2 L.
+    const double half = pi * radius_ * radius_ * length * 0.5;
+    node1->volume_ += half;
+    node2->volume_ += half;
     if (!segments_.empty()) segments_.back()->next_ = segment.get();
     segments_.push_back(std::move(segment));
+    ++segmentCount_;
     return segments_.back().get();
+}
+
+void FluidBorehole::setHeadRate(double rate) {
+    FluidBHNode* head = headNode();
+    if (!head) return;
+    head->flowRate_ = head->schedule_ ? 0.0 : rate;
+}
+
+void FluidBorehole::setClustersActive(bool active) {
+    for (const auto& node : nodes_)
+        setActivity(node->cluster_, active);
+}
+
+void FluidBorehole::setActivity(Clust* cluster, bool active) {
+    if (!cluster) return;
+    const bool direct = cluster->kind_ == Clust::OpenHole || cluster->kind_ == Clust::PerforationTunnel;
+    if (direct && cluster->globalFluidJointCount_ == 0)
+        cluster->active_ = active;
+    else
+        cluster->setActive(active);
 }
 
 FluidBHNode& FluidBorehole::node(int index) const {
@@ -41,18 +101,41 @@ FluidBHSegment& FluidBorehole::segment(int index) const {
     return *segments_[size_t(index)];
 }
 
-FluidBHNode* FluidBorehole::lastNode() const { return nodes_.empty() ? nullptr : nodes_.back().get(); }
-
-const IFluidBHNode* FluidBorehole::getFirstNode() const { return nodes_.empty() ? nullptr : nodes_.front().get(); }
-
-const IFluidBHSegment* FluidBorehole::getFirstSegment() const {
-    return segments_.empty() ? nullptr : segments_.front().get();
+FluidBHNode* FluidBorehole::appendRestoredNode() {
+    auto node = std::make_unique<FluidBHNode>(nodeIdCounter_.fetch_add(1) + 1, DVect3(), nullptr);
+    if (!nodes_.empty()) nodes_.back()->next_ = node.get();
+    nodes_.push_back(std::move(node));
+    return nodes_.back().get();
 }
 
-void FluidBorehole::applyInitialRate(double rate) {
-    if (nodes_.empty()) return;
-    FluidBHNode& head = *nodes_.front();
-    head.fixedRate_ = head.schedule_ ? 0.0 : rate;
+FluidBHSegment* FluidBorehole::appendRestoredSegment(FluidBHNode* node1, FluidBHNode* node2) {
+    auto segment = std::make_unique<FluidBHSegment>(segmentIdCounter_.fetch_add(1) + 1, node1, node2);
+    if (!segments_.empty()) segments_.back()->next_ = segment.get();
+    segments_.push_back(std::move(segment));
+    return segments_.back().get();
 }
+
+const IFluidBHNode* FluidBorehole::getFirstNode() const { return headNode(); }
+
+const IFluidBHSegment* FluidBorehole::getFirstSegment() const { return firstSegment(); }
+
+bool FluidBorehole::inStage(const FluidBHNode& node, double t) const {
+    return node.isInCurrentStage(*nodes_.front(), t);
+}
+
+FluidBHNode* FluidBorehole::firstInStage(double t) const {
+    for (size_t i = 1; i < nodes_.size(); ++i)
+        if (inStage(*nodes_[i], t)) return nodes_[i].get();
+    return nullptr;
+}
+
+void FluidBorehole::zeroRates(bool headToo) {
+    for (size_t i = headToo ? 0 : 1; i < nodes_.size(); ++i) {
+        nodes_[i]->flowRate_ = 0.0;
+        nodes_[i]->clusterRate_ = 0.0;
+    }
+}
+
+void FluidBorehole::deactivateAll() { setClustersActive(false); }
 
 } // namespace morvellattice

@@ -10,4 +10,9 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FluidBHNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FluidBHSegment.h
   ${CMAKE_CURRENT_LIST_DIR}/FluidBHSegment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FluidBHContainerArchive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProppantProperties.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InjectionSchedule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WellboreFlow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClusterInjection.cpp
 )

@@ -29,7 +29,7 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
             const QString& well = modelData_->boreholes[size_t(record)].name;
             for (const auto& candidate : flow->boreholes_)
                 if (candidate->name() == well) {
-                    candidate->applyInitialRate(borehole.rate_);
+                    candidate->setHeadRate(borehole.rate_);
                     break;
                 }
         }

@@ -362,7 +362,7 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
                                "Lattice::markClusterNodesAndSprings",
                                "Lattice::initializeConnectivityPath",
                                "IGlobal::buildZoneGrid",
-                               "StageSetup::setup",
+                               "Global::setupStages",
                                "Global::setupHistories",
                                "Global::computeReferenceMinimumStress"};
     QStringList reached;
@@ -586,11 +586,13 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
     well.segments.push_back(segment);
     model.boreholes.push_back(well);
 
+    // The start of the well's flow activates both clusters of the constant-
+    // pressure well; the lower one, warned about, has no fluid joint and
+    // ends the initialisation.
     const std::string message = initializeAsFarAsPossible();
-    EXPECT_EQ(incomplete(report.waitingStages()), message);
-    for (const char* stage : {"Lattice::markClusterNodesAndSprings", "Global::setupBoreholes",
-                              "Lattice::countClusterFluidNodes", "FluidJoint current fluid value"})
-        EXPECT_TRUE(ran(stage)) << stage;
+    EXPECT_EQ("Error: Active cluster has 0 fluid nodes", message);
+    EXPECT_TRUE(ran("Lattice::markClusterNodesAndSprings"));
+    EXPECT_FALSE(ran("Lattice::countClusterFluidNodes"));
 
     const Lattice& lattice = *global->L();
     ASSERT_EQ(2u, lattice.clusters().size());
@@ -601,10 +603,9 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
     ASSERT_EQ(1, network->getNumberBoreholes());
     const FluidBorehole& bore = network->borehole(0);
     ASSERT_EQ(3, bore.nodeCount());
-    EXPECT_EQ(nullptr, bore.node(0).getKey());
-    EXPECT_EQ(&upper, bore.node(1).getKey());
-    EXPECT_EQ(&lower, bore.node(2).getKey());
-    EXPECT_EQ("1-1-1", bore.node(1).name_);
+    EXPECT_EQ(nullptr, bore.node(0).cluster_);
+    EXPECT_EQ(&upper, bore.node(1).cluster_);
+    EXPECT_EQ(&lower, bore.node(2).cluster_);
 
     // The upper cluster's inside springs cut by the joint are its fluid
     // joints, saturated at the well's pressure at their depth.

@@ -67,6 +67,7 @@ protected:
         global.adoptFluidNetwork(network);
         global.state.gravity = 9.81;
         model.overrideMinStressReference = 1.0; // MPa
+        model.proppant.particleDensity = 2650.0;
         FluidProperty water;
         water.density = 1000.0;
         water.viscosity = 0.001;
@@ -156,16 +157,16 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     ASSERT_NE(nullptr, network);
     EXPECT_EQ(network, global.boreholeNetwork());
     ASSERT_EQ(3, network->getNumberBoreholes());
-    EXPECT_DOUBLE_EQ(1000.0 * 9.8, network->hydrostaticGradient_) << "from the current fluid's density";
+    EXPECT_DOUBLE_EQ(1000.0 * 9.8, network->fluidPressureGradient_) << "from the current fluid's density";
 
     const FluidBorehole& w1 = network->borehole(0);
     EXPECT_EQ("W1", w1.name());
     ASSERT_EQ(4, w1.nodeCount());
-    ASSERT_EQ(3, w1.segmentCount());
+    ASSERT_EQ(3, w1.segmentCount_);
     const FluidBHNode& head = w1.node(0);
     EXPECT_FALSE(head.rateControlled_);
-    EXPECT_EQ(2e6, head.pressure_);
-    EXPECT_EQ(nullptr, head.getKey());
+    EXPECT_EQ(2e6 - 1e6, head.pressureBoundary_) << "less the reference stress";
+    EXPECT_EQ(nullptr, head.cluster_);
     EXPECT_EQ(DVect3(0, 0, 0), head.position_);
 
     // p = (head z - z) g rho + P - reference stress
@@ -173,17 +174,15 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     struct Expect {
         Clust* cluster;
         DVect3 position;
-        const char* name;
     };
-    const Expect along[] = {{&a, {10, 0, -5}, "1-1-1"}, {&b, {20, 0, -5}, "1-1-3"}, {&c, {45, 0, -5}, "1-2-1"}};
+    const Expect along[] = {{&a, {10, 0, -5}}, {&b, {20, 0, -5}}, {&c, {45, 0, -5}}};
     for (int i = 1; i < 4; ++i) {
         const FluidBHNode& n = w1.node(i);
         const Expect& e = along[i - 1];
-        EXPECT_EQ(e.cluster, n.getKey()) << i;
+        EXPECT_EQ(e.cluster, n.cluster_) << i;
         EXPECT_EQ(e.position, n.position_) << i;
-        EXPECT_EQ(e.name, n.name_) << i;
         EXPECT_TRUE(n.rateControlled_) << i;
-        EXPECT_DOUBLE_EQ(p, n.pressure_) << i;
+        EXPECT_DOUBLE_EQ(p - 1e6, n.pressureBoundary_) << i;
         EXPECT_EQ(&w1.node(i - 1), w1.segment(i - 1).node1_) << i;
         EXPECT_EQ(&n, w1.segment(i - 1).node2_) << i;
     }
@@ -194,19 +193,21 @@ TEST_F(BoreholeFlowSetup, injectingWellsBecomeChainsOfClusterNodes) {
     ASSERT_EQ(2, w4.nodeCount());
     EXPECT_TRUE(w4.node(0).rateControlled_);
     EXPECT_EQ(0.05, w4.node(0).fixedRate_);
-    EXPECT_EQ(&d, w4.node(1).getKey());
-    EXPECT_DOUBLE_EQ(10.0 * 9.81 * 1000.0 - 1e6, w4.node(1).pressure_); // no head pressure
-    EXPECT_EQ(5, w4.node(0).id_);
+    EXPECT_EQ(&d, w4.node(1).cluster_);
+    EXPECT_DOUBLE_EQ(10.0 * 9.81 * 1000.0 - 2e6, w4.node(1).pressureBoundary_); // no head pressure
+    EXPECT_EQ(1, w4.node(0).id_) << "ids count within each borehole";
 
     const FluidBorehole& w5 = network->borehole(2);
     ASSERT_EQ(1, w5.nodeCount());
     ASSERT_NE(nullptr, w5.node(0).schedule_);
-    EXPECT_EQ(3u, w5.node(0).schedule_->size());
+    EXPECT_EQ(3u, w5.node(0).schedule_->size()) << "rows in SI";
     EXPECT_EQ(DVect3(7, 7, 7), w5.node(0).position_);
 
-    // Closing step indexed the nodes; every cluster had enough elements.
-    EXPECT_EQ(7u, network->nodes_.size());
-    EXPECT_EQ(4u, network->clusterNodes_.size());
+    // The closing flow initialisation activated the clusters of the
+    // unscheduled wells; every cluster had enough elements.
+    EXPECT_EQ(3, w1.activeNodeCount_);
+    EXPECT_TRUE(a.active_ && b.active_ && c.active_ && d.active_);
+    EXPECT_EQ(0.05, w4.node(1).clusterRate_) << "the one cluster takes the whole rate";
     EXPECT_TRUE(output.warnings.empty());
 }
 
@@ -320,7 +321,11 @@ TEST_F(BoreholeFlowSetup, clustersWithTooFewFluidElementsAreWarnedAbout) {
         global.adoptLattice(lattice);
         cluster(1, 1, 1, {10, 0, -5}, c.kind, c.wetInside, 0, c.wetCrossing);
         model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
-        global.setupBoreholes(&model);
+        // Warned first; then the flow start cannot activate a cluster of records without inside joints.
+        if (c.kind == 0 && c.wetInside == 0)
+            EXPECT_THROW(global.setupBoreholes(&model), Exception);
+        else
+            global.setupBoreholes(&model);
         const QString line = QStringLiteral("has %1 internal fluid node(s)").arg(c.kind == 0 ? c.wetInside : 0);
         ASSERT_EQ(c.listed ? 1u : 0u, output.warnings.size()) << c.kind << " " << c.wetInside << " " << c.wetCrossing;
         if (c.listed) {
@@ -337,7 +342,7 @@ TEST_F(BoreholeFlowSetup, oneWarningNamesEveryUnderResourcedCluster) {
     s.clusters[0].stageName = "S1";
     model.boreholes = {well("W1", 2e6, 0, {s})};
 
-    global.setupBoreholes(&model);
+    EXPECT_THROW(global.setupBoreholes(&model), Exception) << "the last cluster has no inside joint to activate";
 
     ASSERT_EQ(1u, output.warnings.size());
     EXPECT_EQ(QStringLiteral("Invalid number of fluid nodes inside clusters\n"
@@ -361,9 +366,9 @@ TEST_F(BoreholeFlowSetup, locationsInOneClusterShareItsJointsOnce) {
 
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(3, w1.nodeCount());
-    EXPECT_EQ(&first, w1.node(0).getKey()); // the head itself is bound
-    EXPECT_EQ(&second, w1.node(1).getKey());
-    EXPECT_EQ(&second, w1.node(2).getKey());
+    EXPECT_EQ(&first, w1.node(0).cluster_); // the head itself is bound
+    EXPECT_EQ(&second, w1.node(1).cluster_);
+    EXPECT_EQ(&second, w1.node(2).cluster_);
     EXPECT_EQ(3, first.fJointsIn().size());
     EXPECT_EQ(3, second.fJointsIn().size());
     EXPECT_EQ(3, second.globalFluidJointCount_);
@@ -409,13 +414,13 @@ TEST_F(BoreholeFlowSetup, fieldUnitsAndGlobalCoordinatesReachEveryKindOfLocation
     const FluidBorehole& w1 = network->borehole(0);
     ASSERT_EQ(5, w1.nodeCount());
     EXPECT_NEAR(0.0, w1.node(0).position_.mag(), 1e-12);
-    EXPECT_DOUBLE_EQ(1000.0 * 6894.757, w1.node(0).pressure_);
+    EXPECT_DOUBLE_EQ((1000.0 - 100.0) * 6894.757, w1.node(0).pressureBoundary_);
     const double p = 10 * ft * 9.81 * 1000.0 + 1000.0 * 6894.757 - 100.0 * 6894.757;
     for (int i = 1; i < 5; ++i) {
         const DVect3 d = w1.node(i).position_ - expected[i - 1];
         EXPECT_NEAR(0.0, d.mag(), 1e-9) << i;
-        EXPECT_NEAR(p, w1.node(i).pressure_, 1e-6) << i;
-        EXPECT_EQ(clusters[size_t(i - 1)], w1.node(i).getKey()) << i;
+        EXPECT_NEAR(p - 100.0 * 6894.757, w1.node(i).pressureBoundary_, 1e-6) << i;
+        EXPECT_EQ(clusters[size_t(i - 1)], w1.node(i).cluster_) << i;
     }
 }
 
@@ -455,7 +460,7 @@ TEST_F(BoreholeFlowSetup, clusterFluidNodeCountsAreRecountedFromTheInsideJoints)
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
     Clust& b = cluster(1, 1, 2, {20, 0, -5}, Clust::ClusterRecord, 0, 2);
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}, {20, 0, -5}})})};
-    global.setupBoreholes(&model);
+    EXPECT_THROW(global.setupBoreholes(&model), Exception) << "b has no inside joint to activate";
     a.globalFluidJointCount_ = 99; // a stale count
     b.globalFluidJointCount_ = 7;
 

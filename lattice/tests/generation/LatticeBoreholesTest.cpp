@@ -26,14 +26,14 @@ struct TwoBoreholes : BareModel {
         lattice->createBorehole(0.1, 3.0, 4.0)->secondNumber_ = 0;
         if (!withFlow) return;
         auto flow = std::make_unique<FluidBHContainer>(1000.0);
-        flow->addBorehole(QStringLiteral("A"));
-        flow->createNode(false, {}, false, QStringLiteral("A"), 0.0, 5.0, nullptr, nullptr);
+        flow->createBorehole(0.1, false, QStringLiteral("A"))
+            ->createNode(false, {}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
         const std::vector<InjectionRate> schedule(1);
-        flow->addBorehole(QStringLiteral("B"));
-        flow->createNode(false, {}, false, QStringLiteral("B"), 0.0, 0.0, &schedule, nullptr);
+        flow->createBorehole(0.1, false, QStringLiteral("B"))
+            ->createNode(false, {}, false, QString(), 0.0, 0.0, &schedule, nullptr, nullptr);
         global.adoptBoreholeNetwork(flow.release());
     }
-    double headRate(int i) const { return global.boreholeNetwork()->borehole(i).node(0).fixedRate_; }
+    double headRate(int i) const { return global.boreholeNetwork()->borehole(i).node(0).flowRate_; }
 };
 
 } // namespace
@@ -77,11 +77,11 @@ TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotIn
     // second lattice borehole belongs to "B".
     TwoBoreholes m(false);
     auto flow = std::make_unique<FluidBHContainer>(1000.0);
-    flow->addBorehole(QStringLiteral("B"));
-    flow->createNode(false, {}, false, QStringLiteral("B"), 0.0, 5.0, nullptr, nullptr);
+    flow->createBorehole(0.1, false, QStringLiteral("B"))
+        ->createNode(false, {}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
     m.global.adoptBoreholeNetwork(flow.release());
     m.lattice->applyBoreholeInitCondition(1, 0.75, 1e6); // well "A": no flow borehole
-    EXPECT_DOUBLE_EQ(m.headRate(0), 5.0);
+    EXPECT_DOUBLE_EQ(m.headRate(0), 0.0);
     m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6); // well "B"
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
 }

@@ -1,0 +1,68 @@
+// A head's injection schedule: the well's pumping rows in SI with the gaps
+// between them closed by rows of no flow.
+
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBHNode.h"
+#include "fluid/FluidBorehole.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double secondsPerMinute = 60.0;
+constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
+constexpr double kgPerCubicMetrePerPoundPerGallon = 119.826427;
+
+} // namespace
+
+void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& rows, bool fieldUnits,
+                                              double particleDensity) {
+    if (!schedule_) schedule_ = std::make_unique<std::vector<InjectionRate>>();
+    std::vector<InjectionRate>& out = *schedule_;
+    out.clear();
+    if (!(particleDensity > 0.0))
+        throw Exception("Unable to initialize injection rate(s) on borehole(s). Please enter a value for proppant "
+                        "density in 'Features/Proppant' tab.");
+
+    out.reserve(rows.size() * 2);
+    double end = -1.0; // final time of the row before
+    for (size_t i = 0; i < rows.size(); ++i) {
+        InjectionRate row = rows[i];
+        if (fieldUnits) {
+            row.startTime *= secondsPerMinute;
+            row.finishTime *= secondsPerMinute;
+            row.initialValue *= cubicMetresPerSecondPerBblPerMin;
+            row.finalValue *= cubicMetresPerSecondPerBblPerMin;
+            row.initialProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
+            row.finalProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
+        }
+        // Mass per volume of slurry into a volume fraction.
+        row.initialProppantConcentration /= particleDensity;
+        row.finalProppantConcentration /= particleDensity;
+        if (i > 0 && row.startTime > end) {
+            InjectionRate filler;
+            filler.startTime = end;
+            filler.finishTime = row.startTime;
+            out.push_back(filler);
+        }
+        end = row.finishTime;
+        out.push_back(row);
+    }
+}
+
+void FluidBHContainer::rebuildInjectionSchedule(int index, const ModelData& model) {
+    FluidBorehole& well = borehole(index);
+    if (size_t(index) >= model.boreholes.size())
+        throw Exception("Rebuilding the injection schedule of borehole %1: the model has %2 boreholes", index + 1,
+                        int64_t(model.boreholes.size()));
+    FluidBHNode* head = well.headNode();
+    if (!head) return;
+    const std::vector<InjectionRate>& rows = model.boreholes[size_t(index)].injectionRates;
+    if (!head->schedule_ && rows.empty()) return;
+    head->initializeInjectionSchedule(rows, model.useFieldUnits, particleDensity_);
+}
+
+} // namespace morvellattice

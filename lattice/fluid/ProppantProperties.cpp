@@ -1,0 +1,116 @@
+// Proppant settings of the borehole flow network and the permeability and
+// conductivity lookups of a proppant pack.
+
+#include "core/Global.h"
+#include "fluid/FluidBHContainer.h"
+#include "model/MaterialRecords.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
+constexpr double squareMetresPerMillidarcy = 9.869233e-16;
+constexpr double kgPerSquareMetrePerPoundPerSquareFoot = 4.882427636383049;
+constexpr double metresPerMillimetre = 0.001;
+
+// Linear interpolation in s = stress / 1e6 over (key, value) pairs: the
+// first value at or below the first key, the last beyond the last, 0 for
+// fewer than two pairs. stepValue: the value across two equal keys.
+template <typename Key, typename Value>
+double interpolate(size_t count, double stress, Key key, Value value, bool guardStep) {
+    if (count < 2) return 0.0;
+    const double s = stress / 1e6;
+    if (s <= key(0)) return value(0);
+    for (size_t i = 1; i < count; ++i) {
+        if (!(s < key(i))) continue;
+        const double ds = key(i) - key(i - 1);
+        if (guardStep && !(ds > 0.0)) return value(i);
+        return value(i - 1) + (s - key(i - 1)) * (value(i) - value(i - 1)) / ds;
+    }
+    return value(count - 1);
+}
+
+} // namespace
+
+double FluidBHContainer::ConductivityCurve::lookup(double stress) const {
+    return interpolate(
+        points.size(), stress, [this](size_t i) { return points[i].first; },
+        [this](size_t i) { return points[i].second; }, true);
+}
+
+void FluidBHContainer::setProppantProperties(const ModelData& model) {
+    const ProppantSettings& p = model.proppant;
+    const bool field = model.useFieldUnits;
+    particleDensity_ = field ? p.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : p.particleDensity;
+    confinedModulus_ = p.packConfinedModulus * (field ? units::pascalPerPsi : units::pascalPerMegapascal);
+    screenOutRatio_ = p.screenOutRatio;
+    slurryViscosityEffect_ = p.slurryViscosityEffect;
+    particleDiameter_ = p.particleDiameter * (field ? units::metresPerInch : metresPerMillimetre);
+
+    conductivityStressTable_.clear();
+    for (const DVect3& row : p.conductivityVsStress)
+        conductivityStressTable_.push_back(
+            field ? TableRow{row.x() * squareMetresPerMillidarcy, row.y() * units::megapascalPerPsi, 0.0}
+                  : TableRow{row.x(), row.y(), 0.0});
+    settlingVelocityTable_.clear();
+    for (const DVect3& row : p.settlingVelocityVsConcentration)
+        settlingVelocityTable_.push_back(TableRow{row.x(), row.y(), 0.0});
+
+    selectConductivityTable(p.conductivityTableName, model);
+}
+
+void FluidBHContainer::selectConductivityTable(const QString& name, const ModelData& model) {
+    conductivityCurves_.clear();
+    // The model's own table name decides whether curves are in use at all.
+    if (model.proppant.conductivityTableName.isEmpty()) return;
+    const auto table = model.conductivityCurves.constFind(name);
+    if (table == model.conductivityCurves.constEnd()) return;
+    const bool field = model.useFieldUnits;
+    for (const morvellattice::ConductivityCurve& given : *table) {
+        ConductivityCurve curve;
+        curve.concentration = field ? given.concentration * kgPerSquareMetrePerPoundPerSquareFoot : given.concentration;
+        for (const auto& point : given.stressConductivity)
+            curve.points.emplace_back(field ? point.first * units::megapascalPerPsi : point.first,
+                                      field ? point.second * squareMetresPerMillidarcy * units::metresPerFoot
+                                            : point.second);
+        conductivityCurves_.push_back(std::move(curve));
+    }
+    std::stable_sort(
+        conductivityCurves_.begin(), conductivityCurves_.end(),
+        [](const ConductivityCurve& a, const ConductivityCurve& b) { return a.concentration < b.concentration; });
+}
+
+double FluidBHContainer::proppantPermeability(double concentration, double stress) const {
+    const Global* model = Global::instance();
+    if (model && model->state.permeabilityMethod != 0) return curveTableLookup(concentration, stress);
+    const std::vector<TableRow>& rows = conductivityStressTable_;
+    return interpolate(
+        rows.size(), stress, [&rows](size_t i) { return rows[i].key; }, [&rows](size_t i) { return rows[i].value; },
+        false);
+}
+
+double FluidBHContainer::curveTableLookup(double c, double stress) const {
+    const std::vector<ConductivityCurve>& curves = conductivityCurves_;
+    if (curves.empty()) return 0.0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        if (c > curves[i].concentration) continue;
+        if (i == 0) {
+            // Below the first curve: in proportion to the concentration.
+            const double l = curves[0].lookup(stress);
+            return curves[0].concentration != 0.0 ? l * c / curves[0].concentration : l;
+        }
+        const double hi = curves[i].lookup(stress);
+        const double lo = curves[i - 1].lookup(stress);
+        const double dc = curves[i].concentration - curves[i - 1].concentration;
+        const double v = dc != 0.0 ? lo + (c - curves[i - 1].concentration) * (hi - lo) / dc : hi;
+        return std::max(0.0, v);
+    }
+    return curves.back().lookup(stress);
+}
+
+} // namespace morvellattice
