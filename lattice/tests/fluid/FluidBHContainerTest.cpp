@@ -4,6 +4,7 @@
 #include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
@@ -71,6 +72,44 @@ TEST(ProppantTables, curvesInterpolateAcrossConcentrationWithoutGoingNegative) {
     EXPECT_DOUBLE_EQ(2.0, c.lookup(15e6));
     EXPECT_EQ(7.0, c.lookup(25e6));
     EXPECT_EQ(0.0, curve(1.0, {{10.0, 1.0}}).lookup(15e6));
+}
+
+TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
+    Global global(nullptr);
+    FJoint joint(1);
+    joint.setAperture(0.004);
+    joint.proppantConcentration() = 0.5;
+    EXPECT_EQ(0.0, joint.computeConductivity(0.0)) << "no container, no conductivity";
+    EXPECT_EQ(1500.0, global.fluidDensity(false));
+
+    auto* container = new FluidBHContainer(1000.0);
+    global.adoptBoreholeNetwork(container);
+    container->particleDensity_ = 2000.0;
+    container->confinedModulus_ = 3e9;
+    container->conductivityStressTable_ = {{2e-12, 0.0, 0.0}, {2e-12, 30.0, 0.0}};
+    container->conductivityCurves_ = {curve(4.0, {{0.0, 1e-14}, {30.0, 1e-14}})};
+    EXPECT_DOUBLE_EQ(2000.0 * 0.062427961, global.fluidDensity(true));
+    EXPECT_EQ(3e9, global.packedProppantModulus());
+
+    // Stress table: width x permeability; curves: conductivity of the areal
+    // mass w c rho_p = 4 kg/m2; a smaller given aperture counts only when
+    // apertures may change.
+    struct Case {
+        int32_t method;
+        bool allowChange;
+        double given, expected;
+    };
+    const Case cases[] = {
+        {0, false, 0.002, 0.004 * 2e-12},
+        {0, true, 0.002, 0.002 * 2e-12},
+        {1, false, 0.0, 1e-14},
+        {1, true, 0.002, 1e-14 * 0.5}, // 2 kg/m2 below the only curve: in proportion
+    };
+    for (const Case& c : cases) {
+        global.state.permeabilityMethod = c.method;
+        global.state.allowApertureChange = c.allowChange;
+        EXPECT_NEAR(c.expected, joint.computeConductivity(c.given), 1e-27) << c.method << " " << c.allowChange;
+    }
 }
 
 TEST(ProppantProperties, modelSettingsArriveInSIFromEitherUnitSystem) {
