@@ -8,6 +8,7 @@
 #include "history/SinkHistories.h"
 #include "history/SpringHistories.h"
 #include "history/StressHistories.h"
+#include "history/TotalFlowHistories.h"
 
 #include "gorsk/Exception.h"
 
@@ -91,22 +92,21 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
         return new YZStressHist(model);
     case 79:
         return new ZZStressHist(model);
-
-    // Fluid-network flow totals.
     case 10:
-        notAvailable("TotalInflowFracHist");
+        return new TotalInflowFracHist(model);
     case 11:
-        notAvailable("TotalOutflowFracHist");
+        return new TotalOutflowFracHist(model);
     case 32:
-        notAvailable("TotalVolumeHist");
+        return new TotalVolumeHist(model);
     case 66:
-        notAvailable("TotalInflowMatrixHist");
+        return new TotalInflowMatrixHist(model);
     case 67:
-        notAvailable("TotalOutflowMatrixHist");
+        return new TotalOutflowMatrixHist(model);
     case 68:
-        notAvailable("TotalInflowFracMatrixHist");
+        return new TotalInflowFracMatrixHist(model);
     case 69:
-        notAvailable("TotalOutflowFracMatrixHist");
+        return new TotalOutflowFracMatrixHist(model);
+
     // Step counters and wall times of the time loop, implicit iterations.
     case 39:
         notAvailable("FluidSubStepCountHist");

@@ -21,4 +21,6 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SinkHistories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StressHistories.h
   ${CMAKE_CURRENT_LIST_DIR}/StressHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TotalFlowHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/TotalFlowHistories.cpp
 )

@@ -3,10 +3,13 @@
 #include "../fluid/NetworkTestSupport.h"
 
 #include "generation/ZoneExport.h"
+#include "history/HistContainer.h"
+#include "history/HistoryCodes.h"
 #include "history/ModelHistories.h"
 #include "history/NodeHistories.h"
 #include "history/SpringHistories.h"
 #include "history/StressHistories.h"
+#include "history/TotalFlowHistories.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 
@@ -209,4 +212,52 @@ TEST(StressHistories, zoneStressByCode) {
         h.setZone(&zone);
         EXPECT_NEAR(c.expected, h.value(), 1e-12);
     }
+}
+
+TEST(TotalFlowHistories, oneSampleReadsFreshTotalsAndAddsTheMatrixFlowOnce) {
+    // Fixed joints: net flows -2 (into the network) and 0.5 (out of it);
+    // a free joint with 2 pipes at 1 MPa holds the counted volume. The last
+    // matrix sub-step left inflow -0.25 and outflow 0.75.
+    NetworkModel m;
+    FJoint& in = m.joint({0, 0, 0});
+    in.pressureFree_ = false;
+    in.flowRate_.fromDouble(-2.0);
+    FJoint& out = m.joint({2, 0, 0});
+    out.pressureFree_ = false;
+    out.flowRate_.fromDouble(0.5);
+    FJoint& stored = m.joint({4, 0, 0});
+    stored.pipeCount_ = 2;
+    stored.pressure_ = 1e6;
+    stored.volume_ = 3e-6;
+    m.network->matrixInflow_ = -0.25;
+    m.network->matrixOutflow_ = 0.75;
+
+    struct Case {
+        int32_t code;
+        double expected;
+    } const cases[] = {{10, -2.0}, {11, 0.5}, {66, -0.25}, {67, 0.75}, {68, -2.25}, {69, 1.25}, {32, 3e-6}};
+    HistContainer& histories = *m.global.histories();
+    for (const Case& c : cases) {
+        Hist_base* h = createHistoryOfCode(c.code, &m.global, 0);
+        EXPECT_EQ(c.code, h->code());
+        EXPECT_TRUE(h->isSummedOverRanks()) << c.code;
+        EXPECT_EQ(0.0, h->value()) << c.code; // inactive
+        h->setActive(true);
+        histories.addHistory(h);
+    }
+    // The sample computes the totals itself: none were computed before.
+    EXPECT_EQ(0.0, m.network->totalInflow_);
+    histories.sample(1, false);
+    ASSERT_EQ(1, histories.numRecords());
+    std::vector<double> row(std::size(cases));
+    histories.getRecord(0, row.data(), uint32_t(row.size()));
+    for (size_t i = 0; i < row.size(); ++i)
+        EXPECT_DOUBLE_EQ(cases[i].expected, row[i]) << cases[i].code;
+
+    // Without a fluid network a kind yields 0 and prepares nothing.
+    TotalInflowFracHist h(&m.global);
+    h.setActive(true);
+    m.global.adoptFluidNetwork(static_cast<FluidJoint*>(nullptr));
+    EXPECT_FALSE(h.prepareSample());
+    EXPECT_EQ(0.0, h.value());
 }
