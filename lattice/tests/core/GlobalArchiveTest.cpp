@@ -689,7 +689,7 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"springModelCount", little32, -1, "spring model count -1 is negative"},
         {"fluidPresent", little32, 1, "Restoring the fluid network is not available"},
         {"historyCount", little32, -1, "the history section announces -1 histories"},
-        {"boreholeFlowPresent", byte, 1, "Restoring the borehole flow network is not available"},
+        {"boreholeFlowPresent", byte, 1, "truncated or damaged"},
         {"subLatticeActive", byte, 1, "Restoring the sub-lattice is not available"},
     };
     ModelData model;
