@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -76,27 +77,6 @@ void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
         double reserved = 0.0;
         ar.archiveDouble(reserved);
     }
-}
-
-// The history container's section: version 1, the history count, the
-// record count, the started flag, then the histories and their records.
-// The history kinds are not in this build: only an empty container is
-// saved, and a state that holds histories or records is refused.
-void archiveHistories(Archive& ar, HistContainer& histories) {
-    int32_t version = 1;
-    int32_t perRecord = histories.numPerRecord();
-    int32_t records = histories.numRecords();
-    bool started = false;
-    if (ar.isStore() && (perRecord != 0 || records != 0)) notAvailable("Saving histories");
-    ar.archiveInt32(version);
-    ar.archiveInt32(perRecord);
-    ar.archiveInt32(records);
-    ar.archiveBool(started);
-    if (ar.isStore()) return;
-    if (perRecord < 0 || records < 0)
-        throw Exception("Unable to restore model state: the history section announces %1 histories and %2 records",
-                        perRecord, records);
-    if (perRecord != 0 || records != 0) notAvailable("Restoring histories");
 }
 
 // The sub-lattice section: resolution, mass scale, active flag and its
@@ -295,7 +275,8 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         // 58: histories.
         if (!histories_) throw Exception(" ERROR - history container missing");
-        archiveHistories(ar, *histories_);
+        if (!store) histories_ = std::make_unique<HistContainer>();
+        histories_->archive(ar, this);
 
         // 59: material table.
         const int32_t minor = StateVersion::inForce();
@@ -328,6 +309,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         if (!store) {
             lattice_.get()->relinkNodeClusters();
+            histories_->relinkAll();
             applySpringModelProperties(*model);
         }
 

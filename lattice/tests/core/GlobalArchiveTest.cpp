@@ -6,6 +6,9 @@
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "generation/Grid.h"
+#include "history/HistContainer.h"
+#include "history/ModelHistories.h"
+#include "history/NodeHistories.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -433,6 +436,55 @@ TEST(ModelSaveState, clustersTravelWithTheLattice) {
     ASSERT_EQ(c.springsIn_.size(), 1);
     EXPECT_EQ(c.springsIn_[0], l.springs_[4]);
     EXPECT_GT(Lattice::nextClusterId(), 41);
+    EXPECT_EQ(firstDifference(save(*r.global, &model), bytes), -1);
+}
+
+// The histories travel with the model: the same kinds in the same
+// columns, bound to the same node, and every record bit for bit.
+TEST(ModelSaveState, historiesTravelWithTheModel) {
+    SpringModelScope models;
+    ModelData model;
+    describeModel(model);
+    std::string bytes;
+    std::vector<double> saved;
+    {
+        Global global(nullptr);
+        buildModel(global, model);
+        HistContainer& h = *global.histories();
+        auto* time = new TimeHist(&global);
+        time->setActive(true);
+        h.addHistory(time);
+        auto* disp = new DispHist(4, global.L());
+        disp->setNode(4);
+        h.addHistory(disp);
+        for (uint32_t step = 1; step <= 2; ++step) {
+            global.state.time = 0.125 * step;
+            global.L()->nodes_[4]->displacement_ = DVect3(1.0 / 3.0 * step, 0, 0);
+            h.sample(step, true);
+        }
+        saved.resize(4);
+        h.getRecord(0, saved.data(), 2);
+        h.getRecord(1, saved.data() + 2, 2);
+        bytes = save(global, &model);
+    }
+    Restored r = restore(bytes, &model);
+    const HistContainer& h = *r.global->histories();
+    ASSERT_EQ(h.numPerRecord(), 2);
+    ASSERT_EQ(h.numRecords(), 2);
+    EXPECT_TRUE(h.isStarted());
+    ASSERT_NE(h.firstHistory(), nullptr);
+    EXPECT_EQ(h.firstHistory()->code(), 0);
+    const auto* disp = dynamic_cast<const DispHist*>(h.firstHistory()->next());
+    ASSERT_NE(disp, nullptr);
+    EXPECT_EQ(disp->code(), 4);
+    EXPECT_EQ(disp->nodeIndex(), 4);
+    EXPECT_TRUE(disp->isActive());
+    std::vector<double> restored(4);
+    HistContainer& readable = *r.global->histories();
+    readable.getRecord(0, restored.data(), 2);
+    readable.getRecord(1, restored.data() + 2, 2);
+    EXPECT_EQ(0, std::memcmp(saved.data(), restored.data(), 4 * sizeof(double)));
+    EXPECT_EQ(restored[3], 2.0 / 3.0);
     EXPECT_EQ(firstDifference(save(*r.global, &model), bytes), -1);
 }
 
