@@ -10,7 +10,7 @@
 
 namespace morvellattice {
 
-struct MaterialRecord;
+class MaterialRecord;
 class SpringData;
 
 class SpringVariability {
