@@ -52,17 +52,7 @@ void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pres
 
 namespace history {
 
-void addTimeHistory(HistContainer&, Global&) { unavailable("TimeHist", subsystem); }
-void addNodeHistory(HistContainer&, NodeHistoryKind kind, int32_t, Lattice&, int64_t) {
-    switch (kind) {
-    case NodeHistoryKind::Velocity:
-        unavailable("VelHist", subsystem);
-    case NodeHistoryKind::Displacement:
-        unavailable("DispHist", subsystem);
-    default:
-        unavailable("TotalDispHist", subsystem);
-    }
-}
+// addTimeHistory and addNodeHistory: history/HistoryStages.cpp.
 void setupHistory(Global&, int32_t, const History&, ModelData&) { unavailable("Global::setupHistory", subsystem); }
 
 } // namespace history

@@ -12,6 +12,8 @@
 #include "fluid/FluidBorehole.h"
 #include "generation/NodeBucket.h"
 #include "generation/Pbrick.h"
+#include "history/HistContainer.h"
+#include "history/NodeHistories.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
 
@@ -380,6 +382,12 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
           "Global::applySpringModelProperties", "Global::addSegmentResolutionDomains", "Global::buildExclusionRegions",
           "Lattice::setupNodeCellSpace", "IGlobal::buildZoneGrid", "Global::computeReferenceMinimumStress"})
         EXPECT_TRUE(ran(stage)) << stage;
+    // Column 0 of the histories is the model time.
+    EXPECT_TRUE(ran("TimeHist"));
+    const Hist_base* time = global->histories()->firstHistory();
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(0, time->code());
+    EXPECT_TRUE(time->isActive());
     // A build that skipped stages is never reported as a ready model.
     EXPECT_EQ(incomplete(report.waitingStages()), message);
 
@@ -698,37 +706,77 @@ TEST(SegmentResolutionDomains, aCylinderFollowsEveryClusterSegmentFinerThanTheMo
 // ---- Histories ----
 
 TEST(HistorySetup, eachTypeGoesToItsMaker) {
-    // The maker a type needs first: the nearest node and the node history of
-    // its kind, the history subsystem's own set-up, or none at all (then the
-    // set-up goes on to the seam histories).
-    const QStringList velocity = {"Lattice::findClosestNode", "VelHist"};
-    const QStringList displacement = {"Lattice::findClosestNode", "DispHist"};
-    const QStringList total = {"Lattice::findClosestNode", "TotalDispHist"};
-    const QStringList maker = {"Global::setupHistory"};
-    const QStringList none = {"Lattice::prepareSeamHistories", ""};
+    // Node types become node histories on the nearest node; other types go
+    // to the history subsystem's own set-up; the rest make nothing (the
+    // set-up then goes on to the seam histories).
+    enum Maker { Velocity, Displacement, TotalDisplacement, SetupHistory, None };
     struct Case {
         int32_t type;
-        const QStringList& firstMissing; // "" : the set-up finished
+        Maker maker;
+        int32_t code; // class code of the node history
     } cases[] = {
-        {1, velocity}, {3, velocity}, {56, velocity}, {4, displacement}, {6, displacement}, {57, displacement},
-        {27, total},   {29, total},   {7, maker},     {77, maker},       {14, none},        {15, none},
-        {18, none},    {24, none},    {45, none},     {46, none},        {0, none},         {78, none},
+        {1, Velocity, 1},
+        {3, Velocity, 3},
+        {56, Velocity, 58},
+        {4, Displacement, 4},
+        {6, Displacement, 6},
+        {57, Displacement, 59},
+        {27, TotalDisplacement, 29},
+        {29, TotalDisplacement, 31},
+        {7, SetupHistory, 0},
+        {77, SetupHistory, 0},
+        {14, None, 0},
+        {15, None, 0},
+        {18, None, 0},
+        {24, None, 0},
+        {45, None, 0},
+        {46, None, 0},
+        {0, None, 0},
+        {78, None, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type);
         ModelData model;
         History definition;
         definition.type = static_cast<History::HistType>(c.type);
+        definition.location = DVect3(2, 0, 0);
         model.histories.push_back(definition);
         Global global(nullptr);
-        global.adoptLattice(new Lattice(nullptr));
+        auto* lattice = new Lattice(nullptr);
+        global.adoptLattice(lattice);
+        for (const DVect3& p : {DVect3(0, 0, 0), DVect3(1.9, 0, 0), DVect3(5, 0, 0)}) {
+            Node* n = new Node;
+            n->position_ = p;
+            lattice->nodes_.push_back(n);
+        }
         QString missing;
         try {
             global.setupHistories(model);
         } catch (const StageUnavailable& e) {
             missing = e.operation();
         }
-        EXPECT_TRUE(c.firstMissing.contains(missing)) << qPrintable(missing);
+        const Hist_base* h = global.histories()->firstHistory();
+        if (c.maker == SetupHistory) {
+            EXPECT_EQ("Global::setupHistory", missing);
+            EXPECT_EQ(nullptr, h);
+            continue;
+        }
+        EXPECT_TRUE(missing.isEmpty() || missing == "Lattice::prepareSeamHistories") << qPrintable(missing);
+        if (c.maker == None) {
+            EXPECT_EQ(nullptr, h);
+            continue;
+        }
+        ASSERT_NE(nullptr, h);
+        EXPECT_EQ(nullptr, h->next());
+        EXPECT_EQ(c.code, h->code());
+        EXPECT_TRUE(h->isActive());
+        const auto* node = dynamic_cast<const NodeHist*>(h);
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ(1, node->nodeIndex());
+        const bool rightKind = c.maker == Velocity       ? dynamic_cast<const VelHist*>(h) != nullptr
+                               : c.maker == Displacement ? dynamic_cast<const DispHist*>(h) != nullptr
+                                                         : dynamic_cast<const TotalDispHist*>(h) != nullptr;
+        EXPECT_TRUE(rightKind);
     }
 }
 
