@@ -809,9 +809,8 @@ public:
     // spring with both ends outside removed cores; interface events after
     // each pass (a cancel is the caller's to see). Springs with coincident
     // end nodes exchange nothing. Exception for a time step that is not
-    // positive and finite, a non-positive resolution, a material without
-    // lattice record, or a fluid joint met while the fluid network gives
-    // none of the operations it needs.
+    // positive and finite, a non-positive resolution or a material without
+    // lattice record.
     struct MatrixFluid {
         double density = 0.0;         // kg/m3
         double flowCoefficient = 0.0; // 1 / (12 viscosity) for a Newtonian fluid, 1/(Pa s)
@@ -847,8 +846,8 @@ public:
     void thermalStep(double dt);
     // Conduction time step (stepClocks_[1], s): the minimum over own springs
     // with distinct ends of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2)
-    // s^2 / 2), starting from the fluid network's bound when it gives a
-    // positive one (else 1e20), divided by 1.2.
+    // s^2 / 2), starting from 1e20, divided by 1.2. Exception while the model
+    // has a fluid network: its bound on the step is not part of this build.
     void computeConductionTimestep();
     // Marks the own springs at one face of the model's outer box, shrunk by
     // 1.04 to L: face 1 North (an end with bit 17, hi.y - M.y < 0.52 Ly),

@@ -11,7 +11,7 @@
 #include "core/OutputUnits.h"
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
@@ -49,11 +49,13 @@ void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {
     if (!network) return;
     Lattice* lattice = model.L();
     if (!lattice) throw Exception("%1: Global::instance()->L() returns null!", op);
-    const FluidElementOps& ops = FluidElementAccess::require(op);
-
     d.setHydraulicStart(hydraulicStartValue(model, *lattice, end1, end2));
     d.normalForce_ = DVect3();
-    ops.createElement(*network, d, lattice->modelData_, *lattice, true, flag, value);
+    // Springs of the sub-lattice get no fluid joint.
+    if (d.getFlags() & Spring::SUB_LATTICE) return;
+    SpringML* s = dynamic_cast<SpringML*>(&d);
+    if (!s) throw Exception("FluidJoint::createFJoint: spring %1 is not a spring of the main lattice", d.idRef());
+    network->createFJoint(*s, model, *lattice, flag, value);
 }
 
 bool SpringML::endNodeHasStateBit32(const Lattice& lattice) const {
@@ -65,7 +67,7 @@ double SpringML::matrixFlowRate(bool imperial) const {
     const char* op = "ISpring::matrixFlowRate";
     const FluidJoint* network = SpringEnds::modelOf(op).fluidNetwork();
     if (!network) return 0.0;
-    return matrixFlowRate(imperial, FluidElementAccess::require(op).flowCoefficient(*network));
+    return matrixFlowRate(imperial, network->fluidTable_.current().flowCoefficient);
 }
 
 double SpringML::matrixFlowRate(bool imperial, double flowCoefficient) const {
@@ -93,7 +95,28 @@ double SpringML::matrixFlowRate(bool imperial, double flowCoefficient) const {
 double SpringML::fluidValue(bool imperial, const double& apertureArgument, int kind) const {
     if (!fluidElement_ || kind < 0 || kind > 7) return 0.0;
     if (kind == 7) return 1.0;
-    return FluidElementAccess::value(*fluidElement_, imperial, apertureArgument, kind);
+    return elementValue(*fluidElement_, imperial, apertureArgument, kind);
+}
+
+double SpringML::elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind) {
+    switch (kind) {
+    case 0:
+        return element.getAperture(imperial);
+    case 1:
+        return element.getConductivity(imperial, apertureArgument);
+    case 2:
+        return element.proppantConcentration_;
+    case 3:
+        return element.getEffectiveAperture();
+    case 4:
+        return element.getPressure(imperial);
+    case 5:
+        return element.proppantStress_;
+    case 6:
+        return element.saturation_;
+    default:
+        return 0.0;
+    }
 }
 
 bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,

@@ -10,7 +10,7 @@
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
@@ -220,9 +220,9 @@ double SpringSB::fluidValueAt(const DVect3& m, bool imperial, const double& aper
         const double w = weightFrom(m, main, s);
         weights += w;
         if (!s.fluidElement_ || kind < 0 || kind > 7) continue;
+        const FJoint& joint = *s.fluidElement_;
         const double value =
-            kind == 7 ? (FluidElementAccess::require("ISpring::fluidValue").isActive(*s.fluidElement_) ? 1.0 : 0.0)
-                      : FluidElementAccess::value(*s.fluidElement_, imperial, apertureArgument, kind);
+            kind == 7 ? (joint.inactive_ ? 0.0 : 1.0) : SpringML::elementValue(joint, imperial, apertureArgument, kind);
         sum += w * value;
     }
     return weights > 0.0 ? sum / weights : 0.0;

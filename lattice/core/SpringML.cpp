@@ -6,7 +6,7 @@
 #include "core/ISpringModel.h"
 #include "core/OutputUnits.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 
@@ -29,10 +29,7 @@ DVect3 SpringML::location(bool imperial) const { return imperial ? location_ * o
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 
-IFJoint* SpringML::fluidElement() {
-    if (!fluidElement_) return nullptr;
-    return FluidElementAccess::require("ISpring::fluidElement").readerOf(*fluidElement_);
-}
+IFJoint* SpringML::fluidElement() { return fluidElement_; }
 
 void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
     if (keepIfSet && hasFlag(BREAK_STAMPED)) return;

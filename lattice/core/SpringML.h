@@ -98,9 +98,14 @@ public:
     // coefficient (above).
     double matrixFlowRate(bool imperial) const override;
     const void* boreholeLink() const override { return boreholeLink_; }
-    // The fluid element's value of kind 0..6 (FluidElementAccess::value),
-    // 1.0 for kind 7; 0 without an element or for any other kind.
+    // The fluid element's value of kind 0..6 (elementValue), 1.0 for kind 7;
+    // 0 without an element or for any other kind.
     double fluidValue(bool imperial, const double& apertureArgument, int kind) const override;
+    // Value of kind 0..6 of a fluid element: 0 aperture, 1 conductivity for
+    // apertureArgument, 2 proppant concentration, 3 effective aperture,
+    // 4 pressure, 5 proppant stress, 6 saturation; 0 for any other kind
+    // (kind 7 belongs to the caller). Imperial units with the flag.
+    static double elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind);
     std::string boreholeName(const ILattice* lattice) const override;
 
     FJoint* fluidElement_ = nullptr;

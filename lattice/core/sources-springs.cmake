@@ -12,6 +12,4 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StateVersion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpringModelLookup.h
   ${CMAKE_CURRENT_LIST_DIR}/SpringModelLookup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../fluid/FluidElementAccess.h
-  ${CMAKE_CURRENT_LIST_DIR}/../fluid/FluidElementAccess.cpp
 )

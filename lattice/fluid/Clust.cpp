@@ -10,7 +10,6 @@
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "fluid/FJoint.h"
-#include "fluid/FluidElementAccess.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -47,13 +46,7 @@ const char* const siHeader =
 IFJoint* readerOf(FJoint& joint) { return &joint; }
 
 // Whether this process owns the joint behind reader (always without a split run).
-bool ownedHere(const IFJoint& reader, bool split) {
-    if (!split) return true;
-    const FluidElementOps& ops = FluidElementAccess::require("Testing the ownership of a cluster's fluid joint");
-    if (!ops.isOwnedHere)
-        throw Exception("The fluid network cannot tell which of a cluster's fluid joints this process owns");
-    return ops.isOwnedHere(static_cast<const FJoint&>(reader));
-}
+bool ownedHere(const IFJoint& reader, bool split) { return !split || static_cast<const FJoint&>(reader).isOwnedHere(); }
 
 // A text as one CSV field: quoted (inner quotes doubled) when it holds a
 // separator, a quote or a line break.

@@ -166,9 +166,9 @@ public:
     morvel::Accumulator inflowRate_;
     morvel::Accumulator outflowRate_;
     morvel::Accumulator matrixLeakoffVolume_;
-    double volume_ = 0.0;    // m3
-    double oldVolume_ = 0.0; // m3, before the last change
-    int32_t stepLevel_ = 0;  // thermal step level 0..4
+    double volume_ = 0.0;        // m3
+    double oldVolume_ = 0.0;     // m3, before the last change
+    int32_t stepLevel_ = 0;      // thermal step level 0..4
     double localTimeStep_ = 0.0; // s
     bool boundaryNorth_ = false;
     bool boundarySouth_ = false;
@@ -179,11 +179,11 @@ public:
     bool pressureFree_ = true; // false: pressure held fixed
     double pressure_ = 0.0;    // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
-    double injectionRate_ = 0.0; // m3/s
-    double saturation_ = 0.0;    // 0..1
-    double ffactor_ = 0.0;       // apparent modulus / referenceAperture_
-    int64_t seq_;                // unique within the network of one process
-    int64_t springId_ = 0;       // saved spring reference, relinked on restore
+    double injectionRate_ = 0.0;         // m3/s
+    double saturation_ = 0.0;            // 0..1
+    double ffactor_ = 0.0;               // apparent modulus / referenceAperture_
+    int64_t seq_;                        // unique within the network of one process
+    int64_t springId_ = 0;               // saved spring reference, relinked on restore
     double proppantConcentration_ = 0.0; // volume fraction
     morvel::Accumulator proppantExchange_;
     double proppantStress_ = 0.0; // Pa
@@ -211,6 +211,12 @@ public:
     double referenceAperture_ = 0.0; // m
 
     // ---- Additions of other parts of the network (marked blocks) ----
+
+    // ---- Rock heat conduction (mechanics/ThermalStep.cpp) ----
+    // The joint governs its spring's temperature: the thermal sub-step
+    // leaves that spring's temperature to the fluid. Not saved; false until
+    // a part of the network sets it.
+    bool governsTemperature_ = false;
 
     // ---- Initial pressures (InitialPressures.cpp) ----
     // Seam override of an initial pressure for spring (its first end node's

@@ -10,7 +10,6 @@
 #include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -24,16 +23,6 @@
 namespace morvellattice {
 
 namespace {
-
-// The matrix sub-step hands over its boundary flows: the negative (into
-// the rock) and the positive sums of the fixed-pressure springs.
-const bool matrixFlowsInstalled = [] {
-    FluidJoint::elementOps().storeMatrixBoundaryFlows = [](FluidJoint& network, double negative, double positive) {
-        network.matrixInflow_ = negative;
-        network.matrixOutflow_ = positive;
-    };
-    return true;
-}();
 
 constexpr double totalsPressureLimit = 2e7; // Pa: joints at or above it hold no counted volume
 

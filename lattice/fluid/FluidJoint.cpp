@@ -3,7 +3,6 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -22,8 +21,7 @@ int64_t positionKey(const morvelxd::IMPIDomain& domain, const FJoint* joint) {
     return domain.cellKeyOfPoint(p);
 }
 
-template <typename T>
-T* elementAt(const std::vector<T*>& v, uint64_t index) {
+template <typename T> T* elementAt(const std::vector<T*>& v, uint64_t index) {
     if (index >= uint64_t(v.size())) throw std::out_of_range("invalid vector subscript");
     return v[size_t(index)];
 }
@@ -40,15 +38,16 @@ FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) 
         MPI_Type_contiguous(4, MPI_DOUBLE, &mpiDoubleBlock_);
         MPI_Type_commit(&mpiDoubleBlock_);
     }
-    FluidElementAccess::install(&elementOps());
 }
 
 FluidJoint::~FluidJoint() {
     deleteGroups();
-    for (FJoint* joint : fjoints_) delete joint;
+    for (FJoint* joint : fjoints_)
+        delete joint;
     fjoints_.clear();
     fjoints_.resetChunks();
-    for (Pipe* pipe : pipes_) delete pipe;
+    for (Pipe* pipe : pipes_)
+        delete pipe;
     pipes_.clear();
     pipes_.resetChunks();
     cellSpace_.reset();
@@ -136,7 +135,8 @@ void FluidJoint::renumber() {
 }
 
 void FluidJoint::reinsertCellSpace() {
-    for (FJoint* joint : fjoints_) cellSpace_->add(joint);
+    for (FJoint* joint : fjoints_)
+        cellSpace_->add(joint);
 }
 
 // ---- Queries ----
@@ -148,7 +148,8 @@ Pipe* FluidJoint::findClosestPipe(const DVect3& point) const {
         if (!pipe || !pipe->fjoint1_ || !pipe->fjoint2_) continue;
         if (pipes_.isGhost(pipe)) continue;
         // Mean squared distance to the two ends.
-        const double m = 0.5 * ((pipe->fjoint1_->position_ - point).mag2() + (pipe->fjoint2_->position_ - point).mag2());
+        const double m =
+            0.5 * ((pipe->fjoint1_->position_ - point).mag2() + (pipe->fjoint2_->position_ - point).mag2());
         if (m < bestMeasure) {
             bestMeasure = m;
             best = pipe;

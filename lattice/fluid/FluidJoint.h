@@ -58,7 +58,6 @@ class Global;
 class Lattice;
 class ModelData;
 class SpringML;
-struct FluidElementOps;
 
 class FluidJoint : public IFJointContainer {
 public:
@@ -133,13 +132,6 @@ public:
     int64_t nextPipeSeq() { return int64_t(pipeSeqCounter_.fetch_add(1)); }
     // The two-fluid switch of the network (fluid table).
     bool isSingleFluid() const { return singleFluid_; }
-
-    // The operations through which the lattice core reaches fluid joints
-    // (fluid/FluidElementAccess.h); the first network installs them. Parts
-    // of the network built elsewhere fill their own entries (flow
-    // coefficient of the fluid table, simplified connection) by assigning
-    // them; entries whose part is missing raise StageUnavailable.
-    static FluidElementOps& elementOps();
 
     // ---- Members (declaration order of the data model) ----
     MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only

@@ -13,7 +13,6 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -31,17 +30,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double invSqrtPi = 0.5641895835477563; // 1 / sqrt(pi)
-
-// The matrix receives what the pressure update moved into
-// matrixLeakoffVolume_ since its last sub-step.
-const bool matrixLeakoffInstalled = [] {
-    FluidJoint::elementOps().takeMatrixLeakoff = [](FJoint& joint) {
-        const double v = joint.matrixLeakoffVolume_.toDouble();
-        joint.matrixLeakoffVolume_.reset();
-        return v;
-    };
-    return true;
-}();
 
 Global& modelOf(const char* operation) {
     Global* model = Global::instance();

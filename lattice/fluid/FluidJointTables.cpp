@@ -5,23 +5,9 @@
 
 #include "core/ModelBuildStages.h"
 #include "fluid/FlowCalibration.h"
-#include "fluid/FluidElementAccess.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {
-
-namespace {
-
-// Fills the fluid table's entry of the element operations: the flow
-// coefficient of the network's current fluid.
-const bool flowCoefficientInstalled = [] {
-    FluidJoint::elementOps().flowCoefficient = [](const FluidJoint& network) {
-        return network.fluidTable_.current().flowCoefficient;
-    };
-    return true;
-}();
-
-} // namespace
 
 void FluidJoint::buildFluidTable(const ModelData& model) {
     fluidTable_.build(model);

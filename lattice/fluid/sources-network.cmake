@@ -15,5 +15,4 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FluidJoint.h
   ${CMAKE_CURRENT_LIST_DIR}/FluidJoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FluidJointGrowth.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FluidJointHooks.cpp
 )

@@ -7,7 +7,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "generation/SpringCandidates.h"
 #include "history/HistContainer.h"
 
@@ -53,11 +53,8 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
             node->boreholeLink_ = &cluster;
         }
         if (FJoint* joint = spring.fluidElement_) {
-            const FluidElementOps& ops = FluidElementAccess::require("Attaching a fluid joint to its cluster");
-            if (!ops.setCluster || (parallel && !ops.isOwnedHere))
-                throw Exception("The fluid network cannot attach its fluid joints to clusters");
-            ops.setCluster(*joint, &cluster);
-            if (!parallel || ops.isOwnedHere(*joint)) cluster.fluidJointSet_.insert(joint);
+            joint->setCluster(&cluster);
+            if (!parallel || joint->isOwnedHere()) cluster.fluidJointSet_.insert(joint);
         }
     }
 

@@ -4,7 +4,7 @@
 #include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 
@@ -41,17 +41,12 @@ void Lattice::updateClusterPressures() {
     for (Clust* cluster : clusters_) {
         // p = sum(p_j over inside joints in the path set, owned here) / path count.
         double sum = 0.0;
-        if (!cluster->fJointsIn_.isEmpty()) {
-            const FluidElementOps& ops = FluidElementAccess::require("Lattice::updateClusterPressures");
-            if (!ops.elementOf || !ops.pressure || (split && !ops.isOwnedHere))
-                throw Exception("Lattice::updateClusterPressures: the fluid network gives no element lookup");
-            for (IFJoint* reader : cluster->fJointsIn_) {
-                FJoint* joint = ops.elementOf(*reader);
-                if (!joint) continue;
-                if (split && !ops.isOwnedHere(*joint)) continue;
-                if (cluster->fluidJointSet_.count(joint) == 0) continue;
-                sum += ops.pressure(*joint, false);
-            }
+        for (IFJoint* reader : cluster->fJointsIn_) {
+            FJoint* joint = static_cast<FJoint*>(reader);
+            if (!joint) continue;
+            if (split && !joint->isOwnedHere()) continue;
+            if (cluster->fluidJointSet_.count(joint) == 0) continue;
+            sum += joint->getPressure(false);
         }
         if (reduce) {
             double total = 0.0;

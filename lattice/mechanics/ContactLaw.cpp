@@ -7,7 +7,7 @@
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "mechanics/CrackJointCoupling.h"
 
 #include <algorithm>
@@ -40,6 +40,8 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
         s.fluidVolumeFactor = st.fluidVolumeFactor;
         s.voronoiPressureAreaScale = st.jointLengthFactor;
         s.subLatticeActive = s.connectivity.subLatticeActive;
+        s.proppantLimit = model->maxPackingFraction();
+        s.proppantPackModulus = model->packedProppantModulus();
     }
     return s;
 }
@@ -48,31 +50,28 @@ namespace {
 
 // Fluid joint of a crack: full pressure coupling or the simplified exchange.
 // Updates r.normalForce, the crack aperture a and the matrix pressure pm.
-void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJoint& joint, SpringML& s,
-                    SpringWorkRecord& r, double dt, double vn, double dFn, double thermalStrain, double Ap, double& a,
-                    std::vector<double>* clusterVolumeChange) {
+void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, SpringWorkRecord& r, double dt, double vn,
+                    double dFn, double thermalStrain, double Ap, double& a, std::vector<double>* clusterVolumeChange) {
     const double kn = r.normalStiffness;
-    FluidCrackState st;
-    ops.crackState(joint, st);
+    FluidCrackState st = CrackJointCoupling::stateOf(joint);
     const bool coupled = r.fluidActive && !r.simplifiedRegime;
     const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
 
     // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length);
     // an injecting joint stays at least 1e-4 m open.
-    CrackJointCoupling::moveAperture(cs, ops, joint, st, r, vn * dt, thermalStrain, st.injectionRate != 0.0,
+    CrackJointCoupling::moveAperture(cs, joint, st, r, vn * dt, thermalStrain, st.injectionRate != 0.0,
                                      clusterVolumeChange);
 
     double& pm = s.matrixPressure_;
     const double p = st.pressure;
     const double dp = p - pm;
-    ops.updateProppant(joint, r.normalForce, pm, Ap);
-    if (freeJoint) ops.storeCrackGeometry(joint, st.aperture, st.volume, st.volume);
+    CrackJointCoupling::updateProppant(cs, joint, r.normalForce, pm, Ap);
+    if (freeJoint) CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
 
     // Packed proppant takes the share 1 - w of a pressure change,
     // w = kn / (Ep Ap / ja + kn).
-    const bool packed = CrackJointCoupling::isPacked(ops, joint);
-    const double w =
-        (packed && st.aperture != 0.0) ? kn / (ops.proppantPackModulus(joint) / st.aperture * Ap + kn) : 0.0;
+    const bool packed = CrackJointCoupling::isPacked(cs, joint);
+    const double w = (packed && st.aperture != 0.0) ? kn / (cs.proppantPackModulus / st.aperture * Ap + kn) : 0.0;
 
     r.shearForce = DVect3();
     if (coupled) {
@@ -89,7 +88,7 @@ void crackWithJoint(const ContactLawSettings& cs, const FluidElementOps& ops, FJ
             a += dp * Ap / kn;
         }
         a = std::max(a, 0.0);
-        if (st.pressureFree) ops.storePressure(joint, pNew);
+        if (st.pressureFree) CrackJointCoupling::storePressure(joint, pNew);
         pm = st.pressureFree ? pNew : p;
         return;
     }
@@ -179,9 +178,8 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     // Microcrack.
     CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
     double a = s.aperture_;
-    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
-    if (ops && CrackJointCoupling::reachable(*ops)) {
-        crackWithJoint(cs, *ops, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
+    if (s.fluidElement_) {
+        crackWithJoint(cs, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
     } else {
         r.shearForce = DVect3();
         if (a > 0.0) {

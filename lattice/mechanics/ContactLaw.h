@@ -61,6 +61,8 @@ struct ContactLawSettings {
     double fluidVolumeFactor = 1.18;
     double voronoiPressureAreaScale = 0.39;
     bool subLatticeActive = false;
+    double proppantLimit = 1.0;        // the model's maximum packing fraction
+    double proppantPackModulus = 1e10; // Pa, the model's packed-proppant modulus
     CrackConnectivitySettings connectivity;
 };
 

@@ -5,7 +5,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
@@ -102,10 +102,8 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
     }
 
     FJoint* joint = spring.fluidElement_;
-    const FluidElementOps* installed = FluidElementAccess::installed();
-    if (!joint || !installed || !installed->clusterOf || !installed->setCluster) return;
-    const FluidElementOps& ops = *installed;
-    Clust* before = ops.clusterOf(*joint);
+    if (!joint) return;
+    Clust* before = joint->cluster_;
     if (!before || (settings.connectToIntersected && before != c1 && before != c2)) {
         Clust* chosen = nullptr;
         if (c1 && c2) {
@@ -116,15 +114,13 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
         } else {
             chosen = c1 ? c1 : c2;
         }
-        if (chosen) ops.setCluster(*joint, chosen);
+        if (chosen) joint->setCluster(chosen);
         if (!before) return;
     }
 
-    if (settings.simplifiedConnection && ops.connectSimplified) ops.connectSimplified(*joint, end1, end2);
-
     const ZoneMarker marker = zoneMarker.load();
     if (settings.subLatticeActive && markZones && marker && !spring.isExcludedFromSubLattice()) {
-        const Clust* attached = ops.clusterOf(*joint);
+        const Clust* attached = joint->cluster_;
         if (attached) {
             const DVect3 centre = (end1.position_ + end2.position_) * 0.5;
             marker(*attached, centre, 1.5 * (end1.position_ - end2.position_).mag());

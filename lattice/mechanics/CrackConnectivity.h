@@ -14,10 +14,10 @@
 // and cluster store is made under the receiving node's spin lock. Cluster
 // attachment goes through the fluid network's setCluster (cluster lock).
 //
-// The fluid joint is reached through FluidElementAccess (clusterOf,
-// setCluster, connectSimplified); while those operations are not installed
-// a fluid joint is left as it is (the update never throws: the spring laws
-// call it).
+// The crack's fluid joint is attached through FJoint::setCluster. The
+// connection update of the simplified toughness-dominated regime is not
+// part of this build: with that option the joint is left as it is (the
+// update never throws: the spring laws call it).
 
 #include "gorsk/Vector.h"
 

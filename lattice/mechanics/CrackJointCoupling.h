@@ -1,7 +1,7 @@
 #pragma once
 // What the contact laws of cracks and joints share about a spring's fluid
-// joint: whether the joint can be reached, its aperture and volume update
-// after a step of opening, and the proppant pack test.
+// joint: the values they read, its aperture and volume update after a step
+// of opening, the pressure store and the proppant pack test.
 //
 // Aperture and volume: the fluid network keeps them itself for a joint in
 // full coupling (fluid switch on, simplified regime off) that belongs to no
@@ -18,23 +18,67 @@
 // Runs on the worker that owns the spring; writes only the spring's joint
 // and the worker's cluster sums.
 
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/SpringWorkRecord.h"
 
+#include <mutex>
 #include <vector>
 
 namespace morvellattice {
 
-class FJoint;
+// What the contact law of a crack reads from its fluid joint (SI).
+struct FluidCrackState {
+    double aperture = 0.0;              // m
+    double volume = 0.0;                // m3
+    double previousVolume = 0.0;        // m3
+    double averagePipeLength = 0.0;     // m
+    double pressure = 0.0;              // Pa
+    bool pressureFree = true;           // false: the pressure is held fixed
+    bool inGroup = false;               // belongs to a fluid-joint group
+    bool hasLinkedEntity = false;       // has an upstream joint
+    double injectionRate = 0.0;         // m3/s
+    double proppantConcentration = 0.0; // volume fraction
+};
 
 class CrackJointCoupling {
 public:
     static constexpr double minimumAperture = 1e-6;     // m
     static constexpr double minimumOpenAperture = 1e-4; // m, a joint held open
 
-    // Every crack operation of ops is installed.
-    static bool reachable(const FluidElementOps& ops);
+    static FluidCrackState stateOf(const FJoint& j) {
+        FluidCrackState st;
+        st.aperture = j.aperture_;
+        st.volume = j.volume_;
+        st.previousVolume = j.oldVolume_;
+        st.averagePipeLength = j.averageLength_.toDouble();
+        st.pressure = j.pressure_;
+        st.pressureFree = j.pressureFree_;
+        st.inGroup = j.group_ != nullptr;
+        st.hasLinkedEntity = j.upstream_ != nullptr;
+        st.injectionRate = j.injectionRate_;
+        st.proppantConcentration = j.proppantConcentration_;
+        return st;
+    }
+
+    // Stores the joint's aperture (m), volume and previous volume (m3).
+    static void storeGeometry(FJoint& j, double aperture, double volume, double previousVolume) {
+        j.aperture_ = aperture;
+        j.volume_ = volume;
+        j.oldVolume_ = previousVolume;
+    }
+
+    // Stores the joint's pressure (Pa) under the joint's lock.
+    static void storePressure(FJoint& j, double pressure) {
+        std::lock_guard<CheapSpinLock> guard(j.lock_);
+        j.pressure_ = pressure;
+    }
+
+    // FJoint::updateProppantConcentration with the model's packing limit.
+    static void updateProppant(const ContactLawSettings& cs, FJoint& j, double normalForce, double matrixPressure,
+                               double area) {
+        j.updateProppantConcentration(cs.proppantLimit, normalForce, matrixPressure, area);
+    }
 
     // The network keeps the joint's aperture and volume (the update is skipped).
     static bool networkKeepsGeometry(const SpringWorkRecord& r, const FluidCrackState& st) {
@@ -45,17 +89,20 @@ public:
     // st (the joint's state read before) is updated alike. thermalStrain =
     // L dT alpha, used with r.thermalActive. clusterVolumeChange: the
     // worker's sums by cluster list index (null adds nothing).
-    static void moveAperture(const ContactLawSettings& cs, const FluidElementOps& ops, FJoint& joint,
-                             FluidCrackState& st, const SpringWorkRecord& r, double du, double thermalStrain,
-                             bool holdOpen, std::vector<double>* clusterVolumeChange);
+    static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
+                             const SpringWorkRecord& r, double du, double thermalStrain, bool holdOpen,
+                             std::vector<double>* clusterVolumeChange);
 
     // V' = V, V = pi l^2 ja f for the joint's aperture st.aperture; stored
     // with the aperture and added to the cluster sum as above.
-    static void storeVolume(const ContactLawSettings& cs, const FluidElementOps& ops, FJoint& joint,
-                            FluidCrackState& st, const SpringWorkRecord& r, std::vector<double>* clusterVolumeChange);
+    static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st, const SpringWorkRecord& r,
+                            std::vector<double>* clusterVolumeChange);
 
-    // Proppant concentration / limit >= 1 (any proppant without a limit).
-    static bool isPacked(const FluidElementOps& ops, const FJoint& joint);
+    // Proppant concentration / the model's limit >= 1 (any proppant without a limit).
+    static bool isPacked(const ContactLawSettings& cs, const FJoint& joint) {
+        const double c = joint.proppantConcentration_;
+        return cs.proppantLimit > 0.0 ? c / cs.proppantLimit >= 1.0 : c > 0.0;
+    }
 };
 
 } // namespace morvellattice

@@ -16,7 +16,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
@@ -37,6 +37,29 @@ namespace morvellattice {
 namespace {
 
 constexpr int64_t springsPerProgressReport = 1000;
+
+const Global& currentModel() {
+    const Global* model = Global::instance();
+    if (!model) throw Exception("FluidJoint::createFJoint: Global::instance() returns null!");
+    return *model;
+}
+
+// target takes over source's fluid state (source may belong to the old
+// lattice); then V = V0 = pi l^2 w f, l target's mean pipe length.
+void takeOverFluidState(FJoint& target, const FJoint& source, double volumeFactor) {
+    target.aperture_ = source.aperture_;
+    target.pressure_ = source.pressure_;
+    target.proppantConcentration_ = source.proppantConcentration_;
+    target.saturation_ = source.saturation_;
+    target.temperature_ = source.temperature_;
+    target.fluidFraction_ = source.fluidFraction_;
+    target.leakoffStartTime_ = source.leakoffStartTime_;
+    target.leakoffVolume_ = source.leakoffVolume_;
+    target.heatTotal_.fromDouble(source.heatTotal_.toDouble());
+    const double l = target.averageLength_.toDouble();
+    target.volume_ = M_PI * l * l * target.aperture_ * volumeFactor;
+    target.oldVolume_ = target.volume_;
+}
 constexpr int closestAny = 0;
 constexpr int closestWithFluidJoint = 1;
 constexpr int closestWithoutFluidJoint = 2;
@@ -52,7 +75,7 @@ struct TransferState {
     double volumeFactor = 0.0;
     FluidJoint* network = nullptr; // the current model's, null without fluid flow
     morvel::IKernelOutput* output = nullptr;
-    QHash<QString, Clust*> clustersByIndex;          // new clusters by printable index
+    QHash<QString, Clust*> clustersByIndex;              // new clusters by printable index
     std::unordered_map<const Clust*, Clust*> clusterMap; // old cluster -> new cluster of that index, or null
     // Per new spring: position, among the sorted old cracks of its cell, of
     // the first crack it crosses (-1 none), then of the first crack whose
@@ -289,7 +312,6 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
                              uint32_t workers) {
     TransferState& st = transferState();
     const Lattice& old = *st.oldLattice;
-    const FluidElementOps* ops = FluidElementAccess::installed();
     const SpringList::Iterator begin = springs_.begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
@@ -319,9 +341,8 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
             continue;
         }
 
-        if (!v.fluidElement_ && st.network)
-            FluidElementAccess::require("Transferring a crack").createElement(*st.network, v, modelData_, *this, true,
-                                                                             true, 0.0);
+        if (!v.fluidElement_ && st.network && !v.hasFlag(Spring::SUB_LATTICE))
+            st.network->createFJoint(v, currentModel(), *this, true, 0.0);
         const SpringML* b = old.findClosestSpring(n.m, closestWithFluidJoint);
         if (!b) b = old.findClosestSpring(n.m, closestAny);
         if (!b) continue;
@@ -330,11 +351,8 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         v.matrixPressure_ = b->matrixPressure_;
         v.aperture_ = b->aperture_;
         v.initialAperture_ = b->initialAperture_;
-        if (b->fluidElement_ && v.fluidElement_) {
-            if (!ops || !ops->takeOverState)
-                throw Exception("Transferring a crack: the fluid network cannot copy a fluid joint's state");
-            ops->takeOverState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
-        }
+        if (b->fluidElement_ && v.fluidElement_)
+            takeOverFluidState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
 
         if (!st.copyPath) continue;
         const Node& old1 = endNode(old.nodes_, b->end1_, *b);
@@ -342,11 +360,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         Clust* cluster1 = mappedCluster(st, old1.boreholeLink_);
         copyPath(st, v.end1_, *n.f, position, old1, cluster1);
         copyPath(st, v.end2_, *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
-        if (v.fluidElement_) {
-            if (!ops || !ops->setCluster)
-                throw Exception("Transferring a crack: the fluid network cannot attach a fluid joint to a cluster");
-            ops->setCluster(*v.fluidElement_, cluster1);
-        }
+        if (v.fluidElement_) v.fluidElement_->setCluster(cluster1);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 #include "mechanics/CrackJointCoupling.h"
 
 #include <algorithm>
@@ -84,25 +84,24 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     }
 
     // Fluid joint: pressure change dp = p - pm, packed-proppant share w.
-    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
-    FJoint* joint = (ops && CrackJointCoupling::reachable(*ops)) ? s.fluidElement_ : nullptr;
+    FJoint* joint = s.fluidElement_;
     FluidCrackState st;
     // Without a joint dp = 0: the pressure estimate starts at pm.
     double dp = 0.0, w = 1.0, p = pm;
     bool packed = false;
     const bool fullCoupling = r.fluidActive && !r.simplifiedRegime;
     if (joint) {
-        ops->crackState(*joint, st);
+        st = CrackJointCoupling::stateOf(*joint);
         p = st.pressure;
         dp = p - pm;
-        ops->updateProppant(*joint, r.normalForce, pm, Ap);
+        CrackJointCoupling::updateProppant(cs, *joint, r.normalForce, pm, Ap);
         if (fullCoupling && !st.inGroup && st.pressureFree) {
             st.previousVolume = st.volume;
-            ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
+            CrackJointCoupling::storeGeometry(*joint, st.aperture, st.volume, st.previousVolume);
         }
-        packed = CrackJointCoupling::isPacked(*ops, *joint);
+        packed = CrackJointCoupling::isPacked(cs, *joint);
         if (s.brokenState_ != 0 && packed && st.aperture != 0.0)
-            w = r.normalStiffness / (ops->proppantPackModulus(*joint) / st.aperture * Ap + r.normalStiffness);
+            w = r.normalStiffness / (cs.proppantPackModulus / st.aperture * Ap + r.normalStiffness);
     }
     bool coupled = r.fluidActive && joint;
     bool jointPending = false; // coupled from its last failure on, joint made after the pass
@@ -259,16 +258,16 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
             s.pressureAtBreak_ = pNew;
             pm = pNew;
         } else {
-            if (st.pressureFree) ops->storePressure(*joint, pNew);
+            if (st.pressureFree) CrackJointCoupling::storePressure(*joint, pNew);
             pm = st.pressureFree ? pNew : p;
         }
     }
 
     if (joint && !fullCoupling && cs.allowApertureChange) {
         // V = pi l^2 ja f (l the mean pipe length); the change goes to the cluster.
-        CrackJointCoupling::storeVolume(cs, *ops, *joint, st, r, clusterVolumeChange);
+        CrackJointCoupling::storeVolume(cs, *joint, st, r, clusterVolumeChange);
     } else if (joint && apertureMoved) {
-        ops->storeCrackGeometry(*joint, st.aperture, st.volume, st.previousVolume);
+        CrackJointCoupling::storeGeometry(*joint, st.aperture, st.volume, st.previousVolume);
     }
 
     if (broken == W && failedNow) {
@@ -300,9 +299,9 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission_.createTensionEvent(0, s);
         FluidJoint* network = model.fluidNetwork();
         if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
-        const FluidElementOps& ops = FluidElementAccess::require("FlatJointLaw::registerBreaks");
-        ops.createElement(*network, s, lattice.modelData_, lattice, true, true, 0.0);
-        if (s.fluidElement_ && ops.storePressure) ops.storePressure(*s.fluidElement_, s.pressureAtBreak_);
+        if (s.hasFlag(Spring::SUB_LATTICE)) continue;
+        network->createFJoint(s, model, lattice, true, 0.0);
+        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, s.pressureAtBreak_);
     }
 }
 

@@ -13,9 +13,10 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 #include "mechanics/BrokenSpringExchange.h"
 #include "mechanics/ContactLaw.h"
+#include "mechanics/CrackJointCoupling.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "gorsk/Exception.h"
@@ -331,14 +332,12 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
     if (!domain || ownSprings < 0 || s.id_ < ownSprings) brokenSpringCount_.fetch_add(1);
 
-    const FluidElementOps* ops = FluidElementAccess::installed();
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.
         const double k = s.area_ > 0.0 ? r.latticeNormalStiffness : r.normalStiffness;
         if (s.area_ > 0.0) r.normalStiffness = k;
         s.crackStiffnessPerArea_ = Q > 0.0 ? k / Q : 0.0;
-        FluidElementAccess::require("Lattice::breakSpring")
-            .createElement(*network, s, modelData_, *this, true, true, 0.0);
+        if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, *this, true, 0.0);
     }
     if (r.fluidActive) {
         // The crack starts at the matrix pressure, held at the opening
@@ -349,7 +348,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         if (g.cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
         s.matrixPressure_ = pm;
         s.pressureAtBreak_ = pm;
-        if (s.fluidElement_ && ops && ops->storePressure) ops->storePressure(*s.fluidElement_, pm);
+        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, pm);
     } else {
         // a = Fn / kn; the crack carries no force until it closes.
         s.aperture_ = r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0;
@@ -357,7 +356,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         r.shearForce = DVect3();
         s.matrixPressure_ = 0.0;
         s.pressureAtBreak_ = 0.0;
-        if (s.fluidElement_ && ops && ops->storePressure) ops->storePressure(*s.fluidElement_, 0.0);
+        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, 0.0);
     }
 }
 

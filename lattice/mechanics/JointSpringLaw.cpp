@@ -6,7 +6,7 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "mechanics/CrackConnectivity.h"
 #include "mechanics/CrackJointCoupling.h"
 
@@ -26,35 +26,32 @@ constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
 // Normal part of a joint that carries a fluid joint: the fluid joint's
 // aperture and volume, proppant, crack connectivity and the pressure
 // exchange. Updates Fn, the joint's aperture and the matrix pressure pm.
-void normalWithFluidJoint(const JointSpringLawSettings& cs, const FluidElementOps& ops, FJoint& joint, SpringML& s,
-                          NodeArray& nodes, SpringWorkRecord& r, double dt, double un, double dFn,
-                          double thermalStrain, double o, double kj, double kN, double S, double& Fn,
-                          std::vector<double>* clusterVolumeChange) {
+void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, SpringML& s, NodeArray& nodes,
+                          SpringWorkRecord& r, double dt, double un, double dFn, double thermalStrain, double o,
+                          double kj, double kN, double S, double& Fn, std::vector<double>* clusterVolumeChange) {
     const ContactLawSettings& fs = cs.fluid;
     const double kn = r.normalStiffness;
     const bool latticeSpring = !s.hasFlag(Spring::SUB_LATTICE);
-    FluidCrackState st;
-    ops.crackState(joint, st);
+    FluidCrackState st = CrackJointCoupling::stateOf(joint);
 
     // ja += un dt; a lattice spring whose joint is on a cluster stays open.
-    const bool holdOpen = latticeSpring && ops.clusterOf(joint) != nullptr;
-    CrackJointCoupling::moveAperture(fs, ops, joint, st, r, un * dt, thermalStrain, holdOpen, clusterVolumeChange);
+    const bool holdOpen = latticeSpring && joint.cluster_ != nullptr;
+    CrackJointCoupling::moveAperture(fs, joint, st, r, un * dt, thermalStrain, holdOpen, clusterVolumeChange);
 
     double& pm = s.matrixPressure_;
     const double p = st.pressure;
     const double dp = p - pm;
-    ops.updateProppant(joint, Fn, pm, o);
+    CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
     if (latticeSpring)
-        CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], fs.connectivity,
-                                  r.fluidActive);
+        CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], fs.connectivity, r.fluidActive);
 
     // Share of the pressure change that reaches the spring:
     // w = kn / ((kj + Ep / ja) o + kn) packed, kn / (kj o + kn) otherwise.
-    const bool packed = CrackJointCoupling::isPacked(ops, joint);
+    const bool packed = CrackJointCoupling::isPacked(fs, joint);
     const double ja = st.aperture;
     double w = 0.0;
     if (packed && ja != 0.0)
-        w = kn / ((kj + ops.proppantPackModulus(joint) / ja) * o + kn);
+        w = kn / ((kj + fs.proppantPackModulus / ja) * o + kn);
     else if (!packed && kj != 0.0)
         w = kn / (kj * o + kn);
 
@@ -64,7 +61,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, const FluidElementOp
         // Full coupling: p' = p - dFn / o; the joint opens against p' o + Fn.
         double pNew = (latticeSpring && s.lowConnectivityFlag_) ? p : p - dFn / o;
         if (pNew < 0.0 && fs.cavitationPressure == 0.0) pNew = 0.0;
-        if (st.pressureFree) ops.storePressure(joint, pNew);
+        if (st.pressureFree) CrackJointCoupling::storePressure(joint, pNew);
         const double opening = pNew * o + Fn;
         if (a > 0.0) {
             if (opening > 0.0) a += opening / kN;
@@ -121,9 +118,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double areaValue = JointProp::valueOrNeighbourAverage(joint, s);
     const double o = jointAreaScale * (areaValue > 0.0 ? areaValue : 1.0) * r.contactArea;
 
-    // A fluid joint that cannot be reached counts as absent.
-    const FluidElementOps* ops = s.fluidElement_ ? FluidElementAccess::installed() : nullptr;
-    FJoint* fluidJoint = (ops && CrackJointCoupling::reachable(*ops)) ? s.fluidElement_ : nullptr;
+    FJoint* fluidJoint = s.fluidElement_;
 
     // Joint stiffness in series with the rock spring (not with a fluid joint).
     const double kj = s.normalStiffness_ / jointStiffnessDivisor;
@@ -158,7 +153,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     // moves with un dt; a closed one loads and opens past S.
     double& a = s.aperture_;
     if (fluidJoint) {
-        normalWithFluidJoint(cs, *ops, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, kj, kN, S, Fn,
+        normalWithFluidJoint(cs, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, kj, kN, S, Fn,
                              clusterVolumeChange);
     } else {
         Fn += dFn;

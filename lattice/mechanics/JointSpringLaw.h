@@ -31,7 +31,7 @@
 // slip releases its inactive event. The zero-dilation slip is the joint's
 // aperture_.
 //
-// With a fluid joint (reachable through FluidElementAccess) the joint takes
+// With a fluid joint the joint takes
 // no series stiffness (kN = kn); the fluid joint's aperture moves by un dt
 // (CrackJointCoupling; at least 1e-4 m when it belongs to a cluster), its
 // proppant is updated, the crack connectivity is carried, and the joint
@@ -61,12 +61,12 @@ class NodeArray;
 class SpringML;
 
 struct JointSpringLawSettings {
-    double timeStep = 0.0;          // s, the lattice's mechanical step
-    bool elasticMode = false;       // elastic mode in effect
-    double modelTime = 0.0;         // s
-    bool microseismicity = false;   // microseismicity active
-    bool stimulatedArea = false;    // stimulated-area histories present
-    Lattice* lattice = nullptr;     // owner of the slip events; null: none recorded
+    double timeStep = 0.0;        // s, the lattice's mechanical step
+    bool elasticMode = false;     // elastic mode in effect
+    double modelTime = 0.0;       // s
+    bool microseismicity = false; // microseismicity active
+    bool stimulatedArea = false;  // stimulated-area histories present
+    Lattice* lattice = nullptr;   // owner of the slip events; null: none recorded
     // Fluid-joint values (aperture change, limits, cavitation pressure,
     // volume factor, crack connectivity); its time step is not used.
     ContactLawSettings fluid;

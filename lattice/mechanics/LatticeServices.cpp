@@ -11,7 +11,7 @@
 #include "core/ModelTransferStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -32,7 +32,6 @@ size_t ownSpringEnd(const SpringList& springs) {
 
 struct ApertureReset {
     Lattice* lattice = nullptr;
-    const FluidElementOps* ops = nullptr;
     double distance = 0.0; // m
     size_t ownEnd = 0;
 };
@@ -49,11 +48,8 @@ void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, 
         // Closed when |u1| > D or |u2| > D.
         const Node& n1 = *nodes[size_t(s.end1_)];
         const Node& n2 = *nodes[size_t(s.end2_)];
-        if (n1.displacement_.mag() > pass.distance || n2.displacement_.mag() > pass.distance) {
-            if (!pass.ops || !pass.ops->setAperture)
-                throw Exception("Lattice::zeroDisplacedFluidJointApertures: the fluid network gives no aperture setter");
-            pass.ops->setAperture(*s.fluidElement_, 0.0);
-        }
+        if (n1.displacement_.mag() > pass.distance || n2.displacement_.mag() > pass.distance)
+            s.fluidElement_->aperture_ = 0.0;
     }
 }
 
@@ -115,7 +111,6 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 void Lattice::zeroDisplacedFluidJointApertures(double distance) {
     ApertureReset pass;
     pass.lattice = this;
-    pass.ops = FluidElementAccess::installed();
     pass.distance = distance;
     pass.ownEnd = ownSpringEnd(springs_);
     springs_.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);

@@ -10,7 +10,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -31,10 +31,10 @@ constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 constexpr uint32_t inlineWorkers = 32;
 
 struct MatrixPass : SpringPass {
-    double rhoG = 0.0;           // rho g, Pa/m
-    double flowFactor = 0.0;     // 24 f
-    double halfMultiplier = 0.0; // B / 2
-    double resolution = 0.0;     // d, m
+    double rhoG = 0.0;                       // rho g, Pa/m
+    double flowFactor = 0.0;                 // 24 f
+    double halfMultiplier = 0.0;             // B / 2
+    double resolution = 0.0;                 // d, m
     morvel::Accumulator* negative = nullptr; // one per worker
     morvel::Accumulator* positive = nullptr;
 };
@@ -119,13 +119,10 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         }
 
         // Leak-off from an open fluid joint: p += V M, V taken from the joint.
-        if (FJoint* joint = s.fluidElement_) {
-            const FluidElementOps* ops = p.fluid;
-            if (!ops || !ops->aperture) missingFluidOperation("Lattice::matrixFlowStep", "aperture");
-            if (ops->aperture(*joint, false) > 0.0) {
-                if (!ops->takeMatrixLeakoff) missingFluidOperation("Lattice::matrixFlowStep", "matrix leak-off");
-                s.relativeMatrixPressure_ += ops->takeMatrixLeakoff(*joint) * M;
-            }
+        FJoint* joint = s.fluidElement_;
+        if (joint && joint->aperture_ > 0.0) {
+            s.relativeMatrixPressure_ += joint->matrixLeakoffVolume_.toDouble() * M;
+            joint->matrixLeakoffVolume_.reset();
         }
     }
 }
@@ -166,12 +163,10 @@ void Lattice::matrixFlowStep(Global& model, double dt) {
     const char* op = "Lattice::matrixFlowStep";
     FluidJoint* network = model.fluidNetwork();
     if (!network) throw Exception("%1 needs the fluid network (the density and flow coefficient of its fluid)", op);
-    const FluidElementOps& ops = fluidOps(op);
-    if (!ops.fluidDensity) missingFluidOperation(op, "fluid density");
-    if (!ops.flowCoefficient) missingFluidOperation(op, "flow coefficient");
+    const FluidRecord& current = network->fluidTable_.current();
     MatrixFluid fluid;
-    fluid.density = ops.fluidDensity(*network);
-    fluid.flowCoefficient = ops.flowCoefficient(*network);
+    fluid.density = current.density;
+    fluid.flowCoefficient = current.flowCoefficient;
     matrixFlowStep(model, dt, fluid);
 }
 
@@ -209,9 +204,8 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     matrixBoundaryFlows_[0] = sums.total[0].toDouble();
     matrixBoundaryFlows_[1] = sums.total[1].toDouble();
     if (FluidJoint* network = model.fluidNetwork()) {
-        const FluidElementOps& ops = fluidOps(op);
-        if (!ops.storeMatrixBoundaryFlows) missingFluidOperation(op, "matrix boundary flows");
-        ops.storeMatrixBoundaryFlows(*network, matrixBoundaryFlows_[0], matrixBoundaryFlows_[1]);
+        network->matrixInflow_ = matrixBoundaryFlows_[0];
+        network->matrixOutflow_ = matrixBoundaryFlows_[1];
     }
 }
 
@@ -219,9 +213,7 @@ void Lattice::computeMatrixTimeStep(const Global& model) {
     const char* op = "Lattice::computeMatrixTimeStep";
     const FluidJoint* network = model.fluidNetwork();
     if (!network) throw Exception("%1 needs the fluid network (the flow coefficient of its fluid)", op);
-    const FluidElementOps& ops = fluidOps(op);
-    if (!ops.flowCoefficient) missingFluidOperation(op, "flow coefficient");
-    computeMatrixTimeStep(model, ops.flowCoefficient(*network));
+    computeMatrixTimeStep(model, network->fluidTable_.current().flowCoefficient);
 }
 
 void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient) {

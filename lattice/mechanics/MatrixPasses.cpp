@@ -4,7 +4,6 @@
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
 
 #include "gorsk/Exception.h"
 
@@ -23,7 +22,6 @@ void SpringPass::bind(Lattice& lattice, double step) {
     materialCount = int64_t(lattice.materials_.size());
     ownSprings = ownSpringCount(lattice);
     dt = step;
-    fluid = FluidElementAccess::installed();
 }
 
 int64_t ownSpringCount(const Lattice& lattice) {
@@ -38,8 +36,6 @@ void requireStep(double dt, const char* operation) {
     if (!(dt > 0.0) || !std::isfinite(dt))
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);
 }
-
-const FluidElementOps& fluidOps(const char* operation) { return FluidElementAccess::require(operation); }
 
 [[noreturn]] void missingFluidOperation(const char* operation, const char* what) {
     throw Exception("%1 needs the fluid network's %2, which is not available in this build", operation, what);

@@ -1,7 +1,6 @@
 #pragma once
 // What the matrix-flow and thermal sub-steps share: the own-spring bound of
-// a split run, the argument checks, the fluid operations and the node-sum
-// reset pass.
+// a split run, the argument checks and the node-sum reset pass.
 
 #include "core/NodeArray.h"
 #include "core/SpringList.h"
@@ -13,7 +12,6 @@ namespace morvellattice {
 
 class Lattice;
 class SpringML;
-struct FluidElementOps;
 struct LatticeMaterial;
 
 namespace matrixpasses {
@@ -32,10 +30,8 @@ struct SpringPass {
     int64_t materialCount = 0;
     int64_t ownSprings = 0; // springs at or past this index are ghosts
     double dt = 0.0;        // s
-    const FluidElementOps* fluid = nullptr;
 
-    // Binds the arrays of lattice (its own springs) and the installed fluid
-    // operations.
+    // Binds the arrays of lattice (its own springs).
     void bind(Lattice& lattice, double step);
     // Own springs of the chunk [first, last): index range clipped at the ghosts.
     void ownRange(const SpringList::Iterator& first, const SpringList::Iterator& last, int64_t& from,
@@ -46,8 +42,6 @@ struct SpringPass {
 };
 // Exception naming operation unless dt (s) is positive and finite.
 void requireStep(double dt, const char* operation);
-// The installed fluid operations; Exception naming operation when none are.
-const FluidElementOps& fluidOps(const char* operation);
 // Exception: operation needs the fluid network's what.
 [[noreturn]] void missingFluidOperation(const char* operation, const char* what);
 // Exception for a material index outside the lattice's table.

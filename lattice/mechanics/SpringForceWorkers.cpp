@@ -6,8 +6,9 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "mechanics/ContactLaw.h"
+#include "mechanics/CrackJointCoupling.h"
 #include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
@@ -186,19 +187,17 @@ void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings,
     SpringML& s = *r.spring;
     r.normalForce = 0.0;
     r.shearForce = DVect3();
-    const FluidElementOps* ops = FluidElementAccess::installed();
-    if (!s.fluidElement_ || !ops || !ops->crackState) return;
+    if (!s.fluidElement_) return;
     const ContactLawSettings& cs = settings.flatJoint.contact;
     FJoint& joint = *s.fluidElement_;
-    FluidCrackState st;
-    ops->crackState(joint, st);
-    if (cs.allowApertureChange && ops->storeCrackGeometry) {
+    const FluidCrackState st = CrackJointCoupling::stateOf(joint);
+    if (cs.allowApertureChange) {
         // a += (v_rel . n) dt within [1e-6 m, loose-node limit]; V = pi L^2 a x volume factor.
         const double dt = settings.unitStep ? 1.0 : cs.timeStep;
         double a = st.aperture + r.relativeVelocity.dot(r.normal) * dt;
         a = std::min(std::max(a, minimumAperture), cs.looseNodeApertureLimit);
         const double volume = pi * st.averagePipeLength * st.averagePipeLength * a * cs.fluidVolumeFactor;
-        ops->storeCrackGeometry(joint, a, volume, st.volume);
+        CrackJointCoupling::storeGeometry(joint, a, volume, st.volume);
     }
     // Fn = -p Ap, Ap = contactArea (Voronoi: scale x contactArea).
     const double Ap = s.area_ > 0.0 ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;

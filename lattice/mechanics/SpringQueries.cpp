@@ -6,7 +6,7 @@
 #include "core/Node.h"
 #include "core/Spring.h"
 #include "core/SpringData.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 
@@ -80,9 +80,7 @@ bool Lattice::hasActiveFluidJoint(const ISpring* spring) const {
     if (!spring->hasFluidElement() || !spring->spring()) return false;
     const FJoint* joint = spring->spring()->dataPart("ILattice::hasActiveFluidJoint").getFluidElement();
     if (!joint) return false;
-    const FluidElementOps& ops = FluidElementAccess::require("ILattice::hasActiveFluidJoint");
-    if (!ops.clusterOf) throw Exception("ILattice::hasActiveFluidJoint: the fluid network gives no cluster lookup");
-    return ops.clusterOf(*joint) != nullptr;
+    return joint->cluster_ != nullptr;
 }
 
 } // namespace morvellattice

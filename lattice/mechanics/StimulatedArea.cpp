@@ -10,7 +10,7 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -71,21 +71,12 @@ bool ownedHere(const SpringData& spring) {
     return !d || !d->isInitialized() || spring.id_ < d->localIdBound();
 }
 
-const FluidElementOps& fluidOps(const char* operation) {
-    const FluidElementOps& ops = FluidElementAccess::require(operation);
-    if (!ops.clusterOf || !ops.aperture || !ops.conductivity)
-        throw Exception("%1: the fluid network gives no cluster, aperture or conductivity of its elements", operation);
-    return ops;
-}
-
 // Conductive: threshold <= conductivity at the (capped) aperture.
-bool isConductive(const StimulatedAreaSettings& s, const FluidElementOps& ops, const FJoint& joint) {
-    double aperture = ops.aperture(joint, false);
+bool isConductive(const StimulatedAreaSettings& s, const FJoint& joint) {
+    double aperture = joint.getAperture(false);
     if (s.useApertureCap) aperture = std::min(aperture, s.apertureCap);
-    return s.conductivityThreshold <= ops.conductivity(joint, false, aperture);
+    return s.conductivityThreshold <= joint.getConductivity(false, aperture);
 }
-
-constexpr const char* accumulateName = "Lattice::accumulateStimulatedAreaForces";
 
 } // namespace
 
@@ -113,12 +104,11 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
         for (GuardedClusterMap& map : clusterMaps_)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this process owns.
-    const FluidElementOps* ops = FluidElementAccess::installed();
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     for (SpringML* spring : springs_) {
         if (!spring->fluidElement_) continue;
-        if (split && !(ops && ops->isOwnedHere && ops->isOwnedHere(*spring->fluidElement_))) continue;
+        if (split && !spring->fluidElement_->isOwnedHere()) continue;
         accumulateMicrocrackArea(s, *spring);
     }
 }
@@ -141,14 +131,13 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
     if (slipped) {
         if (!spring.fluidElement_)
             throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)");
-        const FluidElementOps& ops = fluidOps(accumulateName);
         const FJoint& joint = *spring.fluidElement_;
         const double area = jointPart(spring, As);
-        if (!(spring.flags_ & StimulatedArea::slippedActive) && ops.clusterOf(joint)) {
+        if (!(spring.flags_ & StimulatedArea::slippedActive) && joint.cluster_) {
             addToLayer(valueArrays_[SlippedActive], layer, area);
             spring.flags_ |= StimulatedArea::slippedActive;
         }
-        if (!(spring.flags_ & StimulatedArea::slippedConductive) && isConductive(s, ops, joint)) {
+        if (!(spring.flags_ & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
             addToLayer(valueArrays_[SlippedConductive], layer, area);
             spring.flags_ |= StimulatedArea::slippedConductive;
         }
@@ -160,14 +149,13 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
     if ((flags & (StimulatedArea::brokenActive | StimulatedArea::brokenConductive)) ==
         (StimulatedArea::brokenActive | StimulatedArea::brokenConductive))
         return;
-    const FluidElementOps& ops = fluidOps(accumulateName);
     const FJoint& joint = *spring.fluidElement_;
     const double area = brokenPart(spring, As);
-    if (!(spring.flags_ & StimulatedArea::brokenActive) && ops.clusterOf(joint)) {
+    if (!(spring.flags_ & StimulatedArea::brokenActive) && joint.cluster_) {
         addToLayer(valueArrays_[BrokenActive], layer, area);
         spring.flags_ |= StimulatedArea::brokenActive;
     }
-    if (!(spring.flags_ & StimulatedArea::brokenConductive) && isConductive(s, ops, joint)) {
+    if (!(spring.flags_ & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
         addToLayer(valueArrays_[BrokenConductive], layer, area);
         spring.flags_ |= StimulatedArea::brokenConductive;
     }
@@ -200,9 +188,7 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
                : (!spring.jointProp_ || spring.hasFlag(StimulatedArea::jointedCounted)))
         return;
     if (!spring.fluidElement_) return;
-    const FluidElementOps& ops = FluidElementAccess::require("Lattice::accumulateMicrocrackArea");
-    if (!ops.clusterOf) throw Exception("Lattice::accumulateMicrocrackArea: the fluid network gives no cluster lookup");
-    const Clust* cluster = ops.clusterOf(*spring.fluidElement_);
+    const Clust* cluster = spring.fluidElement_->cluster_;
     if (!cluster) return;
 
     const Node& n1 = *nodes_[size_t(spring.end1_)];

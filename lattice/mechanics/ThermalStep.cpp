@@ -9,7 +9,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
@@ -54,7 +54,6 @@ void sumTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint
 
 void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
     const ThermalPass& p = *static_cast<const ThermalPass*>(data);
-    const char* op = "Lattice::thermalStep";
     int64_t begin = 0, end = 0;
     p.ownRange(first, last, begin, end);
     SpringML* const* springs = p.springs;
@@ -79,11 +78,9 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         double q = (T1 + T2 - 2.0 * s.temperature_) * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf / L;
         bool governedByFluid = false;
         if (FJoint* joint = s.fluidElement_) {
-            const FluidElementOps* ops = p.fluid;
-            if (!ops || !ops->takeHeatExchange) missingFluidOperation(op, "heat exchange");
-            if (!ops->governsTemperature) missingFluidOperation(op, "thermal flag");
-            q -= ops->takeHeatExchange(*joint) / p.dt;
-            governedByFluid = ops->governsTemperature(*joint);
+            q -= joint->heatExchange_.toDouble() / p.dt;
+            joint->heatExchange_.reset();
+            governedByFluid = joint->governsTemperature_;
         }
         if (governedByFluid || s.hasFlag(Spring::FIXED_TEMPERATURE)) continue;
 
@@ -134,12 +131,10 @@ void Lattice::thermalStep(double dt) {
 void Lattice::computeConductionTimestep() {
     const char* op = "Lattice::computeConductionTimestep";
     double tMin = 1e20;
-    if (const Global* model = Global::instance(); model && model->fluidNetwork()) {
-        const FluidElementOps& ops = fluidOps(op);
-        if (!ops.conductionStepBound) missingFluidOperation(op, "conduction step bound");
-        const double bound = ops.conductionStepBound(*model->fluidNetwork());
-        if (bound > 0.0) tMin = std::min(bound, tMin);
-    }
+    // The fluid network's bound on the conduction step (its thermal value)
+    // is not part of this build.
+    if (const Global* model = Global::instance(); model && model->fluidNetwork())
+        missingFluidOperation(op, "conduction step bound");
     const int64_t own = ownSpringCount(*this);
     const int64_t materialCount = int64_t(materials_.size());
     for (int64_t i = 0; i < own; ++i) {
@@ -231,11 +226,8 @@ void Lattice::initializeTemperatures() {
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs_[size_t(i)];
         // T = T0 + (elevation - z) x gradient
-        if (FJoint* joint = s.fluidElement_) {
-            const FluidElementOps& ops = fluidOps(op);
-            if (!ops.elevation || !ops.storeTemperature) missingFluidOperation(op, "temperatures");
-            ops.storeTemperature(*joint, fluid + (fluidElevation - ops.elevation(*joint)) * fluidGradient);
-        }
+        if (FJoint* joint = s.fluidElement_)
+            joint->temperature_ = fluid + (fluidElevation - joint->position_.z()) * fluidGradient;
         const double z = 0.5 * (nodes_[size_t(s.end1_)]->position_.z() + nodes_[size_t(s.end2_)]->position_.z());
         s.temperature_ = rock + (rockElevation - z) * rockGradient;
     }

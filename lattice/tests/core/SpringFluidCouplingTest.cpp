@@ -1,11 +1,12 @@
 // A spring's coupling to the fluid network: hydraulic start value, matrix
 // flow, fluid values and fracture permeability.
 
-#include "FakeFluidElement.h"
 #include "SpringTestModel.h"
 
 #include "core/JointProp.h"
 #include "core/SpringML.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidBHContainer.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
@@ -16,8 +17,6 @@
 #include <memory>
 
 using namespace morvellattice;
-using springtest::FakeElement;
-using springtest::FakeFluidScope;
 using springtest::TestModel;
 
 namespace {
@@ -29,17 +28,25 @@ std::unique_ptr<SpringML> springBetween(int64_t a, int64_t b) {
     return s;
 }
 
-FakeElement typicalElement() {
-    FakeElement e;
-    e.pressure = 1e6;
-    e.saturation = 0.4;
-    e.concentration = 0.2;
-    e.aperture = 1e-3;
-    e.conductivityFactor = 5.0;
-    e.proppantStress = 7.0;
-    e.effectiveAperture = 9e-4;
-    return e;
-}
+// A fluid joint of aperture 1 mm with the model's aperture cap of 0.9 mm
+// (its effective aperture) and a borehole network whose proppant
+// permeability is 5 at every stress: conductivity 5 x the capped aperture.
+struct TypicalElement {
+    FJoint element{0};
+    explicit TypicalElement(TestModel& m) {
+        m.global.state.allowApertureChange = true;
+        m.global.state.apertureCapMode = 1;
+        m.global.state.fixedApertureCap = 9e-4;
+        auto* boreholes = new FluidBHContainer(1000.0);
+        boreholes->conductivityStressTable_ = {{5.0, 0.0, 0.0}, {5.0, 1.0, 0.0}};
+        m.global.adoptBoreholeNetwork(boreholes);
+        element.pressure_ = 1e6;
+        element.saturation_ = 0.4;
+        element.proppantConcentration_ = 0.2;
+        element.aperture_ = 1e-3;
+        element.proppantStress_ = 7.0;
+    }
+};
 
 void expectTensor(const SymTensor& expected, const SymTensor& actual, double tol) {
     EXPECT_NEAR(expected.xx(), actual.xx(), tol);
@@ -131,45 +138,47 @@ TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
 }
 
 TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
-    FakeFluidScope installed;
-    FakeElement element = typicalElement();
+    TestModel m({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
+    TypicalElement typical(m);
+    FJoint& element = typical.element;
     std::unique_ptr<SpringML> s(new SpringML);
     const double aperture = 2e-3;
     EXPECT_EQ(0.0, s->fluidValue(false, aperture, 7)); // no element
 
-    s->fluidElement_ = element.asElement();
+    s->fluidElement_ = &element;
     struct Case {
         int kind;
         double si;
         double imperial;
     };
-    const Case cases[] = {{0, 1e-3, 1.0}, {1, 1e-2, 10.0}, {2, 0.2, 0.2}, {3, 9e-4, 9e-4}, {4, 1e6, 1e9},
-                          {5, 7.0, 7.0},  {6, 0.4, 0.4},   {7, 1.0, 1.0}, {8, 0.0, 0.0},   {-1, 0.0, 0.0}};
+    // Imperial: m -> in, Pa -> psi; conductivity of 2e-3 in (capped by the
+    // aperture only in SI) in mD ft.
+    const double inches = 39.37007874015748, psi = 1.450377438972831e-4;
+    const Case cases[] = {{0, 1e-3, 1e-3 * inches},
+                          {1, 5e-3, element.getConductivity(true, aperture)},
+                          {2, 0.2, 0.2},
+                          {3, 9e-4, 9e-4},
+                          {4, 1e6, 1e6 * psi},
+                          {5, 7.0, 7.0},
+                          {6, 0.4, 0.4},
+                          {7, 1.0, 1.0},
+                          {8, 0.0, 0.0},
+                          {-1, 0.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_DOUBLE_EQ(c.si, s->fluidValue(false, aperture, c.kind));
         EXPECT_DOUBLE_EQ(c.imperial, s->fluidValue(true, aperture, c.kind));
     }
-    EXPECT_EQ(reinterpret_cast<const IFJoint*>(&element), s->fluidElement());
-    s->fluidElement_ = nullptr;
-}
-
-TEST(SpringFluidValues, anElementWithoutFluidNetworkIsAClearError) {
-    FakeElement element;
-    std::unique_ptr<SpringML> s(new SpringML);
-    s->fluidElement_ = element.asElement();
-    const double aperture = 0.0;
-    EXPECT_THROW(s->fluidValue(false, aperture, 0), Exception);
-    EXPECT_THROW(s->fluidElement(), Exception);
-    EXPECT_EQ(1.0, s->fluidValue(false, aperture, 7));
+    EXPECT_GT(element.getConductivity(true, aperture), 0.0);
+    EXPECT_EQ(static_cast<const IFJoint*>(&element), s->fluidElement());
     s->fluidElement_ = nullptr;
 }
 
 TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
-    FakeFluidScope installed;
     TestModel m({{0.0, 0.0, 0.0}, {0.6, 0.8, 0.0}});
     m.global.state.resolution = 0.2; // spring radius r = 0.2
-    FakeElement element = typicalElement();
+    TypicalElement typical(m);
+    FJoint& element = typical.element;
     std::unique_ptr<SpringML> s = springBetween(0, 1);
     const double aperture = 2e-3;
     // I - n n for n = (0.6, 0.8, 0): xx 0.64, yy 0.36, zz 1, xy -0.48.
@@ -179,16 +188,16 @@ TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
     EXPECT_FALSE(s->addPermeability(m.lattice, &sum, aperture, true)); // no element
     expectTensor(SymTensor(1.0, 0.0, 0.0, 0.0, 0.0, 0.0), sum, 0.0);
 
-    s->fluidElement_ = element.asElement();
+    s->fluidElement_ = &element;
     EXPECT_TRUE(s->addPermeability(m.lattice, nullptr, aperture, true));
 
-    // Proppant stress present: k = conductivity(2e-3) r^2 = 1e-2 x 0.04.
+    // Proppant stress present: k = conductivity(2e-3) r^2 = 5e-3 x 0.04.
     sum = SymTensor();
     EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, false));
-    expectTensor(projection.mul(4e-4), sum, 1e-18);
+    expectTensor(projection.mul(2e-4), sum, 1e-18);
 
     // No proppant stress: cubic law w^3 r^2 / 12 with the effective aperture, else 0.
-    element.proppantStress = 0.0;
+    element.proppantStress_ = 0.0;
     sum = SymTensor();
     EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, true));
     expectTensor(projection.mul(std::pow(9e-4, 3) * 0.04 / 12.0), sum, 1e-24);

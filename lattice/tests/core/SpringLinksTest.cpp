@@ -1,7 +1,7 @@
 // Links of a sub-lattice spring to the main-lattice springs around it.
 
-#include "FakeFluidElement.h"
 #include "SpringTestModel.h"
+#include "fluid/FJoint.h"
 
 #include "core/JointProp.h"
 #include "core/SpringML.h"
@@ -17,8 +17,6 @@
 #include <vector>
 
 using namespace morvellattice;
-using springtest::FakeElement;
-using springtest::FakeFluidScope;
 
 namespace {
 
@@ -104,7 +102,6 @@ TEST(SpringLinksCollect, keepsTheTwentyNearestInAscendingOrderTiesByCreation) {
 }
 
 TEST(SpringLinksCollect, noMainSpringNearbyLeavesEmptyLinks) {
-    FakeFluidScope installed;
     LinkModel m;
     m.vertical(3.0, 0.0, 1);
     m.buildCells();
@@ -148,12 +145,12 @@ TEST(SpringLinksCount, countsIntactNearSpringsOnly) {
 
 TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     LinkModel m;
-    FakeElement element;
+    FJoint element(0);
     SpringML* a = m.vertical(0.1, 0.0, 1);
     SpringML* b = m.vertical(0.2, 0.0, 2);
     SpringML* c = m.vertical(0.3, 0.0, 3);
-    a->fluidElement_ = element.asElement();
-    b->fluidElement_ = element.asElement();
+    a->fluidElement_ = &element;
+    b->fluidElement_ = &element;
     a->matrixPressure_ = 10.0;
     b->matrixPressure_ = 20.0;
     c->matrixPressure_ = 30.0;
@@ -232,7 +229,6 @@ TEST(SpringLinksAverage, jointAreaFactorFromTheLinkedJoints) {
 }
 
 TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
-    FakeFluidScope installed;
     LinkModel m;
     SpringML* one = m.vertical(1.0, 0.0, 1);   // D = 1: weight 1
     SpringML* two = m.vertical(0.0, 2.0, 2);   // D = 2: weight 0.5
@@ -260,12 +256,12 @@ TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
     EXPECT_DOUBLE_EQ((0.5 * 10000.0 + 1.1) / 10001.0, s->youngsModulusFactor());
 
     // Fluid values: springs without an element add weight only.
-    FakeElement e1, e3;
-    e1.pressure = 1e6;
-    e1.active = true;
-    e3.pressure = 4e6;
-    one->fluidElement_ = e1.asElement();
-    half->fluidElement_ = e3.asElement();
+    FJoint e1(1), e3(3);
+    e1.pressure_ = 1e6;
+    e3.pressure_ = 4e6;
+    e3.inactive_ = true;
+    one->fluidElement_ = &e1;
+    half->fluidElement_ = &e3;
     s->nearestSprings_ = {{one, 1.0}, {two, 4.0}, {half, 0.25}};
     const double aperture = 0.0;
     EXPECT_DOUBLE_EQ((1e6 * 1.0 + 4e6 * 2.0) / 3.5, s->fluidValueAt({}, false, aperture, 4));

@@ -3,7 +3,6 @@
 #include "core/Archive.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
-#include "fluid/FluidElementAccess.h"
 
 #include "gorsk/Exception.h"
 
@@ -45,16 +44,6 @@ std::vector<int64_t> seqs(const QVector<IFJoint*>& joints) {
     return out;
 }
 
-// This process owns the joints of even sequence number.
-const FluidElementOps& evenOwnership() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o;
-        o.isOwnedHere = [](const FJoint& j) { return j.seq_ % 2 == 0; };
-        return o;
-    }();
-    return ops;
-}
-
 } // namespace
 
 TEST(ClustInsideJoints, giveTheMeanPressureTheOwnedSumAndTheVolumeWeightedTemperature) {
@@ -84,12 +73,11 @@ TEST(ClustInsideJoints, countOnlyTheJointsThisProcessOwnsInASplitRun) {
     c.addFJointIn(j.add(1, 1e6, 1.0, 10.0));
     c.addFJointIn(j.add(2, 2e6, 3.0, 20.0));
     c.addFJointIn(j.add(4, 4e6, 1.0, 40.0));
-    FluidElementAccess::install(&evenOwnership());
+    clustertest::disown(*j.owned[0]); // this process owns the joints of even sequence number
     clustertest::SplitRunScope split;
     EXPECT_NEAR(c.sumOwnedPressure(), 6e6, 1e-9);
     EXPECT_NEAR(c.averageTemperature(), (60.0 + 40.0) / 4.0, 1e-12);
     EXPECT_NEAR(c.updatePressure(), 7e6 / 3.0, 1e-9); // this process's copies of all
-    FluidElementAccess::install(nullptr);
 }
 
 TEST(ClustFluidJointSection, storesThePathSetInSequenceOrderAndRelinksTheKnownJoints) {

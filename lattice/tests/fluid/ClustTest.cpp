@@ -134,7 +134,6 @@ TEST(ClustKey, matchesOnlyAnEqualKeyOfAWellAndSegmentOfTheModel) {
 }
 
 TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
-    FakeJointScope fluid;
     HandLattice h;
     Clust& c = *h.lattice->addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
     SpringML& s = h.spring({0, 0, 0}, {0.1, 0, 0});
@@ -253,7 +252,6 @@ TEST(ClustCsv, headerLinesAreVerbatimAndEveryRowFillsEachColumn) {
 }
 
 TEST(ClustCsv, rowWritesEachValueUnderItsColumnConvertingOnlyPositionPressureAndRadius) {
-    FakeJointScope fluid;
     HandLattice h;
     Clust c(nullptr, {0.3048, 0.6096, -0.3048}, 0.1524, 3, false, 0, 0, 0, 0, 0, 0, {}, {}, "S2", 0);
     c.wellIndex_ = 0;
@@ -276,8 +274,8 @@ TEST(ClustCsv, rowWritesEachValueUnderItsColumnConvertingOnlyPositionPressureAnd
     c.pluggedVolume_ = 3.5;
     c.stagePropConcInc_ = 0.125;
     c.oldVolume_ = 2.25;
-    FakeJoint joint;
-    c.fluidJointSet_.insert(joint.asJoint());
+    FJoint joint(0);
+    c.fluidJointSet_.insert(&joint);
     c.totalCarterLeakoff_ = 0.5;
     c.carterIncVol_ = 0.25;
     c.ballsPlugged_ = 7;

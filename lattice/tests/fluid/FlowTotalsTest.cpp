@@ -4,7 +4,6 @@
 #include "FlowNetworkSupport.h"
 
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
 
 #include "gorsk/Exception.h"
 
@@ -76,15 +75,14 @@ TEST(FlowTotals, volumeCountsJointsWithTwoPipesBelow20MPa) {
 }
 
 TEST(FlowTotals, matrixBoundaryFlowsStayOutOfTheFractureTotals) {
-    // The matrix sub-step hands its flows to the network; the fracture
-    // totals do not include them, so fracture + matrix counts them once.
+    // The network holds the matrix sub-step's flows; the fracture totals do
+    // not include them, so fracture + matrix counts them once.
     FlowModel m;
     buildChain(m, 3);
     m.joint(0).pressureFree_ = false;
     m.joint(0).flowRate_.fromDouble(-2.0);
-    FluidElementAccess::require("test").storeMatrixBoundaryFlows(*m.network, -0.25, 0.75);
-    EXPECT_EQ(m.network->matrixInflow_, -0.25);
-    EXPECT_EQ(m.network->matrixOutflow_, 0.75);
+    m.network->matrixInflow_ = -0.25;
+    m.network->matrixOutflow_ = 0.75;
     EXPECT_EQ(m.network->computeFlowTotals(), 1.0);
     EXPECT_EQ(m.network->totalInflow_, -2.0);
     EXPECT_EQ(m.network->totalOutflow_, 0.0);

@@ -3,7 +3,6 @@
 
 #include "core/InitializationReport.h"
 #include "core/ModelBuildStages.h"
-#include "fluid/FluidElementAccess.h"
 #include "generation/Pbrick.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
@@ -54,11 +53,9 @@ TEST(FluidJointFluidTable, buildSelectsTheFluidTypeForTheNetworkAndItsReaders) {
     EXPECT_EQ(network.singleFluidIndex_, 1);
     EXPECT_TRUE(network.singleFluid_);
     EXPECT_TRUE(network.isSingleFluid());
-    // The fourth fluid value of the model and the core's flow coefficient.
+    // The fourth fluid value of the model and the matrix flow's coefficient.
     EXPECT_EQ(fluidnetwork::currentFluidValue(network), 0.001);
-    const FluidElementOps* ops = FluidElementAccess::installed();
-    ASSERT_TRUE(ops && ops->flowCoefficient);
-    EXPECT_DOUBLE_EQ(ops->flowCoefficient(network), 1.0 / 0.012);
+    EXPECT_DOUBLE_EQ(network.fluidTable_.current().flowCoefficient, 1.0 / 0.012);
 
     m.fluid.baseFluidType = "Water";
     fluidnetwork::buildFluidTable(network, m);

@@ -9,9 +9,9 @@
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "model/ModelData.h"
-#include "fluid/FluidElementAccess.h"
 #include "generation/NodeBucket.h"
+#include "mechanics/CrackJointCoupling.h"
+#include "model/ModelData.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +102,8 @@ TEST(FluidJointGrowth, aNewJointTakesItsApertureFromTheSpringSizeOrTheGivenValue
         double given;
         double expected; // m
     } cases[] = {
-        {"1e-4 x resolution x size", 1.0, 0.0, 1e-4},
-        {"mean size factor 2", 2.0, 0.0, 2e-4},
-        {"never below 1e-6", 0.005, 0.0, 1e-6},
-        {"given aperture", 1.0, 3e-3, 3e-3},
+        {"1e-4 x resolution x size", 1.0, 0.0, 1e-4},   {"mean size factor 2", 2.0, 0.0, 2e-4},
+        {"never below 1e-6", 0.005, 0.0, 1e-6},         {"given aperture", 1.0, 3e-3, 3e-3},
         {"given aperture below 1e-6", 1.0, 1e-8, 1e-6},
     };
     for (const Case& c : cases) {
@@ -164,7 +162,8 @@ TEST(FluidJointGrowth, aConnectedNewJointJoinsItsNeighboursAndSetsTheirVolumes) 
     ASSERT_EQ(2u, m.network->getNumberPipes());
     EXPECT_EQ(1, pipesBetween(*m.network, *j, a));
     EXPECT_EQ(1, pipesBetween(*m.network, *j, b));
-    for (const Pipe* p : m.network->pipes_) EXPECT_EQ(j, p->fjoint1_) << "the new joint is the first end";
+    for (const Pipe* p : m.network->pipes_)
+        EXPECT_EQ(j, p->fjoint1_) << "the new joint is the first end";
     EXPECT_EQ(2, j->pipeCount_);
     EXPECT_EQ(1, a.pipeCount_);
     EXPECT_EQ(2u, j->pipes_.size());
@@ -202,21 +201,24 @@ TEST(FluidJointGrowth, jointsMadeOnSeveralThreadsAtOnceStayConsistent) {
     constexpr int threads = 4;
     std::vector<SpringML*> springs;
     for (int t = 0; t < threads; ++t)
-        for (int i = 0; i < perThread; ++i) springs.push_back(&m.spring({0.3 * i - 6.0, 0.3 * t, 0.0}));
+        for (int i = 0; i < perThread; ++i)
+            springs.push_back(&m.spring({0.3 * i - 6.0, 0.3 * t, 0.0}));
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
             for (int i = 0; i < perThread; ++i)
                 m.network->createFJoint(*springs[size_t(t * perThread + i)], m.global, *m.lattice, true);
         });
-    for (std::thread& w : workers) w.join();
+    for (std::thread& w : workers)
+        w.join();
 
     ASSERT_EQ(size_t(threads * perThread), m.network->getNumberFJoints());
     std::set<int64_t> seqs;
     for (const FJoint* j : m.network->fjoints_) {
         EXPECT_TRUE(seqs.insert(j->seq_).second);
         EXPECT_EQ(size_t(j->pipeCount_), j->pipes_.size());
-        for (const Pipe* p : j->pipes_) EXPECT_TRUE(p->fjoint1_ == j || p->fjoint2_ == j);
+        for (const Pipe* p : j->pipes_)
+            EXPECT_TRUE(p->fjoint1_ == j || p->fjoint2_ == j);
     }
     std::set<int64_t> pipeNumbers;
     for (const Pipe* p : m.network->pipes_) {
@@ -280,8 +282,10 @@ TEST(FluidJointConnect, thePairSetPreventsASecondPipeAndOnlyIt) {
 TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
     NetworkModel m;
     FJoint* j[4];
-    for (int i = 0; i < 4; ++i) j[i] = &m.joint({0.5 * i, 0, 0});
-    for (FJoint* x : j) m.network->cellSpace_->connect(*x, m.global, 1.0, nullptr);
+    for (int i = 0; i < 4; ++i)
+        j[i] = &m.joint({0.5 * i, 0, 0});
+    for (FJoint* x : j)
+        m.network->cellSpace_->connect(*x, m.global, 1.0, nullptr);
     // Excavation removes joint 0 with its pipes (the lattice's work).
     FJoint* gone = j[0];
     std::vector<Pipe*> kept;
@@ -301,7 +305,8 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
     m.network->fjoints_.resetChunks();
 
     m.network->renumber();
-    for (size_t i = 0; i < m.network->fjoints_.size(); ++i) EXPECT_EQ(int64_t(i), m.network->fjoints_[i]->seq_);
+    for (size_t i = 0; i < m.network->fjoints_.size(); ++i)
+        EXPECT_EQ(int64_t(i), m.network->fjoints_[i]->seq_);
     std::set<int64_t> numbers;
     for (const Pipe* p : m.network->pipes_) {
         EXPECT_EQ(p->fjoint1_->seq_, p->seq1_);
@@ -444,15 +449,13 @@ TEST(FluidJointHooks, theCoreReachesTheRealJoints) {
     ASSERT_NE(nullptr, opened.fluidElement_);
     EXPECT_EQ(&opened, opened.fluidElement_->spring_);
 
-    const FluidElementOps& ops = FluidElementAccess::require("test");
-    FluidCrackState st;
+    // What a crack's contact law reads of the joint and stores back.
     j.group_ = m.network->createGroup();
-    ops.crackState(j, st);
+    const FluidCrackState st = CrackJointCoupling::stateOf(j);
     EXPECT_TRUE(st.inGroup);
     EXPECT_DOUBLE_EQ(1e6, st.pressure);
-    ops.storePressure(j, 2e6);
+    CrackJointCoupling::storePressure(j, 2e6);
     EXPECT_DOUBLE_EQ(2e6, j.pressure_);
-    EXPECT_EQ(&j, ops.elementOf(*ops.readerOf(j)));
 }
 
 namespace {

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 #include <mpi.h>
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 using namespace clustertest;
 using namespace morvellattice;
@@ -48,10 +49,9 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
 
 // Process r owns r + 1 of the cluster's seed joints.
 TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
-    FakeJointScope fluid;
     Lattice lattice(nullptr);
     Clust* c = lattice.addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
-    std::deque<FakeJoint> joints;
+    std::vector<std::unique_ptr<FJoint>> joints; // without spring link: no area to add
     for (int i = 0; i < rank() + 2; ++i) {
         for (int e = 0; e < 2; ++e) {
             auto* n = new Node;
@@ -62,9 +62,9 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
         s->end1_ = 2 * i;
         s->end2_ = 2 * i + 1;
         lattice.springs_.push_back(s);
-        joints.emplace_back();
-        joints.back().ownedHere = i > 0;
-        s->fluidElement_ = joints.back().asJoint();
+        joints.emplace_back(new FJoint(i));
+        if (i == 0) disown(*joints.back());
+        s->fluidElement_ = joints.back().get();
         c->springsIn_.push_back(s);
     }
     SplitRunScope split;

@@ -1,53 +1,25 @@
 #pragma once
-// Stand-ins for the fluid network and the process domain in the
-// connectivity-path tests: fluid joints that record the cluster they are
-// attached to and add a cross-section to its pending area, owned by this
-// process or not; and a process domain that reports a split run.
+// The process domain of the connectivity-path tests: a split run in which
+// this process owns the fluid joints at x below notOwnedX.
 
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 namespace clustertest {
 
-struct FakeJoint {
-    morvellattice::Clust* cluster = nullptr;
-    bool ownedHere = true;
-    double crossSection = 0.5; // m2
-    morvellattice::FJoint* asJoint() { return reinterpret_cast<morvellattice::FJoint*>(this); }
-};
-
-inline FakeJoint& fakeJoint(morvellattice::FJoint& j) { return reinterpret_cast<FakeJoint&>(j); }
-
-inline const morvellattice::FluidElementOps& fakeJointOps() {
-    static const morvellattice::FluidElementOps ops = [] {
-        morvellattice::FluidElementOps o;
-        o.setCluster = [](morvellattice::FJoint& j, morvellattice::Clust* c) {
-            FakeJoint& f = fakeJoint(j);
-            f.cluster = c;
-            if (c && f.ownedHere) {
-                c->lock_.acquire();
-                c->areaIncrement_ += f.crossSection;
-                c->lock_.release();
-            }
-        };
-        o.isOwnedHere = [](const morvellattice::FJoint& j) { return reinterpret_cast<const FakeJoint&>(j).ownedHere; };
-        o.readerOf = [](morvellattice::FJoint& j) { return reinterpret_cast<morvellattice::IFJoint*>(&j); };
-        return o;
-    }();
-    return ops;
-}
-
-struct FakeJointScope {
-    FakeJointScope() { morvellattice::FluidElementAccess::install(&fakeJointOps()); }
-    ~FakeJointScope() { morvellattice::FluidElementAccess::install(nullptr); }
-};
-
 struct SplitDomain : morvelxd::IMPIDomain {
+    static constexpr double notOwnedX = 1e3; // m
     bool isInitialized() const override { return true; }
     int64_t ownNodeCount() const override { return 0; }
+    int32_t fjointOwnership(const double* point, std::vector<int32_t>*, const double*) const override {
+        return point[0] < notOwnedX ? 1 : 0;
+    }
 };
+
+// Places joint where this process of a split run does not own it.
+inline void disown(morvellattice::FJoint& joint) { joint.position_ = DVect3(2.0 * SplitDomain::notOwnedX, 0, 0); }
 
 // Reports a split run for the life of the object (install it after the
 // lattice is built, so that its containers keep no domain).

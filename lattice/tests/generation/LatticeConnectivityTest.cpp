@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace clustertest;
 
 namespace {
 
+// Cross-section a fluid joint adds to its first cluster: pi (s/2)^2, s =
+// resolution x mean size factor = 1 m.
+const double crossSection = M_PI * 0.25; // m2
+
 // A cluster of the given kind whose inside springs the test adds.
 struct PathModel : HandLattice {
-    std::deque<FakeJoint> joints;
+    std::vector<std::unique_ptr<FJoint>> joints;
     JointProp* joint = nullptr;
     PathModel() {
         joint = new JointProp;
@@ -31,8 +36,10 @@ struct PathModel : HandLattice {
         if (jointed) s.jointProp_ = joint;
         if (impermeable) s.flags_ |= Spring::IMPERMEABLE_JOINT;
         if (withJoint) {
-            joints.emplace_back();
-            s.fluidElement_ = joints.back().asJoint();
+            joints.emplace_back(new FJoint(int64_t(joints.size())));
+            joints.back()->spring_ = &s;
+            joints.back()->position_ = DVect3(0.05, y, 0);
+            s.fluidElement_ = joints.back().get();
         }
         c.springsIn_.push_back(&s);
         return s;
@@ -54,7 +61,6 @@ TEST(ClusterPath, seedsFollowTheClusterKindAndTheSpringState) {
     };
     for (const int32_t kind : {Clust::ClusterRecord, Clust::OpenHole, Clust::PerforationTunnel}) {
         SCOPED_TRACE(kind);
-        FakeJointScope fluid;
         PathModel m;
         Clust& c = m.cluster(kind);
         std::vector<SpringML*> springs;
@@ -66,20 +72,20 @@ TEST(ClusterPath, seedsFollowTheClusterKindAndTheSpringState) {
             expected += kind != Clust::ClusterRecord || v.seedsRecordCluster;
         EXPECT_EQ(m.lattice->buildClusterPath(c, c.springsIn_), expected);
         EXPECT_EQ(c.fluidJointCount_, expected);
-        EXPECT_DOUBLE_EQ(c.areaIncrement_, 0.5 * expected);
+        EXPECT_DOUBLE_EQ(c.areaIncrement_, crossSection * expected);
         for (size_t i = 0; i < springs.size(); ++i) {
             const bool seeded = kind != Clust::ClusterRecord || variants[i].seedsRecordCluster;
             for (const int64_t e : {springs[i]->end1_, springs[i]->end2_}) {
                 EXPECT_EQ(m.nodeAt(e).mark_, seeded ? 1 : 0) << "spring " << i;
                 EXPECT_EQ(m.nodeAt(e).boreholeLink_, seeded ? &c : nullptr) << "spring " << i;
             }
-            EXPECT_EQ(m.joints[i].cluster, seeded ? &c : nullptr) << "spring " << i;
+            EXPECT_EQ(m.joints[i]->cluster_, seeded ? &c : nullptr) << "spring " << i;
         }
     }
 }
 
 TEST(ClusterPath, springsWithoutFluidJointsMarkTheirNodesAndTheLastClusterWins) {
-    PathModel m; // no fluid network installed: no joint may be met
+    PathModel m;
     Clust& first = m.cluster(Clust::OpenHole);
     Clust& second = m.cluster(Clust::OpenHole, {5, 0, 0});
     SpringML& a = m.inside(first, false, false, false, false);
@@ -94,15 +100,14 @@ TEST(ClusterPath, springsWithoutFluidJointsMarkTheirNodesAndTheLastClusterWins) 
 }
 
 TEST(ClusterPath, aSplitRunCountsOnlyTheJointsOwnedHere) {
-    FakeJointScope fluid;
     PathModel m;
     Clust& c = m.cluster(Clust::PerforationTunnel);
     m.inside(c, false, false, false);
     m.inside(c, false, false, false);
-    m.joints[1].ownedHere = false;
+    disown(*m.joints[1]);
     SplitRunScope split; // MPI is not initialised: the local count stands
     EXPECT_EQ(m.lattice->buildClusterPath(c, c.springsIn_), 1);
-    EXPECT_EQ(m.joints[1].cluster, &c); // attached all the same
+    EXPECT_EQ(m.joints[1]->cluster_, &c); // attached all the same
     EXPECT_EQ(c.fluidJointSet_.size(), 1u);
 }
 
@@ -125,7 +130,6 @@ TEST(ClusterExchange, foldsTheAreaIncrementsOnlyInASplitRun) {
 }
 
 TEST(ClusterPath, initialisationSeedsEveryClusterAndExchanges) {
-    FakeJointScope fluid;
     PathModel m;
     Clust& a = m.cluster(Clust::OpenHole);
     Clust& b = m.cluster(Clust::ClusterRecord, {3, 0, 0});
@@ -136,8 +140,8 @@ TEST(ClusterPath, initialisationSeedsEveryClusterAndExchanges) {
     m.lattice->initializeConnectivityPath();
     EXPECT_EQ(a.fluidJointCount_, 1);
     EXPECT_EQ(b.fluidJointCount_, 1);
-    EXPECT_DOUBLE_EQ(a.area_, 0.5);
-    EXPECT_DOUBLE_EQ(b.area_, 0.5);
+    EXPECT_DOUBLE_EQ(a.area_, crossSection);
+    EXPECT_DOUBLE_EQ(b.area_, crossSection);
     EXPECT_EQ(m.output.codesOfLine("Initializing Connectivity Path."), (std::vector<int>{-1, 101}));
 }
 

@@ -17,17 +17,16 @@ TEST(ClusterPressureMpi, averagesTheOwnedPathJointsOfAllProcesses) {
     int rank = 0, size = 1;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
-    ServiceFluidScope fluid;
     contacttest::HandModel model;
     Clust& first = model.cluster(true);
     Clust& second = model.cluster(true);
     for (Clust* c : {&first, &second}) {
         for (bool owned : {true, false}) {
-            FakeJoint& j = model.jointOn(model.join(0, 0));
-            j.state.pressure = owned ? (rank + 1) * 1e6 : 100e6;
-            j.ownedHere = owned;
-            c->fJointsIn_.push_back(serviceOps().readerOf(*j.asJoint()));
-            c->fluidJointSet_.insert(j.asJoint());
+            FJoint& j = model.jointOn(model.join(0, 0));
+            j.pressure_ = owned ? (rank + 1) * 1e6 : 100e6;
+            if (!owned) disown(j);
+            c->fJointsIn_.push_back(&j);
+            c->fluidJointSet_.insert(&j);
         }
         c->fluidJointCount_ = size;
     }

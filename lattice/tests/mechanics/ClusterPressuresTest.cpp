@@ -16,19 +16,16 @@ struct PressureCluster {
         cluster = &model.cluster(true);
         for (size_t i = 0; i < pressures.size(); ++i) {
             SpringML& s = model.join(0, 0);
-            FakeJoint& j = model.jointOn(s);
-            j.state.pressure = pressures[i];
-            // The stand-in's reader is its own address (serviceOps); the real
-            // network's readers differ, so the list is filled directly.
-            cluster->fJointsIn_.push_back(serviceOps().readerOf(*j.asJoint()));
-            if (i < pathSeeds) cluster->fluidJointSet_.insert(j.asJoint());
+            FJoint& j = model.jointOn(s);
+            j.pressure_ = pressures[i];
+            cluster->fJointsIn_.push_back(&j);
+            if (i < pathSeeds) cluster->fluidJointSet_.insert(&j);
         }
         cluster->fluidJointCount_ = pathCount;
     }
 };
 
 TEST(ClusterPressure, isTheMeanOverThePathSetByThePathCount) {
-    ServiceFluidScope fluid;
     struct Case {
         const char* what;
         std::vector<double> pressures;
@@ -53,9 +50,8 @@ TEST(ClusterPressure, isTheMeanOverThePathSetByThePathCount) {
 }
 
 TEST(ClusterPressure, splitRunCountsOnlyJointsOwnedHere) {
-    ServiceFluidScope fluid;
     PressureCluster pc({1e6, 3e6}, 2, 2);
-    contacttest::fakeOf(*pc.model.joints[1].asJoint()).ownedHere = false;
+    disown(*pc.model.joints[1]);
     SplitRunScope split;
     pc.model.lattice->updateClusterPressures(); // one process: the reduction keeps the local sum
     EXPECT_DOUBLE_EQ(0.5e6, pc.cluster->getPressure(false));
@@ -74,15 +70,6 @@ TEST(ClusterPressure, worksWithoutFluidNetworkAndResetsPressureDrops) {
     EXPECT_EQ(0.0, a.pressure_);
     EXPECT_EQ(0.0, a.pressureDrop_);
     EXPECT_EQ(0.0, b.pressureDrop_);
-}
-
-TEST(ClusterPressure, refusesJointsTheNetworkCannotLookUp) {
-    ServiceFluidScope fluid;
-    PressureCluster pc({1e6}, 1, 1);
-    FluidElementOps partial = serviceOps();
-    partial.elementOf = nullptr;
-    FluidElementAccess::install(&partial);
-    EXPECT_THROW(pc.model.lattice->updateClusterPressures(), Exception);
 }
 
 // Layer sums (m2): tension connected, tension propped, shear connected, shear propped.
@@ -105,10 +92,10 @@ TEST(StimulatedArea, combinesTheLayerSumsByTypeAndKind) {
         double expected;
     };
     const Case cases[] = {
-        {21, 0, true, 1, 2},       {21, 1, false, 0, 30},    {21, 2, false, 0, 33},   {22, 0, false, 0, 300},
-        {22, 1, true, 0, 1000},    {22, 2, true, 0, 1100},   {23, 0, false, 0, 303},  {23, 1, true, 1, 2020},
-        {23, 2, false, 0, 3333},   {23, 2, true, 1, 2222},   {20, 0, false, 0, 0},    {24, 2, false, 0, 0},
-        {21, 3, false, 0, 0},      {21, -1, true, 0, 0},     {23, 2, true, 2, 0},     {23, 2, true, -1, 0},
+        {21, 0, true, 1, 2},     {21, 1, false, 0, 30},  {21, 2, false, 0, 33},  {22, 0, false, 0, 300},
+        {22, 1, true, 0, 1000},  {22, 2, true, 0, 1100}, {23, 0, false, 0, 303}, {23, 1, true, 1, 2020},
+        {23, 2, false, 0, 3333}, {23, 2, true, 1, 2222}, {20, 0, false, 0, 0},   {24, 2, false, 0, 0},
+        {21, 3, false, 0, 0},    {21, -1, true, 0, 0},   {23, 2, true, 2, 0},    {23, 2, true, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.kind << " " << c.single << " " << c.index);
@@ -141,11 +128,9 @@ TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
         double expected; // m2
     };
     const Case cases[] = {
-        {true, 1, cluster, true, true, 22},    {false, 0, cluster, false, true, 6},
-        {false, 0, cluster, true, false, 60},  {false, 0, cluster, true, true, 66},
-        {false, 0, cluster, false, false, 0},  {true, 3, cluster, true, true, 0},
-        {true, -1, cluster, true, true, 0},    {false, 0, other, true, true, 100},
-        {true, 0, nullptr, true, true, 0},
+        {true, 1, cluster, true, true, 22},  {false, 0, cluster, false, true, 6},  {false, 0, cluster, true, false, 60},
+        {false, 0, cluster, true, true, 66}, {false, 0, cluster, false, false, 0}, {true, 3, cluster, true, true, 0},
+        {true, -1, cluster, true, true, 0},  {false, 0, other, true, true, 100},   {true, 0, nullptr, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.single << " " << c.index << " " << c.joints << c.cracks);

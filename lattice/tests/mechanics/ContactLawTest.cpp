@@ -233,18 +233,16 @@ TEST(ContactLaw, openCrackCarriesTheMatrixPressure) {
 // a = p Ap / kn and carries -p Ap; the joint keeps p and the matrix
 // pressure follows it.
 TEST(ContactLaw, jointPressureOpensAClosedCrack) {
-    FakeFluidScope fluid;
     SpringPair m;
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
     m.spring->brokenState_ = 1;
-    FakeJoint& j = m.jointOn(*m.spring);
-    j.state.pressure = 2e6;
+    FJoint& j = m.jointOn(*m.spring);
+    j.pressure_ = 2e6;
     m.step({0, 0, 0});
     expectRel(2e6 * 0.01 / 1e9, m.spring->aperture_, "aperture, m");
     expectRel(-2e6 * 0.01, m.normalForce(), "normal force, N");
-    EXPECT_EQ(2e6, j.state.pressure);
-    EXPECT_EQ(1, j.pressureStores);
+    EXPECT_EQ(2e6, j.pressure_);
     EXPECT_EQ(2e6, m.spring->matrixPressure_);
     // Balanced: the next step changes nothing.
     m.step({0, 0, 0});
@@ -262,33 +260,33 @@ TEST(ContactLaw, jointPressureStaysNonNegativeWithoutCavitationPressure) {
     // dFn = 1e9 x 1e-4 x 1 = 1e5 N over Ap = 0.01 m2: p drops by 1e7 Pa.
     for (const Case& c : {Case{0.0, 0.0}, Case{-1e5, 1e6 - 1e7}}) {
         SCOPED_TRACE(c.cavitation);
-        FakeFluidScope fluid;
         SpringPair m;
         m.settings.cavitationPressure = c.cavitation;
         m.base.normalStiffness = 1e9;
         m.base.fluidActive = true;
         m.spring->brokenState_ = 1;
         m.spring->normalForce_ = {-1e6, 0, 0};
-        FakeJoint& j = m.jointOn(*m.spring);
-        j.state.pressure = 1e6;
+        FJoint& j = m.jointOn(*m.spring);
+        j.pressure_ = 1e6;
         m.step({1.0, 0, 0});
-        EXPECT_NEAR(c.expected, j.state.pressure, 1e-6);
+        EXPECT_NEAR(c.expected, j.pressure_, 1e-6);
     }
 }
 
 // A packed joint passes to the crack only the share w = kn / (Ep Ap / ja +
 // kn) of the pressure difference.
 TEST(ContactLaw, packedJointPassesOnlyItsShareOfThePressure) {
-    FakeFluidScope fluid;
     SpringPair m;
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
     m.spring->brokenState_ = 1;
     m.spring->normalForce_ = {-1e5, 0, 0};
-    FakeJoint& j = m.jointOn(*m.spring);
-    j.state.pressure = 2e6;
-    j.state.aperture = 1e-3;
-    j.state.proppantConcentration = 0.6; // at the limit
+    FJoint& j = m.jointOn(*m.spring);
+    j.pressure_ = 2e6;
+    j.aperture_ = 1e-3;
+    j.proppantConcentration_ = 0.6; // at the limit
+    m.settings.proppantLimit = 0.6;
+    m.settings.proppantPackModulus = 1e10;
     m.step({0, 0, 0});
     const double w = 1e9 / (1e10 / 1e-3 * 0.01 + 1e9);
     expectRel(-1e5 - 2e6 * 0.01 * w, m.normalForce(), "normal force, N");
@@ -298,7 +296,6 @@ TEST(ContactLaw, packedJointPassesOnlyItsShareOfThePressure) {
 // With aperture change allowed the joint aperture follows the crack and
 // the joint volume pi l^2 ja f changes the worker's sum of its cluster.
 TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
-    FakeFluidScope fluid;
     SpringPair m;
     Clust& c0 = m.cluster(true);
     Clust& c1 = m.cluster(true);
@@ -307,17 +304,17 @@ TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
     m.base.simplifiedRegime = true;
     m.base.fluidActive = true;
     m.spring->brokenState_ = 1;
-    FakeJoint& j = m.jointOn(*m.spring);
-    j.cluster = &c1;
-    j.state.aperture = 1e-3;
-    j.state.averagePipeLength = 0.2;
-    j.state.volume = M_PI * 0.04 * 1e-3 * 1.18;
+    FJoint& j = m.jointOn(*m.spring);
+    j.cluster_ = &c1;
+    j.aperture_ = 1e-3;
+    j.averageLength_.fromDouble(0.2);
+    j.volume_ = M_PI * 0.04 * 1e-3 * 1.18;
     std::vector<double> sums(2, 0.0);
     SpringWorkRecord r = m.base;
     r.relativeVelocity = {1.0, 0, 0}; // ja grows by 1e-4 m
     ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodes_, r, false, &m.candidates, &sums));
-    expectRel(1.1e-3, j.state.aperture, "joint aperture, m");
-    expectRel(M_PI * 0.04 * 1.1e-3 * 1.18, j.state.volume, "joint volume, m3");
+    expectRel(1.1e-3, j.aperture_, "joint aperture, m");
+    expectRel(M_PI * 0.04 * 1.1e-3 * 1.18, j.volume_, "joint volume, m3");
     EXPECT_EQ(0.0, sums[0]);
     expectRel(M_PI * 0.04 * 1e-4 * 1.18, sums[1], "cluster volume change, m3");
 }

@@ -1,75 +1,26 @@
 #pragma once
 // A model with a hand-built lattice for the contact-law and crack tests,
-// and fluid joints standing in for the fluid network's: each keeps the
-// values the crack law reads, the cluster it is attached to and counts of
-// the operations made on it.
+// whose springs the test gives fluid joints of its own (no fluid network).
 
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace contacttest {
 
 using namespace morvellattice;
 
-struct FakeJoint {
-    FluidCrackState state;
-    Clust* cluster = nullptr;
-    int setClusterCalls = 0;
-    int pressureStores = 0;
-    bool ownedHere = true;
-    double proppantLimit = 0.6;
-    double packModulus = 1e10; // Pa
-    FJoint* asJoint() { return reinterpret_cast<FJoint*>(this); }
-};
-
-inline FakeJoint& fakeOf(FJoint& j) { return reinterpret_cast<FakeJoint&>(j); }
-inline const FakeJoint& fakeOf(const FJoint& j) { return reinterpret_cast<const FakeJoint&>(j); }
-
-inline const FluidElementOps& fakeOps() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o;
-        o.clusterOf = [](const FJoint& j) { return fakeOf(j).cluster; };
-        o.setCluster = [](FJoint& j, Clust* c) {
-            fakeOf(j).cluster = c;
-            ++fakeOf(j).setClusterCalls;
-        };
-        o.isOwnedHere = [](const FJoint& j) { return fakeOf(j).ownedHere; };
-        o.crackState = [](const FJoint& j, FluidCrackState& s) { s = fakeOf(j).state; };
-        o.storeCrackGeometry = [](FJoint& j, double a, double v, double pv) {
-            FluidCrackState& s = fakeOf(j).state;
-            s.aperture = a;
-            s.volume = v;
-            s.previousVolume = pv;
-        };
-        o.storePressure = [](FJoint& j, double p) {
-            fakeOf(j).state.pressure = p;
-            ++fakeOf(j).pressureStores;
-        };
-        o.updateProppant = [](FJoint&, double, double, double) {};
-        o.proppantConcentration = [](const FJoint& j) { return fakeOf(j).state.proppantConcentration; };
-        o.proppantLimit = [](const FJoint& j) { return fakeOf(j).proppantLimit; };
-        o.proppantPackModulus = [](const FJoint& j) { return fakeOf(j).packModulus; };
-        return o;
-    }();
-    return ops;
-}
-
-struct FakeFluidScope {
-    FakeFluidScope() { FluidElementAccess::install(&fakeOps()); }
-    ~FakeFluidScope() { FluidElementAccess::install(nullptr); }
-};
-
 // A model whose lattice the test fills node by node and spring by spring.
 struct HandModel {
     Global global{nullptr};
     Lattice* lattice = nullptr;
-    std::deque<FakeJoint> joints;
+    std::vector<std::unique_ptr<FJoint>> joints;
 
     HandModel() {
         global.adoptLattice(new Lattice(nullptr));
@@ -99,10 +50,16 @@ struct HandModel {
         c->ballsPlugged_ = plugged;
         return *c;
     }
-    FakeJoint& jointOn(SpringML& s) {
-        joints.emplace_back();
-        s.fluidElement_ = joints.back().asJoint();
-        return joints.back();
+    // A fluid joint on s at the midpoint of its ends (saturated, free).
+    FJoint& jointOn(SpringML& s) {
+        joints.emplace_back(new FJoint(int64_t(joints.size())));
+        FJoint& j = *joints.back();
+        j.spring_ = &s;
+        if (s.end1_ >= 0 && s.end2_ >= 0 && size_t(std::max(s.end1_, s.end2_)) < lattice->nodes_.size())
+            j.position_ = (nodeAt(s.end1_).position_ + nodeAt(s.end2_).position_) * 0.5;
+        j.saturation_ = 1.0;
+        s.fluidElement_ = &j;
+        return j;
     }
 };
 

@@ -127,17 +127,18 @@ TEST(CrackConnectivity, fluidJointJoinsTheNearerActiveCluster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeFluidScope fluid;
         Crack m;
-        FakeJoint& j = m.jointOn(*m.spring);
-        j.cluster = m.of(c.jointBefore);
+        FJoint& j = m.jointOn(*m.spring);
+        j.cluster_ = m.of(c.jointBefore);
+        FJoint upstream(99); // cleared when the joint changes cluster
+        j.upstream_ = &upstream;
         m.set(0, c.d1, c.c1);
         m.set(1, c.d2, c.c2);
         CrackConnectivitySettings settings;
         settings.connectToIntersected = c.connectToIntersected;
         m.update(settings);
-        EXPECT_EQ(m.of(c.expectJoint), j.cluster);
-        EXPECT_EQ(c.expectCalls, j.setClusterCalls);
+        EXPECT_EQ(m.of(c.expectJoint), j.cluster_);
+        EXPECT_EQ(c.expectCalls == 1, j.upstream_ == nullptr);
     }
 }
 
@@ -146,7 +147,6 @@ TEST(CrackConnectivity, fluidJointJoinsTheNearerActiveCluster) {
 // repeated refresh passes carry the path to every node reached through
 // cracks and opened joints only.
 TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly) {
-    FakeFluidScope fluid;
     HandModel m;
     Clust& a = m.cluster(true);
     for (int i = 0; i < 7; ++i)
@@ -162,7 +162,7 @@ TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly
     closed.flags_ |= Spring::IMPERMEABLE_JOINT;
     SpringML& opened = m.join(3, 5); // joint opened
     opened.jointProp_ = &joint;
-    FakeJoint& j = m.jointOn(opened);
+    FJoint& j = m.jointOn(opened);
 
     for (int pass = 0; pass < 4; ++pass)
         m.lattice->refreshCrackConnectivity();
@@ -172,7 +172,7 @@ TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly
         EXPECT_EQ(expected[i], m.nodeAt(i).mark_);
         EXPECT_EQ(expected[i] > 0 ? &a : nullptr, m.nodeAt(i).boreholeLink_);
     }
-    EXPECT_EQ(&a, j.cluster);
+    EXPECT_EQ(&a, j.cluster_);
 }
 
 // A block of 8^3 nodes joined by cracks along every grid edge, the cluster
@@ -254,10 +254,9 @@ TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         marked = MarkedZones();
-        FakeFluidScope fluid;
         Crack m;
-        FakeJoint& j = m.jointOn(*m.spring);
-        if (c.jointHadCluster) j.cluster = m.a;
+        FJoint& j = m.jointOn(*m.spring);
+        if (c.jointHadCluster) j.cluster_ = m.a;
         if (c.excluded) m.spring->flags_ |= Spring::EXCLUDE_FROM_SUB_LATTICE;
         m.set(0, 2, ActiveA);
         CrackConnectivitySettings settings;

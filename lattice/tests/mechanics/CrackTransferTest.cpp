@@ -16,7 +16,7 @@ using namespace servicestest;
 // midpoint) with a fluid joint, and an intact spring without one near x = 0.7.
 struct OldLattice {
     Lattice lattice{nullptr};
-    std::deque<FakeJoint> joints;
+    std::unique_ptr<FJoint> joint{new FJoint(0)};
     SpringML* crack = nullptr;
     SpringML* rock = nullptr;
     static constexpr double resolution = 1.0; // m
@@ -28,16 +28,16 @@ struct OldLattice {
         crack->matrixPressure_ = 3e6;
         crack->aperture_ = 1e-3;
         crack->initialAperture_ = 2e-3;
-        joints.emplace_back();
-        crack->fluidElement_ = joints.back().asJoint();
-        joints.back().state.aperture = 4e-4;
-        joints.back().state.pressure = 2.5e6;
+        crack->fluidElement_ = joint.get();
+        joint->spring_ = crack;
+        joint->aperture_ = 4e-4;
+        joint->pressure_ = 2.5e6;
         rock = &addSegment(lattice, {0.7, 0.0, -0.6}, {0.7, 0.0, 0.6});
         rock->matrixPressure_ = 7e5;
         rock->aperture_ = 9e-4;
         fillCells(lattice);
     }
-    FakeJoint& crackJoint() { return joints.front(); }
+    FJoint& crackJoint() { return *joint; }
 };
 
 struct NewModel {
@@ -116,33 +116,32 @@ TEST(CrackTransfer, nodeAtTheLooseNodeCriterionBlocksTheBreak) {
 }
 
 TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
-    ServiceFluidScope fluid;
     OldLattice old;
     NewModel n;
     JointProp joint;
     // Parallel to the crack plane: it crosses nothing.
     SpringML& v = addSegment(n.lattice(), {-0.4, 0.0, 0.1}, {-0.4, 0.3, 0.1});
     v.jointProp_ = &joint;
-    FakeJoint& element = n.m.jointOn(v);
+    FJoint& element = n.m.jointOn(v);
+    element.averageLength_.fromDouble(1.0); // V = pi 1^2 w f
     n.transfer(old);
     EXPECT_EQ(0, v.brokenState_);
     EXPECT_EQ(5.0, v.breakTime_);
     EXPECT_EQ(3e6, v.matrixPressure_);
     EXPECT_EQ(1e-3, v.aperture_);
     // The fluid joint takes the old joint's state, its volumes from the model's volume factor.
-    EXPECT_EQ(4e-4, element.state.aperture);
-    EXPECT_EQ(2.5e6, element.state.pressure);
-    EXPECT_DOUBLE_EQ(3.14159265358979323846 * 4e-4 * n.m.global.state.fluidVolumeFactor, element.state.volume);
-    EXPECT_EQ(element.state.volume, element.state.previousVolume);
+    EXPECT_EQ(4e-4, element.aperture_);
+    EXPECT_EQ(2.5e6, element.pressure_);
+    EXPECT_DOUBLE_EQ(3.14159265358979323846 * 4e-4 * n.m.global.state.fluidVolumeFactor, element.volume_);
+    EXPECT_EQ(element.volume_, element.oldVolume_);
 }
 
 TEST(CrackTransfer, connectedOnlyIgnoresCracksWithoutActiveFluidJoint) {
-    ServiceFluidScope fluid;
     for (bool attached : {false, true}) {
         SCOPED_TRACE(attached);
         OldLattice old;
         Clust* cluster = old.lattice.addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
-        if (attached) old.crackJoint().cluster = cluster;
+        if (attached) old.crackJoint().cluster_ = cluster;
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
         n.transfer(old, true, true);
@@ -193,7 +192,8 @@ struct PathCase {
     Clust* oldCluster = nullptr;
     Clust* newCluster = nullptr;
     SpringML* v = nullptr;
-    FakeJoint* element = nullptr;
+    FJoint* element = nullptr;
+    FJoint upstream{99}; // the element's upstream link, cleared when it changes cluster
     JointProp joint;
 
     PathCase() {
@@ -214,11 +214,11 @@ struct PathCase {
         v = &addSegment(n.lattice(), {-0.4, 0.0, 0.1}, {-0.4, 0.3, 0.1});
         v->jointProp_ = &joint;
         element = &n.m.jointOn(*v);
+        element->upstream_ = &upstream;
     }
 };
 
 TEST(CrackTransfer, adaptiveResolutionCarriesTheConnectivityPathOver) {
-    ServiceFluidScope fluid;
     PathCase c;
     c.n.transfer(c.old, false);
     const Node& f = c.n.m.nodeAt(c.v->end1_);
@@ -227,18 +227,18 @@ TEST(CrackTransfer, adaptiveResolutionCarriesTheConnectivityPathOver) {
     EXPECT_EQ(c.newCluster, f.boreholeLink_);
     EXPECT_EQ(4, g.mark_);
     EXPECT_EQ(nullptr, g.boreholeLink_);
-    EXPECT_EQ(c.newCluster, c.element->cluster);
-    EXPECT_EQ(1, c.element->setClusterCalls);
+    EXPECT_EQ(c.newCluster, c.element->cluster_);
+    EXPECT_EQ(nullptr, c.element->upstream_);
 }
 
 TEST(CrackTransfer, initialStateImportLeavesPathsAlone) {
-    ServiceFluidScope fluid;
     PathCase c;
     c.n.transfer(c.old, true);
     const Node& f = c.n.m.nodeAt(c.v->end1_);
     EXPECT_EQ(0, f.mark_);
     EXPECT_EQ(nullptr, f.boreholeLink_);
-    EXPECT_EQ(0, c.element->setClusterCalls);
+    EXPECT_EQ(nullptr, c.element->cluster_);
+    EXPECT_EQ(&c.upstream, c.element->upstream_);
 }
 
 TEST(CrackTransfer, copiesTheMicrocrackCounterAndWorksWithoutFluidNetwork) {
@@ -292,7 +292,6 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
 }
 
 TEST(ClosestSpring, picksTheNearestMidpointOfTheKindAsked) {
-    ServiceFluidScope fluid;
     OldLattice old;
     const Lattice& l = old.lattice;
     EXPECT_EQ(old.crack, l.findClosestSpring({0.3, 0.0, 0.0}, 0));

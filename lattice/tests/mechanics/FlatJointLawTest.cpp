@@ -268,7 +268,6 @@ TEST(FlatJointLaw, FailedElementIsAFrictionalCrack) {
 // Failed elements of a broken spring with a fluid joint at p = 1e4 Pa, not
 // packed (w = 1); element pressure area a = Ap / 4 = 2.5e-3 m2.
 TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
-    FakeFluidScope fluid;
     Joint4 j;
     Clust& c0 = j.cluster(true);
     Clust& c1 = j.cluster(true);
@@ -281,12 +280,12 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
         j.element(i).state_ = 1;
         j.element(i).contactValue_ = 1e-9; // open
     }
-    FakeJoint& joint = j.jointOn(*j.spring);
-    joint.cluster = &c1;
-    joint.state.pressure = 1e4;
-    joint.state.aperture = 1e-4;
-    joint.state.averagePipeLength = 0.5;
-    joint.state.volume = M_PI * 0.25 * 1e-4 * 1.18;
+    FJoint& joint = j.jointOn(*j.spring);
+    joint.cluster_ = &c1;
+    joint.pressure_ = 1e4;
+    joint.aperture_ = 1e-4;
+    joint.averageLength_.fromDouble(0.5);
+    joint.volume_ = M_PI * 0.25 * 1e-4 * 1.18;
     std::vector<double> sums(2, 0.0);
 
     // vn = 1e-6 m/s: each element widens by vn dt = 1e-10 m and moves the
@@ -297,20 +296,19 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
         EXPECT_NEAR(-25.0, j.element(i).force_.x(), 25.0 * tol);
     }
     expectVec({100.0, 0, 0}, r.nodeForce1, "joint pressure pushes end 1 away");
-    EXPECT_NEAR(1e-4 + 1e-10, joint.state.aperture, 1e-18);
-    EXPECT_NEAR(M_PI * 0.25 * (1e-4 + 1e-10) * 1.18, joint.state.volume, 1e-18);
+    EXPECT_NEAR(1e-4 + 1e-10, joint.aperture_, 1e-18);
+    EXPECT_NEAR(M_PI * 0.25 * (1e-4 + 1e-10) * 1.18, joint.volume_, 1e-18);
     EXPECT_EQ(0.0, sums[0]);
     EXPECT_NEAR(M_PI * 0.25 * 1e-10 * 1.18, sums[1], 1e-20);
     EXPECT_EQ(1e4, j.spring->matrixPressure_);
 }
 
 TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
-    FakeFluidScope fluid;
     Joint4 j;
     j.base.fluidActive = true;
     j.element(0).state_ = 1; // closed failed element; the other three intact
-    FakeJoint& joint = j.jointOn(*j.spring);
-    joint.state.pressure = 1e4;
+    FJoint& joint = j.jointOn(*j.spring);
+    joint.pressure_ = 1e4;
     j.spring->matrixPressure_ = 1e4; // dp = 0
 
     // vn = -1e-6: dFn = -0.1 N per element; the crack element raises
@@ -320,9 +318,8 @@ TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
     EXPECT_NEAR(2.5e-3 * pNew / 4e9, j.element(0).contactValue_, 1e-24);
     EXPECT_NEAR(-2.5e-3 * pNew, j.element(0).force_.x(), 1e-9);
     EXPECT_NEAR(-0.1, j.element(1).force_.x(), 1e-13);
-    EXPECT_NEAR(pNew, joint.state.pressure, 1e-8);
+    EXPECT_NEAR(pNew, joint.pressure_, 1e-8);
     EXPECT_NEAR(pNew, j.spring->matrixPressure_, 1e-8);
-    EXPECT_EQ(1, joint.pressureStores);
     // Crack stiffness per area: 1 / 4 x kn / Ap.
     EXPECT_NEAR(1e11, j.spring->crackStiffnessPerArea_, 1e-1);
     EXPECT_NEAR(2.5e-3 * pNew + 0.3, r.nodeForce1.x(), 1e-9);

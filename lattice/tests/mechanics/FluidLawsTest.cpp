@@ -172,6 +172,7 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
     for (const Case& c : cases) {
         JointWithFluid j(1e6);
         j.model.global.state.packedModulus = Ep;
+        j.settings.fluid.proppantPackModulus = Ep; // the pass reads the model's modulus once
         if (c.packed) j.fluid->proppantConcentration_ = j.model.global.state.maxPackingFraction;
         if (c.jointStiffness) j.halfShare();
         j.spring->normalForce_ = {0, 0, -1e5};

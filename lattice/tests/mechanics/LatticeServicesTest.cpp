@@ -18,7 +18,6 @@ void expectVector(const DVect3& expected, const DVect3& actual, double tolerance
 }
 
 TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
-    ServiceFluidScope fluid;
     contacttest::HandModel m;
     const double D = 0.1; // m
     struct Case {
@@ -31,13 +30,13 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
         {{0.1, 0.0, 0.0}, {0.0, 0.1, 0.0}, false},
         {{0.05, 0.05, 0.05}, {}, false},
     };
-    std::vector<FakeJoint*> joints;
+    std::vector<FJoint*> joints;
     for (const Case& c : cases) {
         SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
         m.nodeAt(s.end1_).displacement_ = c.u1;
         m.nodeAt(s.end2_).displacement_ = c.u2;
-        FakeJoint& j = m.jointOn(s);
-        j.state.aperture = 1e-3;
+        FJoint& j = m.jointOn(s);
+        j.aperture_ = 1e-3;
         joints.push_back(&j);
     }
     // A spring without fluid joint far out is passed over.
@@ -46,7 +45,7 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
 
     m.lattice->zeroDisplacedFluidJointApertures(D);
     for (size_t i = 0; i < joints.size(); ++i)
-        EXPECT_EQ(cases[i].closes ? 0.0 : 1e-3, joints[i]->state.aperture) << "case " << i;
+        EXPECT_EQ(cases[i].closes ? 0.0 : 1e-3, joints[i]->aperture_) << "case " << i;
 }
 
 TEST(DisplacedFluidJoints, needNoFluidNetworkWithoutFluidJoints) {

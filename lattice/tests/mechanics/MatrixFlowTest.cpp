@@ -3,7 +3,7 @@
 
 #include "MatrixTestSupport.h"
 
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -29,33 +29,6 @@ void setRock(LatticeMaterial& m) {
     m.normalStiffness = kn;
     m.permeability = k;
 }
-
-// Fluid joints of the leak-off tests: aperture and leak-off volume.
-struct LeakingJoint {
-    double aperture = 0.0; // m
-    double leakoff = 0.0;  // m3
-    FJoint* asElement() { return reinterpret_cast<FJoint*>(this); }
-};
-LeakingJoint& joint(FJoint& e) { return reinterpret_cast<LeakingJoint&>(e); }
-
-const FluidElementOps& leakOps() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o;
-        o.aperture = [](const FJoint& e, bool) { return joint(const_cast<FJoint&>(e)).aperture; };
-        o.takeMatrixLeakoff = [](FJoint& e) {
-            const double v = joint(e).leakoff;
-            joint(e).leakoff = 0.0;
-            return v;
-        };
-        return o;
-    }();
-    return ops;
-}
-
-struct FluidOpsScope {
-    explicit FluidOpsScope(const FluidElementOps& ops) { FluidElementAccess::install(&ops); }
-    ~FluidOpsScope() { FluidElementAccess::install(nullptr); }
-};
 
 } // namespace
 
@@ -145,22 +118,23 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
     };
     // d = 1, s = 2 (both end size factors 2): M = 2 x 2e9 x 0.5 / 16 = 1.25e8 Pa/m3.
     const Case cases[] = {{1e-4, false, 2e-6 * 1.25e8, 0.0}, {0.0, false, 0.0, 2e-6}, {1e-4, true, 2e-6 * 1.25e8, 0.0}};
-    FluidOpsScope scope(leakOps());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aperture);
         Chain chain(1, DVect3(1, 0, 0));
         setRock(chain.terms(0));
         chain.node(0).sizeFactor_ = 2.0;
         chain.node(1).sizeFactor_ = 2.0;
-        LeakingJoint j{c.aperture, 2e-6};
+        FJoint j(0);
+        j.aperture_ = c.aperture;
+        j.matrixLeakoffVolume_.fromDouble(2e-6);
         SpringML& s = chain.spring(0);
-        s.fluidElement_ = j.asElement();
+        s.fluidElement_ = &j;
         if (c.fixed) s.flags_ |= Spring::FIXED_MATRIX_PRESSURE;
         s.relativeMatrixPressure_ = 1e5;
         chain.lattice->matrixFlowStep(chain.global, 0.1, water);
         s.fluidElement_ = nullptr;
         EXPECT_NEAR(s.relativeMatrixPressure_, 1e5 + c.pressureRise, 1e-6);
-        EXPECT_EQ(j.leakoff, c.volumeLeft);
+        EXPECT_EQ(j.matrixLeakoffVolume_.toDouble(), c.volumeLeft);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Hand-built lattices for the lattice-service tests: the contact tests'
-// stand-in fluid joints with the further element operations the services
-// use, a lattice without a model for the old side of a crack transfer, and
-// the cell spaces both need.
+// hand model, a lattice without a model for the old side of a crack
+// transfer, a split-run process domain and the cell spaces they need.
 
 #include "ContactTestSupport.h"
 
@@ -16,39 +15,20 @@
 namespace servicestest {
 
 using namespace morvellattice;
-using contacttest::FakeJoint;
-using contacttest::fakeOf;
 
-// The contact tests' operations plus: the reader interface is the fake's
-// address, pressure and aperture read the fake's state, takeOverState
-// copies the state and sets both volumes to pi d^2 a f with d = 1 m.
-inline const FluidElementOps& serviceOps() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o = contacttest::fakeOps();
-        o.readerOf = [](FJoint& j) { return reinterpret_cast<IFJoint*>(&j); };
-        o.elementOf = [](IFJoint& r) { return reinterpret_cast<FJoint*>(&r); };
-        o.pressure = [](const FJoint& j, bool) { return fakeOf(j).state.pressure; };
-        o.setAperture = [](FJoint& j, double a) { fakeOf(j).state.aperture = a; };
-        o.takeOverState = [](FJoint& target, const FJoint& source, double factor) {
-            FluidCrackState& t = fakeOf(target).state;
-            t = fakeOf(source).state;
-            t.volume = t.previousVolume = 3.14159265358979323846 * t.aperture * factor;
-        };
-        return o;
-    }();
-    return ops;
-}
-
-struct ServiceFluidScope {
-    ServiceFluidScope() { FluidElementAccess::install(&serviceOps()); }
-    ~ServiceFluidScope() { FluidElementAccess::install(nullptr); }
-};
-
-// A process domain that reports a split run (nothing else of it is read).
+// A process domain that reports a split run; this process owns the fluid
+// joints at x below notOwnedX.
 struct SplitDomain : morvelxd::IMPIDomain {
+    static constexpr double notOwnedX = 1e3; // m
     bool isInitialized() const override { return true; }
     int64_t ownNodeCount() const override { return -1; }
+    int32_t fjointOwnership(const double* point, std::vector<int32_t>*, const double*) const override {
+        return point[0] < notOwnedX ? 1 : 0;
+    }
 };
+
+// Places joint where this process of a split run does not own it.
+inline void disown(FJoint& joint) { joint.position_ = DVect3(2.0 * SplitDomain::notOwnedX, 0.0, 0.0); }
 
 inline SplitDomain* installedSplitDomain = nullptr;
 

@@ -154,21 +154,14 @@ TEST(SpringStress, MissingSpringOrEndNodeIsAnError) {
 }
 
 TEST(ClusterConnection, NeedsAFluidJointAttachedToACluster) {
-    FakeFluidScope fluid;
     Pair m;
     EXPECT_FALSE(m.lattice->hasActiveFluidJoint(m.spring));
-    FakeJoint& j = m.jointOn(*m.spring);
+    FJoint& j = m.jointOn(*m.spring);
     EXPECT_FALSE(m.lattice->hasActiveFluidJoint(m.spring));
-    j.cluster = &m.cluster(true);
+    j.cluster_ = &m.cluster(true);
     EXPECT_TRUE(m.lattice->hasActiveFluidJoint(m.spring));
     m.spring->flags_ |= Spring::SUB_LATTICE;
     EXPECT_FALSE(m.lattice->hasActiveFluidJoint(m.spring));
-}
-
-TEST(ClusterConnection, FluidJointWithoutFluidNetworkIsAnError) {
-    Pair m;
-    m.jointOn(*m.spring);
-    EXPECT_THROW(m.lattice->hasActiveFluidJoint(m.spring), Exception);
 }
 
 } // namespace

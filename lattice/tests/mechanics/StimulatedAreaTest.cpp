@@ -1,6 +1,7 @@
 #include "ContactTestSupport.h"
 
 #include "core/JointProp.h"
+#include "fluid/FluidBHContainer.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/StimulatedArea.h"
 #include "model/ModelData.h"
@@ -12,36 +13,17 @@
 #include <string>
 
 using namespace morvellattice;
-using contacttest::FakeJoint;
-using contacttest::fakeOf;
 using contacttest::HandModel;
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The contact tests' fake fluid joints, with aperture and a conductivity
-// equal to the aperture it is asked for (m3 per m).
-const FluidElementOps& areaOps() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o = contacttest::fakeOps();
-        o.aperture = [](const FJoint& j, bool) { return fakeOf(j).state.aperture; };
-        o.conductivity = [](const FJoint&, bool, const double& aperture) { return aperture; };
-        return o;
-    }();
-    return ops;
-}
-
-struct AreaOpsScope {
-    AreaOpsScope() { FluidElementAccess::install(&areaOps()); }
-    ~AreaOpsScope() { FluidElementAccess::install(nullptr); }
-};
-
 // Resolution 0.2 m, size factors 1: D = 0.2 m, A_s = pi 0.01 m2. Three
 // seams, so four layers. Both histories tracked, conductive from an
-// aperture of 1e-4 m.
+// aperture of 1e-4 m: the borehole network's proppant permeability is 1
+// at every stress, so a joint's conductivity is its (capped) aperture.
 struct AreaModel : HandModel {
-    AreaOpsScope ops;
     ModelData description;
     StimulatedAreaSettings settings;
     Clust* cluster = nullptr;
@@ -54,6 +36,10 @@ struct AreaModel : HandModel {
         global.state.stimulatedAreaThreshold = 1e-4;
         for (int i = 0; i < 3; ++i)
             description.seams.push_back(new Seam);
+        global.state.allowApertureChange = true;
+        auto* boreholes = new FluidBHContainer(1000.0);
+        boreholes->conductivityStressTable_ = {{1.0, 0.0, 0.0}, {1.0, 1.0, 0.0}};
+        global.adoptBoreholeNetwork(boreholes);
         cluster = &HandModel::cluster(true);
         settings = StimulatedArea::currentSettings(global);
     }
@@ -71,9 +57,9 @@ struct AreaModel : HandModel {
     SpringML& crack(double a, bool inCluster = true) {
         SpringML& s = spring();
         s.brokenState_ = 1;
-        FakeJoint& j = jointOn(s);
-        j.state.aperture = a;
-        j.cluster = inCluster ? cluster : nullptr;
+        FJoint& j = jointOn(s);
+        j.aperture_ = a;
+        j.cluster_ = inCluster ? cluster : nullptr;
         return s;
     }
     void accumulate(SpringML& s) {
@@ -91,7 +77,7 @@ struct AreaModel : HandModel {
     }
 };
 
-constexpr double As = pi * 0.01;        // m2
+constexpr double As = pi * 0.01;                      // m2
 constexpr double nodeVolume = 4.0 / 3.0 * pi * 0.001; // m3, sphere of diameter 0.2 m
 
 } // namespace
@@ -125,7 +111,7 @@ TEST(StimulatedArea, conductiveOnceTheCappedApertureReachesTheThreshold) {
         m.accumulate(s);
         EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
         EXPECT_EQ(0.0, m.sum(1));
-        fakeOf(*s.fluidElement_).state.aperture = 1e-4; // threshold <= conductivity
+        s.fluidElement_->aperture_ = 1e-4; // threshold <= conductivity
         m.accumulate(s);
         EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
         EXPECT_NEAR(0.25 * As, m.sum(1), 1e-15);
@@ -149,9 +135,9 @@ TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
     SpringML& a = m.spring();
     a.jointProp_ = &joint;
     a.flags_ = StimulatedArea::jointSlipped;
-    FakeJoint& ja = m.jointOn(a);
-    ja.state.aperture = 1e-3;
-    ja.cluster = m.cluster;
+    FJoint& ja = m.jointOn(a);
+    ja.aperture_ = 1e-3;
+    ja.cluster_ = m.cluster;
     SpringML& b = m.join(a.end2_, m.lattice->nodes_.size());
     m.node({-0.2, 0, 0});
     b.jointProp_ = &joint;
@@ -179,8 +165,12 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
         uint64_t state;
         int32_t region;
         int layer;
-    } cases[] = {{0, 1000002, 0}, {Node::bit(29), -1, 1}, {Node::bit(29), 2, 1},
-                 {Node::bit(29), 1000000, 1}, {Node::bit(29), 1000002, 3}, {Node::bit(29), 1000007, 8}};
+    } cases[] = {{0, 1000002, 0},
+                 {Node::bit(29), -1, 1},
+                 {Node::bit(29), 2, 1},
+                 {Node::bit(29), 1000000, 1},
+                 {Node::bit(29), 1000002, 3},
+                 {Node::bit(29), 1000007, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "region " << c.region);
         AreaModel m;
@@ -189,7 +179,7 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
             EXPECT_EQ(4, m.lattice->valueArrays_[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
         s.brokenState_ = 1;
-        m.jointOn(s).cluster = m.cluster;
+        m.jointOn(s).cluster_ = m.cluster;
         m.accumulate(s);
         for (int layer = 0; layer < 9; ++layer) {
             EXPECT_EQ(layer == c.layer ? 0.25 * As : 0.0, m.sum(0, layer)) << layer;

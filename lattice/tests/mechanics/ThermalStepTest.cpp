@@ -3,7 +3,7 @@
 
 #include "MatrixTestSupport.h"
 
-#include "fluid/FluidElementAccess.h"
+#include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -31,37 +31,6 @@ void fixTemperature(SpringML& s, double t) {
     s.flags_ |= Spring::FIXED_TEMPERATURE;
     s.temperature_ = t;
 }
-
-// A fluid joint of the heat-exchange tests.
-struct HeatJoint {
-    double heat = 0.0; // J
-    bool governs = false;
-    double z = 0.0;           // m
-    double temperature = 0.0; // C
-    FJoint* asElement() { return reinterpret_cast<FJoint*>(this); }
-};
-HeatJoint& joint(const FJoint& e) { return *reinterpret_cast<HeatJoint*>(const_cast<FJoint*>(&e)); }
-
-const FluidElementOps& heatOps() {
-    static const FluidElementOps ops = [] {
-        FluidElementOps o;
-        o.takeHeatExchange = [](FJoint& e) {
-            const double h = joint(e).heat;
-            joint(e).heat = 0.0;
-            return h;
-        };
-        o.governsTemperature = [](const FJoint& e) { return joint(e).governs; };
-        o.elevation = [](const FJoint& e) { return joint(e).z; };
-        o.storeTemperature = [](FJoint& e, double t) { joint(e).temperature = t; };
-        return o;
-    }();
-    return ops;
-}
-
-struct FluidOpsScope {
-    FluidOpsScope() { FluidElementAccess::install(&heatOps()); }
-    ~FluidOpsScope() { FluidElementAccess::install(nullptr); }
-};
 
 } // namespace
 
@@ -117,22 +86,21 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
     // dt = 0.5 s: q = -100 W, dT = -100 x 0.5 / (2 C / 2) = -0.05 C.
     const Case cases[] = {
         {"free", false, false, -0.05}, {"governed by fluid", true, false, 0.0}, {"fixed", false, true, 0.0}};
-    FluidOpsScope scope;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain chain(1, DVect3(1, 0, 0));
         setRock(chain.terms(0));
-        HeatJoint j;
-        j.heat = 50.0;
-        j.governs = c.governs;
+        FJoint j(0);
+        j.heatExchange_.fromDouble(50.0);
+        j.governsTemperature_ = c.governs;
         SpringML& s = chain.spring(0);
-        s.fluidElement_ = j.asElement();
+        s.fluidElement_ = &j;
         s.temperature_ = 60.0;
         if (c.fixed) s.flags_ |= Spring::FIXED_TEMPERATURE;
         chain.lattice->thermalStep(0.5);
         s.fluidElement_ = nullptr;
         EXPECT_NEAR(s.temperature_, 60.0 + c.dT, 1e-12);
-        EXPECT_EQ(j.heat, 0.0);
+        EXPECT_EQ(j.heatExchange_.toDouble(), 0.0);
     }
 }
 
@@ -167,7 +135,6 @@ TEST(ThermalStep, initialTemperaturesFollowTheGradients) {
     const double perFoot = 1.0 / 0.3048 / 1.8;
     const Case cases[] = {{false, 212.0 + 10.0, 1.0, 50.0, 2.0},
                           {true, 100.0 + 10.0 * 0.3048 * perFoot, perFoot, 10.0, 2.0 * perFoot}};
-    FluidOpsScope scope;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fieldUnits);
         Chain chain(1, DVect3(0, 0, -4)); // midpoint z = -2
@@ -181,13 +148,13 @@ TEST(ThermalStep, initialTemperaturesFollowTheGradients) {
         model.fluidTemperatureGradient = 2.0;
         model.applyFluidTemperatureGradient = true;
         chain.lattice->modelData_ = &model;
-        HeatJoint j;
-        j.z = -3.0;
-        chain.spring(0).fluidElement_ = j.asElement();
+        FJoint j(0);
+        j.position_ = DVect3(0, 0, -3.0);
+        chain.spring(0).fluidElement_ = &j;
         chain.lattice->initializeTemperatures();
         chain.spring(0).fluidElement_ = nullptr;
         EXPECT_NEAR(chain.spring(0).temperature_, c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
-        EXPECT_NEAR(j.temperature, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
+        EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
         chain.lattice->modelData_ = nullptr;
     }
 }
@@ -238,10 +205,9 @@ TEST(ThermalStep, faceValuesHoldTheSpringsAtTheirFace) {
     EXPECT_GT(east, 0);
     EXPECT_GT(north, 0);
 
-    FluidOpsScope scope;
-    HeatJoint j;
+    FJoint j(0);
     SpringML& withJoint = grid.spring(0); // from (0, 0, 0): on the bottom face
-    withJoint.fluidElement_ = j.asElement();
+    withJoint.fluidElement_ = &j;
     const unsigned bottom = 6;
     grid.lattice->applyFaceValue(3e6, bottom, 1);
     withJoint.fluidElement_ = nullptr;
