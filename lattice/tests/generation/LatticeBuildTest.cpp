@@ -1,6 +1,7 @@
 #include "LatticeBuildSupport.h"
 
 #include "core/InitializationReport.h"
+#include "../core/RockCubeSupport.h"
 #include "generation/Exclude.h"
 
 #include "gorsk/Exception.h"
@@ -106,6 +107,7 @@ struct Initialised {
 Initialised initialiseCube() {
     RecordingOutput output;
     ModelData model;
+    rockcube::describeOneRockCube(model);
     describeCube(model, 10.0, 50.0, false);
     Initialised out;
     out.report.continuePastMissing = true;
