@@ -41,7 +41,8 @@ void containerPass(benchmark::State& state) {
     Particles particles;
     particles.setChunkSize(200);
     particles.reserve(count);
-    for (Particle& p : storage) particles.push_back(&p);
+    for (Particle& p : storage)
+        particles.push_back(&p);
     for (auto _ : state) {
         particles.run(lawOfMotion, true, &pool);
         benchmark::ClobberMemory();

@@ -16,8 +16,7 @@ public:
 
     // Exception("cluster %1 is too close to cluster %2", a, b)
     template <typename A0, typename... A>
-    Exception(const char* message, const A0& a0, const A&... rest)
-        : message_(formatPercent(message, a0, rest...)) {}
+    Exception(const char* message, const A0& a0, const A&... rest) : message_(formatPercent(message, a0, rest...)) {}
 
     const char* what() const noexcept override { return message_.c_str(); }
     QString message() const { return QString::fromStdString(message_); }

@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-template <>
-struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
-    template <typename Ctx>
-    auto format(const QString& s, Ctx& ctx) const {
+template <> struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
+    template <typename Ctx> auto format(const QString& s, Ctx& ctx) const {
         const QByteArray utf8 = s.toUtf8();
         return fmt::formatter<std::string_view>::format(std::string_view(utf8.constData(), size_t(utf8.size())), ctx);
     }
@@ -20,13 +18,11 @@ struct fmt::formatter<QString> : fmt::formatter<std::string_view> {
 // digit stays as it is.
 std::string convertPercentToBracket(std::string_view text);
 
-template <typename... A>
-std::string formatPercent(std::string_view text, const A&... args) {
+template <typename... A> std::string formatPercent(std::string_view text, const A&... args) {
     return fmt::vformat(convertPercentToBracket(text), fmt::make_format_args(args...));
 }
 
-template <typename... A>
-QString qformatPercent(std::string_view text, const A&... args) {
+template <typename... A> QString qformatPercent(std::string_view text, const A&... args) {
     return QString::fromStdString(formatPercent(text, args...));
 }
 

@@ -8,11 +8,11 @@
 
 class Random {
 public:
-    static double Uniform();                    // [0, 1)
-    static double Gauss();                      // standard normal
+    static double Uniform();                     // [0, 1)
+    static double Gauss();                       // standard normal
     static double LogNormal(double m, double s); // exp(m + s * N(0,1))
     static void Seed(int seed);
-    static int GetInfo();                       // the current seed
+    static int GetInfo(); // the current seed
 };
 
 // A private generator with the same draws, for per-entity or per-worker

@@ -49,7 +49,8 @@ DVect3 SymTensor::getEigenInfo(SymTensorInfo* info) const {
             if (a[order[j]][order[j]] > a[order[i]][order[i]]) std::swap(order[i], order[j]);
     if (info) {
         DVect3 e[3];
-        for (int i = 0; i < 3; ++i) e[i] = DVect3(v[0][order[i]], v[1][order[i]], v[2][order[i]]).unit();
+        for (int i = 0; i < 3; ++i)
+            e[i] = DVect3(v[0][order[i]], v[1][order[i]], v[2][order[i]]).unit();
         if (e[0].cross(e[1]).dot(e[2]) < 0.0) e[2] = -e[2];
         info->setAxes(Axes3D(e[0], e[1], e[2]));
     }
@@ -62,7 +63,8 @@ SymTensor SymTensor::fromPrincipal(const DVect3& p, const Axes3D& axes) {
     for (int k = 0; k < 3; ++k) {
         const DVect3& e = axes.axis(k);
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) m[i][j] += p[k] * e[i] * e[j];
+            for (int j = 0; j < 3; ++j)
+                m[i][j] += p[k] * e[i] * e[j];
     }
     t.xx_ = m[0][0];
     t.yy_ = m[1][1];

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-template <typename T>
-class Vector2 {
+template <typename T> class Vector2 {
 public:
     constexpr Vector2() = default;
     constexpr Vector2(T x, T y) : v_{x, y} {}
@@ -27,8 +26,7 @@ private:
     T v_[2] = {T(0), T(0)};
 };
 
-template <typename T>
-class Vector3 {
+template <typename T> class Vector3 {
 public:
     constexpr Vector3() = default;
     constexpr Vector3(T x, T y, T z) : v_{x, y, z} {}
@@ -48,16 +46,39 @@ public:
     constexpr Vector3 operator-() const { return {-v_[0], -v_[1], -v_[2]}; }
     constexpr Vector3 operator*(T s) const { return {v_[0] * s, v_[1] * s, v_[2] * s}; }
     constexpr Vector3 operator/(T s) const { return {v_[0] / s, v_[1] / s, v_[2] / s}; }
-    constexpr Vector3& operator+=(const Vector3& o) { v_[0] += o.v_[0]; v_[1] += o.v_[1]; v_[2] += o.v_[2]; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { v_[0] -= o.v_[0]; v_[1] -= o.v_[1]; v_[2] -= o.v_[2]; return *this; }
-    constexpr Vector3& operator*=(T s) { v_[0] *= s; v_[1] *= s; v_[2] *= s; return *this; }
-    constexpr Vector3& operator/=(T s) { v_[0] /= s; v_[1] /= s; v_[2] /= s; return *this; }
-    constexpr bool operator==(const Vector3& o) const { return v_[0] == o.v_[0] && v_[1] == o.v_[1] && v_[2] == o.v_[2]; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        v_[0] += o.v_[0];
+        v_[1] += o.v_[1];
+        v_[2] += o.v_[2];
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        v_[0] -= o.v_[0];
+        v_[1] -= o.v_[1];
+        v_[2] -= o.v_[2];
+        return *this;
+    }
+    constexpr Vector3& operator*=(T s) {
+        v_[0] *= s;
+        v_[1] *= s;
+        v_[2] *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(T s) {
+        v_[0] /= s;
+        v_[1] /= s;
+        v_[2] /= s;
+        return *this;
+    }
+    constexpr bool operator==(const Vector3& o) const {
+        return v_[0] == o.v_[0] && v_[1] == o.v_[1] && v_[2] == o.v_[2];
+    }
     constexpr bool operator!=(const Vector3& o) const { return !(*this == o); }
 
     constexpr T dot(const Vector3& o) const { return v_[0] * o.v_[0] + v_[1] * o.v_[1] + v_[2] * o.v_[2]; }
     constexpr Vector3 cross(const Vector3& o) const {
-        return {v_[1] * o.v_[2] - v_[2] * o.v_[1], v_[2] * o.v_[0] - v_[0] * o.v_[2], v_[0] * o.v_[1] - v_[1] * o.v_[0]};
+        return {v_[1] * o.v_[2] - v_[2] * o.v_[1], v_[2] * o.v_[0] - v_[0] * o.v_[2],
+                v_[0] * o.v_[1] - v_[1] * o.v_[0]};
     }
     constexpr T mag2() const { return dot(*this); }
     T mag() const { return std::sqrt(mag2()); }
@@ -73,8 +94,7 @@ private:
     T v_[3] = {T(0), T(0), T(0)};
 };
 
-template <typename T>
-constexpr Vector3<T> operator*(T s, const Vector3<T>& v) { return v * s; }
+template <typename T> constexpr Vector3<T> operator*(T s, const Vector3<T>& v) { return v * s; }
 
 using DVect2 = Vector2<double>;
 using DVect3 = Vector3<double>;
@@ -82,8 +102,7 @@ using IVect3 = Vector3<int>;
 
 // Axis-aligned box [lower, upper]. A default box is empty (lower > upper) and
 // grows to hold the points added to it.
-template <typename T>
-class Cube {
+template <typename T> class Cube {
 public:
     Cube() : lower_(std::numeric_limits<T>::max()), upper_(std::numeric_limits<T>::lowest()) {}
     Cube(const Vector3<T>& lower, const Vector3<T>& upper) : lower_(lower), upper_(upper) {}

@@ -22,17 +22,22 @@ struct Larger : Pooled {
 TEST(BlockMemory, handsOutDistinctAlignedObjectsAndReusesReleasedOnes) {
     EXPECT_EQ(morvel::BlockMemory::find("testMemory"), &testPool);
     std::vector<Pooled*> objects;
-    for (int i = 0; i < 500; ++i) objects.push_back(i % 3 ? new Pooled : new Larger);
+    for (int i = 0; i < 500; ++i)
+        objects.push_back(i % 3 ? new Pooled : new Larger);
     std::set<Pooled*> distinct(objects.begin(), objects.end());
     EXPECT_EQ(distinct.size(), objects.size());
-    for (Pooled* p : objects) EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    for (Pooled* p : objects)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
     EXPECT_EQ(testPool.liveCount(), 500u);
     const size_t blocks = testPool.blockCount();
-    for (Pooled* p : objects) delete p;
+    for (Pooled* p : objects)
+        delete p;
     EXPECT_EQ(testPool.liveCount(), 0u);
-    for (int i = 0; i < 500; ++i) objects[size_t(i)] = i % 3 ? new Pooled : new Larger;
+    for (int i = 0; i < 500; ++i)
+        objects[size_t(i)] = i % 3 ? new Pooled : new Larger;
     EXPECT_EQ(testPool.blockCount(), blocks);
-    for (Pooled* p : objects) delete p;
+    for (Pooled* p : objects)
+        delete p;
 }
 
 TEST(BlockMemory, isSafeUnderConcurrentUse) {
@@ -47,6 +52,7 @@ TEST(BlockMemory, isSafeUnderConcurrentUse) {
                 delete b;
             }
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(testPool.liveCount(), 0u);
 }

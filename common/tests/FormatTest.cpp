@@ -1,5 +1,5 @@
-#include "gorsk/Exception.h"
 #include "gorsk/Format.h"
+#include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(ConvertPercentToBracket, turnsNumberedPlaceholdersIntoFields) {
         {"%10 and %2", "{9} and {1}"},
         {"%", "%"},
     };
-    for (const Case& c : cases) EXPECT_EQ(convertPercentToBracket(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(convertPercentToBracket(c.in), c.out) << c.in;
 }
 
 TEST(Exception, formatsArgumentsIntoItsMessage) {

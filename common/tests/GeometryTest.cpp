@@ -41,7 +41,8 @@ TEST(SymTensor, eigenDecompositionReproducesTheTensor) {
     }
     const SymTensor back = SymTensor::fromPrincipal(p, info.getAxes());
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(back(i, j), t(i, j), 1e-12);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(back(i, j), t(i, j), 1e-12);
 }
 
 TEST(Cube, growsFromEmptyAndTestsContainment) {

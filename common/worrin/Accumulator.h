@@ -28,9 +28,16 @@ public:
 
     void setLimit(double limit);
     double limit() const { return limit_; }
-    void reset() { fixed_ = 0; sum_ = 0.0; comp_ = 0.0; }
+    void reset() {
+        fixed_ = 0;
+        sum_ = 0.0;
+        comp_ = 0.0;
+    }
     void accumulate(double v);
-    Accumulator& operator+=(double v) { accumulate(v); return *this; }
+    Accumulator& operator+=(double v) {
+        accumulate(v);
+        return *this;
+    }
     // Adds another partial sum with the same limit.
     void merge(const Accumulator& o);
     double toDouble() const;
@@ -38,7 +45,7 @@ public:
 
 private:
     double limit_ = 0.0;
-    double scale_ = 0.0;  // units per 1.0
+    double scale_ = 0.0; // units per 1.0
     int64_t fixed_ = 0;
     double sum_ = 0.0;
     double comp_ = 0.0;

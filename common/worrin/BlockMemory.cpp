@@ -36,7 +36,8 @@ BlockMemory::~BlockMemory() {
                 break;
             }
     }
-    for (char* b : blocks_) std::free(b);
+    for (char* b : blocks_)
+        std::free(b);
 }
 
 BlockMemory* BlockMemory::find(const std::string& name) {

@@ -47,6 +47,6 @@ private:
 } // namespace morvel
 
 // Declares operator new/delete of a class that comes from a named pool.
-#define MORVEL_POOLED(pool)                                                             \
-    static void* operator new(std::size_t n) { return (pool).alloc(n); }             \
+#define MORVEL_POOLED(pool)                                                                                            \
+    static void* operator new(std::size_t n) { return (pool).alloc(n); }                                               \
     static void operator delete(void* p, std::size_t n) { (pool).free(p, n); }

@@ -70,8 +70,7 @@ private:
 };
 
 // Intrusive list link: two link pointers and a flag.
-template <typename T>
-class Link {
+template <typename T> class Link {
 public:
     virtual ~Link() = default;
     T* linkPrev() const { return prev_; }

@@ -14,9 +14,9 @@ class IGlobal;
 class Lattice;
 
 struct CalibrationState {
-    int32_t direction = 0;     // 0, 1, 2: the platen moves along x, y or z
-    double velocity = 0.0;     // m/s
-    double pulsePeriod = 0.0;  // s; 0 for a constant velocity
+    int32_t direction = 0;      // 0, 1, 2: the platen moves along x, y or z
+    double velocity = 0.0;      // m/s
+    double pulsePeriod = 0.0;   // s; 0 for a constant velocity
     std::vector<int64_t> nodes; // indices into the lattice's nodes
     double platenForce = 0.0;   // N, reaction of the platens in the last law-of-motion pass
     DVect3 platenPoint;         // m, a point of the platen plane

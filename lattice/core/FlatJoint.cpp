@@ -4,9 +4,7 @@
 
 namespace morvellattice {
 
-DVect3 FJcontact::force(bool imperial) const {
-    return imperial ? force_ * outunits::poundForcePerNewton : force_;
-}
+DVect3 FJcontact::force(bool imperial) const { return imperial ? force_ * outunits::poundForcePerNewton : force_; }
 
 FlatJoint::~FlatJoint() { delete[] contacts_; }
 

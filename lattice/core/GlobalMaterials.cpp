@@ -22,9 +22,9 @@ constexpr double kPascalPerPsi = units::pascalPerPsi;
 constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
 constexpr double kToughnessPerFieldToughness = 1098.843447; // psi in^0.5 -> Pa m^0.5
 constexpr double kSquareMetrePerMillidarcy = 9.869233e-16;
-constexpr double kSpecificHeatPerFieldSpecificHeat = 4186.8;     // BTU/(lb F) -> J/(kg K)
-constexpr double kConductivityPerFieldConductivity = 1.73074;    // BTU/(h ft F) -> W/(m K)
-constexpr double kExpansionPerFieldExpansion = 1.8;              // 1/F -> 1/C
+constexpr double kSpecificHeatPerFieldSpecificHeat = 4186.8;  // BTU/(lb F) -> J/(kg K)
+constexpr double kConductivityPerFieldConductivity = 1.73074; // BTU/(h ft F) -> W/(m K)
+constexpr double kExpansionPerFieldExpansion = 1.8;           // 1/F -> 1/C
 constexpr double kDegToRad = 0.017453292519943295;
 
 // A lattice whose spring stiffnesses or strengths differ by more than these
@@ -141,8 +141,8 @@ void Global::buildMaterialTable(const ModelData* model) {
              "toughness", "fracture toughness", m.anisotropyFractureToughness * toughness, r.fractureToughness,
              &r.toughnessAnisotropyRatio}};
         const double dip = m.anisotropyDipAngle * kDegToRad, dipDirection = m.anisotropyDipDirection * kDegToRad;
-        r.anisotropyNormal = DVect3(std::sin(dipDirection) * std::sin(dip), std::cos(dipDirection) * std::sin(dip),
-                                    std::cos(dip));
+        r.anisotropyNormal =
+            DVect3(std::sin(dipDirection) * std::sin(dip), std::cos(dipDirection) * std::sin(dip), std::cos(dip));
 
         const bool check = checked && r.anisotropic;
         for (const AnisotropyRatio& a : ratios) {
@@ -156,8 +156,8 @@ void Global::buildMaterialTable(const ModelData* model) {
             }
             *a.ratio = a.anisotropicValue / a.isotropicValue;
             if (check && limits.fails(*a.ratio))
-                inform(QString::fromLatin1(a.message)
-                           .arg(name, QString::number(limits.lower, 'f', 1), QString::number(limits.upper, 'f', 1)));
+                inform(QString::fromLatin1(a.message).arg(name, QString::number(limits.lower, 'f', 1),
+                                                          QString::number(limits.upper, 'f', 1)));
         }
 
         // Permeability tensor: principal lattice values along the principal directions.

@@ -30,8 +30,8 @@ class ModelData;
 
 class IGlobal {
 public:
-    virtual ILattice* getLattice() = 0;    // null before initialisation
-    virtual ILattice* getSubLattice() = 0; // null without sub-lattice
+    virtual ILattice* getLattice() = 0;           // null before initialisation
+    virtual ILattice* getSubLattice() = 0;        // null without sub-lattice
     virtual const double& resolution() const = 0; // lattice node spacing
     // The sub-lattice's spacing when a sub-lattice exists, else resolution()
     // itself (the same reference).
@@ -47,7 +47,7 @@ public:
     virtual const double& cavitationPressure() const = 0;
     virtual const int& looseNodeCriterion() const = 0;
     virtual const double& looseNodeApertureLimit() const = 0;
-    virtual const double& time() const = 0; // simulation time
+    virtual const double& time() const = 0;      // simulation time
     virtual const DVect3& extentMin() const = 0; // model box
     virtual const DVect3& extentMax() const = 0;
 
@@ -60,9 +60,9 @@ public:
     virtual const double& materialToughness(int i) const = 0;
     virtual const double& materialDensity(int i) const = 0;
 
-    virtual IHistoryContainer* getHistories() = 0;    // never null
-    virtual IFJointContainer* getFluidJoints() = 0;   // null when fluid flow is off
-    virtual IFBoreholeContainer* getBoreholes() = 0;  // null when no well injects
+    virtual IHistoryContainer* getHistories() = 0;   // never null
+    virtual IFJointContainer* getFluidJoints() = 0;  // null when fluid flow is off
+    virtual IFBoreholeContainer* getBoreholes() = 0; // null when no well injects
     virtual const double& shearVolumeThreshold() const = 0;
     // Proppant particle density: the borehole network's copy when it exists,
     // else the model's (default 1500 kg/m3); lb/ft3 with fieldUnits.
@@ -74,13 +74,13 @@ public:
     virtual IGrid* getSubLatticeZoneGrid() = 0;
     // Readers cap a spring's proppant stress with it (default: largest double).
     virtual const double& proppantStressLimit() const = 0;
-    virtual bool isMicroseismicityActive() const = 0; // false without lattice
+    virtual bool isMicroseismicityActive() const = 0;       // false without lattice
     virtual void setMicroseismicityActive(bool active) = 0; // ignored without lattice
     // Rebuilds the zone grid with the model's "grid edge" as spacing and sorts
     // the springs into it; then the sub-lattice's zone grid, when both exist.
     virtual void buildZoneGrid(const ModelData* model) = 0;
     virtual void setTime(const double& time) = 0;
-    virtual void deactivateSubLatticeZones() = 0; // with an active sub-lattice
+    virtual void deactivateSubLatticeZones() = 0;      // with an active sub-lattice
     virtual void activateSubLattice(bool rebuild) = 0; // with an active sub-lattice
     virtual void setFluidTimeStepFactor(const double& factor) = 0;
     virtual void setSimplifiedMaxTimeStep(const double& step) = 0;

@@ -78,8 +78,8 @@ public:
     virtual double springFluidFlag(const ISpring* spring) const = 0;
     // Adds the spring's force-times-branch stress (six components, may be
     // null) and its volume share (may be null).
-    virtual bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums,
-                                        double* volumeSum, bool normalOnly) const = 0;
+    virtual bool accumulateSpringStress(const ISpring* spring, int endSelection, double* tensorSums, double* volumeSum,
+                                        bool normalOnly) const = 0;
     // Stores the platen velocity (the z component of velocity), creating
     // the calibration record when missing, and applies it to the platen
     // nodes along the calibration direction: constant for a pulse period T
@@ -143,18 +143,15 @@ public:
     virtual void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
                                           NodeArray& nodes, std::vector<JointCandidate>& candidates,
                                           const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
-                                          std::vector<JointSetStat>& generatedJoints,
-                                          const int32_t& jointIdSource) = 0;
+                                          std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) = 0;
     // Facet sets: one joint per triangle (DFN, DXF) or per fracture polygon
     // (FracMan, rectangular).
     virtual void applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
-                                       int32_t totalJoints, int32_t setNumber, bool progress,
-                                       bool noSpringVector) = 0;
+                                       int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) = 0;
     virtual void applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
                                   int32_t setNumber, bool progress, bool noSpringVector) = 0;
     virtual void applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
-                                      int32_t totalJoints, int32_t setNumber, bool progress,
-                                      bool noSpringVector) = 0;
+                                      int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) = 0;
     virtual void applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
                                           int32_t totalJoints, int32_t setNumber, bool progress,
                                           bool noSpringVector) = 0;
@@ -169,9 +166,9 @@ public:
                                 std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                                 double dipDirection) = 0;
     // One rectangular joint of length x width (m) centred on centre.
-    virtual void applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList,
-                                     NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
-                                     double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
+    virtual void applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
+                                     const DVect3& centre, const DVect3& normal, double length, double width,
+                                     JointProp* joint, std::vector<JointSetStat>& generatedJoints,
                                      const JointSetStat& set, double dip, double dipDirection) = 0;
     // Cuts the springs of the triangle's cells that cross it (e1 = v2 - v1,
     // e2 = v3 - v1) and sets the joint's stiffness scale.
@@ -182,8 +179,8 @@ public:
     // One fracture polygon: relevance to the model box, a fan of triangles
     // about its third corner, one joint per triangle.
     virtual void applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
-                                    const JointSet& set, const QString& name, int32_t jointId,
-                                    int32_t jointNumber, int32_t fractureNumber, bool noSpringVector) = 0;
+                                    const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
+                                    int32_t fractureNumber, bool noSpringVector) = 0;
 };
 
 } // namespace morvellattice

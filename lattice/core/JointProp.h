@@ -47,9 +47,9 @@ public:
     double normalStiffness_ = 0.0; // Pa/m
     double shearStiffness_ = 0.0;  // Pa/m
     double tanDilation_ = 0.0;
-    double aperture_ = 0.0;        // m
-    std::string name_;             // joint-set name
-    int32_t jointIndex_ = 0;       // "JID"
+    double aperture_ = 0.0;  // m
+    std::string name_;       // joint-set name
+    int32_t jointIndex_ = 0; // "JID"
 };
 
 } // namespace morvellattice

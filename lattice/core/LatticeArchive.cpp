@@ -255,9 +255,11 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         ar.archiveInt32(sectionVersion);
         ar.archiveInt32(acousticEmission_.mode_);
     }
-    archiveEventCount(ar, acousticEmission_.tensionEvents_.size(), store ? "Saving tension events" : "Restoring tension events");
+    archiveEventCount(ar, acousticEmission_.tensionEvents_.size(),
+                      store ? "Saving tension events" : "Restoring tension events");
     if (version >= 20)
-        archiveEventCount(ar, acousticEmission_.slipEvents_.size(), store ? "Saving slip events" : "Restoring slip events");
+        archiveEventCount(ar, acousticEmission_.slipEvents_.size(),
+                          store ? "Saving slip events" : "Restoring slip events");
 
     if (!store) {
         // Cells for the smallest resolution, but not finer than 0.15

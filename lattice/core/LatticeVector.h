@@ -9,8 +9,7 @@
 
 #include <vector>
 
-template <typename T>
-class LatticeVector : public std::vector<T> {
+template <typename T> class LatticeVector : public std::vector<T> {
 public:
     using std::vector<T>::vector;
 

@@ -37,10 +37,10 @@ public:
     double ucs = 0.0;              // Pa
     double tensileStrength = 0.0;  // Pa
     double damping = 0.0;
-    double storedValueA = 3.0;     // kept in the state file only
-    double storedValueB = -1e5;    // kept in the state file only
-    double permeability = 0.0;     // m2
-    SymTensor permeabilityTensor;  // m2; k I unless anisotropic
+    double storedValueA = 3.0;    // kept in the state file only
+    double storedValueB = -1e5;   // kept in the state file only
+    double permeability = 0.0;    // m2
+    SymTensor permeabilityTensor; // m2; k I unless anisotropic
     double porosity = 0.0;
     double specificHeat = 0.0;        // J/(kg K)
     double thermalConductivity = 0.0; // W/(m K)

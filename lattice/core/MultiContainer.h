@@ -42,8 +42,7 @@ namespace morvel {
 class IMultiContainer {};
 
 namespace detail {
-template <typename S, typename = void>
-struct HasSetDomain : std::false_type {};
+template <typename S, typename = void> struct HasSetDomain : std::false_type {};
 template <typename S>
 struct HasSetDomain<S, std::void_t<decltype(std::declval<S&>().setDomain(static_cast<morvelxd::IMPIDomain*>(nullptr)))>>
     : std::true_type {};
@@ -102,8 +101,10 @@ public:
     virtual void elementsChanged() { resetChunks(); }
     virtual void orderChanged() { resetChunks(); }
     virtual void setDomain(morvelxd::IMPIDomain* domain) {
-        if constexpr (detail::HasSetDomain<Sequence>::value) Sequence::setDomain(domain);
-        else (void)domain;
+        if constexpr (detail::HasSetDomain<Sequence>::value)
+            Sequence::setDomain(domain);
+        else
+            (void)domain;
     }
 
     uint64_t chunkSize() const { return chunkSize_; }
@@ -186,7 +187,8 @@ private:
         const uint64_t length = chunkLength(count);
         chunkBounds_.clear();
         const Iterator first = this->begin();
-        for (uint64_t start = 0; start < count; start += length) chunkBounds_.push_back(first + start);
+        for (uint64_t start = 0; start < count; start += length)
+            chunkBounds_.push_back(first + start);
         chunkBounds_.push_back(this->end());
         chunkCount_ = int32_t(chunkBounds_.size() - 1);
         planThreadCount_ = participants;
@@ -205,7 +207,8 @@ private:
     }
 
     void detach(ThreadPool* pool, uint32_t n) {
-        for (uint32_t i = 0; i < n; ++i) pool->getThread(i)->setObject(nullptr);
+        for (uint32_t i = 0; i < n; ++i)
+            pool->getThread(i)->setObject(nullptr);
     }
 
     void runMember(MemberFunction f, bool threaded, ThreadPool* pool) {

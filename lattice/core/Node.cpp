@@ -52,9 +52,7 @@ void Node::setMaterialByName(const QString& name) {
     material_ = lattice->materialIndex(name.toStdString());
 }
 
-DVect3 Node::velocity(bool fieldUnits) const {
-    return scaled(velocity_, fieldUnits, outunits::feetPerMetreVelocity);
-}
+DVect3 Node::velocity(bool fieldUnits) const { return scaled(velocity_, fieldUnits, outunits::feetPerMetreVelocity); }
 
 DVect3 Node::position(bool fieldUnits) const { return scaled(position_, fieldUnits, outunits::feetPerMetre); }
 
@@ -67,9 +65,7 @@ DVect3 Node::force(bool fieldUnits) const {
     return scaled(f, fieldUnits, outunits::poundForcePerNewton);
 }
 
-DVect3 Node::displacement(bool fieldUnits) const {
-    return scaled(displacement_, fieldUnits, outunits::inchesPerMetre);
-}
+DVect3 Node::displacement(bool fieldUnits) const { return scaled(displacement_, fieldUnits, outunits::inchesPerMetre); }
 
 DVect3 Node::totalDisplacement(bool fieldUnits) const {
     return scaled(totalDisplacement_, fieldUnits, outunits::inchesPerMetre);

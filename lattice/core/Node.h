@@ -40,15 +40,15 @@ public:
     // State word bits with a fixed meaning; other bits belong to the
     // generation, mechanics and calibration operations.
     enum StateBit : int {
-        SeamOwnTest = 25,    // seam node for which the seam's own test holds (only with InSeam)
+        SeamOwnTest = 25, // seam node for which the seam's own test holds (only with InSeam)
         InSeam = 29,
         Excavated = 30,
-        InRemovedCore = 31,  // core removal sets 30 and 31 together
+        InRemovedCore = 31,   // core removal sets 30 and 31 together
         FluidValueReset = 32, // the fluid network resets a value of elements at such nodes
         ImpermeableArea = 33,
         InCluster = 37,
         ClusterBoundary = 38,
-        BoreholeCore = 42,   // the law of motion leaves nodes with bit 31 or 42 in place
+        BoreholeCore = 42,    // the law of motion leaves nodes with bit 31 or 42 in place
         OutsideInnerBox = 45, // variable-resolution node outside its region's inner box
         Overlapped = 46       // coarse node overlapped by a finer one; removed before the Voronoi cells
     };
@@ -140,25 +140,25 @@ public:
     DVect3 position_;               // m
     DVect3 velocity_;               // m/s
     uint64_t state_ = 0;
-    int32_t material_ = 0;          // index into the lattice's materials
+    int32_t material_ = 0; // index into the lattice's materials
     // Contributions added to valueSum_ (and to temperature_ by the thermal
     // sub-step); 32 bits: a coarse node beside a fine region has many springs.
     int32_t sumCount_ = 0;
     CheapSpinLock lock_;
     double valueSum_ = 0.0;
-    double temperature_ = 0.0;      // degrees C
-    int32_t springCount_ = 0;       // springs counted for the initial spring forces
-    int32_t connectionCount_ = 0;   // compared with the loose-node criterion
+    double temperature_ = 0.0;    // degrees C
+    int32_t springCount_ = 0;     // springs counted for the initial spring forces
+    int32_t connectionCount_ = 0; // compared with the loose-node criterion
     uint8_t isLoose_ = 0;
     int32_t regionNumber_ = -1;
     uint8_t regionFlag_ = 0;
-    double sizeFactor_ = 1.0;       // node size / resolution
-    DVect3 displacement_;           // m
-    DVect3 angularVelocity_;        // rad/s
+    double sizeFactor_ = 1.0; // node size / resolution
+    DVect3 displacement_;     // m
+    DVect3 angularVelocity_;  // rad/s
     int32_t mark_ = 0;
     Clust* boreholeLink_ = nullptr; // not owned
     double stiffnessSum_ = 0.0;
-    DVect3 totalDisplacement_;      // m
+    DVect3 totalDisplacement_; // m
     uint64_t lastWord_ = 0;
     uint64_t restoredClusterId_ = 0; // cluster id read from a saved record, 0 once relinked
 };

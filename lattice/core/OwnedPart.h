@@ -6,8 +6,7 @@
 
 namespace morvellattice {
 
-template <typename T, typename View = T>
-class OwnedPart {
+template <typename T, typename View = T> class OwnedPart {
 public:
     OwnedPart() = default;
     ~OwnedPart() { reset(); }
@@ -16,8 +15,7 @@ public:
 
     // Deletes the held part (if any) and takes object, which may be of a
     // class derived from T.
-    template <typename U>
-    void reset(U* object) {
+    template <typename U> void reset(U* object) {
         reset();
         object_ = object;
         view_ = object;

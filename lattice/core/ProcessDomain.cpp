@@ -11,7 +11,7 @@ namespace morvellattice {
 namespace {
 std::atomic<ProcessDomainSource> source{nullptr};
 std::atomic<ProcessCommunicatorSource> communicatorSource{nullptr};
-}
+} // namespace
 
 morvelxd::IMPIDomain* defaultProcessDomain() {
     const ProcessDomainSource s = source.load();

@@ -6,7 +6,7 @@
 namespace morvelxd {
 class IMPIDomain;
 class IDomainInterComm;
-}
+} // namespace morvelxd
 
 namespace morvellattice {
 

@@ -57,7 +57,7 @@ public:
         EXCLUDE_FROM_SUB_LATTICE = 0x400000,
         DEPLETED = 0x800000,
         JOINT_OPEN = 0x1000000,
-        FIXED_TEMPERATURE = 0x4000000,     // boundary spring: its temperature is held
+        FIXED_TEMPERATURE = 0x4000000,      // boundary spring: its temperature is held
         FIXED_MATRIX_PRESSURE = 0x10000000, // boundary spring: its matrix pressure is held
         INSIDE_LINER = 0x80000000u
     };
@@ -157,8 +157,7 @@ public:
     // kn / (g res^2 s^2) with kn = p1 mean(K) area / L for a contact area
     // and L > 0, else s 0.5 j (kn1 + kn2) from the lattice's normal-stiffness
     // terms (p1 spring property 1, g and j lattice constants, K bulk moduli).
-    double hydraulicStartValue(const Global& model, const Lattice& lattice, const Node& end1,
-                               const Node& end2) const;
+    double hydraulicStartValue(const Global& model, const Lattice& lattice, const Node& end1, const Node& end2) const;
     // Elastic energy 0.5 (Fn^2 / kn + Fs^2 / ks) of the normal force split
     // along n (the joint normal turned towards u, else u):
     // kn = stiffnessFactor (kn1 + kn2), ks = kn with a contact area, else
@@ -257,11 +256,11 @@ public:
     const SpringData& dataPart(const char* operation) const;
 
     int64_t id_ = -1;
-    int64_t end1_ = 0;   // index of the first end node in the lattice's nodes
+    int64_t end1_ = 0; // index of the first end node in the lattice's nodes
     int64_t end2_ = 0;
     uint32_t flags_ = 0;
     uint8_t brokenState_ = 0;
-    double area_ = 0.0;  // m2; the shared Voronoi facet, 0 without one
+    double area_ = 0.0;                   // m2; the shared Voronoi facet, 0 without one
     ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
     uint8_t marker_ = 0;
 

@@ -104,35 +104,35 @@ public:
     double jointCrossing() const override { return jointCrossing_; }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
-    DVect3 normalForce_;                // N
-    DVect3 shearForce_;                 // N
-    JointProp* jointProp_ = nullptr;    // the joint that cuts the spring; null when uncut
+    DVect3 normalForce_;             // N
+    DVect3 shearForce_;              // N
+    JointProp* jointProp_ = nullptr; // the joint that cuts the spring; null when uncut
     double normalStiffness_ = 0.0;
     double shearStiffness_ = 0.0;
     double jointCohesion_ = 0.0;        // Pa, copy of the joint's cohesion
     double jointTensileStrength_ = 0.0; // Pa
     double jointValue_ = 0.0;
-    double aperture_ = 0.0;             // m
-    double initialAperture_ = 0.0;      // m
-    uint8_t jointFlag_ = 1;             // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
+    double aperture_ = 0.0;        // m
+    double initialAperture_ = 0.0; // m
+    uint8_t jointFlag_ = 1;        // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     double initialJointValue_ = 0.0;
-    FlatJoint* flatJoint_ = nullptr;    // owned; null while the flat-joint model is off
-    double matrixPressure_ = 0.0;       // Pa
+    FlatJoint* flatJoint_ = nullptr;      // owned; null while the flat-joint model is off
+    double matrixPressure_ = 0.0;         // Pa
     double relativeMatrixPressure_ = 0.0; // Pa
-    double temperature_ = 0.0;          // degrees C
+    double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
-    DVect3 normalDirection_;            // stored unit direction, zero when not stored
-    double strainEnergy_ = 0.0;         // J
-    double accumulatedSlip_ = 0.0;      // m
+    DVect3 normalDirection_;               // stored unit direction, zero when not stored
+    double strainEnergy_ = 0.0;            // J
+    double accumulatedSlip_ = 0.0;         // m
     morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
-    uint64_t restoredFluidLinkId_ = 0;  // packed id of fluidLink_ while it is not relinked; 0 for none
-    double breakTime_ = 0.0;            // s
+    uint64_t restoredFluidLinkId_ = 0;     // packed id of fluidLink_ while it is not relinked; 0 for none
+    double breakTime_ = 0.0;               // s
     double youngsModulusFactor_ = 0.0;
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;
     double toughnessFactor_ = 0.0;
-    DVect3 contactPoint_;               // m, centre of the Voronoi facet
-    double jointCrossing_ = 1e-30;      // line parameter of the joint-plane crossing from end 1
+    DVect3 contactPoint_;          // m, centre of the Voronoi facet
+    double jointCrossing_ = 1e-30; // line parameter of the joint-plane crossing from end 1
     CheapSpinLock lock_;
 
 protected:

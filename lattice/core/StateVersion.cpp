@@ -8,7 +8,7 @@ namespace {
 std::atomic<int32_t> versionInForce{StateVersion::current};
 std::atomic<int32_t> restoredMajorVersion{10};
 std::atomic<int32_t> restoredMinorVersion{35};
-}
+} // namespace
 
 int32_t StateVersion::inForce() { return versionInForce.load(); }
 

@@ -35,8 +35,7 @@ void FJointCellSpace::init(const Global& model) {
 void FJointCellSpace::init(double cellSize, const DVect3& origin, int32_t nx, int32_t ny, int32_t nz) {
     clear();
     if (!(cellSize > 0.0) || !std::isfinite(cellSize) || nx < 1 || ny < 1 || nz < 1)
-        throw Exception("FJointCellSpace::init: invalid grid (cell size %1, %2 x %3 x %4 cells)", cellSize, nx, ny,
-                        nz);
+        throw Exception("FJointCellSpace::init: invalid grid (cell size %1, %2 x %3 x %4 cells)", cellSize, nx, ny, nz);
     const int64_t count = int64_t(nx) * int64_t(ny) * int64_t(nz);
     if (count > int64_t(INT32_MAX)) throw Exception("FJointCellSpace::init: %1 cells are too many", count);
     cellSize_ = cellSize;

@@ -65,8 +65,7 @@ public:
 
     // Calls f(FJoint*) for every joint of the cells covering lo..hi, in the
     // visiting order above; the joints of one cell once each.
-    template <typename F>
-    void forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const;
+    template <typename F> void forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const;
 
     int32_t cellCount() const { return cellCount_; }
     double cellSize() const { return cellSize_; }
@@ -104,8 +103,7 @@ private:
     int32_t nz_ = 0;
 };
 
-template <typename F>
-void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
+template <typename F> void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) const {
     if (cellCount_ == 0) return;
     const int32_t i0 = axisIndex(lo.x(), origin_.x(), nx_), i1 = axisIndex(hi.x(), origin_.x(), nx_);
     const int32_t j0 = axisIndex(lo.y(), origin_.y(), ny_), j1 = axisIndex(hi.y(), origin_.y(), ny_);
@@ -116,7 +114,8 @@ void FJointCellSpace::forEachInBox(const DVect3& lo, const DVect3& hi, F&& f) co
                 const Cell& c = cells_[size_t(i + nx_ * (j + ny_ * k))];
                 if (!c.head) continue;
                 f(c.head);
-                for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next) f(links_[size_t(l)].joint);
+                for (int32_t l = c.first; l >= 0; l = links_[size_t(l)].next)
+                    f(links_[size_t(l)].joint);
             }
 }
 

@@ -31,7 +31,8 @@ void FJgroup::merge(FJgroup* into, FJgroup* from, FJgroup*& head) {
 }
 
 void FJgroup::archive(Archive& ar) {
-    for (double& v : groupValues_) ar.archiveDouble(v);
+    for (double& v : groupValues_)
+        ar.archiveDouble(v);
     if (ar.isStore()) {
         int32_t count = int32_t(fjoints_.size());
         ar.archiveInt32(count);
@@ -45,7 +46,8 @@ void FJgroup::archive(Archive& ar) {
     ar.archiveCount(count, sizeof(int64_t));
     fjoints_.clear();
     storedSeqs_.assign(size_t(count), 0);
-    for (int64_t& seq : storedSeqs_) ar.archiveInt64(seq);
+    for (int64_t& seq : storedSeqs_)
+        ar.archiveInt64(seq);
 }
 
 } // namespace morvellattice

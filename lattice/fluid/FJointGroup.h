@@ -50,8 +50,8 @@ public:
     std::vector<FJoint*> fjoints_; // in insertion order
     // Pressure (Pa), fluid fraction and proppant concentration of the group.
     double groupValues_[3] = {0.0, 0.0, 0.0};
-    FJgroup* next_ = nullptr; // older group
-    FJgroup* prev_ = nullptr; // newer group
+    FJgroup* next_ = nullptr;         // older group
+    FJgroup* prev_ = nullptr;         // newer group
     std::vector<int64_t> storedSeqs_; // member numbers read by a restore
 
     // ---- Additions of other parts of the network (marked blocks) ----

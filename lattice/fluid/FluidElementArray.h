@@ -15,8 +15,7 @@ namespace morvellattice {
 class FJoint;
 class Pipe;
 
-template <typename Element>
-class FluidElementArray : public morvel::MultiContainer<Element> {
+template <typename Element> class FluidElementArray : public morvel::MultiContainer<Element> {
 public:
     using Base = morvel::MultiContainer<Element>;
 

@@ -63,8 +63,8 @@ public:
 
     // ---- Members (declaration order of the data model) ----
     int64_t seq_;
-    int64_t seq1_ = 0; // seq_ of fjoint1_
-    int64_t seq2_ = 0; // seq_ of fjoint2_
+    int64_t seq1_ = 0;          // seq_ of fjoint1_
+    int64_t seq2_ = 0;          // seq_ of fjoint2_
     FJoint* fjoint1_ = nullptr; // the joint whose creation made the pipe
     FJoint* fjoint2_ = nullptr;
     double length_ = 0.0;           // m

@@ -1,8 +1,8 @@
 #include "generation/ArcExclude.h"
 
 #include "geometry/Util.h"
-#include "model/UnitFactors.h"
 #include "gorsk/Orientation3.h"
+#include "model/UnitFactors.h"
 
 #include <cmath>
 

@@ -27,11 +27,11 @@ public:
 
     bool testPoint(const DVect3& point, uint64_t& bits, double scale, bool useModelBox) override;
 
-    double length = 0.0;  // m
-    double angle = 0.0;   // radians
-    double radius = 0.0;  // m
+    double length = 0.0; // m
+    double angle = 0.0;  // radians
+    double radius = 0.0; // m
     DVect3 axisStart, axisEnd;
-    DVect3 planeNormal;   // unit normal of the dip plane times radius
+    DVect3 planeNormal; // unit normal of the dip plane times radius
 };
 
 } // namespace morvellattice

@@ -27,8 +27,8 @@ struct Placement {
     double dipDirection = 0.0; // radians
 };
 
-Placement place(const ModelData& model, bool global, const DVect3& origin, const DVect3& point1,
-                const DVect3& point2, double dipDeg, double dipDirectionDeg) {
+Placement place(const ModelData& model, bool global, const DVect3& origin, const DVect3& point1, const DVect3& point2,
+                double dipDeg, double dipDirectionDeg) {
     Placement p{origin, point1, point2, dipDeg * degreesToRadians, dipDirectionDeg * degreesToRadians};
     if (global) {
         const DVect3 reference = model.referencePoint * lengthFactor(model);
@@ -88,8 +88,7 @@ Exclude* Exclude::createFromSeam(const ModelData& model, Seam& seam) {
         const bool cylinder = seam.shape() == Seam::Cylinder;
         const double thickness = cylinder ? seam.diameterSI(fu) : seam.thicknessSI(fu);
         const double width = cylinder ? 0.0 : seam.widthSI(fu);
-        return closedVolume(model, seam.shape(), p, seam.lengthSI(fu), width, thickness, seam.arcAngle(), own,
-                            nullptr);
+        return closedVolume(model, seam.shape(), p, seam.lengthSI(fu), width, thickness, seam.arcAngle(), own, nullptr);
     }
     case Seam::InfinitePlane: {
         if (!own) return nullptr;
@@ -104,8 +103,8 @@ Exclude* Exclude::createFromSeam(const ModelData& model, Seam& seam) {
 
 Exclude* Exclude::createFromResolution(const ModelData& model, const ResolutionSpecification& spec) {
     const double f = lengthFactor(model);
-    const Placement p = place(model, spec.usesGlobalCoordinate, spec.origin * f, spec.point1 * f,
-                              spec.point2 * f, spec.dip, spec.dipDirection);
+    const Placement p = place(model, spec.usesGlobalCoordinate, spec.origin * f, spec.point1 * f, spec.point2 * f,
+                              spec.dip, spec.dipDirection);
 
     switch (spec.seamType) {
     case ResolutionSpecification::InfinitePlane: {
@@ -117,8 +116,8 @@ Exclude* Exclude::createFromResolution(const ModelData& model, const ResolutionS
     case ResolutionSpecification::Excavation: {
         // For a cylinder the width is the sector angle in degrees.
         const bool cylinder = spec.shape == ResolutionSpecification::Cylinder;
-        return closedVolume(model, spec.shape, p, spec.length * f, cylinder ? 0.0 : spec.width * f,
-                            spec.thickness * f, spec.width, true, &spec);
+        return closedVolume(model, spec.shape, p, spec.length * f, cylinder ? 0.0 : spec.width * f, spec.thickness * f,
+                            spec.width, true, &spec);
     }
     default:
         return nullptr;

@@ -57,8 +57,8 @@ public:
     // caller; null for an unknown type or shape.
     static Exclude* createFromResolution(const ModelData& model, const ResolutionSpecification& specification);
 
-    int32_t kind = 0;         // informational; no test branches on it
-    DVect3 boundaryNormal;    // written only by the CAD kind
+    int32_t kind = 0;      // informational; no test branches on it
+    DVect3 boundaryNormal; // written only by the CAD kind
     bool ownResolution = false;
     const void* owner = nullptr; // record the region was built from; compared by identity only
     Exclude* next = nullptr;     // next region of the container's list

@@ -66,7 +66,8 @@ int32_t Grid::locateZone(const DVect3& point) const {
 QString Grid::checkConnectivity() const { return QStringLiteral("Operation not supported in this type of grid"); }
 
 void Grid::resetZoneData() {
-    for (ZoneExport* z : zones_) z->clearData();
+    for (ZoneExport* z : zones_)
+        z->clearData();
 }
 
 void Grid::clear() {
@@ -91,11 +92,12 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
                             extent.x(), extent.y(), extent.z());
 
     double counts[3];
-    for (int a = 0; a < 3; ++a) counts[a] = axisZoneCount(extent[a], spacing);
+    for (int a = 0; a < 3; ++a)
+        counts[a] = axisZoneCount(extent[a], spacing);
     const double total = counts[0] * counts[1] * counts[2];
     if (total > double(std::numeric_limits<int32_t>::max()))
-        throw Exception("A zone grid of %1 x %2 x %3 zones is too large; raise the grid edge", counts[0],
-                        counts[1], counts[2]);
+        throw Exception("A zone grid of %1 x %2 x %3 zones is too large; raise the grid edge", counts[0], counts[1],
+                        counts[2]);
 
     origin_ = DVect3(-extent.x(), -0.5 * extent.y(), -extent.z());
     upper_ = DVect3(0.0, 0.5 * extent.y(), 0.0);

@@ -80,8 +80,8 @@ public:
     void debugCheck() const {}
 
     ZoneExport* zoneExport(int32_t index) const;
-    const DVect3& zoneSize() const { return zoneSize_; }   // m
-    const DVect3& origin() const { return origin_; }       // m, minimum corner
+    const DVect3& zoneSize() const { return zoneSize_; }      // m
+    const DVect3& origin() const { return origin_; }          // m, minimum corner
     const int32_t* zoneCounts() const { return zoneCounts_; } // nx, ny, nz
 
 private:

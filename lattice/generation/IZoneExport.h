@@ -55,8 +55,7 @@ public:
                                            bool activeOnly) = 0;
     // Creates the record when needed, computes it and returns it.
     virtual IZoneData* fractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
-                                    const double* permeabilityArgs, bool cubicLaw, bool spare,
-                                    bool activeOnly) = 0;
+                                    const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) = 0;
     // Mean stress of the zone's springs (Pa): the lattice's accumulation of
     // each spring with its end code, divided by the zone volume for a
     // Voronoi lattice, else by the summed volume shares (left at zero when

@@ -8,8 +8,7 @@ void InfinitePlaneExclude::setGeometry(double dip, double dipDirection, const DV
                                        const void* ownerRecord) {
     point = p;
     halfThickness = half;
-    planeNormal = DVect3(std::sin(dip) * std::sin(dipDirection), std::sin(dip) * std::cos(dipDirection),
-                         std::cos(dip));
+    planeNormal = DVect3(std::sin(dip) * std::sin(dipDirection), std::sin(dip) * std::cos(dipDirection), std::cos(dip));
     ownResolution = own;
     owner = ownerRecord;
 }

@@ -18,8 +18,8 @@ public:
 
     bool testPoint(const DVect3& point, uint64_t& bits, double scale, bool useModelBox) override;
 
-    DVect3 point;        // a point of the mid-plane, m
-    DVect3 planeNormal;  // unit
+    DVect3 point;       // a point of the mid-plane, m
+    DVect3 planeNormal; // unit
     double halfThickness = 0.0;
 };
 

@@ -29,10 +29,10 @@ public:
 
     bool testPoint(const DVect3& point, uint64_t& bits, double scale, bool useModelBox) override;
 
-    int32_t axis = 0;        // 0 x, 1 y, 2 z
-    double position = 0.0;   // m, coordinate of the plane on the axis
-    double bandWidth = 0.0;  // m per unit of scale
-    bool upperSide = false;  // false: the half-space below the plane is cut off
+    int32_t axis = 0;       // 0 x, 1 y, 2 z
+    double position = 0.0;  // m, coordinate of the plane on the axis
+    double bandWidth = 0.0; // m per unit of scale
+    bool upperSide = false; // false: the half-space below the plane is cut off
     bool calibrationMode = false;
     bool rollerFarField = false;
 

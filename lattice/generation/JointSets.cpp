@@ -13,11 +13,11 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerPsi;
-using units::pascalPerMegapascal;
+using units::feetPerMetre;
 using units::metresPerFoot;
 using units::metresPerInch;
-using units::feetPerMetre;
+using units::pascalPerMegapascal;
+using units::pascalPerPsi;
 
 std::atomic<SubLatticeJointLookup> jointLookup{nullptr};
 std::atomic<GeneratedJointsHandler> generatedHandler{nullptr};

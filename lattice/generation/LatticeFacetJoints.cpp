@@ -24,11 +24,11 @@
 namespace morvellattice {
 
 namespace {
+using units::degreesToRadians;
 using units::metresPerFoot;
 using units::metresPerInch;
-using units::pascalPerMetrePerPsiPerFoot;
 using units::pascalPerMetrePerGigapascalPerMetre;
-using units::degreesToRadians;
+using units::pascalPerMetrePerPsiPerFoot;
 constexpr double parallelDeterminant = 1e-6;
 
 double stiffnessFactor(bool fieldUnits) {

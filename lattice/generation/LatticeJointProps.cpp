@@ -15,9 +15,9 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerMetrePerPsiPerFoot;
-using units::pascalPerMetrePerGigapascalPerMetre;
 using units::metresPerInch;
+using units::pascalPerMetrePerGigapascalPerMetre;
+using units::pascalPerMetrePerPsiPerFoot;
 constexpr double metresPerMillimetre = 0.001;
 } // namespace
 

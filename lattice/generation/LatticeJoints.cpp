@@ -22,9 +22,9 @@ namespace morvellattice {
 
 namespace {
 using units::degreesToRadians;
-using units::pascalPerMetrePerPsiPerFoot;
-using units::pascalPerMetrePerGigapascalPerMetre;
 using units::metresPerInch;
+using units::pascalPerMetrePerGigapascalPerMetre;
+using units::pascalPerMetrePerPsiPerFoot;
 constexpr int maxDiskRepetitions = 500;
 constexpr double smallestRecordedAreaRatio = 0.0001;
 constexpr uint64_t insideSeamBit = uint64_t(1) << 30;

@@ -6,9 +6,8 @@
 
 namespace morvellattice {
 
-void RectExclude::setGeometry(const double& dip, const double& dipDirection, const DVect3& centre,
-                              const double& length, const double& width, const double& thickness,
-                              const bool& own, const void* ownerRecord) {
+void RectExclude::setGeometry(const double& dip, const double& dipDirection, const DVect3& centre, const double& length,
+                              const double& width, const double& thickness, const bool& own, const void* ownerRecord) {
     std::vector<DVect3> c;
     c.reserve(8);
     Util::calculateCubeVertices(length, width, thickness, centre, dip, dipDirection, c);

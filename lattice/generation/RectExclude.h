@@ -23,11 +23,11 @@ public:
 
     bool testPoint(const DVect3& point, uint64_t& bits, double scale, bool useModelBox) override;
 
-    DVect3 edge1, edge2, edge3;  // from the corner, m
+    DVect3 edge1, edge2, edge3; // from the corner, m
     DVect3 corner;
 
 private:
-    double length1_ = 0.0, length2_ = 0.0, length3_ = 0.0;  // |edge_i|, kept by setGeometry
+    double length1_ = 0.0, length2_ = 0.0, length3_ = 0.0; // |edge_i|, kept by setGeometry
 };
 
 } // namespace morvellattice

@@ -11,7 +11,8 @@ void TriangExclude::setGeometry(double dip, double dipDirection, const DVect3& p
     std::vector<DVect3> v;
     v.reserve(6);
     Util::calculateTriangulePrismVertices(len, point0, point1, point2, dip, dipDirection, v);
-    for (int i = 0; i < 6; ++i) vertices[i] = v[static_cast<size_t>(i)];
+    for (int i = 0; i < 6; ++i)
+        vertices[i] = v[static_cast<size_t>(i)];
     length = len;
     owner = ownerRecord;
 }

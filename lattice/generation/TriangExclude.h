@@ -18,13 +18,13 @@ public:
     TriangExclude() { kind = Prism; }
 
     // Angles in radians, length in m.
-    void setGeometry(double dip, double dipDirection, const DVect3& point0, const DVect3& point1,
-                     const DVect3& point2, double length, const void* owner);
+    void setGeometry(double dip, double dipDirection, const DVect3& point0, const DVect3& point1, const DVect3& point2,
+                     double length, const void* owner);
 
     bool testPoint(const DVect3& point, uint64_t& bits, double scale, bool useModelBox) override;
 
-    DVect3 vertices[6];   // a0, a1, a2, b0, b1, b2
-    double length = 0.0;  // m
+    DVect3 vertices[6];  // a0, a1, a2, b0, b1, b2
+    double length = 0.0; // m
 };
 
 } // namespace morvellattice

@@ -20,7 +20,8 @@ QString ZoneData::hasJointSprings() const {
 
 QString ZoneData::jointSetNames() const {
     QStringList names;
-    for (const QString& name : jointSetNames_) names << name;
+    for (const QString& name : jointSetNames_)
+        names << name;
     return names.join(QLatin1Char('#'));
 }
 

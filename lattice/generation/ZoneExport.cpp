@@ -147,8 +147,7 @@ void ZoneExport::computeStress(const ILattice* lattice, bool shearTerm) {
     computeStressOf(lattice, shearTerm, springs_);
 }
 
-void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm,
-                                 const std::vector<const ISpring*>& springs) {
+void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm, const std::vector<const ISpring*>& springs) {
     ZoneData& d = ensureData();
     d.reset();
     requireLattice(lattice, "Zone stress");
@@ -170,8 +169,7 @@ void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm,
     d.stressTensor_ = SymTensor(sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]).mul(1.0 / divisor);
 }
 
-template <typename Value>
-DVect3 ZoneExport::flux(const ILattice* lattice, Value value) const {
+template <typename Value> DVect3 ZoneExport::flux(const ILattice* lattice, Value value) const {
     requireLattice(lattice, "Zone flux");
     DVect3 f;
     for (const ISpring* s : springs_) {
@@ -185,7 +183,8 @@ DVect3 ZoneExport::flux(const ILattice* lattice, Value value) const {
     // Divide by the mid-plane areas; a flat zone has no flux density.
     const DVect3 e = extent_.upper() - extent_.lower();
     const double areas[3] = {e.y() * e.z(), e.x() * e.z(), e.x() * e.y()};
-    for (int axis = 0; axis < 3; ++axis) f[axis] = areas[axis] > 0.0 ? f[axis] / areas[axis] : 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+        f[axis] = areas[axis] > 0.0 ? f[axis] / areas[axis] : 0.0;
     return f;
 }
 

@@ -47,13 +47,11 @@ public:
     QList<bool>& springOwners() override { return springOwners_; }
     void clearData() override;
     ZoneData* computeFractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
-                                  const double* permeabilityArgs, bool cubicLaw, bool spare,
-                                  bool activeOnly) override;
-    ZoneData* fractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
-                           const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) override;
+                                  const double* permeabilityArgs, bool cubicLaw, bool spare, bool activeOnly) override;
+    ZoneData* fractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact, const double* permeabilityArgs,
+                           bool cubicLaw, bool spare, bool activeOnly) override;
     void computeStress(const ILattice* lattice, bool shearTerm) override;
-    void computeStressOf(const ILattice* lattice, bool shearTerm,
-                         const std::vector<const ISpring*>& springs) override;
+    void computeStressOf(const ILattice* lattice, bool shearTerm, const std::vector<const ISpring*>& springs) override;
     DVect3 matrixFlowRateFlux(const ILattice* lattice, bool fieldUnits) const override;
     DVect3 matrixPressureFlux(const ILattice* lattice, bool fieldUnits) const override;
     DVect3 relativeMatrixPressureFlux(const ILattice* lattice, bool fieldUnits) const override;
@@ -62,8 +60,7 @@ public:
 
 private:
     ZoneData& ensureData();
-    template <typename Value>
-    DVect3 flux(const ILattice* lattice, Value value) const;
+    template <typename Value> DVect3 flux(const ILattice* lattice, Value value) const;
 
     DCube extent_;
     std::vector<const ISpring*> springs_;

@@ -4,8 +4,7 @@
 
 namespace morvellattice {
 
-StlFacet::StlFacet(const DVect3& c1, const DVect3& c2, const DVect3& c3)
-    : t1(c1), t2(c2), t3(c3) {
+StlFacet::StlFacet(const DVect3& c1, const DVect3& c2, const DVect3& c3) : t1(c1), t2(c2), t3(c3) {
     e1 = (t2 - t1).unit();
     e2 = (t3 - t2).unit();
     e3 = (t1 - t3).unit();

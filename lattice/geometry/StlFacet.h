@@ -16,8 +16,8 @@ public:
     StlFacet(const DVect3& t1, const DVect3& t2, const DVect3& t3);
 
     DVect3 normal;
-    DVect3 t1, t2, t3;  // corners in the order given
-    double D = 0.0;     // plane: normal . x = D
+    DVect3 t1, t2, t3; // corners in the order given
+    double D = 0.0;    // plane: normal . x = D
     DVect3 e1, e2, e3;
     // Bounding box of the corners: min x, max x, min y, max y, min z, max z.
     double box[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};

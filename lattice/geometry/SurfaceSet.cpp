@@ -15,9 +15,7 @@ void SurfaceSet::resetBox() {
     }
 }
 
-DCube SurfaceSet::boundingBox() const {
-    return DCube(DVect3(box[0], box[2], box[4]), DVect3(box[1], box[3], box[5]));
-}
+DCube SurfaceSet::boundingBox() const { return DCube(DVect3(box[0], box[2], box[4]), DVect3(box[1], box[3], box[5])); }
 
 void SurfaceSet::grow(const DVect3& p) {
     for (int i = 0; i < 3; ++i) {
@@ -51,7 +49,8 @@ int SurfaceSet::buildFromDxfLayer(const QString& layerName, const DXFData& drawi
         addFace(q.corners[0], q.corners[1], q.corners[2]);
         if (q.corners[3] != q.corners[2]) addFace(q.corners[2], q.corners[3], q.corners[0]);
     }
-    for (const DXFTriangle& t : layer->triangles) addFace(t.corners[0], t.corners[1], t.corners[2]);
+    for (const DXFTriangle& t : layer->triangles)
+        addFace(t.corners[0], t.corners[1], t.corners[2]);
 
     // Fan around the centroid: triangle (c, p[i], p[i+1]) with the last point
     // joined back to the first. A repeated closing point gives one
@@ -60,9 +59,11 @@ int SurfaceSet::buildFromDxfLayer(const QString& layerName, const DXFData& drawi
         const size_t n = line.size();
         if (n <= 4) continue;
         DVect3 c;
-        for (const DVect3& p : line) c += p;
+        for (const DVect3& p : line)
+            c += p;
         c /= double(n);
-        for (size_t i = 0; i < n; ++i) addFace(c, line[i], line[(i + 1) % n]);
+        for (size_t i = 0; i < n; ++i)
+            addFace(c, line[i], line[(i + 1) % n]);
     }
     return int(faces.size());
 }

@@ -91,8 +91,8 @@ public:
     static bool checkInsideCylinder(const DVect3& point, double dip, double dipDirection, const DVect3& centre,
                                     double length, double angle, double radius);
     // Box of calculateCubeVertices; faces count as inside.
-    static bool checkInsideRectangularVolume(const DVect3& point, double dip, double dipDirection,
-                                             const DVect3& centre, double length, double width, double height);
+    static bool checkInsideRectangularVolume(const DVect3& point, double dip, double dipDirection, const DVect3& centre,
+                                             double length, double width, double height);
     // Prism of calculateTriangulePrismVertices; faces count as inside. The
     // prism must lie opposite the right-hand normal of p1, p2, p3 (a
     // triangle counter-clockwise seen from above, prism below it); with the
@@ -121,8 +121,7 @@ public:
     static bool linePlaneIntersect(const DVect3& planePoint, const DVect3& normal, const DVect3& linePoint,
                                    const DVect3& direction, double& t);
     // a and b on opposite sides of the plane or one of them on it.
-    static bool linePlaneIntersection(const DVect3& planePoint, const DVect3& normal, const DVect3& a,
-                                      const DVect3& b);
+    static bool linePlaneIntersection(const DVect3& planePoint, const DVect3& normal, const DVect3& a, const DVect3& b);
     // line1 and line2 each point at two points. False for parallel lines or
     // when the crossing lies outside the first segment; crossing is the point
     // of the first line nearest the second. The second segment's extent is

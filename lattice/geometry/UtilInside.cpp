@@ -47,8 +47,7 @@ bool oddCrossings(const QList<StlFacet>& facets, const DVect3& p, int axis) {
     for (const StlFacet& f : facets) {
         const double na = f.normal[axis];
         if (std::fabs(na) < kFacetTol) continue;
-        if (p[b] < f.box[2 * b] || p[b] > f.box[2 * b + 1] || p[c] < f.box[2 * c] || p[c] > f.box[2 * c + 1])
-            continue;
+        if (p[b] < f.box[2 * b] || p[b] > f.box[2 * b + 1] || p[c] < f.box[2 * c] || p[c] > f.box[2 * c + 1]) continue;
         // Ray meets the facet's plane at m along the axis.
         const double m = (f.D - f.normal[b] * p[b] - f.normal[c] * p[c]) / na;
         if (p[axis] - m > kFacetTol * std::max(p[axis], m)) continue;
@@ -146,14 +145,13 @@ bool Util::checkInsideTriangularVolume(const DVect3& point, double dip, double d
            onInnerSide(v[1], v[2], v[5], point);
 }
 
-bool Util::checkInsideInfinitePlaneSeam(const DVect3& point, double dip, double dipDirection,
-                                        const DVect3& planePoint, double halfThickness) {
+bool Util::checkInsideInfinitePlaneSeam(const DVect3& point, double dip, double dipDirection, const DVect3& planePoint,
+                                        double halfThickness) {
     return std::fabs(planeNormal(dip, dipDirection).dot(planePoint - point)) < halfThickness;
 }
 
 bool Util::pointRectangleIntersect(const DVect3& point, const std::vector<DVect3>& corners) {
-    if (corners.size() < 4)
-        throw Exception("A rectangle needs 4 corners, %1 given", static_cast<int>(corners.size()));
+    if (corners.size() < 4) throw Exception("A rectangle needs 4 corners, %1 given", static_cast<int>(corners.size()));
     const DVect3& c0 = corners[0];
     const DVect3 mid = c0 + (corners[2] - c0) * 0.5;
     const DVect3 a = corners[1] - c0;

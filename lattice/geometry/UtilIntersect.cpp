@@ -102,7 +102,8 @@ void Util::findIntersectCubePoints(const DVect3& planePoint, const DVect3& norma
     for (int i = 1; i < polygon.size(); ++i) {
         const DVect3 x = polygon[i];
         int j = i;
-        for (; j > 0 && before(x, polygon[j - 1]); --j) polygon[j] = polygon[j - 1];
+        for (; j > 0 && before(x, polygon[j - 1]); --j)
+            polygon[j] = polygon[j - 1];
         polygon[j] = x;
     }
 }

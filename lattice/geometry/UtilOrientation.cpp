@@ -73,7 +73,8 @@ void Util::cubeCorners(double length, double width, double height, const DVect3&
     const double sd = std::sin(dip), cd = std::cos(dip);
     const double sb = std::sin(dipDirection), cb = std::cos(dipDirection);
     const bool turnZ = std::fabs(dipDirection) > kMinTurnZ;
-    for (int i = 0; i < 8; ++i) c[i] = placeCorner(local[i], centre, sd, cd, sb, cb, turnZ);
+    for (int i = 0; i < 8; ++i)
+        c[i] = placeCorner(local[i], centre, sd, cd, sb, cb, turnZ);
 }
 
 void Util::calculateCubeVertices(double length, double width, double height, const DVect3& centre, double dip,
@@ -125,8 +126,7 @@ void Util::calculateTriangulePrismVertices(double thickness, DVect3 p1, DVect3 p
     out.insert(out.end(), c, c + 6);
 }
 
-void Util::createPoligon(QVector<DVect3>& out, const DVect3& centre, const DVect3& normal, double radius,
-                         int count) {
+void Util::createPoligon(QVector<DVect3>& out, const DVect3& centre, const DVect3& normal, double radius, int count) {
     out.clear();
     if (count <= 0) return;
     const DVect3 e1 = normal.cross(referenceAxis(normal)).unit();

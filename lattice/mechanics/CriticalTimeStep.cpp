@@ -1,8 +1,8 @@
 // Critical mechanical time step of the lattice: per-node stiffness sums
 // over the springs and the smallest sqrt(m / k) over the nodes.
 
-#include "core/Global.h"
 #include "core/FlatJoint.h"
+#include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -86,8 +86,7 @@ double accumulateSpringGeometry(Lattice& lattice, Global& global) {
         const double m = terms.at(size_t(n.material_)).mass * n.sizeFactor_;
         double t = std::sqrt(m / c);
         const double h = rotational[i];
-        if (h > 0.0)
-            t = std::min(t, std::sqrt(n.sizeFactor_ * m * 0.1 * g.resolution * g.resolution / h));
+        if (h > 0.0) t = std::min(t, std::sqrt(n.sizeFactor_ * m * 0.1 * g.resolution * g.resolution / h));
         smallest = std::min(smallest, t);
         any = true;
     }

@@ -149,11 +149,11 @@ struct FlatJointPass {
         // R = mean(m) mean(s) res, W = max(W1, W2), mu = tan(mean(phi)).
         const int32_t W = std::max(e1.contacts, e2.contacts);
         if (W < 1)
-            throw Exception("Flat joint model: spring %1 would get %2 contact points; at least 1 is needed",
-                            spring.id_, W);
+            throw Exception("Flat joint model: spring %1 would get %2 contact points; at least 1 is needed", spring.id_,
+                            W);
         auto* joint = new FlatJoint;
-        joint->diskRadius_ = 0.5 * (e1.radiusMultiplier + e2.radiusMultiplier) * 0.5 *
-                             (n1.sizeFactor_ + n2.sizeFactor_) * resolution;
+        joint->diskRadius_ =
+            0.5 * (e1.radiusMultiplier + e2.radiusMultiplier) * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * resolution;
         joint->frictionCoefficient_ = std::tan(0.5 * (e1.frictionAngle + e2.frictionAngle) * degreesToRadians);
         joint->createContacts(W);
 
@@ -220,8 +220,8 @@ void Lattice::finishSpringSetup() { attachSpringModels(); }
 
 void Lattice::setupFlatJoints(const Global& model, const ModelData& description) {
     const FlatJointRegions regions(description);
-    if (!regions.mainRock.flat && std::none_of(regions.seams.begin(), regions.seams.end(),
-                                               [](const FlatJointEnd& e) { return e.flat; }))
+    if (!regions.mainRock.flat &&
+        std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
     FlatJointPass pass{this, &regions, model.state.resolution};
     runOverSprings(*this, pass);

@@ -43,9 +43,9 @@ struct StimulatedAreaSettings {
     bool trackMicrocrackArea = false;   // a microcrack-area history is defined
     double conductivityThreshold = 0.0; // m3
     bool useApertureCap = false;
-    double apertureCap = 0.0;           // m
-    double resolution = 0.0;            // m
-    double subLatticeResolution = 0.0;  // m
+    double apertureCap = 0.0;          // m
+    double resolution = 0.0;           // m
+    double subLatticeResolution = 0.0; // m
 };
 
 class StimulatedArea {

@@ -6,8 +6,8 @@ namespace morvellattice {
 
 namespace {
 const char* const kindNames[CADLayer::kindCount] = {
-    "Free", "Fixed",  "RollerX",       "RollerY", "Seam",  "Excavation", "Fluid",
-    "Water Table",    "Domain",        "Exclude Joint",    "RollerZ",    "Joint", "None",
+    "Free",        "Fixed",  "RollerX",       "RollerY", "Seam",  "Excavation", "Fluid",
+    "Water Table", "Domain", "Exclude Joint", "RollerZ", "Joint", "None",
 };
 }
 

@@ -72,11 +72,11 @@ public:
 
     QString name;
     int kind = Free;
-    int64_t reserved1 = 0;  // copied only; the layer dialog clears it
-    int reserved2 = 0;      // copied only; the layer dialog clears it
+    int64_t reserved1 = 0; // copied only; the layer dialog clears it
+    int reserved2 = 0;     // copied only; the layer dialog clears it
     int excavationState = 0;
     QString seamMaterial;
-    DVect3 sigma1, sigma2, sigma3;  // (magnitude, dip direction, dip angle)
+    DVect3 sigma1, sigma2, sigma3; // (magnitude, dip direction, dip angle)
     bool stressActive = false;
     double sigma1Gradient = 0.0;
     double sigma2Gradient = 0.0;
@@ -96,9 +96,9 @@ private:
     int leakOffActive_ = 0;
 
 public:
-    QString jointCondition;  // a joint-condition name or userDefinedJointCondition
+    QString jointCondition; // a joint-condition name or userDefinedJointCondition
     double jointTensileStrength = 0.0;
-    double jointFriction = 0.0;  // degrees
+    double jointFriction = 0.0; // degrees
     double jointCohesion = 0.0;
     double jointAperture = 0.0;
     double jointNormalStiffness = 0.0;

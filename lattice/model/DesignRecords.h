@@ -17,7 +17,7 @@ struct PumpingSchedule {
     QString name;
     QString fluidType;
     double fluidTimeStepFactor = 1.0;
-    std::vector<InjectionRate> rows;  // in file order
+    std::vector<InjectionRate> rows; // in file order
 };
 
 struct StageDesign {
@@ -27,10 +27,10 @@ struct StageDesign {
 
     std::string name;
     int32_t numberOfClusters = 1;
-    std::string clusterDesignName;  // key into the cluster-design table
+    std::string clusterDesignName; // key into the cluster-design table
     double spacingBetweenClusters = 0.0;
     bool installVariableResolution = true;
-    ResolutionSpecification resolutionDomain;  // the refined box around the clusters
+    ResolutionSpecification resolutionDomain; // the refined box around the clusters
     int32_t resolutionDipDirectionType = Calculated;
     bool createResolutionLayers = true;
     double layerResolutionFactor = 1.33;
@@ -58,7 +58,7 @@ struct ClusterDesign {
     ClusterDesign() { installedJoint.description = defaultJointDescription; }
 
     std::string name;
-    ClusterSpecification cluster;  // prototype of every cluster placed with the design
+    ClusterSpecification cluster; // prototype of every cluster placed with the design
     bool installJoint = true;
     double jointRadiusFactor = 1.0;
     JointSetStat installedJoint;

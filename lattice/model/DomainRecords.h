@@ -23,14 +23,14 @@ struct ResolutionSpecification {
     DVect3 origin;
     double dip = 0.0;
     double dipDirection = 0.0;
-    double thickness = 0.0;  // height; the diameter for a cylinder
+    double thickness = 0.0; // height; the diameter for a cylinder
     int32_t shape = Rectangular;
     double length = 0.0;
-    double width = 0.0;  // the sector angle (degrees) for a cylinder
+    double width = 0.0; // the sector angle (degrees) for a cylinder
     int32_t seamType = InfinitePlane;
-    DVect3 point1;  // second and third triangle corners
+    DVect3 point1; // second and third triangle corners
     DVect3 point2;
-    double localResolution = 0.0;  // cm, or ft in field units
+    double localResolution = 0.0; // cm, or ft in field units
     bool usesGlobalCoordinate = false;
     bool usesFlatJointModel = false;
     double flatJointDiskRadiusMultiplier = 0.5;
@@ -41,7 +41,7 @@ struct ResolutionSpecification {
 
 struct DepletionSpecification {
     QString layerName;
-    DVect3 origin;  // reference point
+    DVect3 origin; // reference point
     double height = 0.0;
     double radius1 = 0.0;
     double radius2 = 0.0;

@@ -90,18 +90,18 @@ constexpr const char* fractureAreaAlias = "microcrack area";
 
 // How a kind's label is made.
 enum class LabelKind {
-    Point,       // text, name part, location
-    Model,       // text, name part
-    Cluster,     // %1 cluster label; %2 (or appended) name part
-    RawCluster,  // %1 the cluster key itself, then name part
-    Stage,       // %1 stage name; %2 (or appended) name part
-    Stimulated,  // by stimulated-area type; %1 name part, %2 layer text
+    Point,      // text, name part, location
+    Model,      // text, name part
+    Cluster,    // %1 cluster label; %2 (or appended) name part
+    RawCluster, // %1 the cluster key itself, then name part
+    Stage,      // %1 stage name; %2 (or appended) name part
+    Stimulated, // by stimulated-area type; %1 name part, %2 layer text
 };
 
 struct LabelText {
     int32_t type;
     LabelKind kind;
-    const char* text[3];  // Stimulated: one per area type; others: text[0]
+    const char* text[3]; // Stimulated: one per area type; others: text[0]
 };
 
 const LabelText labelTexts[] = {
@@ -201,7 +201,8 @@ QString fill(const char* text, const QString& a1, const QString& a2) {
     const QString t = QString::fromLatin1(text);
     QString out;
     for (int i = 0; i < t.size(); ++i) {
-        if (t[i] == QLatin1Char('%') && i + 1 < t.size() && (t[i + 1] == QLatin1Char('1') || t[i + 1] == QLatin1Char('2'))) {
+        if (t[i] == QLatin1Char('%') && i + 1 < t.size() &&
+            (t[i + 1] == QLatin1Char('1') || t[i + 1] == QLatin1Char('2'))) {
             out += t[i + 1] == QLatin1Char('1') ? a1 : a2;
             ++i;
         } else {
@@ -235,11 +236,11 @@ QString History::label(const ModelData* model, const DVect3& position, bool glob
     if (!l) return QString::fromLatin1(invalidTypeLabel);
 
     const QString namePart = name.isEmpty() ? QString() : QStringLiteral(" name=(%1)").arg(name);
-    const QString layerText = stimulatedAreaLayer == -1 ? QStringLiteral("Main Rock")
-                                                        : QStringLiteral("Layer %1").arg(stimulatedAreaLayer);
-    const QString locationText = QString::fromLatin1(global ? "Global" : "Local") +
-                                 QStringLiteral(" at (%1,%2,%3)")
-                                     .arg(number6(position.x()), number6(position.y()), number6(position.z()));
+    const QString layerText =
+        stimulatedAreaLayer == -1 ? QStringLiteral("Main Rock") : QStringLiteral("Layer %1").arg(stimulatedAreaLayer);
+    const QString locationText =
+        QString::fromLatin1(global ? "Global" : "Local") +
+        QStringLiteral(" at (%1,%2,%3)").arg(number6(position.x()), number6(position.y()), number6(position.z()));
 
     // Texts with a %2 take the name part there instead of at the end.
     auto withName = [&](const QString& first) {

@@ -107,13 +107,13 @@ public:
 
     HistType type = NoType;
     QString name;
-    DVect3 location;  // east, north, up
+    DVect3 location; // east, north, up
     bool usesGlobalCoordinate = false;
-    int64_t auxiliaryValue = 0;  // not carried by the project file; copied only
-    int32_t auxiliaryIndex = 0;  // not carried by the project file; copied only
-    QString clusterIndex;        // cluster key "borehole-segment-cluster"
+    int64_t auxiliaryValue = 0; // not carried by the project file; copied only
+    int32_t auxiliaryIndex = 0; // not carried by the project file; copied only
+    QString clusterIndex;       // cluster key "borehole-segment-cluster"
     uint32_t stimulatedAreaType = 0;
-    int32_t stimulatedAreaLayer = -1;  // -1 the main rock
+    int32_t stimulatedAreaLayer = -1; // -1 the main rock
     bool accumulateByLayer = false;
     bool includePreexistingJoints = false;
     bool macrocrackAreaMethod = true;

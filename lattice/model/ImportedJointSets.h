@@ -17,7 +17,7 @@ namespace morvellattice {
 // One polygonal fracture of a FracMan or rectangular set.
 struct JointFracture {
     int32_t id = 0;
-    QVector<DVect3> vertexes;  // corners in order
+    QVector<DVect3> vertexes; // corners in order
     double aperture = 0.0;
     double normalStiffness = 0.0;
     double shearStiffness = 0.0;
@@ -49,8 +49,8 @@ public:
     JointSet* clone() const override;
 
     DVect3 translation;
-    double rotation = 0.0;  // degrees
-    SurfaceSet surface;     // starts empty with an inverted box
+    double rotation = 0.0; // degrees
+    SurfaceSet surface;    // starts empty with an inverted box
 };
 
 class JointSetFracman : public JointSet {

@@ -47,8 +47,8 @@ public:
     double shearStiffness = 0.0;
     double dilationAngle = 0.0;
     double zeroDilationSlip = 0.0;
-    QList<quintptr> auxiliaryList;  // not carried by the project file; copied only
-    bool auxiliaryFlag = false;     // not carried by the project file; copied only
+    QList<quintptr> auxiliaryList; // not carried by the project file; copied only
+    bool auxiliaryFlag = false;    // not carried by the project file; copied only
     QString filename;
     bool usesGlobalCoordinate = false;
     int32_t itemId = 0;

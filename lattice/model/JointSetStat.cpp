@@ -3,10 +3,8 @@
 namespace morvellattice {
 
 JointSetStat::JointSetStat()
-    : dipAngle(0.0, 0.0, defaultDistributionName),
-      dipDirection(0.0, 0.0, defaultDistributionName),
-      spacing(0.0, 0.0, defaultDistributionName),
-      areaRatio(0.0, 0.0, defaultDistributionName),
+    : dipAngle(0.0, 0.0, defaultDistributionName), dipDirection(0.0, 0.0, defaultDistributionName),
+      spacing(0.0, 0.0, defaultDistributionName), areaRatio(0.0, 0.0, defaultDistributionName),
       radius(0.0, 0.0, defaultDistributionName) {
     label = defaultLabel;
 }

@@ -39,7 +39,7 @@ public:
     DVect3 translation;
     double dipRotation = 0.0;
     double dipDirectionRotation = 0.0;
-    int32_t jointShape = 0;  // 0 circular, otherwise rectangular
+    int32_t jointShape = 0; // 0 circular, otherwise rectangular
     double length = 0.0;
     double width = 0.0;
 };

@@ -52,7 +52,8 @@ void ModelData::clear() {
 void ModelData::setExcavationState(int value) {
     for (Seam* s : seams)
         if (s) s->setExcavationState(value);
-    for (CADLayer& layer : cadData.layers) layer.excavationState = value;
+    for (CADLayer& layer : cadData.layers)
+        layer.excavationState = value;
 }
 
 QString ModelData::clusterLabel(const QString& key, bool shortForm) const {
@@ -62,7 +63,7 @@ QString ModelData::clusterLabel(const QString& key, bool shortForm) const {
     const QString& p1 = parts[1];
     const QString& p2 = parts[2];
 
-    const int b = p0.toInt();  // 0 when not a number
+    const int b = p0.toInt(); // 0 when not a number
     if (b < 1 || size_t(b) > boreholes.size()) return key;
     const HfBorehole& borehole = boreholes[size_t(b - 1)];
     const QString prefix = (borehole.name.isEmpty() ? p0 : borehole.name) + QLatin1Char('-');

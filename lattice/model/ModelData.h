@@ -166,7 +166,7 @@ public:
     const double& resolution() const { return modelResolution; }
 
     // ---- tables and lists ----
-    std::map<int, std::string> distributions;  // 1-based position -> name
+    std::map<int, std::string> distributions; // 1-based position -> name
     QMap<QString, StageDesign> stageDesigns;
     std::map<std::string, MaterialProperty> materials;
     QMap<QString, QVector<ConductivityCurve>> conductivityCurves;
@@ -179,14 +179,14 @@ public:
     QVector<SimSequence> simSequences;
 
     // ---- main rock ----
-    int modelType = 0;  // 1 "cube", 2 "lop bench", 0 otherwise
+    int modelType = 0; // 1 "cube", 2 "lop bench", 0 otherwise
     QString mpiDomain;
     QString mpiDomainCommunicator;
     bool reservedFlag = false;
-    DVect3 referencePoint;  // global coordinates of the model origin
+    DVect3 referencePoint; // global coordinates of the model origin
     DVect3 reservedPoint;
     QString springModel;
-    std::string material;  // key of materials
+    std::string material; // key of materials
 
     OwnedPointerVector<JointSet> jointSets;
     OwnedPointerVector<Seam> seams;
@@ -197,9 +197,9 @@ public:
     std::vector<DepletionSpecification> depletionSpecifications;
 
     // ---- stress and dimensions ----
-    DVect3 stressTop;  // xx, yy, zz at the top, MPa or psi
-    DVect3 stress;     // xx, yy, zz at the bottom
-    DVect3 sigma1;     // (magnitude, dip direction, dip angle)
+    DVect3 stressTop; // xx, yy, zz at the top, MPa or psi
+    DVect3 stress;    // xx, yy, zz at the bottom
+    DVect3 sigma1;    // (magnitude, dip direction, dip angle)
     DVect3 sigma2;
     DVect3 sigma3;
     double sigma1Gradient = 0.0;
@@ -208,19 +208,19 @@ public:
     double length = 0.0;
     double height = 0.0;
     double width = 0.0;
-    double azimuth = 0.0;  // degrees
+    double azimuth = 0.0; // degrees
     double reservedValue = 0.0;
 
     // ---- solution settings ----
-    double modelResolution = 0.0;  // cm
+    double modelResolution = 0.0; // cm
     double fluidInitConvergenceFactor = 1.0;
     bool allowApertureChange = true;
-    int applyApertureCap = 0;  // 0 none, 1 fixed, 2 cluster-average factor
+    int applyApertureCap = 0; // 0 none, 1 fixed, 2 cluster-average factor
     double clusterAverageCapFactor = 0.0;
     int clusterAverageUpdateInterval = 10;
     int pressureDropUpdateInterval = 10;
     double fixedApertureCap = 0.0;
-    int apertureCapEffect = 0;  // 0 limit the flow rate, 1 no pressure drop
+    int apertureCapEffect = 0; // 0 limit the flow rate, 1 no pressure drop
     double jointIntersectionToleranceAngle = 10.0;
     int fluidTimeStepUpdateInterval = 1;
     double fluidTimeStepFactor = 1.0;
@@ -249,7 +249,7 @@ public:
     int calibrationTestType = 1;
     bool calibrationBendingTest = false;
     double calibrationAreaResolutionFactor = 1.0;
-    double gridEdge = 0.0;  // cm
+    double gridEdge = 0.0; // cm
     bool fluidFlowOption = false;
     bool matrixFlowOption = false;
     bool carterLeakOffOption = false;
@@ -269,7 +269,7 @@ public:
     bool fixWestTemperature = false;
     bool fixTopTemperature = false;
     bool fixBottomTemperature = false;
-    double temperatureBcNorth = 0.0;  // C or F
+    double temperatureBcNorth = 0.0; // C or F
     double temperatureBcSouth = 0.0;
     double temperatureBcEast = 0.0;
     double temperatureBcWest = 0.0;
@@ -295,9 +295,9 @@ public:
     double nodalForcesAccumulatorLimit = 1e20;
     double momentAccumulatorLimit = 1e20;
     CADData cadData;
-    DXFData* dxfData = nullptr;  // not owned
+    DXFData* dxfData = nullptr; // not owned
     double shearVolumeThreshold = 0.0;
-    int microseismicityEventType = 0;  // 0 shear, 1 tensile, 2 both
+    int microseismicityEventType = 0; // 0 shear, 1 tensile, 2 both
     double microseismicityMinMagnitude = -5.0;
     bool rollerFarFieldBoundary = false;
     double overrideMinStressReference = 0.0;
@@ -322,14 +322,14 @@ public:
     bool subgridActive = false;
     double subgridResolution = 20.0;
     bool subgridAddDxfSeamsWithNeighborInfo = true;
-    DCube subgridExtent;  // starts empty
+    DCube subgridExtent; // starts empty
     QMap<QString, ClusterColor> clusterColors;
     QString userNotes;
     QString fileInformation;
     DVect3 limitRangeVectFrom;
     DVect3 limitRangeVectTo;
-    bool limitRangeVectBool = true;  // true: no limit
-    DCube blockModelExtent;          // empty: no block model
+    bool limitRangeVectBool = true; // true: no limit
+    DCube blockModelExtent;         // empty: no block model
     std::vector<BlockModelZone> blockModelZones;
     bool blockModelUsesGlobalCoordinates = false;
 };

@@ -13,8 +13,7 @@ bool differs(const DVect3& a, const DVect3& b) { return a != b; }
 
 bool seamStressDiffers(const Seam* a, const Seam* b) {
     if (!a || !b) return a != b;
-    return differs(a->sigma1(), b->sigma1()) || differs(a->sigma2(), b->sigma2()) ||
-           differs(a->sigma3(), b->sigma3());
+    return differs(a->sigma1(), b->sigma1()) || differs(a->sigma2(), b->sigma2()) || differs(a->sigma3(), b->sigma3());
 }
 
 } // namespace

@@ -25,23 +25,23 @@ struct Scale {
 };
 
 // SI -> field factors of the tables.
-constexpr Scale rockDensity{units::poundPerCubicFootPerKgPerCubicMetre};  // kg/m3 -> lb/ft3
-constexpr Scale pascalToPsi{units::psiPerPascal};                         // Pa -> psi
-constexpr Scale megapascalToPsi{145.0378911491};                          // MPa -> psi
-constexpr Scale squareMetreToMillidarcy{1.013249966e15};                  // m2 -> mD
-constexpr Scale thermalConductivity{0.577789};                            // W/(m K) -> BTU/(h ft F)
-constexpr Scale specificHeat{2.38846e-4};                                 // J/(kg K) -> BTU/(lb F)
-constexpr Scale thermalExpansion{1.8, true};                              // 1/C -> 1/F
-constexpr Scale fractureToughness{0.0009100477437};                       // Pa m^0.5 -> psi in^0.5
-constexpr Scale fluidDensity{0.0083454045};                               // kg/m3 -> lb/gal
-constexpr Scale convectionCoefficient{0.1761101837};                      // W/(m2 K) -> BTU/(h ft2 F)
-constexpr Scale flowConsistency{0.02088543423};                           // Pa s^n -> lbf s^n/ft2
-constexpr Scale viscosity{1000.0};                                        // Pa s -> cP
-constexpr Scale metreToFoot{units::feetPerMetre};                         // m (or 1/m) -> ft (or 1/ft)
-constexpr Scale secondToMinute{60.0, true};                               // s -> min
-constexpr Scale flowRate{units::bblPerMinPerCubicMetrePerSecond};         // m3/s -> bbl/min
-constexpr Scale metreToInch{39.37007874015748};                           // m -> in
-constexpr Scale arealConcentration{0.20481614362252176};                  // kg/m2 -> lb/ft2
+constexpr Scale rockDensity{units::poundPerCubicFootPerKgPerCubicMetre}; // kg/m3 -> lb/ft3
+constexpr Scale pascalToPsi{units::psiPerPascal};                        // Pa -> psi
+constexpr Scale megapascalToPsi{145.0378911491};                         // MPa -> psi
+constexpr Scale squareMetreToMillidarcy{1.013249966e15};                 // m2 -> mD
+constexpr Scale thermalConductivity{0.577789};                           // W/(m K) -> BTU/(h ft F)
+constexpr Scale specificHeat{2.38846e-4};                                // J/(kg K) -> BTU/(lb F)
+constexpr Scale thermalExpansion{1.8, true};                             // 1/C -> 1/F
+constexpr Scale fractureToughness{0.0009100477437};                      // Pa m^0.5 -> psi in^0.5
+constexpr Scale fluidDensity{0.0083454045};                              // kg/m3 -> lb/gal
+constexpr Scale convectionCoefficient{0.1761101837};                     // W/(m2 K) -> BTU/(h ft2 F)
+constexpr Scale flowConsistency{0.02088543423};                          // Pa s^n -> lbf s^n/ft2
+constexpr Scale viscosity{1000.0};                                       // Pa s -> cP
+constexpr Scale metreToFoot{units::feetPerMetre};                        // m (or 1/m) -> ft (or 1/ft)
+constexpr Scale secondToMinute{60.0, true};                              // s -> min
+constexpr Scale flowRate{units::bblPerMinPerCubicMetrePerSecond};        // m3/s -> bbl/min
+constexpr Scale metreToInch{39.37007874015748};                          // m -> in
+constexpr Scale arealConcentration{0.20481614362252176};                 // kg/m2 -> lb/ft2
 
 void convert(MaterialProperty& m, bool toField) {
     rockDensity.apply(m.density, toField);
@@ -49,7 +49,8 @@ void convert(MaterialProperty& m, bool toField) {
                       &m.anisotropyYoungsModulus, &m.anisotropyTensileStrength, &m.youngsModulusSpatialStdDev,
                       &m.tensileStrengthSpatialStdDev})
         pascalToPsi.apply(*v, toField);
-    for (double* v : {&m.ucs, &m.ucsStdDev, &m.ucsSpatialStdDev}) megapascalToPsi.apply(*v, toField);
+    for (double* v : {&m.ucs, &m.ucsStdDev, &m.ucsSpatialStdDev})
+        megapascalToPsi.apply(*v, toField);
     // Only the magnitudes of the principal permeabilities; their angles stay.
     for (double* v : {&m.permeability, &m.permeabilityK1.x(), &m.permeabilityK2.x(), &m.permeabilityK3.x()})
         squareMetreToMillidarcy.apply(*v, toField);
@@ -67,10 +68,12 @@ void convert(FluidProperty& f, bool toField) {
     convectionCoefficient.apply(f.convectionCoefficient, toField);
     specificHeat.apply(f.specificHeat, toField);
     thermalExpansion.apply(f.thermalExpansion, toField);
-    for (double* v : {&f.flowConsistencyIndex, &f.flowConsistencyIndexStdDev}) flowConsistency.apply(*v, toField);
+    for (double* v : {&f.flowConsistencyIndex, &f.flowConsistencyIndexStdDev})
+        flowConsistency.apply(*v, toField);
     for (double* v : {&f.viscosity, &f.viscosityStdDev, &f.lowerBoundViscosity, &f.upperBoundViscosity})
         viscosity.apply(*v, toField);
-    for (double* v : {&f.inertialFactor, &f.carterLeakOff, &f.carterSpurtLoss}) metreToFoot.apply(*v, toField);
+    for (double* v : {&f.inertialFactor, &f.carterLeakOff, &f.carterSpurtLoss})
+        metreToFoot.apply(*v, toField);
 }
 
 // The values are converted as rates whatever the row's kind: the stage
@@ -112,13 +115,18 @@ void convert(ConductivityCurve& c, bool toField) {
 } // namespace
 
 void ModelData::convertTables(bool toFieldUnits) {
-    for (auto& entry : materials) convert(entry.second, toFieldUnits);
-    for (auto& entry : fluids) convert(entry.second, toFieldUnits);
+    for (auto& entry : materials)
+        convert(entry.second, toFieldUnits);
+    for (auto& entry : fluids)
+        convert(entry.second, toFieldUnits);
     for (auto& entry : pumpingSchedules)
-        for (InjectionRate& row : entry.second.rows) convert(row, toFieldUnits);
-    for (auto& entry : clusterDesigns) convert(entry.second, toFieldUnits);
+        for (InjectionRate& row : entry.second.rows)
+            convert(row, toFieldUnits);
+    for (auto& entry : clusterDesigns)
+        convert(entry.second, toFieldUnits);
     for (QVector<ConductivityCurve>& curves : conductivityCurves)
-        for (ConductivityCurve& curve : curves) convert(curve, toFieldUnits);
+        for (ConductivityCurve& curve : curves)
+            convert(curve, toFieldUnits);
 }
 
 double ModelData::smallestResolution(bool fieldUnits) const {
@@ -132,7 +140,8 @@ double ModelData::smallestResolution(bool fieldUnits) const {
 double ModelData::smallestYoungsModulusFromRockProps() const {
     if (materials.empty()) return 0.0;
     double smallest = materials.begin()->second.youngsModulus;
-    for (const auto& entry : materials) smallest = std::min(smallest, entry.second.youngsModulus);
+    for (const auto& entry : materials)
+        smallest = std::min(smallest, entry.second.youngsModulus);
     return smallest;
 }
 

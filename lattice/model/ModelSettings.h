@@ -11,12 +11,12 @@ namespace morvellattice {
 
 struct FluidSettings {
     static constexpr const char* defaultFluidType = "Water";
-    static constexpr const char* noBaseFluid = "NONE";  // compared without case
+    static constexpr const char* noBaseFluid = "NONE"; // compared without case
     static constexpr const char* defaultHighViscosityFluidType = "YF125FlexD";
 
     void reset() { *this = FluidSettings(); }
 
-    QString fluidType = defaultFluidType;  // key of the model's fluids
+    QString fluidType = defaultFluidType; // key of the model's fluids
     QString baseFluidType = noBaseFluid;
     QString highViscosityFluidType = defaultHighViscosityFluidType;
     bool pressureBoundaryNorth = false;
@@ -25,7 +25,7 @@ struct FluidSettings {
     bool pressureBoundaryWest = false;
     bool pressureBoundaryTop = false;
     bool pressureBoundaryBottom = false;
-    double boundaryPressureNorth = 0.0;  // Pa or psi
+    double boundaryPressureNorth = 0.0; // Pa or psi
     double boundaryPressureSouth = 0.0;
     double boundaryPressureEast = 0.0;
     double boundaryPressureWest = 0.0;
@@ -47,8 +47,8 @@ struct FluidSettings {
     bool sinkUsesGlobalCoordinates = false;
     double sinkRadius = 0.0;
     double sinkLength = 0.0;
-    double sinkDip = 0.0;           // degrees
-    double sinkDipDirection = 0.0;  // degrees
+    double sinkDip = 0.0;          // degrees
+    double sinkDipDirection = 0.0; // degrees
     DVect3 sinkCoordinate;
 };
 
@@ -57,26 +57,26 @@ struct ProppantSettings {
 
     void reset() { *this = ProppantSettings(); }
 
-    double particleDiameter = 0.0;  // mm
-    double particleDensity = 0.0;   // kg/m3
+    double particleDiameter = 0.0; // mm
+    double particleDensity = 0.0;  // kg/m3
     double maxNoLoadPackingFraction = 0.7;
-    double packConfinedModulus = 200.0;  // MPa
+    double packConfinedModulus = 200.0; // MPa
     double screenOutRatio = 1.0;
     bool allowScreenOut = true;
     double viscosityMaxConcentrationFraction = 0.8;
-    std::vector<DVect3> conductivityVsStress;             // (conductivity, stress, 0)
-    std::vector<DVect3> settlingVelocityVsConcentration;  // (settling velocity, concentration, 0)
+    std::vector<DVect3> conductivityVsStress;            // (conductivity, stress, 0)
+    std::vector<DVect3> settlingVelocityVsConcentration; // (settling velocity, concentration, 0)
     int permeabilityMethod = 0;
-    QString conductivityTableName;  // key of the model's conductivity curves
+    QString conductivityTableName; // key of the model's conductivity curves
     int slurryViscosityEffect = Nolte;
 };
 
 // One zone of an imported block model of the continuum code Tarqa3D.
 struct BlockModelZone {
     int zoneNumber = 0;
-    DVect3 centroid;      // m
-    DVect3 normalStress;  // Pa, effective
-    DVect3 shearStress;   // Pa
+    DVect3 centroid;     // m
+    DVect3 normalStress; // Pa, effective
+    DVect3 shearStress;  // Pa
     QString lithology;
 };
 

@@ -10,8 +10,7 @@
 
 namespace morvellattice {
 
-template <typename T>
-class OwnedPointerVector : public std::vector<T*> {
+template <typename T> class OwnedPointerVector : public std::vector<T*> {
     using Base = std::vector<T*>;
 
 public:
@@ -19,7 +18,8 @@ public:
     OwnedPointerVector(const OwnedPointerVector& o) : Base() {
         this->reserve(o.size());
         try {
-            for (const T* p : o) this->push_back(p ? p->clone() : nullptr);
+            for (const T* p : o)
+                this->push_back(p ? p->clone() : nullptr);
         } catch (...) {
             deleteAll();
             throw;
@@ -48,7 +48,8 @@ public:
     void deleteAll() {
         Base owned;
         owned.swap(*this);
-        for (T* p : owned) delete p;
+        for (T* p : owned)
+            delete p;
     }
 };
 

@@ -8,15 +8,15 @@ namespace {
 constexpr double kFaceTolerance = 1e-7;
 }
 
-PerfTunnelGeo::PerfTunnelGeo(const DVect3& start, const DVect3& end, TunnelType type, double radius,
-                             double radiusTip)
+PerfTunnelGeo::PerfTunnelGeo(const DVect3& start, const DVect3& end, TunnelType type, double radius, double radiusTip)
     : start_(start), end_(end), type_(type), radius_(radius), radiusTip_(radiusTip) {}
 
 DCube PerfTunnelGeo::extent() const {
     DCube box;
     for (const PerfTunnelFace& face : zedEredExc_.faces()) {
         const int n = std::clamp<int>(face.size(), 0, 4);
-        for (int i = 0; i < n; ++i) box.expand(face.points()[i]);
+        for (int i = 0; i < n; ++i)
+            box.expand(face.points()[i]);
     }
     return box;
 }

@@ -170,7 +170,7 @@ private:
     DVect3 sigma3_{0.0, 0.0, 90.0};
     bool stressActive_ = false;
     DVect3 stressGradients_;
-    double auxiliaryValue_ = 0.0;  // not carried by the project file; copied only
+    double auxiliaryValue_ = 0.0; // not carried by the project file; copied only
     int32_t seamId_ = 0;
     QString label_;
     bool usesDefaultResolution_ = true;

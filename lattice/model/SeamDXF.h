@@ -21,8 +21,8 @@ public:
     Seam* clone() const override;
 
     DVect3 translation;
-    double rotation = 0.0;  // degrees
-    SurfaceSet surface;     // starts empty with an inverted box
+    double rotation = 0.0; // degrees
+    SurfaceSet surface;    // starts empty with an inverted box
     QString filename;
 };
 

@@ -17,13 +17,13 @@ namespace morvellattice {
 struct InjectionSequence {
     static constexpr const char* noFluidType = "none";
 
-    QVector<QPair<QString, QString>> wellStages;  // (well name, stage name)
-    QString pumpingSchedule;                      // a pumping-schedule name
+    QVector<QPair<QString, QString>> wellStages; // (well name, stage name)
+    QString pumpingSchedule;                     // a pumping-schedule name
     QString fluidType = noFluidType;
     double fluidTimeStepFactor = 1.0;
     double startTime = 0.0;    // s, or min in field units
     double pumpingTime = 0.0;  // same unit as startTime
-    int32_t fluidFlowType = 0;  // 0 full fluid flow, 1 simplified toughness-dominated
+    int32_t fluidFlowType = 0; // 0 full fluid flow, 1 simplified toughness-dominated
     bool simplifiedPressureGradient = false;
     bool addClusterPluggingBalls = false;
     int32_t clusterPluggingBallsNumber = 0;
@@ -37,7 +37,7 @@ struct SimSequence {
     bool saveStateProjectNamePhase3 = true;
     bool saveStateResultsFilePhase3 = false;
     bool resolutionGroupActive = true;
-    std::vector<ResolutionSpecification> batchResolutionSpecifications;  // phase 1
+    std::vector<ResolutionSpecification> batchResolutionSpecifications; // phase 1
     bool incrementCrackCounter = true;
     bool saveStatePhase1 = true;
     bool saveStateProjectNamePhase1 = true;
@@ -55,7 +55,7 @@ struct SimSequence {
     double equilibrateTimePhase4 = 0.0;
     bool resetNodeDisplacementPhase4 = false;
     bool resetPressure = false;
-    double uniformPressureValue = 0.0;  // MPa, or psi in field units
+    double uniformPressureValue = 0.0; // MPa, or psi in field units
     bool saveStatePhase4 = true;
     bool saveStateProjectNamePhase4 = true;
     bool saveStateResultsFilePhase4 = false;

@@ -4,7 +4,7 @@ namespace morvellattice {
 
 namespace {
 inline int foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-}
+} // namespace
 
 int compareStringNoCase(const char* a, const char* b) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a ? a : "");

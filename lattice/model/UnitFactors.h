@@ -43,10 +43,10 @@ struct Conversion {
     constexpr double toSI(double field) const { return field / factor; }
 };
 
-constexpr Conversion length{feetPerMetre};                                // m -> ft
-constexpr Conversion pressure{psiPerPascal};                              // Pa -> psi
-constexpr Conversion flowRate{bblPerMinPerCubicMetrePerSecond};           // m3/s -> bbl/min
-constexpr Conversion density{poundPerCubicFootPerKgPerCubicMetre};        // kg/m3 -> lb/ft3
+constexpr Conversion length{feetPerMetre};                         // m -> ft
+constexpr Conversion pressure{psiPerPascal};                       // Pa -> psi
+constexpr Conversion flowRate{bblPerMinPerCubicMetrePerSecond};    // m3/s -> bbl/min
+constexpr Conversion density{poundPerCubicFootPerKgPerCubicMetre}; // kg/m3 -> lb/ft3
 
 // degrees Celsius <-> Fahrenheit: F = 1.8 C + 32
 constexpr double celsiusToFahrenheit(double c) { return 1.8 * c + 32.0; }

@@ -24,8 +24,8 @@ class ModelData;
 struct SurveyStation {
     double measuredDepth = 0.0;
     double trueVerticalDepth = 0.0;
-    double azimuth = 0.0;      // degrees clockwise from north
-    double inclination = 0.0;  // degrees from the vertical
+    double azimuth = 0.0;     // degrees clockwise from north
+    double inclination = 0.0; // degrees from the vertical
     double northing = 0.0;
     double easting = 0.0;
 };
@@ -33,8 +33,8 @@ struct SurveyStation {
 // One stage on a trajectory.
 struct StageMeasureDepth {
     QString stageName;
-    QString stageDesignName;   // key into the stage-design table
-    double measuredDepth = 0.0;  // of the stage top
+    QString stageDesignName;    // key into the stage-design table
+    double measuredDepth = 0.0; // of the stage top
 };
 
 // Stage name -> (stage design name, one short piece of well about each of
@@ -72,10 +72,10 @@ public:
 
     std::vector<SurveyStation> surveyStations;
     QVector<StageMeasureDepth> stages;
-    std::string name;  // UTF-8; the key in the model's trajectory table
+    std::string name; // UTF-8; the key in the model's trajectory table
     double radius = 0.0;
     bool usesGlobalCoordinate = false;
-    bool built = false;  // boreholes and resolution domains have been made from it
+    bool built = false; // boreholes and resolution domains have been made from it
     double locationEast = 0.0;
     double locationNorth = 0.0;
     double locationTop = 0.0;

@@ -24,7 +24,7 @@ struct InjectionRate {
     double startTime = 0.0;
     double finishTime = 0.0;
     int32_t boundaryConditionType = Rate;
-    double initialValue = 0.0;  // rate, or pressure for kind Pressure
+    double initialValue = 0.0; // rate, or pressure for kind Pressure
     double finalValue = 0.0;
     double initialProppantConcentration = 0.0;
     double finalProppantConcentration = 0.0;
@@ -33,10 +33,10 @@ struct InjectionRate {
     QString proppantType;
     QString proppantSize;
     QString stageName;
-    bool auxiliaryFlag = true;       // set by no project-file item
-    double auxiliaryFactor = 1.0;    // set by no project-file item
-    bool auxiliaryFlag2 = false;     // set by no project-file item
-    bool auxiliaryFlag3 = false;     // set by no project-file item
+    bool auxiliaryFlag = true;    // set by no project-file item
+    double auxiliaryFactor = 1.0; // set by no project-file item
+    bool auxiliaryFlag2 = false;  // set by no project-file item
+    bool auxiliaryFlag3 = false;  // set by no project-file item
 };
 
 // One perforation cluster of a segment.
@@ -48,7 +48,7 @@ struct ClusterSpecification {
     double originUp = 0.0;
     double radius = 0.0;
     double distanceFromSegmentStart = 0.0;
-    int32_t clusterId = 0;  // set when the lattice builds the cluster, 0 otherwise
+    int32_t clusterId = 0; // set when the lattice builds the cluster, 0 otherwise
     bool pressureLossActive = false;
     int32_t numberOfPerforations = 12;
     double perforationDiameter = 0.01;
@@ -57,7 +57,7 @@ struct ClusterSpecification {
     int32_t shape = Spherical;
     double cylinderLength = 0.0;
     bool selectFluidNodes = false;
-    std::set<uint32_t> jointSetIncludeList;  // joint-set ids defining the fluid nodes
+    std::set<uint32_t> jointSetIncludeList; // joint-set ids defining the fluid nodes
     QString stageName;
 };
 
@@ -68,13 +68,13 @@ struct Segment {
     static constexpr const char* temperatureFixed = "Fixed";
 
     std::vector<ClusterSpecification> clusters;
-    DVect3 start;  // east, north, up
+    DVect3 start; // east, north, up
     DVect3 end;
     int32_t type = ClusterSegment;
     double tunnelsPerLength = 1.0;
     double tunnelLength = 0.0;
-    double tunnelPhasing = 0.0;               // degrees between successive tunnels
-    double tunnelInitialOrientation = 90.0;   // degrees, 0 points to model north
+    double tunnelPhasing = 0.0;             // degrees between successive tunnels
+    double tunnelInitialOrientation = 90.0; // degrees, 0 points to model north
     double tunnelRadius = 0.0;
     int32_t tunnelsPerPlane = 1;
     bool zedEredActive = false;
@@ -83,7 +83,7 @@ struct Segment {
     double zedEredInclinedRadius = 0.0;
     double tunnelRadiusAtTip = 0.0;
     double zedEredAngle = 0.0;
-    double temperature = 0.0;                 // held along the segment when Fixed
+    double temperature = 0.0; // held along the segment when Fixed
     QString temperatureMode = temperatureLoose;
     QString tunnelStageName;
     double openHoleTopRadius = 0.0;
@@ -102,11 +102,11 @@ struct Segment {
 
 struct HfBorehole {
     std::vector<Segment> segments;
-    std::vector<InjectionRate> injectionRates;  // stage boundary conditions
+    std::vector<InjectionRate> injectionRates; // stage boundary conditions
     double radius = 0.2;
     double pipingRate = 0.0;
     double injectionRate = 0.0;
-    int32_t latticeLink = 0;  // set by the lattice, 0 otherwise
+    int32_t latticeLink = 0; // set by the lattice, 0 otherwise
     bool usesGlobalCoordinate = false;
     bool applyProppantIntoClusters = false;
     QString name;

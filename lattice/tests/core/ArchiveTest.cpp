@@ -23,12 +23,14 @@ const std::string kDamaged = "Unable to restore model state: the state file is t
 
 std::string le32(uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s += char((v >> (8 * i)) & 0xff);
     return s;
 }
 std::string le64(uint64_t v) {
     std::string s;
-    for (int i = 0; i < 8; ++i) s += char((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 8; ++i)
+        s += char((v >> (8 * i)) & 0xff);
     return s;
 }
 std::string dbl(double d) {
@@ -181,18 +183,72 @@ TEST(ArchiveEncoding, eachPrimitiveWritesExactlyItsBytes) {
     };
     const std::string nul(1, '\0');
     const Row rows[] = {
-        {"int32", [](Archive& a) { int32_t v = -2; a.archiveInt32(v); }, le32(0xfffffffe)},
-        {"uint32", [](Archive& a) { uint32_t v = 0x01020304; a.archiveUInt32(v); }, "\x04\x03\x02\x01"},
-        {"int64", [](Archive& a) { int64_t v = -3; a.archiveInt64(v); }, le64(~uint64_t(2))},
-        {"uint64", [](Archive& a) { uint64_t v = 0x0102030405060708ull; a.archiveUInt64(v); },
+        {"int32",
+         [](Archive& a) {
+             int32_t v = -2;
+             a.archiveInt32(v);
+         },
+         le32(0xfffffffe)},
+        {"uint32",
+         [](Archive& a) {
+             uint32_t v = 0x01020304;
+             a.archiveUInt32(v);
+         },
+         "\x04\x03\x02\x01"},
+        {"int64",
+         [](Archive& a) {
+             int64_t v = -3;
+             a.archiveInt64(v);
+         },
+         le64(~uint64_t(2))},
+        {"uint64",
+         [](Archive& a) {
+             uint64_t v = 0x0102030405060708ull;
+             a.archiveUInt64(v);
+         },
          "\x08\x07\x06\x05\x04\x03\x02\x01"},
-        {"enum", [](Archive& a) { Phase p = Phase::Pumping; a.archiveEnum(p); }, le32(7)},
-        {"double", [](Archive& a) { double v = 1.0; a.archiveDouble(v); }, std::string("\0\0\0\0\0\0\xf0\x3f", 8)},
-        {"bool", [](Archive& a) { bool v = true; a.archiveBool(v); }, "\x01"},
-        {"char", [](Archive& a) { char v = 'A'; a.archiveBool(v); }, "A"},
-        {"vector2", [](Archive& a) { DVect2 v(1, 2); a.archiveVector2(v); }, dbl(1) + dbl(2)},
-        {"vector3", [](Archive& a) { DVect3 v(1, 2, 3); a.archiveVector3(v); }, dbl(1) + dbl(2) + dbl(3)},
-        {"accumulator", [](Archive& a) { auto s = accumulatorOf(2.5); a.archiveAccumulator(s); }, dbl(2.5)},
+        {"enum",
+         [](Archive& a) {
+             Phase p = Phase::Pumping;
+             a.archiveEnum(p);
+         },
+         le32(7)},
+        {"double",
+         [](Archive& a) {
+             double v = 1.0;
+             a.archiveDouble(v);
+         },
+         std::string("\0\0\0\0\0\0\xf0\x3f", 8)},
+        {"bool",
+         [](Archive& a) {
+             bool v = true;
+             a.archiveBool(v);
+         },
+         "\x01"},
+        {"char",
+         [](Archive& a) {
+             char v = 'A';
+             a.archiveBool(v);
+         },
+         "A"},
+        {"vector2",
+         [](Archive& a) {
+             DVect2 v(1, 2);
+             a.archiveVector2(v);
+         },
+         dbl(1) + dbl(2)},
+        {"vector3",
+         [](Archive& a) {
+             DVect3 v(1, 2, 3);
+             a.archiveVector3(v);
+         },
+         dbl(1) + dbl(2) + dbl(3)},
+        {"accumulator",
+         [](Archive& a) {
+             auto s = accumulatorOf(2.5);
+             a.archiveAccumulator(s);
+         },
+         dbl(2.5)},
         {"accumulator3",
          [](Archive& a) {
              auto x = accumulatorOf(1), y = accumulatorOf(2), z = accumulatorOf(3);
@@ -200,16 +256,46 @@ TEST(ArchiveEncoding, eachPrimitiveWritesExactlyItsBytes) {
          },
          dbl(1) + dbl(2) + dbl(3)},
         {"cube x, y, z with lower before upper",
-         [](Archive& a) { DCube c({1, 2, 3}, {4, 5, 6}); a.archiveCube(c); },
+         [](Archive& a) {
+             DCube c({1, 2, 3}, {4, 5, 6});
+             a.archiveCube(c);
+         },
          dbl(1) + dbl(4) + dbl(2) + dbl(5) + dbl(3) + dbl(6)},
         {"tensor yz before xz",
-         [](Archive& a) { SymTensor t(3, 4, 5, 6, 1, 2); a.archiveSymTensor(t); },
+         [](Archive& a) {
+             SymTensor t(3, 4, 5, 6, 1, 2);
+             a.archiveSymTensor(t);
+         },
          dbl(3) + dbl(4) + dbl(5) + dbl(6) + dbl(2) + dbl(1)},
-        {"bytes", [](Archive& a) { char b[3] = {'a', 0, 'c'}; a.archiveBytes(b, 3); }, std::string("a\0c", 3)},
-        {"empty std string", [](Archive& a) { std::string s; a.archiveStdString(s); }, le64(1) + nul},
-        {"std string", [](Archive& a) { std::string s = "hi"; a.archiveStdString(s); }, le64(3) + "hi" + nul},
-        {"empty QString", [](Archive& a) { QString s; a.archiveString(s); }, le64(1) + nul},
-        {"QString as UTF-8", [](Archive& a) { QString s = QString::fromUtf8("\xc3\xa9"); a.archiveString(s); },
+        {"bytes",
+         [](Archive& a) {
+             char b[3] = {'a', 0, 'c'};
+             a.archiveBytes(b, 3);
+         },
+         std::string("a\0c", 3)},
+        {"empty std string",
+         [](Archive& a) {
+             std::string s;
+             a.archiveStdString(s);
+         },
+         le64(1) + nul},
+        {"std string",
+         [](Archive& a) {
+             std::string s = "hi";
+             a.archiveStdString(s);
+         },
+         le64(3) + "hi" + nul},
+        {"empty QString",
+         [](Archive& a) {
+             QString s;
+             a.archiveString(s);
+         },
+         le64(1) + nul},
+        {"QString as UTF-8",
+         [](Archive& a) {
+             QString s = QString::fromUtf8("\xc3\xa9");
+             a.archiveString(s);
+         },
          le64(3) + "\xc3\xa9" + nul},
         {"date-time",
          [](Archive& a) {
@@ -217,13 +303,42 @@ TEST(ArchiveEncoding, eachPrimitiveWritesExactlyItsBytes) {
              a.archiveDateTime(d);
          },
          le64(24) + "03-07-2019 14:05:09.120" + nul},
-        {"null date-time", [](Archive& a) { QDateTime d; a.archiveDateTime(d); }, le64(1) + nul},
-        {"time", [](Archive& a) { QTime t(14, 5, 9, 120); a.archiveTime(t); }, le32(14) + le32(5) + le32(9) + le32(120)},
-        {"invalid time", [](Archive& a) { QTime t; a.archiveTime(t); }, std::string(16, '\xff')},
-        {"double vector", [](Archive& a) { QVector<double> v{1.5, -2}; a.archiveDoubleVector(v); },
+        {"null date-time",
+         [](Archive& a) {
+             QDateTime d;
+             a.archiveDateTime(d);
+         },
+         le64(1) + nul},
+        {"time",
+         [](Archive& a) {
+             QTime t(14, 5, 9, 120);
+             a.archiveTime(t);
+         },
+         le32(14) + le32(5) + le32(9) + le32(120)},
+        {"invalid time",
+         [](Archive& a) {
+             QTime t;
+             a.archiveTime(t);
+         },
+         std::string(16, '\xff')},
+        {"double vector",
+         [](Archive& a) {
+             QVector<double> v{1.5, -2};
+             a.archiveDoubleVector(v);
+         },
          le32(2) + dbl(1.5) + dbl(-2)},
-        {"empty double vector", [](Archive& a) { QVector<double> v; a.archiveDoubleVector(v); }, le32(0)},
-        {"count", [](Archive& a) { int32_t n = 5; a.archiveCount(n, 8); }, le32(5)},
+        {"empty double vector",
+         [](Archive& a) {
+             QVector<double> v;
+             a.archiveDoubleVector(v);
+         },
+         le32(0)},
+        {"count",
+         [](Archive& a) {
+             int32_t n = 5;
+             a.archiveCount(n, 8);
+         },
+         le32(5)},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(hex(stored(r.store)), hex(r.bytes)) << r.name;
@@ -235,7 +350,7 @@ TEST(ArchiveRoundTrip, restoresEveryKindBitForBitAndConsumesExactlyTheSavedBytes
     const std::string bytes = storedSample();
     std::stringstream ss(bytes, std::ios::in | std::ios::out | std::ios::binary);
     ss.seekp(0, std::ios::end);
-    ss << "tail";  // whatever follows belongs to the next routine
+    ss << "tail"; // whatever follows belongs to the next routine
     Archive ar(&ss, false, true, false);
     EXPECT_EQ(ar.bytesRemaining(), int64_t(bytes.size() + 4));
     AllKinds restored;
@@ -275,7 +390,8 @@ TEST(ArchiveRoundTrip, worksOverFileStreamsAndSeparateSides) {
 }
 
 TEST(ArchiveRestore, replacesVectorContentsAndKeepsStringOnZeroCount) {
-    const std::string bytes = le32(2) + dbl(4) + dbl(5) + le64(0) + le64(0) + le64(0) + le64(6) + std::string("ab\0cd\0", 6);
+    const std::string bytes =
+        le32(2) + dbl(4) + dbl(5) + le64(0) + le64(0) + le64(0) + le64(6) + std::string("ab\0cd\0", 6);
     std::stringstream ss(bytes);
     Archive ar(&ss, false, true, false);
     QVector<double> v{1, 2, 3, 9};
@@ -335,15 +451,45 @@ TEST(ArchiveRestore, rejectsCountsTheRemainingBytesCannotHold) {
     };
     const Case cases[] = {
         {"string count beyond the data", le64(~uint64_t(0)) + "abc",
-         [](Archive& a) { std::string s; a.archiveStdString(s); }},
-        {"QString count one past the data", le64(4) + "abc", [](Archive& a) { QString s; a.archiveString(s); }},
-        {"vector count beyond the data", le32(0x7fffffff) + dbl(1), [](Archive& a) { QVector<double> v; a.archiveDoubleVector(v); }},
-        {"negative vector count", le32(0xffffffff), [](Archive& a) { QVector<double> v; a.archiveDoubleVector(v); }},
-        {"negative count", le32(0x80000000), [](Archive& a) { int32_t n; a.archiveCount(n, 0); }},
+         [](Archive& a) {
+             std::string s;
+             a.archiveStdString(s);
+         }},
+        {"QString count one past the data", le64(4) + "abc",
+         [](Archive& a) {
+             QString s;
+             a.archiveString(s);
+         }},
+        {"vector count beyond the data", le32(0x7fffffff) + dbl(1),
+         [](Archive& a) {
+             QVector<double> v;
+             a.archiveDoubleVector(v);
+         }},
+        {"negative vector count", le32(0xffffffff),
+         [](Archive& a) {
+             QVector<double> v;
+             a.archiveDoubleVector(v);
+         }},
+        {"negative count", le32(0x80000000),
+         [](Archive& a) {
+             int32_t n;
+             a.archiveCount(n, 0);
+         }},
         {"count of 16-byte records beyond the data", le32(2) + std::string(31, 'x'),
-         [](Archive& a) { int32_t n; a.archiveCount(n, 16); }},
-        {"block beyond the data", "abc", [](Archive& a) { char b[4]; a.archiveBytes(b, 4); }},
-        {"negative block length", "abc", [](Archive& a) { char b[4]; a.archiveBytes(b, -1); }},
+         [](Archive& a) {
+             int32_t n;
+             a.archiveCount(n, 16);
+         }},
+        {"block beyond the data", "abc",
+         [](Archive& a) {
+             char b[4];
+             a.archiveBytes(b, 4);
+         }},
+        {"negative block length", "abc",
+         [](Archive& a) {
+             char b[4];
+             a.archiveBytes(b, -1);
+         }},
     };
     for (const Case& c : cases) {
         std::stringstream ss(c.bytes);
@@ -366,7 +512,9 @@ namespace {
 // A stream that can neither tell its position nor seek, like a pipe.
 class PipeBuffer : public std::streambuf {
 public:
-    explicit PipeBuffer(std::string data) : data_(std::move(data)) { setg(&data_[0], &data_[0], &data_[0] + data_.size()); }
+    explicit PipeBuffer(std::string data) : data_(std::move(data)) {
+        setg(&data_[0], &data_[0], &data_[0] + data_.size());
+    }
 
 private:
     std::string data_;

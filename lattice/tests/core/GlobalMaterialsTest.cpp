@@ -41,7 +41,7 @@ MaterialProperty sandstone() {
     m.density = 2500;
     m.youngsModulus = 2e10;
     m.poissonsRatio = 0.25;
-    m.ucs = 120;  // MPa
+    m.ucs = 120; // MPa
     m.tensileStrength = 8e6;
     m.damping = 0.2;
     m.permeability = 1e-15;
@@ -263,7 +263,7 @@ TEST_F(MaterialTable, onlyMaterialsInUseAreChecked) {
 TEST_F(MaterialTable, zeroIsotropicValuesWarnInsteadOfGivingInfiniteRatios) {
     MaterialProperty m = sandstone();
     m.anisotropyActive = true;
-    m.youngsModulus = 0.0;         // under a non-zero anisotropic modulus
+    m.youngsModulus = 0.0; // under a non-zero anisotropic modulus
     m.tensileStrength = 0.0;
     m.anisotropyTensileStrength = 0.0; // 0 over 0
     m.fractureToughness = 0.0;
@@ -299,8 +299,10 @@ TEST_F(MaterialTable, anisotropicPermeabilityBecomesLatticeValuesAlongThePrincip
         DVect3 k;
         bool informs;
     };
-    const Case cases[] = {{{1e-15, 1e-15, 1e-15}, false}, {{1e-15, 1e-15, 0.8e-15}, false},
-                          {{1e-15, 1e-15, 0.5e-15}, true}, {{0, 0, 0}, false}};
+    const Case cases[] = {{{1e-15, 1e-15, 1e-15}, false},
+                          {{1e-15, 1e-15, 0.8e-15}, false},
+                          {{1e-15, 1e-15, 0.5e-15}, true},
+                          {{0, 0, 0}, false}};
     for (const Case& c : cases) {
         out.informations.clear();
         MaterialProperty m = sandstone();

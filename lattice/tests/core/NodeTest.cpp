@@ -1,5 +1,5 @@
-#include "core/IMPIDomain.h"
 #include "core/Node.h"
+#include "core/IMPIDomain.h"
 #include "core/NodeArray.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringList.h"
@@ -134,8 +134,8 @@ TEST(NodeRegion, regionNumbersOfBothFamilies) {
         int32_t reported;
         bool primary;
     };
-    const Case cases[] = {{-1, -1, true}, {7, 7, true}, {999999, 999999, true}, {1000000, 0, false},
-                          {1000007, 7, false}};
+    const Case cases[] = {
+        {-1, -1, true}, {7, 7, true}, {999999, 999999, true}, {1000000, 0, false}, {1000007, 7, false}};
     std::unique_ptr<Node> n(new Node);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -161,7 +161,8 @@ TEST(NodeState, eachStateTestReadsItsOwnBit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bit);
         n->state_ = Node::bit(c.bit);
-        for (const Case& other : cases) EXPECT_EQ(other.bit == c.bit, other.test(*n));
+        for (const Case& other : cases)
+            EXPECT_EQ(other.bit == c.bit, other.test(*n));
         n->state_ = ~Node::bit(c.bit);
         EXPECT_FALSE(c.test(*n));
     }
@@ -183,7 +184,8 @@ TEST(NodeType, typeCodesAnswerTheNodeOrItsInterface) {
 TEST(NodeArrayGhosts, ghostsAreThePositionsBeyondTheOwnNodeCount) {
     morvellattice::NodeArray single;
     single.assign(3, nullptr);
-    for (auto it = single.begin(); it != single.end(); ++it) EXPECT_FALSE(single.isGhost(it));
+    for (auto it = single.begin(); it != single.end(); ++it)
+        EXPECT_FALSE(single.isGhost(it));
 
     morvellattice::setProcessDomainSource(&twoOwnNodesSource);
     morvellattice::NodeArray split;

@@ -16,8 +16,10 @@ TEST(FJointCellSpace, aCellListsItsHeadThenNewestFirstAndEachJointOnce) {
     FJointCellSpace& cells = *m.network->cellSpace_;
     cells.init(1.0, DVect3(0, 0, 0), 2, 2, 2);
     FJoint a(0), b(1), c(2);
-    for (FJoint* j : {&a, &b, &c}) j->position_ = DVect3(0.5, 0.5, 0.5);
-    for (FJoint* j : {&a, &b, &c, &b, &a}) cells.add(j);
+    for (FJoint* j : {&a, &b, &c})
+        j->position_ = DVect3(0.5, 0.5, 0.5);
+    for (FJoint* j : {&a, &b, &c, &b, &a})
+        cells.add(j);
     std::vector<FJoint*> seen;
     cells.forEachInBox(DVect3(0.1, 0.1, 0.1), DVect3(0.2, 0.2, 0.2), [&](FJoint* j) { seen.push_back(j); });
     EXPECT_EQ((std::vector<FJoint*>{&a, &c, &b}), seen);

@@ -64,7 +64,8 @@ TEST(FJgroupArchive, valuesAndMemberNumbersRoundTrip) {
     restored.archive(in);
     EXPECT_EQ((std::vector<int64_t>{b.seq_, a.seq_}), restored.storedSeqs_);
     EXPECT_TRUE(restored.fjoints_.empty());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(g.groupValues_[i], restored.groupValues_[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g.groupValues_[i], restored.groupValues_[i]);
 }
 
 TEST(FJgroupArchive, aCountBeyondTheFileIsRefused) {
@@ -72,7 +73,8 @@ TEST(FJgroupArchive, aCountBeyondTheFileIsRefused) {
     {
         Archive out(&ss, true, true, false);
         double v = 0.0;
-        for (int i = 0; i < 3; ++i) out.archiveDouble(v);
+        for (int i = 0; i < 3; ++i)
+            out.archiveDouble(v);
         int32_t count = 1000;
         out.archiveInt32(count);
         int64_t seq = 1;

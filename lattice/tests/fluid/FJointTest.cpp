@@ -277,7 +277,8 @@ TEST(FJointUpstream, aNeighbourOfTheClusterSetWinsAtOnce) {
 TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
     UpstreamStar s;
     FJoint* root = &s.m.joint({5, 5, 5});
-    for (FJoint* x : s.n) x->upstream_ = root;
+    for (FJoint* x : s.n)
+        x->upstream_ = root;
     s.n[0]->pressure_ = 2e5; // dp = 8e5
     s.n[1]->pressure_ = 9e5; // dp = 1e5: best
     s.n[2]->pressure_ = 5e5;
@@ -291,7 +292,8 @@ TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
     reached = true;
     s.centre->findUpstream(s.cluster.get(), reached);
     EXPECT_FALSE(reached);
-    for (int64_t e : {s.n[1]->spring_->end1_, s.n[1]->spring_->end2_}) s.m.lattice->nodes_[size_t(e)]->mark_ = 4;
+    for (int64_t e : {s.n[1]->spring_->end1_, s.n[1]->spring_->end2_})
+        s.m.lattice->nodes_[size_t(e)]->mark_ = 4;
     EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
 }
 

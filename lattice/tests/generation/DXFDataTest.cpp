@@ -15,7 +15,8 @@ void polyfaceWithPoints(DXFData& d, int n) {
     d.setLayer("F");
     d.beginPolyline();
     d.beginPolyface();
-    for (int i = 1; i <= n; ++i) d.addVertex(DVect3(i, 0, 0));
+    for (int i = 1; i <= n; ++i)
+        d.addVertex(DVect3(i, 0, 0));
 }
 
 // One 2 x 2 open mesh cell with corners A (0,0), D (0,1), B (1,0), C (1,1)
@@ -26,7 +27,8 @@ const DXFLayer& meshCell(DXFData& d, const DVect3& A, const DVect3& B, const DVe
     d.beginMesh();
     d.setMeshM(2);
     d.setMeshN(2);
-    for (const DVect3& p : {A, D, B, C}) d.addVertex(p);
+    for (const DVect3& p : {A, D, B, C})
+        d.addVertex(p);
     EXPECT_TRUE(d.endPolyline());
     return *d.findLayer("M");
 }
@@ -40,12 +42,11 @@ TEST(DXFPolyfaceFaces, indicesSelectBufferedPoints) {
         bool added;
     };
     const Case cases[] = {
-        {1, -2, 3, 0, 1, 0, true},    // signs of a, b, c ignored
-        {1, 2, 3, -4, 1, 0, true},    // d < 1: triangle
-        {1, 2, 3, 5, 0, 1, true},     // d = 5 of 5 points
-        {1, 2, 3, 9, 0, 0, false},    // d beyond the points
-        {6, 2, 3, 0, 0, 0, false},
-        {0, 2, 3, 0, 0, 0, false},    // index 0 names no point
+        {1, -2, 3, 0, 1, 0, true},                                  // signs of a, b, c ignored
+        {1, 2, 3, -4, 1, 0, true},                                  // d < 1: triangle
+        {1, 2, 3, 5, 0, 1, true},                                   // d = 5 of 5 points
+        {1, 2, 3, 9, 0, 0, false},                                  // d beyond the points
+        {6, 2, 3, 0, 0, 0, false},       {0, 2, 3, 0, 0, 0, false}, // index 0 names no point
         {INT_MIN, 2, 3, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -76,7 +77,7 @@ TEST(DXFPolygonMesh, vanishingEdgesMakeTrianglesOrNothing) {
         EXPECT_EQ(m.quads[0].corners[1], B);
     }
     {
-        DXFData d;  // B on A (within 0.001 of the longest edge): triangle (A, C, D)
+        DXFData d; // B on A (within 0.001 of the longest edge): triangle (A, C, D)
         const DXFLayer& m = meshCell(d, A, A + DVect3(0.0005, 0, 0), C, D);
         ASSERT_EQ(m.triangles.size(), 1u);
         EXPECT_TRUE(m.quads.empty());
@@ -84,13 +85,13 @@ TEST(DXFPolygonMesh, vanishingEdgesMakeTrianglesOrNothing) {
         EXPECT_EQ(m.triangles[0].corners[2], D);
     }
     {
-        DXFData d;  // C on B: triangle (A, B, D)
+        DXFData d; // C on B: triangle (A, B, D)
         const DXFLayer& m = meshCell(d, A, B, B, D);
         ASSERT_EQ(m.triangles.size(), 1u);
         EXPECT_EQ(m.triangles[0].corners[2], D);
     }
     {
-        DXFData d;  // two coincident pairs: nothing
+        DXFData d; // two coincident pairs: nothing
         const DXFLayer& m = meshCell(d, A, A, C, C);
         EXPECT_TRUE(m.isEmpty());
     }
@@ -98,7 +99,7 @@ TEST(DXFPolygonMesh, vanishingEdgesMakeTrianglesOrNothing) {
 
 TEST(DXFDrawingBuild, layersByExactNameAndDefaultLayer) {
     DXFData d;
-    d.addLine(DVect3(0, 0, 0), DVect3(1, 0, 0));  // before any layer: "<NoLayer>"
+    d.addLine(DVect3(0, 0, 0), DVect3(1, 0, 0)); // before any layer: "<NoLayer>"
     d.setLayer("A");
     d.addTriangle(DVect3(0, 0, 0), DVect3(1, 0, 0), DVect3(0, 1, 0));
     d.setLayer("a");
@@ -111,7 +112,7 @@ TEST(DXFDrawingBuild, layersByExactNameAndDefaultLayer) {
     EXPECT_TRUE(d.findLayer("a")->isEmpty());
     d.clearLayers();
     EXPECT_TRUE(d.layers().empty());
-    d.addLine(DVect3(0, 0, 0), DVect3(1, 0, 0));  // no dangling current layer after clearing
+    d.addLine(DVect3(0, 0, 0), DVect3(1, 0, 0)); // no dangling current layer after clearing
     EXPECT_EQ(d.layers().size(), 1u);
 }
 
@@ -135,7 +136,7 @@ TEST(DXFDrawingBuild, progressIsRoundedUpPercentOfTotal) {
     dxftest::DrawingFile file;
     d.setFileName(file.write(""));
     morvellattice::DXFReader reader;
-    d.read(&out, reader);  // keeps the output for progress
+    d.read(&out, reader); // keeps the output for progress
     out.progressCalls.clear();
     EXPECT_FALSE(d.reportProgress(50, 200));
     EXPECT_FALSE(d.reportProgress(1, 3));

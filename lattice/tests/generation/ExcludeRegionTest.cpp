@@ -39,7 +39,8 @@ class RollerTest : public ::testing::Test {
 protected:
     RollerTest() : model(nullptr) {
         const Global::Range box[3] = {{-12.0, 12.0}, {-5.0, 5.0}, {-5.0, 5.0}};
-        for (int i = 0; i < 3; ++i) model.state.exclusionBox[i] = box[i];
+        for (int i = 0; i < 3; ++i)
+            model.state.exclusionBox[i] = box[i];
     }
     // Plane at x (or the axis) = -10 / +10, band 0.5 per unit scale.
     std::unique_ptr<InfiniteRollerExclude> roller(int axis, bool upper, double position) {
@@ -64,8 +65,8 @@ TEST_F(RollerTest, cutsItsHalfSpaceAndFixesABandInsideThePlane) {
     };
     // scale 2: band t = 1.
     const Case cases[] = {
-        {false, -10.5, true, 0},    {false, -10.0, false, fixAll}, {false, -9.0001, false, fixAll},
-        {false, -9.0, false, 0},    {false, 0.0, false, 0},        {true, 10.5, true, 0},
+        {false, -10.5, true, 0},     {false, -10.0, false, fixAll}, {false, -9.0001, false, fixAll},
+        {false, -9.0, false, 0},     {false, 0.0, false, 0},        {true, 10.5, true, 0},
         {true, 10.0, false, fixAll}, {true, 9.0001, false, fixAll}, {true, 9.0, false, 0},
     };
     for (const Case& c : cases) {
@@ -166,7 +167,8 @@ TEST(BoxExclude, orientedBoxAgreesWithTheInsideTest) {
     Random::Seed(7);
     int inside = 0;
     for (int i = 0; i < 4000; ++i) {
-        const DVect3 p = centre + DVect3(Random::Uniform() - 0.5, Random::Uniform() - 0.5, Random::Uniform() - 0.5) * 9.0;
+        const DVect3 p =
+            centre + DVect3(Random::Uniform() - 0.5, Random::Uniform() - 0.5, Random::Uniform() - 0.5) * 9.0;
         const bool expected = Util::checkInsideRectangularVolume(p, dip, dd, centre, 4.0, 3.0, 2.0);
         EXPECT_EQ(expected, test(box, p).excluded) << i;
         inside += expected;
@@ -187,18 +189,18 @@ TEST(ArcExclude, sectorAboutTheAxisIncludesItsBounds) {
     };
     const double c45 = std::sqrt(0.5);
     const Case cases[] = {
-        {{1.0, 5.0, 0.0}, true},          // phi = 0
-        {{0.0, 5.0, 1.0}, true},          // phi = 90 = angle
-        {{c45, 5.0, c45}, true},          // phi = 45
-        {{2.0, 5.0, 0.0}, true},          // at the radius
-        {{2.001, 5.0, 0.0}, false},       // beyond it
-        {{1.0, 0.0, 0.0}, true},          // axis start
-        {{1.0, 10.0, 0.0}, true},         // axis end
-        {{1.0, -0.001, 0.0}, false},      // before the start
-        {{1.0, 10.001, 0.0}, false},      // past the end
-        {{-0.01, 5.0, 1.0}, false},       // just past 90 degrees
-        {{-1.0, 5.0, 0.0}, false},        // 180
-        {{0.0, 5.0, -1.0}, false},        // 270
+        {{1.0, 5.0, 0.0}, true},     // phi = 0
+        {{0.0, 5.0, 1.0}, true},     // phi = 90 = angle
+        {{c45, 5.0, c45}, true},     // phi = 45
+        {{2.0, 5.0, 0.0}, true},     // at the radius
+        {{2.001, 5.0, 0.0}, false},  // beyond it
+        {{1.0, 0.0, 0.0}, true},     // axis start
+        {{1.0, 10.0, 0.0}, true},    // axis end
+        {{1.0, -0.001, 0.0}, false}, // before the start
+        {{1.0, 10.001, 0.0}, false}, // past the end
+        {{-0.01, 5.0, 1.0}, false},  // just past 90 degrees
+        {{-1.0, 5.0, 0.0}, false},   // 180
+        {{0.0, 5.0, -1.0}, false},   // 270
     };
     for (const Case& c : cases) {
         const Verdict v = test(arc, c.p, garbage);
@@ -207,7 +209,8 @@ TEST(ArcExclude, sectorAboutTheAxisIncludesItsBounds) {
     }
 
     arc.setGeometry(0.0, 0.0, DVect3(0.0, 0.0, 0.0), 0.0, 10.0, 360.0, 4.0, true, nullptr);
-    for (const Case& c : {cases[9], cases[10], cases[11]}) EXPECT_EQ(own, test(arc, c.p).bits);
+    for (const Case& c : {cases[9], cases[10], cases[11]})
+        EXPECT_EQ(own, test(arc, c.p).bits);
 }
 
 TEST(ArcExclude, tiltedSectorAgreesWithTheInsideTest) {
@@ -244,7 +247,8 @@ TEST(PrismExclude, marksItsInsideAndNeverRemoves) {
     TriangExclude prism;
     prism.setGeometry(90 * deg, 0.0, DVect3(0, 0, 0), DVect3(3, 0, 0), DVect3(0, 3, 0), 2.0, &prism);
     EXPECT_EQ(0u, prism.ownResolution);
-    for (const DVect3& p : {DVect3(1, 1, -1), DVect3(0, 0, 0), DVect3(1, 1, 0), DVect3(1, 1, -2), DVect3(1.5, 1.5, -1)}) {
+    for (const DVect3& p :
+         {DVect3(1, 1, -1), DVect3(0, 0, 0), DVect3(1, 1, 0), DVect3(1, 1, -2), DVect3(1.5, 1.5, -1)}) {
         const Verdict v = test(prism, p, garbage);
         EXPECT_FALSE(v.excluded);
         EXPECT_EQ(excavated, v.bits) << p.x() << " " << p.y() << " " << p.z();
@@ -288,7 +292,8 @@ private:
 
 std::vector<Exclude*> listOf(const ExcludeContainer& c) {
     std::vector<Exclude*> out;
-    for (Exclude* r = c.head(); r; r = r->next) out.push_back(r);
+    for (Exclude* r = c.head(); r; r = r->next)
+        out.push_back(r);
     return out;
 }
 

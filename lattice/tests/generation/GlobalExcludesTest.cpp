@@ -37,7 +37,8 @@ ResolutionSpecification boxDomain(double localResolution, const DVect3& centre, 
 std::vector<Exclude*> listOf(const Global& g) {
     std::vector<Exclude*> out;
     if (g.excludes())
-        for (Exclude* r = g.excludes()->head(); r; r = r->next) out.push_back(r);
+        for (Exclude* r = g.excludes()->head(); r; r = r->next)
+            out.push_back(r);
     return out;
 }
 
@@ -74,7 +75,7 @@ TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
         double position;
         bool upper;
     };
-    const Expected expected[6] = {{0, -100, false}, {0, 0, true},   {1, -25, false},
+    const Expected expected[6] = {{0, -100, false}, {0, 0, true},    {1, -25, false},
                                   {1, 25, true},    {2, -40, false}, {2, 0, true}};
     ASSERT_EQ(6u, global.state.rollerExcludes.size());
     const std::vector<Exclude*> list = listOf(global);
@@ -107,12 +108,12 @@ TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
 TEST_F(CubeModelTest, voronoiAndFieldUnitsWidenAndScaleTheBoxes) {
     model.useVoronoi = true;
     global.buildExclusionRegions(model, working);
-    EXPECT_NEAR(2.6, global.state.exclusionBox[0].max, 1e-12);  // 3 x 0.2 m
+    EXPECT_NEAR(2.6, global.state.exclusionBox[0].max, 1e-12); // 3 x 0.2 m
     EXPECT_NEAR(-40.8 - 0.6, global.state.exclusionBox[2].min, 1e-12);
     global.excludes()->clear();
 
     model.useFieldUnits = true;
-    model.modelResolution = 1.0;  // ft
+    model.modelResolution = 1.0; // ft
     global.buildExclusionRegions(model, working);
     EXPECT_NEAR(-100 * ft, global.state.modelMin.x(), 1e-12);
     EXPECT_NEAR(-40 * ft, dynamic_cast<InfiniteRollerExclude*>(global.state.rollerExcludes[4])->position, 1e-12);
@@ -128,15 +129,14 @@ TEST_F(CubeModelTest, mainLatticeKeepsTheMarginAndFixesTheFaces) {
         uint64_t bits;
     };
     const Case cases[] = {
-        {{-50, 0, -20}, true, false, 0},        // interior
-        {{-0.2, 0, -20}, true, false, fixAll},  // band of the x = 0 face
-        {{-50, 24.6, -20}, true, false, fixAll},
-        {{-50, 0, -39.6}, true, false, fixAll},
-        {{1.0, 0, -20}, true, false, fixAll},   // margin beyond the face
-        {{2.0, 26, 0.8}, true, false, fixAll},  // corner of the closed box
-        {{2.01, 0, -20}, true, true, 0},        // outside the exclusion box
-        {{1.0, 0, -20}, false, true, 0},        // the roller's own plane
-        {{0.0, 0, -20}, false, false, fixAll},  // on the plane
+        {{-50, 0, -20}, true, false, 0},       // interior
+        {{-0.2, 0, -20}, true, false, fixAll}, // band of the x = 0 face
+        {{-50, 24.6, -20}, true, false, fixAll}, {{-50, 0, -39.6}, true, false, fixAll},
+        {{1.0, 0, -20}, true, false, fixAll},  // margin beyond the face
+        {{2.0, 26, 0.8}, true, false, fixAll}, // corner of the closed box
+        {{2.01, 0, -20}, true, true, 0},       // outside the exclusion box
+        {{1.0, 0, -20}, false, true, 0},       // the roller's own plane
+        {{0.0, 0, -20}, false, false, fixAll}, // on the plane
     };
     for (const Case& c : cases) {
         uint64_t bits = 0;
@@ -156,7 +156,7 @@ TEST_F(CubeModelTest, mainLatticeKeepsTheMarginAndFixesTheFaces) {
 
 TEST_F(CubeModelTest, finerDomainsAreListedCoarsestFirstAheadOfTheRollers) {
     working.push_back(boxDomain(10.0, DVect3(-50, 0, -20), 4));
-    working.push_back(boxDomain(20.0, DVect3(-30, 0, -20), 4));    // as fine as the model: none
+    working.push_back(boxDomain(20.0, DVect3(-30, 0, -20), 4)); // as fine as the model: none
     working.push_back(boxDomain(5.0, DVect3(-70, 0, -20), 4));
     working.push_back(boxDomain(19.999, DVect3(-10, 0, -20), 4));
     global.buildExclusionRegions(model, working);
@@ -169,13 +169,14 @@ TEST_F(CubeModelTest, finerDomainsAreListedCoarsestFirstAheadOfTheRollers) {
     EXPECT_EQ(&working[2], list[0]->owner);
     EXPECT_EQ(&working[1], list[1]->owner);
     EXPECT_EQ(&working[0], list[2]->owner);
-    for (int i = 3; i < 9; ++i) EXPECT_EQ(Exclude::Roller, list[i]->kind);
+    for (int i = 3; i < 9; ++i)
+        EXPECT_EQ(Exclude::Roller, list[i]->kind);
     EXPECT_EQ(global.state.rollerExcludes[5], list[3]);
 }
 
 TEST_F(CubeModelTest, ownLatticeIsBuiltOnlyInsideItsOwnRegion) {
-    working.push_back(boxDomain(5.0, DVect3(-50, 0, -20), 4));   // y from 0 to 4
-    working.push_back(boxDomain(10.0, DVect3(-49, 0, -20), 4));  // overlaps the first
+    working.push_back(boxDomain(5.0, DVect3(-50, 0, -20), 4));  // y from 0 to 4
+    working.push_back(boxDomain(10.0, DVect3(-49, 0, -20), 4)); // overlaps the first
     global.buildExclusionRegions(model, working);
     const void* fine = &working[0];
     const void* coarse = &working[1];
@@ -212,12 +213,13 @@ TEST_F(CubeModelTest, ownLatticeIsBuiltOnlyInsideItsOwnRegion) {
 TEST(ModelExclusions, withoutRegionsOnlyTheClosedBoxCounts) {
     Global global(nullptr);
     const Global::Range box[3] = {{-1, 1}, {-2, 2}, {-3, 0}};
-    for (int i = 0; i < 3; ++i) global.state.exclusionBox[i] = box[i];
+    for (int i = 0; i < 3; ++i)
+        global.state.exclusionBox[i] = box[i];
     struct Case {
         DVect3 p;
         bool excluded;
     };
-    const Case cases[] = {{{0, 0, -1}, false}, {{1, 2, 0}, false},     {{-1, -2, -3}, false},
+    const Case cases[] = {{{0, 0, -1}, false},    {{1, 2, 0}, false},      {{-1, -2, -3}, false},
                           {{1.001, 0, -1}, true}, {{0, -2.001, -1}, true}, {{0, 0, 0.001}, true}};
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) global.adoptExcludes(new ExcludeContainer);
@@ -254,14 +256,18 @@ TEST_F(SeamRegionTest, typeAndShapeChooseTheRegion) {
     struct Case {
         int32_t type, shape;
         bool defaultResolution;
-        int kind;  // -1: no region
+        int kind; // -1: no region
         bool ownResolution;
     };
     const Case cases[] = {
-        {Seam::DxfSeam, 0, false, -1, false},         {Seam::InfinitePlane, 0, true, -1, false},
-        {Seam::InfinitePlane, 0, false, Exclude::Plane, true}, {Seam::ClosedVolume, 0, true, Exclude::Box, false},
-        {Seam::Excavation, 0, false, Exclude::Box, true},     {Seam::ClosedVolume, 1, false, Exclude::Arc, true},
-        {Seam::Excavation, 2, false, Exclude::Prism, false},  {Seam::ClosedVolume, 7, false, -1, false},
+        {Seam::DxfSeam, 0, false, -1, false},
+        {Seam::InfinitePlane, 0, true, -1, false},
+        {Seam::InfinitePlane, 0, false, Exclude::Plane, true},
+        {Seam::ClosedVolume, 0, true, Exclude::Box, false},
+        {Seam::Excavation, 0, false, Exclude::Box, true},
+        {Seam::ClosedVolume, 1, false, Exclude::Arc, true},
+        {Seam::Excavation, 2, false, Exclude::Prism, false},
+        {Seam::ClosedVolume, 7, false, -1, false},
         {9, 0, false, -1, false},
     };
     for (const Case& c : cases) {
@@ -292,7 +298,7 @@ TEST_F(SeamRegionTest, sizesComeFromTheSeamInMetres) {
 
     seam.setSeamType(Seam::ClosedVolume);
     seam.setShape(Seam::Cylinder);
-    seam.setWidth(120.0);  // sector angle, degrees
+    seam.setWidth(120.0); // sector angle, degrees
     auto arcRegion = region();
     auto& arc = static_cast<ArcExclude&>(*arcRegion);
     EXPECT_DOUBLE_EQ(1.0 * ft, arc.radius);
@@ -312,7 +318,7 @@ TEST_F(SeamRegionTest, sizesComeFromTheSeamInMetres) {
 
 TEST_F(SeamRegionTest, globalCoordinatesShiftPositionsAndTurnOnlyTheDipDirection) {
     model.useFieldUnits = true;
-    model.referencePoint = DVect3(100, 0, 0);  // ft
+    model.referencePoint = DVect3(100, 0, 0); // ft
     model.azimuth = 30.0;
     seam.setUsesGlobalCoordinate(true);
     seam.setOrigin(DVect3(110, 20, -30));
@@ -344,8 +350,8 @@ TEST(ResolutionRegion, ownedByItsSpecificationInMetres) {
         int kind;
         bool ownResolution;
     };
-    const Case cases[] = {{0, 2, Exclude::Plane, true}, {1, 0, Exclude::Box, true}, {2, 1, Exclude::Arc, true},
-                          {1, 2, Exclude::Prism, false}, {1, 3, -1, false},         {3, 0, -1, false}};
+    const Case cases[] = {{0, 2, Exclude::Plane, true},  {1, 0, Exclude::Box, true}, {2, 1, Exclude::Arc, true},
+                          {1, 2, Exclude::Prism, false}, {1, 3, -1, false},          {3, 0, -1, false}};
     for (const Case& c : cases) {
         spec.seamType = c.type;
         spec.shape = c.shape;
@@ -366,5 +372,5 @@ TEST(ResolutionRegion, ownedByItsSpecificationInMetres) {
     auto& arc = static_cast<ArcExclude&>(*r);
     EXPECT_EQ(DVect3(10, 0, -10) * ft, arc.axisStart);
     EXPECT_DOUBLE_EQ(1.0 * ft, arc.radius);
-    EXPECT_DOUBLE_EQ(90 * deg, arc.angle);  // the width is an angle here
+    EXPECT_DOUBLE_EQ(90 * deg, arc.angle); // the width is an angle here
 }

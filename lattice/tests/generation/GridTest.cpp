@@ -63,7 +63,7 @@ TEST(ZoneGridLayout, zoneCountIsTheFlooredRatioOrOneBelowTwo) {
         double edge;
     };
     const Case cases[] = {
-        {10, 3, 3, 10.0 / 3}, {10, 6, 1, 10}, {10, 20, 1, 10}, {10, 2.5, 4, 2.5},
+        {10, 3, 3, 10.0 / 3}, {10, 6, 1, 10},  {10, 20, 1, 10}, {10, 2.5, 4, 2.5},
         {10, 0, 1, 10},       {10, -4, 1, 10}, {0, 1, 1, 0},
     };
     Global global(nullptr);
@@ -136,17 +136,17 @@ TEST(ZoneGridLocate, pointsOutsideOnAnyAxisAreOutside) {
     };
     const Case cases[] = {
         {{-2.5, -1.0, -2.5}, 0},
-        {{-3.0, -1.5, -3.0}, 0},              // minimum corner
-        {{-2.0, -1.0, -2.5}, 1},              // zones are closed-open
-        {{0.0, 1.5, 0.0}, 26},                // maximum corner: last zone
-        {{0.0, 0.0, -1.5}, 2 + 3 * (1 + 3)},  // on the maximum x face
-        {{0.2, 0.0, -1.5}, -1},               // beyond max x in a middle row
-        {{-3.2, 0.0, -1.5}, -1},              // below min x in a middle row
-        {{-1.5, 1.6, -1.5}, -1},              // beyond max y in a middle layer
+        {{-3.0, -1.5, -3.0}, 0},             // minimum corner
+        {{-2.0, -1.0, -2.5}, 1},             // zones are closed-open
+        {{0.0, 1.5, 0.0}, 26},               // maximum corner: last zone
+        {{0.0, 0.0, -1.5}, 2 + 3 * (1 + 3)}, // on the maximum x face
+        {{0.2, 0.0, -1.5}, -1},              // beyond max x in a middle row
+        {{-3.2, 0.0, -1.5}, -1},             // below min x in a middle row
+        {{-1.5, 1.6, -1.5}, -1},             // beyond max y in a middle layer
         {{-1.5, -1.6, -1.5}, -1},
         {{-1.5, 0.0, 0.1}, -1},
         {{-1.5, 0.0, -3.1}, -1},
-        {{-0.5, 1.7, -2.5}, -1},              // would fold into the next layer
+        {{-0.5, 1.7, -2.5}, -1}, // would fold into the next layer
         {{1e300, 0.0, -1.5}, -1},
         {{-1.5, -1e300, -1.5}, -1},
         {{nan, 0.0, -1.5}, -1},
@@ -191,7 +191,8 @@ TEST_F(SortedLattice, springInsideOneZoneIsListedOnceAsOwner) {
     EXPECT_EQ(0, z.springEnds()[0]);
     EXPECT_TRUE(z.springOwners()[0]);
     int listings = 0;
-    for (int32_t i = 0; i < grid.zoneCount(); ++i) listings += int(grid.zoneExport(i)->springs().size());
+    for (int32_t i = 0; i < grid.zoneCount(); ++i)
+        listings += int(grid.zoneExport(i)->springs().size());
     EXPECT_EQ(1, listings);
 }
 
@@ -206,7 +207,8 @@ TEST_F(SortedLattice, springAcrossAZoneFaceIsOwnedWhereItsMidpointLies) {
         {{-1.9, 0.5, -0.5}, {-0.1, 0.5, -0.5}, false}, // midpoint on the face: the zone above it
         {{-0.2, 0.5, -0.5}, {-1.4, 0.5, -0.5}, true},  // first end in the upper zone
     };
-    for (const Case& c : cases) lattice->addSpring(c.p1, c.p2);
+    for (const Case& c : cases)
+        lattice->addSpring(c.p1, c.p2);
     // Across two faces, its midpoint in a third zone: the second end's zone owns.
     lattice->addSpring({-1.2, -0.9, -1.5}, {-0.1, 0.2, -1.5});
     build(true, false);
@@ -255,7 +257,8 @@ TEST_F(SortedLattice, jointedSpringGoesToTheZoneOfItsJointPoint) {
 TEST_F(SortedLattice, nodesAreSortedOnlyWhenAsked) {
     lattice->addSpring({-1.5, -0.5, -1.5}, {-0.5, 0.5, -0.5});
     build(true, false);
-    for (int32_t i = 0; i < grid.zoneCount(); ++i) EXPECT_TRUE(grid.zoneExport(i)->nodes().empty());
+    for (int32_t i = 0; i < grid.zoneCount(); ++i)
+        EXPECT_TRUE(grid.zoneExport(i)->nodes().empty());
 
     build(false, true);
     const ZoneExport& a = zoneAt({-1.5, -0.5, -1.5});
@@ -264,7 +267,8 @@ TEST_F(SortedLattice, nodesAreSortedOnlyWhenAsked) {
     ASSERT_EQ(1u, b.nodes().size());
     EXPECT_EQ(lattice->node(0), a.nodes()[0]);
     EXPECT_EQ(lattice->node(1), b.nodes()[0]);
-    for (int32_t i = 0; i < grid.zoneCount(); ++i) EXPECT_TRUE(grid.zoneExport(i)->springs().empty());
+    for (int32_t i = 0; i < grid.zoneCount(); ++i)
+        EXPECT_TRUE(grid.zoneExport(i)->springs().empty());
 }
 
 TEST_F(SortedLattice, pointsOutsideStopTheBuildWithTheirMessage) {
@@ -293,7 +297,7 @@ TEST_F(SortedLattice, modelZoneGridUsesTheGridEdgeAndListsEverySpringWithOneOwne
     model.useFieldUnits = true; // 3.048 m; grid edge 5 ft: 2 zones of 1.524 m per axis
     model.gridEdge = 5;
     const DVect3 points[] = {{-2.9, -1.4, -2.9}, {-1.6, -0.1, -1.7}, {-1.4, 0.2, -1.3},
-                             {-0.2, 1.4, -0.1}, {-3.0, 1.5, 0.0},  {-1.5, -1.5, -3.0}};
+                             {-0.2, 1.4, -0.1},  {-3.0, 1.5, 0.0},   {-1.5, -1.5, -3.0}};
     for (const DVect3& a : points)
         for (const DVect3& b : points)
             if (&a < &b) lattice->addSpring(a, b);

@@ -68,12 +68,12 @@ TEST_F(ZoneFixture, onlySpringsWithAFluidElementThatAreCracksCount) {
     };
     const Case cases[] = {
         {true, 1, 0, false, true},
-        {false, 1, 0, true, false},                              // broken, no fluid element
+        {false, 1, 0, true, false}, // broken, no fluid element
         {false, 0, Spring::INITIAL_CRACK_PROPAGATION, true, false},
         {true, 0, Spring::INITIAL_CRACK_PROPAGATION, false, true},
-        {true, 0, 0, false, false},                              // intact
-        {true, 0, 0, true, true},                                // intact, included
-        {true, 0, Spring::IMPERMEABLE_JOINT, true, false},       // intact, impermeable
+        {true, 0, 0, false, false},                        // intact
+        {true, 0, 0, true, true},                          // intact, included
+        {true, 0, Spring::IMPERMEABLE_JOINT, true, false}, // intact, impermeable
         {true, 2, Spring::IMPERMEABLE_JOINT, false, true},
     };
     int i = 0;
@@ -290,7 +290,8 @@ TEST_F(ZoneFixture, fluxCountsSpringLinesThroughTheMidPlanesInsideTheZone) {
                      {z.matrixPressureFlux(&l, false), 3.0},
                      {z.relativeMatrixPressureFlux(&l, false), -1.0}};
         for (const auto& k : kinds)
-            for (int a = 0; a < 3; ++a) EXPECT_NEAR(k.scale * c.flux[a], k.value[a], tol) << c.what << " axis " << a;
+            for (int a = 0; a < 3; ++a)
+                EXPECT_NEAR(k.scale * c.flux[a], k.value[a], tol) << c.what << " axis " << a;
         EXPECT_EQ(nullptr, z.data()) << c.what;
     }
 }

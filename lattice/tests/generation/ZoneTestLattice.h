@@ -22,17 +22,17 @@ using morvellattice::ISpring;
 class TestSpring : public morvellattice::SpringML {
 public:
     bool fluid = false;
-    double pressure = 0.0;         // matrix pressure, any unit
+    double pressure = 0.0; // matrix pressure, any unit
     double relativePressure = 0.0;
     double flowRate = 0.0;
-    double permeability = 0.0;     // k of k (I - n n)
-    double area = 0.0;             // ILattice::springArea
-    double areaValue = 0.0;        // ILattice::springAreaValue
-    double fluidFlag = 0.0;        // ILattice::springFluidFlag
-    bool activeFluid = true;       // ILattice::hasActiveFluidJoint
+    double permeability = 0.0; // k of k (I - n n)
+    double area = 0.0;         // ILattice::springArea
+    double areaValue = 0.0;    // ILattice::springAreaValue
+    double fluidFlag = 0.0;    // ILattice::springFluidFlag
+    bool activeFluid = true;   // ILattice::hasActiveFluidJoint
     uint32_t linkCount = 0;
-    DVect3 stressForce;            // force of the test stress law
-    double stressVolume = 0.0;     // volume share of the whole spring
+    DVect3 stressForce;        // force of the test stress law
+    double stressVolume = 0.0; // volume share of the whole spring
 
     bool hasFluidElement() const override { return fluid; }
     double matrixPressure(bool) const override { return pressure; }
@@ -42,8 +42,8 @@ public:
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double&, bool) const override {
         const DVect3 n = (lattice->nodePosition(end2_, false) - lattice->nodePosition(end1_, false)).unit();
         const double k = permeability;
-        *sum += SymTensor(k * (1 - n.x() * n.x()), k * (1 - n.y() * n.y()), k * (1 - n.z() * n.z()),
-                          -k * n.x() * n.y(), -k * n.x() * n.z(), -k * n.y() * n.z());
+        *sum += SymTensor(k * (1 - n.x() * n.x()), k * (1 - n.y() * n.y()), k * (1 - n.z() * n.z()), -k * n.x() * n.y(),
+                          -k * n.x() * n.z(), -k * n.y() * n.z());
         return true;
     }
 };
@@ -83,8 +83,7 @@ public:
     double springAreaValue(const ISpring* s) const override { return test(s).areaValue; }
     double springFluidFlag(const ISpring* s) const override { return test(s).fluidFlag; }
     bool hasActiveFluidJoint(const ISpring* s) const override { return test(s).activeFluid; }
-    bool accumulateSpringStress(const ISpring* s, int endSelection, double* sums, double* volume,
-                                bool) const override {
+    bool accumulateSpringStress(const ISpring* s, int endSelection, double* sums, double* volume, bool) const override {
         endCodes.push_back(endSelection);
         const TestSpring& t = test(s);
         const double share = endSelection == 0 ? 1.0 : 0.5;

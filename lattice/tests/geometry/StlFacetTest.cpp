@@ -18,7 +18,8 @@ TEST(StlFacet, planeEdgesAndBoxFollowTheCorners) {
     EXPECT_TRUE(vectorNear(f.e2, {-r, r, 0}, 1e-15));
     EXPECT_TRUE(vectorNear(f.e3, {0, -1, 0}, 1e-15));
     const double box[6] = {0, 3, 0, 3, 2, 2};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(f.box[i], box[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(f.box[i], box[i]) << i;
 
     // The other winding flips the normal and the plane constant.
     const StlFacet g({0, 0, 2}, {0, 3, 2}, {3, 0, 2});
@@ -28,7 +29,8 @@ TEST(StlFacet, planeEdgesAndBoxFollowTheCorners) {
     // A tilted facet: the plane holds all three corners.
     const StlFacet h({1, 2, 3}, {4, -1, 0}, {-2, 5, 7});
     EXPECT_NEAR(h.normal.mag(), 1.0, 1e-15);
-    for (const DVect3& t : {h.t1, h.t2, h.t3}) EXPECT_NEAR(h.normal.dot(t), h.D, 1e-12);
+    for (const DVect3& t : {h.t1, h.t2, h.t3})
+        EXPECT_NEAR(h.normal.dot(t), h.D, 1e-12);
     EXPECT_EQ(h.t2, DVect3(4, -1, 0));
 }
 
@@ -44,7 +46,8 @@ TEST(StlFacet, degenerateCornersGiveZeroVectorsNotNaN) {
     EXPECT_EQ(collinear.normal, DVect3(0, 0, 0));
     EXPECT_EQ(collinear.e3, DVect3(-1, 0, 0));
     const StlFacet point({5, 5, 5}, {5, 5, 5}, {5, 5, 5});
-    for (const DVect3& v : {point.normal, point.e1, point.e2, point.e3}) EXPECT_EQ(v, DVect3(0, 0, 0));
+    for (const DVect3& v : {point.normal, point.e1, point.e2, point.e3})
+        EXPECT_EQ(v, DVect3(0, 0, 0));
     EXPECT_EQ(point.box[0], 5.0);
     EXPECT_EQ(point.box[5], 5.0);
 }

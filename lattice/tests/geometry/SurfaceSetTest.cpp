@@ -41,10 +41,11 @@ void fillDrawing(DXFData& d) {
     d.setLayer("OUTLINE");
     d.beginLwPolyline();
     d.setElevation(1.0);
-    for (const DVect2& p : {DVect2(0, 0), DVect2(2, 0), DVect2(2, 2), DVect2(0, 2)}) d.addLwVertex(p.x(), p.y());
+    for (const DVect2& p : {DVect2(0, 0), DVect2(2, 0), DVect2(2, 2), DVect2(0, 2)})
+        d.addLwVertex(p.x(), p.y());
     d.setClosed();
     d.endLwPolyline();
-    d.addLine({9, 9, 9}, {9, 9, 10});  // too short to be a surface
+    d.addLine({9, 9, 9}, {9, 9, 10}); // too short to be a surface
 }
 
 } // namespace
@@ -54,7 +55,7 @@ TEST(SurfaceSet, addFaceGrowsBoxAndClearKeepsIt) {
     EXPECT_TRUE(s.faces.isEmpty());
     EXPECT_TRUE(isInverted(s));
     s.addFace({0, 0, 0}, {1, -2, 0}, {0, 1, 3});
-    s.addFace({-1, 0, 0}, {0, 0, 0}, {0, 0, 0});  // degenerate: zero normal, still in the box
+    s.addFace({-1, 0, 0}, {0, 0, 0}, {0, 0, 0}); // degenerate: zero normal, still in the box
     ASSERT_EQ(s.faces.size(), 2);
     EXPECT_EQ(s.faces[1].normal, DVect3(0, 0, 0));
     expectBox(s, {-1, 1, -2, 1, 0, 3});
@@ -62,7 +63,7 @@ TEST(SurfaceSet, addFaceGrowsBoxAndClearKeepsIt) {
 
     SurfaceSet copy = s;
     copy.addFace({9, 9, 9}, {9, 9, 9}, {9, 9, 9});
-    EXPECT_EQ(s.faces.size(), 2);  // the copy's change is its own
+    EXPECT_EQ(s.faces.size(), 2); // the copy's change is its own
 
     s.clear();
     EXPECT_TRUE(s.faces.isEmpty());
@@ -87,7 +88,7 @@ TEST(SurfaceSet, quadrilateralsSplitUnlessFourthCornerRepeatsThird) {
     DXFData d;
     fillDrawing(d);
     SurfaceSet s;
-    ASSERT_EQ(s.buildFromDxfLayer("roof", d), 3);  // case ignored
+    ASSERT_EQ(s.buildFromDxfLayer("roof", d), 3); // case ignored
     EXPECT_EQ(s.faces[0].t3, DVect3(1, 1, 0));
     // The second half starts at the third corner.
     EXPECT_EQ(s.faces[1].t1, DVect3(1, 1, 0));

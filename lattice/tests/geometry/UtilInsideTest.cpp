@@ -40,8 +40,8 @@ TEST(UtilCylinder, endZonesAndMantle) {
     const Case cases[] = {
         {{0, 0, 5}, 1, 1},     {{0, 0, 0}, 2, 2},    {{0, 0, -1}, 2, 0}, {{0, 0, -0.5}, 2, 2},
         {{0, 0, -1.01}, 0, 0}, {{0, 0, 10}, 2, 2},   {{0, 0, 11}, 2, 0}, {{0, 0, 11.01}, 0, 0},
-        {{1, 0, 5}, 0, 1},     {{0.99, 0, 5}, 1, 1}, {{2, 0, 5}, 0, 0},  // cone radius at z 5: 2 + 0.5 - 0.5
-        {{1.9, 0, 1}, 0, 1},   {{1.7, 0, 9}, 0, 0}, // cone radius at z 9: 1.6
+        {{1, 0, 5}, 0, 1},     {{0.99, 0, 5}, 1, 1}, {{2, 0, 5}, 0, 0}, // cone radius at z 5: 2 + 0.5 - 0.5
+        {{1.9, 0, 1}, 0, 1},   {{1.7, 0, 9}, 0, 0},                     // cone radius at z 9: 1.6
     };
     const DVect3 s(0, 0, 0), e(0, 0, 10);
     for (const Case& k : cases) {
@@ -67,8 +67,8 @@ TEST(UtilCylinder, sectorMeasuredFromStrikeTowardsNormal) {
         bool inside;
     };
     const Case cases[] = {
-        {{0.5, 1, 0.1}, M_PI / 2, true},   {{-0.5, 1, 0.1}, M_PI / 2, false}, {{0.5, 1, 0.1}, M_PI, true},
-        {{-0.5, 1, 0.1}, M_PI, true},      {{0.5, 1, -0.1}, M_PI, false},     {{0.5, 1, -0.1}, 2 * M_PI, true},
+        {{0.5, 1, 0.1}, M_PI / 2, true},     {{-0.5, 1, 0.1}, M_PI / 2, false},    {{0.5, 1, 0.1}, M_PI, true},
+        {{-0.5, 1, 0.1}, M_PI, true},        {{0.5, 1, -0.1}, M_PI, false},        {{0.5, 1, -0.1}, 2 * M_PI, true},
         {{0.5, 2.01, 0.1}, 2 * M_PI, false}, {{0.5, -0.01, 0.1}, 2 * M_PI, false}, {{0.5, 2, 0.1}, M_PI, true},
         {{0.8, 1, 0.7}, 2 * M_PI, false}, // 1.063 from the axis
     };
@@ -120,7 +120,7 @@ TEST(UtilTriangularVolume, prismBelowCounterClockwiseTriangle) {
         bool inside;
     };
     const Case cases[] = {
-        {{0.2, 0.2, -0.5}, true}, {{0.2, 0.2, 0}, true},       {{0.2, 0.2, -1}, true},
+        {{0.2, 0.2, -0.5}, true},    {{0.2, 0.2, 0}, true},        {{0.2, 0.2, -1}, true},
         {{0.2, 0.2, 0.0001}, false}, {{0.2, 0.2, -1.0001}, false}, {{0.6, 0.6, -0.5}, false},
         {{-0.01, 0.2, -0.5}, false}, {{0.2, -0.01, -0.5}, false},
     };
@@ -148,10 +148,11 @@ TEST(UtilPointRectangle, closedRectangleByMidLineDistances) {
         bool inside;
     };
     const Case cases[] = {
-        {{1, 2, 0}, true},        {{0, 0, 0}, true},        {{1.01, 0, 0}, false}, {{0, -2.01, 0}, false},
-        {{0.5, 0.5, 0.5}, true}, {{0.5, 0.5, 2.1}, false},
+        {{1, 2, 0}, true},      {{0, 0, 0}, true},       {{1.01, 0, 0}, false},
+        {{0, -2.01, 0}, false}, {{0.5, 0.5, 0.5}, true}, {{0.5, 0.5, 2.1}, false},
     };
-    for (const Case& k : cases) EXPECT_EQ(Util::pointRectangleIntersect(k.p, corners), k.inside) << describe(k.p);
+    for (const Case& k : cases)
+        EXPECT_EQ(Util::pointRectangleIntersect(k.p, corners), k.inside) << describe(k.p);
 
     // Turned rectangle from the corner builder.
     const std::vector<DVect3> tilted = Util::calculateRectangleVertices(2, 4, {3, 3, 3}, 40 * kDeg, 120 * kDeg);
@@ -197,12 +198,12 @@ TEST_P(UtilClosedSurface, cubeInteriorFacesEdgesAndCorners) {
         bool inside;
     };
     const Case cases[] = {
-        {{2, 2, 2}, true},     {{1.001, 2, 2}, true}, {{1.5, 2.5, 2.9}, true}, {{1, 2, 2}, true},
-        {{3, 2, 2}, true},     {{2, 1, 2}, true},     {{2, 2, 3}, true},       {{1, 1, 2}, false},
-        {{1, 1, 1}, false},    {{3, 3, 3}, true},     {{0.999, 2, 2}, false},  {{2, 2, 3.001}, false},
-        {{2, 2, 0}, false},    {{5, 5, 5}, false},
+        {{2, 2, 2}, true},      {{1.001, 2, 2}, true},  {{1.5, 2.5, 2.9}, true}, {{1, 2, 2}, true},  {{3, 2, 2}, true},
+        {{2, 1, 2}, true},      {{2, 2, 3}, true},      {{1, 1, 2}, false},      {{1, 1, 1}, false}, {{3, 3, 3}, true},
+        {{0.999, 2, 2}, false}, {{2, 2, 3.001}, false}, {{2, 2, 0}, false},      {{5, 5, 5}, false},
     };
-    for (const Case& k : cases) EXPECT_EQ(Util::IsInVolume(box, facets, k.p), k.inside) << describe(k.p);
+    for (const Case& k : cases)
+        EXPECT_EQ(Util::IsInVolume(box, facets, k.p), k.inside) << describe(k.p);
 }
 
 TEST_P(UtilClosedSurface, toleranceDependsOnSignOfCoordinates) {

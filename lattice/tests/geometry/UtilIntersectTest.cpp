@@ -51,12 +51,12 @@ TEST(UtilLineLine, crossingOnFirstSegment) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, true, {1, 0, 0}},
-        {{0, 0, 0}, {2, 0, 0}, {1, -1, 3}, {1, 1, 3}, true, {1, 0, 0}},    // skew: nearest point
-        {{0, 0, 0}, {2, 0, 0}, {1, 5, 0}, {1, 7, 0}, true, {1, 0, 0}},     // second extent not tested
-        {{0, 0, 0}, {2, 0, 0}, {2, -1, 0}, {2, 1, 0}, true, {2, 0, 0}},    // at the end point
+        {{0, 0, 0}, {2, 0, 0}, {1, -1, 3}, {1, 1, 3}, true, {1, 0, 0}},      // skew: nearest point
+        {{0, 0, 0}, {2, 0, 0}, {1, 5, 0}, {1, 7, 0}, true, {1, 0, 0}},       // second extent not tested
+        {{0, 0, 0}, {2, 0, 0}, {2, -1, 0}, {2, 1, 0}, true, {2, 0, 0}},      // at the end point
         {{0, 0, 0}, {2, 0, 0}, {2.5, -1, 0}, {2.5, 1, 0}, false, {0, 0, 0}}, // beyond the first segment
         {{0, 0, 0}, {2, 0, 0}, {-0.1, -1, 0}, {-0.1, 1, 0}, false, {0, 0, 0}},
-        {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {4, 1, 0}, false, {0, 0, 0}},    // parallel
+        {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {4, 1, 0}, false, {0, 0, 0}}, // parallel
     };
     for (const Case& k : cases) {
         const DVect3 line1[2] = {k.p0, k.p1}, line2[2] = {k.q0, k.q1};
@@ -81,15 +81,12 @@ TEST(UtilSegmentDisk, crossingWithinRadiusOfLengthenedSegment) {
     };
     // Disk at the origin, normal (0, 0, 1), radius 1.
     const Case cases[] = {
-        {{0.5, 0, 0.1}, {0.5, 0, 1}, 0.0, false},
-        {{0.5, 0, 0.1}, {0.5, 0, 1}, 0.2, true},
-        {{0.5, 0, 1}, {0.5, 0, 0.1}, 0.2, true},
-        {{1, 0, -1}, {1, 0, 1}, 0.0, true}, // exactly at the radius
-        {{1.01, 0, -1}, {1.01, 0, 1}, 0.0, false},
-        {{-2, 0, -1}, {2, 0, 1}, 0.0, true},  // oblique through the centre
-        {{-2, 0, 0}, {2, 0, 0}, 1.0, false},  // in the disk's plane
-        {{0, 0, 0}, {0, 0, 0}, 1.0, false},   // no direction
-        {{0.3, 0.3, 0}, {0.3, 0.3, 2}, 0.0, true}, // one end on the disk
+        {{0.5, 0, 0.1}, {0.5, 0, 1}, 0.0, false},  {{0.5, 0, 0.1}, {0.5, 0, 1}, 0.2, true},
+        {{0.5, 0, 1}, {0.5, 0, 0.1}, 0.2, true},   {{1, 0, -1}, {1, 0, 1}, 0.0, true},  // exactly at the radius
+        {{1.01, 0, -1}, {1.01, 0, 1}, 0.0, false}, {{-2, 0, -1}, {2, 0, 1}, 0.0, true}, // oblique through the centre
+        {{-2, 0, 0}, {2, 0, 0}, 1.0, false},                                            // in the disk's plane
+        {{0, 0, 0}, {0, 0, 0}, 1.0, false},                                             // no direction
+        {{0.3, 0.3, 0}, {0.3, 0.3, 2}, 0.0, true},                                      // one end on the disk
     };
     for (const Case& k : cases)
         EXPECT_EQ(Util::segmentDiskIntersect({0, 0, 0}, {0, 0, 1}, 1.0, k.p1, k.p2, k.extension), k.crosses)
@@ -102,13 +99,14 @@ TEST(UtilSegmentPointDistance, squaredDistanceToNearestPoint) {
         double d2;
     };
     const Case cases[] = {
-        {{5, 1, 0}, {0, 0, 0}, {2, 0, 0}, 10},  // beyond b
-        {{1, 1, 0}, {0, 0, 0}, {2, 0, 0}, 1},   // beside the segment
-        {{-1, 2, 2}, {0, 0, 0}, {2, 0, 0}, 9},  // before a
-        {{3, 4, 0}, {1, 1, 1}, {1, 1, 1}, 14},  // zero length: distance to a
-        {{1, 2, 3}, {0, 0, 0}, {2, 4, 6}, 0},   // on the segment
+        {{5, 1, 0}, {0, 0, 0}, {2, 0, 0}, 10}, // beyond b
+        {{1, 1, 0}, {0, 0, 0}, {2, 0, 0}, 1},  // beside the segment
+        {{-1, 2, 2}, {0, 0, 0}, {2, 0, 0}, 9}, // before a
+        {{3, 4, 0}, {1, 1, 1}, {1, 1, 1}, 14}, // zero length: distance to a
+        {{1, 2, 3}, {0, 0, 0}, {2, 4, 6}, 0},  // on the segment
     };
-    for (const Case& k : cases) EXPECT_NEAR(Util::segmentPointDistance2(k.p, k.a, k.b), k.d2, kTol) << describe(k.p);
+    for (const Case& k : cases)
+        EXPECT_NEAR(Util::segmentPointDistance2(k.p, k.a, k.b), k.d2, kTol) << describe(k.p);
 }
 
 TEST(UtilCubePlanePolygon, orderedClockwiseAboutNormalFromFirstCrossing) {
@@ -121,8 +119,8 @@ TEST(UtilCubePlanePolygon, orderedClockwiseAboutNormalFromFirstCrossing) {
         {{1, 1, 3}, {0, 0, 1}, {{0, 0, 3}, {0, 4, 3}, {2, 4, 3}, {2, 0, 3}}},
         {{1, 1, 3}, {0, 0, -1}, {{0, 0, 3}, {2, 0, 3}, {2, 4, 3}, {0, 4, 3}}},
         {{1, 1, 3}, {1, 0, 0}, {{1, 0, 0}, {1, 0, 6}, {1, 4, 6}, {1, 4, 0}}},
-        {{1, 1, 3}, {0, 0, 1e-8}, {}},  // normal below the parallel limit on every edge
-        {{1, 1, 7}, {0, 0, 1}, {}},     // misses the box
+        {{1, 1, 3}, {0, 0, 1e-8}, {}}, // normal below the parallel limit on every edge
+        {{1, 1, 7}, {0, 0, 1}, {}},    // misses the box
         // x + y + z = 6 passes through the corners (0, 0, 6) and (2, 4, 0):
         // each edge through a corner adds it once.
         {{1, 2, 3},

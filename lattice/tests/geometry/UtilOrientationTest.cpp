@@ -69,7 +69,8 @@ TEST(UtilFindPerp, givesUnitPerpendicularOrZero) {
     EXPECT_TRUE(vectorNear(Util::findPerp({-1, 0, 0}), {0, 0, 1}, kTol));
     EXPECT_TRUE(vectorNear(Util::findPerp({0, 0, 1}), {1, 0, 0}, kTol));
     EXPECT_TRUE(vectorNear(Util::findPerp({0, 0, 0}), {0, 0, 0}, 0.0));
-    for (const DVect3& v : {DVect3(0.95, 0.1, 0.3).unit(), DVect3(0.89, -0.4, 0.2).unit(), DVect3(-0.2, 0.3, -0.9).unit()}) {
+    for (const DVect3& v :
+         {DVect3(0.95, 0.1, 0.3).unit(), DVect3(0.89, -0.4, 0.2).unit(), DVect3(-0.2, 0.3, -0.9).unit()}) {
         const DVect3 p = Util::findPerp(v);
         EXPECT_NEAR(p.mag(), 1.0, kTol) << describe(v);
         EXPECT_NEAR(p.dot(v), 0.0, kTol) << describe(v);
@@ -89,7 +90,8 @@ TEST(UtilCubeVertices, levelBoxHangsFromCentreFace) {
     Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0, -0.4, negative);
     Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0, 2 * M_PI - 0.4, positive);
     EXPECT_FALSE(pointsNear(negative, expected, kTol));
-    for (size_t i = 0; i < negative.size(); ++i) EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
+    for (size_t i = 0; i < negative.size(); ++i)
+        EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
     // Dip turns about x: the first corner.
     std::vector<DVect3> out{{7, 7, 7}};
     Util::calculateCubeVertices(2, 4, 6, {10, 20, 30}, 0.3, 0, out);
@@ -126,7 +128,8 @@ TEST(UtilRectangleVertices, centredRectangleOnStrikeAndDownDip) {
     const auto negative = Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, -0.4);
     const auto positive = Util::calculateRectangleVertices(2, 4, {1, 2, 3}, 0, 2 * M_PI - 0.4);
     ASSERT_EQ(negative.size(), positive.size());
-    for (size_t i = 0; i < negative.size(); ++i) EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
+    for (size_t i = 0; i < negative.size(); ++i)
+        EXPECT_TRUE(vectorNear(negative[i], positive[i], 1e-9));
     const DVect3 centre(1, 2, 3);
     for (const Frame& f : kFrames) {
         const std::vector<DVect3> c = Util::calculateRectangleVertices(2, 4, centre, f.dipDeg * kDeg, f.ddDeg * kDeg);
@@ -143,20 +146,19 @@ TEST(UtilPrismVertices, copiesCornersThenOffsetsByThicknessDownDip) {
     std::vector<DVect3> out;
     Util::calculateTriangulePrismVertices(2, {1, 2, 3}, {5, 2, 3}, {1, 6, 3}, 0, -0.4, out);
     const DVect3 off(-0.77884, 1.84212, 0); // a negative dip direction still turns g
-    EXPECT_TRUE(pointsNear(out,
-                           {{1, 2, 3}, {5, 2, 3}, {1, 6, 3}, DVect3(1, 2, 3) + off, DVect3(5, 2, 3) + off,
-                            DVect3(1, 6, 3) + off},
-                           kTol5));
+    EXPECT_TRUE(pointsNear(
+        out, {{1, 2, 3}, {5, 2, 3}, {1, 6, 3}, DVect3(1, 2, 3) + off, DVect3(5, 2, 3) + off, DVect3(1, 6, 3) + off},
+        kTol5));
 }
 
 TEST(UtilInfPlaneSeamVertices, levelSlab) {
     // B = centre + 3 (0, 1, 1) - 2 (1, 0, 0) = (8, 23, 33)
     std::vector<DVect3> out;
     Util::calculateCubeVerticesInfPlaneSeam(2, 4, 6, {10, 20, 30}, 0, 0, out);
-    EXPECT_TRUE(pointsNear(out,
-                           {{8, 23, 27}, {8, 25, 27}, {12, 25, 27}, {12, 23, 27}, {8, 23, 33}, {8, 25, 33},
-                            {12, 25, 33}, {12, 23, 33}},
-                           kTol));
+    EXPECT_TRUE(pointsNear(
+        out,
+        {{8, 23, 27}, {8, 25, 27}, {12, 25, 27}, {12, 23, 27}, {8, 23, 33}, {8, 25, 33}, {12, 25, 33}, {12, 23, 33}},
+        kTol));
 }
 
 TEST(UtilCreatePoligon, pointsRunCounterClockwiseAboutNormal) {

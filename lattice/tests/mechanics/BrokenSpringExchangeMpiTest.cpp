@@ -64,7 +64,7 @@ struct Chain {
 
     BreakCandidateRecord candidate(int64_t k, int step, int32_t sender) const {
         BreakCandidateRecord r = makeCandidate(k, force(k, step), k, k + 1, intact[size_t(k)], intact[size_t(k + 1)],
-                                        midpoint(k), radius2(k), sender);
+                                               midpoint(k), radius2(k), sender);
         if (crossing(k)) r.crossingRank = (owner(k) + 1) % size;
         return r;
     }

@@ -170,8 +170,8 @@ TEST(BrokenSpringSelection, looseNodeCriterionCountsBreaksOfThisStep) {
     // Node 2 has criterion + 1 = 3 intact springs and two failing springs:
     // the larger force breaks, the other sees node 2 at the criterion.
     std::vector<GlobalLatencyEntry> latency;
-    const auto s = select({makeCandidate(1, 5.0, 1, 2, 9, 3), makeCandidate(2, 8.0, 2, 3, 3, 9), makeCandidate(3, 1.0, 4, 5, 9, 9),
-                           makeCandidate(4, 9.0, 6, 7, 2, 9)},
+    const auto s = select({makeCandidate(1, 5.0, 1, 2, 9, 3), makeCandidate(2, 8.0, 2, 3, 3, 9),
+                           makeCandidate(3, 1.0, 4, 5, 9, 9), makeCandidate(4, 9.0, 6, 7, 2, 9)},
                           2, latency);
     // Spring 4 comes first but node 6 is already at the criterion.
     EXPECT_EQ((std::set<int64_t>{2, 3}), s);

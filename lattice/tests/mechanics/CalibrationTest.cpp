@@ -83,8 +83,8 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
                 t.addNode(DVect3(5.0, -0.9 + 0.045 * i, 0.0)).state_ = Node::bit(16);
             for (int i = 0; i < 20; ++i)
                 t.addNode(DVect3(-5.0, -0.9 + 0.09 * i, 0.0)).state_ = Node::bit(16);
-            t.addNode(DVect3(0, 0, 1.0)).state_ = Node::bit(18);   // top: freed, becomes the platen
-            t.addNode(DVect3(0, 0, -1.0)).state_ = Node::bit(18);  // bottom: stays fixed
+            t.addNode(DVect3(0, 0, 1.0)).state_ = Node::bit(18);  // top: freed, becomes the platen
+            t.addNode(DVect3(0, 0, -1.0)).state_ = Node::bit(18); // bottom: stays fixed
             t.lattice->setupCalibration(t.global);
 
             const Node& plus = t.node(0);
@@ -112,8 +112,8 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
 // with Young's modulus E and Poisson's ratio nu, no breakage.
 struct Sample : buildtest::BareModel {
     double E = 0.0, nu = 0.0;
-    Sample(double length, double width, double height, double resolutionCm, double youngs, double poisson,
-           bool bending, bool voronoi = false)
+    Sample(double length, double width, double height, double resolutionCm, double youngs, double poisson, bool bending,
+           bool voronoi = false)
         : E(youngs), nu(poisson) {
         model.modelType = 1;
         model.length = length;

@@ -73,9 +73,9 @@ TEST(JointSpringLaw, StiffnessesInSeriesWithTheRockSpring) {
     struct Case {
         double knj, ksj, kN, kS;
     } cases[] = {
-        {0.0, 0.0, kn, ks},                     // no joint stiffness: rock values
-        {1.3 * kn / o, 0.0, kn / 2, ks},        // equal joint and rock stiffness
-        {0.0, ks / o, kn, ks / 2},              // equal joint and rock shear stiffness
+        {0.0, 0.0, kn, ks},              // no joint stiffness: rock values
+        {1.3 * kn / o, 0.0, kn / 2, ks}, // equal joint and rock stiffness
+        {0.0, ks / o, kn, ks / 2},       // equal joint and rock shear stiffness
         {2.6 * kn / o, 3 * ks / o, kn * 2 / 3, ks * 3 / 4},
     };
     for (const Case& c : cases) {
@@ -96,8 +96,8 @@ TEST(JointSpringLaw, OpeningInTensionClearsCohesionAndTensileStrength) {
         double pm, velocity;
         bool opens;
     } cases[] = {
-        {0.0, 1.0, true},  // Fn = 3e5 N > S = 1.5e6 o
-        {1e6, 1.0, true},  // S = (1.5e6 + 0.5e6) o, carries -pm o
+        {0.0, 1.0, true},   // Fn = 3e5 N > S = 1.5e6 o
+        {1e6, 1.0, true},   // S = (1.5e6 + 0.5e6) o, carries -pm o
         {0.0, 0.05, false}, // Fn = 1.5e4 N < S = 16050 N
     };
     for (const Case& c : cases) {

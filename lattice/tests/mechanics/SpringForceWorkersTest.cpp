@@ -146,9 +146,7 @@ struct PulledSpring : springtest::TestModel {
         spring->end2_ = 1;
         lattice->springs_.push_back(spring);
     }
-    void run() {
-        SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates);
-    }
+    void run() { SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates); }
     double fx(int i) { return node(i).force_[0].toDouble(); }
     size_t candidateCount() const {
         size_t n = 0;

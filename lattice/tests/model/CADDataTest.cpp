@@ -25,9 +25,10 @@ TEST(CADLayer, importDefaultsAndKindNames) {
     EXPECT_EQ(l.flatJointDiskRadiusMultiplier, 0.5);
     EXPECT_EQ(l.flatJointContactPoints, 3);
 
-    const char* names[] = {"Free",   "Fixed",         "RollerX", "RollerY", "Seam", "Excavation", "Fluid",
-                           "Water Table", "Domain", "Exclude Joint", "RollerZ", "Joint",   "None"};
-    for (int k = 0; k < CADLayer::kindCount; ++k) EXPECT_EQ(CADLayer::kindName(k), QString(names[k])) << k;
+    const char* names[] = {"Free",        "Fixed",  "RollerX",       "RollerY", "Seam",  "Excavation", "Fluid",
+                           "Water Table", "Domain", "Exclude Joint", "RollerZ", "Joint", "None"};
+    for (int k = 0; k < CADLayer::kindCount; ++k)
+        EXPECT_EQ(CADLayer::kindName(k), QString(names[k])) << k;
     EXPECT_TRUE(CADLayer::kindName(13).isEmpty());
     EXPECT_TRUE(CADLayer::kindName(-1).isEmpty());
 }
@@ -35,10 +36,11 @@ TEST(CADLayer, importDefaultsAndKindNames) {
 TEST(CADData, sharedLayersSurviveAResetAndSplitOnChange) {
     CADData data;
     data.fileName = "drawing.dxf";
-    for (const char* n : {"A", "B", "C"}) data.layers.append(CADLayer::fromDrawing(n, "Granite"));
+    for (const char* n : {"A", "B", "C"})
+        data.layers.append(CADLayer::fromDrawing(n, "Granite"));
 
     CADData other = data;
-    other.layers[0].kind = CADLayer::Fixed;  // splits the shared list
+    other.layers[0].kind = CADLayer::Fixed; // splits the shared list
     EXPECT_EQ(data.layers[0].kind, CADLayer::Free);
 
     CADData third = data;

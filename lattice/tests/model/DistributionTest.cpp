@@ -18,7 +18,8 @@ struct Moments {
 
 Moments draw(const Distribution& d, int n) {
     std::vector<double> v(static_cast<size_t>(n));
-    for (double& x : v) x = d.ranValue();
+    for (double& x : v)
+        x = d.ranValue();
     Moments m;
     for (double x : v) {
         m.mean += x;
@@ -26,7 +27,8 @@ Moments draw(const Distribution& d, int n) {
         m.max = std::max(m.max, x);
     }
     m.mean /= n;
-    for (double x : v) m.stdDev += (x - m.mean) * (x - m.mean);
+    for (double x : v)
+        m.stdDev += (x - m.mean) * (x - m.mean);
     m.stdDev = std::sqrt(m.stdDev / (n - 1));
     return m;
 }
@@ -43,7 +45,10 @@ TEST(Distribution, drawsHaveTheNominalMeanAndSpread) {
         const char* name;
         double mean;
         double sd;
-    } cases[] = {{"Uniform", 10.0, 1.0}, {"Gauss", -3.0, 0.5}, {"gauss", 7.0, 2.0}, {"Log-Normal", 2e-4, 5e-5},
+    } cases[] = {{"Uniform", 10.0, 1.0},
+                 {"Gauss", -3.0, 0.5},
+                 {"gauss", 7.0, 2.0},
+                 {"Log-Normal", 2e-4, 5e-5},
                  {"LOG-NORMAL", 10.0, 4.0}};
     for (const auto& c : cases) {
         const Moments m = draw(Distribution(c.mean, c.sd, c.name), n);
@@ -57,7 +62,7 @@ TEST(Distribution, uniformStaysWithinSqrt3Deviations) {
     const Moments m = draw(Distribution(10.0, 1.0, "Uniform"), 100000);
     EXPECT_GE(m.min, 10.0 - std::sqrt(3.0));
     EXPECT_LE(m.max, 10.0 + std::sqrt(3.0));
-    EXPECT_LT(m.min, 8.27);  // the range is used to its ends
+    EXPECT_LT(m.min, 8.27); // the range is used to its ends
     EXPECT_GT(m.max, 11.73);
 
     Distribution::setSeed(8);
@@ -69,9 +74,11 @@ TEST(Distribution, sameSeedRepeatsTheDraws) {
     Distribution::setSeed(99);
     EXPECT_EQ(Distribution::Seed(), 99);
     std::vector<double> first;
-    for (int i = 0; i < 10; ++i) first.push_back(d.ranValue());
+    for (int i = 0; i < 10; ++i)
+        first.push_back(d.ranValue());
     Distribution::setSeed(99);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(d.ranValue(), first[size_t(i)]);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(d.ranValue(), first[size_t(i)]);
 }
 
 TEST(Distribution, nothingIsDrawnWithoutSpreadOrKnownName) {
@@ -85,7 +92,7 @@ TEST(Distribution, nothingIsDrawnWithoutSpreadOrKnownName) {
     EXPECT_EQ(Distribution(4.0, 1.0, "Normal").ranValue(), 4.0);
     EXPECT_EQ(Distribution(4.0, 1.0, "").ranValue(), 4.0);
     EXPECT_EQ(Distribution(-1.0, 1.0, "Log-Normal").ranValue(), -1.0);
-    EXPECT_EQ(gauss.ranValue(), expected);  // no random number was used above
+    EXPECT_EQ(gauss.ranValue(), expected); // no random number was used above
 }
 
 TEST(Distribution, functionOverloadDrawsAroundTheFunctionValue) {
@@ -99,7 +106,7 @@ TEST(Distribution, functionOverloadDrawsAroundTheFunctionValue) {
 }
 
 TEST(Distribution, ranValueMinScalesOnlyWhenTheScaledDrawIsBelowTheSpread) {
-    const Distribution d(20.0, 2.0, "Uniform");  // draws in [16.5, 23.5]
+    const Distribution d(20.0, 2.0, "Uniform"); // draws in [16.5, 23.5]
     for (int seed = 0; seed < 20; ++seed) {
         Distribution::setSeed(seed);
         const double x = d.ranValue();

@@ -49,16 +49,16 @@ TEST_F(Labels, clusterLabelsUseBoreholeAndStageNames) {
         const char* shortForm;
     } cases[] = {
         {"1-2-3", "W1-S5-2-3", "W1-S5"},
-        {"1-2-2", "W1-2-2", "W1-2"},       // cluster without stage
-        {"1-2-9", "W1-2-9", "W1-2-9"},     // no such cluster
-        {"1-9-1", "W1-9-1", "W1-9-1"},     // no such segment
+        {"1-2-2", "W1-2-2", "W1-2"},   // cluster without stage
+        {"1-2-9", "W1-2-9", "W1-2-9"}, // no such cluster
+        {"1-9-1", "W1-9-1", "W1-9-1"}, // no such segment
         {"1-1-1", "W1-OH-1-1", "W1-OH-1-1"},
-        {"1-3-1", "W1-3-1", "W1-3-1"},     // tunnel segment without stage
-        {"2-1-1", "2-1-1", "2-1"},         // unnamed borehole: its number
-        {"3-1-1", "3-1-1", "3-1-1"},       // no such borehole
+        {"1-3-1", "W1-3-1", "W1-3-1"}, // tunnel segment without stage
+        {"2-1-1", "2-1-1", "2-1"},     // unnamed borehole: its number
+        {"3-1-1", "3-1-1", "3-1-1"},   // no such borehole
         {"x-1-1", "x-1-1", "x-1-1"},
         {"0-1-1", "0-1-1", "0-1-1"},
-        {"1-2", "1-2", "1-2"},             // too few parts
+        {"1-2", "1-2", "1-2"}, // too few parts
         {"", "", ""},
     };
     for (const auto& c : cases) {
@@ -83,7 +83,7 @@ TEST_F(Labels, historyLabelsPrintAsShown) {
     cluster.type = History::FractureArea;
     cluster.name = "F";
     EXPECT_EQ(cluster.label(&model, p, true), QString("Fracture Area for cluster W1-S5-2-3 -  name=(F)"));
-    cluster.type = History::ClusterVolume;  // the raw key
+    cluster.type = History::ClusterVolume; // the raw key
     EXPECT_EQ(cluster.label(&model, p, true), QString("Cluster 1-2-3 volume name=(F)"));
     cluster.type = History::ClusterTemperature;
     EXPECT_EQ(cluster.label(nullptr, p, true), QString("Cluster 1-2-3 temperarure name=(F)"));
@@ -103,7 +103,8 @@ TEST_F(Labels, stimulatedAreaAndInvalidKinds) {
     h.stimulatedAreaLayer = 2;
     h.name = "A";
     h.stimulatedAreaType = 2;
-    EXPECT_EQ(h.label(&model, p, true), QString("Stimulated Area in Tension (Connected and Propped): name=(A), Layer 2"));
+    EXPECT_EQ(h.label(&model, p, true),
+              QString("Stimulated Area in Tension (Connected and Propped): name=(A), Layer 2"));
     h.type = History::StimulatedAreaReturn;
     h.stimulatedAreaType = 0;
     EXPECT_EQ(h.label(&model, p, true), QString("Stimulated Area in Shear and Tension (Injection rate): name=(A)"));
@@ -122,7 +123,7 @@ TEST(HistoryNames, namesAndCodesMatchBothWays) {
         ++named;
         EXPECT_EQ(History::typeFromName(QString(name).toUpper()), code) << name;
     }
-    EXPECT_EQ(named, 71);  // 77 codes less the six without a kind
+    EXPECT_EQ(named, 71); // 77 codes less the six without a kind
     EXPECT_EQ(History::typeName(14), nullptr);
     EXPECT_EQ(History::typeFromName("Microcrack Area"), History::FractureArea);
     EXPECT_EQ(History::typeFromName("Number of Iterations(implicit solver)"), History::ImplicitIterations);
@@ -135,7 +136,7 @@ TEST(StringCompare, foldsAsciiCaseOnly) {
     EXPECT_EQ(compareStringNoCase("Lop Bench", "LOP bench"), 0);
     EXPECT_LT(compareStringNoCase("cube", "cubes"), 0);
     EXPECT_GT(compareStringNoCase("b", "A"), 0);
-    EXPECT_LT(compareStringNoCase("[", "a"), 0);  // '[' sorts before the letters once folded
-    EXPECT_NE(compareStringNoCase("\xC4", "\xE4"), 0);  // no folding beyond ASCII
+    EXPECT_LT(compareStringNoCase("[", "a"), 0);       // '[' sorts before the letters once folded
+    EXPECT_NE(compareStringNoCase("\xC4", "\xE4"), 0); // no folding beyond ASCII
     EXPECT_EQ(compareStringNoCase(nullptr, ""), 0);
 }

@@ -58,7 +58,11 @@ TEST(GeometryStressCheck, namesEachDifferingItem) {
         {"length", [](ModelData& m) { m.length = 0.0; }, "Files have different values for length."},
         {"sigma1 magnitude", [](ModelData& m) { m.sigma1.x() = 31.0; }, "Files have different values for stress."},
         {"sigma3 angle", [](ModelData& m) { m.sigma3.z() = 1.0; }, "Files have different values for stress."},
-        {"two stresses", [](ModelData& m) { m.sigma1.y() = 1.0; m.sigma2.y() = 1.0; },
+        {"two stresses",
+         [](ModelData& m) {
+             m.sigma1.y() = 1.0;
+             m.sigma2.y() = 1.0;
+         },
          "Files have different values for stress."},
         {"first seam sigma3", [](ModelData& m) { m.seams[0]->setSigma3(DVect3(0.0, 0.0, 0.0)); },
          "Files have different values for stress on seam index 1."},
@@ -72,7 +76,8 @@ TEST(GeometryStressCheck, namesEachDifferingItem) {
          [](ModelData& m) {
              m.width = m.height = m.length = 1.0;
              m.sigma2.z() = 45.0;
-             for (Seam* s : m.seams) s->setSigma1(DVect3(0.0, 0.0, 0.0));
+             for (Seam* s : m.seams)
+                 s->setSigma1(DVect3(0.0, 0.0, 0.0));
          },
          "Files have different values for width,height,length,stress,stress on seam index 1,stress on seam index 2."},
         // A NaN never equals itself.

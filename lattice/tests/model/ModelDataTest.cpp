@@ -178,7 +178,7 @@ TEST(ModelDataDefaults, clearKeepsLibrariesNotesLimitRangeAndBlockModel) {
     m.blockModelUsesGlobalCoordinates = true;
 
     m.clear();
-    m.clear();  // a second reset finds empty lists
+    m.clear(); // a second reset finds empty lists
 
     EXPECT_EQ(m.fluids.count("Water"), 1u);
     EXPECT_EQ(m.flowCalibrationFactors.size(), 1u);
@@ -226,11 +226,11 @@ TEST(ModelDataCopy, copiesOwnNoJointSetOrSeamOfTheSource) {
     }
 
     ModelData assigned;
-    populate(assigned);  // its own objects are deleted by the assignment
+    populate(assigned); // its own objects are deleted by the assignment
     assigned = *source;
-    assigned = assigned;  // self-assignment keeps everything
+    assigned = assigned; // self-assignment keeps everything
 
-    source.reset();  // the copies must not depend on the source
+    source.reset(); // the copies must not depend on the source
 
     for (ModelData* m : {&copy, &assigned}) {
         ASSERT_EQ(m->jointSets.size(), 5u);
@@ -261,12 +261,15 @@ TEST(ModelDataCopy, copiesOwnNoJointSetOrSeamOfTheSource) {
 TEST(ModelDataCopy, excavationStateChangesOnlyThisModelsLayers) {
     ModelData m;
     populate(m);
-    const CADData shared = m.cadData;  // shares the layers until changed
+    const CADData shared = m.cadData; // shares the layers until changed
 
     m.setExcavationState(1);
-    for (const Seam* s : m.seams) EXPECT_EQ(s->excavationState(), 1);
-    for (const CADLayer& l : m.cadData.layers) EXPECT_EQ(l.excavationState, 1);
-    for (const CADLayer& l : shared.layers) EXPECT_EQ(l.excavationState, 0);
+    for (const Seam* s : m.seams)
+        EXPECT_EQ(s->excavationState(), 1);
+    for (const CADLayer& l : m.cadData.layers)
+        EXPECT_EQ(l.excavationState, 1);
+    for (const CADLayer& l : shared.layers)
+        EXPECT_EQ(l.excavationState, 0);
 
     ModelData empty;
     empty.setExcavationState(0);

@@ -13,8 +13,7 @@ namespace {
 // One table value: how to reach it in a model, its SI -> field factor
 // (1 for values that are not converted) and the field -> SI factor the
 // unit tables give, which is the inverse rounded on its own.
-template <typename R>
-struct Item {
+template <typename R> struct Item {
     const char* name;
     std::function<double&(R&)> get;
     double toField;
@@ -25,8 +24,7 @@ struct Item {
 // checks every value on the way: the factor on the way out (to a few ulp),
 // the listed back factor (to the rounding of the factor pair, below 3e-6
 // relative), and SI -> field -> SI within 1e-12 relative.
-template <typename R>
-void checkItems(const std::function<R&(ModelData&)>& record, const std::vector<Item<R>>& items) {
+template <typename R> void checkItems(const std::function<R&(ModelData&)>& record, const std::vector<Item<R>>& items) {
     ModelData m;
     R& r = record(m);
     std::vector<double> si;
@@ -58,83 +56,75 @@ constexpr double millidarcy = 1.013249966e15;
 
 TEST(TableConversion, convertsEveryRockItemByItsFactor) {
     using M = MaterialProperty;
-    checkItems<M>([](ModelData& m) -> M& { return m.materials["Granite"]; },
-                  {
-                      {"density", [](M& r) -> double& { return r.density; }, 0.062427961, 16.0184633},
-                      {"youngs modulus", [](M& r) -> double& { return r.youngsModulus; }, psiPerPa, 6894.757},
-                      {"youngs modulus sd", [](M& r) -> double& { return r.youngsModulusStdDev; }, psiPerPa, 6894.757},
-                      {"tensile strength", [](M& r) -> double& { return r.tensileStrength; }, psiPerPa, 6894.757},
-                      {"tensile strength sd", [](M& r) -> double& { return r.tensileStrengthStdDev; }, psiPerPa,
-                       6894.757},
-                      {"anisotropy E", [](M& r) -> double& { return r.anisotropyYoungsModulus; }, psiPerPa, 6894.757},
-                      {"anisotropy T", [](M& r) -> double& { return r.anisotropyTensileStrength; }, psiPerPa,
-                       6894.757},
-                      {"E spatial sd", [](M& r) -> double& { return r.youngsModulusSpatialStdDev; }, psiPerPa,
-                       6894.757},
-                      {"T spatial sd", [](M& r) -> double& { return r.tensileStrengthSpatialStdDev; }, psiPerPa,
-                       6894.757},
-                      {"UCS", [](M& r) -> double& { return r.ucs; }, psiPerMPa, 0.00689475},
-                      {"UCS sd", [](M& r) -> double& { return r.ucsStdDev; }, psiPerMPa, 0.00689475},
-                      {"UCS spatial sd", [](M& r) -> double& { return r.ucsSpatialStdDev; }, psiPerMPa, 0.00689475},
-                      {"permeability", [](M& r) -> double& { return r.permeability; }, millidarcy, 9.869233e-16},
-                      {"k1", [](M& r) -> double& { return r.permeabilityK1.x(); }, millidarcy, 9.869233e-16},
-                      {"k2", [](M& r) -> double& { return r.permeabilityK2.x(); }, millidarcy, 9.869233e-16},
-                      {"k3", [](M& r) -> double& { return r.permeabilityK3.x(); }, millidarcy, 9.869233e-16},
-                      {"thermal conductivity", [](M& r) -> double& { return r.thermalConductivity; }, 0.577789,
-                       1.73074},
-                      {"specific heat", [](M& r) -> double& { return r.specificHeat; }, 2.38846e-4, 4186.8},
-                      {"thermal expansion", [](M& r) -> double& { return r.thermalExpansion; }, 1.0 / 1.8, 1.8},
-                      {"toughness", [](M& r) -> double& { return r.fractureToughness; }, 0.0009100477437,
-                       1098.843447},
-                      {"toughness sd", [](M& r) -> double& { return r.fractureToughnessStdDev; }, 0.0009100477437,
-                       1098.843447},
-                      {"toughness spatial sd", [](M& r) -> double& { return r.fractureToughnessSpatialStdDev; },
-                       0.0009100477437, 1098.843447},
-                      // kept as they are
-                      {"poissons ratio", [](M& r) -> double& { return r.poissonsRatio; }, 1, 1},
-                      {"damping", [](M& r) -> double& { return r.damping; }, 1, 1},
-                      {"friction angle", [](M& r) -> double& { return r.frictionAngle; }, 1, 1},
-                      {"flat joint friction", [](M& r) -> double& { return r.flatJointFrictionAngle; }, 1, 1},
-                      {"porosity", [](M& r) -> double& { return r.porosity; }, 1, 1},
-                      {"biot", [](M& r) -> double& { return r.biotCoefficient; }, 1, 1},
-                      {"anisotropy dip", [](M& r) -> double& { return r.anisotropyDipAngle; }, 1, 1},
-                      {"anisotropy toughness", [](M& r) -> double& { return r.anisotropyFractureToughness; }, 1, 1},
-                      {"k1 dip direction", [](M& r) -> double& { return r.permeabilityK1.y(); }, 1, 1},
-                      {"k3 dip", [](M& r) -> double& { return r.permeabilityK3.z(); }, 1, 1},
-                      {"carter leak-off", [](M& r) -> double& { return r.carterLeakOff; }, 1, 1},
-                      {"carter spurt loss", [](M& r) -> double& { return r.carterSpurtLoss; }, 1, 1},
-                  });
+    checkItems<M>(
+        [](ModelData& m) -> M& { return m.materials["Granite"]; },
+        {
+            {"density", [](M& r) -> double& { return r.density; }, 0.062427961, 16.0184633},
+            {"youngs modulus", [](M& r) -> double& { return r.youngsModulus; }, psiPerPa, 6894.757},
+            {"youngs modulus sd", [](M& r) -> double& { return r.youngsModulusStdDev; }, psiPerPa, 6894.757},
+            {"tensile strength", [](M& r) -> double& { return r.tensileStrength; }, psiPerPa, 6894.757},
+            {"tensile strength sd", [](M& r) -> double& { return r.tensileStrengthStdDev; }, psiPerPa, 6894.757},
+            {"anisotropy E", [](M& r) -> double& { return r.anisotropyYoungsModulus; }, psiPerPa, 6894.757},
+            {"anisotropy T", [](M& r) -> double& { return r.anisotropyTensileStrength; }, psiPerPa, 6894.757},
+            {"E spatial sd", [](M& r) -> double& { return r.youngsModulusSpatialStdDev; }, psiPerPa, 6894.757},
+            {"T spatial sd", [](M& r) -> double& { return r.tensileStrengthSpatialStdDev; }, psiPerPa, 6894.757},
+            {"UCS", [](M& r) -> double& { return r.ucs; }, psiPerMPa, 0.00689475},
+            {"UCS sd", [](M& r) -> double& { return r.ucsStdDev; }, psiPerMPa, 0.00689475},
+            {"UCS spatial sd", [](M& r) -> double& { return r.ucsSpatialStdDev; }, psiPerMPa, 0.00689475},
+            {"permeability", [](M& r) -> double& { return r.permeability; }, millidarcy, 9.869233e-16},
+            {"k1", [](M& r) -> double& { return r.permeabilityK1.x(); }, millidarcy, 9.869233e-16},
+            {"k2", [](M& r) -> double& { return r.permeabilityK2.x(); }, millidarcy, 9.869233e-16},
+            {"k3", [](M& r) -> double& { return r.permeabilityK3.x(); }, millidarcy, 9.869233e-16},
+            {"thermal conductivity", [](M& r) -> double& { return r.thermalConductivity; }, 0.577789, 1.73074},
+            {"specific heat", [](M& r) -> double& { return r.specificHeat; }, 2.38846e-4, 4186.8},
+            {"thermal expansion", [](M& r) -> double& { return r.thermalExpansion; }, 1.0 / 1.8, 1.8},
+            {"toughness", [](M& r) -> double& { return r.fractureToughness; }, 0.0009100477437, 1098.843447},
+            {"toughness sd", [](M& r) -> double& { return r.fractureToughnessStdDev; }, 0.0009100477437, 1098.843447},
+            {"toughness spatial sd", [](M& r) -> double& { return r.fractureToughnessSpatialStdDev; }, 0.0009100477437,
+             1098.843447},
+            // kept as they are
+            {"poissons ratio", [](M& r) -> double& { return r.poissonsRatio; }, 1, 1},
+            {"damping", [](M& r) -> double& { return r.damping; }, 1, 1},
+            {"friction angle", [](M& r) -> double& { return r.frictionAngle; }, 1, 1},
+            {"flat joint friction", [](M& r) -> double& { return r.flatJointFrictionAngle; }, 1, 1},
+            {"porosity", [](M& r) -> double& { return r.porosity; }, 1, 1},
+            {"biot", [](M& r) -> double& { return r.biotCoefficient; }, 1, 1},
+            {"anisotropy dip", [](M& r) -> double& { return r.anisotropyDipAngle; }, 1, 1},
+            {"anisotropy toughness", [](M& r) -> double& { return r.anisotropyFractureToughness; }, 1, 1},
+            {"k1 dip direction", [](M& r) -> double& { return r.permeabilityK1.y(); }, 1, 1},
+            {"k3 dip", [](M& r) -> double& { return r.permeabilityK3.z(); }, 1, 1},
+            {"carter leak-off", [](M& r) -> double& { return r.carterLeakOff; }, 1, 1},
+            {"carter spurt loss", [](M& r) -> double& { return r.carterSpurtLoss; }, 1, 1},
+        });
 }
 
 TEST(TableConversion, convertsEveryFluidItemByItsFactor) {
     using F = FluidProperty;
-    checkItems<F>([](ModelData& m) -> F& { return m.fluids["Water"]; },
-                  {
-                      {"density", [](F& r) -> double& { return r.density; }, 0.0083454045, 119.826427},
-                      {"bulk modulus", [](F& r) -> double& { return r.bulkModulus; }, psiPerPa, 6894.757},
-                      {"thermal conductivity", [](F& r) -> double& { return r.thermalConductivity; }, 0.577789,
-                       1.73074},
-                      {"convection", [](F& r) -> double& { return r.convectionCoefficient; }, 0.1761101837,
-                       5.6782633411},
-                      {"specific heat", [](F& r) -> double& { return r.specificHeat; }, 2.38846e-4, 4186.8},
-                      {"thermal expansion", [](F& r) -> double& { return r.thermalExpansion; }, 1.0 / 1.8, 1.8},
-                      {"consistency", [](F& r) -> double& { return r.flowConsistencyIndex; }, 0.02088543423,
-                       47.88025898},
-                      {"consistency sd", [](F& r) -> double& { return r.flowConsistencyIndexStdDev; }, 0.02088543423,
-                       47.88025898},
-                      {"viscosity", [](F& r) -> double& { return r.viscosity; }, 1000, 0.001},
-                      {"viscosity sd", [](F& r) -> double& { return r.viscosityStdDev; }, 1000, 0.001},
-                      {"lower viscosity", [](F& r) -> double& { return r.lowerBoundViscosity; }, 1000, 0.001},
-                      {"upper viscosity", [](F& r) -> double& { return r.upperBoundViscosity; }, 1000, 0.001},
-                      {"inertial factor", [](F& r) -> double& { return r.inertialFactor; }, feet, 0.3048},
-                      {"carter leak-off", [](F& r) -> double& { return r.carterLeakOff; }, feet, 0.3048},
-                      {"carter spurt loss", [](F& r) -> double& { return r.carterSpurtLoss; }, feet, 0.3048},
-                      // kept as they are
-                      {"thermal calibration", [](F& r) -> double& { return r.thermalCalibrationFactor; }, 1, 1},
-                      {"behavior index", [](F& r) -> double& { return r.flowBehaviorIndex; }, 1, 1},
-                      {"behavior index sd", [](F& r) -> double& { return r.flowBehaviorIndexStdDev; }, 1, 1},
-                      {"conductivity factor", [](F& r) -> double& { return r.conductivityFactor; }, 1, 1},
-                  });
+    checkItems<F>(
+        [](ModelData& m) -> F& { return m.fluids["Water"]; },
+        {
+            {"density", [](F& r) -> double& { return r.density; }, 0.0083454045, 119.826427},
+            {"bulk modulus", [](F& r) -> double& { return r.bulkModulus; }, psiPerPa, 6894.757},
+            {"thermal conductivity", [](F& r) -> double& { return r.thermalConductivity; }, 0.577789, 1.73074},
+            {"convection", [](F& r) -> double& { return r.convectionCoefficient; }, 0.1761101837, 5.6782633411},
+            {"specific heat", [](F& r) -> double& { return r.specificHeat; }, 2.38846e-4, 4186.8},
+            {"thermal expansion", [](F& r) -> double& { return r.thermalExpansion; }, 1.0 / 1.8, 1.8},
+            {"consistency", [](F& r) -> double& { return r.flowConsistencyIndex; }, 0.02088543423, 47.88025898},
+            {"consistency sd", [](F& r) -> double& { return r.flowConsistencyIndexStdDev; }, 0.02088543423,
+             47.88025898},
+            {"viscosity", [](F& r) -> double& { return r.viscosity; }, 1000, 0.001},
+            {"viscosity sd", [](F& r) -> double& { return r.viscosityStdDev; }, 1000, 0.001},
+            {"lower viscosity", [](F& r) -> double& { return r.lowerBoundViscosity; }, 1000, 0.001},
+            {"upper viscosity", [](F& r) -> double& { return r.upperBoundViscosity; }, 1000, 0.001},
+            {"inertial factor", [](F& r) -> double& { return r.inertialFactor; }, feet, 0.3048},
+            {"carter leak-off", [](F& r) -> double& { return r.carterLeakOff; }, feet, 0.3048},
+            {"carter spurt loss", [](F& r) -> double& { return r.carterSpurtLoss; }, feet, 0.3048},
+            // kept as they are
+            {"thermal calibration", [](F& r) -> double& { return r.thermalCalibrationFactor; }, 1, 1},
+            {"behavior index", [](F& r) -> double& { return r.flowBehaviorIndex; }, 1, 1},
+            {"behavior index sd", [](F& r) -> double& { return r.flowBehaviorIndexStdDev; }, 1, 1},
+            {"conductivity factor", [](F& r) -> double& { return r.conductivityFactor; }, 1, 1},
+        });
 }
 
 TEST(TableConversion, convertsEveryPumpingRowItemByItsFactor) {
@@ -143,7 +133,7 @@ TEST(TableConversion, convertsEveryPumpingRowItemByItsFactor) {
         [](ModelData& m) -> R& {
             auto& rows = m.pumpingSchedules["Slickwater"].rows;
             rows.resize(1);
-            rows[0].boundaryConditionType = InjectionRate::Pressure;  // converted all the same
+            rows[0].boundaryConditionType = InjectionRate::Pressure; // converted all the same
             return rows[0];
         },
         {
@@ -162,27 +152,24 @@ TEST(TableConversion, convertsEveryPumpingRowItemByItsFactor) {
 
 TEST(TableConversion, convertsEveryClusterDesignItemByItsFactor) {
     using D = ClusterDesign;
-    checkItems<D>([](ModelData& m) -> D& { return m.clusterDesigns["Design A"]; },
-                  {
-                      {"radius", [](D& r) -> double& { return r.cluster.radius; }, feet, 0.3048},
-                      {"cylinder length", [](D& r) -> double& { return r.cluster.cylinderLength; }, feet, 0.3048},
-                      {"perforation diameter", [](D& r) -> double& { return r.cluster.perforationDiameter; }, inches,
-                       0.0254},
-                      {"joint aperture", [](D& r) -> double& { return r.installedJoint.aperture.val(); }, inches,
-                       0.0254},
-                      {"joint tensile strength", [](D& r) -> double& { return r.installedJoint.tensileStrength; },
-                       psiPerMPa, 0.00689475},
-                      {"joint cohesion", [](D& r) -> double& { return r.installedJoint.cohesion; }, psiPerMPa,
-                       0.00689475},
-                      // kept as they are
-                      {"origin east", [](D& r) -> double& { return r.cluster.originEast; }, 1, 1},
-                      {"distance from start", [](D& r) -> double& { return r.cluster.distanceFromSegmentStart; }, 1,
-                       1},
-                      {"perforation factor", [](D& r) -> double& { return r.cluster.perforationFactor; }, 1, 1},
-                      {"discharge coefficient", [](D& r) -> double& { return r.cluster.dischargeCoefficient; }, 1, 1},
-                      {"joint radius factor", [](D& r) -> double& { return r.jointRadiusFactor; }, 1, 1},
-                      {"joint friction", [](D& r) -> double& { return r.installedJoint.friction; }, 1, 1},
-                  });
+    checkItems<D>(
+        [](ModelData& m) -> D& { return m.clusterDesigns["Design A"]; },
+        {
+            {"radius", [](D& r) -> double& { return r.cluster.radius; }, feet, 0.3048},
+            {"cylinder length", [](D& r) -> double& { return r.cluster.cylinderLength; }, feet, 0.3048},
+            {"perforation diameter", [](D& r) -> double& { return r.cluster.perforationDiameter; }, inches, 0.0254},
+            {"joint aperture", [](D& r) -> double& { return r.installedJoint.aperture.val(); }, inches, 0.0254},
+            {"joint tensile strength", [](D& r) -> double& { return r.installedJoint.tensileStrength; }, psiPerMPa,
+             0.00689475},
+            {"joint cohesion", [](D& r) -> double& { return r.installedJoint.cohesion; }, psiPerMPa, 0.00689475},
+            // kept as they are
+            {"origin east", [](D& r) -> double& { return r.cluster.originEast; }, 1, 1},
+            {"distance from start", [](D& r) -> double& { return r.cluster.distanceFromSegmentStart; }, 1, 1},
+            {"perforation factor", [](D& r) -> double& { return r.cluster.perforationFactor; }, 1, 1},
+            {"discharge coefficient", [](D& r) -> double& { return r.cluster.dischargeCoefficient; }, 1, 1},
+            {"joint radius factor", [](D& r) -> double& { return r.jointRadiusFactor; }, 1, 1},
+            {"joint friction", [](D& r) -> double& { return r.installedJoint.friction; }, 1, 1},
+        });
 }
 
 TEST(TableConversion, convertsConductivityCurvesByTheirFactors) {
@@ -195,10 +182,9 @@ TEST(TableConversion, convertsConductivityCurvesByTheirFactors) {
             return curves[0];
         },
         {
-            {"concentration", [](C& c) -> double& { return c.concentration; }, 0.20481614362252176,
-             4.882427636383049},
+            {"concentration", [](C& c) -> double& { return c.concentration; }, 0.20481614362252176, 4.882427636383049},
             {"stress", [](C& c) -> double& { return c.stressConductivity[0].first; }, psiPerMPa, 0.00689475},
-            {"conductivity", [](C& c) -> double& { return c.stressConductivity[0].second; }, millidarcy * feet,
+            {"conductivity", [](C& c) -> double& { return c.stressConductivity[0].second; }, millidarcy* feet,
              9.869233e-16 * 0.3048},
         });
 }
@@ -268,11 +254,12 @@ TEST(TableConversion, convertsEveryRecordOfEveryTable) {
         EXPECT_TRUE(near(m.materials[name].density, si.materials.at(name).density));
         EXPECT_TRUE(near(m.fluids[name].viscosity, si.fluids.at(name).viscosity));
         for (size_t i = 0; i < 2; ++i)
-            EXPECT_TRUE(near(m.pumpingSchedules[name].rows[i].initialValue,
-                             si.pumpingSchedules.at(name).rows[i].initialValue));
+            EXPECT_TRUE(
+                near(m.pumpingSchedules[name].rows[i].initialValue, si.pumpingSchedules.at(name).rows[i].initialValue));
         EXPECT_TRUE(near(m.clusterDesigns[name].cluster.radius, si.clusterDesigns.at(name).cluster.radius));
         for (int c = 0; c < 2; ++c) {
-            EXPECT_TRUE(near(m.conductivityCurves[name][c].concentration, si.conductivityCurves[name][c].concentration));
+            EXPECT_TRUE(
+                near(m.conductivityCurves[name][c].concentration, si.conductivityCurves[name][c].concentration));
             for (int p = 0; p < 2; ++p) {
                 const auto& got = m.conductivityCurves[name][c].stressConductivity[p];
                 const auto& want = si.conductivityCurves[name][c].stressConductivity[p];
@@ -301,7 +288,7 @@ TEST(ModelQueries, smallestResolutionInMetres) {
     const Case cases[] = {
         {false, 50.0, {10.0, 20.0}, 0.1},
         {false, 50.0, {}, 0.5},
-        {false, 5.0, {10.0}, 0.05},  // the model resolution is the smallest
+        {false, 5.0, {10.0}, 0.05}, // the model resolution is the smallest
         {true, 2.0, {3.0, 1.5}, 1.5 * 0.3048},
         {true, 1.0, {}, 0.3048},
     };
@@ -332,7 +319,7 @@ ModelData layeredModel(double mainRock, double seamRock, double reference) {
     m.material = "Main";
     m.materials["Main"].youngsModulus = mainRock;
     m.materials["Soft"].youngsModulus = seamRock;
-    m.materials["Unused"].youngsModulus = 1.0;  // in no layer of the model
+    m.materials["Unused"].youngsModulus = 1.0; // in no layer of the model
     m.simplifiedReferenceYoungsModulus = reference;
     for (const char* rock : {"Soft", "Missing"}) {
         auto* seam = new Seam;

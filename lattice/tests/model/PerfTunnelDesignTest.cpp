@@ -99,7 +99,8 @@ TEST(PerfTunnelStations, stationsLieStrictlyInsideTheSegment) {
     for (const Case& c : cases) {
         const QVector<PerfTunnelGeo> t = tunnelsOf(downwardSegment(c.length, c.perLength, c.perPlane));
         ASSERT_EQ(c.tunnels, t.size()) << c.what;
-        for (const PerfTunnelGeo& g : t) EXPECT_EQ(PerfTunnelGeo::FirstInPlane, g.type()) << c.what;
+        for (const PerfTunnelGeo& g : t)
+            EXPECT_EQ(PerfTunnelGeo::FirstInPlane, g.type()) << c.what;
         if (!t.isEmpty()) {
             EXPECT_NEAR(c.lastStationZ, t.back().start().z(), kTol) << c.what;
         }
@@ -165,10 +166,9 @@ TEST(PerfTunnelZedEred, inclinedTunnelsFollowTheirCentralTunnelAndMeetOnIt) {
     const QVector<PerfTunnelGeo> r = tunnelsOf(ring);
     ASSERT_EQ(9, r.size());
     const PerfTunnelGeo::TunnelType order[3] = {PerfTunnelGeo::FirstInPlane, PerfTunnelGeo::Inclined,
-                                                 PerfTunnelGeo::Inclined};
+                                                PerfTunnelGeo::Inclined};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(i < 3 ? order[i] : (i % 3 == 0 ? PerfTunnelGeo::OtherInPlane : PerfTunnelGeo::Inclined),
-                  r[i].type());
+        EXPECT_EQ(i < 3 ? order[i] : (i % 3 == 0 ? PerfTunnelGeo::OtherInPlane : PerfTunnelGeo::Inclined), r[i].type());
         if (i % 3 != 0) {
             const PerfTunnelGeo& central = r[i - i % 3];
             const DVect3 along = (central.end() - central.start()).unit();
@@ -197,15 +197,12 @@ TEST(PerfTunnelZedEred, removedRockIsTheWedgeBetweenEachInclinedTunnelAndItsCent
         DVect3 p;
         bool inRear, inForward;
     };
-    const Probe probes[] = {
-        {{0.05, 0, -101.2}, false, true},
-        {{0.05, 0, -100.8}, true, false},
-        {{0.05, 0.2, -101.2}, false, false},  // beyond the caps
-        {{-0.01, 0, -101.2}, false, false},   // behind the well axis
-        {{0.27, 0, -101.2}, false, false},    // beyond the inclined tunnel
-        {{0.02, 0.095, -101.01}, false, true}, // the cap tapers from 0.1 to 0.0976 here
-        {{0.02, 0.099, -101.01}, false, false}
-    };
+    const Probe probes[] = {{{0.05, 0, -101.2}, false, true},      {{0.05, 0, -100.8}, true, false},
+                            {{0.05, 0.2, -101.2}, false, false},   // beyond the caps
+                            {{-0.01, 0, -101.2}, false, false},    // behind the well axis
+                            {{0.27, 0, -101.2}, false, false},     // beyond the inclined tunnel
+                            {{0.02, 0.095, -101.01}, false, true}, // the cap tapers from 0.1 to 0.0976 here
+                            {{0.02, 0.099, -101.01}, false, false}};
     for (const Probe& q : probes) {
         EXPECT_EQ(q.inRear, rear.isInside(q.p)) << describe(q.p);
         EXPECT_EQ(q.inForward, forward.isInside(q.p)) << describe(q.p);

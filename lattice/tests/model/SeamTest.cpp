@@ -66,12 +66,12 @@ TEST(Seam, siFormsConvertWithTheirFactors) {
         EXPECT_NEAR(c.field, c.expectField, 1e-12 * std::abs(c.expectField)) << c.what;
         EXPECT_NEAR(c.si, c.expectSI, 1e-12 * std::abs(c.expectSI)) << c.what;
     }
-    EXPECT_EQ(s.arcAngle(), 50.0);  // an angle: never converted
+    EXPECT_EQ(s.arcAngle(), 50.0); // an angle: never converted
 
     s.setSeamResolution(50.0);
-    EXPECT_NEAR(s.seamResolutionSI(false), 0.5, 1e-15);  // cm -> m
+    EXPECT_NEAR(s.seamResolutionSI(false), 0.5, 1e-15); // cm -> m
     s.setSeamResolution(2.0);
-    EXPECT_NEAR(s.seamResolutionSI(true), 0.6096, 1e-15);  // ft -> m
+    EXPECT_NEAR(s.seamResolutionSI(true), 0.6096, 1e-15); // ft -> m
 }
 
 TEST(Seam, pressureTypeBitsAndDepthOffset) {
@@ -80,8 +80,8 @@ TEST(Seam, pressureTypeBitsAndDepthOffset) {
         int type;
         bool fractures;
         bool exceeds3;
-    } cases[] = {{0, false, false}, {1, true, false}, {3, true, false}, {4, false, true},
-                 {5, true, true},   {-1, true, true}};
+    } cases[] = {{0, false, false}, {1, true, false}, {3, true, false},
+                 {4, false, true},  {5, true, true},  {-1, true, true}};
     for (const auto& c : cases) {
         s.setInitializePressureType(c.type);
         EXPECT_EQ(s.initializesFractures(), c.fractures) << c.type;

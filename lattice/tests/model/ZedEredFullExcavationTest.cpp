@@ -1,5 +1,5 @@
-#include "model/PerfTunnelGeo.h"
 #include "model/ZedEredFullExcavation.h"
+#include "model/PerfTunnelGeo.h"
 
 #include "../geometry/VectorExpect.h"
 
@@ -35,7 +35,8 @@ TEST(ZedEredFaces, forwardWedgeHasThreeSidesAndTwoCapsWithInwardNormals) {
     exc.buildFaces(&kForward, &kCentral, kNormal, -1.0);
     ASSERT_EQ(5, exc.faces().size());
     const int sizes[5] = {4, 4, 4, 3, 3};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(sizes[i], exc.faces()[i].size()) << "face " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sizes[i], exc.faces()[i].size()) << "face " << i;
 
     // Tip half-width comes from the central tunnel's tip radius (0.08).
     const PerfTunnelFace& side = exc.faces()[1];
