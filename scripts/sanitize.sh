@@ -13,7 +13,8 @@ mode="${1:-}"
 
 # Test executables that run work on the worker pool (ThreadPool, the
 # container passes, neighbour search, lattice generation, force workers,
-# force-displacement, law of motion, matrix flow, flow pass, crack passes).
+# force-displacement, law of motion, matrix flow, flow pass, crack passes,
+# the event container and the fluid step).
 # MPI tests stay out: Open MPI is not instrumented and its progress threads
 # only give reports about its own internals.
 tsan_tests=(
@@ -31,6 +32,8 @@ tsan_tests=(
   lattice_contact_tests
   lattice_services_tests
   lattice_springsetup_tests
+  lattice_events_tests
+  lattice_fluidstep_tests
 )
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
