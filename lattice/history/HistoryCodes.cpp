@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/NotAvailable.h"
+#include "history/ClusterHistories.h"
 #include "history/FlowRateHist.h"
 #include "history/ModelHistories.h"
 #include "history/NodeHistories.h"
@@ -116,27 +117,43 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
         notAvailable("TimeMechanicalCycleHist");
     case 65:
         notAvailable("ImplicitSolverNumbInteractionsHist");
-    // Cluster and stage kinds.
+    // Cluster and stage kinds, bound again by relink after the restore.
     case 19:
+        return new ClusterPressureHist(model);
     case 25:
+        return new MicrocrackAreaHist(model);
     case 28:
+        return new ClusterFlowRateHist(model);
     case 33:
+        return new ClusterVolumeHist(model);
     case 36:
+        return new ClustAvgFluidVelocityHist(model);
     case 37:
+        return new TotalCarterLeakoffClusterHist(model);
     case 43:
+        return new ClusterPressureDropHist(model);
     case 45:
+        return new ClusterVolumeChangeHist(model);
     case 49:
+        return new ClusterPlacedProppantHist(model);
     case 63:
-        notAvailable("Cluster histories");
+        return new ClusterTemperatureHist(model);
     case 34:
+        return new StageUnbalVolHist(model);
     case 35:
+        return new StageRelUnbalVolHist(model);
     case 38:
+        return new TotalCarterLeakoffStageHist(model);
     case 46:
+        return new StageFeVolChangeHist(model);
     case 50:
+        return new StageInjectedVolumeHist(model);
     case 51:
+        return new StageInjectedProppantHist(model);
     case 52:
+        return new StagePlacedProppantHist(model);
     case 53:
-        notAvailable("Stage histories");
+        return new StageVolumeHist(model);
     default:
         throw Exception("Invalid History type");
     }

@@ -23,4 +23,6 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StressHistories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TotalFlowHistories.h
   ${CMAKE_CURRENT_LIST_DIR}/TotalFlowHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClusterHistories.h
+  ${CMAKE_CURRENT_LIST_DIR}/ClusterHistories.cpp
 )

@@ -221,8 +221,6 @@ TEST(HistoryArchive, unknownOrMissingKindsStopTheRestore) {
         {14, "Invalid History type"},
         {80, "Invalid History type"},
         {-1, "Invalid History type"},
-        {19, "Cluster histories is not available"},
-        {53, "Stage histories is not available"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

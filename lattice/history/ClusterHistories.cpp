@@ -1,0 +1,237 @@
+#include "history/ClusterHistories.h"
+
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/StateVersion.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBHNode.h"
+#include "fluid/FluidBorehole.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/StageRecord.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <QStringList>
+
+namespace morvellattice {
+
+ClusterKey parseClusterKey(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('-'));
+    ClusterKey key;
+    if (parts.size() > 3) return key;
+    int32_t* fields[3] = {&key.wellIndex, &key.segmentIndex, &key.clusterIndex};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const int32_t n = parts[i].trimmed().toInt(&ok, 10);
+        *fields[i] = ok ? n - 1 : -1;
+    }
+    return key;
+}
+
+// ---- ClusterHist ----
+
+ClusterHist::ClusterHist(int32_t code, Global* model) : Hist_base(code), global_(model) {}
+
+QString ClusterHist::getClusterName() const {
+    return QStringLiteral("%1-%2-%3")
+        .arg(uint32_t(key_.wellIndex + 1))
+        .arg(uint32_t(key_.segmentIndex + 1))
+        .arg(uint32_t(key_.clusterIndex + 1));
+}
+
+void ClusterHist::reportMissingCluster() {
+    morvel::IKernelOutput* out = global_ ? global_->output() : nullptr;
+    if (!out) return;
+    out->information(QStringLiteral("%1 history will not be recorded\nUnable to find cluster %2. Fluid Module must be "
+                                    "active. If cluster was deleted, please delete cluster history.")
+                         .arg(getTitle(), getClusterName()));
+}
+
+double ClusterHist::value() { return active_ && boundCluster_ ? clusterValue(*boundCluster_) : 0.0; }
+
+bool ClusterHist::bindCluster() {
+    clusterNode_ = nullptr;
+    boreholeFirstNode_ = nullptr;
+    borehole_ = nullptr;
+    boundCluster_ = nullptr;
+    clusterStage_ = nullptr;
+    Lattice* lattice = global_ ? global_->L() : nullptr;
+    if (!lattice) return false;
+
+    Clust* found = nullptr;
+    for (Clust* c : lattice->clusters()) {
+        if (!c) continue;
+        const bool match = lattice->modelData_ ? c->matchesKey(key_, *lattice->modelData_) : c->key() == key_;
+        if (match) {
+            found = c;
+            break;
+        }
+    }
+    if (!found) return false;
+
+    if (FluidBHContainer* boreholes = global_->boreholeNetwork()) {
+        for (const auto& well : boreholes->boreholes_) {
+            for (int j = 0; well && j < well->nodeCount(); ++j) {
+                FluidBHNode& node = well->node(j);
+                if (node.cluster_ != found) continue;
+                clusterNode_ = &node;
+                boreholeFirstNode_ = well->headNode();
+                borehole_ = well.get();
+                boundCluster_ = found;
+                return true;
+            }
+        }
+        return false;
+    }
+    boundCluster_ = found;
+    return true;
+}
+
+void ClusterHist::relink() {
+    active_ = bindCluster();
+    if (boundCluster_)
+        clusterStage_ = Global::findStageByName(global_->stages(), boundCluster_->stageName_, boundCluster_);
+    if (!active_) reportMissingCluster();
+}
+
+void ClusterHist::attach(Global* model) {
+    global_ = model;
+    relink();
+}
+
+void ClusterHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
+    archiveActive(ar, domain);
+    uint32_t w = uint32_t(key_.wellIndex), s = uint32_t(key_.segmentIndex), c = uint32_t(key_.clusterIndex);
+    ar.archiveUInt32(w);
+    ar.archiveUInt32(s);
+    ar.archiveUInt32(c);
+    key_ = {int32_t(w), int32_t(s), int32_t(c)};
+}
+
+double ClusterHist::particleDensity() const {
+    if (!global_) return 0.0;
+    if (const FluidBHContainer* boreholes = global_->boreholeNetwork()) return boreholes->particleDensity_;
+    return global_->state.particleDensity;
+}
+
+// ---- Cluster kinds ----
+
+double ClusterPressureHist::clusterValue(Clust& cluster) { return cluster.pressure_; }
+double ClusterTemperatureHist::clusterValue(Clust& cluster) { return cluster.averageTemperature(); }
+double ClusterPlacedProppantHist::clusterValue(Clust& cluster) { return cluster.placedProppant_ * particleDensity(); }
+double ClusterPressureDropHist::clusterValue(Clust& cluster) { return cluster.pressureDrop_; }
+double ClustAvgFluidVelocityHist::clusterValue(Clust& cluster) { return cluster.averageVelocity_; }
+double ClusterVolumeHist::clusterValue(Clust& cluster) { return cluster.volume_; }
+double ClusterVolumeChangeHist::clusterValue(Clust& cluster) { return cluster.volumeInc_; }
+double TotalCarterLeakoffClusterHist::clusterValue(Clust& cluster) { return cluster.totalCarterLeakoff_; }
+
+double ClusterFlowRateHist::clusterValue(Clust& cluster) {
+    const uint32_t interval = HistContainer::samplingInterval();
+    if (global_ && global_->state.simplifiedRegime != 0 && interval != 0) {
+        const FluidJoint* network = global_->fluidNetwork();
+        const double dt = network ? network->timeStep_ : 0.0;
+        // Volume gain since the previous sample, per step and per second.
+        const double rate = dt > 0.0 ? (cluster.flowVolumeSum_ - cluster.oldFlowVolumeSum_) / interval / dt : 0.0;
+        cluster.flowVolumeSum_ = 0.0;
+        cluster.oldFlowVolumeSum_ = 0.0;
+        return rate;
+    }
+    return clusterNode_ ? clusterNode_->clusterRate_ : 0.0;
+}
+
+void MicrocrackAreaHist::setSelection(int32_t entry, bool singleEntry, bool includeSecond, bool includeFirst) {
+    entry_ = entry;
+    singleEntry_ = singleEntry;
+    includeSecond_ = includeSecond;
+    includeFirst_ = includeFirst;
+}
+
+double MicrocrackAreaHist::clusterValue(Clust& cluster) {
+    const Lattice* lattice = global_ ? global_->L() : nullptr;
+    if (!lattice) return 0.0;
+    return lattice->clusterFractureArea(singleEntry_, entry_, &cluster, includeSecond_, includeFirst_);
+}
+
+void MicrocrackAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
+    ClusterHist::archive(ar, domain);
+    uint32_t entry = uint32_t(entry_);
+    ar.archiveUInt32(entry);
+    entry_ = int32_t(entry);
+    ar.archiveBool(singleEntry_);
+    ar.archiveBool(includeSecond_);
+    ar.archiveBool(includeFirst_);
+}
+
+// ---- StageHist ----
+
+void StageHist::relink() {
+    stage_ = nullptr;
+    const bool bound = bindCluster();
+    const QStringList parts = stageName_.split(QLatin1Char('-'));
+    if (bound && parts.size() == 2 && boundCluster_->stageName_ == parts[1])
+        stage_ = Global::findStageByName(global_->stages(), parts[1], boundCluster_);
+    active_ = stage_ != nullptr;
+    if (!active_) reportMissingCluster();
+}
+
+void StageHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
+    ClusterHist::archive(ar, domain);
+    ar.archiveString(stageName_);
+}
+
+double StageHist::clusterValue(Clust&) { return stage_ ? stageValue(*stage_) : 0.0; }
+
+double StageUnbalVolHist::stageValue(StageRecord& stage) { return stage.active ? stage.unbalVol : 0.0; }
+
+double StageRelUnbalVolHist::stageValue(StageRecord& stage) {
+    return stage.active && stage.totInjVol > 0.0 ? stage.unbalVol / stage.totInjVol : 0.0;
+}
+
+double StageFeVolChangeHist::stageValue(StageRecord& stage) { return stage.active ? stage.chFeVol : 0.0; }
+
+double TotalCarterLeakoffStageHist::stageValue(StageRecord& stage) {
+    return stage.active ? Global::stageTotalCarterLeakoff(stage) : 0.0;
+}
+
+double StagePlacedProppantHist::stageValue(StageRecord& stage) {
+    double placed = 0.0;
+    for (const Clust* c : stage.clusters)
+        if (c) placed += c->placedProppant_;
+    return placed * particleDensity();
+}
+
+double StageVolumeHist::stageValue(StageRecord& stage) {
+    double volume = 0.0;
+    for (const Clust* c : stage.clusters)
+        if (c) volume += c->volume_;
+    return volume;
+}
+
+bool StageInjectionHist::accumulateInjection() {
+    if (!boreholeFirstNode_) return false;
+    if (borehole_ && borehole_->nodeCount() > 1 && clusterNode_) {
+        const FluidJoint* network = global_ ? global_->fluidNetwork() : nullptr;
+        const double dt = network ? network->timeStep_ : 0.0;
+        // One sub-step's inflow into the cluster: dt q (x proppant fraction).
+        double added = dt * clusterNode_->clusterRate_;
+        if (proppant_) added *= clusterNode_->proppantConcentration_;
+        injectedTotal_ += added;
+    }
+    return true;
+}
+
+void StageInjectionHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
+    StageHist::archive(ar, domain);
+    if (StateVersion::inForce() > 11) ar.archiveDouble(injectedTotal_);
+}
+
+double StageInjectionHist::stageValue(StageRecord& stage) {
+    if (proppant_) return (stage.totPropInjVol + injectedTotal_) * particleDensity();
+    return injectedTotal_ + stage.totInjVol;
+}
+
+} // namespace morvellattice
