@@ -111,7 +111,7 @@ void Lattice::destroyNodes() {
 }
 
 void Lattice::destroySprings() {
-    morvel::IKernelOutput* facade = facadeOutput.load();
+    morvel::IKernelOutput* facade = morvellattice::facadeOutput.load();
     progress(facade ? facade : output_, -1, QStringLiteral("Deleting springs"));
     const int64_t count = int64_t(springs_.size());
     const double total = nextSpringId_ != 0 ? double(nextSpringId_) : 1.0;
@@ -131,7 +131,9 @@ Lattice& Lattice::ofModel(const char* caller) {
     return *model->L();
 }
 
-void Lattice::setFacadeOutput(morvel::IKernelOutput* output) { facadeOutput.store(output); }
+void Lattice::setFacadeOutput(morvel::IKernelOutput* output) { morvellattice::facadeOutput.store(output); }
+
+morvel::IKernelOutput* Lattice::facadeOutput() { return morvellattice::facadeOutput.load(); }
 
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
 
@@ -251,7 +253,6 @@ void Lattice::removeCore(bool, bool) { notAvailable("ILattice::removeCore"); }
 void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable("ILattice::removeCoreFromBoreholes"); }
 void Lattice::replaceMaterial(ModelData*) { notAvailable("ILattice::replaceMaterial"); }
 bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable("ILattice::applyPluggingBalls"); }
-bool Lattice::combineMicroseismicEvents(QStringList&, int) { notAvailable("ILattice::combineMicroseismicEvents"); }
 bool Lattice::plugClusters(QStringList&) { notAvailable("ILattice::plugClusters"); }
 uint32_t Lattice::resetSpringFluidState() { notAvailable("ILattice::resetSpringFluidState"); }
 bool Lattice::applyProppantConcentration(bool, const QString&, double, QString&) {

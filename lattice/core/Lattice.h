@@ -110,6 +110,8 @@ public:
     // Where "Deleting springs" goes; the lattice's own output while none is
     // installed (null removes it).
     static void setFacadeOutput(morvel::IKernelOutput* output);
+    // The installed facade output; null while none is.
+    static morvel::IKernelOutput* facadeOutput();
     // Next id of the process-wide cluster id counter (atomic; 1 after construction).
     static int32_t nextClusterId();
     // Ids handed out after this call are above id (a restored cluster's).

@@ -3,16 +3,21 @@
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "events/AESlipJointVector.h"
 #include "events/PositionId.h"
 #include "generation/SpringBucket.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
+#include "morvel/IKernelOutput.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace morvellattice {
@@ -289,6 +294,89 @@ void AEContainer::updateEvents() {
     tensionEvents_.resetChunks();
     if (tensionEvents_.empty()) return;
     tensionEvents_.run(&ageEvents, true, morvel::ThreadPool::global_);
+}
+
+void AEContainer::updateMagnitudesAndFilter(double minimumMagnitude) {
+    size_t kept = 0;
+    for (AESlipJoint* e : slipEvents_) {
+        e->magnitude_ = AESlipJoint::magnitudeOfMoment(e->getMoment());
+        if (e->magnitude_ < minimumMagnitude && !e->active_)
+            delete e;
+        else
+            slipEvents_[kept++] = e;
+    }
+    slipEvents_.resize(kept);
+    rebuildSlipEventMap();
+}
+
+bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window) {
+    morvel::IKernelOutput* facadeOutput = Lattice::facadeOutput();
+    if (!facadeOutput) facadeOutput = owner_.output_;
+    if (facadeOutput) facadeOutput->information(QStringLiteral("Combining microseismicity slip events"));
+    if (slipEvents_.empty()) {
+        messages << QStringLiteral(
+            "Unable to combine microseismicity slip events. No slip events occured during simulation.");
+        return true;
+    }
+
+    // Readers leave the model alone while the list is rebuilt; the flag comes
+    // back on every exit.
+    Global* model = Global::instance();
+    struct ReadyGuard {
+        Global* model;
+        ~ReadyGuard() {
+            if (model) model->setModelReady(true);
+        }
+    } ready{model};
+    if (model) model->setModelReady(false);
+    facade::checkGuiEvents();
+
+    double maxMag = std::numeric_limits<double>::lowest();
+    for (AESlipJoint* e : slipEvents_) {
+        e->magnitude_ = AESlipJoint::magnitudeOfMoment(e->getMoment());
+        maxMag = std::max(maxMag, e->magnitude_);
+    }
+    AESlipJointVector working;
+    working.setChunkSize(AESlipJointVector::combineChunkSize);
+    for (AESlipJoint* e : slipEvents_) {
+        if (e->magnitude_ > maxMag - double(window))
+            working.push_back(e);
+        else
+            delete e;
+    }
+    slipEvents_.clear();
+    // Dangling until rebuilt below.
+    slipEventOfSpring_.clear();
+    mappedSprings_.store(0);
+
+    morvel::IKernelOutput* output = model ? model->output() : nullptr;
+    if (output)
+        output->progress(-1, QStringLiteral("Please wait, combining %1 microseismicity events. Max slip mag= %2")
+                                 .arg(qulonglong(working.size()))
+                                 .arg(maxMag, 0, 'g', 6));
+    try {
+        working.combine(true);
+    } catch (...) {
+        slipEvents_.assign(working.begin(), working.end());
+        rebuildSlipEventMap();
+        throw;
+    }
+    slipEvents_.assign(working.begin(), working.end());
+    if (output) output->progress(101, QString());
+
+    for (AESlipJoint* e : slipEvents_)
+        e->magnitude_ = AESlipJoint::magnitudeOfMoment(e->getMoment());
+    rebuildSlipEventMap();
+    messages << QStringLiteral("Finished combining microseismicity slip events.");
+    return true;
+}
+
+void AEContainer::rebuildSlipEventMap() {
+    slipEventOfSpring_.clear();
+    for (AESlipJoint* e : slipEvents_)
+        for (SpringML* s : e->springs_)
+            slipEventOfSpring_.insert(s, e);
+    mappedSprings_.store(int32_t(slipEventOfSpring_.size()));
 }
 
 void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {

@@ -28,6 +28,7 @@
 #include "gorsk/CheapSpinLock.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -101,6 +102,22 @@ public:
     // Every open tension event: age + 1, updatesLeft - 1, magnitude from its
     // value (AETensionEvent::magnitudeOfValue).
     void updateEvents();
+    // Slip magnitudes from their moments (AESlipJoint::magnitudeOfMoment);
+    // inactive slip events below minimumMagnitude (strictly) are destroyed,
+    // the others keep their order; the spring map is rebuilt from the list
+    // (a spring of several events maps to the last). Tension events stay.
+    void updateMagnitudesAndFilter(double minimumMagnitude);
+    // Combines the slip events within window magnitude units of the
+    // strongest: those with magnitude > max - window (strictly) go into an
+    // AESlipJointVector and AESlipJointVector::combine; all others are
+    // destroyed. The survivors become slipEvents_ with fresh magnitudes and
+    // the spring map is rebuilt. Sends "Combining microseismicity slip
+    // events" to the facade's output (the lattice's own without one), the
+    // progress line to the current model's output, and holds the model's
+    // ready flag false while it works (set again on every exit). Appends
+    // the closing line, or for an empty slip list "Unable to combine ...",
+    // to messages. Answers true.
+    bool combineSlipEvents(QStringList& messages, const int32_t& window);
     // Removes the springs of the set from every slip and tension event;
     // events left without springs stay.
     void removeSprings(const std::unordered_set<const ISpring*>& springs);
@@ -126,6 +143,7 @@ public:
 
 private:
     AESlipJoint* slipEventOf(const SpringML& spring);
+    void rebuildSlipEventMap();
     void mergeTensionEvent(AETensionEvent& e);
     void claimSprings(AETensionEvent& e);
 

@@ -8,6 +8,9 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+#include <cmath>
+
 namespace morvellattice {
 
 AESlipJoint::AESlipJoint(SpringML& spring, const NodeArray& nodes, const double& time, const double& area,
@@ -97,6 +100,33 @@ bool AESlipJoint::checkInactive(double now) {
         return true;
     }
     return !active_;
+}
+
+bool AESlipJoint::tryMerge(const AESlipJoint& other) {
+    if (other.springs_.isEmpty()) return false;
+    if (!(lastSlipTime_ > other.time_ && other.lastSlipTime_ > time_)) return false;
+    constexpr double pi = 3.141592653589793;
+    const double ra = std::sqrt(area_ / pi);
+    const double rb = std::sqrt(other.area_ / pi);
+    const double d = (position_ - other.position_).mag();
+    if (!(1.5 * (ra + rb) >= d)) return false;
+
+    const double wa = slip_ * area_;
+    const double wb = other.slip_ * other.area_;
+    if (wa + wb > 0.0) position_ = (position_ * wa + other.position_ * wb) / (wa + wb);
+    slip_ = (wa + wb) / (area_ + other.area_);
+    area_ += other.area_;
+    count_ += other.count_;
+    springs_.append(other.springs_);
+    time_ = std::min(time_, other.time_);
+    lastSlipTime_ = std::max(lastSlipTime_, other.lastSlipTime_);
+    if (other.active_) active_ = true;
+    return true;
+}
+
+double AESlipJoint::magnitudeOfMoment(double moment) {
+    constexpr double twoThirds = 2.0 / 3.0;
+    return moment > 0.0 ? twoThirds * std::log10(moment) - 6.0 : noMagnitude;
 }
 
 } // namespace morvellattice

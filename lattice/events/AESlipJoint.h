@@ -46,6 +46,20 @@ public:
     // now - 0.01 > lastSlipTime makes the event inactive and answers true;
     // otherwise true exactly when it is already inactive.
     bool checkInactive(double now);
+    // Takes other into this event when other has springs, the slipping
+    // periods overlap strictly (lastSlipTime > other's time and the other way
+    // round) and the centres are at most 1.5 (ra + rb) apart, r = sqrt(area /
+    // pi) the radius of a disc of the area. Then, with w = slip area:
+    //   position = (position wa + other's wb) / (wa + wb)   when wa + wb > 0
+    //   slip = (wa + wb) / (area + other's area), area summed, count summed
+    // springs appended, time the earlier, lastSlipTime the later, active when
+    // either is; shearModulus and the names stay (the caller joins names).
+    // The moment G (wa + wb) keeps the sum of the slip-weighted areas. other
+    // is left as it was.
+    bool tryMerge(const AESlipJoint& other);
+
+    // (2/3) log10(M0) - 6 for a moment M0 > 0 (N m), else -10.
+    static double magnitudeOfMoment(double moment);
 
     bool active_ = true;
     double lastSlipTime_ = 0.0; // s

@@ -1,0 +1,13 @@
+// ILattice::combineMicroseismicEvents: the slip-event combination of the
+// lattice's event container.
+
+#include "core/Lattice.h"
+
+namespace morvellattice {
+
+bool Lattice::combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) {
+    const int32_t window = magnitudeWindow;
+    return acousticEmission_.combineSlipEvents(messages, window);
+}
+
+} // namespace morvellattice
