@@ -201,6 +201,9 @@ public:
         double clusterHoldPressure = 0.0;      // Pa
         double clusterHoldConcentration = 0.0; // proppant volume fraction
         std::vector<Clust*> heldClusters;      // not owned; empty: none held
+        // ---- Implicit pressure solver (fluid/FluidJointImplicitStep.cpp) ----
+        int32_t implicitIterations = 0;      // Jacobi sweeps of the last substep; 0 in explicit mode
+        double implicitRelativeChange = 0.0; // largest |dh / h| of the last sweep
     };
 
     // The facade's configured ghost width (m); 0 without a source.

@@ -362,6 +362,44 @@ public:
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
 
+    // ---- Implicit pressure solver (FluidJointImplicitStep.cpp) ----
+    // Point-Jacobi solve of the Crank-Nicolson balance of every free joint
+    //   (V / K) (h' - h) / dt = Q / 2 + sum C (h'_j - h') / 2 + I
+    // with h = p + rho g z (the model's gravity as stored, rho mixed by the
+    // second-fluid share), Q the flow pass's net inflow at the old heads, I
+    // the injection rate, C the pipes' stored conductances, K as in the
+    // explicit update (divided by the multiplier with multiplierOption) and
+    // dt = timeStep_ (x the multiplier). Visited joints: not ghost, open, not
+    // wellbore. Unknowns are the free joints with referenceAperture_ > 0,
+    // volume_ > 0 and no group; every other visited joint (fixed pressure,
+    // grouped at its group's pressure, wellbore, empty) is held at its
+    // current head, which enters its neighbours' sums.
+    //
+    // Set-up (once per substep): heads, c = K dt / (2 V), source
+    // (Q + 2 I) c + h, ffactor_ = K / referenceAperture_; with aperture
+    // change allowed (not in initialisation, not on core-edge springs, not
+    // in a group) w (1 + 0.7 (Q + I) dt / V) within [1e-6 m, loose-node
+    // limit], at least 1e-4 m on cluster springs.
+    void setUpImplicitStep(bool initialisation, bool multiplierOption);
+    // neighbourSum = sum C h_j and unitRate_ = sum C of every unknown over
+    // its open, permeable pipes not joining two wellbore joints, each joint
+    // summing its own pipes in pipe order (no locks; the same sums at any
+    // thread count).
+    void sumImplicitNeighbours();
+    // h' = (neighbourSum c + source) / (unitRate_ c + 1) and p = h' - rho g
+    // z on every unknown; both sums cleared. Stores the largest |(h' - h) /
+    // h| (old heads of 0 not counted) as the model's implicitRelativeChange.
+    // True when |criterion| >= that change on every process (MPI_MIN of the
+    // flag over MPI_COMM_WORLD in a split run: all ranks take one branch).
+    bool updateImplicitHeads();
+    // One substep's solve: set-up, then sweeps while fewer than the minimum
+    // iterations ran, or fewer than the maximum and not converged. An
+    // unconverged solve is accepted. Stores and returns the sweep count
+    // (the model's implicitIterations). Exception in a split run whose
+    // network has ghost joints: their heads need the ghost exchange of the
+    // process domain, which this build does not contain.
+    int32_t solveImplicitPressures(bool multiplierOption);
+
     // ---- Flow totals and cluster sums (FlowTotals.cpp) ----
     // Over the open non-ghost joints: totalVolume_ = the volumes of joints
     // with at least two pipes and 0 < p < 2e7 Pa; totalInflow_ (<= 0) and

@@ -1,0 +1,100 @@
+// Sweep counts and convergence of the implicit solver on every rank of a
+// split run: each rank holds the same three-joint chain (fixed joint 0,
+// free joints 1 and 2) and its own convergence criterion; all ranks must
+// take the same number of sweeps.
+
+#include "FlowNetworkSupport.h"
+
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <cmath>
+
+using namespace morvellattice;
+using flowtest::FlowModel;
+
+namespace {
+
+constexpr double bulk = 2e9; // Pa
+
+class SplitDomain : public morvelxd::IMPIDomain {
+public:
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return 0; }
+    int32_t getRank() const override {
+        int rank = 0;
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+        return rank;
+    }
+};
+
+SplitDomain domain;
+morvelxd::IMPIDomain* splitSource() { return &domain; }
+
+} // namespace
+
+TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
+    int rank = 0, size = 1;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    const double never = 0.0, always = 1e30;
+    struct Case {
+        const char* name;
+        double p1, p2;              // Pa; joint 0 fixed at 2 MPa
+        int32_t minimum, maximum;   // iterations
+        double criterion, lastRank; // the last rank's criterion differs
+        int32_t sweeps;             // expected on every rank
+        bool checkFirstSweep;       // heads and change against the hand formula
+    };
+    const Case cases[] = {
+        {"minimum = maximum = 1: one sweep", 1e6, 1e6, 1, 1, never, never, 1, true},
+        {"old head 0 is not counted", 1e6, 0.0, 1, 1, never, never, 1, true},
+        {"converged everywhere: the minimum", 1e6, 1e6, 3, 50, always, always, 3, false},
+        {"unconverged everywhere: the maximum", 1e6, 1e6, 1, 12, never, never, 12, false},
+        {"one rank unconverged keeps all iterating", 1e6, 1e6, 1, 9, always, never, size > 1 ? 9 : 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        m.global.state.fluidVolumeFactor = 1.18;
+        m.global.state.fluidResolution = 1.0;
+        FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
+        FJoint& a = m.addJoint(DVect3(1, 0, 0), 1e-4, c.p1);
+        FJoint& b = m.addJoint(DVect3(2, 0, 0), 1e-4, c.p2);
+        m.connect(fixed, a, 1e-4, 1.0);
+        m.connect(a, b, 1e-4, 1.0);
+        m.prepare();
+        fixed.pressureFree_ = false;
+        m.network->computeConductances();
+        m.network->computeTimeStep();
+        const double dt = 1e-3, C = m.pipe(0).conductance_;
+        m.network->timeStep_ = dt;
+        m.network->computeFlowRates(false, false);
+        m.global.state.minIterations = c.minimum;
+        m.global.state.maxIterations = c.maximum;
+        m.global.state.convergenceCriterion = rank == size - 1 ? c.lastRank : c.criterion;
+
+        setProcessDomainSource(&splitSource);
+        const int32_t sweeps = m.network->solveImplicitPressures(false);
+        setProcessDomainSource(nullptr);
+
+        EXPECT_EQ(sweeps, c.sweeps);
+        EXPECT_EQ(m.global.state.implicitIterations, c.sweeps);
+        EXPECT_EQ(fixed.pressure_, 2e6);
+        if (c.checkFirstSweep) {
+            // h' = (sum C h_j c + (Q + 2 I) c + h) / (sum C c + 1), c = K dt / (2 V)
+            const double ca = bulk * dt / (2.0 * a.volume_), cb = bulk * dt / (2.0 * b.volume_);
+            const double Qa = C * (2e6 - c.p1) + C * (c.p2 - c.p1), Qb = C * (c.p1 - c.p2);
+            const double ha = (C * (2e6 + c.p2) * ca + Qa * ca + c.p1) / (2.0 * C * ca + 1.0);
+            const double hb = (C * c.p1 * cb + Qb * cb + c.p2) / (C * cb + 1.0);
+            EXPECT_NEAR(a.pressure_, ha, 1e-9 * std::fabs(ha));
+            EXPECT_NEAR(b.pressure_, hb, 1e-9 * std::fabs(hb) + 1e-9);
+            const double change = std::fabs((ha - c.p1) / c.p1);
+            const double expected = c.p2 != 0.0 ? std::max(change, std::fabs((hb - c.p2) / c.p2)) : change;
+            EXPECT_NEAR(m.global.state.implicitRelativeChange, expected, 1e-9 * expected);
+        }
+    }
+}

@@ -1,0 +1,243 @@
+// The implicit pressure solver: joints held during the solve, diffusion
+// along a chain against the analytic solution, volume balance, agreement
+// with the explicit step as the step shrinks, and results at different
+// thread counts.
+
+#include "FlowNetworkSupport.h"
+
+#include "fluid/Clust.h"
+#include "fluid/FJointGroup.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace morvellattice;
+using flowtest::FlowModel;
+
+namespace {
+
+constexpr double bulk = 2e9; // Pa, the test fluid's bulk modulus
+
+// A chain of n joints 1 m apart along x, all pipes 1e-4 m wide, with
+// conductances and volumes from the fluid initialisation's passes.
+void buildChain(FlowModel& m, int n, double pressure) {
+    m.global.state.fluidVolumeFactor = 1.18;
+    m.global.state.fluidResolution = 1.0;
+    for (int i = 0; i < n; ++i)
+        m.addJoint(DVect3(i, 0, 0), 1e-4, pressure);
+    for (int i = 0; i + 1 < n; ++i)
+        m.connect(m.joint(size_t(i)), m.joint(size_t(i + 1)), 1e-4, 1.0);
+    m.prepare();
+    m.network->computeConductances();
+    m.network->computeTimeStep(); // volumes and reference apertures
+}
+
+// One implicit substep as the fluid step runs it: flow pass at the old
+// heads, the solve, the pressure update (which leaves pressures alone).
+int32_t implicitStep(FlowModel& m, double dt) {
+    m.global.state.fluidTimeStepFactor = 2.0;
+    m.network->timeStep_ = dt;
+    m.network->computeFlowRates(false, false);
+    const int32_t sweeps = m.network->solveImplicitPressures(false);
+    m.network->updatePressures({}, true, false, false);
+    m.global.state.time += dt;
+    return sweeps;
+}
+
+void explicitStep(FlowModel& m, double dt) {
+    m.global.state.fluidTimeStepFactor = 1.0;
+    m.network->timeStep_ = dt;
+    m.network->computeFlowRates(false, false);
+    m.network->updatePressures({}, true, false, false);
+    m.global.state.time += dt;
+}
+
+} // namespace
+
+TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNeighbour) {
+    // Joint 0 is held (fixed, grouped or on an open-hole cluster) at 2 MPa,
+    // joint 1 free at 1 MPa. After one sweep joint 1 has
+    //   h' = (C h0 c + (Q + 2 I) c + h1) / (C c + 1), c = K dt / (2 V).
+    enum Hold { Fixed, Grouped, Wellbore };
+    struct Case {
+        const char* name;
+        Hold hold;
+    };
+    const Case cases[] = {{"fixed pressure", Fixed}, {"grouped", Grouped}, {"wellbore", Wellbore}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        buildChain(m, 2, 1e6);
+        FJoint& held = m.joint(0);
+        FJoint& free = m.joint(1);
+        held.pressure_ = 2e6;
+        if (c.hold == Fixed) held.pressureFree_ = false;
+        if (c.hold == Grouped) {
+            FJgroup* g = m.network->createGroup();
+            g->fjoints_.push_back(&held);
+            held.group_ = g;
+            g->groupValues_[0] = 2e6;
+            held.pressure_ = 0.0; // the set-up takes the group's pressure
+        }
+        Clust* cluster = nullptr;
+        if (c.hold == Wellbore) {
+            cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                            Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+            cluster->kind_ = Clust::OpenHole;
+            held.spring_->fluidLink_ = cluster;
+        }
+        m.global.state.minIterations = 1;
+        m.global.state.maxIterations = 1;
+        const double dt = 1e-3, C = m.pipe(0).conductance_, V = free.volume_;
+        m.network->timeStep_ = dt;
+        m.network->computeFlowRates(false, false);
+        const double Q = free.flowRate_.toDouble();
+        EXPECT_EQ(m.network->solveImplicitPressures(false), 1);
+        const double cc = bulk * dt / (2.0 * V);
+        const double expected = (C * 2e6 * cc + Q * cc + 1e6) / (C * cc + 1.0);
+        EXPECT_NEAR(free.pressure_, expected, 1e-9 * expected);
+        EXPECT_EQ(held.pressure_, 2e6);
+        if (cluster) held.spring_->fluidLink_ = nullptr;
+    }
+}
+
+TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
+    // Ends fixed at p0, inside p0 + P sin(pi x / l), l = (n - 1) m. The
+    // balance V/K dp/dt = C (p[i+1] - 2 p[i] + p[i-1]) is diffusion with
+    // D = K C L^2 / V: P(t) = P exp(-D (pi / l)^2 t). Steps of 5 % of the
+    // decay time, over 10 times the explicit limit; within 1 % after one
+    // decay time.
+    const int n = 41;
+    const double p0 = 1e6, P = 1e5, l = n - 1;
+    FlowModel m;
+    buildChain(m, n, p0);
+    m.joint(0).pressureFree_ = false;
+    m.joint(size_t(n - 1)).pressureFree_ = false;
+    for (int i = 1; i + 1 < n; ++i)
+        m.joint(size_t(i)).pressure_ = p0 + P * std::sin(M_PI * i / l);
+    // The law gives the end pipes (fewer pipes at the fixed joint) more
+    // conductance; one C along the whole chain keeps the mode pure.
+    const FJoint& mid = m.joint(size_t(n / 2));
+    const double C = m.pipe(size_t(n / 2)).conductance_, V = mid.volume_;
+    for (Pipe* p : m.network->pipes_)
+        p->conductance_ = C;
+    const double rate = bulk * C / V * (M_PI / l) * (M_PI / l);
+    const double explicitLimit = V / (bulk * 2.0 * C);
+    const double dt = 0.05 / rate;
+    ASSERT_GT(dt, 10.0 * explicitLimit);
+    m.global.state.convergenceCriterion = 1e-13;
+    m.global.state.maxIterations = 5000;
+    for (int step = 0; step < 20; ++step)
+        EXPECT_LT(implicitStep(m, dt), 5000);
+    const double decay = std::exp(-rate * m.global.state.time);
+    for (int i = 1; i + 1 < n; ++i) {
+        const double expected = P * std::sin(M_PI * i / l) * decay;
+        EXPECT_NEAR(m.joint(size_t(i)).pressure_ - p0, expected, 0.01 * P * decay) << i;
+    }
+}
+
+TEST(ImplicitSolverDiffusion, closedChainStoresExactlyTheInjectedVolume) {
+    // No fixed joint: sum V dp / K equals the injected volume I t.
+    const int n = 30;
+    FlowModel m;
+    buildChain(m, n, 1e6);
+    m.joint(3).injectionRate_ = 1e-6;
+    std::vector<double> before;
+    for (FJoint* j : m.network->fjoints_)
+        before.push_back(j->pressure_);
+    m.global.state.convergenceCriterion = 1e-15;
+    m.global.state.maxIterations = 20000;
+    const double dt = 2e-3;
+    for (int step = 0; step < 20; ++step)
+        implicitStep(m, dt);
+    double stored = 0.0;
+    for (size_t i = 0; i < before.size(); ++i)
+        stored += m.joint(i).volume_ * (m.joint(i).pressure_ - before[i]) / bulk;
+    const double injected = 1e-6 * 20 * dt;
+    EXPECT_NEAR(stored, injected, 1e-10 * injected);
+    EXPECT_GT(m.joint(n - 1).pressure_, 1e6); // the pulse reached the far end
+}
+
+TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {
+    // Injection at one end of a chain, fixed far end, to t = 400 stable
+    // explicit steps. Both solvers run at the stable step and at 1/4 and
+    // 1/16 of it: their largest pressure difference shrinks with the step
+    // and is under 1 % of the pressure rise already at the stable step.
+    const int n = 30;
+    auto run = [&](bool implicitSolve, double stepFactor, double& rise) {
+        FlowModel m;
+        buildChain(m, n, 1e6);
+        m.joint(0).injectionRate_ = 1e-6;
+        m.joint(size_t(n - 1)).pressureFree_ = false;
+        const double dt = m.network->timeStep_ * stepFactor;
+        const int steps = int(std::lround(400.0 / stepFactor));
+        m.global.state.convergenceCriterion = 1e-13;
+        m.global.state.maxIterations = 5000;
+        for (int step = 0; step < steps; ++step)
+            implicitSolve ? void(implicitStep(m, dt)) : explicitStep(m, dt);
+        std::vector<double> p;
+        for (FJoint* j : m.network->fjoints_)
+            p.push_back(j->pressure_);
+        rise = p[0] - 1e6;
+        return p;
+    };
+    std::vector<double> differences;
+    double stableRise = 0.0;
+    for (double factor : {1.0, 0.25, 0.0625}) {
+        double rise = 0.0, unused = 0.0;
+        const std::vector<double> e = run(false, factor, rise);
+        const std::vector<double> i = run(true, factor, unused);
+        if (factor == 1.0) stableRise = rise;
+        double d = 0.0;
+        for (size_t k = 0; k < e.size(); ++k)
+            d = std::max(d, std::fabs(e[k] - i[k]));
+        differences.push_back(d);
+    }
+    ASSERT_GT(stableRise, 1e4);
+    EXPECT_LT(differences[0], 0.01 * stableRise);
+    EXPECT_GT(differences[0], differences[1]);
+    EXPECT_GT(differences[1], differences[2]);
+}
+
+TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
+    // A 40 x 40 grid with uneven apertures and pressures, a corner injecting
+    // and the opposite corner fixed, 5 implicit substeps at 10 explicit steps.
+    auto run = [](uint32_t poolThreads) {
+        morvel::ThreadPool::createGlobal(poolThreads);
+        FlowModel m;
+        m.global.state.fluidVolumeFactor = 1.18;
+        m.global.state.fluidResolution = 1.0;
+        const int n = 40;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                m.addJoint(DVect3(i, j, 0.0), 1e-4 * (1 + (i * 7 + j * 3) % 5), 1e6 + 1e5 * ((i * 13 + j * 5) % 11));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (i + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t((i + 1) * n + j)), 2e-4, 1.0);
+                if (j + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t(i * n + j + 1)), 3e-4, 1.0);
+            }
+        m.prepare();
+        m.joint(0).injectionRate_ = 1e-6;
+        m.joint(size_t(n * n - 1)).pressureFree_ = false;
+        m.network->computeConductances();
+        m.network->computeTimeStep();
+        const double dt = 10.0 * m.network->timeStep_;
+        std::vector<double> out;
+        for (int step = 0; step < 5; ++step)
+            out.push_back(implicitStep(m, dt));
+        for (FJoint* j : m.network->fjoints_)
+            out.push_back(j->pressure_);
+        out.push_back(m.global.state.implicitRelativeChange);
+        return out;
+    };
+    const std::vector<double> one = run(0);
+    const std::vector<double> eight = run(7);
+    morvel::ThreadPool::createGlobal(0);
+    ASSERT_EQ(one.size(), eight.size());
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(one[i], eight[i]) << i;
+}
