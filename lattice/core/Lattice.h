@@ -848,8 +848,8 @@ public:
     void thermalStep(double dt);
     // Conduction time step (stepClocks_[1], s): the minimum over own springs
     // with distinct ends of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2)
-    // s^2 / 2), starting from 1e20, divided by 1.2. Exception while the model
-    // has a fluid network: its bound on the step is not part of this build.
+    // s^2 / 2), starting from 1e20, divided by 1.2, also with a fluid
+    // network (whose advection step bounds the thermal step, not this one).
     void computeConductionTimestep();
     // Marks the own springs at one face of the model's outer box, shrunk by
     // 1.04 to L: face 1 North (an end with bit 17, hi.y - M.y < 0.52 Ly),

@@ -316,6 +316,40 @@ public:
     // ---- Explicit fluid step (FluidJointStep.cpp) ----
     // The passes visit the open joints that are not ghosts; the time-step
     // and pressure passes also skip joints of zero aperture (time step) or
+    // ---- Heat transport in the network (FluidJointHeat.cpp) ----
+    // Fluid-rock heat-transfer coefficient (W/(m2 C)):
+    //   h = min(h_c, sqrt(rho_r c_r k_r) / (sqrt(t) Beta))
+    // with the rock's density, specific heat and conductivity (SI) and the
+    // thermal time t (s); h = h_c when Beta or t is 0.
+    static double heatTransferCoefficient(double convection, double beta, double thermalTime, double rockDensity,
+                                          double rockSpecificHeat, double rockConductivity);
+    // Levels of thermal multistepping. Joint: stepLevel_ = min(4, trunc(
+    // log2(floor(localTimeStep_ / 1.2 / advectionTimeStep_)))), the most
+    // negative int32 when the floor is below 1 (or not a number). Pipe: the
+    // smaller of its fjoint1_'s level and the level of the first of its
+    // ends met in container order. jointLevels_ and pipeLevels_ are rebuilt
+    // (container order within a level, arrays of chunk 1000 with the
+    // network's process domain); an element of negative level is filed
+    // under level 0, so that it still takes part in every sub-step.
+    void assignStepLevels();
+    // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
+    // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
+    // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2,
+    // each under the joint's lock; an end without volume gets nothing.
+    // With multistepping and levels built, level k runs on steps that are
+    // multiples of 2^k with f = 2^k; otherwise every pipe, f = 1.
+    void advectHeat();
+    // Heat exchange with the rock over the open, owned joints (levels as in
+    // advectHeat): Q = (T_spring - T) 2 h pi a^2 (area factor) f dt, a the
+    // mean half pipe length; heatTotal_ += Q, heatExchange_ += Q / (rho_f
+    // c_f V) (nothing for c_f <= 0 or V <= 0). Joints off cluster springs
+    // and not sink joints take T = heatExchange_ + T - F T f dt / V (F the
+    // net inflow; no F term without volume) and, with sink histories,
+    // their heat into the sink. heatExchange_ = 0 for every visited joint.
+    // sink_.power is the power of this pass; sums are folded in block
+    // order, so they do not depend on the thread count.
+    void exchangeHeat();
+
     // wellbore joints (pressure, advection).
     //
     // What the pressure update takes from the run's options.

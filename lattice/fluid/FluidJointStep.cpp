@@ -9,7 +9,6 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -79,10 +78,9 @@ double heatTransferCoefficient(const FJoint& j, const AdvectionInputs& in) {
     if (in.beta == 0.0 || in.thermalTime == 0.0 || !j.spring_) return in.convection;
     const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1_).material_);
     const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2_).material_);
-    const double rho = 0.5 * (m1.density + m2.density);
-    const double c = 0.5 * (m1.specificHeat + m2.specificHeat);
-    const double k = 0.5 * (m1.thermalConductivity + m2.thermalConductivity);
-    return std::min(in.convection, std::sqrt(rho * c * k) / (std::sqrt(in.thermalTime) * in.beta));
+    return FluidJoint::heatTransferCoefficient(in.convection, in.beta, in.thermalTime, 0.5 * (m1.density + m2.density),
+                                               0.5 * (m1.specificHeat + m2.specificHeat),
+                                               0.5 * (m1.thermalConductivity + m2.thermalConductivity));
 }
 
 // step = 1 / (1/T1 + 1/T2), T1 = V / |Q| (1e30 without flow), T2 = c rho w
@@ -439,8 +437,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     advectionTimeStep_ = st.advectionTimeStepFactor / timeStepDivisor_ * minimum;
 
     const ModelData* description = lattice->modelData_;
-    if (options.thermal && description && description->thermalMultisteppingActive)
-        notAvailable("The thermal step levels of the fluid network");
+    if (options.thermal && description && description->thermalMultisteppingActive) assignStepLevels();
 }
 
 void FluidJoint::computeAdvectionTimeStep(double factor) {

@@ -37,10 +37,6 @@ void requireStep(double dt, const char* operation) {
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);
 }
 
-[[noreturn]] void missingFluidOperation(const char* operation, const char* what) {
-    throw Exception("%1 needs the fluid network's %2, which is not available in this build", operation, what);
-}
-
 void clearNodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
     const bool temperature = *static_cast<const bool*>(data);
     constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);

@@ -42,8 +42,6 @@ struct SpringPass {
 };
 // Exception naming operation unless dt (s) is positive and finite.
 void requireStep(double dt, const char* operation);
-// Exception: operation needs the fluid network's what.
-[[noreturn]] void missingFluidOperation(const char* operation, const char* what);
 // Exception for a material index outside the lattice's table.
 void checkMaterial(int32_t material, int64_t materialCount, const SpringML& spring);
 // Node pass: every node outside a removed core (bit 31) gets sum 0 and

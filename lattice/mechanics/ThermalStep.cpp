@@ -129,12 +129,9 @@ void Lattice::thermalStep(double dt) {
 }
 
 void Lattice::computeConductionTimestep() {
-    const char* op = "Lattice::computeConductionTimestep";
+    // The fluid network sets no bound here: the thermal step takes the
+    // smaller of this step and the network's advection step itself.
     double tMin = 1e20;
-    // The fluid network's bound on the conduction step (its thermal value)
-    // is not part of this build.
-    if (const Global* model = Global::instance(); model && model->fluidNetwork())
-        missingFluidOperation(op, "conduction step bound");
     const int64_t own = ownSpringCount(*this);
     const int64_t materialCount = int64_t(materials_.size());
     for (int64_t i = 0; i < own; ++i) {

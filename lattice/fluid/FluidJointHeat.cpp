@@ -1,0 +1,253 @@
+// Heat transport in the fluid network: thermal step levels, upwind
+// advection along the pipes and heat exchange of the fluid joints with the
+// rock around their springs.
+
+#include "fluid/FluidJoint.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr int32_t maxLevel = 4;
+constexpr uint64_t levelChunkSize = 1000;
+
+Global& heatModel(const char* operation) {
+    Global* model = Global::instance();
+    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
+    return *model;
+}
+
+bool multistepping(const Global& model) {
+    const ModelData* description = model.L()->modelData_;
+    return description && description->thermalMultisteppingActive;
+}
+
+// min(4, trunc(log2(floor(x)))), the most negative int32 when floor(x) < 1.
+int32_t levelOf(double localStep, double divisor, double advectionStep) {
+    const double ratio = std::floor(localStep / divisor / advectionStep);
+    if (!(ratio >= 1.0)) return std::numeric_limits<int32_t>::min();
+    return std::min(maxLevel, int32_t(std::trunc(std::log2(std::min(ratio, 1e300)))));
+}
+
+// The array filed under a level (elements of negative level run with level 0).
+template <typename Array>
+Array& levelArray(std::map<int32_t, Array>& levels, int32_t level, morvelxd::IMPIDomain* owner) {
+    auto it = levels.find(std::max(0, level));
+    if (it != levels.end()) return it->second;
+    Array& array = levels[std::max(0, level)];
+    array.setChunkSize(levelChunkSize);
+    if (owner) array.setOwner(owner);
+    return array;
+}
+
+// Runs f(array, factor) for every level due on this step, or once over all
+// elements with factor 1 without multistepping (or before levels exist).
+template <typename Array, typename F>
+void forDueLevels(std::map<int32_t, Array>& levels, Array& all, bool multi, uint32_t step, F f) {
+    if (!multi || levels.empty()) {
+        f(all, 1.0);
+        return;
+    }
+    for (auto& [level, array] : levels) {
+        if (level < 0 || level > maxLevel) continue;
+        if (step % (1u << level) != 0) continue;
+        f(array, double(1u << level));
+    }
+}
+
+// ---- Advection ----
+
+struct AdvectionPass {
+    const PipeArray* pipes;
+    double dt;
+    double factor;
+};
+
+void advectChunk(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    const AdvectionPass& p = *static_cast<const AdvectionPass*>(data);
+    for (PipeArray::Iterator it = first; it != last; ++it) {
+        Pipe* pipe = *it;
+        if (!pipe || p.pipes->isGhost(pipe) || !pipe->isOpen()) continue;
+        FJoint& a = *pipe->fjoint1_;
+        FJoint& b = *pipe->fjoint2_;
+        // H = f q dt T_up, q > 0 from fjoint2 into fjoint1
+        const double q = pipe->flowRate_;
+        const double T = q > 0.0 ? b.temperature_ : a.temperature_;
+        const double H = p.factor * q * p.dt * T;
+        if (a.volume_ > 0.0) {
+            a.lock_.acquire();
+            a.heatExchange_.accumulate(H / a.volume_);
+            a.lock_.release();
+        }
+        if (b.volume_ > 0.0) {
+            b.lock_.acquire();
+            b.heatExchange_.accumulate(-H / b.volume_);
+            b.lock_.release();
+        }
+    }
+}
+
+// ---- Exchange ----
+
+struct ExchangePass {
+    const FluidJoint* network;
+    const Global* model;
+    const Lattice* lattice;
+    const FJointArray* joints;
+    double dt;
+    double factor;
+    double areaFactor;
+    double convection;
+    double beta;
+    double thermalTime;
+    double density;      // fluid, kg/m3
+    double specificHeat; // fluid, J/(kg C)
+    double injectedTemperature;
+    bool sinkHistories;
+    SinkRecord* records; // one per block
+};
+
+void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ExchangePass& p = *static_cast<const ExchangePass*>(data);
+    FJoint* const* element = p.joints->data();
+    SinkRecord& record = p.records[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (p.joints->isGhost(&j) || !j.isOpen()) continue;
+        const SpringML& s = *j.spring_;
+        const MaterialRecord& m1 = p.model->material(p.lattice->nodeAt(s.end1_).material_);
+        const MaterialRecord& m2 = p.model->material(p.lattice->nodeAt(s.end2_).material_);
+        const double rho = 0.5 * (m1.density + m2.density);
+        const double c = 0.5 * (m1.specificHeat + m2.specificHeat);
+        const double k = 0.5 * (m1.thermalConductivity + m2.thermalConductivity);
+        const double h = FluidJoint::heatTransferCoefficient(p.convection, p.beta, p.thermalTime, rho, c, k);
+
+        // Q = (T_r - T) 2 h A f dt, A = pi a^2 (area factor)
+        const double a = j.averageLength_.toDouble();
+        const double area = pi * a * a * p.areaFactor;
+        const double T = j.temperature_;
+        const double Q = (s.temperature_ - T) * 2.0 * h * area * p.factor * p.dt;
+        if (p.specificHeat > 0.0 && j.volume_ > 0.0)
+            j.heatExchange_.accumulate(Q / (p.density * p.specificHeat) / j.volume_);
+        j.heatTotal_.accumulate(Q);
+
+        if (!Clust::ofSpring(s) && !(j.stateFlags_ & SinkRecord::sinkJointBit)) {
+            // T' = dT + T - F T f dt / V
+            double next = j.heatExchange_.toDouble() + T;
+            if (j.volume_ > 0.0) next -= j.flowRate_.toDouble() * T * p.factor * p.dt / j.volume_;
+            j.setTemperature(next);
+            if (p.sinkHistories)
+                p.network->sinkNeighbourFlux(record, j, j.temperature_, p.density, p.specificHeat,
+                                             p.injectedTemperature, true);
+        }
+        j.heatExchange_.reset();
+    }
+}
+
+} // namespace
+
+double FluidJoint::heatTransferCoefficient(double convection, double beta, double thermalTime, double rockDensity,
+                                           double rockSpecificHeat, double rockConductivity) {
+    if (beta == 0.0 || thermalTime == 0.0) return convection;
+    return std::min(convection,
+                    std::sqrt(rockDensity * rockSpecificHeat * rockConductivity) / (std::sqrt(thermalTime) * beta));
+}
+
+void FluidJoint::assignStepLevels() {
+    // Joint levels from the local and the smallest advection step.
+    for (FJoint* j : fjoints_)
+        if (j) j->stepLevel_ = levelOf(j->localTimeStep_, timeStepDivisor_, advectionTimeStep_);
+
+    jointLevels_.clear();
+    pipeLevels_.clear();
+    morvelxd::IMPIDomain* owner = fjoints_.owner();
+    std::unordered_set<const Pipe*> placed;
+    placed.reserve(pipes_.size());
+    for (FJoint* j : fjoints_) {
+        if (!j) continue;
+        levelArray(jointLevels_, j->stepLevel_, owner).add(j);
+        for (Pipe* pipe : j->pipes_) {
+            if (!pipe || !placed.insert(pipe).second) continue;
+            // From the first end met: min(level of fjoint1, level of this joint).
+            const int32_t first = pipe->fjoint1_ ? pipe->fjoint1_->stepLevel_ : j->stepLevel_;
+            pipe->stepLevel_ = std::min(first, j->stepLevel_);
+            levelArray(pipeLevels_, pipe->stepLevel_, pipes_.owner()).add(pipe);
+        }
+    }
+}
+
+void FluidJoint::advectHeat() {
+    Global& model = heatModel("FluidJoint::advectHeat");
+    const bool multi = multistepping(model);
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    const double dt = advectionTimeStep_;
+    forDueLevels(pipeLevels_, pipes_, multi, model.state.stepCount, [&](PipeArray& pipes, double factor) {
+        AdvectionPass pass{&pipes, dt, factor};
+        pipes.run(&advectChunk, &pass, true, pool);
+    });
+}
+
+void FluidJoint::exchangeHeat() {
+    Global& model = heatModel("FluidJoint::exchangeHeat");
+    if (singleFluidIndex_ < 0) throw Exception("FluidJoint::exchangeHeat needs a current fluid");
+    const FluidRecord& fluid = fluidTable_.current();
+    const Lattice* lattice = model.L();
+
+    std::array<SinkRecord, JointBlocks::maxBlocks> records;
+    ExchangePass pass{};
+    pass.network = this;
+    pass.model = &model;
+    pass.lattice = lattice;
+    pass.dt = advectionTimeStep_;
+    pass.areaFactor = model.state.fluidVolumeFactor;
+    pass.convection = fluid.convectionCoefficient;
+    pass.beta = fluid.thermalCalibrationFactor;
+    pass.thermalTime = lattice->stepClocks_[2];
+    pass.density = fluid.density;
+    pass.specificHeat = fluid.specificHeat;
+    pass.injectedTemperature = model.state.injectedFluidTemperature;
+    pass.sinkHistories = model.histories() && model.histories()->sinkValuesNeeded();
+    pass.records = records.data();
+
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    size_t used = 0;
+    forDueLevels(jointLevels_, fjoints_, multistepping(model), model.state.stepCount,
+                 [&](FJointArray& joints, double factor) {
+                     // Fixed blocks: each block's sink sums are one record,
+                     // folded in block order below.
+                     JointBlocks blocks;
+                     used = std::max(used, blocks.plan(uint64_t(joints.size())));
+                     pass.joints = &joints;
+                     pass.factor = factor;
+                     blocks.run(&exchangeBlock, &pass, pool);
+                 });
+
+    sink_.power.reset();
+    for (size_t b = 0; b < used; ++b) {
+        const SinkRecord& r = records[b];
+        sink_.energy.accumulate(r.energy.toDouble());
+        sink_.power.accumulate(r.power.toDouble());
+        sink_.flowRate += r.flowRate;
+        sink_.temperature += r.temperature;
+        sink_.pressureSum += r.pressureSum;
+    }
+}
+
+} // namespace morvellattice

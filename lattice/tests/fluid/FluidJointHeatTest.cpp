@@ -1,0 +1,291 @@
+// Heat transport in the fluid network: thermal step levels, the fluid-rock
+// heat-transfer coefficient, advection and exchange against known answers,
+// the joints that keep their temperature, sink power and results at
+// different thread counts.
+
+#include "FlowNetworkSupport.h"
+
+#include "fluid/Clust.h"
+#include "fluid/SinkRecord.h"
+#include "history/HistContainer.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace morvellattice;
+using flowtest::FlowModel;
+
+namespace {
+
+constexpr double rhoF = 1000.0, cF = 4000.0, hC = 500.0; // fluid: kg/m3, J/(kg C), W/(m2 C)
+
+// A network with a heat-carrying fluid and one rock material.
+struct HeatModel : FlowModel {
+    explicit HeatModel(double specificHeat = cF, double beta = 0.0) {
+        FluidProperty& f = model.fluids["Water"];
+        f.specificHeat = specificHeat;
+        f.convectionCoefficient = hC;
+        f.thermalCalibrationFactor = beta;
+        network->buildFluidTable(model);
+        MaterialRecord& rock = global.material(0);
+        rock.density = 2600.0;
+        rock.specificHeat = 900.0;
+        rock.thermalConductivity = 2.5;
+        global.state.fluidVolumeFactor = 1.0;
+        global.state.stepCount = 1;
+        network->advectionTimeStep_ = 0.1;
+    }
+
+    // A joint of volume V and radius a whose spring is at the rock temperature.
+    FJoint& heatJoint(const DVect3& p, double volume, double radius, double temperature, double rock) {
+        FJoint& j = addJoint(p, 1e-4);
+        j.volume_ = volume;
+        j.averageLength_.fromDouble(radius);
+        j.temperature_ = temperature;
+        j.spring_->temperature_ = rock;
+        return j;
+    }
+
+    void multistep(bool on) { model.thermalMultisteppingActive = on; }
+};
+
+constexpr int32_t noLevel = std::numeric_limits<int32_t>::min();
+
+} // namespace
+
+TEST(FluidHeat, stepLevelsAndConvectionLimitFollowTheExamples) {
+    // Levels: min(4, trunc(log2(floor(local / 1.2 / advection)))); the
+    // coefficient: min(h_c, sqrt(rho c k) / (sqrt(t) Beta)), h_c when Beta
+    // or t is 0.
+    const double rockTerm = std::sqrt(2600.0 * 900.0 * 2.5); // sqrt(rho c k)
+    struct Case {
+        const char* name;
+        bool level;   // a level case, else a coefficient case
+        double a;     // local step / advection step, or Beta
+        double b;     // thermal time (coefficient cases)
+        double value; // expected level or h
+    };
+    const Case cases[] = {
+        {"20 x the smallest step: capped at 4", true, 20.0, 0, 4},
+        {"1.2 x: level 0", true, 1.2, 0, 0},
+        {"3 x 1.2: floor 3, level 1", true, 3.6, 0, 1},
+        {"below 1.2 x: negative", true, 1.0, 0, double(noLevel)},
+        {"no local step: negative", true, 0.0, 0, double(noLevel)},
+        {"Beta 0: h_c", false, 0.0, 100.0, hC},
+        {"thermal time 0: h_c", false, 2.0, 0.0, hC},
+        {"rock term limits", false, 2.0, 1e4, rockTerm / (100.0 * 2.0)},
+        {"rock term above h_c", false, 0.01, 1.0, hC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.level) {
+            HeatModel m;
+            FJoint& j = m.heatJoint(DVect3(), 1e-3, 0.5, 20.0, 20.0);
+            j.localTimeStep_ = c.a * m.network->advectionTimeStep_;
+            m.network->assignStepLevels();
+            EXPECT_EQ(j.stepLevel_, int32_t(c.value));
+            // Filed under its level, a negative one under 0.
+            ASSERT_EQ(m.network->jointLevels_.size(), 1u);
+            EXPECT_EQ(m.network->jointLevels_.begin()->first, std::max(0, int32_t(c.value)));
+        } else {
+            EXPECT_NEAR(FluidJoint::heatTransferCoefficient(hC, c.a, c.b, 2600.0, 900.0, 2.5), c.value,
+                        1e-12 * c.value);
+        }
+    }
+}
+
+TEST(FluidHeat, pipeTakesTheLevelOfTheEndMetFirst) {
+    // Visited from fjoint1 (level 3): the pipe takes 3 although fjoint2 has
+    // level 1; visited from fjoint2 first (level 1): min(level of fjoint1, 1).
+    HeatModel m;
+    FJoint& a = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 20, 20);
+    FJoint& b = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 20, 20);
+    FJoint& c = m.heatJoint(DVect3(2, 0, 0), 1e-3, 0.5, 20, 20);
+    const double adv = m.network->advectionTimeStep_;
+    a.localTimeStep_ = 10.0 * adv; // floor 8: level 3
+    b.localTimeStep_ = 3.0 * adv;  // floor 2: level 1
+    c.localTimeStep_ = 10.0 * adv;
+    Pipe& ab = m.connect(a, b, 1e-4, 1.0); // fjoint1 = a, met first from a
+    Pipe& cb = m.connect(c, b, 1e-4, 1.0); // fjoint1 = c, met first from b
+    Pipe& bc = m.connect(b, c, 1e-4, 1.0); // fjoint1 = b
+    m.network->assignStepLevels();
+    EXPECT_EQ(ab.stepLevel_, 3);
+    EXPECT_EQ(cb.stepLevel_, 1);
+    EXPECT_EQ(bc.stepLevel_, 1);
+    EXPECT_EQ(m.network->pipeLevels_.at(3).size(), 1u);
+    EXPECT_EQ(m.network->pipeLevels_.at(1).size(), 2u);
+    EXPECT_EQ(m.network->jointLevels_.at(3).size(), 2u);
+}
+
+TEST(FluidHeat, exchangeMatchesTheKnownStepAndConservesHeat) {
+    // One joint, no flow: dT = (T_r - T) 2 h pi a^2 dt / (rho c V) exactly,
+    // heatTotal = rho c V dT. With multistepping, a joint of level 2 runs
+    // only on every 4th step, with four times the contribution.
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "level 2" : "single level");
+        HeatModel m;
+        const double V = 2e-3, a = 0.4, dt = m.network->advectionTimeStep_;
+        FJoint& j = m.heatJoint(DVect3(), V, a, 20.0, 80.0);
+        m.multistep(multi);
+        double f = 1.0;
+        if (multi) {
+            j.localTimeStep_ = 5.0 * dt; // floor 4: level 2
+            m.network->assignStepLevels();
+            f = 4.0;
+            m.global.state.stepCount = 6; // not a multiple of 4: nothing
+            m.network->exchangeHeat();
+            EXPECT_EQ(j.temperature_, 20.0);
+            m.global.state.stepCount = 8;
+        }
+        m.network->exchangeHeat();
+        const double Q = 60.0 * 2.0 * hC * M_PI * a * a * f * dt;
+        EXPECT_NEAR(j.temperature_, 20.0 + Q / (rhoF * cF * V), 1e-12);
+        EXPECT_NEAR(j.heatTotal_.toDouble(), Q, 1e-9 * Q);
+        EXPECT_NEAR(rhoF * cF * V * (j.temperature_ - 20.0), j.heatTotal_.toDouble(), 1e-6 * Q);
+        EXPECT_EQ(j.heatExchange_.toDouble(), 0.0);
+    }
+}
+
+TEST(FluidHeat, throughFlowRelaxesToTheUpstreamTemperature) {
+    // q from b into a, no heat exchange: T_a - T_b decays by (1 - q dt / V)
+    // per sub-step (upwind advection with the net-inflow term), T_b stays.
+    HeatModel m;
+    m.model.fluids["Water"].convectionCoefficient = 0.0;
+    m.network->buildFluidTable(m.model);
+    const double V = 1e-3, q = 2e-4, dt = m.network->advectionTimeStep_;
+    FJoint& a = m.heatJoint(DVect3(0, 0, 0), V, 0.5, 20.0, 20.0);
+    FJoint& b = m.heatJoint(DVect3(1, 0, 0), V, 0.5, 90.0, 20.0);
+    Pipe& p = m.connect(a, b, 1e-4, 1.0);
+    p.flowRate_ = q;
+    a.flowRate_.fromDouble(q);
+    b.flowRate_.fromDouble(-q);
+    const int steps = 25;
+    for (int s = 0; s < steps; ++s) {
+        m.network->advectHeat();
+        m.network->exchangeHeat();
+    }
+    EXPECT_NEAR(a.temperature_ - 90.0, (20.0 - 90.0) * std::pow(1.0 - q * dt / V, steps), 1e-10);
+    EXPECT_NEAR(b.temperature_, 90.0, 1e-12);
+}
+
+TEST(FluidHeat, jointsThatKeepTheirTemperature) {
+    // No heat capacity: heat goes to the rock's total, temperature only by
+    // advection. Cluster and sink joints keep theirs; every heat sum is reset.
+    {
+        HeatModel none(0.0);
+        FJoint& j = none.heatJoint(DVect3(), 1e-3, 0.5, 20.0, 80.0);
+        none.network->exchangeHeat();
+        EXPECT_EQ(j.temperature_, 20.0);
+        EXPECT_GT(j.heatTotal_.toDouble(), 0.0);
+    }
+
+    HeatModel m;
+    auto cluster = std::make_unique<Clust>(nullptr, DVect3(), 1.0, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
+                                           QString(), 0);
+    FJoint& inCluster = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 20.0, 80.0);
+    FJoint& sink = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 20.0, 80.0);
+    inCluster.spring_->fluidLink_ = cluster.get();
+    sink.stateFlags_ |= SinkRecord::sinkJointBit;
+    inCluster.heatExchange_.fromDouble(5.0);
+    m.network->exchangeHeat();
+    inCluster.spring_->fluidLink_ = nullptr;
+    for (FJoint* k : {&inCluster, &sink}) {
+        EXPECT_EQ(k->temperature_, 20.0);
+        EXPECT_EQ(k->heatExchange_.toDouble(), 0.0);
+        EXPECT_GT(k->heatTotal_.toDouble(), 0.0);
+    }
+}
+
+TEST(FluidHeat, sinkPowerOnlyWithSinkHistories) {
+    // A sink neighbour at 50 C sending q into a sink joint, injected fluid
+    // at 10 C: power = (T - T_inj) q rho c, energy = power x the step.
+    for (bool histories : {false, true}) {
+        SCOPED_TRACE(histories ? "sink histories" : "none");
+        HeatModel m;
+        m.model.fluids["Water"].convectionCoefficient = 0.0;
+        m.network->buildFluidTable(m.model);
+        m.global.histories()->setSinkValuesNeeded(histories);
+        m.global.state.injectedFluidTemperature = 10.0;
+        m.global.state.timeStep = 0.5;
+        FJoint& n = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 50.0, 50.0);
+        FJoint& s = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 50.0, 50.0);
+        n.stateFlags_ |= SinkRecord::sinkNeighbourBit;
+        s.stateFlags_ |= SinkRecord::sinkJointBit;
+        m.network->sink_.active = true;
+        m.network->sink_.power.fromDouble(7.0); // from an earlier pass
+        const double q = 1e-4;
+        Pipe& p = m.connect(s, n, 1e-4, 1.0); // into fjoint1 = the sink joint
+        p.flowRate_ = q;
+        n.flowRate_.fromDouble(-q);
+        n.temperature_ = 50.0;
+        m.network->exchangeHeat();
+        // Without the advection pass the net-outflow term alone moves T;
+        // the power uses the updated temperature.
+        const double T = n.temperature_;
+        const double power = histories ? (T - 10.0) * q * rhoF * cF : 0.0;
+        EXPECT_NEAR(m.network->sink_.power.toDouble(), power, 1e-9 * std::max(1.0, power));
+        EXPECT_NEAR(m.network->sink_.energy.toDouble(), 0.5 * power, 1e-9 * std::max(1.0, power));
+    }
+}
+
+TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
+    // A 30 x 30 grid with uneven flows, volumes and rock temperatures,
+    // multistepping levels, 32 thermal sub-steps of advection and exchange.
+    auto run = [](uint32_t poolThreads) {
+        morvel::ThreadPool::createGlobal(poolThreads);
+        HeatModel m(cF, 0.5);
+        m.multistep(true);
+        m.lattice->stepClocks_[2] = 100.0;
+        m.global.histories()->setSinkValuesNeeded(true);
+        const int n = 30;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& k = m.heatJoint(DVect3(i, j, 0), 1e-3 * (1 + (i * 7 + j * 3) % 5), 0.3 + 0.01 * (j % 7),
+                                        20.0 + (i * 13 + j * 5) % 11, 60.0 + (i + j) % 9);
+                k.localTimeStep_ = m.network->advectionTimeStep_ * (1.2 + 2.5 * ((i * 3 + j) % 13));
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& a = m.joint(size_t(i * n + j));
+                auto link = [&](FJoint& b, double q) {
+                    Pipe& p = m.connect(a, b, 1e-4, 1.0);
+                    p.flowRate_ = q;
+                    a.flowRate_.accumulate(q);
+                    b.flowRate_.accumulate(-q);
+                };
+                if (i + 1 < n) link(m.joint(size_t((i + 1) * n + j)), 1e-6 * (((i * 5 + j) % 7) - 3));
+                if (j + 1 < n) link(m.joint(size_t(i * n + j + 1)), 1e-6 * (((i + j * 3) % 5) - 2));
+            }
+        m.joint(0).stateFlags_ |= SinkRecord::sinkJointBit;
+        m.joint(1).stateFlags_ |= SinkRecord::sinkNeighbourBit;
+        m.joint(size_t(n)).stateFlags_ |= SinkRecord::sinkNeighbourBit;
+        m.network->sink_.active = true;
+        m.global.state.timeStep = 0.1;
+        m.network->assignStepLevels();
+        for (uint32_t step = 1; step <= 32; ++step) {
+            m.global.state.stepCount = step;
+            m.network->advectHeat();
+            m.network->exchangeHeat();
+        }
+        std::vector<double> out;
+        for (FJoint* j : m.network->fjoints_) {
+            out.push_back(j->temperature_);
+            out.push_back(j->heatTotal_.toDouble());
+        }
+        out.push_back(m.network->sink_.energy.toDouble());
+        out.push_back(m.network->sink_.power.toDouble());
+        return out;
+    };
+    const std::vector<double> one = run(0);
+    const std::vector<double> eight = run(7);
+    morvel::ThreadPool::createGlobal(0);
+    ASSERT_EQ(one.size(), eight.size());
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(one[i], eight[i]) << i;
+}

@@ -1,0 +1,3 @@
+dravo_add_test(NAME lattice_fluidheat_tests
+  SOURCES fluid/FluidJointHeatTest.cpp
+  LIBS ostrel)
