@@ -49,6 +49,7 @@ class ExcludeContainer;
 class FluidBHContainer;
 class FluidJoint;
 class HistContainer;
+class History;
 class Lattice;
 class Pipe;
 class RegionContainer;
@@ -515,8 +516,15 @@ public:
     // Fluid network, fluid table, fluid elements, fluid resolution and
     // cavitation pressure, flow-calibration table.
     void setupFluidNetwork(ModelData& model);
-    // Node histories and the histories of the model's definitions.
+    // Node histories and the histories of the model's definitions: one
+    // column per definition (a placeholder where a definition adds none).
     void setupHistories(ModelData& model);
+    // The history of definition index (types 7 to 77, other types return at
+    // once), placed at its fluid element, pipe, spring, zone, cluster or
+    // stage and added to the container; the placement, or why the history
+    // will not be recorded, goes to the kernel output. Some types add
+    // nothing (see history/GlobalCreateHistory.cpp).
+    void createHistory(uint32_t index, const History& definition, ModelData& model);
     // state.referenceMinimumStress: lowest principal stress above the
     // model's override value (Pa), lowered by stressed seams that hold a
     // borehole vertex.

@@ -509,6 +509,7 @@ void Global::setupHistories(ModelData& model) {
             history::addNodeHistory(*histories(), kind, classCode, *lattice, node);
         };
         const int32_t type = definition.type;
+        const int32_t columns = histories()->numPerRecord();
         switch (type) {
         case 1:
         case 2:
@@ -539,10 +540,11 @@ void Global::setupHistories(ModelData& model) {
         case 46:
             break; // no kind of that number
         default:
-            if (type >= 1 && type <= History::maxType)
-                history::setupHistory(*this, static_cast<int32_t>(index), definition, model);
+            createHistory(static_cast<uint32_t>(index), definition, model);
             break;
         }
+        // Readers take definition k from column k + 1.
+        if (histories()->numPerRecord() == columns) history::addPlaceholder(*histories(), *this);
     }
     mechanics::prepareSeamHistories(*lattice, model);
 }

@@ -52,8 +52,7 @@ void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pres
 
 namespace history {
 
-// addTimeHistory and addNodeHistory: history/HistoryStages.cpp.
-void setupHistory(Global&, int32_t, const History&, ModelData&) { unavailable("Global::setupHistory", subsystem); }
+// addTimeHistory, addNodeHistory and addPlaceholder: history/HistoryStages.cpp.
 
 } // namespace history
 

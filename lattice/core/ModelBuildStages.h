@@ -155,8 +155,9 @@ enum class NodeHistoryKind { Velocity, Displacement, TotalDisplacement };
 void addTimeHistory(HistContainer& container, Global& global);
 // A node history with its class code, active when node >= 0, appended.
 void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t classCode, Lattice& lattice, int64_t node);
-// The histories of the types the model build does not make itself.
-void setupHistory(Global& global, int32_t index, const History& definition, ModelData& model);
+// The column of a definition that adds no history: an inactive
+// broken-spring count, which records 0 and saves as that kind.
+void addPlaceholder(HistContainer& container, Global& global);
 } // namespace history
 
 // ---- Sub-lattice ----

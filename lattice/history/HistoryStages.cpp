@@ -36,6 +36,8 @@ void addNodeHistory(HistContainer& container, NodeHistoryKind kind, int32_t clas
     container.addHistory(h.release());
 }
 
+void addPlaceholder(HistContainer& container, Global& global) { container.addHistory(new CracksHist(&global)); }
+
 void attachAll(HistContainer& container, Global& global) { container.attachAll(&global); }
 
 } // namespace history

@@ -25,4 +25,5 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TotalFlowHistories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClusterHistories.h
   ${CMAKE_CURRENT_LIST_DIR}/ClusterHistories.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GlobalCreateHistory.cpp
 )

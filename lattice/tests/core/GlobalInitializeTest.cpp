@@ -706,10 +706,11 @@ TEST(SegmentResolutionDomains, aCylinderFollowsEveryClusterSegmentFinerThanTheMo
 // ---- Histories ----
 
 TEST(HistorySetup, eachTypeGoesToItsMaker) {
-    // Node types become node histories on the nearest node; other types go
-    // to the history subsystem's own set-up; the rest make nothing (the
-    // set-up then goes on to the seam histories).
-    enum Maker { Velocity, Displacement, TotalDisplacement, SetupHistory, None };
+    // Node types become node histories on the nearest node; a definition
+    // that adds no history (no fluid flow for type 7, no zone for type 77,
+    // no kind of its number) keeps its column with an inactive placeholder
+    // (the set-up then goes on to the seam histories).
+    enum Maker { Velocity, Displacement, TotalDisplacement, None };
     struct Case {
         int32_t type;
         Maker maker;
@@ -723,8 +724,8 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
         {57, Displacement, 59},
         {27, TotalDisplacement, 29},
         {29, TotalDisplacement, 31},
-        {7, SetupHistory, 0},
-        {77, SetupHistory, 0},
+        {7, None, 0},
+        {77, None, 0},
         {14, None, 0},
         {15, None, 0},
         {18, None, 0},
@@ -756,18 +757,14 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
             missing = e.operation();
         }
         const Hist_base* h = global.histories()->firstHistory();
-        if (c.maker == SetupHistory) {
-            EXPECT_EQ("Global::setupHistory", missing);
-            EXPECT_EQ(nullptr, h);
-            continue;
-        }
         EXPECT_TRUE(missing.isEmpty() || missing == "Lattice::prepareSeamHistories") << qPrintable(missing);
-        if (c.maker == None) {
-            EXPECT_EQ(nullptr, h);
-            continue;
-        }
         ASSERT_NE(nullptr, h);
         EXPECT_EQ(nullptr, h->next());
+        if (c.maker == None) {
+            EXPECT_EQ(13, h->code());
+            EXPECT_FALSE(h->isActive());
+            continue;
+        }
         EXPECT_EQ(c.code, h->code());
         EXPECT_TRUE(h->isActive());
         const auto* node = dynamic_cast<const NodeHist*>(h);

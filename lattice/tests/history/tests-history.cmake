@@ -1,6 +1,6 @@
 dravo_add_test(NAME lattice_history_tests
   SOURCES history/HistContainerTest.cpp history/HistoryKindsTest.cpp
-          history/ClusterHistoriesTest.cpp
+          history/ClusterHistoriesTest.cpp history/HistorySetupTest.cpp
   LIBS ostrel)
 if(TARGET lattice_history_tests)
   target_compile_definitions(lattice_history_tests PRIVATE

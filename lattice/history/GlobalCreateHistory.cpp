@@ -1,0 +1,356 @@
+// Global::createHistory: one history of the model description's
+// definitions, placed at the nearest fluid element, pipe, spring or zone,
+// or bound to its cluster or stage, with the placement report.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
+#include "generation/Grid.h"
+#include "generation/IZoneExport.h"
+#include "history/ClusterHistories.h"
+#include "history/FlowRateHist.h"
+#include "history/HistContainer.h"
+#include "history/ModelHistories.h"
+#include "history/SinkHistories.h"
+#include "history/SpringHistories.h"
+#include "history/StressHistories.h"
+#include "history/TotalFlowHistories.h"
+#include "model/History.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "morvel/IKernelOutput.h"
+
+namespace morvellattice {
+
+namespace {
+
+QString num(double v) { return QString::number(v, 'g', 6); }
+QString xyz(const DVect3& p) { return QStringLiteral("%1 %2 %3").arg(num(p.x()), num(p.y()), num(p.z())); }
+
+const char* const fluidFlowBox = "You need to select the 'Activate Fluid Flow' checkbox in the Solution tab";
+const char* const fluidFlowBoxLower = "You need to select the 'Activate fluid flow' checkbox in the Solution tab";
+const char* const thermalBox = "You need to select the 'Activate Thermal' checkbox in the Solution tab";
+const char* const thermalBoxLower = "You need to select the 'Activate thermal' checkbox in the Solution tab";
+
+DVect3 springMidpoint(const Lattice& lattice, const SpringML& spring) {
+    return (lattice.nodes_[size_t(spring.end1_)]->position_ + lattice.nodes_[size_t(spring.end2_)]->position_) * 0.5;
+}
+
+} // namespace
+
+void Global::createHistory(uint32_t index, const History& definition, ModelData& model) {
+    const int32_t type = definition.type;
+    if (type < 7 || type > History::maxType) return;
+    HistContainer& container = *histories();
+    Lattice* lattice = L();
+
+    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    DVect3 p = definition.location * f;
+    if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
+    const QString& name = definition.name;
+    const bool fluidFlow = model.fluidFlowOption;
+    const bool thermal = model.thermalActive;
+    const double radius = 2.0 * state.resolution;
+    auto tell = [this](const QString& text) {
+        if (output_) output_->information(text);
+    };
+    auto pointText = [&p]() { return QStringLiteral("%1,%2,%3").arg(num(p.x()), num(p.y()), num(p.z())); };
+
+    // A model-wide kind, active when its condition holds, else reported.
+    auto modelKind = [&](Hist_base* h, bool condition, const char* message) {
+        h->setActive(condition);
+        container.addHistory(h);
+        if (!condition && message) tell(QString::fromLatin1(message).arg(name));
+    };
+    // A cluster or stage kind: relink reports a missing cluster itself.
+    auto clusterKind = [&](ClusterHist* h) {
+        h->setClusterKey(parseClusterKey(definition.clusterIndex));
+        if (auto* s = dynamic_cast<StageHist*>(h)) s->setStageName(definition.stageName);
+        h->relink();
+        container.addHistory(h);
+    };
+    // A fluid-element kind at the nearest element within the radius.
+    auto fluidKind = [&](SpringHist* h, bool skipSinks) -> bool {
+        h->setLocation() = p;
+        h->setSearchRadius(radius);
+        FJoint* element = fluidNetwork() ? h->locateFluidElement(skipSinks) : nullptr;
+        if (element) h->bindSpring(element->spring_);
+        container.addHistory(h);
+        return element != nullptr;
+    };
+    auto springKind = [&](SpringHist* h) -> SpringML* {
+        h->setLocation() = p;
+        h->setSearchRadius(radius);
+        SpringML* spring = lattice ? lattice->findClosestSpring(p, 0) : nullptr;
+        h->bindSpring(spring);
+        container.addHistory(h);
+        return spring;
+    };
+
+    switch (type) {
+    case 7:
+    case 52: {
+        const bool pressure = type == 7;
+        const QString title = pressure ? "Fluid Pressure History" : "Fluid Temperature History";
+        if (!fluidFlow) {
+            tell(QStringLiteral("%1 '%2' may not be recorded\n").arg(title, name) + fluidFlowBox);
+            return;
+        }
+        SpringHist* h = pressure ? static_cast<SpringHist*>(new FluidPressureHist(this, int32_t(index)))
+                                 : new FluidTemperatureHist(this, int32_t(index));
+        if (fluidKind(h, !pressure))
+            tell(title + " nearest node located at : " + xyz(h->setLocation()));
+        else
+            tell(QStringLiteral("%1 '%2' may not be recorded\nUnable to find fluid node at %3)")
+                     .arg(title, name, pointText()));
+        return;
+    }
+    case 42: {
+        auto* h = new ApertureHist(this, int32_t(index));
+        if (fluidKind(h, false))
+            tell("Aperture History nearest node located at : " + xyz(h->setLocation()));
+        else
+            tell(QStringLiteral("Aperture '%1' may not be recorded\nUnable to find fluid node at location (%2)")
+                     .arg(name, pointText()));
+        return;
+    }
+    case 8: {
+        auto* h = new FlowRateHist(this);
+        Pipe* pipe = fluidFlow && fluidNetwork() ? fluidNetwork()->findClosestPipe(p) : nullptr;
+        h->bindPipe(pipe);
+        container.addHistory(h);
+        if (pipe && pipe->fjoint1_ && pipe->fjoint2_)
+            tell("Fluid Flow Rate History nearest pipe located at : " +
+                 xyz((pipe->fjoint1_->position_ + pipe->fjoint2_->position_) * 0.5));
+        else if (!pipe)
+            tell(QStringLiteral("Flow Rate History '%1' will not be recorded\n").arg(name) +
+                 (fluidFlow ? QStringLiteral("Unable to find pipe at %1)").arg(pointText()) : QString(fluidFlowBox)));
+        return;
+    }
+    case 16: {
+        const QString head = QStringLiteral("Matrix Pore Pressure History '%1' will not be recorded\n").arg(name);
+        auto* h = new latMatrixPorePressureHist(this, int32_t(index));
+        if (!model.matrixFlowOption) {
+            h->bindSpring(nullptr);
+            container.addHistory(h);
+            tell(head + "You need to select the 'Activate Matrix Flow' checkbox in the Solution tab");
+            return;
+        }
+        if (SpringML* s = springKind(h))
+            tell("Matrix Pore Pressure History nearest spring located at : " + xyz(springMidpoint(*lattice, *s)));
+        else
+            tell(head + QStringLiteral("Unable to find spring at location (%1)").arg(pointText()));
+        return;
+    }
+    case 17: {
+        if (!thermal) return;
+        if (SpringML* s = springKind(new latTemperatureHist(this, int32_t(index))))
+            tell("Matrix Temperature History nearest spring located at : " + xyz(springMidpoint(*lattice, *s)));
+        else
+            tell(QStringLiteral("Temperature history '%1' will not be recorded\nUnable to find spring at location (%2)")
+                     .arg(name, pointText()));
+        return;
+    }
+    case 9:
+        return modelKind(new TotalOutflowFracHist(this), fluidFlow,
+                         "Total Fracture Outflow History '%1' will not be recorded\nYou need to select the 'Activate "
+                         "fluid flow' checkbox in the Solution tab");
+    case 10:
+        return modelKind(new TotalInflowFracHist(this), fluidFlow,
+                         "Total Fracture Inflow History '%1' will not be recorded\nYou need to select the 'Activate "
+                         "Fluid Flow' checkbox in the Solution tab");
+    case 64:
+        return modelKind(new TotalOutflowMatrixHist(this), fluidFlow,
+                         "Total Matrix Outflow History '%1' will not be recorded\nYou need to select the 'Activate "
+                         "fluid flow' checkbox in the Solution tab");
+    case 65:
+        return modelKind(new TotalInflowMatrixHist(this), fluidFlow,
+                         "Total Matrix Inflow History '%1' will not be recorded\nYou need to select the 'Activate "
+                         "Fluid Flow' checkbox in the Solution tab");
+    case 66:
+        return modelKind(new TotalOutflowFracMatrixHist(this), fluidFlow,
+                         "Total Fracture and Matrix Outflow History '%1' will not be recorded\nYou need to select the "
+                         "'Activate fluid flow' checkbox in the Solution tab");
+    case 67:
+        return modelKind(new TotalInflowFracMatrixHist(this), fluidFlow,
+                         "Total Fracture and Matrix Inflow History '%1' will not be recorded\nYou need to select the "
+                         "'Activate Fluid Flow' checkbox in the Solution tab");
+    case 30:
+        return modelKind(new TotalVolumeHist(this), fluidFlow,
+                         "Total Volume History '%1' will not be recorded\nYou need to select the 'Activate fluid "
+                         "flow' checkbox in the Solution tab");
+    case 25:
+        return modelKind(new FluidTimeStepHist(this), fluidFlow,
+                         "Fluid time step history '%1' will not be recorded\nYou need to select the 'Activate fluid "
+                         "flow' checkbox in the Solution tab");
+    case 11:
+        return modelKind(new latCalibrationForceHist(this), state.calibrationMode,
+                         "Calibration Force history will not be recorded.\n You need to check 'Calibration mode' on "
+                         "tab 'Main Rock/Stress-Calibration'");
+    case 12:
+        return modelKind(new CracksHist(this), true, nullptr);
+    case 19:
+        state.trackStimulatedArea = true;
+        return modelKind(new ShearVolumeHist(this), true, nullptr);
+    case 20:
+    case 21:
+    case 22: {
+        static const char* const kinds[] = {"Tension", "Shear", "Total"};
+        auto* h = new StimulatedAreaHist(type + 1, this);
+        h->setSelection(int32_t(definition.stimulatedAreaType), definition.stimulatedAreaLayer + 1,
+                        definition.accumulateByLayer);
+        if (fluidFlow) state.trackStimulatedArea = true;
+        const QString message = QStringLiteral("Stimulated Area %1 History '%2' will not be recorded\n")
+                                    .arg(QLatin1String(kinds[type - 20]), name) +
+                                fluidFlowBoxLower;
+        h->setActive(fluidFlow);
+        container.addHistory(h);
+        if (!fluidFlow) tell(message);
+        return;
+    }
+    case 23: {
+        auto* h = new MicrocrackAreaHist(this);
+        h->setSelection(definition.stimulatedAreaLayer + 1, definition.accumulateByLayer,
+                        definition.includePreexistingJoints, definition.macrocrackAreaMethod);
+        state.trackClusterMicrocrackArea = true;
+        return clusterKind(h);
+    }
+    case 40:
+        return modelKind(new ViscosityHist(this), true, nullptr);
+    case 53:
+        return modelKind(new ThermalCondTimeStepHist(this), thermal,
+                         "Thermal conduction time step history '%1' will not be recorded\nYou need to select the "
+                         "'Activate Thermal' checkbox in the Solution tab");
+    case 54:
+        return modelKind(new ThermalAdvecTimeStepHist(this), thermal,
+                         "Thermal advection time step history '%1' will not be recorded\nYou need to select the "
+                         "'Activate Thermal' checkbox in the Solution tab");
+    case 55:
+        return modelKind(new ThermalTimeHist(this), thermal,
+                         "Thermal time history '%1' will not be recorded\nYou need to select the 'Activate Thermal' "
+                         "checkbox in the Solution tab");
+    case 58:
+    case 59:
+    case 60:
+    case 62: {
+        Hist_base* h = type == 58   ? static_cast<Hist_base*>(new SinkFlowRateHist)
+                       : type == 59 ? static_cast<Hist_base*>(new SinkTotalEnergyHist)
+                       : type == 60 ? static_cast<Hist_base*>(new SinkProducedPowerHist)
+                                    : static_cast<Hist_base*>(new SinkTemperatureHist);
+        static const char* const titles[] = {"Sink flow rate", "Sink total energy", "Sink produced energy", "",
+                                             "Sink temperature"};
+        if (thermal) container.setSinkValuesNeeded(true);
+        h->setActive(thermal);
+        container.addHistory(h);
+        if (!thermal)
+            tell(QStringLiteral("%1 history '%2' will not be recorded\n").arg(QLatin1String(titles[type - 58]), name) +
+                 thermalBoxLower);
+        return;
+    }
+    case 13:
+        return clusterKind(new ClusterPressureHist(this));
+    case 31:
+        return clusterKind(new ClusterVolumeHist(this));
+    case 34:
+        return clusterKind(new ClustAvgFluidVelocityHist(this));
+    case 41:
+        return clusterKind(new ClusterPressureDropHist(this));
+    case 43:
+        return clusterKind(new ClusterVolumeChangeHist(this));
+    case 47:
+        return clusterKind(new ClusterPlacedProppantHist(this));
+    case 61:
+        return clusterKind(new ClusterTemperatureHist(this));
+    case 26:
+        container.setClusterFlowNeeded(true);
+        return clusterKind(new ClusterFlowRateHist(this));
+    case 35:
+        if (!state.carterLeakoffOption) {
+            tell("Cluster Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on "
+                 "TAB Solution/Fluid'");
+            return;
+        }
+        return clusterKind(new TotalCarterLeakoffClusterHist(this));
+    case 32:
+        return clusterKind(new StageUnbalVolHist(this));
+    case 33:
+        return clusterKind(new StageRelUnbalVolHist(this));
+    case 44:
+        return clusterKind(new StageFeVolChangeHist(this));
+    case 48:
+        return clusterKind(new StageInjectedVolumeHist(this));
+    case 49:
+        return clusterKind(new StageInjectedProppantHist(this));
+    case 50:
+        return clusterKind(new StagePlacedProppantHist(this));
+    case 51:
+        return clusterKind(new StageVolumeHist(this));
+    case 36: {
+        if (state.carterLeakoffOption) return clusterKind(new TotalCarterLeakoffStageHist(this));
+        auto* h = new TotalCarterLeakoffStageHist(this);
+        h->setClusterKey(parseClusterKey(definition.clusterIndex));
+        h->setStageName(definition.stageName);
+        container.addHistory(h);
+        tell("Stage Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on TAB "
+             "Solution/Fluid'");
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (type >= 68 && type <= 77) {
+        const int32_t zoneIndex = zoneGrid_.locateZone(p);
+        const auto* zone = zoneIndex >= 0 ? dynamic_cast<const IZoneExport*>(zoneGrid_.zone(zoneIndex)) : nullptr;
+        if (!zone) {
+            tell(QStringLiteral("Unable to locate zone at location (%1, %2, %3)")
+                     .arg(num(p.x()), num(p.y()), num(p.z())));
+            return;
+        }
+        Hist_base* h = nullptr;
+        switch (type - 68) {
+        case 0:
+            h = new PrincipalMagnitudeStressHist(this);
+            break;
+        case 1:
+            h = new PrincipalMaximumStressHist(this);
+            break;
+        case 2:
+            h = new PrincipalIntermediateStressHist(this);
+            break;
+        case 3:
+            h = new PrincipalMinimumStressHist(this);
+            break;
+        case 4:
+            h = new XXStressHist(this);
+            break;
+        case 5:
+            h = new XYStressHist(this);
+            break;
+        case 6:
+            h = new XZStressHist(this);
+            break;
+        case 7:
+            h = new YYStressHist(this);
+            break;
+        case 8:
+            h = new YZStressHist(this);
+            break;
+        default:
+            h = new ZZStressHist(this);
+            break;
+        }
+        static_cast<StressHist*>(h)->setZone(zone);
+        container.addHistory(h);
+    }
+    // Types 37, 38, 39 and 63 (step counts, cycle wall times, implicit
+    // iterations) have no kind in this build: nothing is added.
+}
+
+} // namespace morvellattice
