@@ -45,7 +45,6 @@ constexpr uint64_t minClusterBytes = 3 * 8 + 8 + 8 + 4 + 4;
 constexpr uint64_t minClusterKeyEntryBytes = 3 * 4 + 4;
 constexpr uint64_t latencyEntryBytes = 8 + 8;
 constexpr uint64_t minSpringModelEntryBytes = 8 + 1;
-constexpr uint64_t minEventBytes = 4;
 
 uint64_t materialTermsBytes(int32_t version) { return 8 * 8 + 6 * 8 + 1 + (version >= 16 ? 3 * 8 : 0); }
 
@@ -127,13 +126,6 @@ void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
         ar.archiveInt32(n);
     uint32_t total = 0;
     ar.archiveUInt32(total);
-}
-
-// Event counts of one kind; the event records are not in this build.
-void archiveEventCount(Archive& ar, size_t held, const char* kind) {
-    if (ar.isStore() && held > 0) notAvailable(kind);
-    const int32_t count = archiveCount(ar, int32_t(held), minEventBytes, "acoustic-emission event");
-    if (!ar.isStore() && count > 0) notAvailable(kind);
 }
 
 } // namespace
@@ -249,17 +241,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     progress(output_, 68, QString());
 
     // 29: acoustic emission.
-    if (version >= 17) {
-        ar.archiveBool(acousticEmission_.active_);
-        int32_t sectionVersion = 5;
-        ar.archiveInt32(sectionVersion);
-        ar.archiveInt32(acousticEmission_.mode_);
-    }
-    archiveEventCount(ar, acousticEmission_.tensionEvents_.size(),
-                      store ? "Saving tension events" : "Restoring tension events");
-    if (version >= 20)
-        archiveEventCount(ar, acousticEmission_.slipEvents_.size(),
-                          store ? "Saving slip events" : "Restoring slip events");
+    acousticEmission_.archive(ar, this);
 
     if (!store) {
         // Cells for the smallest resolution, but not finer than 0.15

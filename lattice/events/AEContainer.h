@@ -37,6 +37,7 @@
 
 namespace morvellattice {
 
+class Archive;
 class ISpring;
 class Lattice;
 class SpringML;
@@ -131,6 +132,22 @@ public:
     // Destroys every event, the worker lists' included; empties the map.
     void clear();
 
+    // The acoustic-emission section of the state file, in the layout of
+    // StateVersion::inForce(): from minor 17 active_, section version 5 and
+    // mode_; then archiveTensionEvents and archiveSlipEvents. A restore links
+    // every spring listed by a restored tension event to it.
+    void archive(Archive& ar, Lattice* lattice);
+    // int32 n, then below minor 20 n archive records (AETensionEvent::archive),
+    // from 20 on n times int32 length and a stream record packed with spring
+    // ids. A restore with n > 0 detaches and destroys the held events first;
+    // n = 0 leaves them. Spring ids the lattice does not hold are skipped and
+    // events left without springs are dropped. Exception naming the record
+    // for a count or length beyond the bytes left or a damaged record.
+    void archiveTensionEvents(Archive& ar, Lattice* lattice);
+    // From minor 20 on: the slip events as the tension events above; the
+    // spring map is empty after a restore that read events. Nothing below 20.
+    void archiveSlipEvents(Archive& ar, Lattice* lattice);
+
     bool active_ = false;
     int32_t mode_ = 0;
     bool absorbedFlag_ = false;
@@ -144,6 +161,7 @@ public:
 private:
     AESlipJoint* slipEventOf(const SpringML& spring);
     void rebuildSlipEventMap();
+    void replaceTensionEvents();
     void mergeTensionEvent(AETensionEvent& e);
     void claimSprings(AETensionEvent& e);
 

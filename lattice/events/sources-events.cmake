@@ -1,6 +1,7 @@
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AE.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AEContainer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AEContainerArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AESlipJoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AESlipJointVector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AETensionEvent.cpp
