@@ -12,7 +12,9 @@
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
+#include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
+#include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -267,11 +269,16 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         lattice_.get()->archive(model, ar, this);
         progress(75, QString());
 
-        // 56, 57: fluid network.
+        // 56, 57: fluid network; the joint map serves the cluster relinks.
         int32_t fluidPresent = fluid_ ? 1 : 0;
-        if (store && fluidPresent) notAvailable("Saving the fluid network");
         ar.archiveInt32(fluidPresent);
-        if (!store && fluidPresent != 0) notAvailable("Restoring the fluid network");
+        QHash<int64_t, FJoint*> fluidJointsBySeq;
+        if (!store) adoptFluidNetwork(fluidPresent != 0 ? new FluidJoint : static_cast<FluidJoint*>(nullptr));
+        if (fluid_) {
+            const ModelData* description = model ? model : lattice_.get()->modelData_;
+            if (!description) throw Exception("Saving the fluid network needs the model description");
+            fluid_.get()->archive(ar, *this, *description, fluidJointsBySeq);
+        }
 
         // 58: histories.
         if (!histories_) throw Exception(" ERROR - history container missing");
@@ -308,6 +315,13 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         }
 
         if (!store) {
+            if (fluid_) {
+                const std::vector<Clust*>& clusters = lattice_.get()->clusters_;
+                fluid_.get()->relinkPipeClusters(clusters);
+                fluid_.get()->relinkFJointClusters(clusters);
+                for (Clust* cluster : clusters)
+                    if (cluster) cluster->relinkFluidJoints(fluidJointsBySeq);
+            }
             lattice_.get()->relinkNodeClusters();
             histories_->relinkAll();
             applySpringModelProperties(*model);

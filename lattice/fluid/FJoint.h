@@ -26,8 +26,11 @@
 #include "worrin/BlockMemory.h"
 #include "worrin/Thing.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace morvellattice {
 
@@ -231,6 +234,31 @@ public:
     // otherwise for a fluid joint or for a spring of type above 3.
     // std::out_of_range for a seam index outside the model's seams.
     static bool layerInitialPressure(const SpringData& spring, double& pressure, bool fluidJoint);
+
+    // ---- Save state (FJointArchive.cpp) ----
+    // The fluid-joint record: QDataStream fields (setupDataStream) of one
+    // fixed length for the state minor version in force, 236 bytes up to
+    // 24, 252 up to 34, 260 from 35. id and springReference are its first
+    // two fields; the cluster goes as its id (0 for none).
+    void packRecord(QByteArray& out, int64_t id, int64_t springReference) const;
+    static int32_t recordLength();
+    // Reads one record of recordLength() bytes: seq_ = the id, springId_ =
+    // the spring reference, storedClusterId_ = the cluster id; spring_,
+    // cluster_ and the links are left to the network. Exception for any
+    // other length.
+    void unpackRecord(const char* bytes, int32_t length);
+    // Link record, 12 + 8 n bytes: the upstream joint's seq_ (-1 for none),
+    // n, then each pipe's seq_ in set order. Exception for a null pipe.
+    void packLinks(QByteArray& out) const;
+    // The 12-byte header into storedUpstream_ and count.
+    void readLinkHeader(const char* bytes, int32_t& count);
+    // count pipe numbers into storedPipes_ (the pipes_ set is emptied).
+    void readLinkPipes(const char* bytes, int32_t count);
+
+    // Numbers read by a restore until the network resolves them.
+    int64_t storedClusterId_ = 0;
+    int64_t storedUpstream_ = -1;
+    std::vector<int64_t> storedPipes_;
 };
 
 } // namespace morvellattice

@@ -21,6 +21,7 @@
 
 namespace morvellattice {
 
+class Archive;
 class FJoint;
 class FluidJoint;
 class Global;
@@ -75,6 +76,15 @@ public:
     int32_t nz() const { return nz_; }
     // Cell index of point (clamped).
     int32_t cellOf(const DVect3& point) const;
+
+    // State file (FJointCellSpaceArchive.cpp): cellCount (int32), cellSize,
+    // origin x, y, z (doubles), nx, ny, nz (int32). A restore replaces the
+    // grid by cellCount empty cells (a count of 0 leaves no grid); the
+    // network puts its joints back afterwards. Exception for a grid whose
+    // count is not nx ny nz, whose cell size is not positive and finite, or
+    // with more than maxRestoredCells cells.
+    void archive(Archive& ar);
+    static constexpr int32_t maxRestoredCells = 1 << 24;
 
 private:
     struct Cell {

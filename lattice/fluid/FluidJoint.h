@@ -43,6 +43,7 @@
 
 #include <mpi.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -54,6 +55,8 @@
 
 namespace morvellattice {
 
+class Archive;
+class Clust;
 class Global;
 class Lattice;
 class ModelData;
@@ -473,6 +476,44 @@ public:
     JointBlocks jointBlocks_;
     // Per block of joints: joints on cluster springs still without upstream.
     std::vector<std::vector<FJoint*>> upstreamCandidates_;
+
+    // ---- Save state (FluidJointArchive.cpp) ----
+    // The fluid network's section of the state file, stored or restored by
+    // ar's flag: the container values, the fluid table, the cell space, the
+    // joint and pipe records (FJoint, Pipe), one link record per joint (from
+    // minor 4), the sink record (from minor 31) and the groups. model gives
+    // the lattice (springs by id), the kernel output and the description
+    // (sink switch). idMap (seq -> joint) is refilled by a restore, for the
+    // cluster relink. Run on a new, empty network to restore.
+    //
+    // A restore checks every count against the bytes left and every number
+    // against the restored tables: Exception for a pipe number of a link
+    // record that names no restored pipe ("Cannot remap connected Pipe
+    // seq=%1 for Fuid Joint seq=%2"), an upstream or pipe end naming no
+    // restored joint, repeated joint or pipe numbers, a group member naming
+    // no joint. A joint whose spring the lattice section did not restore is
+    // kept without spring and inactive, and the count of such joints is
+    // reported as information. Groups come back in their stored order.
+    //
+    // Not available under a split run (Exception).
+    void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // Returns the joint count afterwards.
+    int32_t archiveFJoints(Archive& ar, Global& model);
+    void archivePipes(Archive& ar);
+    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    void remapPipeLinks();
+    void archiveSinkState(Archive& ar, const ModelData& description);
+    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    // After the borehole section of a restore: the restored cluster ids of
+    // pipes (cluster and boundary cluster, the latter always the pipe's own
+    // cluster), then of joints, resolved against clusters; an id naming no
+    // cluster leaves no cluster.
+    void relinkPipeClusters(const std::vector<Clust*>& clusters);
+    void relinkFJointClusters(const std::vector<Clust*>& clusters);
+    // Bytes of every joint's record and link record.
+    int64_t localRecordBytes() const;
+    // Joints restored without a spring (see archive).
+    int32_t springlessRestored_ = 0;
 };
 
 } // namespace morvellattice

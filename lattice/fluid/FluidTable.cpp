@@ -128,6 +128,20 @@ void FluidTable::build(const ModelData& model) {
     fluidIndexB_ = b;
 }
 
+void FluidTable::restore(std::vector<FluidRecord> records, bool singleFluid, int32_t singleIndex, int32_t indexA,
+                         int32_t indexB) {
+    const bool valid = singleFluid ? inside(singleIndex, records) : inside(indexA, records) && inside(indexB, records);
+    if (!valid)
+        throw Exception(
+            "Unable to restore model state: fluid selection %1, %2, %3 outside the fluid table of %4 records",
+            singleIndex, indexA, indexB, int32_t(records.size()));
+    records_ = std::move(records);
+    singleFluidIndex_ = singleIndex;
+    singleFluid_ = singleFluid;
+    fluidIndexA_ = indexA;
+    fluidIndexB_ = indexB;
+}
+
 const FluidRecord& FluidTable::record(int32_t index) const {
     if (!inside(index, records_)) throw std::out_of_range("invalid vector subscript");
     return records_[size_t(index)];

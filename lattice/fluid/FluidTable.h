@@ -88,6 +88,12 @@ public:
     const FluidRecord& baseFluid() const;
     const FluidRecord& highViscosityFluid() const;
 
+    // A restored table: the records and the selection as saved. Exception,
+    // leaving the table as it was, when the selection names no record (the
+    // current fluid in one-fluid mode, both fluids in two-fluid mode).
+    void restore(std::vector<FluidRecord> records, bool singleFluid, int32_t singleIndex, int32_t indexA,
+                 int32_t indexB);
+
     // The mixing rule for field (e.g. &FluidRecord::density) and a joint's
     // share of the second fluid; needs a successful build.
     double value(double FluidRecord::*field, double secondFluidFraction) const {

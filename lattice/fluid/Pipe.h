@@ -15,6 +15,8 @@
 #include "worrin/BlockMemory.h"
 #include "worrin/Thing.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace morvellattice {
@@ -81,6 +83,20 @@ public:
     bool isGhost_ = false;
 
     // ---- Additions of other parts of the network (marked blocks) ----
+
+    // ---- Save state (PipeArchive.cpp) ----
+    // The pipe record: QDataStream fields (setupDataStream), 81 bytes up to
+    // state minor version 18, 82 from 19 (the plugged flag). The clusters go
+    // as their ids (0 for none).
+    void packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) const;
+    static int32_t recordLength();
+    // Reads one record of recordLength() bytes: seq_, seq1_, seq2_ and the
+    // cluster ids into storedClusterId_ and storedBoundaryClusterId_; the
+    // joints and clusters are left to the network. Exception for any other
+    // length.
+    void unpackRecord(const char* bytes, int32_t length);
+    int64_t storedClusterId_ = 0;
+    int64_t storedBoundaryClusterId_ = 0;
 };
 
 } // namespace morvellattice

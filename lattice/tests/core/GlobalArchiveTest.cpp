@@ -739,7 +739,7 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"stageCount", little32, 1, "the file holds 1 stage records, the model has 0 stages"},
         {"latencyCount", little32, 1 << 28, "failure latency records cannot fit"},
         {"springModelCount", little32, -1, "spring model count -1 is negative"},
-        {"fluidPresent", little32, 1, "Restoring the fluid network is not available"},
+        {"fluidPresent", little32, 1, "truncated or damaged"},
         {"historyCount", little32, -1, "the history section announces -1 histories"},
         {"boreholeFlowPresent", byte, 1, "truncated or damaged"},
         {"subLatticeActive", byte, 1, "Restoring the sub-lattice is not available"},

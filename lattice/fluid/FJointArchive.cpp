@@ -1,0 +1,133 @@
+// The fluid-joint record and the link record of the state file.
+
+#include "core/DataStreamSetup.h"
+#include "core/StateVersion.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/Pipe.h"
+
+#include "gorsk/Exception.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+namespace morvellattice {
+
+namespace {
+
+// Fields that exist from this minor version on.
+constexpr int32_t firstImplicitValueMinor = 25;
+constexpr int32_t secondImplicitValueMinor = 35;
+
+double readAccumulator(QDataStream& in) {
+    double v = 0.0;
+    in >> v;
+    return v;
+}
+
+} // namespace
+
+void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    const int32_t minor = StateVersion::inForce();
+    s << qint64(id) << qint64(springReference) << position_.x() << position_.y() << position_.z() << aperture_
+      << qint32(pipeCount_) << averageLength_.toDouble() << volume_;
+    s << boundaryNorth_ << boundarySouth_ << boundaryEast_ << boundaryWest_ << boundaryUpper_ << boundaryDown_
+      << pressureFree_;
+    s << pressure_ << flowRate_.toDouble() << saturation_ << ffactor_ << injectionRate_ << proppantConcentration_
+      << proppantStress_ << temperature_ << reservedFlag1_ << inactive_;
+    s << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint32(stateFlags_) << oldVolume_ << reservedFlag2_
+      << leakoffStartTime_ << leakoffVolume_ << reservedValue1_ << reservedValue2_ << proppantExchange_.toDouble()
+      << heatExchange_.toDouble() << false << pluggedWithFines_ << fluidFraction_ << volumeChange_ << auxValue_;
+    if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heatTotal_.toDouble();
+    if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
+}
+
+int32_t FJoint::recordLength() {
+    FJoint fresh(0);
+    QByteArray bytes;
+    fresh.packRecord(bytes, 0, 0);
+    return int32_t(bytes.size());
+}
+
+void FJoint::unpackRecord(const char* bytes, int32_t length) {
+    const int32_t expected = recordLength();
+    if (length != expected)
+        throw Exception("Unable to restore model state: a fluid-joint record of %1 bytes, expected %2", length,
+                        expected);
+    QByteArray data = QByteArray::fromRawData(bytes, length);
+    QDataStream in(data);
+    setupDataStream(in);
+    const int32_t minor = StateVersion::inForce();
+    qint64 id = 0, springReference = 0, clusterId = 0;
+    qint32 pipeCount = 0, flags = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool unused = false;
+    in >> id >> springReference >> x >> y >> z >> aperture_ >> pipeCount;
+    averageLength_.fromDouble(readAccumulator(in));
+    in >> volume_;
+    in >> boundaryNorth_ >> boundarySouth_ >> boundaryEast_ >> boundaryWest_ >> boundaryUpper_ >> boundaryDown_ >>
+        pressureFree_ >> pressure_;
+    flowRate_.fromDouble(readAccumulator(in));
+    in >> saturation_ >> ffactor_ >> injectionRate_ >> proppantConcentration_ >> proppantStress_ >> temperature_ >>
+        reservedFlag1_ >> inactive_ >> clusterId >> flags >> oldVolume_ >> reservedFlag2_ >> leakoffStartTime_ >>
+        leakoffVolume_ >> reservedValue1_ >> reservedValue2_;
+    proppantExchange_.fromDouble(readAccumulator(in));
+    heatExchange_.fromDouble(readAccumulator(in));
+    in >> unused >> pluggedWithFines_ >> fluidFraction_ >> volumeChange_ >> auxValue_;
+    if (minor >= firstImplicitValueMinor) {
+        in >> implicitValues_[0];
+        heatTotal_.fromDouble(readAccumulator(in));
+    }
+    if (minor >= secondImplicitValueMinor) in >> implicitValues_[1];
+    seq_ = id;
+    springId_ = springReference;
+    position_ = DVect3(x, y, z);
+    pipeCount_ = pipeCount;
+    stateFlags_ = uint32_t(flags);
+    storedClusterId_ = clusterId;
+    cluster_ = nullptr;
+}
+
+void FJoint::packLinks(QByteArray& out) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    s << qint64(upstream_ ? upstream_->seq_ : -1) << qint32(pipes_.size());
+    for (const Pipe* pipe : pipes_) {
+        if (!pipe) throw Exception("Fluid node=%1 has a bad connected pipe pointer", seq_);
+        s << qint64(int32_t(pipe->seq_));
+    }
+}
+
+void FJoint::readLinkHeader(const char* bytes, int32_t& count) {
+    QByteArray data = QByteArray::fromRawData(bytes, 12);
+    QDataStream in(data);
+    setupDataStream(in);
+    qint64 upstream = -1;
+    qint32 n = 0;
+    in >> upstream >> n;
+    storedUpstream_ = upstream;
+    count = n;
+}
+
+void FJoint::readLinkPipes(const char* bytes, int32_t count) {
+    pipes_.clear();
+    storedPipes_.assign(size_t(count > 0 ? count : 0), 0);
+    QByteArray data = QByteArray::fromRawData(bytes, 8 * int(storedPipes_.size()));
+    QDataStream in(data);
+    setupDataStream(in);
+    for (int64_t& number : storedPipes_) {
+        qint64 v = 0;
+        in >> v;
+        number = v;
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,61 @@
+// The pipe record of the state file.
+
+#include "core/DataStreamSetup.h"
+#include "core/StateVersion.h"
+#include "fluid/Clust.h"
+#include "fluid/Pipe.h"
+
+#include "gorsk/Exception.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr int32_t pluggedMinor = 19;
+
+} // namespace
+
+void Pipe::packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) const {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    s << qint64(seq) << qint64(seq1) << qint64(seq2) << length_ << flowRate_ << aperture_ << false
+      << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint64(boundaryCluster_ ? int64_t(boundaryCluster_->id_) : 0)
+      << previousFlowRate_ << flowCorrection_;
+    if (StateVersion::inForce() >= pluggedMinor) s << plugged_;
+}
+
+int32_t Pipe::recordLength() {
+    Pipe fresh(0);
+    QByteArray bytes;
+    fresh.packRecord(bytes, 0, 0, 0);
+    return int32_t(bytes.size());
+}
+
+void Pipe::unpackRecord(const char* bytes, int32_t length) {
+    const int32_t expected = recordLength();
+    if (length != expected)
+        throw Exception("Unable to restore model state: a pipe record of %1 bytes, expected %2", length, expected);
+    QByteArray data = QByteArray::fromRawData(bytes, length);
+    QDataStream in(data);
+    setupDataStream(in);
+    qint64 seq = 0, seq1 = 0, seq2 = 0, clusterId = 0, boundaryId = 0;
+    bool unused = false;
+    in >> seq >> seq1 >> seq2 >> length_ >> flowRate_ >> aperture_ >> unused >> clusterId >> boundaryId >>
+        previousFlowRate_ >> flowCorrection_;
+    if (StateVersion::inForce() >= pluggedMinor) in >> plugged_;
+    seq_ = seq;
+    seq1_ = seq1;
+    seq2_ = seq2;
+    storedClusterId_ = clusterId;
+    storedBoundaryClusterId_ = boundaryId;
+    cluster_ = nullptr;
+    boundaryCluster_ = nullptr;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,373 @@
+// The fluid network's section of the state file: record layouts per format
+// version, a save that a restore reproduces byte for byte, and restores of
+// damaged sections that end in an Exception.
+
+#include "NetworkTestSupport.h"
+
+#include "core/Archive.h"
+#include "core/StateVersion.h"
+#include "fluid/Clust.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace morvellattice;
+using networktest::NetworkModel;
+
+namespace {
+
+std::string saveNetwork(FluidJoint& network, Global& global, const ModelData& description) {
+    std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
+    Archive ar(&s, true, true, false);
+    QHash<int64_t, FJoint*> map;
+    network.archive(ar, global, description, map);
+    return s.str();
+}
+
+std::unique_ptr<FluidJoint> restoreNetwork(const std::string& bytes, Global& global, const ModelData& description,
+                                           QHash<int64_t, FJoint*>* idMap = nullptr) {
+    std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
+    Archive ar(&s, false, true, false);
+    auto network = std::make_unique<FluidJoint>();
+    QHash<int64_t, FJoint*> map;
+    network->archive(ar, global, description, idMap ? *idMap : map);
+    EXPECT_EQ(ar.bytesRemaining(), 0);
+    return network;
+}
+
+std::string restoreFailure(const std::string& bytes, Global& global, const ModelData& description) {
+    try {
+        restoreNetwork(bytes, global, description);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+// Three joints in a row joined by two pipes, the middle one upstream of the
+// last, a group of the first two, a sink joint, a two-record fluid table and
+// values that differ from their defaults.
+struct SavedNetwork : NetworkModel {
+    SavedNetwork() {
+        FluidJoint& n = *network;
+        a = &joint(DVect3(0, 0, 0), 1e-3);
+        b = &joint(DVect3(1, 0, 0), 2e-3);
+        c = &joint(DVect3(2, 0, 0), 3e-3);
+        ab = n.makePipe(*a, *b);
+        bc = n.makePipe(*b, *c);
+        for (Pipe* p : {ab, bc}) {
+            p->fjoint1_->pipes_.insert(p);
+            p->fjoint2_->pipes_.insert(p);
+            p->length_ = 1.0;
+            p->aperture_ = 1.5e-3;
+            p->flowRate_ = 2e-6 * double(p->seq_ + 1);
+            p->previousFlowRate_ = -1e-7;
+            p->flowCorrection_ = 0.25;
+        }
+        bc->plugged_ = true;
+        c->upstream_ = b;
+        a->pressure_ = 1.5e6;
+        b->heatTotal_.fromDouble(42.0);
+        b->implicitValues_[0] = 3.0;
+        b->implicitValues_[1] = 4.0;
+        c->stateFlags_ = SinkRecord::sinkJointBit;
+        c->boundaryEast_ = true;
+        c->pressureFree_ = false;
+        FJgroup* g = n.createGroup();
+        g->groupValues_[0] = 7e5;
+        for (FJoint* j : {a, b}) {
+            g->fjoints_.push_back(j);
+            j->group_ = g;
+        }
+        FJgroup* empty = n.createGroup();
+        empty->groupValues_[2] = 0.5;
+        n.timeStep_ = 1e-3;
+        n.advectionTimeStep_ = 2e-2;
+        n.maxFlowRate_ = 5e-6;
+        n.reservedDistributionName_ = "normal";
+        FluidRecord water, gel;
+        water.name = "water";
+        gel.name = "gel";
+        gel.viscosity = 0.1;
+        gel.convectionCoefficient = 12.0;
+        n.fluidTable_.restore({water, gel}, true, 1, -1, -1);
+        n.singleFluidIndex_ = 1;
+        n.sink_.flowRate = 3e-4;
+        lattice->indexSpringsById(int(lattice->springs_.size()));
+    }
+
+    ModelData description;
+    FJoint* a = nullptr;
+    FJoint* b = nullptr;
+    FJoint* c = nullptr;
+    Pipe* ab = nullptr;
+    Pipe* bc = nullptr;
+};
+
+} // namespace
+
+TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
+    const struct {
+        int32_t minor;
+        int32_t joint;
+        int32_t pipe;
+    } cases[] = {{3, 236, 81},  {18, 236, 81}, {19, 236, 82}, {24, 236, 82},
+                 {25, 252, 82}, {34, 252, 82}, {35, 260, 82}, {StateVersion::current, 260, 82}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minor);
+        StateVersion::Scope version(c.minor);
+        EXPECT_EQ(FJoint::recordLength(), c.joint);
+        EXPECT_EQ(Pipe::recordLength(), c.pipe);
+
+        // A record of the version reads back what was packed; one of another
+        // length is refused rather than read past its end.
+        FJoint written(5);
+        written.pressure_ = 2.5e6;
+        written.pluggedWithFines_ = true;
+        written.implicitValues_[0] = 1.0;
+        written.implicitValues_[1] = 2.0;
+        QByteArray bytes;
+        written.packRecord(bytes, 5, 77);
+        FJoint read(0);
+        read.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        EXPECT_EQ(read.seq_, 5);
+        EXPECT_EQ(read.springId_, 77);
+        EXPECT_EQ(read.pressure_, 2.5e6);
+        EXPECT_TRUE(read.pluggedWithFines_);
+        EXPECT_EQ(read.implicitValues_[0], c.minor >= 25 ? 1.0 : 0.0);
+        EXPECT_EQ(read.implicitValues_[1], c.minor >= 35 ? 2.0 : 0.0);
+        EXPECT_THROW(read.unpackRecord(bytes.constData(), int32_t(bytes.size()) - 1), Exception);
+
+        Pipe pipe(3);
+        pipe.plugged_ = true;
+        pipe.packRecord(bytes, 3, 1, 2);
+        Pipe back(0);
+        back.unpackRecord(bytes.constData(), int32_t(bytes.size()));
+        EXPECT_EQ(back.seq1_, 1);
+        EXPECT_EQ(back.seq2_, 2);
+        EXPECT_EQ(back.plugged_, c.minor >= 19);
+        EXPECT_THROW(back.unpackRecord(bytes.constData(), int32_t(bytes.size()) + 1), Exception);
+    }
+}
+
+TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
+    SavedNetwork m;
+    const std::string first = saveNetwork(*m.network, m.global, m.description);
+    QHash<int64_t, FJoint*> idMap;
+    std::unique_ptr<FluidJoint> r = restoreNetwork(first, m.global, m.description, &idMap);
+    EXPECT_TRUE(saveNetwork(*r, m.global, m.description) == first);
+
+    ASSERT_EQ(r->fjoints_.size(), 3u);
+    ASSERT_EQ(r->pipes_.size(), 2u);
+    FJoint* a = r->fjoints_[0];
+    FJoint* b = r->fjoints_[1];
+    FJoint* c = r->fjoints_[2];
+    EXPECT_EQ(idMap.value(b->seq_), b);
+    // Springs point back at the restored joints.
+    EXPECT_EQ(a->spring_, m.a->spring_);
+    EXPECT_EQ(a->spring_->getFluidElement(), a);
+    EXPECT_EQ(c->upstream_, b);
+    EXPECT_EQ(b->upstream_, nullptr);
+    EXPECT_EQ(b->pipes_.size(), 2u);
+    EXPECT_EQ(r->pipes_[0]->fjoint1_, a);
+    EXPECT_EQ(r->pipes_[1]->fjoint2_, c);
+    EXPECT_TRUE(r->pipes_[1]->plugged_);
+    EXPECT_EQ(b->heatTotal_.toDouble(), 42.0);
+    // The cell space finds the restored joints.
+    EXPECT_EQ(r->cellSpace_->findClosest(DVect3(2, 0, 0.1), 0.5, false), c);
+    // The sink set is rebuilt from the state bits.
+    EXPECT_EQ(r->sink_.joints.size(), 1u);
+    EXPECT_EQ(r->sink_.joints.count(c), 1u);
+    EXPECT_EQ(r->sink_.flowRate, 3e-4);
+    // Groups come back in their order (newest first), members pointing back.
+    ASSERT_NE(r->groups_, nullptr);
+    EXPECT_EQ(r->groups_->groupValues_[2], 0.5);
+    EXPECT_TRUE(r->groups_->fjoints_.empty());
+    FJgroup* older = r->groups_->next_;
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->prev_, r->groups_);
+    EXPECT_EQ(older->groupValues_[0], 7e5);
+    ASSERT_EQ(older->fjoints_.size(), 2u);
+    EXPECT_EQ(a->group_, older);
+    EXPECT_EQ(older->next_, nullptr);
+    // The fluid table and its selection.
+    EXPECT_EQ(r->fluidTable_.current().name, "gel");
+    EXPECT_EQ(r->fluidTable_.current().convectionCoefficient, 12.0);
+    // New elements are numbered above the restored ones.
+    EXPECT_GT(r->nextPipeSeq(), r->pipes_[1]->seq_);
+    EXPECT_GT(r->nextFJointSeq(), c->seq_);
+}
+
+TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
+    {
+        NetworkModel empty;
+        ModelData description;
+        const std::string bytes = saveNetwork(*empty.network, empty.global, description);
+        std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, empty.global, description);
+        EXPECT_EQ(r->fjoints_.size(), 0u);
+        EXPECT_EQ(r->groups_, nullptr);
+        EXPECT_EQ(r->fluidTable_.fluidCount(), 0); // stored with none: as constructed
+        EXPECT_EQ(r->cellSpace_->cellCount(), 16 * 16 * 16);
+        EXPECT_TRUE(saveNetwork(*r, empty.global, description) == bytes);
+    }
+
+    // Minor 3 has no link records: pipes and upstream stay empty.
+    SavedNetwork m;
+    StateVersion::Scope version(3);
+    const std::string old = saveNetwork(*m.network, m.global, m.description);
+    std::unique_ptr<FluidJoint> o = restoreNetwork(old, m.global, m.description);
+    ASSERT_EQ(o->fjoints_.size(), 3u);
+    EXPECT_TRUE(o->fjoints_[1]->pipes_.empty());
+    EXPECT_EQ(o->fjoints_[2]->upstream_, nullptr);
+    EXPECT_EQ(o->pipes_[0]->fjoint2_, o->fjoints_[1]);
+    EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
+}
+
+TEST(FluidNetworkSaveState, clusterIdsRelinkAfterTheRestore) {
+    SavedNetwork m;
+    Clust cluster(nullptr, {}, 0.0, 12, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);
+    m.b->cluster_ = &cluster;
+    m.bc->cluster_ = &cluster;
+    m.bc->boundaryCluster_ = &cluster;
+    const std::string bytes = saveNetwork(*m.network, m.global, m.description);
+    std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
+    r->relinkPipeClusters({&cluster});
+    r->relinkFJointClusters({&cluster});
+    EXPECT_EQ(r->fjoints_[1]->cluster_, &cluster);
+    EXPECT_EQ(r->fjoints_[0]->cluster_, nullptr);
+    EXPECT_EQ(r->pipes_[1]->boundaryCluster_, &cluster);
+    EXPECT_EQ(r->pipes_[0]->cluster_, nullptr);
+    EXPECT_TRUE(saveNetwork(*r, m.global, m.description) == bytes);
+    // An id naming no cluster leaves none.
+    std::unique_ptr<FluidJoint> lost = restoreNetwork(bytes, m.global, m.description);
+    lost->relinkPipeClusters({});
+    lost->relinkFJointClusters({});
+    EXPECT_EQ(lost->fjoints_[1]->cluster_, nullptr);
+    EXPECT_EQ(lost->pipes_[1]->boundaryCluster_, nullptr);
+}
+
+TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive) {
+    SavedNetwork m;
+    const int64_t springId = m.b->spring_->id_;
+    const std::string bytes = saveNetwork(*m.network, m.global, m.description);
+    m.lattice->springIndex_.remove(springId);
+    std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
+    FJoint* b = r->fjoints_[1];
+    EXPECT_EQ(b->spring_, nullptr);
+    EXPECT_TRUE(b->inactive_);
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_EQ(b->springId_, springId);
+    EXPECT_EQ(r->springlessRestored_, 1);
+    EXPECT_EQ(r->fjoints_[0]->spring_->getFluidElement(), r->fjoints_[0]);
+    // Saved again it still names its spring.
+    const std::string again = saveNetwork(*r, m.global, m.description);
+    std::unique_ptr<FluidJoint> r2 = restoreNetwork(again, m.global, m.description);
+    EXPECT_EQ(r2->fjoints_[1]->springId_, springId);
+}
+
+TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
+    // A joint lists a pipe that is not in the network.
+    {
+        SavedNetwork m;
+        Pipe* stray = new Pipe(99);
+        m.a->pipes_.insert(stray);
+        const std::string bytes = saveNetwork(*m.network, m.global, m.description);
+        m.a->pipes_.erase(stray);
+        delete stray;
+        EXPECT_EQ(restoreFailure(bytes, m.global, m.description),
+                  "Cannot remap connected Pipe seq=99 for Fuid Joint seq=" + std::to_string(m.a->seq_));
+    }
+    // Upstream naming no joint, a pipe end naming no joint, a group member
+    // naming no joint.
+    {
+        SavedNetwork m;
+        FJoint stray(50);
+        m.c->upstream_ = &stray;
+        EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
+                      .find("names upstream joint 50"),
+                  std::string::npos);
+        m.c->upstream_ = nullptr;
+        m.ab->fjoint2_ = &stray;
+        EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
+                      .find("joins fluid joints"),
+                  std::string::npos);
+        m.ab->fjoint2_ = m.b;
+        m.network->groups_->fjoints_.push_back(&stray);
+        EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
+                      .find("group names fluid joint seq=50"),
+                  std::string::npos);
+        m.network->groups_->fjoints_.pop_back();
+    }
+    // Saving a null pipe entry.
+    {
+        SavedNetwork m;
+        FJoint& d = m.joint(DVect3(3, 0, 0));
+        d.pipes_.insert(nullptr); // alone: the set never compares it
+        try {
+            saveNetwork(*m.network, m.global, m.description);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Fluid node=" + std::to_string(d.seq_) + " has a bad connected pipe pointer");
+        }
+        d.pipes_.clear();
+    }
+}
+
+TEST(FluidNetworkSaveState, sectionCutShortAtAnyByteFailsWithAnException) {
+    SavedNetwork m;
+    const std::string bytes = saveNetwork(*m.network, m.global, m.description);
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(restoreNetwork(bytes.substr(0, n), m.global, m.description), Exception);
+    }
+}
+
+TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
+    std::string first, firstNetwork;
+    ModelData description;
+    description.modelResolution = 100.0; // cm: the 1 m lattice
+    description.gridEdge = 2.0;
+    description.length = description.width = description.height = 16.0;
+    {
+        SavedNetwork m;
+        m.description.modelResolution = description.modelResolution;
+        m.description.gridEdge = description.gridEdge;
+        m.description.length = m.description.width = m.description.height = 16.0;
+        // Into the model box x, z in [-16, 0], y in [-8, 8].
+        for (Node* node : m.lattice->nodes_)
+            node->position_ += DVect3(-8, 0, -8);
+        m.global.state.modelMin = m.global.state.outerMin = DVect3(-8, -8, -8);
+        m.global.state.modelMax = m.global.state.outerMax = DVect3(8, 8, 8);
+        auto* cluster = new Clust(nullptr, {}, 0.0, 4, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);
+        m.lattice->clusters_.push_back(cluster);
+        m.c->cluster_ = cluster;
+        std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
+        Archive ar(&s, true, true, false);
+        m.global.archive(&m.description, ar);
+        first = s.str();
+        firstNetwork = saveNetwork(*m.network, m.global, m.description);
+    }
+    std::stringstream s(first, std::ios::in | std::ios::out | std::ios::binary);
+    Archive ar(&s, false, true, false);
+    Global restored(nullptr);
+    restored.archive(&description, ar);
+    FluidJoint* network = restored.fluidNetwork();
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->fjoints_.size(), 3u);
+    FJoint* c = network->fjoints_[2];
+    ASSERT_EQ(restored.L()->clusters_.size(), 1u);
+    Clust* cluster = restored.L()->clusters_[0];
+    EXPECT_EQ(c->cluster_, cluster);
+    EXPECT_EQ(c->spring_, restored.L()->springs_[2]);
+
+    // The lattice section of the hand-built model gains its rebuilt cell
+    // spaces in the restore; the fluid section comes back unchanged.
+    EXPECT_TRUE(saveNetwork(*network, restored, description) == firstNetwork);
+}
