@@ -295,7 +295,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
             if (!fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
             return *fluidNetwork();
         };
-        stage("FluidJoint::mapClusterFluidJoints", [&] { fluidnetwork::mapClusterFluidJoints(network()); });
+        stage("FluidJoint::assignPipeClusters", [&] { network().assignPipeClusters(); });
         stage("FluidJoint current fluid value",
               [&] { state.fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
     }

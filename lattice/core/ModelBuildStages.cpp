@@ -45,7 +45,6 @@ namespace fluidnetwork {
 
 // createFluidNetwork and createFJoints: fluid/FluidJointGrowth.cpp.
 // buildFluidTable and currentFluidValue: fluid/FluidJointTables.cpp.
-void mapClusterFluidJoints(FluidJoint&) { unavailable("FluidJoint::mapClusterFluidJoints", subsystem); }
 void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pressure-drop weight", subsystem); }
 
 } // namespace fluidnetwork

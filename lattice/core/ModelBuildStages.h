@@ -138,7 +138,6 @@ void createFluidNetwork(Global& global);
 void buildFluidTable(FluidJoint& network, ModelData& model);
 // Fluid elements of the lattice; creationList gets the springs skipped.
 void createFJoints(FluidJoint& network, ModelData& model, std::vector<SpringML*>& creationList);
-void mapClusterFluidJoints(FluidJoint& network);
 // The value of the current fluid record that the model keeps as its fourth
 // fluid value.
 double currentFluidValue(const FluidJoint& network);

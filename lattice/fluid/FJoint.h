@@ -156,6 +156,11 @@ public:
     // True without an initialised process domain; otherwise when the
     // domain places position_ in this process's box.
     bool isOwnedHere() const;
+    // Fluid density at the joint (kg/m3) from the fluid table of the model's
+    // network: the single fluid's, or with two fluids (1 - f) rho_A + f
+    // rho_B with f = fluidFraction_ (MixtureDensity.cpp). Exception without
+    // a model network or when a selected fluid is not in the table.
+    double mixtureDensity() const;
 
     // ---- Members (declaration order of the data model) ----
     SpringML* spring_ = nullptr; // the spring keeps a back pointer

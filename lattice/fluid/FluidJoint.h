@@ -477,6 +477,31 @@ public:
     // Per block of joints: joints on cluster springs still without upstream.
     std::vector<std::vector<FJoint*>> upstreamCandidates_;
 
+    // ---- Cluster boundary pipes and fines plugging (PipeClusters.cpp, ProppantFines.cpp) ----
+    // Once per model initialisation, after the clusters know their inside
+    // joints: every non-ghost pipe with an end inside a cluster of kind 0
+    // takes that cluster (fjoint1_'s first; a joint listed by several
+    // clusters belongs to the last); a pipe with exactly one end inside is a
+    // boundary pipe of it and counts in its pipeCount_ (reset first). A pipe
+    // with both ends inside has no boundaryCluster_; links of a pipe with no
+    // end inside stay, except those into a recounted cluster, which are
+    // cleared. Counts are per process (ghost pipes not counted).
+    void assignPipeClusters();
+    // Plugs joints of active clusters with fines, smallest aperture first,
+    // until the requested volume (ft3 with fieldUnits, else m3) is exceeded.
+    // A joint is skipped when it is plugged already, not owned here, has no
+    // cluster, or its cluster is inactive, closed by plugging balls (every
+    // perforation, at least one) or has no budget left (finesVolume_ <=
+    // placedFines_). Each plugged joint adds its volume to its cluster's
+    // placedFines_; the joint that crosses the limit is still plugged.
+    // Under a split run the eligible joints of all processes are walked as
+    // one list in the same order on every process (collective): the volume
+    // is placed once in total, every process's cluster copies take all of
+    // it, and the message reports the totals. message gets "Proppant
+    // fines: ..."; returns true. Exception for a joint whose cluster is not
+    // in the lattice's cluster list under a split run.
+    bool applyProppantFines(bool fieldUnits, double requested, QString& message);
+
     // ---- Save state (FluidJointArchive.cpp) ----
     // The fluid network's section of the state file, stored or restored by
     // ar's flag: the container values, the fluid table, the cell space, the

@@ -428,7 +428,7 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
          true,
          {"Global::setupBoreholes", "Lattice::countClusterFluidNodes", "Lattice::computeMatrixTimeStep",
           "FluidJoint current fluid value"},
-         {"Global::setupFluidNetwork", "FluidJoint::mapClusterFluidJoints"},
+         {"Global::setupFluidNetwork", "FluidJoint::assignPipeClusters"},
          {"Lattice::initializeTemperatures"}},
         {"thermal",
          [](ModelData& m) { m.thermalActive = true; },
