@@ -51,8 +51,6 @@ void ClusterHist::reportMissingCluster() {
                          .arg(getTitle(), getClusterName()));
 }
 
-double ClusterHist::value() { return active_ && boundCluster_ ? clusterValue(*boundCluster_) : 0.0; }
-
 bool ClusterHist::bindCluster() {
     clusterNode_ = nullptr;
     boreholeFirstNode_ = nullptr;
@@ -120,16 +118,43 @@ double ClusterHist::particleDensity() const {
 
 // ---- Cluster kinds ----
 
-double ClusterPressureHist::clusterValue(Clust& cluster) { return cluster.pressure_; }
-double ClusterTemperatureHist::clusterValue(Clust& cluster) { return cluster.averageTemperature(); }
-double ClusterPlacedProppantHist::clusterValue(Clust& cluster) { return cluster.placedProppant_ * particleDensity(); }
-double ClusterPressureDropHist::clusterValue(Clust& cluster) { return cluster.pressureDrop_; }
-double ClustAvgFluidVelocityHist::clusterValue(Clust& cluster) { return cluster.averageVelocity_; }
-double ClusterVolumeHist::clusterValue(Clust& cluster) { return cluster.volume_; }
-double ClusterVolumeChangeHist::clusterValue(Clust& cluster) { return cluster.volumeInc_; }
-double TotalCarterLeakoffClusterHist::clusterValue(Clust& cluster) { return cluster.totalCarterLeakoff_; }
+double ClusterPressureHist::value() {
+    const Clust* c = sampled();
+    return c ? c->pressure_ : 0.0;
+}
+double ClusterTemperatureHist::value() {
+    const Clust* c = sampled();
+    return c ? c->averageTemperature() : 0.0;
+}
+double ClusterPlacedProppantHist::value() {
+    const Clust* c = sampled();
+    return c ? c->placedProppant_ * particleDensity() : 0.0;
+}
+double ClusterPressureDropHist::value() {
+    const Clust* c = sampled();
+    return c ? c->pressureDrop_ : 0.0;
+}
+double ClustAvgFluidVelocityHist::value() {
+    const Clust* c = sampled();
+    return c ? c->averageVelocity_ : 0.0;
+}
+double ClusterVolumeHist::value() {
+    const Clust* c = sampled();
+    return c ? c->volume_ : 0.0;
+}
+double ClusterVolumeChangeHist::value() {
+    const Clust* c = sampled();
+    return c ? c->volumeInc_ : 0.0;
+}
+double TotalCarterLeakoffClusterHist::value() {
+    const Clust* c = sampled();
+    return c ? c->totalCarterLeakoff_ : 0.0;
+}
 
-double ClusterFlowRateHist::clusterValue(Clust& cluster) {
+double ClusterFlowRateHist::value() {
+    Clust* c = sampled();
+    if (!c) return 0.0;
+    Clust& cluster = *c;
     const uint32_t interval = HistContainer::samplingInterval();
     if (global_ && global_->state.simplifiedRegime != 0 && interval != 0) {
         const FluidJoint* network = global_->fluidNetwork();
@@ -150,10 +175,11 @@ void MicrocrackAreaHist::setSelection(int32_t entry, bool singleEntry, bool incl
     includeFirst_ = includeFirst;
 }
 
-double MicrocrackAreaHist::clusterValue(Clust& cluster) {
+double MicrocrackAreaHist::value() {
+    const Clust* c = sampled();
     const Lattice* lattice = global_ ? global_->L() : nullptr;
-    if (!lattice) return 0.0;
-    return lattice->clusterFractureArea(singleEntry_, entry_, &cluster, includeSecond_, includeFirst_);
+    if (!c || !lattice) return 0.0;
+    return lattice->clusterFractureArea(singleEntry_, entry_, c, includeSecond_, includeFirst_);
 }
 
 void MicrocrackAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
@@ -183,7 +209,7 @@ void StageHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
     ar.archiveString(stageName_);
 }
 
-double StageHist::clusterValue(Clust&) { return stage_ ? stageValue(*stage_) : 0.0; }
+double StageHist::value() { return active_ && stage_ ? stageValue(*stage_) : 0.0; }
 
 double StageUnbalVolHist::stageValue(StageRecord& stage) { return stage.active ? stage.unbalVol : 0.0; }
 

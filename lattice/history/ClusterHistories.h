@@ -30,6 +30,10 @@ struct StageRecord;
 // than three parts names no cluster: every index -1.
 ClusterKey parseClusterKey(const QString& text);
 
+// The virtuals below follow IHistBase's slots in declaration order (the
+// interface calls them by slot): setClusterKey, both cluster accessors,
+// getClusterName, reportMissingCluster, getTitle; then StageHist's
+// setStageName.
 class ClusterHist : public Hist_base {
 public:
     ClusterHist(int32_t code, Global* model);
@@ -44,8 +48,6 @@ public:
     virtual void reportMissingCluster();
     virtual QString getTitle() const = 0;
 
-    // 0 unless active and bound.
-    double value() override;
     void relink() override;
     void attach(Global* model) override;
     // active (1 byte), the key (3 x uint32).
@@ -56,8 +58,8 @@ public:
     const StageRecord* clusterStage() const { return clusterStage_; }
 
 protected:
-    // The quantity of the bound cluster (never called unbound).
-    virtual double clusterValue(Clust& cluster) = 0;
+    // The bound cluster while active, else null (the value is then 0).
+    Clust* sampled() const { return active_ ? boundCluster_ : nullptr; }
     // The cluster, borehole node and first node of the key; true when bound.
     bool bindCluster();
     // Proppant particle density, kg/m3.
@@ -77,8 +79,7 @@ public:
     explicit ClusterPressureHist(Global* model) : ClusterHist(19, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Pressure"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 // Volume-weighted mean temperature of the inside fluid joints (collective
@@ -88,8 +89,7 @@ public:
     explicit ClusterTemperatureHist(Global* model) : ClusterHist(63, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Temperature"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 // Placed proppant volume x particle density, kg.
@@ -99,8 +99,7 @@ public:
     QString getTitle() const override { return QStringLiteral("Cluster Placed Proppant"); }
     bool needsClusterVolumes() const override { return true; }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 class ClusterPressureDropHist final : public ClusterHist {
@@ -108,8 +107,7 @@ public:
     explicit ClusterPressureDropHist(Global* model) : ClusterHist(43, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Pressure Drop"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 class ClustAvgFluidVelocityHist final : public ClusterHist {
@@ -117,8 +115,7 @@ public:
     explicit ClustAvgFluidVelocityHist(Global* model) : ClusterHist(36, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Average Fluid Velocity"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 class ClusterVolumeHist final : public ClusterHist {
@@ -127,8 +124,7 @@ public:
     QString getTitle() const override { return QStringLiteral("Cluster Volume"); }
     bool needsClusterVolumes() const override { return true; }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 class ClusterVolumeChangeHist final : public ClusterHist {
@@ -136,8 +132,7 @@ public:
     explicit ClusterVolumeChangeHist(Global* model) : ClusterHist(45, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Volume Change"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 // Simplified regime (with a sampling interval): the volume gain since the
@@ -150,8 +145,7 @@ public:
     explicit ClusterFlowRateHist(Global* model) : ClusterHist(28, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Flow Rate"); }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 // Values of all processes are added.
@@ -161,8 +155,7 @@ public:
     QString getTitle() const override { return QStringLiteral("Cluster Carter Leak-off"); }
     bool isSummedOverRanks() const override { return true; }
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 };
 
 // Fracture area of the cluster (m2) from the lattice's two per-cluster
@@ -179,8 +172,7 @@ public:
 
     void setSelection(int32_t entry, bool singleEntry, bool includeSecond, bool includeFirst);
 
-protected:
-    double clusterValue(Clust& cluster) override;
+    double value() override;
 
 private:
     int32_t entry_ = 0;
@@ -202,8 +194,10 @@ public:
     const StageRecord* stage() const { return stage_; }
     const QString& stageName() const { return stageName_; }
 
+    // 0 unless active and bound to a stage.
+    double value() override;
+
 protected:
-    double clusterValue(Clust& cluster) override;
     // The quantity of the bound stage (never called unbound).
     virtual double stageValue(StageRecord& stage) = 0;
 

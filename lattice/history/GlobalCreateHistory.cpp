@@ -137,6 +137,8 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         const QString head = QStringLiteral("Matrix Pore Pressure History '%1' will not be recorded\n").arg(name);
         auto* h = new latMatrixPorePressureHist(this, int32_t(index));
         if (!model.matrixFlowOption) {
+            h->setLocation() = p;
+            h->setSearchRadius(radius);
             h->bindSpring(nullptr);
             container.addHistory(h);
             tell(head + "You need to select the 'Activate Matrix Flow' checkbox in the Solution tab");
