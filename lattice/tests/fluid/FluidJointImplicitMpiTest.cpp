@@ -54,7 +54,7 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         {"old head 0 is not counted", 1e6, 0.0, 1, 1, never, never, 1, true},
         {"converged everywhere: the minimum", 1e6, 1e6, 3, 50, always, always, 3, false},
         {"unconverged everywhere: the maximum", 1e6, 1e6, 1, 12, never, never, 12, false},
-        {"one rank unconverged keeps all iterating", 1e6, 1e6, 1, 9, always, never, size > 1 ? 9 : 1, false},
+        {"one rank unconverged keeps all iterating", 1e6, 1e6, 1, 9, always, never, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
