@@ -316,9 +316,6 @@ public:
 
     SinkRecord sink_;
 
-    // ---- Explicit fluid step (FluidJointStep.cpp) ----
-    // The passes visit the open joints that are not ghosts; the time-step
-    // and pressure passes also skip joints of zero aperture (time step) or
     // ---- Heat transport in the network (FluidJointHeat.cpp) ----
     // Fluid-rock heat-transfer coefficient (W/(m2 C)):
     //   h = min(h_c, sqrt(rho_r c_r k_r) / (sqrt(t) Beta))
@@ -353,6 +350,9 @@ public:
     // order, so they do not depend on the thread count.
     void exchangeHeat();
 
+    // ---- Explicit fluid step (FluidJointStep.cpp) ----
+    // The passes visit the open joints that are not ghosts; the time-step
+    // and pressure passes also skip joints of zero aperture (time step) or
     // wellbore joints (pressure, advection).
     //
     // What the pressure update takes from the run's options.
