@@ -17,8 +17,12 @@ function(dravo_add_test)
       set(test ${T_NAME}_np${np})
       add_test(NAME ${test} COMMAND ${MPIEXEC_EXECUTABLE} --oversubscribe ${MPIEXEC_NUMPROC_FLAG} ${np} $<TARGET_FILE:${T_NAME}>)
       # Open MPI refuses to start as root unless told; CI and containers run as root.
+      # Each run keeps its Open MPI session directory apart: runs started side by
+      # side under one shared session root remove it under each other.
+      set(session ${CMAKE_BINARY_DIR}/mpi-sessions/${test})
+      file(MAKE_DIRECTORY ${session})
       set_tests_properties(${test} PROPERTIES PROCESSORS ${np}
-        ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1")
+        ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1;OMPI_MCA_orte_tmpdir_base=${session}")
       if(DRAVO_SANITIZE)
         # Open MPI keeps allocations alive past MPI_Finalize; leak reports there are not ours.
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
