@@ -1,6 +1,6 @@
 // Force-displacement pass (SpringForceWorkers::run) over a base lattice of
-// about 10^6 neighbour springs (a 27.2 m cube at 50 cm resolution, no
-// Voronoi) on 1, 2, 4 and 8 participants (the caller plus a pool of
+// about 10^6 neighbour springs (by default a 27.2 m cube at 50 cm resolution,
+// no Voronoi; --nodes=N sizes the cube for about N nodes) on 1, 2, 4 and 8 participants (the caller plus a pool of
 // participants - 1 threads). Nodes move with a uniform strain rate, spin is
 // on, strengths are far above the loads: every spring runs the intact plain
 // law and applies its force to both end nodes under their locks.
@@ -12,6 +12,7 @@
 // bytes_per_second can be set against the machine's memory bandwidth.
 
 #include "CubeSetup.h"
+#include "LatticeSize.h"
 #include "ThreadCounts.h"
 
 #include "core/Lattice.h"
@@ -33,8 +34,10 @@ namespace {
 
 using namespace morvellattice;
 
+int64_t latticeNodes = 0;
+
 struct ForceModel {
-    CubeSetup setup{27.2, false};
+    CubeSetup setup{cubeEdgeForNodes(latticeNodes), false};
     Lattice* lattice = setup.global->L();
     BreakCandidateLists candidates;
 
@@ -146,4 +149,5 @@ void forceDisplacement(benchmark::State& state) {
 
 BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
 
-BENCHMARK_MAIN();
+// 54.4^3 nodes: the 27.2 m cube.
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 160989)

@@ -1,10 +1,11 @@
-// Law of motion over a 10^6-node lattice on 1, 2, 4 and 8 participants (the
+// Law of motion over a 10^6-node lattice (--nodes=N for another size) on 1, 2, 4 and 8 participants (the
 // caller plus a pool of participants - 1 threads). Nodes carry seeded
 // forces and moments, spin is on, a tenth of the nodes have a fixed axis.
 // bytes_per_node counts the cache lines of a node record the pass reads and
 // writes back (plus its 8-byte pointer), so bytes_per_second can be set
 // against the machine's memory bandwidth.
 
+#include "LatticeSize.h"
 #include "ThreadCounts.h"
 
 #include "core/Global.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace morvellattice;
 
-constexpr int64_t nodeCount = 1000000;
+int64_t nodeCount = 0;
 
 struct MotionModel {
     Global global{nullptr};
@@ -102,4 +103,4 @@ void lawOfMotion(benchmark::State& state) {
 
 BENCHMARK(lawOfMotion)->Apply(atThreadCounts);
 
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(nodeCount, 1000000)

@@ -1,0 +1,95 @@
+// One mechanical step (the force-displacement step, then the law of motion)
+// of a base lattice of about 10^6 nodes and 5 x 10^6 neighbour springs (a
+// 50 m cube at 50 cm resolution, no Voronoi; --nodes=N for another size) on
+// 1, 2, 4 and 8 participants (the caller plus a pool of participants - 1
+// threads). Nodes start with a uniform strain rate, spin is on, strengths
+// are far above the loads, so every spring runs the intact plain law and no
+// spring breaks. bytes_per_node_after_generation is the growth of the
+// resident memory over building the nodes and springs, per node: the
+// memory that the lattice holds, all in.
+
+#include "CubeSetup.h"
+#include "LatticeSize.h"
+#include "ThreadCounts.h"
+
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+using namespace morvellattice;
+
+int64_t latticeNodes = 0;
+
+struct StepModel {
+    CubeSetup setup{cubeEdgeForNodes(latticeNodes), false};
+    Lattice* lattice = setup.global->L();
+    double bytesPerNode = 0.0;
+
+    StepModel() {
+        Global& global = *setup.global;
+        const double before = residentBytes();
+        lattice->createNodesFromBricks(global, 0, setup.scale);
+        lattice->addLatticeSprings();
+        bytesPerNode = (residentBytes() - before) / double(lattice->nodes_.size());
+        global.resetMaterialTable(1);
+        MaterialRecord& rock = global.material(0);
+        rock.tensileStrength = 1e30;
+        rock.ucs = 1e31;
+        rock.shearModulus() = 1e10;
+        lattice->materials_.assign(1, LatticeMaterial());
+        LatticeMaterial& m = lattice->materials_[0];
+        m.normalStiffness = 1e9;
+        m.tensileStrength = 1e30;
+        m.toughness = 1e30;
+        m.mass = 2650.0 * 0.125; // density x resolution^3
+        lattice->timeStepEstimate_ = 1e-5;
+        global.state.timeStep = 1e-5;
+        lattice->spin_ = true;
+        // v = E p, a small uniform strain rate.
+        const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
+        for (Node* n : lattice->nodes_) {
+            n->material_ = 0;
+            n->connectionCount_ = 12;
+            DVect3 v;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    v[i] += E[i][j] * n->position_[j];
+            n->velocity_ = v;
+        }
+    }
+};
+
+StepModel& model() {
+    static StepModel m;
+    return m;
+}
+
+void mechanicalStep(benchmark::State& state) {
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    for (auto _ : state) {
+        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        m.lattice->lawOfMotion(global);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodes_.size()));
+    state.counters["nodes"] = double(m.lattice->nodes_.size());
+    state.counters["springs"] = double(m.lattice->springs_.size());
+    state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
+}
+
+} // namespace
+
+BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
+
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 1000000)
