@@ -48,15 +48,14 @@ struct Cloud {
             for (int j = 0; j < side; ++j)
                 for (int i = 0; i < side; ++i) {
                     Node* n = new Node;
-                    n->position_ =
-                        DVect3(i * spacing + jitter(rng), j * spacing + jitter(rng), k * spacing + jitter(rng));
-                    n->sizeFactor_ = size(rng);
+                    n->pos() = DVect3(i * spacing + jitter(rng), j * spacing + jitter(rng), k * spacing + jitter(rng));
+                    n->sizeFactor() = size(rng);
                     nodes.push_back(n);
                 }
         const double edge = side * spacing;
         cells.setup(spacing * spacing * spacing, DVect3(0.0), DVect3(edge));
         for (size_t i = 0; i < nodes.size(); ++i)
-            cells.addNode(int(i), nodes[i]->position_);
+            cells.addNode(int(i), nodes[i]->pos());
         if (!withSprings) return;
         auto index = [this](int i, int j, int k) { return int64_t(i) + side * (int64_t(j) + side * int64_t(k)); };
         for (int k = 0; k < side; ++k)
@@ -101,7 +100,7 @@ void nodeNeighbours(benchmark::State& state, double minSize) {
     size_t q = n / size_t(state.threads()) * size_t(state.thread_index());
     int64_t found = 0;
     for (auto _ : state) {
-        found += c.cells.findNodesInRange(c.nodes, minSize, c.nodes[q]->position_, halfWidth, buffer.data(), 1000);
+        found += c.cells.findNodesInRange(c.nodes, minSize, c.nodes[q]->pos(), halfWidth, buffer.data(), 1000);
         if (++q == n) q = 0;
     }
     benchmark::DoNotOptimize(found);
@@ -118,7 +117,7 @@ void nodeRefill(benchmark::State& state) {
     for (auto _ : state) {
         c.cells.emptyCells();
         for (size_t i = 0; i < c.nodes.size(); ++i)
-            c.cells.addNode(int(i), c.nodes[i]->position_);
+            c.cells.addNode(int(i), c.nodes[i]->pos());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.nodes.size()));
@@ -132,7 +131,7 @@ void springsNear(benchmark::State& state) {
     int64_t found = 0;
     for (auto _ : state) {
         const SpringML* s = c.springs[q];
-        const DVect3 mid = (c.nodes[size_t(s->end1_)]->position_ + c.nodes[size_t(s->end2_)]->position_) * 0.5;
+        const DVect3 mid = (c.nodes[size_t(s->end1_)]->pos() + c.nodes[size_t(s->end2_)]->pos()) * 0.5;
         out.clear();
         c.springCells.findSpringsNear(c.nodes, mid, spacing, out);
         found += int64_t(out.size());

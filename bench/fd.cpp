@@ -59,13 +59,13 @@ struct ForceModel {
         // v = E p, a small uniform strain rate.
         const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
         for (Node* n : lattice->nodes_) {
-            n->material_ = 0;
-            n->connectionCount_ = 12;
+            n->material() = 0;
+            n->connectionCount() = 12;
             DVect3 v;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    v[i] += E[i][j] * n->position_[j];
-            n->velocity_ = v;
+                    v[i] += E[i][j] * n->pos()[j];
+            n->vel() = v;
         }
     }
 
@@ -97,18 +97,18 @@ struct ForceModel {
         return int64_t(lines.size());
     }
     // Cache lines of one end node: read (first) and written (second).
-    static std::pair<int64_t, int64_t> nodeLines(const Node& n) {
+    static std::pair<int64_t, int64_t> nodeLines(Node& n) {
         std::set<uintptr_t> read, written;
-        addLines(read, &n.position_, sizeof n.position_);
-        addLines(read, &n.velocity_, sizeof n.velocity_);
-        addLines(read, &n.angularVelocity_, sizeof n.angularVelocity_);
-        addLines(read, &n.sizeFactor_, sizeof n.sizeFactor_);
-        addLines(read, &n.material_, sizeof n.material_);
-        addLines(read, &n.state_, sizeof n.state_);
-        addLines(read, &n.connectionCount_, sizeof n.connectionCount_);
+        addLines(read, &n.pos(), sizeof n.pos());
+        addLines(read, &n.vel(), sizeof n.vel());
+        addLines(read, &n.angularVelocity(), sizeof n.angularVelocity());
+        addLines(read, &n.sizeFactor(), sizeof n.sizeFactor());
+        addLines(read, &n.material(), sizeof n.material());
+        addLines(read, &n.state(), sizeof n.state());
+        addLines(read, &n.connectionCount(), sizeof n.connectionCount());
         addLines(written, &n.lock_, sizeof n.lock_);
-        addLines(written, &n.force_, sizeof n.force_);
-        addLines(written, &n.moment_, sizeof n.moment_);
+        addLines(written, &n.forceSum(), sizeof n.forceSum());
+        addLines(written, &n.momentSum(), sizeof n.momentSum());
         for (uintptr_t l : written)
             read.insert(l);
         return {int64_t(read.size()), int64_t(written.size())};

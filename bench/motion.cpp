@@ -44,37 +44,37 @@ struct MotionModel {
         lattice->nodes_.reserve(size_t(nodeCount));
         for (int64_t i = 0; i < nodeCount; ++i) {
             Node* n = new Node;
-            n->position_ = DVect3(double(i % 100), double((i / 100) % 100), double(i / 10000)) * 0.5;
-            n->connectionCount_ = 12;
-            if (i % 10 == 0) n->state_ = Node::bit(18);
+            n->pos() = DVect3(double(i % 100), double((i / 100) % 100), double(i / 10000)) * 0.5;
+            n->connectionCount() = 12;
+            if (i % 10 == 0) n->state() = Node::bit(18);
             lattice->nodes_.push_back(n);
         }
         for (Node* n : lattice->nodes_)
             for (int a = 0; a < 3; ++a) {
-                n->force_[a] += 1e3 * (random.uniform() - 0.5);
-                n->moment_[a] += 1e2 * (random.uniform() - 0.5);
+                n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
+                n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);
             }
     }
 
     // Cache lines of the fields the pass reads or writes.
-    static int64_t touchedLines(const Node& n) {
+    static int64_t touchedLines(Node& n) {
         std::set<uintptr_t> lines;
         auto add = [&](const void* field, size_t size) {
             const auto p = reinterpret_cast<uintptr_t>(field);
             for (uintptr_t a = p; a < p + size; a += 8)
                 lines.insert(a / 64);
         };
-        add(&n.state_, sizeof n.state_);
-        add(&n.connectionCount_, sizeof n.connectionCount_);
-        add(&n.isLoose_, sizeof n.isLoose_);
-        add(&n.material_, sizeof n.material_);
-        add(&n.sizeFactor_, sizeof n.sizeFactor_);
-        add(&n.force_, sizeof n.force_);
-        add(&n.moment_, sizeof n.moment_);
-        add(&n.velocity_, sizeof n.velocity_);
-        add(&n.angularVelocity_, sizeof n.angularVelocity_);
-        add(&n.displacement_, sizeof n.displacement_);
-        add(&n.totalDisplacement_, sizeof n.totalDisplacement_);
+        add(&n.state(), sizeof n.state());
+        add(&n.connectionCount(), sizeof n.connectionCount());
+        add(&n.loose(), sizeof n.loose());
+        add(&n.material(), sizeof n.material());
+        add(&n.sizeFactor(), sizeof n.sizeFactor());
+        add(&n.forceSum(), sizeof n.forceSum());
+        add(&n.momentSum(), sizeof n.momentSum());
+        add(&n.vel(), sizeof n.vel());
+        add(&n.angularVelocity(), sizeof n.angularVelocity());
+        add(&n.disp(), sizeof n.disp());
+        add(&n.totalDisp(), sizeof n.totalDisp());
         return int64_t(lines.size());
     }
 };

@@ -63,10 +63,10 @@ double physicalMemory() {
 void moveNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t) {
     for (auto it = first; it != last; ++it) {
         Node* n = *it;
-        const DVect3 step = n->velocity_ * kTimeStep;
-        n->position_ += step;
-        n->displacement_ += step;
-        n->totalDisplacement_ += step;
+        const DVect3 step = n->vel() * kTimeStep;
+        n->pos() += step;
+        n->disp() += step;
+        n->totalDisp() += step;
     }
 }
 
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
         nodes.reserve(size_t(nodeCount));
         for (long i = 0; i < nodeCount; ++i) {
             Node* n = new Node;
-            n->position_ = DVect3(double(i % side), double((i / side) % side), double(i / (side * side))) * 0.1;
-            n->velocity_ = n->position_ * 0.01;
+            n->pos() = DVect3(double(i % side), double((i / side) % side), double(i / (side * side))) * 0.1;
+            n->vel() = n->pos() * 0.01;
             n->setID(uint64_t(i + 1));
             nodes.push_back(n);
         }
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         const double passTime = seconds(passStart);
         morvel::Accumulator moved;
         for (const Node* n : nodes)
-            moved.accumulate(n->totalDisplacement_.mag());
+            moved.accumulate(n->totalDisp().mag());
         std::printf("threaded pass: %d steps over %ld nodes with %ld pool threads + caller in %.3f s, "
                     "total displacement %.6g m\n",
                     steps, nodeCount, threads, passTime, moved.toDouble());
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
         std::vector<DVect3> positions, velocities;
         positions.reserve(nodes.size());
         for (const Node* n : nodes) {
-            positions.push_back(n->position_);
-            velocities.push_back(n->velocity_);
+            positions.push_back(n->pos());
+            velocities.push_back(n->vel());
         }
         std::stringstream state(std::ios::in | std::ios::out | std::ios::binary);
         Archive save(&state, true, true, false);

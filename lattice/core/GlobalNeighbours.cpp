@@ -59,7 +59,7 @@ void buildNeighborChunk(NodeArray::iterator& first, NodeArray::iterator& last, u
         if (!n) continue;
         int count = 0;
         try {
-            count = build.oldCells->findNodesInRange(*build.oldNodes, 0.0, n->position_, build.halfWidth, found,
+            count = build.oldCells->findNodesInRange(*build.oldNodes, 0.0, n->pos(), build.halfWidth, found,
                                                      searchCapacity);
         } catch (const Exception&) {
             // The cell space refuses to write past the buffer: more than it holds.
@@ -79,10 +79,10 @@ void buildNeighborChunk(NodeArray::iterator& first, NodeArray::iterator& last, u
             if (index < 0 || index >= oldCount) continue;
             const Node* o = oldNodes[index];
             if (!o) continue;
-            const DVect3 offset = o->position_ - n->position_;
+            const DVect3 offset = o->pos() - n->pos();
             if (!(std::fabs(offset.x()) <= w && std::fabs(offset.y()) <= w && std::fabs(offset.z()) <= w)) continue;
             const double distance = offset.mag();
-            NeighboringNode& entry = octants[neighborOctant(n->position_, o->position_)];
+            NeighboringNode& entry = octants[neighborOctant(n->pos(), o->pos())];
             if (distance < entry.distance()) entry = NeighboringNode(uint64_t(index), distance);
         }
         std::stable_sort(list.begin(), list.end(), byDistance);
@@ -162,7 +162,7 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
             int valid = 0;
             for (const NeighboringNode& entry : list) {
                 if (const Node* o = oldNode(entry)) {
-                    mean += o->totalDisplacement_;
+                    mean += o->totalDisp();
                     ++valid;
                 }
             }
@@ -175,15 +175,15 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
             double weights = 0.0;
             for (const NeighboringNode& entry : list) {
                 const Node* o = oldNode(entry);
-                if (!o || o->isLoose_) continue;
-                const DVect3& d = o->totalDisplacement_;
+                if (!o || o->loose()) continue;
+                const DVect3& d = o->totalDisp();
                 if (meanMagnitude > 0.0 && d.mag() / meanMagnitude > outlierRatio) continue;
                 const double distance = entry.distance();
                 const double w = distance > 0.0 ? std::min(1.0 / distance, maxWeight) : maxWeight;
                 weighted += d * w;
                 weights += w;
             }
-            if (weights > 0.0) n->totalDisplacement_ = weighted / weights;
+            if (weights > 0.0) n->totalDisp() = weighted / weights;
         }
         if ((i + 1) % reportEvery == 0) progress.update(double(i + 1));
     }

@@ -219,13 +219,13 @@ double Lattice::springFluidFlag(const ISpring* spring) const {
 }
 
 const double& Lattice::nodeMaterialMass(int32_t node) const {
-    const int32_t m = nodeAt(node).material_;
+    const int32_t m = nodeAt(node).material();
     if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
     return materials_[size_t(m)].mass;
 }
 
 const double& Lattice::nodeMaterialStiffness(int32_t node) const {
-    const int32_t m = nodeAt(node).material_;
+    const int32_t m = nodeAt(node).material();
     if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
     return materials_[size_t(m)].normalStiffness;
 }

@@ -964,7 +964,7 @@ public:
     void resetInactiveFluidElements() override;
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
     double matrixTimeStep() const override { return matrixTimeStep_; }
-    const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state_; }
+    const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }
     const NodeArray& nodeArray() const override { return nodes_; }
     NodeArray& nodeArray() override { return nodes_; }
     void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,

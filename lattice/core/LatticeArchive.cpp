@@ -260,7 +260,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
                             resolution, smallest);
         }
         for (size_t i = 0; i < nodes_.size(); ++i)
-            cells->addNode(int(i), nodes_[i]->position_);
+            cells->addNode(int(i), nodes_[i]->pos());
         if (!springCells_) springCells_.reset(new SpringBucket);
         SpringBucket& springCells = *springCells_.get();
         springCells.clear();
@@ -316,9 +316,9 @@ int Lattice::archiveNodes(Archive& ar) {
         Node* node = new Node;
         try {
             node->unpackState(in);
-            if (node->material_ < 0 || (materialCount_ > 0 && node->material_ >= materialCount_))
+            if (node->material() < 0 || (materialCount_ > 0 && node->material() >= materialCount_))
                 throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials", i,
-                                node->material_, materialCount_);
+                                node->material(), materialCount_);
         } catch (...) {
             delete node;
             throw;
@@ -360,7 +360,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         double longest = 0.0;
         for (const SpringML* spring : springs_) {
             if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
-            longest = std::max(longest, (nodeAt(spring->end2_).position_ - nodeAt(spring->end1_).position_).mag());
+            longest = std::max(longest, (nodeAt(spring->end2_).pos() - nodeAt(spring->end1_).pos()).mag());
         }
         if (global) global->state.longestSpringLength = longest;
         ar.archiveDouble(longest);

@@ -9,10 +9,6 @@
 namespace morvellattice {
 
 namespace {
-// Indices of the nodal-force and moment limits in the accumulator settings.
-constexpr int forceLimitIndex = 5;
-constexpr int momentLimitIndex = 6;
-
 DVect3 scaled(const DVect3& v, bool convert, double factor) { return convert ? v * factor : v; }
 } // namespace
 
@@ -27,16 +23,54 @@ namespace {
 } // namespace
 
 Node::Node() {
-    const auto& limits = morvel::Accumulator::config_.limits;
-    for (int i = 0; i < 3; ++i) {
-        force_[i].reset();
-        force_[i].setLimit(limits[forceLimitIndex]);
-        moment_[i].reset();
-        moment_[i].setLimit(limits[momentLimitIndex]);
-    }
+    NodeStore* s = NodeStore::nursery();
+    slot_ = s->appendNew();
+    s->retain();
+    store_ = s;
 }
 
-Node::~Node() { lock_.release(); }
+Node::Node(const Node& o)
+    : morvel::ThingID(o), morvel::Link<Node>(o), INode(o), kindValue_(o.kindValue_), auxIndex_(o.auxIndex_),
+      auxCount_(o.auxCount_), sumCount_(o.sumCount_), valueSum_(o.valueSum_), temperature_(o.temperature_),
+      springCount_(o.springCount_), regionNumber_(o.regionNumber_), regionFlag_(o.regionFlag_), mark_(o.mark_),
+      boreholeLink_(o.boreholeLink_), stiffnessSum_(o.stiffnessSum_), lastWord_(o.lastWord_),
+      restoredClusterId_(o.restoredClusterId_) {
+    for (int i = 0; i < 8; ++i)
+        words_[i] = o.words_[i];
+    NodeStore* s = NodeStore::nursery();
+    slot_ = s->appendCopy(*o.store_, o.slot_);
+    s->retain();
+    store_ = s;
+}
+
+Node& Node::operator=(const Node& o) {
+    if (this == &o) return *this;
+    morvel::ThingID::operator=(o);
+    morvel::Link<Node>::operator=(o);
+    kindValue_ = o.kindValue_;
+    for (int i = 0; i < 8; ++i)
+        words_[i] = o.words_[i];
+    auxIndex_ = o.auxIndex_;
+    auxCount_ = o.auxCount_;
+    sumCount_ = o.sumCount_;
+    valueSum_ = o.valueSum_;
+    temperature_ = o.temperature_;
+    springCount_ = o.springCount_;
+    regionNumber_ = o.regionNumber_;
+    regionFlag_ = o.regionFlag_;
+    mark_ = o.mark_;
+    boreholeLink_ = o.boreholeLink_;
+    stiffnessSum_ = o.stiffnessSum_;
+    lastWord_ = o.lastWord_;
+    restoredClusterId_ = o.restoredClusterId_;
+    store_->copyRecord(slot_, *o.store_, o.slot_);
+    return *this;
+}
+
+Node::~Node() {
+    lock_.release();
+    store_->release();
+}
 
 const void* Node::convertToType(uint32_t type) const {
     if (type == typeCode) return this;
@@ -49,26 +83,27 @@ void Node::setMaterialByName(const QString& name) {
     if (!model) throw Exception("Node::setMaterialByName: Global::instance() returns null!");
     const Lattice* lattice = model->L();
     if (!lattice) throw Exception("Node::setMaterialByName: Global::instance()->L() returns null!");
-    material_ = lattice->materialIndex(name.toStdString());
+    material() = lattice->materialIndex(name.toStdString());
 }
 
-DVect3 Node::velocity(bool fieldUnits) const { return scaled(velocity_, fieldUnits, outunits::feetPerMetreVelocity); }
+DVect3 Node::velocity(bool fieldUnits) const { return scaled(vel(), fieldUnits, outunits::feetPerMetreVelocity); }
 
-DVect3 Node::position(bool fieldUnits) const { return scaled(position_, fieldUnits, outunits::feetPerMetre); }
+DVect3 Node::position(bool fieldUnits) const { return scaled(pos(), fieldUnits, outunits::feetPerMetre); }
 
 double Node::temperature(bool fieldUnits) const {
     return fieldUnits ? outunits::fahrenheit(temperature_) : temperature_;
 }
 
 DVect3 Node::force(bool fieldUnits) const {
-    const DVect3 f(force_[0].toDouble(), force_[1].toDouble(), force_[2].toDouble());
+    const morvel::Accumulator(&f3)[3] = forceSum();
+    const DVect3 f(f3[0].toDouble(), f3[1].toDouble(), f3[2].toDouble());
     return scaled(f, fieldUnits, outunits::poundForcePerNewton);
 }
 
-DVect3 Node::displacement(bool fieldUnits) const { return scaled(displacement_, fieldUnits, outunits::inchesPerMetre); }
+DVect3 Node::displacement(bool fieldUnits) const { return scaled(disp(), fieldUnits, outunits::inchesPerMetre); }
 
 DVect3 Node::totalDisplacement(bool fieldUnits) const {
-    return scaled(totalDisplacement_, fieldUnits, outunits::inchesPerMetre);
+    return scaled(totalDisp(), fieldUnits, outunits::inchesPerMetre);
 }
 
 int32_t Node::regionNumber() const {

@@ -6,14 +6,23 @@
 //
 // All fields are SI (m, m/s, N, degrees C); conversions happen only in the
 // INode accessors. A new node is all zero except: kindValue_ 2, auxIndex_ -1,
-// regionNumber_ -1, sizeFactor_ 1.0, entity id 0, link flag 1. temperature_
+// regionNumber_ -1, size factor 1.0, entity id 0, link flag 1. temperature_
 // starts at 0 as well; no reader may rely on it before an operation set it.
 //
-// Workers hold lock_ while they add a spring's contribution to force_ and
-// moment_, and while they change valueSum_/sumCount_, stiffnessSum_, mark_
-// or another value that several springs of the node update.
+// The hot state (position, velocity, angular velocity, displacements, state
+// word, material, connection count, size factor, loose flag, force and
+// moment sums) lives in a NodeStore record: the node's array's store at the
+// node's index once the array is bound (core/NodeArray.h), else the store
+// the node was created or last bound in. The accessors below read and write
+// that record; the node itself holds the cold part.
+//
+// Workers hold lock_ while they add a spring's contribution to the force
+// and moment sums, and while they change valueSum_/sumCount_,
+// stiffnessSum_, mark_ or another value that several springs of the node
+// update.
 
 #include "core/INode.h"
+#include "core/NodeStore.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -57,12 +66,41 @@ public:
     static constexpr int32_t secondRegionFamily = 1000000;
 
     Node();
+    // A copy takes a record of its own with the same values.
+    Node(const Node& o);
+    Node& operator=(const Node& o);
     ~Node() override;
+
+    // The hot state, in the node's store record.
+    DVect3& pos() { return store_->position[size_t(slot_)]; } // m
+    const DVect3& pos() const { return store_->position[size_t(slot_)]; }
+    DVect3& vel() { return store_->motion[size_t(slot_)].velocity; } // m/s
+    const DVect3& vel() const { return store_->motion[size_t(slot_)].velocity; }
+    DVect3& angularVelocity() { return store_->motion[size_t(slot_)].angularVelocity; } // rad/s
+    DVect3& disp() { return store_->travel[size_t(slot_)].displacement; }               // m
+    const DVect3& disp() const { return store_->travel[size_t(slot_)].displacement; }
+    DVect3& totalDisp() { return store_->travel[size_t(slot_)].totalDisplacement; } // m
+    const DVect3& totalDisp() const { return store_->travel[size_t(slot_)].totalDisplacement; }
+    uint64_t& state() { return store_->state[size_t(slot_)].word; }
+    const uint64_t& state() const { return store_->state[size_t(slot_)].word; }
+    int32_t& material() { return store_->state[size_t(slot_)].material; } // index into the lattice's materials
+    int32_t& connectionCount() { return store_->state[size_t(slot_)].connectionCount; }
+    // Read atomically: break operations lower it concurrently.
+    int32_t loadConnectionCount() const {
+        return __atomic_load_n(&store_->state[size_t(slot_)].connectionCount, __ATOMIC_RELAXED);
+    }
+    double& sizeFactor() { return store_->state[size_t(slot_)].sizeFactor; } // node size / resolution
+    uint8_t& loose() { return store_->state[size_t(slot_)].isLoose; }
+    const uint8_t& loose() const { return store_->state[size_t(slot_)].isLoose; }
+    morvel::Accumulator (&forceSum())[3] { return store_->sums[size_t(slot_)].force; }
+    const morvel::Accumulator (&forceSum() const)[3] { return store_->sums[size_t(slot_)].force; }
+    morvel::Accumulator (&momentSum())[3] { return store_->sums[size_t(slot_)].moment; } // used with spin only
+    const morvel::Accumulator (&momentSum() const)[3] { return store_->sums[size_t(slot_)].moment; }
 
     MORVEL_POOLED(pool())
     static morvel::BlockMemory& pool();
 
-    bool hasState(int n) const { return (state_ & bit(n)) != 0; }
+    bool hasState(int n) const { return (state() & bit(n)) != 0; }
     // Connectivity-path distance (mark_) stored under lock_: the force
     // workers extend paths concurrently.
     void setPathDistance(int32_t distance) {
@@ -77,17 +115,17 @@ public:
     uint32_t getType() const override { return typeCode; }
     const char* getTypeName() const override { return "Node"; }
     const void* convertToType(uint32_t type) const override;
-    DVect3 getLocation() const override { return position_; }
+    DVect3 getLocation() const override { return pos(); }
     // The lattice saves its nodes itself.
     void archive(Archive&) override {}
 
     // Saved state and exchange records (core/NodeArchive.cpp), 18 fields in
     // this order: velocity, position, force (3 doubles each), state word
     // (64 bits), material (int32), displacement, moment, angular velocity
-    // (3 doubles each), regionNumber_ (int32), sizeFactor_ (double),
+    // (3 doubles each), regionNumber_ (int32), size factor (double),
     // regionFlag_ (bool), mark_, springCount_ (int32), the cluster id
-    // (64 bits, 0 for none), isLoose_ (bool), stiffnessSum_ (double),
-    // totalDisplacement_ (3 doubles), connectionCount_ (int32).
+    // (64 bits, 0 for none), loose flag (bool), stiffnessSum_ (double),
+    // total displacement (3 doubles), connection count (int32).
     // packState replaces out by the 222-byte big-endian QDataStream record;
     // unpackState reads one (Exception for a record cut short); archiveState
     // moves the same fields through the archive primitives and, restoring,
@@ -111,9 +149,9 @@ public:
     DVect3 position(bool fieldUnits) const override;
     double temperature(bool fieldUnits) const override;
     DVect3 force(bool fieldUnits) const override;
-    const uint64_t& stateWord() const override { return state_; }
+    const uint64_t& stateWord() const override { return state(); }
     int sumCount() const override { return sumCount_; }
-    const int32_t& material() const override { return material_; }
+    const int32_t& material() const override { return store_->state[size_t(slot_)].material; }
     bool isInImpermeableArea() const override { return hasState(ImpermeableArea); }
     bool isOnClusterBoundary() const override { return hasState(ClusterBoundary); }
     bool isInCluster() const override { return hasState(InCluster); }
@@ -123,44 +161,45 @@ public:
     DVect3 totalDisplacement(bool fieldUnits) const override;
     int32_t regionNumber() const override;
     bool isPrimaryRegionNumber() const override { return regionNumber_ < secondRegionFamily; }
-    void resetDisplacement() override { displacement_ = DVect3(); }
+    void resetDisplacement() override { disp() = DVect3(); }
     const Clust* boreholeLink() const override { return boreholeLink_; }
     int32_t mark() const override { return mark_; }
-    const double& sizeFactor() const override { return sizeFactor_; }
-    const DVect3& angularVelocity() const override { return angularVelocity_; }
-    int32_t connectionCount() const override { return connectionCount_; }
+    const double& sizeFactor() const override { return store_->state[size_t(slot_)].sizeFactor; }
+    const DVect3& angularVelocity() const override { return store_->motion[size_t(slot_)].angularVelocity; }
+    int32_t connectionCount() const override { return store_->state[size_t(slot_)].connectionCount; }
     const int32_t& springCount() const override { return springCount_; }
 
     int32_t kindValue_ = 2;
     uint64_t words_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int32_t auxIndex_ = -1;
     int32_t auxCount_ = 0;
-    morvel::Accumulator force_[3];  // N; limit: the nodal-force accumulator limit
-    morvel::Accumulator moment_[3]; // N m; limit: the moment accumulator limit; used with spin only
-    DVect3 position_;               // m
-    DVect3 velocity_;               // m/s
-    uint64_t state_ = 0;
-    int32_t material_ = 0; // index into the lattice's materials
     // Contributions added to valueSum_ (and to temperature_ by the thermal
     // sub-step); 32 bits: a coarse node beside a fine region has many springs.
     int32_t sumCount_ = 0;
     CheapSpinLock lock_;
     double valueSum_ = 0.0;
-    double temperature_ = 0.0;    // degrees C
-    int32_t springCount_ = 0;     // springs counted for the initial spring forces
-    int32_t connectionCount_ = 0; // compared with the loose-node criterion
-    uint8_t isLoose_ = 0;
+    double temperature_ = 0.0; // degrees C
+    int32_t springCount_ = 0;  // springs counted for the initial spring forces
     int32_t regionNumber_ = -1;
     uint8_t regionFlag_ = 0;
-    double sizeFactor_ = 1.0; // node size / resolution
-    DVect3 displacement_;     // m
-    DVect3 angularVelocity_;  // rad/s
     int32_t mark_ = 0;
     Clust* boreholeLink_ = nullptr; // not owned
     double stiffnessSum_ = 0.0;
-    DVect3 totalDisplacement_; // m
     uint64_t lastWord_ = 0;
     uint64_t restoredClusterId_ = 0; // cluster id read from a saved record, 0 once relinked
+
+private:
+    friend class NodeArray;
+    // Takes the reference for the record at slot of store, drops the old one.
+    void moveTo(NodeStore* store, int64_t slot) {
+        store->retain();
+        store_->release();
+        store_ = store;
+        slot_ = slot;
+    }
+
+    NodeStore* store_ = nullptr; // one reference held
+    int64_t slot_ = 0;
 };
 
 } // namespace morvellattice

@@ -2,17 +2,67 @@
 // The lattice's nodes: the nodes owned by this process first, the ghost
 // nodes (copies of nodes owned by a neighbouring process) after them. Holds
 // pointers only; the lattice frees the nodes through their pool.
+//
+// The array keeps the hot state of its nodes in its NodeStore, record i for
+// the node at index i, so per-node passes run over plain arrays. push_back
+// moves the node's record there at once; other edits of the sequence
+// (assign, insert, erase, writes through iterators or operator[]) leave the
+// nodes where they are until bind(), which every pass over the store calls
+// first. bind() notices a changed length or moved storage by itself; an edit
+// that keeps both (a reordering in place) must be followed by resetChunks,
+// orderChanged or elementsChanged, as the container requires anyway. Null
+// entries get a default record. A node is bound to one array at a time; a
+// copy of an array holds the same pointers but binds none of them.
 
 #include "core/MultiContainer.h"
 #include "core/Node.h"
+#include "core/NodeStore.h"
 
 namespace morvellattice {
 
 class NodeArray : public morvel::MultiContainer<Node> {
 public:
+    NodeArray();
+    NodeArray(const NodeArray& o);
+    NodeArray(NodeArray&& o);
+    NodeArray& operator=(const NodeArray& o);
+    NodeArray& operator=(NodeArray&& o);
+    ~NodeArray() override;
+
     // False without a process domain; otherwise whether the position of it
     // is at or beyond the domain's count of own nodes.
     virtual bool isGhost(const const_iterator& it) const;
+
+    // Appends node and moves its record to the new index (node may be null).
+    void push_back(Node* node);
+    // Empties the sequence; the nodes keep their values in the old store.
+    void clear();
+    void reserve(size_t n);
+    void resetChunks();
+    void elementsChanged() override;
+    void orderChanged() override;
+
+    // Moves every node's record to its index; nothing to do while bound.
+    void bind() {
+        if (!isBound()) rebind();
+    }
+    bool isBound() const { return bound_ && boundSize_ == size() && boundData_ == (empty() ? nullptr : data()); }
+    // The records, index for index; valid after bind() until the next edit.
+    NodeStore& store() { return *store_; }
+    const NodeStore& store() const { return *store_; }
+
+private:
+    void rebind();
+    void markBound() {
+        bound_ = true;
+        boundSize_ = size();
+        boundData_ = empty() ? nullptr : data();
+    }
+
+    NodeStore* store_ = nullptr; // one reference held
+    bool bound_ = true;
+    size_t boundSize_ = 0;
+    Node* const* boundData_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -51,8 +51,8 @@ SpringEnds::SpringEnds(const Lattice& l, const Spring& spring, const char* opera
     : SpringEnds(resolve(l, spring, operation)) {}
 
 SpringEnds::SpringEnds(const Lattice& l, const Node& end1, const Node& end2) : lattice(l), a(end1), b(end2) {
-    s = (a.sizeFactor_ + b.sizeFactor_) * 0.5;
-    const DVect3 d = a.position_ - b.position_;
+    s = (a.sizeFactor() + b.sizeFactor()) * 0.5;
+    const DVect3 d = a.pos() - b.pos();
     length = d.mag();
     u = length > 0.0 ? d / length : d;
 }
@@ -64,7 +64,7 @@ const Global& SpringEnds::modelOf(const char* operation) {
 }
 
 const LatticeMaterial& SpringEnds::terms(const Lattice& lattice, const Node& n) {
-    const int32_t i = n.material_;
+    const int32_t i = n.material();
     if (i < 0 || size_t(i) >= lattice.materials_.size())
         throw Exception("Material %1 of a node is outside the lattice's %2 material records", i,
                         int(lattice.materials_.size()));

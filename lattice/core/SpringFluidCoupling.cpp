@@ -32,7 +32,7 @@ double Spring::hydraulicStartValue(const Global& model, const Lattice& lattice, 
     double kn = 0.0;
     if (area_ != 0.0 && e.length > 0.0) {
         const double bulk =
-            mean(model.material(end1.material_).bulkModulus(), model.material(end2.material_).bulkModulus());
+            mean(model.material(end1.material()).bulkModulus(), model.material(end2.material()).bulkModulus());
         kn = g.springProperty1 * bulk * area_ / e.length;
     } else {
         kn = e.s * 0.5 * g.latticeConstantJ * (e.terms(end1).normalStiffness + e.terms(end2).normalStiffness);

@@ -29,10 +29,10 @@ bool isOpenJoint(const SpringData& d) { return d.jointProp_ && d.aperture_ > 0.0
 void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, const Node& b, double zRef,
                            const Spring::StressField& field) {
     const Global::State& g = model.state;
-    const MaterialRecord& m1 = model.material(a.material_);
-    const MaterialRecord& m2 = model.material(b.material_);
-    const double s = mean(a.sizeFactor_, b.sizeFactor_);
-    const DVect3 diff = a.position_ - b.position_;
+    const MaterialRecord& m1 = model.material(a.material());
+    const MaterialRecord& m2 = model.material(b.material());
+    const double s = mean(a.sizeFactor(), b.sizeFactor());
+    const DVect3 diff = a.pos() - b.pos();
     const double length = diff.mag();
     const DVect3 u = length > 0.0 ? diff / length : diff;
 
@@ -46,7 +46,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
     const double f = nu < 0.5 ? g.springProperty1 / (3.0 * (1.0 - 2.0 * nu)) : 0.0;
 
     // S = stress - gradient zm, components xx, yy, zz, xy, yz, xz
-    const double zm = mean(a.position_.z(), b.position_.z()) - zRef;
+    const double zm = mean(a.pos().z(), b.pos().z()) - zRef;
     double S[6];
     for (int i = 0; i < 6; ++i)
         S[i] = field.stress[i] - field.gradient[i] * zm;

@@ -34,7 +34,7 @@ const Lattice& mainLattice(const char* operation) {
 }
 
 DVect3 midpointOf(const Lattice& lattice, const SpringML& spring) {
-    return (lattice.nodeAt(spring.end1_).position_ + lattice.nodeAt(spring.end2_).position_) * 0.5;
+    return (lattice.nodeAt(spring.end1_).pos() + lattice.nodeAt(spring.end2_).pos()) * 0.5;
 }
 
 // Inverse-distance weight of a main spring seen from m.
@@ -76,8 +76,8 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     std::vector<NearestLink> near;
     near.reserve(candidates.size());
     for (SpringML* s : candidates) {
-        const DVect3& p1 = main.nodeAt(s->end1_).position_;
-        const DVect3& p2 = main.nodeAt(s->end2_).position_;
+        const DVect3& p1 = main.nodeAt(s->end1_).pos();
+        const DVect3& p2 = main.nodeAt(s->end2_).pos();
         const double distance2 = Util::segmentPointDistance2(m, p1, p2);
         if (Util::segmentDiskIntersect(m, normal, diskRadius, p1, p2, 0.0)) {
             std::lock_guard<CheapSpinLock> guard(lock_);

@@ -30,8 +30,8 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
     const char* op = "ISpring::computeStrength";
     const Global& model = SpringEnds::modelOf(op);
     const SpringEnds e(*this, op);
-    const MaterialRecord& m1 = model.material(e.a.material_);
-    const MaterialRecord& m2 = model.material(e.b.material_);
+    const MaterialRecord& m1 = model.material(e.a.material());
+    const MaterialRecord& m2 = model.material(e.b.material());
     const Global::State& g = model.state;
 
     if (area_ != 0.0 && !jointProp_ && brokenState_ == 0) {

@@ -6,6 +6,8 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/INode.h
   ${CMAKE_CURRENT_LIST_DIR}/Node.h
   ${CMAKE_CURRENT_LIST_DIR}/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodeStore.h
+  ${CMAKE_CURRENT_LIST_DIR}/NodeStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NodeArray.h
   ${CMAKE_CURRENT_LIST_DIR}/NodeArray.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISpring.h

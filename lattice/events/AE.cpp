@@ -31,7 +31,7 @@ DVect3 AE::springMidpoint(const SpringML& spring, const NodeArray& nodes) {
     const Node* a = nodes.at(size_t(spring.end1_));
     const Node* b = nodes.at(size_t(spring.end2_));
     if (!a || !b) throw std::out_of_range("invalid vector subscript");
-    return (a->position_ + b->position_) * 0.5;
+    return (a->pos() + b->pos()) * 0.5;
 }
 
 void AE::archive(Archive& ar, Lattice* lattice) {

@@ -234,7 +234,7 @@ double FJoint::springSize() const {
     const Global* model = Global::instance();
     const Lattice* lattice = model ? model->L() : nullptr;
     if (!lattice) throw Exception("FJoint::springSize: the model has no lattice");
-    return 0.5 * (lattice->nodeAt(spring_->end1()).sizeFactor_ + lattice->nodeAt(spring_->end2()).sizeFactor_);
+    return 0.5 * (lattice->nodeAt(spring_->end1()).sizeFactor() + lattice->nodeAt(spring_->end2()).sizeFactor());
 }
 
 FJoint* FJoint::neighbourThrough(const Pipe& pipe) const { return pipe.other(this); }

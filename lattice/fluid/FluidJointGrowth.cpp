@@ -25,7 +25,7 @@ constexpr uint32_t listedInsteadBit = 0x1;     // flag bit 0
 constexpr uint32_t noFluidJointBit = 1u << 19; // sub-lattice and calibration springs
 
 DVect3 midpoint(const Lattice& lattice, const SpringML& spring) {
-    return (lattice.nodeAt(spring.end1()).position_ + lattice.nodeAt(spring.end2()).position_) * 0.5;
+    return (lattice.nodeAt(spring.end1()).pos() + lattice.nodeAt(spring.end2()).pos()) * 0.5;
 }
 
 } // namespace
@@ -61,8 +61,8 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     // Every lookup that can fail comes before the joint exists.
     const Node& end1 = lattice.nodeAt(spring.end1());
     const Node& end2 = lattice.nodeAt(spring.end2());
-    const DVect3 position = (end1.position_ + end2.position_) * 0.5;
-    double l = model.state.resolution * 0.5 * (end1.sizeFactor_ + end2.sizeFactor_);
+    const DVect3 position = (end1.pos() + end2.pos()) * 0.5;
+    double l = model.state.resolution * 0.5 * (end1.sizeFactor() + end2.sizeFactor());
     if (model.isSubLatticeActive()) l = model.finestResolution();
 
     // The new joint numbers above the last one.

@@ -76,8 +76,8 @@ struct AdvectionInputs {
 // materials.
 double heatTransferCoefficient(const FJoint& j, const AdvectionInputs& in) {
     if (in.beta == 0.0 || in.thermalTime == 0.0 || !j.spring_) return in.convection;
-    const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1_).material_);
-    const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2_).material_);
+    const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1_).material());
+    const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2_).material());
     return FluidJoint::heatTransferCoefficient(in.convection, in.beta, in.thermalTime, 0.5 * (m1.density + m2.density),
                                                0.5 * (m1.specificHeat + m2.specificHeat),
                                                0.5 * (m1.thermalConductivity + m2.thermalConductivity));
@@ -200,10 +200,10 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     const Node& n1 = pass.lattice->nodeAt(s.end1_);
     const Node& n2 = pass.lattice->nodeAt(s.end2_);
     const double k =
-        0.5 * (pass.model->material(n1.material_).permeability + pass.model->material(n2.material_).permeability);
+        0.5 * (pass.model->material(n1.material()).permeability + pass.model->material(n2.material()).permeability);
     const std::vector<LatticeMaterial>& lm = pass.lattice->materials_;
-    const double c = lm.at(size_t(n1.material_)).normalStiffness + lm.at(size_t(n2.material_)).normalStiffness;
-    const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor_;
+    const double c = lm.at(size_t(n1.material())).normalStiffness + lm.at(size_t(n2.material())).normalStiffness;
+    const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor();
     if (!(denominator > 0.0) || !(k > 0.0)) return 0.0;
     const double G = std::sqrt(k / denominator) * invSqrtPi / std::sqrt(pass.time);
     const double r = j.averageLength_.toDouble();

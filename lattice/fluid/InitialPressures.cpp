@@ -104,7 +104,7 @@ bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bo
     double p = seam.constantPressurePa(field) - m.overrideMinStressReference * unitPressure(m);
     if (seam.applyPressureGradient())
         p += seam.pressureGradientPa(field) *
-             (std::fabs(node.position_.z() - seam.pressureGradElevationSI(field)) - std::fabs(seam.depthOffset()));
+             (std::fabs(node.pos().z() - seam.pressureGradElevationSI(field)) - std::fabs(seam.depthOffset()));
     pressure = p;
     return true;
 }
@@ -144,7 +144,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
             SpringML* s = *it;
             if (!s || isGhost(list, it) || isIntact(*s) || (storeOnSpring && s->hasFluidElement())) continue;
             const double zMid =
-                0.5 * (ctx.lattice->nodeAt(s->end1_).position_.z() + ctx.lattice->nodeAt(s->end2_).position_.z());
+                0.5 * (ctx.lattice->nodeAt(s->end1_).pos().z() + ctx.lattice->nodeAt(s->end2_).pos().z());
             double P = (elevation - zMid) * gradient + base - R;
             if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
             s->matrixPressure_ = P;

@@ -50,11 +50,11 @@ void Borehole::addLinerSegment(Lattice& lattice, const Global& global, double ra
         for (SpringML* spring : springsInCells(*bucket, cells)) {
             const auto ends = springEnds(lattice.nodes_, *spring);
             Node* n[2] = {ends.first, ends.second};
-            const bool inHole[2] = {within(n[0]->position_, radius), within(n[1]->position_, radius)};
+            const bool inHole[2] = {within(n[0]->pos(), radius), within(n[1]->pos(), radius)};
             if (!inHole[0] && !inHole[1]) continue;
-            if (within(n[0]->position_, innerWall) && within(n[1]->position_, innerWall)) continue;
+            if (within(n[0]->pos(), innerWall) && within(n[1]->pos(), innerWall)) continue;
 
-            const bool inCasing[2] = {within(n[0]->position_, outerWall), within(n[1]->position_, outerWall)};
+            const bool inCasing[2] = {within(n[0]->pos(), outerWall), within(n[1]->pos(), outerWall)};
             if (inHole[0] && inHole[1]) {
                 spring->flags_ |= linerSpring;
                 liner.first.push_back(spring);
@@ -65,9 +65,9 @@ void Borehole::addLinerSegment(Lattice& lattice, const Global& global, double ra
             if (inCasing[0] != inCasing[1]) spring->flags_ |= linerInterface;
             for (int e = 0; e < 2; ++e) {
                 if (inCasing[e])
-                    n[e]->state_ |= casingZone;
+                    n[e]->state() |= casingZone;
                 else if (inHole[e])
-                    n[e]->state_ |= cementRing;
+                    n[e]->state() |= cementRing;
             }
         }
     }

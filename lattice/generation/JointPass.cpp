@@ -49,7 +49,7 @@ bool JointPass::decomposed() {
 void JointPass::clearMarks() {
     const uint64_t keep = ~Node::bit(cutMark);
     for (Node* n : nodes_)
-        if (n) n->state_ &= keep;
+        if (n) n->state() &= keep;
     marked_ = 0;
 }
 
@@ -58,8 +58,8 @@ void JointPass::markEnds(const Spring& spring) {
     for (int64_t i : {spring.end1_, spring.end2_}) {
         position(i);
         Node& n = *nodes_[size_t(i)];
-        if (n.state_ & mark) continue;
-        n.state_ |= mark;
+        if (n.state() & mark) continue;
+        n.state() |= mark;
         ++marked_;
     }
 }

@@ -56,7 +56,7 @@ public:
     const DVect3& position(int64_t node) const {
         if (node < 0 || size_t(node) >= nodes_.size() || !nodes_[size_t(node)])
             throw Exception("%1: spring end node %2 is outside the node array", operation_, node);
-        return nodes_[size_t(node)]->position_;
+        return nodes_[size_t(node)]->pos();
     }
     const Node& node(int64_t i) const {
         position(i);

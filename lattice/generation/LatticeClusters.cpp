@@ -235,23 +235,23 @@ void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
-        const int a = Util::checkInsideConicalCylinder(n1.position_, start, end, r1, r2, 0.0);
-        const int b = Util::checkInsideConicalCylinder(n2.position_, start, end, r1, r2, 0.0);
+        const int a = Util::checkInsideConicalCylinder(n1.pos(), start, end, r1, r2, 0.0);
+        const int b = Util::checkInsideConicalCylinder(n2.pos(), start, end, r1, r2, 0.0);
 
         if (a == 1 && b == 1) {
-            n1.state_ |= inCluster;
-            n2.state_ |= inCluster;
+            n1.state() |= inCluster;
+            n2.state() |= inCluster;
             cluster.claim(*spring, false);
         } else if ((a == 1 && b == 0) || (a == 0 && b == 1)) {
             Node& inside = a == 1 ? n1 : n2;
             Node& outside = a == 1 ? n2 : n1;
-            inside.state_ |= inCluster;
-            if (!outside.hasState(Node::InCluster)) outside.state_ |= clusterBoundary;
-            if (cluster.claim(*spring, true)) outside.state_ |= cavityWall;
+            inside.state() |= inCluster;
+            if (!outside.hasState(Node::InCluster)) outside.state() |= clusterBoundary;
+            if (cluster.claim(*spring, true)) outside.state() |= cavityWall;
         } else if ((a == 1 && b == 2) || (a == 2 && b == 1)) {
             if (!endCapRule && springSet.count(spring)) continue;
-            n1.state_ |= inCluster;
-            n2.state_ |= inCluster;
+            n1.state() |= inCluster;
+            n2.state() |= inCluster;
             if (cluster.claim(*spring, false)) springSet.insert(spring);
         }
     }
@@ -270,18 +270,18 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
         const auto ends = springEnds(nodes_, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
-        const double d1 = (n1.position_ - centre).mag();
-        const double d2 = (n2.position_ - centre).mag();
+        const double d1 = (n1.pos() - centre).mag();
+        const double d2 = (n2.pos() - centre).mag();
 
         if (d1 < radius && d2 < radius) {
-            n1.state_ |= inCluster;
-            n2.state_ |= inCluster;
+            n1.state() |= inCluster;
+            n2.state() |= inCluster;
             cluster.claim(*spring, false);
         } else if ((d1 < radius && d2 > radius) || (d2 < radius && d1 > radius)) {
             Node& inside = d1 < radius ? n1 : n2;
             Node& outside = d1 < radius ? n2 : n1;
-            inside.state_ |= inCluster;
-            outside.state_ |= clusterBoundary;
+            inside.state() |= inCluster;
+            outside.state() |= clusterBoundary;
             cluster.claim(*spring, true);
         }
     }
@@ -335,17 +335,17 @@ void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& 
             cluster.claim(*spring, false);
             continue;
         }
-        const bool in1 = inside(n1.position_);
-        const bool in2 = inside(n2.position_);
+        const bool in1 = inside(n1.pos());
+        const bool in2 = inside(n2.pos());
         if (in1 && in2) {
-            n1.state_ |= inCluster;
-            n2.state_ |= inCluster;
+            n1.state() |= inCluster;
+            n2.state() |= inCluster;
             cluster.claim(*spring, false);
         } else if (in1 || in2) {
             Node& in = in1 ? n1 : n2;
             Node& out = in1 ? n2 : n1;
-            in.state_ |= inCluster;
-            if (!out.hasState(Node::InCluster)) out.state_ |= clusterBoundary;
+            in.state() |= inCluster;
+            if (!out.hasState(Node::InCluster)) out.state() |= clusterBoundary;
             cluster.claim(*spring, true);
         }
     }

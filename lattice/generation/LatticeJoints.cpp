@@ -168,8 +168,8 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
             SpringData& s = *candidates[i].spring;
             const Node& na = pass.node(s.end1_);
             const Node& nb = pass.node(s.end2_);
-            const double reach = r + 0.25 * pass.resolution * (na.sizeFactor_ + nb.sizeFactor_);
-            if (!Util::segmentDiskIntersect(diskCentre, normal, reach, na.position_, nb.position_, 0.0)) continue;
+            const double reach = r + 0.25 * pass.resolution * (na.sizeFactor() + nb.sizeFactor());
+            if (!Util::segmentDiskIntersect(diskCentre, normal, reach, na.pos(), nb.pos(), 0.0)) continue;
 
             JointProp* old = s.jointProp_;
             if (!old) {

@@ -90,9 +90,9 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
                     if (!inside) state |= Node::bit(Node::OutsideInnerBox);
 
                     Node* node = new Node;
-                    node->position_ = p;
-                    node->state_ = state;
-                    node->material_ = material;
+                    node->pos() = p;
+                    node->state() = state;
+                    node->material() = material;
                     nodes_.push_back(node);
                 }
             }
@@ -110,7 +110,7 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     NodeBucket& cells = *nodeCells_.get();
     cells.emptyCells();
     for (size_t i = 0; i < count; ++i)
-        cells.addNode(int(i), nodes_[i]->position_);
+        cells.addNode(int(i), nodes_[i]->pos());
 }
 
 namespace generation {

@@ -160,12 +160,12 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
                         continue;
 
                     Node* node = new Node;
-                    node->position_ = p;
-                    node->state_ = state;
-                    node->material_ = fill.material;
+                    node->pos() = p;
+                    node->state() = state;
+                    node->material() = fill.material;
                     node->regionNumber_ = fill.regionNumber;
                     node->regionFlag_ = regionNode ? 1 : 0;
-                    node->sizeFactor_ = fill.sizeFactor;
+                    node->sizeFactor() = fill.sizeFactor;
                     try {
                         lattice.addRegionNode(node, extent);
                     } catch (...) {
@@ -192,9 +192,9 @@ void Lattice::addRegionNode(Node* node, const DCube& box) {
     if (!nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
     const size_t index = nodes_.size();
     if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
-    if (!box.contains(node->position_)) node->state_ |= Node::bit(Node::OutsideInnerBox);
+    if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
     nodes_.push_back(node);
-    nodeCells_.get()->addNode(int(index), node->position_);
+    nodeCells_.get()->addNode(int(index), node->pos());
 }
 
 int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill) {

@@ -138,7 +138,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         const int32_t ra = na.regionNumber_;
         const bool refinedA = ra != -1;
         const double w = radius[size_t(a)];
-        const int n = cells.findNodesInRange(nodeArray, -1.0, na.position_, w, found, candidateCapacity);
+        const int n = cells.findNodesInRange(nodeArray, -1.0, na.pos(), w, found, candidateCapacity);
         if (n > candidateCapacity - 1)
             throw Exception(seams ? "addSeamSprings() buffer overflow!" : "addVarResSprings() buffer overflow!");
         if (n > maxFound) maxFound = n;
@@ -154,7 +154,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
             const bool refinedO = ro != -1;
             if (!refinedA && !refinedO) continue; // base pairs are joined already
 
-            const double d = (nb.position_ - na.position_).mag();
+            const double d = (nb.pos() - na.pos()).mag();
             if (d < coincidenceDistance) throw Exception("Coincident nodes!");
             // Within one region: K w; across regions or to the base: K (w + G) / 1.9.
             const double limit = refinedO && ro == ra ? K * w : K * (radius[size_t(o)] + w) / averagingDivisor;

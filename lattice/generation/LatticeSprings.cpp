@@ -40,7 +40,7 @@ void Lattice::addLatticeSprings() {
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
-        position[size_t(i)] = nodes_[size_t(i)]->position_;
+        position[size_t(i)] = nodes_[size_t(i)]->pos();
         excavated[size_t(i)] = nodes_[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
     }
     const DVect3* p = position.data();

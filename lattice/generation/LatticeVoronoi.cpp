@@ -129,7 +129,7 @@ private:
                 const int own = con.id[ijk][q];
                 const double* pp = con.p[ijk] + 3 * q;
                 const DVect3 position(pp[0], pp[1], pp[2]);
-                const bool ownOutside = (nodes_[own]->state_ & outside) != 0;
+                const bool ownOutside = (nodes_[own]->state() & outside) != 0;
 
                 w.cell.neighbors(w.neighbours);
                 w.cell.face_vertices(w.faceVertices);
@@ -160,7 +160,7 @@ private:
                     if (!(twiceArea > 0.0)) continue; // a degenerate face joins nothing
 
                     const int64_t sequence = chunk.faces++;
-                    if (ownOutside || (nodes_[other]->state_ & outside)) continue;
+                    if (ownOutside || (nodes_[other]->state() & outside)) continue;
                     chunk.kept.push_back(
                         {sequence, own, other, 0.5 * twiceArea, position + weighted / (3.0 * twiceArea)});
                 }
@@ -262,7 +262,7 @@ void Lattice::trimOverlappedNodes() {
     NodeBucket& cells = *nodeCells_.get();
     Node* const* nodes = nodes_.data();
     for (int64_t i = 0; i < count; ++i)
-        cells.addNode(int(i), nodes[i]->position_);
+        cells.addNode(int(i), nodes[i]->pos());
 
     const double c = global.state.resolution;
     const uint64_t overlapped = Node::bit(Node::Overlapped);
@@ -270,10 +270,10 @@ void Lattice::trimOverlappedNodes() {
     int64_t scanned = 0;
     for (int64_t hi = 0; hi < count; ++hi) {
         Node& h = *nodes[hi];
-        if (!(h.sizeFactor_ < baseSizeBound) || !h.regionFlag_) continue;
-        const double sh = h.sizeFactor_;
+        if (!(h.sizeFactor() < baseSizeBound) || !h.regionFlag_) continue;
+        const double sh = h.sizeFactor();
         const int found =
-            cells.findNodesInRange(nodes_, sh, h.position_, sh * c * trimSearchFactor, candidates.data(), trimCapacity);
+            cells.findNodesInRange(nodes_, sh, h.pos(), sh * c * trimSearchFactor, candidates.data(), trimCapacity);
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
@@ -281,12 +281,12 @@ void Lattice::trimOverlappedNodes() {
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
             Node& o = *nodes[oi];
-            const double so = o.sizeFactor_;
+            const double so = o.sizeFactor();
             if (std::fabs(so - sh) < tolerance) continue; // h itself and nodes of its size
-            const double w = (o.position_ - h.position_).mag();
+            const double w = (o.pos() - h.pos()).mag();
             if (w < tolerance) throw Exception("Coincident nodes!");
             // The coarser of two nodes closer than 0.8 c min(s_o, s_h) goes.
-            if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state_ |= overlapped;
+            if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state() |= overlapped;
         }
     }
     if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
@@ -294,7 +294,7 @@ void Lattice::trimOverlappedNodes() {
     NodeArray old = nodes_;
     nodes_.clear();
     for (Node* node : old) {
-        if (node->state_ & overlapped)
+        if (node->state() & overlapped)
             delete node;
         else
             nodes_.push_back(node);
@@ -343,7 +343,7 @@ void Lattice::addVoronoiSprings(Global& global) {
                               initialBlockRoom);
     Node* const* nodes = nodes_.data();
     for (int64_t i = 0; i < count; ++i) {
-        const DVect3& p = nodes[i]->position_;
+        const DVect3& p = nodes[i]->pos();
         container.put(int(i), p.x(), p.y(), p.z());
     }
 
@@ -393,7 +393,7 @@ void Lattice::addVoronoiSprings(Global& global) {
     NodeBucket& cells = *nodeCells_.get();
     const int64_t remaining = int64_t(nodes_.size());
     for (int64_t i = 0; i < remaining; ++i)
-        cells.addNode(int(i), nodes_[size_t(i)]->position_);
+        cells.addNode(int(i), nodes_[size_t(i)]->pos());
     if (!springCells_) springCells_.reset(new SpringBucket);
     springCells_.get()->fill(springs_, cells, nodes_, global.state.resolution * global.state.springSearchFactor, true);
     DebugTrace::print(output_, QString::asprintf(" Number of Voronoi springs = %i\n", nextSpringId_));
@@ -407,7 +407,7 @@ void Lattice::removeOutsideSprings() {
     const int64_t nodeCount = int64_t(nodes_.size());
     auto outsideEnd = [&](int64_t i) {
         if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
-        return (nodes[i]->state_ & outside) != 0;
+        return (nodes[i]->state() & outside) != 0;
     };
     for (const SpringML* s : springs_) {
         outsideEnd(s->end1_);
@@ -435,7 +435,7 @@ void Lattice::removeOutsideNodes() {
     std::vector<int64_t> renumber(size_t(count), -1);
     int64_t next = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (!(nodes_[size_t(i)]->state_ & outside)) renumber[size_t(i)] = next++;
+        if (!(nodes_[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
     for (const SpringML* s : springs_) {
         const int64_t e[2] = {s->end1_, s->end2_};
         for (int64_t end : e)
@@ -446,7 +446,7 @@ void Lattice::removeOutsideNodes() {
     NodeArray old = nodes_;
     nodes_.clear();
     for (Node* node : old) {
-        if (node->state_ & outside)
+        if (node->state() & outside)
             delete node;
         else
             nodes_.push_back(node);

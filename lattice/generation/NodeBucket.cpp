@@ -113,7 +113,7 @@ int NodeBucket::search(const NodeArray& nodes, double minSize, const DVect3& cen
                     if (i >= nodeCount) continue;
                     if (testSize) {
                         const Node* node = nodeData[i];
-                        if (!node || !(node->sizeFactor_ >= minSize)) continue;
+                        if (!node || !(node->sizeFactor() >= minSize)) continue;
                     }
                     out[count++] = i;
                 }

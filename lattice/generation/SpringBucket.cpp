@@ -29,7 +29,7 @@ std::atomic<SpringBucket::EventCheck> eventCheck{nullptr};
 // Position of end node i of a spring.
 inline const DVect3& endPosition(Node* const* nodes, size_t count, int64_t i) {
     if (i < 0 || uint64_t(i) >= count || !nodes[i]) endOutOfRange(i, count);
-    return nodes[i]->position_;
+    return nodes[i]->pos();
 }
 
 // floor(t) clamped to [0, n - 1]; NaN gives 0.

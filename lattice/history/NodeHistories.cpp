@@ -26,7 +26,7 @@ void NodeHist::attach(Global* model) {
     Lattice* next = model ? model->L() : nullptr;
     if (active_) {
         const Node* old = boundNode();
-        nodeIndex_ = old && next ? mechanics::findClosestNode(*next, old->position_, History()) : -1;
+        nodeIndex_ = old && next ? mechanics::findClosestNode(*next, old->pos(), History()) : -1;
         active_ = nodeIndex_ >= 0;
     }
     lattice_ = next;
@@ -49,17 +49,17 @@ void NodeHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
 
 double VelHist::value() {
     const Node* n = boundNode();
-    return n ? component(n->velocity_, code_ == 58 ? 3 : code_ - 1) : 0.0;
+    return n ? component(n->vel(), code_ == 58 ? 3 : code_ - 1) : 0.0;
 }
 
 double DispHist::value() {
     const Node* n = boundNode();
-    return n ? component(n->displacement_, code_ == 59 ? 3 : code_ - 4) : 0.0;
+    return n ? component(n->disp(), code_ == 59 ? 3 : code_ - 4) : 0.0;
 }
 
 double TotalDispHist::value() {
     const Node* n = boundNode();
-    return n ? component(n->totalDisplacement_, code_ - 29) : 0.0;
+    return n ? component(n->totalDisp(), code_ - 29) : 0.0;
 }
 
 } // namespace morvellattice

@@ -25,7 +25,7 @@ bool springMidpoint(const Lattice& lattice, const SpringML& spring, DVect3& midp
     const int64_t n = int64_t(lattice.nodes_.size());
     const int64_t a = spring.end1(), b = spring.end2();
     if (a < 0 || b < 0 || a >= n || b >= n) return false;
-    midpoint = (lattice.nodes_[size_t(a)]->position_ + lattice.nodes_[size_t(b)]->position_) * 0.5;
+    midpoint = (lattice.nodes_[size_t(a)]->pos() + lattice.nodes_[size_t(b)]->pos()) * 0.5;
     return true;
 }
 

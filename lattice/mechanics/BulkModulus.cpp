@@ -30,7 +30,7 @@ void Lattice::resetBulkModulus(const Global& model) {
                             sp->end2_, nodeCount);
         const Node& a = nodeAt(sp->end1_);
         const Node& b = nodeAt(sp->end2_);
-        const double s = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        const double s = 0.5 * (a.sizeFactor() + b.sizeFactor());
         if (!(s > 0.0)) throw Exception("%1: spring %2 has end nodes of size factor %3", op, sp->id_, s);
         const double k1 = SpringEnds::terms(*this, a).normalStiffness;
         const double k2 = SpringEnds::terms(*this, b).normalStiffness;

@@ -42,8 +42,8 @@ bool calibrationBendingFilter(const Global& model, const DVect3& position) {
     return position.x() < -(description->calibrationAreaResolutionFactor * resolutionMetres(*description));
 }
 
-void setBit(Node& n, int bit) { n.state_ |= Node::bit(bit); }
-void clearBit(Node& n, int bit) { n.state_ &= ~Node::bit(bit); }
+void setBit(Node& n, int bit) { n.state() |= Node::bit(bit); }
+void clearBit(Node& n, int bit) { n.state() &= ~Node::bit(bit); }
 
 } // namespace
 
@@ -63,7 +63,7 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     const double d = model.state.resolution;
     std::vector<int64_t> selected;
     for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
-        const DVect3& p = lattice.nodes_[i]->position_;
+        const DVect3& p = lattice.nodes_[i]->pos();
         if (filter && filter(model, p)) continue;
         if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
     }
@@ -78,7 +78,7 @@ void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattic
     if (nodes.empty() || direction < 0 || direction > 2) return;
     const double v = rampedVelocity(model.time());
     for (int64_t i : nodes)
-        lattice.nodeAt(i).velocity_[direction] = v;
+        lattice.nodeAt(i).vel()[direction] = v;
 }
 
 void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
@@ -107,9 +107,9 @@ void Lattice::setupCalibration(Global& model) {
         double zTop = 0.0;
         const uint64_t fixedAll = Node::bit(16) | Node::bit(17) | Node::bit(18);
         for (Node* n : nodes_) {
-            n->state_ &= ~fixedAll;
-            if (n->position_.x() < -(extent.x() - d)) n->state_ |= fixedAll; // clamped end
-            zTop = std::max(zTop, n->position_.z());
+            n->state() &= ~fixedAll;
+            if (n->pos().x() < -(extent.x() - d)) n->state() |= fixedAll; // clamped end
+            zTop = std::max(zTop, n->pos().z());
         }
         const double r = modelData_ ? resolutionMetres(*modelData_) : d;
         state.selectPlatenNodes(model, *this, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
@@ -135,7 +135,7 @@ void Lattice::setupCalibration(Global& model) {
             if (!n.hasState(fixedXBit + axis)) continue;
             const int plus = axis == 0 ? sidePlusXBit : sidePlusYBit;
             const int minus = axis == 0 ? sideMinusXBit : sideMinusYBit;
-            if (n.position_[axis] > lo[axis] + 0.52 * extent[axis]) {
+            if (n.pos()[axis] > lo[axis] + 0.52 * extent[axis]) {
                 clearBit(n, fixedXBit + axis);
                 if (P != 0.0) {
                     setBit(n, plus);
@@ -149,8 +149,8 @@ void Lattice::setupCalibration(Global& model) {
                 }
             }
         }
-        if (n.hasState(18) && n.position_.z() > lo.z() + 0.52 * extent.z()) clearBit(n, 18);
-        zTop = std::max(zTop, n.position_.z());
+        if (n.hasState(18) && n.pos().z() > lo.z() + 0.52 * extent.z()) clearBit(n, 18);
+        zTop = std::max(zTop, n.pos().z());
     }
     if (P != 0.0) {
         // Side load P Ly Lz (x sides) and P Lx Lz (y sides), shared by the side's nodes.

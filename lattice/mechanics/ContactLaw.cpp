@@ -151,7 +151,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
 
         const bool unbreakable = s.hasFlag(Spring::UNBREAKABLE);
         const bool connected =
-            e1.connectionCount_ > cs.looseNodeCriterion && e2.connectionCount_ > cs.looseNodeCriterion;
+            e1.connectionCount() > cs.looseNodeCriterion && e2.connectionCount() > cs.looseNodeCriterion;
         const double T = r.tensileLimit, G = r.toughnessLimit;
         if (!cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking && !unbreakable && connected) {
             // Hold the force below the limits at elastic equilibrium.

@@ -122,8 +122,8 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
     if (settings.subLatticeActive && markZones && marker && !spring.isExcludedFromSubLattice()) {
         const Clust* attached = joint->cluster_;
         if (attached) {
-            const DVect3 centre = (end1.position_ + end2.position_) * 0.5;
-            marker(*attached, centre, 1.5 * (end1.position_ - end2.position_).mag());
+            const DVect3 centre = (end1.pos() + end2.pos()) * 0.5;
+            marker(*attached, centre, 1.5 * (end1.pos() - end2.pos()).mag());
         }
     }
 }

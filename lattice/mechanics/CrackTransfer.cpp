@@ -115,7 +115,7 @@ Node& endNode(const NodeArray& nodes, int64_t index, const SpringML& spring) {
 }
 
 DVect3 midpoint(const NodeArray& nodes, const SpringML& s) {
-    return (endNode(nodes, s.end1_, s).position_ + endNode(nodes, s.end2_, s).position_) * 0.5;
+    return (endNode(nodes, s.end1_, s).pos() + endNode(nodes, s.end2_, s).pos()) * 0.5;
 }
 
 // Worker 0 counts the springs it handled; every 1000th it reports
@@ -155,11 +155,11 @@ bool crossesOldCrack(const TransferState& st, const SpringML& a, const DVect3& f
     const NodeArray& oldNodes = st.oldLattice->nodes_;
     const Node& a1 = endNode(oldNodes, a.end1_, a);
     const Node& a2 = endNode(oldNodes, a.end2_, a);
-    const DVect3 c = (a1.position_ + a2.position_) * 0.5;
-    const DVect3 along = a2.position_ - a1.position_;
+    const DVect3 c = (a1.pos() + a2.pos()) * 0.5;
+    const DVect3 along = a2.pos() - a1.pos();
     const double length = along.mag();
     const DVect3 n = length > 0.0 ? along / length : along;
-    const double r = st.oldResolution * 0.5 * (a1.sizeFactor_ + a2.sizeFactor_);
+    const double r = st.oldResolution * 0.5 * (a1.sizeFactor() + a2.sizeFactor());
     if (!Util::linePlaneIntersection(c, n, f, g)) return false;
     double t = 0.0;
     if (!Util::linePlaneIntersect(c, n, g, u, t)) return false;
@@ -178,8 +178,8 @@ NewSpring geometryOf(const NodeArray& nodes, const SpringML& v) {
     NewSpring n;
     n.f = &endNode(nodes, v.end1_, v);
     n.g = &endNode(nodes, v.end2_, v);
-    n.m = (n.f->position_ + n.g->position_) * 0.5;
-    const DVect3 d = n.g->position_ - n.f->position_;
+    n.m = (n.f->pos() + n.g->pos()) * 0.5;
+    const DVect3 d = n.g->pos() - n.f->pos();
     const double length = d.mag();
     n.u = length > 0.0 ? d / length : d;
     return n;
@@ -209,7 +209,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
         const NewSpring n = geometryOf(lattice.nodes_, v);
         collectOldCracks(st, n.m, cracks);
         for (size_t k = 0; k < cracks.size(); ++k) {
-            if (crossesOldCrack(st, *cracks[k], n.f->position_, n.g->position_, n.u)) {
+            if (crossesOldCrack(st, *cracks[k], n.f->pos(), n.g->pos(), n.u)) {
                 st.firstCrossing[index] = int32_t(k);
                 break;
             }
@@ -296,12 +296,12 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
         SpringML& v = *springs_[i]; // not null: the crossing pass saw it
         Node& f = *nodes_[size_t(v.end1_)];
         Node& g = *nodes_[size_t(v.end2_)];
-        if (v.brokenState_ != 0 || v.jointProp_ || f.connectionCount_ <= st.looseNodeCriterion ||
-            g.connectionCount_ <= st.looseNodeCriterion)
+        if (v.brokenState_ != 0 || v.jointProp_ || f.connectionCount() <= st.looseNodeCriterion ||
+            g.connectionCount() <= st.looseNodeCriterion)
             continue;
         v.brokenState_ = 1;
-        __atomic_fetch_sub(&f.connectionCount_, 1, __ATOMIC_RELAXED);
-        __atomic_fetch_sub(&g.connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&f.connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&g.connectionCount(), 1, __ATOMIC_RELAXED);
         st.firstCounted[i] = k + 1;
     }
 

@@ -34,8 +34,8 @@ constexpr double minimumInjectionAperture = CrackJointCoupling::minimumOpenApert
 
 // A broken spring no longer holds its end nodes.
 void lowerIntactCounts(Node& n1, Node& n2) {
-    __atomic_fetch_sub(&n1.connectionCount_, 1, __ATOMIC_RELAXED);
-    __atomic_fetch_sub(&n2.connectionCount_, 1, __ATOMIC_RELAXED);
+    __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
+    __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
 }
 
 void lowerIntactCounts(NodeArray& nodes, const SpringML& s) {
@@ -73,8 +73,8 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     double& pm = s.matrixPressure_;
     Node& e1 = *nodes[size_t(s.end1_)];
     Node& e2 = *nodes[size_t(s.end2_)];
-    const DVect3 w1 = fs.spin ? e1.angularVelocity_ : DVect3();
-    const DVect3 w2 = fs.spin ? e2.angularVelocity_ : DVect3();
+    const DVect3 w1 = fs.spin ? e1.angularVelocity() : DVect3();
+    const DVect3 w2 = fs.spin ? e2.angularVelocity() : DVect3();
 
     // Thermal term of the whole spring: strain L dT alpha, consumed once.
     double thermalStrain = 0.0;
@@ -113,7 +113,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     std::vector<FlatJointBreak>* breakList =
         fs.breaks && size_t(r.workerIndex) < fs.breaks->size() ? &(*fs.breaks)[size_t(r.workerIndex)] : nullptr;
     const bool mayFail = !cs.elasticMode && !s.hasFlag(Spring::UNBREAKABLE) &&
-                         e1.connectionCount_ > cs.looseNodeCriterion && e2.connectionCount_ > cs.looseNodeCriterion;
+                         e1.connectionCount() > cs.looseNodeCriterion && e2.connectionCount() > cs.looseNodeCriterion;
     bool failedNow = false, connectivityDone = false;
     FJcontact* contacts = fj->contacts_;
     // Failed elements never heal; counted from their states, which a restored joint keeps.

@@ -42,9 +42,9 @@ void markTimer(const char* name) {
     morvel::Timer::stop(name);
 }
 
-int32_t intactCount(const Node& n) { return __atomic_load_n(&n.connectionCount_, __ATOMIC_RELAXED); }
+int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 
-DVect3 midpoint(const Node& a, const Node& b) { return (a.position_ + b.position_) * 0.5; }
+DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5; }
 
 // Ap = contactArea; Voronoi springs: pressure-area scale x contactArea.
 double pressureArea(const Global& model, const SpringML& s, const SpringWorkRecord& r) {
@@ -175,7 +175,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             rec.midpointY = m.y();
             rec.midpointZ = m.z();
             rec.latencyRadiusSquared =
-                latencyRadiusSquared(g.latencyRadiusMultiplier, g.resolution, n1.sizeFactor_, n2.sizeFactor_);
+                latencyRadiusSquared(g.latencyRadiusMultiplier, g.resolution, n1.sizeFactor(), n2.sizeFactor());
             rec.inverseForce = entry.first.inverseForce;
             rec.springId = entry.first.springId;
             rec.node1Id = domain->globalNodeId(s.end1_);
@@ -275,7 +275,7 @@ bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
     if (!(m > 0.0) || !(g.latencyStepMultiplier > 0.0)) return true;
     const Node& n1 = nodeAt(spring.end1_);
     const Node& n2 = nodeAt(spring.end2_);
-    const double threshold = latencyRadiusSquared(m, g.resolution, n1.sizeFactor_, n2.sizeFactor_);
+    const double threshold = latencyRadiusSquared(m, g.resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
     failureLatencyList_.lock.acquire();
     for (const FailureRecord& e : failureLatencyList_.records) {
@@ -325,8 +325,8 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     brokenSprings_.push_back(&s);
     s.breakTime_ = g.time;
     if (counted) {
-        __atomic_fetch_sub(&n1.connectionCount_, 1, __ATOMIC_RELAXED);
-        __atomic_fetch_sub(&n2.connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
     }
     if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
@@ -365,14 +365,14 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
     Node& n1 = nodeAt(s.end1_);
     Node& n2 = nodeAt(s.end2_);
     const Global::State& g = model.state;
-    const double L = (n1.position_ - n2.position_).mag();
+    const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
-    const LatticeMaterial& t1 = materials_.at(size_t(n1.material_));
-    const LatticeMaterial& t2 = materials_.at(size_t(n2.material_));
+    const LatticeMaterial& t1 = materials_.at(size_t(n1.material()));
+    const LatticeMaterial& t2 = materials_.at(size_t(n2.material()));
     // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
     //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
     const double kV = 0.5 * g.springProperty1 *
-                      (model.material(n1.material_).bulkModulus() + model.material(n2.material_).bulkModulus()) *
+                      (model.material(n1.material()).bulkModulus() + model.material(n2.material()).bulkModulus()) *
                       s.area_ / L;
     const double kL = g.latticeConstantJ * 0.5 * (t1.normalStiffness + t2.normalStiffness);
     n1.lock_.acquire();

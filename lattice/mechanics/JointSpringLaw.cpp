@@ -214,7 +214,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         if (ds > 0.0 && events && (cs.microseismicity || cs.stimulatedArea)) {
             const Node& e1 = *nodes[size_t(s.end1_)];
             const Node& e2 = *nodes[size_t(s.end2_)];
-            if (e1.connectionCount_ > 2 && e2.connectionCount_ > 2 && !events->addSlip(s, cs.modelTime, ds)) {
+            if (e1.connectionCount() > 2 && e2.connectionCount() > 2 && !events->addSlip(s, cs.modelTime, ds)) {
                 // A slip too small against the shear scale opens no event.
                 const double scale = ksj * o < 1e-6 ? ks : ksj * o;
                 if (scale * 1e-5 * r.length < P && cs.microseismicity)

@@ -127,8 +127,8 @@ int32_t Lattice::markExcavationNodes(ModelData& model) {
         int32_t layerMarks = 0;
         for (size_t i = 0; i < own; ++i) {
             Node* node = nodes_[i];
-            if (!node || !Util::IsInVolume(box, surface.faces, node->position_)) continue;
-            node->state_ |= Node::bit(Node::Excavated);
+            if (!node || !Util::IsInVolume(box, surface.faces, node->pos())) continue;
+            node->state() |= Node::bit(Node::Excavated);
             ++layerMarks;
         }
         if (layerMarks > 0) layers[l].excavationState = 2;

@@ -56,7 +56,7 @@ int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History&
     for (int64_t i = 0; i < count; ++i) {
         const Node* n = lattice.nodes_[size_t(i)];
         if (!n) continue;
-        const double distance = (n->position_ - position).mag();
+        const double distance = (n->pos() - position).mag();
         if (distance < best) {
             best = distance;
             index = i;

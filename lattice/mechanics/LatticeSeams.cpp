@@ -55,8 +55,8 @@ DVect3 planeNormalFromDip(double dip, double dipDirection) {
 }
 
 inline void mark(Node& n, const SeamMark& m) {
-    n.state_ |= m.bits;
-    n.material_ = m.material;
+    n.state() |= m.bits;
+    n.material() = m.material;
     n.regionNumber_ = m.seamIndex;
 }
 
@@ -71,10 +71,10 @@ template <typename Inside>
 void markNodes(Seam& seam, const SeamMark& m, DVect3& centre, NodeArray& nodes, Inside inside) {
     DCube box;
     for (Node* n : nodes) {
-        if (!n || !inside(n->position_)) continue;
+        if (!n || !inside(n->pos())) continue;
         mark(*n, m);
-        seam.lowerDepthOffset(n->position_.z());
-        box.expand(n->position_);
+        seam.lowerDepthOffset(n->pos().z());
+        box.expand(n->pos());
     }
     centre = box.isEmpty() ? DVect3() : box.centre();
 }
@@ -98,9 +98,9 @@ void markDxfNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_
     double& lowest = p.lowest[worker];
     for (int64_t i = begin; i < end; ++i) {
         Node& n = *nodes[i];
-        if (!p.everyNode && !Util::IsInVolume(p.box, *p.facets, n.position_)) continue;
+        if (!p.everyNode && !Util::IsInVolume(p.box, *p.facets, n.pos())) continue;
         mark(n, p.mark);
-        lowest = std::min(lowest, n.position_.z());
+        lowest = std::min(lowest, n.pos().z());
     }
 }
 

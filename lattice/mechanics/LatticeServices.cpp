@@ -48,8 +48,7 @@ void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, 
         // Closed when |u1| > D or |u2| > D.
         const Node& n1 = *nodes[size_t(s.end1_)];
         const Node& n2 = *nodes[size_t(s.end2_)];
-        if (n1.displacement_.mag() > pass.distance || n2.displacement_.mag() > pass.distance)
-            s.fluidElement_->aperture_ = 0.0;
+        if (n1.disp().mag() > pass.distance || n2.disp().mag() > pass.distance) s.fluidElement_->aperture_ = 0.0;
     }
 }
 
@@ -75,11 +74,11 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         if (A == 0.0 || s.aperture_ > 0.0) continue;
         const Node& n1 = *nodes[size_t(s.end1_)];
         const Node& n2 = *nodes[size_t(s.end2_)];
-        const DVect3 d = n1.position_ - n2.position_;
+        const DVect3 d = n1.pos() - n2.pos();
         const double L = d.mag();
         if (!(L > 0.0)) continue;
         const DVect3 n = d / L;
-        const int32_t i1 = n1.material_, i2 = n2.material_;
+        const int32_t i1 = n1.material(), i2 = n2.material();
         if (i1 < 0 || i2 < 0 || size_t(i1) >= terms.size() || size_t(i2) >= terms.size())
             throw Exception("Lattice::recomputeSpringForces: spring %1 joins nodes of materials %2 and %3; the "
                             "lattice has %4 material records",
@@ -90,7 +89,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         if (const JointProp* joint = s.jointProp_) {
             // Joint normal turned towards p1 - p2; k = 0.5 (s1 + s2) 0.5 B (kn1 + kn2).
             m = joint->normal_.dot(n) > 0.0 ? joint->normal_ : -joint->normal_;
-            k = 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * 0.5 * stiffnessMultiplier *
+            k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * stiffnessMultiplier *
                 (terms[size_t(i1)].normalStiffness + terms[size_t(i2)].normalStiffness);
         } else {
             // k = 0.5 c (K1 + K2) A / L
@@ -98,7 +97,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         }
 
         // u = u1 - u2 (total); F += k un m + S, S = k (u - un m) for an intact spring without joint.
-        const DVect3 u = n1.totalDisplacement_ - n2.totalDisplacement_;
+        const DVect3 u = n1.totalDisp() - n2.totalDisp();
         const double un = u.dot(m);
         DVect3 shear;
         if (!s.jointProp_ && s.brokenState_ == 0) shear = (u - m * un) * k;

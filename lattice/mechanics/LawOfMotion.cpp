@@ -40,8 +40,12 @@ struct MotionPass {
     NodeIterator begin;
     const LatticeMaterial* materials = nullptr;
     int64_t materialCount = 0;
-    Node* const* nodes = nullptr; // the lattice's node array
-    int64_t ownCount = 0;         // nodes at or past this index are ghosts
+    // The node store's arrays, index for index with the node array.
+    NodeStore::State* state = nullptr;
+    NodeStore::Motion* motion = nullptr;
+    NodeStore::Travel* travel = nullptr;
+    NodeStore::Sums* sums = nullptr;
+    int64_t ownCount = 0; // nodes at or past this index are ghosts
     double dt = 0.0;
     double massScale = 1.0;
     double gravity = 0.0;
@@ -58,23 +62,28 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
     const MotionPass& p = *static_cast<const MotionPass*>(data);
     const int64_t begin = first - p.begin;
     const int64_t end = std::min<int64_t>(last - p.begin, p.ownCount);
-    Node* const* nodes = p.nodes;
+    NodeStore::State* const states = p.state;
+    NodeStore::Motion* const motions = p.motion;
+    NodeStore::Travel* const travels = p.travel;
+    NodeStore::Sums* const sums = p.sums;
     morvel::Accumulator& reaction = p.reaction[worker];
     for (int64_t i = begin; i < end; ++i) {
-        Node& n = *nodes[i];
-        const uint64_t s = n.state_;
-        if (n.connectionCount_ <= p.looseCriterion && !(s & inRemovedCore)) n.isLoose_ = 1;
+        NodeStore::State& st = states[i];
+        const uint64_t s = st.word;
+        if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) st.isLoose = 1;
         if (s & leftInPlace) continue;
-        if (n.material_ < 0 || n.material_ >= p.materialCount)
-            throw Exception("Material %1 of node %2 has no lattice material record", n.material_, i);
-        const double nodeMass = p.materials[n.material_].mass;
-        const double sf = n.sizeFactor_;
+        if (st.material < 0 || st.material >= p.materialCount)
+            throw Exception("Material %1 of node %2 has no lattice material record", st.material, i);
+        const double nodeMass = p.materials[st.material].mass;
+        const double sf = st.sizeFactor;
+        morvel::Accumulator* const F = sums[i].force;
+        morvel::Accumulator* const M = sums[i].moment;
 
         // v += damped(F, v) dt / m
         const double m = p.massScale * nodeMass * sf;
         const double h = p.dt / m;
-        const double fx = n.force_[0].toDouble(), fy = n.force_[1].toDouble(), fz = n.force_[2].toDouble();
-        DVect3& v = n.velocity_;
+        const double fx = F[0].toDouble(), fy = F[1].toDouble(), fz = F[2].toDouble();
+        DVect3& v = motions[i].velocity;
         if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
         if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
         if (s & fixedZ)
@@ -83,36 +92,36 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
             v.z() += damped(fz, v.z()) * h;
 
         // Next step's sums start with the confinement and the weight -g m sf^3.
-        n.force_[0].reset();
-        n.force_[1].reset();
-        n.force_[2].reset();
+        F[0].reset();
+        F[1].reset();
+        F[2].reset();
         if (p.confinement) {
-            if (s & sidePlusX) n.force_[0] += p.sideForce[0];
-            if (s & sideMinusX) n.force_[0] += p.sideForce[1];
-            if (s & sidePlusY) n.force_[1] += p.sideForce[2];
-            if (s & sideMinusY) n.force_[1] += p.sideForce[3];
+            if (s & sidePlusX) F[0] += p.sideForce[0];
+            if (s & sideMinusX) F[0] += p.sideForce[1];
+            if (s & sidePlusY) F[1] += p.sideForce[2];
+            if (s & sideMinusY) F[1] += p.sideForce[3];
         }
-        if (!p.calibration) n.force_[2] += -p.gravity * nodeMass * sf * sf * sf;
+        if (!p.calibration) F[2] += -p.gravity * nodeMass * sf * sf * sf;
 
         // u += v dt, on fixed axes too
         const DVect3 du = v * p.dt;
-        n.displacement_ += du;
-        n.totalDisplacement_ += du;
+        travels[i].displacement += du;
+        travels[i].totalDisplacement += du;
 
         // w += damped(M, w) dt / I, I = massScale m sf^2 0.1 res^2
         if (p.spin) {
-            DVect3& w = n.angularVelocity_;
-            if (n.isLoose_) {
+            DVect3& w = motions[i].angularVelocity;
+            if (st.isLoose) {
                 w = DVect3();
             } else {
                 const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
-                w.x() += damped(n.moment_[0].toDouble(), w.x()) * hi;
-                w.y() += damped(n.moment_[1].toDouble(), w.y()) * hi;
-                w.z() += damped(n.moment_[2].toDouble(), w.z()) * hi;
+                w.x() += damped(M[0].toDouble(), w.x()) * hi;
+                w.y() += damped(M[1].toDouble(), w.y()) * hi;
+                w.z() += damped(M[2].toDouble(), w.z()) * hi;
             }
-            n.moment_[0].reset();
-            n.moment_[1].reset();
-            n.moment_[2].reset();
+            M[0].reset();
+            M[1].reset();
+            M[2].reset();
         }
     }
 }
@@ -121,7 +130,7 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
     constexpr uint64_t keep = fixedX | inRemovedCore;
     for (NodeIterator it = first; it != last; ++it) {
         Node& n = **it;
-        if (!(n.state_ & keep)) n.velocity_ = DVect3();
+        if (!(n.state() & keep)) n.vel() = DVect3();
     }
 }
 
@@ -162,8 +171,13 @@ void Lattice::lawOfMotion(Global& model) {
     int64_t own = int64_t(nodes_.size());
     if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
         own = std::min(own, domain->ownNodeCount());
+    nodes_.bind();
+    NodeStore& store = nodes_.store();
     pass.begin = nodes_.begin();
-    pass.nodes = nodes_.data();
+    pass.state = store.state.data();
+    pass.motion = store.motion.data();
+    pass.travel = store.travel.data();
+    pass.sums = store.sums.data();
     pass.ownCount = own;
     pass.dt = timeStepEstimate_;
     pass.massScale = g.massScaleFactor;

@@ -72,8 +72,8 @@ void Lattice::updateIntactCounts() {
     for (size_t i = 0; i < own; ++i) {
         const SpringML* s = springs[i];
         if (!s || !countsAsIntact(*s)) continue;
-        __atomic_fetch_add(&nodes[s->end1_]->connectionCount_, 1, __ATOMIC_RELAXED);
-        __atomic_fetch_add(&nodes[s->end2_]->connectionCount_, 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&nodes[s->end1_]->connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&nodes[s->end2_]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
 }
 
@@ -92,7 +92,7 @@ bool Lattice::deleteLooseNodes() {
         for (size_t i = 0; i < nodeCount; ++i) {
             pollCancel(int64_t(i));
             const Node* n = nodes_[i];
-            if (i >= ownNodes || (n && n->connectionCount_ >= criterion)) renumber[i] = kept++;
+            if (i >= ownNodes || (n && n->connectionCount() >= criterion)) renumber[i] = kept++;
         }
     }
     if (kept == int64_t(nodeCount)) return false;
@@ -117,7 +117,7 @@ bool Lattice::deleteLooseNodes() {
         if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
         for (const int64_t end : {s->end1_, s->end2_})
             if (renumber[size_t(end)] >= 0)
-                __atomic_fetch_sub(&nodes_[size_t(end)]->connectionCount_, 1, __ATOMIC_RELAXED);
+                __atomic_fetch_sub(&nodes_[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
 
     SpringList oldSprings = springs_;
@@ -159,7 +159,7 @@ void Lattice::rebuildNodeCells() {
     cells->emptyCells();
     const size_t n = nodes_.size();
     for (size_t i = 0; i < n; ++i)
-        if (const Node* node = nodes_[i]) cells->addNode(int(i), node->position_);
+        if (const Node* node = nodes_[i]) cells->addNode(int(i), node->pos());
 }
 
 void Lattice::removeLooseNodes(bool deleteLoose) {

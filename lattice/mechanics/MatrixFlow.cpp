@@ -49,15 +49,15 @@ void sumPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_
         const SpringML& s = *springs[i];
         Node& a = *nodes[s.end1_];
         Node& b = *nodes[s.end2_];
-        if ((a.state_ | b.state_) & inRemovedCore) continue;
+        if ((a.state() | b.state()) & inRemovedCore) continue;
         // node sum += p + rho g z, count += 1
         const double pressure = s.relativeMatrixPressure_;
         a.lock_.acquire();
-        a.valueSum_ += pressure + p.rhoG * a.position_.z();
+        a.valueSum_ += pressure + p.rhoG * a.pos().z();
         ++a.sumCount_;
         a.lock_.release();
         b.lock_.acquire();
-        b.valueSum_ += pressure + p.rhoG * b.position_.z();
+        b.valueSum_ += pressure + p.rhoG * b.pos().z();
         ++b.sumCount_;
         b.lock_.release();
     }
@@ -76,17 +76,17 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1_];
         const Node& b = *nodes[s.end2_];
-        if ((a.state_ | b.state_) & inRemovedCore) continue;
-        checkMaterial(a.material_, p.materialCount, s);
-        checkMaterial(b.material_, p.materialCount, s);
-        const LatticeMaterial& m1 = materials[a.material_];
-        const LatticeMaterial& m2 = materials[b.material_];
+        if ((a.state() | b.state()) & inRemovedCore) continue;
+        checkMaterial(a.material(), p.materialCount, s);
+        checkMaterial(b.material(), p.materialCount, s);
+        const LatticeMaterial& m1 = materials[a.material()];
+        const LatticeMaterial& m2 = materials[b.material()];
 
-        const DVect3 x = a.position_ - b.position_;
+        const DVect3 x = a.pos() - b.pos();
         const double L = x.mag();
         if (!(L > 0.0)) continue;
         const DVect3 u = x / L;
-        const double sf = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         const double h1 = a.valueSum_ / (a.sumCount_ != 0 ? a.sumCount_ : 1);
         const double h2 = b.valueSum_ / (b.sumCount_ != 0 ? b.sumCount_ : 1);
 
@@ -102,8 +102,8 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         N *= 0.5 * sf * sf;
 
         // q = 24 f N (h1 + h2 - 2 p - rho g (z1 + z2)) / L
-        const double q = p.flowFactor * N *
-                         (h1 + h2 - 2.0 * s.relativeMatrixPressure_ - p.rhoG * (a.position_.z() + b.position_.z())) / L;
+        const double q =
+            p.flowFactor * N * (h1 + h2 - 2.0 * s.relativeMatrixPressure_ - p.rhoG * (a.pos().z() + b.pos().z())) / L;
         // M = s (kn1 + kn2) (B / 2) / (s d)^4
         const double sd = sf * p.resolution;
         const double M = sf * (m1.normalStiffness + m2.normalStiffness) * p.halfMultiplier / (sd * sd * sd * sd);
@@ -228,16 +228,16 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
         const SpringML& s = *springs_[size_t(i)];
         const Node& a = *nodes_[size_t(s.end1_)];
         const Node& b = *nodes_[size_t(s.end2_)];
-        if ((a.state_ | b.state_) & inRemovedCore) continue;
-        checkMaterial(a.material_, materialCount, s);
-        checkMaterial(b.material_, materialCount, s);
-        const LatticeMaterial& m1 = materials_[size_t(a.material_)];
-        const LatticeMaterial& m2 = materials_[size_t(b.material_)];
-        const DVect3 x = a.position_ - b.position_;
+        if ((a.state() | b.state()) & inRemovedCore) continue;
+        checkMaterial(a.material(), materialCount, s);
+        checkMaterial(b.material(), materialCount, s);
+        const LatticeMaterial& m1 = materials_[size_t(a.material())];
+        const LatticeMaterial& m2 = materials_[size_t(b.material())];
+        const DVect3 x = a.pos() - b.pos();
         const double L = x.mag();
         if (!(L > 0.0)) continue;
         const DVect3 n = x / L;
-        const double c = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        const double c = 0.5 * (a.sizeFactor() + b.sizeFactor());
 
         // v = (c^2 / 2) (k1 + k2), or n.(K1 + K2).n (c^2 / 2) when anisotropic
         double v = 0.0;

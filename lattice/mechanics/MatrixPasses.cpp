@@ -42,7 +42,7 @@ void clearNodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32
     constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
     for (NodeArray::Iterator it = first; it != last; ++it) {
         Node& n = **it;
-        if (n.state_ & inRemovedCore) continue;
+        if (n.state() & inRemovedCore) continue;
         if (temperature)
             n.temperature_ = 0.0;
         else

@@ -37,7 +37,7 @@ bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState_
 
 void addForce(Node& n, const DVect3& f) {
     for (int a = 0; a < 3; ++a)
-        n.force_[a] += f[a];
+        n.forceSum()[a] += f[a];
 }
 
 void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
@@ -45,7 +45,7 @@ void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
     addForce(n, f);
     if (spin)
         for (int a = 0; a < 3; ++a)
-            n.moment_[a] += m[a];
+            n.momentSum()[a] += m[a];
     n.lock_.release();
 }
 

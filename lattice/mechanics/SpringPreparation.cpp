@@ -35,15 +35,15 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
     Node& n1 = *nodes_[size_t(spring.end1_)];
     Node& n2 = *nodes_[size_t(spring.end2_)];
-    const bool core1 = (n1.state_ & inRemovedCore) != 0;
-    const bool core2 = (n2.state_ & inRemovedCore) != 0;
+    const bool core1 = (n1.state() & inRemovedCore) != 0;
+    const bool core2 = (n2.state() & inRemovedCore) != 0;
     if (!(flags & Spring::CORE_EDGE) && (core1 || core2)) return false;
     if (!(flags & Spring::SUB_LATTICE) &&
-        ((!core1 && n1.connectionCount_ <= 2) || (!core2 && n2.connectionCount_ <= 2)))
+        ((!core1 && n1.connectionCount() <= 2) || (!core2 && n2.connectionCount() <= 2)))
         spring.lowConnectivityFlag_ = 1;
 
     const Global::State& g = model.state;
-    const int32_t i1 = n1.material_, i2 = n2.material_;
+    const int32_t i1 = n1.material(), i2 = n2.material();
     if (i1 < 0 || size_t(i1) >= materials_.size() || i2 < 0 || size_t(i2) >= materials_.size())
         throw Exception("Spring %1 joins nodes of materials %2 and %3; the lattice has %4 material records", spring.id_,
                         i1, i2, int(materials_.size()));
@@ -68,10 +68,10 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     SpringVariability::drawFactors(spring, m1, m2);
 
     // Geometry: s the mean size factor, L = |p1 - p2|, v1 - v2.
-    const double s = 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+    const double s = 0.5 * (n1.sizeFactor() + n2.sizeFactor());
     r.contactArea = r.areaScale * s * s;
-    r.relativeVelocity = n1.velocity_ - n2.velocity_;
-    const DVect3 d = n1.position_ - n2.position_;
+    r.relativeVelocity = n1.vel() - n2.vel();
+    const DVect3 d = n1.pos() - n2.pos();
     r.length = d.mag();
     if (spring.normalDirection_.mag2() > 0.0)
         r.normal = spring.normalDirection_;
@@ -121,12 +121,12 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
             r.halfBranch = d * 0.5;
         }
         if (!voronoi) {
-            r.relativeVelocity -= (n1.angularVelocity_ + n2.angularVelocity_).cross(r.halfBranch);
+            r.relativeVelocity -= (n1.angularVelocity() + n2.angularVelocity()).cross(r.halfBranch);
         } else {
             const DVect3& c = spring.contactPoint_;
-            r.branch1 = n1.position_ - c;
-            r.branch2 = c - n2.position_;
-            r.relativeVelocity -= n1.angularVelocity_.cross(r.branch1) + n2.angularVelocity_.cross(r.branch2);
+            r.branch1 = n1.pos() - c;
+            r.branch2 = c - n2.pos();
+            r.relativeVelocity -= n1.angularVelocity().cross(r.branch1) + n2.angularVelocity().cross(r.branch2);
         }
     }
     return true;

@@ -51,13 +51,13 @@ struct VariabilityPass {
         if (spring.isSkippedOrInactive()) return;
         const Node& n1 = lattice->nodeAt(spring.end1_);
         const Node& n2 = lattice->nodeAt(spring.end2_);
-        const bool core1 = (n1.state_ & inRemovedCore) != 0;
-        const bool core2 = (n2.state_ & inRemovedCore) != 0;
+        const bool core1 = (n1.state() & inRemovedCore) != 0;
+        const bool core2 = (n2.state() & inRemovedCore) != 0;
         if ((core1 || core2) && !spring.hasFlag(Spring::CORE_EDGE)) return;
         if (!spring.hasFlag(Spring::SUB_LATTICE) &&
-            ((!core1 && n1.connectionCount_ <= 2) || (!core2 && n2.connectionCount_ <= 2)))
+            ((!core1 && n1.connectionCount() <= 2) || (!core2 && n2.connectionCount() <= 2)))
             spring.lowConnectivityFlag_ = 1;
-        SpringVariability::drawFactors(spring, model->material(n1.material_), model->material(n2.material_));
+        SpringVariability::drawFactors(spring, model->material(n1.material()), model->material(n2.material()));
     }
 };
 
@@ -153,13 +153,13 @@ struct FlatJointPass {
                             W);
         auto* joint = new FlatJoint;
         joint->diskRadius_ =
-            0.5 * (e1.radiusMultiplier + e2.radiusMultiplier) * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_) * resolution;
+            0.5 * (e1.radiusMultiplier + e2.radiusMultiplier) * 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * resolution;
         joint->frictionCoefficient_ = std::tan(0.5 * (e1.frictionAngle + e2.frictionAngle) * degreesToRadians);
         joint->createContacts(W);
 
         // Element k at a = 2 pi k / W: offset = R (cos a u + sin a v), v = d x u;
         // relative to end 1 offset - h, to end 2 offset + h, h = (p1 - p2) / 2.
-        const DVect3 p = n1.position_ - n2.position_;
+        const DVect3 p = n1.pos() - n2.pos();
         const double length = p.mag();
         const DVect3 d = length > 0.0 ? p / length : p;
         RandomStream stream = SpringVariability::streamFor(spring.id_, SpringVariability::flatJointOrientation);

@@ -28,7 +28,7 @@ enum ClusterMapIndex { BrokenMicrocracks = 0, JointedMicrocracks = 1 };
 // D = res x mean size factor (sub-lattice resolution for sub-lattice springs).
 double springDiameter(const StimulatedAreaSettings& s, const Node& n1, const Node& n2, const SpringData& spring) {
     if (spring.hasFlag(Spring::SUB_LATTICE)) return s.subLatticeResolution;
-    return s.resolution * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+    return s.resolution * 0.5 * (n1.sizeFactor() + n2.sizeFactor());
 }
 
 // A_s = pi (D / 2)^2.
@@ -171,8 +171,8 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
         // Test and set under the node's lock: a node shared by two springs of
         // different workers is counted once.
         n->lock_.acquire();
-        const bool first = (n->state_ & counted) == 0;
-        n->state_ |= counted;
+        const bool first = (n->state() & counted) == 0;
+        n->state() |= counted;
         n->lock_.release();
         if (!first) continue;
         volumeLock_.acquire();

@@ -43,7 +43,7 @@ void sumTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint
         // node sum += T, count += 1, for each end outside a removed core
         Node* ends[2] = {nodes[s.end1_], nodes[s.end2_]};
         for (Node* n : ends) {
-            if (n->state_ & inRemovedCore) continue;
+            if (n->state() & inRemovedCore) continue;
             n->lock_.acquire();
             n->temperature_ += s.temperature_;
             ++n->sumCount_;
@@ -63,14 +63,14 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1_];
         const Node& b = *nodes[s.end2_];
-        if ((a.state_ | b.state_) & inRemovedCore) continue;
-        checkMaterial(a.material_, p.materialCount, s);
-        checkMaterial(b.material_, p.materialCount, s);
-        const LatticeMaterial& m1 = materials[a.material_];
-        const LatticeMaterial& m2 = materials[b.material_];
-        const double L = (a.position_ - b.position_).mag();
+        if ((a.state() | b.state()) & inRemovedCore) continue;
+        checkMaterial(a.material(), p.materialCount, s);
+        checkMaterial(b.material(), p.materialCount, s);
+        const LatticeMaterial& m1 = materials[a.material()];
+        const LatticeMaterial& m2 = materials[b.material()];
+        const double L = (a.pos() - b.pos()).mag();
         if (!(L > 0.0)) continue;
-        const double sf = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         const double T1 = a.temperature_ / (a.sumCount_ != 0 ? a.sumCount_ : 1);
         const double T2 = b.temperature_ / (b.sumCount_ != 0 ? b.sumCount_ : 1);
 
@@ -138,12 +138,12 @@ void Lattice::computeConductionTimestep() {
         const SpringML& s = *springs_[size_t(i)];
         const Node& a = *nodes_[size_t(s.end1_)];
         const Node& b = *nodes_[size_t(s.end2_)];
-        checkMaterial(a.material_, materialCount, s);
-        checkMaterial(b.material_, materialCount, s);
-        const LatticeMaterial& m1 = materials_[size_t(a.material_)];
-        const LatticeMaterial& m2 = materials_[size_t(b.material_)];
-        const double L = (a.position_ - b.position_).mag();
-        const double sf = 0.5 * (a.sizeFactor_ + b.sizeFactor_);
+        checkMaterial(a.material(), materialCount, s);
+        checkMaterial(b.material(), materialCount, s);
+        const LatticeMaterial& m1 = materials_[size_t(a.material())];
+        const LatticeMaterial& m2 = materials_[size_t(b.material())];
+        const double L = (a.pos() - b.pos()).mag();
+        const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         // t = 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2)
         const double conductance = 0.5 * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf;
         if (!(L > 0.0) || !(conductance > 0.0)) continue;
@@ -181,8 +181,8 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
         SpringML& s = *springs_[size_t(i)];
         const Node& a = *nodes_[size_t(s.end1_)];
         const Node& b = *nodes_[size_t(s.end2_)];
-        if (!((a.state_ | b.state_) & bit)) continue;
-        const double m = 0.5 * (a.position_[c] + b.position_[c]);
+        if (!((a.state() | b.state()) & bit)) continue;
+        const double m = 0.5 * (a.pos()[c] + b.pos()[c]);
         if (!((upper ? hi[c] - m : m - lo[c]) < band)) continue;
         if (mode == 0) {
             s.flags_ |= Spring::FIXED_TEMPERATURE;
@@ -225,7 +225,7 @@ void Lattice::initializeTemperatures() {
         // T = T0 + (elevation - z) x gradient
         if (FJoint* joint = s.fluidElement_)
             joint->temperature_ = fluid + (fluidElevation - joint->position_.z()) * fluidGradient;
-        const double z = 0.5 * (nodes_[size_t(s.end1_)]->position_.z() + nodes_[size_t(s.end2_)]->position_.z());
+        const double z = 0.5 * (nodes_[size_t(s.end1_)]->pos().z() + nodes_[size_t(s.end2_)]->pos().z());
         s.temperature_ = rock + (rockElevation - z) * rockGradient;
     }
 }

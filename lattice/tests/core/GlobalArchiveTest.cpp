@@ -379,8 +379,8 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     ASSERT_EQ(l.springs_.size(), 18u);
     const Node& n = *l.nodes_[4];
     EXPECT_EQ(n.regionNumber(), 3);
-    EXPECT_EQ(n.force_[1].toDouble(), 14.0);
-    EXPECT_EQ(n.moment_[2].toDouble(), -1.0);
+    EXPECT_EQ(n.forceSum()[1].toDouble(), 14.0);
+    EXPECT_EQ(n.momentSum()[2].toDouble(), -1.0);
     EXPECT_EQ(n.stiffnessSum_, 1e9 + 4);
     EXPECT_EQ(l.nextSpringId_, 18);
     EXPECT_EQ(l.springs_[2]->jointProp_, l.jointProps_[1]);
@@ -400,7 +400,7 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
 
     // The cell spaces and the zone grid are ready for use.
     int found[64];
-    const int count = l.nodeCells_.get()->findNodesInRange(l.nodes_, -1.0, l.nodes_[13]->position_, 0.1, found, 64);
+    const int count = l.nodeCells_.get()->findNodesInRange(l.nodes_, -1.0, l.nodes_[13]->pos(), 0.1, found, 64);
     EXPECT_NE(std::find(found, found + count, 13), found + count);
     EXPECT_EQ(r.global->getZoneGrid()->zoneCount(), 8);
 }
@@ -459,7 +459,7 @@ TEST(ModelSaveState, historiesTravelWithTheModel) {
         h.addHistory(disp);
         for (uint32_t step = 1; step <= 2; ++step) {
             global.state.time = 0.125 * step;
-            global.L()->nodes_[4]->displacement_ = DVect3(1.0 / 3.0 * step, 0, 0);
+            global.L()->nodes_[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
             h.sample(step, true);
         }
         saved.resize(4);
@@ -636,7 +636,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
                   since(minor, 18, toughnessRatio, materialDefaults.toughnessAnisotropyRatio));
 
         ASSERT_EQ(l.nodes_.size(), 2u);
-        EXPECT_EQ(l.nodes_[1]->position_, node1);
+        EXPECT_EQ(l.nodes_[1]->pos(), node1);
         EXPECT_EQ(l.nodes_[1]->regionNumber(), 2);
         ASSERT_EQ(l.springs_.size(), 1u);
         const SpringML& sp = *l.springs_[0];
@@ -834,17 +834,17 @@ TEST(ModelSaveState, refusesSpringModelsThatAreMissingOrOfAnotherStateSize) {
 
 TEST(NodeSaveState, archiveFormMovesTheFieldsOfThePackedRecord) {
     Node n;
-    n.velocity_ = DVect3(1, 2, 3);
-    n.force_[2].fromDouble(-4.5);
-    n.state_ = 0x8000000001ull;
-    n.material_ = 3;
+    n.vel() = DVect3(1, 2, 3);
+    n.forceSum()[2].fromDouble(-4.5);
+    n.state() = 0x8000000001ull;
+    n.material() = 3;
     n.regionNumber_ = 1000001;
     n.regionFlag_ = 1;
     n.mark_ = 1;
     n.restoredClusterId_ = 42;
-    n.isLoose_ = 1;
-    n.connectionCount_ = 5;
-    n.totalDisplacement_ = DVect3(0, 0, -1);
+    n.loose() = 1;
+    n.connectionCount() = 5;
+    n.totalDisp() = DVect3(0, 0, -1);
     QByteArray record;
     n.packState(record);
     EXPECT_EQ(record.size(), 222);

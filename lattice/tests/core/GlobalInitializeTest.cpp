@@ -747,7 +747,7 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
         global.adoptLattice(lattice);
         for (const DVect3& p : {DVect3(0, 0, 0), DVect3(1.9, 0, 0), DVect3(5, 0, 0)}) {
             Node* n = new Node;
-            n->position_ = p;
+            n->pos() = p;
             lattice->nodes_.push_back(n);
         }
         QString missing;

@@ -54,9 +54,9 @@ public:
 Node* addNode(Lattice& lattice, const DVect3& position, const DVect3& totalDisplacement = DVect3(),
               bool loose = false) {
     Node* n = new Node;
-    n->position_ = position;
-    n->totalDisplacement_ = totalDisplacement;
-    n->isLoose_ = loose ? 1 : 0;
+    n->pos() = position;
+    n->totalDisp() = totalDisplacement;
+    n->loose() = loose ? 1 : 0;
     lattice.nodes_.push_back(n);
     return n;
 }
@@ -67,7 +67,7 @@ void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double n
     NodeBucket& cells = *lattice.nodeCells_.get();
     cells.setup(nodeVolume, min, max);
     for (size_t i = 0; i < lattice.nodes_.size(); ++i)
-        cells.addNode(int(i), lattice.nodes_[i]->position_);
+        cells.addNode(int(i), lattice.nodes_[i]->pos());
 }
 
 // The new model (the process's one Global) with an empty lattice.
@@ -145,12 +145,12 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
     int emptyOctants = 0;
     for (size_t i = 0; i < lists.size(); ++i) {
         SCOPED_TRACE(i);
-        const DVect3 n = model.lattice().nodes_[i]->position_;
+        const DVect3 n = model.lattice().nodes_[i]->pos();
         const double inf = std::numeric_limits<double>::infinity();
         std::vector<double> nearestInCube(8, inf);
         for (const Node* o : old.nodes_) {
-            const DVect3 d = o->position_ - n;
-            const int q = neighborOctant(n, o->position_);
+            const DVect3 d = o->pos() - n;
+            const int q = neighborOctant(n, o->pos());
             if (std::fabs(d.x()) <= halfWidth && std::fabs(d.y()) <= halfWidth && std::fabs(d.z()) <= halfWidth)
                 nearestInCube[size_t(q)] = std::min(nearestInCube[size_t(q)], d.mag());
         }
@@ -168,7 +168,7 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
                 continue;
             }
             ASSERT_LT(e.neighbour(), old.nodes_.size());
-            const DVect3 o = old.nodes_[size_t(e.neighbour())]->position_;
+            const DVect3 o = old.nodes_[size_t(e.neighbour())]->pos();
             EXPECT_EQ((o - n).mag(), e.distance());
             const int q = neighborOctant(n, o);
             EXPECT_EQ(nullptr, byOctant[size_t(q)]) << "two entries in octant " << q;
@@ -296,8 +296,8 @@ TEST(DisplacementInterpolation, reproducesALinearFieldAtCellCentres) {
         const NeighborLists lists = buildLists(model.global, old);
         model.global.interpolateDisplacements(Grid(), old, lists);
         for (const Node* node : model.lattice().nodes_) {
-            const DVect3 expected = field(node->position_);
-            EXPECT_LE((node->totalDisplacement_ - expected).mag(), 1e-12 * expected.mag());
+            const DVect3 expected = field(node->pos());
+            EXPECT_LE((node->totalDisp() - expected).mag(), 1e-12 * expected.mag());
         }
     }
 }
@@ -320,7 +320,7 @@ TEST(DisplacementInterpolation, carriesAConstantFieldAndLeavesNodesWithoutNeighb
     int withNeighbours = 0;
     int without = 0;
     for (size_t i = 0; i < lists.size(); ++i) {
-        const DVect3& u = model.lattice().nodes_[i]->totalDisplacement_;
+        const DVect3& u = model.lattice().nodes_[i]->totalDisp();
         if (lists[i][0].isEmpty()) {
             ++without;
             EXPECT_EQ(untouched, u);
@@ -375,7 +375,7 @@ TEST(DisplacementInterpolation, leavesOutLooseNodesAndOutliers) {
         const NeighborLists lists = buildLists(model.global, old);
         ASSERT_FALSE(lists[0][7].isEmpty());
         model.global.interpolateDisplacements(Grid(), old, lists);
-        EXPECT_LE((target->totalDisplacement_ - c.expected).mag(), 1e-15);
+        EXPECT_LE((target->totalDisp() - c.expected).mag(), 1e-15);
     }
 }
 
@@ -400,12 +400,12 @@ TEST(DisplacementInterpolation, aCoincidentOldNodeDominates) {
         EXPECT_EQ(0u, lists[0][0].neighbour());
         model.global.interpolateDisplacements(Grid(), old, lists);
         if (othersLoose) {
-            EXPECT_EQ(own, target->totalDisplacement_);
+            EXPECT_EQ(own, target->totalDisp());
         } else {
             // The others weigh at most 7 / h against 1e4.
             const double bound = 7.0 / h / 1e4 * (other - own).mag();
-            EXPECT_LE((target->totalDisplacement_ - own).mag(), bound);
-            EXPECT_GT((target->totalDisplacement_ - own).mag(), 0.0);
+            EXPECT_LE((target->totalDisp() - own).mag(), bound);
+            EXPECT_GT((target->totalDisp() - own).mag(), 0.0);
         }
     }
 }

@@ -35,7 +35,7 @@ using Calls = std::vector<std::pair<int, std::string>>;
 
 Node* nodeWithState(uint64_t state) {
     Node* n = new Node;
-    n->state_ = state;
+    n->state() = state;
     return n;
 }
 
@@ -157,8 +157,8 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
 TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     Lattice lattice(nullptr);
     Node* n = new Node;
-    n->position_ = {1.0, 2.0, 3.0};
-    n->state_ = Node::bit(45);
+    n->pos() = {1.0, 2.0, 3.0};
+    n->state() = Node::bit(45);
     SpringML* s = new SpringML;
     lattice.nodes_.assign({n, nullptr});
     lattice.springs_.assign({s, nullptr});
@@ -205,11 +205,11 @@ TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     lattice.materials_[1].mass = 2.5;
     lattice.materials_[1].normalStiffness = 7e8;
     Node* n = new Node;
-    n->material_ = 1;
+    n->material() = 1;
     lattice.nodes_.push_back(n);
     EXPECT_EQ(&lattice.materials_[1].mass, &lattice.nodeMaterialMass(0));
     EXPECT_EQ(7e8, lattice.nodeMaterialStiffness(0));
-    n->material_ = 2;
+    n->material() = 2;
     EXPECT_THROW(lattice.nodeMaterialMass(0), std::out_of_range);
 }
 
@@ -219,7 +219,7 @@ TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     Lattice* lattice = new Lattice(nullptr);
     model.adoptLattice(lattice);
     lattice->nodes_.assign({new Node, new Node});
-    lattice->nodes_[1]->sizeFactor_ = 0.5;
+    lattice->nodes_[1]->sizeFactor() = 0.5;
     SpringML* s = new SpringML;
     s->end1_ = 0;
     s->end2_ = 1;
@@ -259,9 +259,9 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
         lattice.calibrationState_->pulsePeriod = c.period;
         lattice.calibrationState_->nodes = {1};
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 2.0});
-        EXPECT_NEAR(c.expected, lattice.nodes_[1]->velocity_.y(), 1e-12);
-        EXPECT_EQ(0.0, lattice.nodes_[1]->velocity_.x());
-        EXPECT_EQ(0.0, lattice.nodes_[0]->velocity_.y());
+        EXPECT_NEAR(c.expected, lattice.nodes_[1]->vel().y(), 1e-12);
+        EXPECT_EQ(0.0, lattice.nodes_[1]->vel().x());
+        EXPECT_EQ(0.0, lattice.nodes_[0]->vel().y());
     }
 }
 

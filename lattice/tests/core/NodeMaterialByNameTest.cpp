@@ -28,10 +28,10 @@ TEST(NodeMaterialByName, takesTheFirstRowOfTheNameOrRefusesAnUnknownName) {
     Node& n = t.node(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        n.material_ = 2;
+        n.material() = 2;
         if (c.expected >= 0) {
             n.setMaterialByName(QString::fromUtf8(c.name));
-            EXPECT_EQ(c.expected, n.material_);
+            EXPECT_EQ(c.expected, n.material());
             continue;
         }
         try {
@@ -40,13 +40,13 @@ TEST(NodeMaterialByName, takesTheFirstRowOfTheNameOrRefusesAnUnknownName) {
         } catch (const Exception& e) {
             EXPECT_EQ(std::string("Unknown seam property name"), e.what());
         }
-        EXPECT_EQ(2, n.material_);
+        EXPECT_EQ(2, n.material());
     }
 }
 
 TEST(NodeMaterialByName, needsACurrentModel) {
     Node* n = new Node;
     EXPECT_THROW(n->setMaterialByName("Sand"), Exception);
-    EXPECT_EQ(0, n->material_);
+    EXPECT_EQ(0, n->material());
     delete n;
 }

@@ -88,20 +88,20 @@ TEST(NodeConstruction, forceAndMomentSumsTakeTheirConfiguredLimits) {
     std::unique_ptr<Node> n(new Node);
     morvel::Accumulator::config_ = saved;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(6e6, n->force_[i].limit());
-        EXPECT_EQ(7e7, n->moment_[i].limit());
-        EXPECT_EQ(0.0, n->force_[i].toDouble());
+        EXPECT_EQ(6e6, n->forceSum()[i].limit());
+        EXPECT_EQ(7e7, n->momentSum()[i].limit());
+        EXPECT_EQ(0.0, n->forceSum()[i].toDouble());
     }
 }
 
 TEST(NodeUnits, fieldUnitsConvertOnTheWayOutOnly) {
     std::unique_ptr<Node> n(new Node);
-    n->position_ = {1.0, -2.0, 0.5};
-    n->velocity_ = {1.0, 0.0, -1.0};
-    n->displacement_ = {0.0, 1.0, 0.0};
-    n->totalDisplacement_ = {2.0, 0.0, 0.0};
-    n->force_[0].accumulate(10.0);
-    n->force_[2].accumulate(-1.0);
+    n->pos() = {1.0, -2.0, 0.5};
+    n->vel() = {1.0, 0.0, -1.0};
+    n->disp() = {0.0, 1.0, 0.0};
+    n->totalDisp() = {2.0, 0.0, 0.0};
+    n->forceSum()[0].accumulate(10.0);
+    n->forceSum()[2].accumulate(-1.0);
     n->temperature_ = 100.0;
     const INode& r = *n;
 
@@ -125,7 +125,7 @@ TEST(NodeUnits, fieldUnitsConvertOnTheWayOutOnly) {
     }
     EXPECT_DOUBLE_EQ(212.0, r.temperature(true));
     EXPECT_DOUBLE_EQ(100.0, r.temperature(false));
-    expectVector({1.0, -2.0, 0.5}, n->position_);
+    expectVector({1.0, -2.0, 0.5}, n->pos());
 }
 
 TEST(NodeRegion, regionNumbersOfBothFamilies) {
@@ -160,10 +160,10 @@ TEST(NodeState, eachStateTestReadsItsOwnBit) {
     std::unique_ptr<Node> n(new Node);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bit);
-        n->state_ = Node::bit(c.bit);
+        n->state() = Node::bit(c.bit);
         for (const Case& other : cases)
             EXPECT_EQ(other.bit == c.bit, other.test(*n));
-        n->state_ = ~Node::bit(c.bit);
+        n->state() = ~Node::bit(c.bit);
         EXPECT_FALSE(c.test(*n));
     }
 }
@@ -177,8 +177,8 @@ TEST(NodeType, typeCodesAnswerTheNodeOrItsInterface) {
     ASSERT_NE(nullptr, part);
     EXPECT_EQ(n.get(), part->node());
     EXPECT_EQ(nullptr, n->convertToType(0x12345678));
-    n->position_ = {1.0, 2.0, 3.0};
-    EXPECT_EQ(n->position_, n->getLocation());
+    n->pos() = {1.0, 2.0, 3.0};
+    EXPECT_EQ(n->pos(), n->getLocation());
 }
 
 TEST(NodeArrayGhosts, ghostsAreThePositionsBeyondTheOwnNodeCount) {

@@ -167,23 +167,23 @@ inline void buildModel(Global& global, ModelData& model) {
             for (int k = 0; k < 3; ++k) {
                 Node* n = new Node;
                 const int index = int(lattice->nodes_.size());
-                n->position_ = DVect3(-0.5 - 0.5 * i, -0.5 + 0.5 * j, -0.5 - 0.5 * k);
-                n->velocity_ = DVect3(0.001 * index, 0.0, -0.002);
-                n->force_[1].fromDouble(10.0 + index);
-                n->moment_[2].fromDouble(-0.25 * index);
-                n->state_ = Node::bit(Node::InCluster) | uint64_t(index);
-                n->material_ = index % 2;
-                n->displacement_ = DVect3(1e-6, 0, index * 1e-7);
-                n->angularVelocity_ = DVect3(0, 0.5, 0);
+                n->pos() = DVect3(-0.5 - 0.5 * i, -0.5 + 0.5 * j, -0.5 - 0.5 * k);
+                n->vel() = DVect3(0.001 * index, 0.0, -0.002);
+                n->forceSum()[1].fromDouble(10.0 + index);
+                n->momentSum()[2].fromDouble(-0.25 * index);
+                n->state() = Node::bit(Node::InCluster) | uint64_t(index);
+                n->material() = index % 2;
+                n->disp() = DVect3(1e-6, 0, index * 1e-7);
+                n->angularVelocity() = DVect3(0, 0.5, 0);
                 n->regionNumber_ = index == 4 ? 1000003 : -1;
-                n->sizeFactor_ = index == 4 ? 0.5 : 1.0;
+                n->sizeFactor() = index == 4 ? 0.5 : 1.0;
                 n->regionFlag_ = index == 4 ? 1 : 0;
                 n->mark_ = index % 3 == 0 ? 1 : 0;
                 n->springCount_ = 6;
-                n->isLoose_ = index == 26 ? 1 : 0;
+                n->loose() = index == 26 ? 1 : 0;
                 n->stiffnessSum_ = 1e9 + index;
-                n->totalDisplacement_ = DVect3(0, 0, -1e-5 * index);
-                n->connectionCount_ = index % 7;
+                n->totalDisp() = DVect3(0, 0, -1e-5 * index);
+                n->connectionCount() = index % 7;
                 lattice->nodes_.push_back(n);
             }
 
@@ -261,7 +261,7 @@ inline void buildModel(Global& global, ModelData& model) {
     auto* cells = new NodeBucket;
     cells->setup(0.125, s.modelMin, s.modelMax);
     for (size_t i = 0; i < lattice->nodes_.size(); ++i)
-        cells->addNode(int(i), lattice->nodes_[i]->position_);
+        cells->addNode(int(i), lattice->nodes_[i]->pos());
     lattice->nodeCells_.reset(cells);
 
     testSpringModel().modelValue = 1234;

@@ -63,8 +63,8 @@ TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
     TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}, 2);
     m.global.state.resolution = 0.2;
     m.global.state.latticeConstantG = 2.0;
-    m.node(1).sizeFactor_ = 2.0;
-    m.node(1).material_ = 1;
+    m.node(1).sizeFactor() = 2.0;
+    m.node(1).material() = 1;
     m.material(0).bulkModulus() = 1e10;
     m.material(1).bulkModulus() = 3e10;
     m.terms(0).normalStiffness = 1e8;
@@ -106,7 +106,7 @@ TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
         m.node(i).sumCount_ = 1;
     }
     m.terms(0).permeability = 2e-12;
-    m.node(1).material_ = 1;
+    m.node(1).material() = 1;
     m.terms(1).permeability = 4e-12;
     const double f = 1e3;
 
@@ -131,7 +131,7 @@ TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {
     m.node(0).sumCount_ = 0;
     m.node(1).sumCount_ = 0;
     EXPECT_EQ(0.0, s->matrixFlowRate(false, f));
-    m.node(0).position_ = m.node(1).position_;
+    m.node(0).pos() = m.node(1).pos();
     EXPECT_EQ(0.0, springBetween(0, 1)->matrixFlowRate(false, f));
     // Without a fluid network there is no active fluid and no flow.
     EXPECT_EQ(0.0, oblique->matrixFlowRate(false));
@@ -211,10 +211,10 @@ TEST(SpringEndNodes, stateBit32OnEitherEndNode) {
     TestModel m({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}});
     std::unique_ptr<SpringML> s = springBetween(0, 1);
     EXPECT_FALSE(s->endNodeHasStateBit32(*m.lattice));
-    m.node(1).state_ = Node::bit(32);
+    m.node(1).state() = Node::bit(32);
     EXPECT_TRUE(s->endNodeHasStateBit32(*m.lattice));
-    m.node(1).state_ = Node::bit(33) | Node::bit(31);
+    m.node(1).state() = Node::bit(33) | Node::bit(31);
     EXPECT_FALSE(s->endNodeHasStateBit32(*m.lattice));
-    m.node(0).state_ = Node::bit(32);
+    m.node(0).state() = Node::bit(32);
     EXPECT_TRUE(s->endNodeHasStateBit32(*m.lattice));
 }

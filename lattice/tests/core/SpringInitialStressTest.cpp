@@ -79,7 +79,7 @@ TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
     // A full tensor with gradients on an oblique spring of mean size 1.25.
     Node& c = m.addNode({1.0, 2.0, -200.0});
     Node& d = m.addNode({0.6, 1.7, -200.5});
-    d.sizeFactor_ = 1.5;
+    d.sizeFactor() = 1.5;
     Spring::StressField full;
     const double s0[6] = {-5e6, -6e6, -1e6, 1e5, 2e5, 3e5}; // xx yy zz xy yz xz
     const double g[6] = {1.2e4, 1.4e4, 2.4e4, 100, 200, 300};
@@ -203,8 +203,8 @@ TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
     m.material(1).biotCoefficient = 0.8;
     PorousNode* a = new PorousNode;
     PorousNode* b = new PorousNode;
-    a->position_ = {0.0, 0.0, -100.0};
-    b->position_ = {0.0, 0.0, -100.5};
+    a->pos() = {0.0, 0.0, -100.0};
+    b->pos() = {0.0, 0.0, -100.5};
     a->pressure = 2e6;
     b->pressure = 4e6;
     m.lattice->nodes_.push_back(a);

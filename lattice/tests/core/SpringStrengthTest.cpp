@@ -22,8 +22,8 @@ namespace {
 struct StrengthModel : TestModel {
     StrengthModel() : TestModel({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}, 2) {
         global.state.resolution = 0.2;
-        node(1).sizeFactor_ = 2.0;
-        node(1).material_ = 1;
+        node(1).sizeFactor() = 2.0;
+        node(1).material() = 1;
         material(0).tensileStrength = 5e6;
         material(1).tensileStrength = 7e6;
         material(0).fractureToughness = 1e6;
@@ -127,7 +127,7 @@ TEST(SpringStrength, needsAModelAndKnownMaterials) {
     double t = 0.0, k = 0.0;
     EXPECT_THROW(lone->computeStrength(t, k), Exception);
     StrengthModel m;
-    m.node(1).material_ = 5;
+    m.node(1).material() = 5;
     EXPECT_THROW(m.strengths(), Exception);
 }
 

@@ -64,7 +64,7 @@ struct ModelWithNodes {
         global.adoptLattice(lattice);
         for (const DVect3& p : positions) {
             Node* n = new Node;
-            n->position_ = p;
+            n->pos() = p;
             lattice->nodes_.push_back(n);
         }
     }
@@ -294,14 +294,14 @@ TEST(SpringGeometry, directionIsStoredOrFromTheEndNodes) {
 
     // A stored direction wins even after the nodes moved.
     s->normalDirection_ = {0.0, 1.0, 0.0};
-    model.lattice->nodes_[1]->position_ = {5.0, 5.0, 5.0};
+    model.lattice->nodes_[1]->pos() = {5.0, 5.0, 5.0};
     expectVector({0.0, 1.0, 0.0}, s->direction());
 
     // Coincident end nodes give the zero vector.
     s->normalDirection_ = {};
     s->end1_ = 2;
     s->end2_ = 1;
-    model.lattice->nodes_[2]->position_ = {5.0, 5.0, 5.0};
+    model.lattice->nodes_[2]->pos() = {5.0, 5.0, 5.0};
     expectVector({}, s->direction());
 }
 
@@ -318,9 +318,9 @@ TEST(SpringGeometry, directionWithoutModelNamesTheMissingModel) {
 TEST(SpringShear, shearDisplacementUsesTheJointNormalOrTheEndNodeDirection) {
     std::unique_ptr<Node> a(new Node);
     std::unique_ptr<Node> b(new Node);
-    a->position_ = {1.0, 0.0, 0.0};
-    a->displacement_ = {0.3, 0.4, 0.0};
-    b->displacement_ = {0.1, 0.0, 0.0};
+    a->pos() = {1.0, 0.0, 0.0};
+    a->disp() = {0.3, 0.4, 0.0};
+    b->disp() = {0.1, 0.0, 0.0};
     std::unique_ptr<SpringML> s(new SpringML);
     // u = (0.2, 0.4, 0); along the spring n = x: shear part 0.4.
     EXPECT_NEAR(0.4, s->shearDisplacement(false, a.get(), b.get()), 1e-15);

@@ -23,7 +23,7 @@ struct TestModel {
     }
     morvellattice::Node& addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;
-        n->position_ = p;
+        n->pos() = p;
         lattice->nodes_.push_back(n);
         return *n;
     }

@@ -169,7 +169,7 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
 TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
     EventModel m({-50.0 + 1.5 * 100.0 / 2e6}, false, 1);
     for (Node* n : m.lattice->nodes_) // into the box x in [-100, 0], z in [-100, 0]
-        n->position_ += DVect3(-50.0, 0.0, -100.0);
+        n->pos() += DVect3(-50.0, 0.0, -100.0);
     m.global.state.time = 7.0;
     m.events().prepareWorkerLists(1);
     m.events().createTensionEvent(0, m.spring(0));

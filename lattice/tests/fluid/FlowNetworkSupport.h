@@ -42,7 +42,7 @@ struct FlowModel {
 
     Node& addNode(const DVect3& p) {
         auto* n = new Node;
-        n->position_ = p;
+        n->pos() = p;
         lattice->nodes_.push_back(n);
         return *n;
     }

@@ -230,12 +230,12 @@ struct LeakoffModel : FlowModel {
         prepare();
         for (FJoint* j : {&a, &b}) {
             j->cluster_ = cluster;
-            lattice->nodeAt(j->spring_->end1_).state_ |= Node::bit(Node::InCluster);
-            lattice->nodeAt(j->spring_->end2_).state_ |= Node::bit(Node::InCluster);
+            lattice->nodeAt(j->spring_->end1_).state() |= Node::bit(Node::InCluster);
+            lattice->nodeAt(j->spring_->end2_).state() |= Node::bit(Node::InCluster);
             j->spring_->matrixPressure_ = 1e5;
             j->spring_->relativeMatrixPressure_ = 1e5;
         }
-        lattice->nodeAt(a.spring_->end2_).state_ &= ~Node::bit(Node::InCluster);
+        lattice->nodeAt(a.spring_->end2_).state() &= ~Node::bit(Node::InCluster);
     }
     Clust* cluster = nullptr;
 };

@@ -29,7 +29,7 @@ SpringML& springAt(NetworkModel& m, const SpringML& neighbour) {
     auto* s = new SpringML;
     s->id_ = int64_t(m.lattice->springs_.size()) + 1;
     s->end1_ = neighbour.end1_;
-    s->end2_ = m.addNode(m.lattice->nodes_[size_t(neighbour.end1_)]->position_ + DVect3(0, 0.3, 0));
+    s->end2_ = m.addNode(m.lattice->nodes_[size_t(neighbour.end1_)]->pos() + DVect3(0, 0.3, 0));
     m.lattice->springs_.push_back(s);
     return *s;
 }
@@ -92,7 +92,7 @@ TEST(FluidInitialisation, jointsNearAFaceAreMarkedOnlyWithBoundaryNodes) {
         ASSERT_NE(nullptr, j);
         if (c.bit >= 0)
             for (int64_t n : {j->spring_->end1_, j->spring_->end2_})
-                m.lattice->nodes_[size_t(n)]->state_ |= Node::bit(c.bit);
+                m.lattice->nodes_[size_t(n)]->state() |= Node::bit(c.bit);
         m.network->markBoundaryJoints(m.global);
         EXPECT_EQ(c.west, j->boundaryWest_);
         EXPECT_EQ(c.east, j->boundaryEast_);

@@ -342,7 +342,7 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
         m.description.length = m.description.width = m.description.height = 16.0;
         // Into the model box x, z in [-16, 0], y in [-8, 8].
         for (Node* node : m.lattice->nodes_)
-            node->position_ += DVect3(-8, 0, -8);
+            node->pos() += DVect3(-8, 0, -8);
         m.global.state.modelMin = m.global.state.outerMin = DVect3(-8, -8, -8);
         m.global.state.modelMax = m.global.state.outerMax = DVect3(8, 8, 8);
         auto* cluster = new Clust(nullptr, {}, 0.0, 4, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);

@@ -115,8 +115,8 @@ TEST(GlobalCarterLeakoff, takesMaterialMeansOnLeakoffNodesElseTheCurrentFluid) {
     SpringML& s = model.spring(DVect3(0, 0, 0));
     Node& n1 = *model.lattice->nodes_[size_t(s.end1_)];
     Node& n2 = *model.lattice->nodes_[size_t(s.end2_)];
-    n1.material_ = 0;
-    n2.material_ = 1;
+    n1.material() = 0;
+    n2.material() = 1;
 
     double c = -1.0, spurt = -1.0;
     model.global.carterLeakoffParameters(s, c, spurt);
@@ -124,7 +124,7 @@ TEST(GlobalCarterLeakoff, takesMaterialMeansOnLeakoffNodesElseTheCurrentFluid) {
     EXPECT_EQ(spurt, 2e-4);
 
     // Either end with bit 25 selects the mean of both end materials.
-    n2.state_ |= Node::bit(25);
+    n2.state() |= Node::bit(25);
     model.global.carterLeakoffParameters(s, c, spurt);
     EXPECT_DOUBLE_EQ(c, 3e-5);
     EXPECT_DOUBLE_EQ(spurt, 2e-3);

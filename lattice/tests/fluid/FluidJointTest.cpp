@@ -407,7 +407,7 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     global.adoptLattice(lattice);
     auto* n1 = new Node;
     auto* n2 = new Node;
-    n2->position_ = DVect3(0, 0, 0.1);
+    n2->pos() = DVect3(0, 0, 0.1);
     lattice->nodes_.push_back(n1);
     lattice->nodes_.push_back(n2);
     auto* joint = new JointProp;

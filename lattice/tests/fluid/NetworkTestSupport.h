@@ -33,8 +33,8 @@ struct NetworkModel {
 
     int64_t addNode(const DVect3& p, double sizeFactor = 1.0) {
         auto* n = new Node;
-        n->position_ = p;
-        n->sizeFactor_ = sizeFactor;
+        n->pos() = p;
+        n->sizeFactor() = sizeFactor;
         lattice->nodes_.push_back(n);
         return int64_t(lattice->nodes_.size()) - 1;
     }

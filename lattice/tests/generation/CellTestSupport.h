@@ -32,12 +32,12 @@ struct OwnedNodes {
     }
     int add(const DVect3& position, double sizeFactor = 1.0) {
         Node* n = new Node;
-        n->position_ = position;
-        n->sizeFactor_ = sizeFactor;
+        n->pos() = position;
+        n->sizeFactor() = sizeFactor;
         nodes.push_back(n);
         return int(nodes.size()) - 1;
     }
-    const DVect3& position(int i) const { return nodes[size_t(i)]->position_; }
+    const DVect3& position(int i) const { return nodes[size_t(i)]->pos(); }
 };
 
 // The geometry record of a node space, as its archive writes it.

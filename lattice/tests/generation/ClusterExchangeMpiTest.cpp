@@ -55,7 +55,7 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     for (int i = 0; i < rank() + 2; ++i) {
         for (int e = 0; e < 2; ++e) {
             auto* n = new Node;
-            n->position_ = DVect3(e, i, 0);
+            n->pos() = DVect3(e, i, 0);
             lattice.nodes_.push_back(n);
         }
         auto* s = new SpringML;

@@ -75,14 +75,14 @@ struct HandLattice : BareModel {
     SpringML& spring(const DVect3& a, const DVect3& b) { return join(addNode(a), addNode(b)); }
     void finish() { fillSpringCells(*lattice, 1.3); }
     const Node& nodeAt(int64_t i) const { return *lattice->nodes_[size_t(i)]; }
-    uint64_t state(int64_t i) const { return nodeAt(i).state_; }
+    uint64_t state(int64_t i) const { return nodeAt(i).state(); }
 };
 
 // The generated 4 m cube (x in [-4, 0], y in [-2, 2], z in [-4, 0]) at 30
 // cm with its neighbour springs and spring cells.
 struct CubeLattice : CubeModel {
     CubeLattice() : CubeModel(4.0, 30.0, false) {}
-    DVect3 at(int64_t i) const { return lattice->nodes_[size_t(i)]->position_; }
+    DVect3 at(int64_t i) const { return lattice->nodes_[size_t(i)]->pos(); }
 };
 
 } // namespace clustertest

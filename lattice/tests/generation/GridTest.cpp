@@ -277,17 +277,17 @@ TEST_F(SortedLattice, pointsOutsideStopTheBuildWithTheirMessage) {
     Node& first = lattice->nodeAt(s.end1_);
     Node& second = lattice->nodeAt(s.end2_);
 
-    first.position_ = DVect3(-2.5, 0.5, -0.5);
+    first.pos() = DVect3(-2.5, 0.5, -0.5);
     EXPECT_EQ("Spring location 1 is outside the zone grid!", buildFailure(grid, global, model, true, false));
     EXPECT_EQ(8, grid.zoneCount());
     EXPECT_EQ(1u, zoneAt({-1.5, -0.5, -1.5}).springs().size());
     EXPECT_EQ("Node location is outside the zone grid!", buildFailure(grid, global, model, false, true));
 
-    first.position_ = DVect3(-1.5, 0.5, -0.5);
-    second.position_ = DVect3(-0.5, 0.5, 0.5);
+    first.pos() = DVect3(-1.5, 0.5, -0.5);
+    second.pos() = DVect3(-0.5, 0.5, 0.5);
     EXPECT_EQ("Spring location 2 is outside the zone grid!", buildFailure(grid, global, model, true, false));
 
-    second.position_ = DVect3(-0.5, 0.5, -0.5);
+    second.pos() = DVect3(-0.5, 0.5, -0.5);
     s.end2_ = 99;
     EXPECT_THROW(build(true, false), Exception);
 }

@@ -53,9 +53,9 @@ public:
             for (int y = 0; y < n; ++y)
                 for (int z = 0; z < n; ++z) {
                     Node* node = new Node;
-                    node->position_ = DVect3(x, y, z);
+                    node->pos() = DVect3(x, y, z);
                     lattice->nodes_.push_back(node);
-                    lattice->nodeCells_.get()->addNode(int(lattice->nodes_.size()) - 1, node->position_);
+                    lattice->nodeCells_.get()->addNode(int(lattice->nodes_.size()) - 1, node->pos());
                 }
         int64_t id = 1;
         for (int x = 0; x < n; ++x)

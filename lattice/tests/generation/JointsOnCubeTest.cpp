@@ -51,8 +51,8 @@ TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
     const DVect3 n = (v2 - v1).cross(v3 - v1);
     std::set<int64_t> expected;
     for (const SpringML* s : lattice.springs_) {
-        const DVect3& a = lattice.nodes_[size_t(s->end1_)]->position_;
-        const DVect3& b = lattice.nodes_[size_t(s->end2_)]->position_;
+        const DVect3& a = lattice.nodes_[size_t(s->end1_)]->pos();
+        const DVect3& b = lattice.nodes_[size_t(s->end2_)]->pos();
         const double da = n.dot(a - v1), db = n.dot(b - v1);
         if (da * db > 0.0 || da == db) continue;
         const DVect3 p = a + (b - a) * (da / (da - db));
@@ -87,8 +87,8 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     const double reach = radius + 0.5 * cube.resolution(); // 0.25 x resolution x (1 + 1)
     std::set<int64_t> expected, plane;
     for (const SpringML* s : lattice.springs_) {
-        const DVect3& p = lattice.nodes_[size_t(s->end1_)]->position_;
-        const DVect3& q = lattice.nodes_[size_t(s->end2_)]->position_;
+        const DVect3& p = lattice.nodes_[size_t(s->end1_)]->pos();
+        const DVect3& q = lattice.nodes_[size_t(s->end2_)]->pos();
         const double dp = n.dot(p - centre), dq = n.dot(q - centre);
         if (!(dp * dq < 0.0)) continue;
         plane.insert(s->id_);

@@ -78,8 +78,8 @@ struct BareModel {
     // Appends a node at p (state word s) and enters it in the cell space.
     int64_t addNode(const DVect3& p, uint64_t s = 0) {
         Node* n = new Node;
-        n->position_ = p;
-        n->state_ = s;
+        n->pos() = p;
+        n->state() = s;
         lattice->nodes_.push_back(n);
         const int64_t i = int64_t(lattice->nodes_.size()) - 1;
         lattice->nodeCells_.get()->addNode(int(i), p);
@@ -126,7 +126,7 @@ struct LatticeSnapshot {
     static LatticeSnapshot of(const Lattice& lattice) {
         LatticeSnapshot s;
         for (const Node* n : lattice.nodes_)
-            s.nodes.emplace_back(n->position_.x(), n->position_.y(), n->position_.z(), n->state_, n->material_);
+            s.nodes.emplace_back(n->pos().x(), n->pos().y(), n->pos().z(), n->state(), n->material());
         for (const SpringML* sp : lattice.springs_)
             s.springs.emplace_back(sp->id_, sp->end1_, sp->end2_);
         return s;

@@ -42,13 +42,13 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
     EXPECT_NEAR(1.0, double(n) / expected, 0.03) << n << " nodes for " << expected;
 
     for (const Node* node : lattice.nodes_) {
-        ASSERT_TRUE(inside(node->position_, s.modelMin, s.modelMax));
+        ASSERT_TRUE(inside(node->pos(), s.modelMin, s.modelMax));
         EXPECT_FALSE(node->hasState(Node::OutsideInnerBox));
         // Rollers fix nodes within one resolution of a face.
-        const DVect3& p = node->position_;
+        const DVect3& p = node->pos();
         const bool nearFace =
             p.x() < -10.0 + c || p.x() > -c || p.y() < -5.0 + c || p.y() > 5.0 - c || p.z() < -10.0 + c || p.z() > -c;
-        EXPECT_EQ(nearFace ? Exclude::fixedAll : 0u, node->state_ & Exclude::fixedAll);
+        EXPECT_EQ(nearFace ? Exclude::fixedAll : 0u, node->state() & Exclude::fixedAll);
     }
 
     const double R = cube.searchRadius();
@@ -61,7 +61,7 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
     double closest = 1e300;
     for (size_t a = 0; a < n; ++a)
         for (size_t b = a + 1; b < n; ++b) {
-            const double d = (lattice.nodes_[b]->position_ - lattice.nodes_[a]->position_).mag();
+            const double d = (lattice.nodes_[b]->pos() - lattice.nodes_[a]->pos()).mag();
             closest = std::min(closest, d);
             if (d < R) neighbours.emplace(int64_t(a), int64_t(b));
         }
@@ -86,8 +86,8 @@ TEST(CubeLattice, voronoiNodesFillTheGenerationBoxAndMarkThoseOutsideTheExtent) 
     EXPECT_NEAR(1.0, double(n) / (volume(lo, hi) / (c * c * c)), 0.03);
     size_t outside = 0;
     for (const Node* node : cube.lattice->nodes_) {
-        ASSERT_TRUE(inside(node->position_, lo, hi));
-        const bool out = !inside(node->position_, s.modelMin, s.modelMax);
+        ASSERT_TRUE(inside(node->pos(), lo, hi));
+        const bool out = !inside(node->pos(), s.modelMin, s.modelMax);
         EXPECT_EQ(out, node->hasState(Node::OutsideInnerBox));
         outside += out;
     }

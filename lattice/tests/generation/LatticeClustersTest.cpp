@@ -70,7 +70,7 @@ void expectClaims(const CubeLattice& cube, const Clust& cluster, const Region& r
     EXPECT_EQ(pairsOf(cluster.springsIn()), in);
     EXPECT_EQ(pairsOf(cluster.springsIntersect()), crossing);
     for (int64_t i = 0; i < cube.lattice->nodeCount(); ++i) {
-        const uint64_t s = cube.lattice->nodes_[size_t(i)]->state_;
+        const uint64_t s = cube.lattice->nodes_[size_t(i)]->state();
         EXPECT_EQ((s & inside) != 0, insideNodes.count(i) == 1) << "node " << i;
         EXPECT_EQ((s & boundary) != 0, outsideNodes.count(i) == 1) << "node " << i;
         EXPECT_EQ((s & wall) != 0, frustumWall && outsideNodes.count(i) == 1) << "node " << i;
@@ -560,7 +560,7 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
         EXPECT_EQ((s->flags_ & 0x10000u) != 0, h == 1);
         EXPECT_EQ((s->flags_ & 0x40000u) != 0, casing(p) != casing(q));
         for (const DVect3& e : {p, q}) {
-            const uint64_t state = cube.lattice->nodes_[size_t(e == p ? s->end1_ : s->end2_)]->state_;
+            const uint64_t state = cube.lattice->nodes_[size_t(e == p ? s->end1_ : s->end2_)]->state();
             if (casing(e)) {
                 EXPECT_TRUE(state & Node::bit(40));
             } else if (hole(e)) {

@@ -21,7 +21,7 @@ constexpr int32_t plusX = PbrickNode::positive(0), plusY = PbrickNode::positive(
 std::vector<DVect3> positions(const Lattice& lattice) {
     std::vector<DVect3> out;
     for (const Node* n : lattice.nodes_)
-        out.push_back(n->position_);
+        out.push_back(n->pos());
     return out;
 }
 
@@ -76,8 +76,8 @@ TEST(BrickReplicas, countsAndOrderFollowTheBoxOverTheScaledBrickEdge) {
         for (size_t n = 0; n < expected.size(); ++n) {
             for (int a = 0; a < 3; ++a)
                 EXPECT_NEAR(expected[n][a], actual[n][a], 1e-12) << "node " << n;
-            EXPECT_EQ(3, m.node(n).material_);
-            EXPECT_EQ(0u, m.node(n).state_);
+            EXPECT_EQ(3, m.node(n).material());
+            EXPECT_EQ(0u, m.node(n).state());
         }
     }
 }
@@ -158,9 +158,9 @@ TEST(BrickReplicas, exclusionRegionsAndTheModelExtentDecideWhereNodesStand) {
         ASSERT_EQ(expectedX.size(), m.lattice->nodes_.size()) << "voronoi " << voronoi;
         for (size_t i = 0; i < expectedX.size(); ++i) {
             const Node& n = m.node(i);
-            EXPECT_DOUBLE_EQ(expectedX[i], n.position_.x());
-            const uint64_t outside = (n.position_.x() > 4.0) ? Node::bit(Node::OutsideInnerBox) : 0;
-            EXPECT_EQ(Exclude::fixedY | outside, n.state_) << "x " << n.position_.x();
+            EXPECT_DOUBLE_EQ(expectedX[i], n.pos().x());
+            const uint64_t outside = (n.pos().x() > 4.0) ? Node::bit(Node::OutsideInnerBox) : 0;
+            EXPECT_EQ(Exclude::fixedY | outside, n.state()) << "x " << n.pos().x();
         }
     }
 }

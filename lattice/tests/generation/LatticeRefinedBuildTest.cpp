@@ -81,12 +81,12 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     size_t refined = 0;
     for (const Node* n : nodes) {
         if (n->regionNumber_ == -1) {
-            EXPECT_FALSE(inRegionBox(n->position_, -1e-9));
+            EXPECT_FALSE(inRegionBox(n->pos(), -1e-9));
             continue;
         }
         ++refined;
         EXPECT_EQ(Node::secondRegionFamily, n->regionNumber_);
-        EXPECT_TRUE(inRegionBox(n->position_, 1e-9));
+        EXPECT_TRUE(inRegionBox(n->pos(), 1e-9));
     }
     // Node volume of the region: the brick's volume per node at its scale.
     const double perNode = m.brickVolume * std::pow(0.25 / 0.2, 3);
@@ -103,7 +103,7 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
             const Node& na = *nodes[a];
             const Node& nb = *nodes[b];
             if (na.regionNumber_ == -1 && nb.regionNumber_ == -1) continue;
-            const double d = (nb.position_ - na.position_).mag();
+            const double d = (nb.pos() - na.pos()).mag();
             const double limit =
                 na.regionNumber_ == nb.regionNumber_ ? K * m.radius(na) : K * (m.radius(na) + m.radius(nb)) / 1.9;
             if (d < limit) expected.emplace(a, b);

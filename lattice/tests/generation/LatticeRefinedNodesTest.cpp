@@ -75,9 +75,9 @@ TEST(SeamNodes, carryTheSeamIndexAndSizeFactorWithoutTheRegionFlag) {
     EXPECT_EQ(25u, nodes.size()); // the plane z = 0 of a 0.5 m grid over [-1, 1]^2
     for (const Node* n : nodes) {
         EXPECT_EQ(0, n->regionFlag_);
-        EXPECT_DOUBLE_EQ(0.5, n->sizeFactor_);
-        EXPECT_EQ(0, n->material_);
-        EXPECT_EQ(0.0, n->position_.z());
+        EXPECT_DOUBLE_EQ(0.5, n->sizeFactor());
+        EXPECT_EQ(0, n->material());
+        EXPECT_EQ(0.0, n->pos().z());
     }
 }
 
@@ -91,7 +91,7 @@ TEST(SeamNodes, boxOfZeroLengthAndWidthSpansTheModelHeightAndWidth) {
     ASSERT_TRUE(m.lattice->createSeamNodes(m.global, m.model));
     DCube span;
     for (const Node* n : m.nodesOf(0))
-        span.expand(n->position_);
+        span.expand(n->pos());
     EXPECT_DOUBLE_EQ(4.0, span.size().x());
     EXPECT_DOUBLE_EQ(2.0, span.size().y());
     EXPECT_DOUBLE_EQ(1.0, span.size().z());
@@ -113,14 +113,14 @@ TEST(RegionFillers, boxHoldsItsFacesAndMarksNodesOutsideTheModelExtent) {
     ASSERT_EQ(27u, m.lattice->nodes_.size());
     for (const Node* n : m.lattice->nodes_) {
         for (int a = 0; a < 3; ++a) {
-            EXPECT_GE(n->position_[a], 1.0);
-            EXPECT_LE(n->position_[a], 3.0);
+            EXPECT_GE(n->pos()[a], 1.0);
+            EXPECT_LE(n->pos()[a], 3.0);
         }
-        EXPECT_EQ(n->position_.x() > 2.5, (n->state_ & outsideBit) != 0);
+        EXPECT_EQ(n->pos().x() > 2.5, (n->state() & outsideBit) != 0);
         EXPECT_EQ(Node::secondRegionFamily + 4, n->regionNumber_);
         EXPECT_EQ(1, n->regionFlag_);
-        EXPECT_EQ(0.25, n->sizeFactor_);
-        EXPECT_EQ(2, n->material_);
+        EXPECT_EQ(0.25, n->sizeFactor());
+        EXPECT_EQ(2, n->material());
     }
 }
 
@@ -155,7 +155,7 @@ TEST(RegionFillers, cylinderSectorSpansTheAnglesFromTheStrikeSideTowardsTheNorma
                 }
         EXPECT_EQ(expected, m.lattice->nodes_.size()) << c.degrees;
         for (const Node* node : m.lattice->nodes_) {
-            const DVect3& p = node->position_;
+            const DVect3& p = node->pos();
             EXPECT_TRUE(c.side(p) && p.y() * p.y() + p.z() * p.z() <= 4.0 + 1e-12) << c.degrees;
             EXPECT_TRUE(onGrid(p.x(), 0.5) && onGrid(p.y(), 0.5) && onGrid(p.z(), 0.5));
         }
@@ -178,7 +178,7 @@ TEST(RegionFillers, planeSlabExcludesPointsAtExactlyHalfItsThickness) {
     fill.scale = GridModel::scaleFor(0.5);
     EXPECT_EQ(9 * 9 * 3, m.lattice->createPlaneRegionNodes(m.global, DVect3(), DVect3(0, 0, 1), 1.0, fill));
     for (const Node* n : m.lattice->nodes_)
-        EXPECT_LT(std::fabs(n->position_.z()), 1.0);
+        EXPECT_LT(std::fabs(n->pos().z()), 1.0);
 }
 
 // Without Voronoi cells an excluded candidate is dropped; with them only
@@ -199,10 +199,10 @@ TEST(RegionFillers, voronoiKeepsExcludedCandidatesExceptThoseOfAnotherRegionsLat
                                              2.0 * M_PI, fill);
         size_t beyond = 0;
         for (const Node* n : m.lattice->nodes_) {
-            EXPECT_GT(n->position_.x(), 0.0) << voronoi; // none in the other region's lattice
-            const bool outside = n->position_.x() > 2.0;
+            EXPECT_GT(n->pos().x(), 0.0) << voronoi; // none in the other region's lattice
+            const bool outside = n->pos().x() > 2.0;
             beyond += outside;
-            EXPECT_EQ(outside, (n->state_ & outsideBit) != 0);
+            EXPECT_EQ(outside, (n->state() & outsideBit) != 0);
         }
         EXPECT_EQ(voronoi ? 2u * 13u : 0u, beyond) << voronoi; // x = 2.5, 3 with y^2 + z^2 <= 1
         EXPECT_FALSE(m.lattice->nodes_.empty());
@@ -232,13 +232,13 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
     EXPECT_EQ(2u * 5u * 5u, coarse.size());               // x in {0.5, 1}: x <= 0 is the finer region's
     EXPECT_EQ(coarse.front(), m.lattice->nodes_.front()); // the later specification comes first
     for (const Node* n : coarse) {
-        EXPECT_GT(n->position_.x(), 0.0);
-        EXPECT_DOUBLE_EQ(0.5, n->sizeFactor_);
+        EXPECT_GT(n->pos().x(), 0.0);
+        EXPECT_DOUBLE_EQ(0.5, n->sizeFactor());
     }
     for (const Node* n : fine) {
         EXPECT_EQ(1, n->regionFlag_);
-        EXPECT_EQ(6, n->material_);
-        EXPECT_DOUBLE_EQ(0.25, n->sizeFactor_);
+        EXPECT_EQ(6, n->material());
+        EXPECT_DOUBLE_EQ(0.25, n->sizeFactor());
     }
     EXPECT_EQ(nullptr, m.global.excludes()->head());
     EXPECT_EQ((std::vector<double>{0.25, 0.5, 1.0}), m.lattice->specificationResolutions_);

@@ -177,7 +177,7 @@ TEST(NeighbourSprings, fillTheSpringCellSpaceAtTheirMidpoints) {
         listed += cells.cell(c).size();
     EXPECT_EQ(cube.lattice->springs_.size(), listed);
     for (SpringML* s : cube.lattice->springs_) {
-        const DVect3 mid = (cube.node(size_t(s->end1_)).position_ + cube.node(size_t(s->end2_)).position_) * 0.5;
+        const DVect3 mid = (cube.node(size_t(s->end1_)).pos() + cube.node(size_t(s->end2_)).pos()) * 0.5;
         EXPECT_EQ(1u, cells.cell(cells.grid().cellOf(mid)).count(s));
     }
 }

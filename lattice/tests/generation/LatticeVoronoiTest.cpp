@@ -59,17 +59,17 @@ struct VoronoiModel {
     // generation gives them.
     int64_t add(const DVect3& p, double sizeFactor = 1.0, bool regionNode = false) {
         Node* n = new Node;
-        n->position_ = p;
-        n->sizeFactor_ = sizeFactor;
+        n->pos() = p;
+        n->sizeFactor() = sizeFactor;
         n->regionFlag_ = regionNode ? 1 : 0;
         const DVect3& lo = global.state.modelMin;
         const DVect3& hi = global.state.modelMax;
         for (int a = 0; a < 3; ++a)
-            if (p[a] < lo[a] || p[a] > hi[a]) n->state_ |= outsideBit;
+            if (p[a] < lo[a] || p[a] > hi[a]) n->state() |= outsideBit;
         lattice->nodes_.push_back(n);
         return int64_t(lattice->nodes_.size()) - 1;
     }
-    const DVect3& position(int64_t i) const { return lattice->nodes_[size_t(i)]->position_; }
+    const DVect3& position(int64_t i) const { return lattice->nodes_[size_t(i)]->pos(); }
 };
 
 struct SpringRecord {
@@ -155,7 +155,7 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
     ASSERT_EQ(m.lattice->nodes_.size(), inner.size());
     for (size_t i = 0; i < inner.size(); ++i) {
         EXPECT_EQ((m.position(int64_t(i)) - inner[i]).mag(), 0.0) << i;
-        EXPECT_FALSE(m.lattice->nodes_[i]->state_ & outsideBit);
+        EXPECT_FALSE(m.lattice->nodes_[i]->state() & outsideBit);
     }
 
     const int inside = n - 2;
@@ -261,7 +261,7 @@ TEST(VoronoiSprings, randomCloudGivesOneSpringPerSharedFace) {
     int64_t kept = 0;
     for (const DVect3& p : cloud) {
         const int64_t i = m.add(p);
-        renumber.push_back((m.lattice->nodes_[size_t(i)]->state_ & outsideBit) ? -1 : kept++);
+        renumber.push_back((m.lattice->nodes_[size_t(i)]->state() & outsideBit) ? -1 : kept++);
     }
     ASSERT_GT(kept, 50);
     ASSERT_LT(kept, int64_t(cloud.size()));
@@ -441,11 +441,11 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     ASSERT_LT(count, generated);
     std::vector<DVect3> positions;
     for (const Node* n : lattice.nodes_) {
-        positions.push_back(n->position_);
-        EXPECT_FALSE(n->state_ & (outsideBit | Node::bit(Node::Overlapped)));
+        positions.push_back(n->pos());
+        EXPECT_FALSE(n->state() & (outsideBit | Node::bit(Node::Overlapped)));
         for (int a = 0; a < 3; ++a) {
-            EXPECT_GE(n->position_[a], lo[a]);
-            EXPECT_LE(n->position_[a], hi[a]);
+            EXPECT_GE(n->pos()[a], lo[a]);
+            EXPECT_LE(n->pos()[a], hi[a]);
         }
     }
 

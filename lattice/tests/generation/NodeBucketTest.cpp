@@ -238,8 +238,8 @@ std::set<int> bruteForce(const Cloud& cloud, const DVect3& c, double hw, double 
         for (int i = 0; i < int(cloud.nodes.nodes.size()); ++i)
             if (seen.insert(b.grid().cellOf(cloud.nodes.position(i))).second) firsts.insert(i);
         for (auto it = expected.begin(); it != expected.end();)
-            it = (!firsts.count(*it) && cloud.nodes.nodes[size_t(*it)]->sizeFactor_ < minSize) ? expected.erase(it)
-                                                                                               : std::next(it);
+            it = (!firsts.count(*it) && cloud.nodes.nodes[size_t(*it)]->sizeFactor() < minSize) ? expected.erase(it)
+                                                                                                : std::next(it);
     }
     return expected;
 }
@@ -260,7 +260,7 @@ TEST(NodeBucketSearch, matchesBruteForceOnSeededCloud) {
         for (int i = 0; i < int(cloud.nodes.nodes.size()); ++i) {
             const DVect3 d = cloud.nodes.position(i) - c;
             const bool inCube = std::max({std::abs(d.x()), std::abs(d.y()), std::abs(d.z())}) <= hw;
-            if (inCube && (minSize < 0 || cloud.nodes.nodes[size_t(i)]->sizeFactor_ >= minSize)) {
+            if (inCube && (minSize < 0 || cloud.nodes.nodes[size_t(i)]->sizeFactor() >= minSize)) {
                 ASSERT_TRUE(foundSet.count(i)) << "node " << i << " missing, query " << q;
             }
         }
@@ -388,8 +388,8 @@ TEST(NodeBucketModelSearch, checksAgainstTheMainLatticeNodes) {
     NodeArray& latticeNodes = model.L()->nodes_;
     for (double size : {1.0, 1.0, 3.0}) { // node 3 does not exist
         Node* n = new Node;
-        n->position_ = p;
-        n->sizeFactor_ = size;
+        n->pos() = p;
+        n->sizeFactor() = size;
         latticeNodes.push_back(n);
     }
     // Cell lists 0, 3, 2, 1.

@@ -71,7 +71,7 @@ TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
     // Nodes move by up to the margin per axis, so midpoints do as well.
     std::uniform_real_distribution<double> shift(-margin, margin);
     for (Node* n : nodes.nodes)
-        n->position_ += DVect3(shift(rng), shift(rng), shift(rng));
+        n->pos() += DVect3(shift(rng), shift(rng), shift(rng));
 
     std::uniform_real_distribution<double> radius(0.0, 0.3);
     for (int q = 0; q < 200; ++q) {

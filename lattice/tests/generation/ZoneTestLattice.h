@@ -56,7 +56,7 @@ public:
 
     int64_t addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;
-        n->position_ = p;
+        n->pos() = p;
         nodes_.push_back(n);
         return int64_t(nodes_.size()) - 1;
     }

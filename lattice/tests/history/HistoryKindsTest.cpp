@@ -28,9 +28,9 @@ TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
     Lattice* lattice = new Lattice(nullptr);
     global.adoptLattice(lattice);
     Node* n = new Node;
-    n->velocity_ = DVect3(3, -4, 12);
-    n->displacement_ = DVect3(1, 2, 2);
-    n->totalDisplacement_ = DVect3(7, 8, 9);
+    n->vel() = DVect3(3, -4, 12);
+    n->disp() = DVect3(1, 2, 2);
+    n->totalDisp() = DVect3(7, 8, 9);
     lattice->nodes_.push_back(n);
     struct Case {
         int32_t code;
@@ -58,7 +58,7 @@ TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
 TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
     Lattice old(nullptr);
     Node* a = new Node;
-    a->position_ = DVect3(1, 1, 1);
+    a->pos() = DVect3(1, 1, 1);
     old.nodes_.push_back(a);
     VelHist h(1, &old);
     h.setNode(0);
@@ -72,8 +72,8 @@ TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
     global.adoptLattice(next);
     for (const DVect3& p : {DVect3(5, 5, 5), DVect3(1.1, 1, 1), DVect3(-3, 0, 0)}) {
         Node* n = new Node;
-        n->position_ = p;
-        n->velocity_ = p;
+        n->pos() = p;
+        n->vel() = p;
         next->nodes_.push_back(n);
     }
     g.attach(&global);

@@ -40,7 +40,7 @@ struct PairModel {
         lattice->materials_[0].normalStiffness = 2e9;
         for (double x : {0.0, 0.5}) {
             auto* n = new Node;
-            n->position_ = DVect3(x, 0.0, 0.0);
+            n->pos() = DVect3(x, 0.0, 0.0);
             lattice->nodes_.push_back(n);
         }
         spring = new SpringML;
@@ -95,7 +95,7 @@ TEST(BulkModulus, scaleSizeAndMultiplierEnterAsTheFormulaSays) {
             m.withJoint(c.scale, 3e9);
         else
             m.withFluidJoint();
-        m.lattice->nodes_[1]->sizeFactor_ = c.size2;
+        m.lattice->nodes_[1]->sizeFactor() = c.size2;
         m.global.state.latticeConstantJ = c.B;
         EXPECT_NEAR(c.expected, m.reset(), 1e-6 * c.expected) << c.name;
     }
@@ -117,7 +117,7 @@ TEST(BulkModulus, refusesAModelWithoutResolutionOrMaterialRecord) {
     }
     PairModel badMaterial;
     badMaterial.withFluidJoint();
-    badMaterial.lattice->nodes_[1]->material_ = 3;
+    badMaterial.lattice->nodes_[1]->material() = 3;
     EXPECT_THROW(badMaterial.reset(), Exception);
     EXPECT_EQ(7.0, badMaterial.spring->hydraulicStart_);
 }

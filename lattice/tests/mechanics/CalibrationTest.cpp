@@ -50,13 +50,13 @@ TEST(Calibration, platenSelectionAndVelocity) {
     EXPECT_TRUE(t.node(1).hasState(18));
     EXPECT_FALSE(t.node(2).hasState(18));
     s.applyPlatenVelocity(t.global, *t.lattice);
-    EXPECT_EQ(t.node(3).velocity_.z(), -0.5);
-    EXPECT_EQ(t.node(2).velocity_.z(), 0.0);
+    EXPECT_EQ(t.node(3).vel().z(), -0.5);
+    EXPECT_EQ(t.node(2).vel().z(), 0.0);
 
     s.direction = 5;
-    t.node(3).velocity_ = DVect3();
+    t.node(3).vel() = DVect3();
     s.applyPlatenVelocity(t.global, *t.lattice);
-    EXPECT_EQ(t.node(3).velocity_, DVect3());
+    EXPECT_EQ(t.node(3).vel(), DVect3());
 
     CalibrationState none;
     none.selectPlatenNodes(t.global, *t.lattice, 2, DVect3(0, 0, 10), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
@@ -80,11 +80,11 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
             g.calibrationSymmetry = symmetry;
             g.calibrationState[0] = 7.0;
             for (int i = 0; i < 40; ++i)
-                t.addNode(DVect3(5.0, -0.9 + 0.045 * i, 0.0)).state_ = Node::bit(16);
+                t.addNode(DVect3(5.0, -0.9 + 0.045 * i, 0.0)).state() = Node::bit(16);
             for (int i = 0; i < 20; ++i)
-                t.addNode(DVect3(-5.0, -0.9 + 0.09 * i, 0.0)).state_ = Node::bit(16);
-            t.addNode(DVect3(0, 0, 1.0)).state_ = Node::bit(18);  // top: freed, becomes the platen
-            t.addNode(DVect3(0, 0, -1.0)).state_ = Node::bit(18); // bottom: stays fixed
+                t.addNode(DVect3(-5.0, -0.9 + 0.09 * i, 0.0)).state() = Node::bit(16);
+            t.addNode(DVect3(0, 0, 1.0)).state() = Node::bit(18);  // top: freed, becomes the platen
+            t.addNode(DVect3(0, 0, -1.0)).state() = Node::bit(18); // bottom: stays fixed
             t.lattice->setupCalibration(t.global);
 
             const Node& plus = t.node(0);
@@ -153,8 +153,8 @@ struct Sample : buildtest::BareModel {
         rock.fractureToughness = 1e12;
         mechanics::buildMaterialTable(*lattice, global);
         for (Node* n : lattice->nodes_) {
-            n->material_ = 0;
-            n->connectionCount_ = 50;
+            n->material() = 0;
+            n->connectionCount() = 50;
         }
         lattice->spin_ = true;
         global.state.runOptionFlags[0] = true; // elastic mode
@@ -169,7 +169,7 @@ struct Sample : buildtest::BareModel {
         lattice->forceDisplacementStep(global, false, false, false, false);
         double fz = 0.0;
         for (int64_t i : lattice->calibrationState().nodes)
-            fz += lattice->nodes_[size_t(i)]->force_[2].toDouble();
+            fz += lattice->nodes_[size_t(i)]->forceSum()[2].toDouble();
         lattice->lawOfMotion(global);
         global.state.time += lattice->timeStepEstimate_;
         lattice->calibrationState().applyPlatenVelocity(global, *lattice);
@@ -179,7 +179,7 @@ struct Sample : buildtest::BareModel {
         const CalibrationState& c = lattice->calibrationState();
         double sum = 0.0;
         for (int64_t i : c.nodes)
-            sum += lattice->nodes_[size_t(i)]->displacement_.z();
+            sum += lattice->nodes_[size_t(i)]->disp().z();
         return sum / double(c.nodes.size());
     }
     // Mean x displacement of the nodes within one resolution of the face x = at.
@@ -187,8 +187,8 @@ struct Sample : buildtest::BareModel {
         double sum = 0.0;
         int n = 0;
         for (const Node* node : lattice->nodes_)
-            if (std::fabs(node->position_.x() - at) < global.state.resolution) {
-                sum += node->displacement_.x();
+            if (std::fabs(node->pos().x() - at) < global.state.resolution) {
+                sum += node->disp().x();
                 ++n;
             }
         return n ? sum / n : 0.0;
@@ -274,15 +274,15 @@ TEST(Calibration, bendingSetUpClampsTheFarEnd) {
     const std::vector<int64_t>& platen = s.lattice->calibrationState().nodes;
     for (size_t i = 0; i < s.lattice->nodes_.size(); ++i) {
         const Node& n = *s.lattice->nodes_[i];
-        if (n.position_.x() < -(4.0 - d)) {
-            EXPECT_EQ(n.state_ & fixedBits, fixedBits) << i;
+        if (n.pos().x() < -(4.0 - d)) {
+            EXPECT_EQ(n.state() & fixedBits, fixedBits) << i;
         } else if (std::find(platen.begin(), platen.end(), int64_t(i)) == platen.end()) {
-            EXPECT_EQ(n.state_ & fixedBits, 0u) << i;
+            EXPECT_EQ(n.state() & fixedBits, 0u) << i;
         }
     }
     for (int64_t i : s.lattice->calibrationState().nodes) {
         const Node& n = *s.lattice->nodes_[size_t(i)];
-        EXPECT_GE(n.position_.x(), -(1.0 * s.model.modelResolution * 0.01));
+        EXPECT_GE(n.pos().x(), -(1.0 * s.model.modelResolution * 0.01));
         EXPECT_TRUE(n.hasState(18));
     }
 }

@@ -160,7 +160,7 @@ TEST(ContactLaw, protectedSpringsNeverFail) {
         m.settings.elasticMode = c.elastic;
         m.settings.looseNodeCriterion = 2;
         if (c.unbreakable) m.spring->flags_ |= Spring::UNBREAKABLE;
-        m.nodeAt(1).connectionCount_ = c.intactSprings;
+        m.nodeAt(1).connectionCount() = c.intactSprings;
         m.base.tensileLimit = 1.0;
         m.step({1, 0, 0});
         EXPECT_EQ(c.fails, !m.candidates.empty());
@@ -348,9 +348,9 @@ TEST(ContactLaw, preparedSpringCarriesTheMaterialStiffnessTimesItsOpening) {
         m.lattice->materials_[1].normalStiffness = 4e9;
         m.lattice->materials_[0].tensileStrength = 1e5;
         m.lattice->materials_[1].tensileStrength = 3e5;
-        m.nodeAt(0).material_ = 0;
-        m.nodeAt(1).material_ = 1;
-        m.nodeAt(0).velocity_ = {1e-3, 0, 0};
+        m.nodeAt(0).material() = 0;
+        m.nodeAt(1).material() = 1;
+        m.nodeAt(0).vel() = {1e-3, 0, 0};
         m.lattice->spin_ = false;
 
         auto step = [&]() {

@@ -29,8 +29,8 @@ struct HandModel {
     // A node at p with `intact` intact springs.
     Node& node(const DVect3& p, int32_t intact = 10) {
         auto* n = new Node;
-        n->position_ = p;
-        n->connectionCount_ = intact;
+        n->pos() = p;
+        n->connectionCount() = intact;
         lattice->nodes_.push_back(n);
         return *n;
     }
@@ -56,7 +56,7 @@ struct HandModel {
         FJoint& j = *joints.back();
         j.spring_ = &s;
         if (s.end1_ >= 0 && s.end2_ >= 0 && size_t(std::max(s.end1_, s.end2_)) < lattice->nodes_.size())
-            j.position_ = (nodeAt(s.end1_).position_ + nodeAt(s.end2_).position_) * 0.5;
+            j.position_ = (nodeAt(s.end1_).pos() + nodeAt(s.end2_).pos()) * 0.5;
         j.saturation_ = 1.0;
         s.fluidElement_ = &j;
         return j;

@@ -61,8 +61,8 @@ TEST(CrackTransfer, springCrossingAnOldCrackWithinHalfItsRadiusBreaks) {
         SpringML& v = addSegment(n.lattice(), {c.x, 0.0, -0.3}, {c.x, 0.0, 0.3});
         n.transfer(old);
         EXPECT_EQ(c.breaks, v.brokenState_ != 0);
-        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end1_).connectionCount_);
-        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end2_).connectionCount_);
+        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end1_).connectionCount());
+        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end2_).connectionCount());
         if (c.breaks) {
             // The nearest old crack with a fluid joint gives its state.
             EXPECT_EQ(5.0, v.breakTime_);
@@ -108,11 +108,11 @@ TEST(CrackTransfer, nodeAtTheLooseNodeCriterionBlocksTheBreak) {
     NewModel n;
     const int32_t criterion = n.m.global.state.looseNodeCriterion;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
-    n.m.nodeAt(v.end2_).connectionCount_ = criterion;
+    n.m.nodeAt(v.end2_).connectionCount() = criterion;
     n.transfer(old);
     EXPECT_EQ(0, v.brokenState_);
-    EXPECT_EQ(criterion, n.m.nodeAt(v.end2_).connectionCount_);
-    EXPECT_EQ(10, n.m.nodeAt(v.end1_).connectionCount_);
+    EXPECT_EQ(criterion, n.m.nodeAt(v.end2_).connectionCount());
+    EXPECT_EQ(10, n.m.nodeAt(v.end1_).connectionCount());
 }
 
 TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
@@ -283,7 +283,7 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
         }
         EXPECT_EQ(40, broken);
         EXPECT_EQ(40, firstIntact);
-        EXPECT_EQ(criterion, n.m.nodeAt(0).connectionCount_);
+        EXPECT_EQ(criterion, n.m.nodeAt(0).connectionCount());
     }
     if (hadPool)
         morvel::ThreadPool::createGlobal(threads);

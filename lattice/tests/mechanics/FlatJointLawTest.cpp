@@ -104,7 +104,7 @@ TEST(FlatJointLaw, NodeRotationBendsTheDiskAndSpinOffIgnoresIt) {
         Joint4 j;
         // w1 = (0, 0, 1e-6) rad/s: w1 x b1 = (-w y, -0.5 w, 0), so the element at
         // y = +r closes (Fn = -1e5 x 2e-7 = -0.02 N) and the one at y = -r opens.
-        j.nodeAt(0).angularVelocity_ = {0, 0, 1e-6};
+        j.nodeAt(0).angularVelocity() = {0, 0, 1e-6};
         const SpringWorkRecord r = j.step({0, 0, 0});
         expectVec({-0.02, -0.05, 0}, j.element(0).force_, "element at +r");
         expectVec({0.02, -0.05, 0}, j.element(1).force_, "element at -r");
@@ -117,7 +117,7 @@ TEST(FlatJointLaw, NodeRotationBendsTheDiskAndSpinOffIgnoresIt) {
 
     Joint4 off;
     off.settings.spin = false;
-    off.nodeAt(0).angularVelocity_ = {0, 0, 1e-6};
+    off.nodeAt(0).angularVelocity() = {0, 0, 1e-6};
     const SpringWorkRecord ro = off.step({1e-6, 0, 0});
     for (int32_t i = 0; i < 4; ++i)
         expectVec({0.1, 0, 0}, off.element(i).force_, "spin off");
@@ -206,14 +206,14 @@ TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
     EXPECT_EQ(1, j.spring->brokenState_);
     EXPECT_EQ(12.5, j.spring->breakTime_);
     EXPECT_EQ(1, j.breaks.load());
-    EXPECT_EQ(9, j.nodeAt(0).connectionCount_);
-    EXPECT_EQ(9, j.nodeAt(1).connectionCount_);
+    EXPECT_EQ(9, j.nodeAt(0).connectionCount());
+    EXPECT_EQ(9, j.nodeAt(1).connectionCount());
 
     // A broken spring is not broken again.
     j.step({0, 0, 0});
     EXPECT_FALSE(j.broke);
     EXPECT_EQ(1, j.breaks.load());
-    EXPECT_EQ(9, j.nodeAt(0).connectionCount_);
+    EXPECT_EQ(9, j.nodeAt(0).connectionCount());
 }
 
 TEST(FlatJointLaw, NoFailureTestUnderElasticModeUnbreakableOrLooseNode) {
@@ -222,7 +222,7 @@ TEST(FlatJointLaw, NoFailureTestUnderElasticModeUnbreakableOrLooseNode) {
         j.base.tensileLimit = 4.0;
         if (which == 0) j.settings.contact.elasticMode = true;
         if (which == 1) j.spring->flags_ |= Spring::UNBREAKABLE;
-        if (which == 2) j.nodeAt(1).connectionCount_ = j.settings.contact.looseNodeCriterion;
+        if (which == 2) j.nodeAt(1).connectionCount() = j.settings.contact.looseNodeCriterion;
         j.load({100.0, 0, 0});
         j.step({1e-6, 0, 0});
         EXPECT_EQ(0, j.failedCount()) << which;

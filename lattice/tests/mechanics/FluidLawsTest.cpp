@@ -50,7 +50,7 @@ struct JointWithFluid {
         model.jointProp->friction_ = 0.5;
         spring = &model.spring({0, 0, 0}, 0.0);
         for (int64_t e : {spring->end1_, spring->end2_})
-            model.lattice->nodeAt(e).connectionCount_ = 10;
+            model.lattice->nodeAt(e).connectionCount() = 10;
         fluid = model.network->createFJoint(*spring, model.global, *model.lattice, false, 1e-3);
         fluid->pressureFree_ = true;
         fluid->pressure_ = p;
@@ -223,7 +223,7 @@ struct FlatJointWithNetwork {
     FlatJointWithNetwork() {
         spring = &model.spring({0, 0, 0});
         for (int64_t e : {spring->end1_, spring->end2_})
-            model.lattice->nodeAt(e).connectionCount_ = 10;
+            model.lattice->nodeAt(e).connectionCount() = 10;
         spring->flatJoint_ = new FlatJoint;
         spring->flatJoint_->createContacts(4);
         for (int32_t i = 0; i < 3; ++i)

@@ -50,9 +50,9 @@ struct StretchedCube {
         cube.global.state.latencyStepMultiplier = 1.0;
         // Strengths spread over the springs by their variability factors.
         for (Node* n : lattice.nodes_) {
-            n->material_ = 0;
-            n->connectionCount_ = 12;
-            n->velocity_ = DVect3(2e-7 * n->position_.x() / res, 0, 0);
+            n->material() = 0;
+            n->connectionCount() = 12;
+            n->vel() = DVect3(2e-7 * n->pos().x() / res, 0, 0);
         }
     }
     // Outcome of steps force-displacement steps.

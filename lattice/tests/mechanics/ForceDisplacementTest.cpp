@@ -29,7 +29,7 @@ struct SpringModel : springtest::TestModel {
     explicit SpringModel(std::initializer_list<DVect3> positions) : TestModel(positions) {
         setUnitModel(global, *lattice);
         for (Node* n : lattice->nodes_)
-            n->connectionCount_ = 10;
+            n->connectionCount() = 10;
     }
     SpringML& addSpring(int64_t id, int64_t end1, int64_t end2) {
         auto* s = new SpringML;
@@ -44,10 +44,10 @@ struct SpringModel : springtest::TestModel {
         lattice->forceDisplacementStep(global, false, false, false, false);
         global.state.time += global.state.timeStep;
     }
-    double fx(int i) { return node(i).force_[0].toDouble(); }
+    double fx(int i) { return node(i).forceSum()[0].toDouble(); }
     void clearForces() {
         for (Node* n : lattice->nodes_)
-            for (auto& f : n->force_)
+            for (auto& f : n->forceSum())
                 f.reset();
     }
 };
@@ -66,15 +66,15 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     events.active_ = true;
     events.mode_ = 1;
     SpringML& s = t.addSpring(5, 0, 1);
-    t.node(0).velocity_ = DVect3(1e-6, 0, 0);
+    t.node(0).vel() = DVect3(1e-6, 0, 0);
     t.global.state.time = 2.5;
 
     t.step();
     EXPECT_EQ(s.brokenState_, 1);
     EXPECT_EQ(s.breakTime_, 2.5);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
-    EXPECT_EQ(t.node(0).connectionCount_, 9);
-    EXPECT_EQ(t.node(1).connectionCount_, 9);
+    EXPECT_EQ(t.node(0).connectionCount(), 9);
+    EXPECT_EQ(t.node(1).connectionCount(), 9);
     EXPECT_NEAR(s.aperture_, 1e-6, 1e-15);
     EXPECT_EQ(t.fx(0), 0.0);
     EXPECT_EQ(t.fx(1), 0.0);
@@ -88,7 +88,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
 
     t.step();
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
-    EXPECT_EQ(t.node(0).connectionCount_, 9);
+    EXPECT_EQ(t.node(0).connectionCount(), 9);
     EXPECT_EQ(t.lattice->brokenSprings_.size(), 1u);
     EXPECT_EQ(events.tensionEvents_.size(), 1u);
 }
@@ -104,7 +104,7 @@ TEST(ForceDisplacement, noFailureAppliesEveryForceAndBreaksNothing) {
     t.addSpring(2, 2, 3).flags_ = Spring::SKIP_MECH;
     t.addSpring(3, 4, 5).flags_ = Spring::INACTIVE;
     for (int i : {0, 2, 4})
-        t.node(i).velocity_ = DVect3(1e-7, 0, 0);
+        t.node(i).vel() = DVect3(1e-7, 0, 0);
     t.step();
     EXPECT_NEAR(t.fx(1), 300.0, 1e-6);
     for (int i : {2, 3, 4, 5})
@@ -125,16 +125,16 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     t.global.state.latencyStepMultiplier = 2.0;
     SpringML& strong = t.addSpring(1, 0, 1);
     SpringML& weak = t.addSpring(2, 2, 3);
-    t.node(0).velocity_ = DVect3(1.2e-6, 0, 0);
-    t.node(2).velocity_ = DVect3(1.0e-6, 0, 0);
+    t.node(0).vel() = DVect3(1.2e-6, 0, 0);
+    t.node(2).vel() = DVect3(1.0e-6, 0, 0);
 
     t.step(); // t = 0
     EXPECT_EQ(strong.brokenState_, 1);
     EXPECT_EQ(weak.brokenState_, 0);
     EXPECT_NEAR(t.fx(3), 3e3, 1e-6); // refused, yet applied
     EXPECT_EQ(t.lattice->maxSpringCandidates_, 2);
-    t.node(0).velocity_ = DVect3();
-    t.node(2).velocity_ = DVect3();
+    t.node(0).vel() = DVect3();
+    t.node(2).vel() = DVect3();
     t.step(); // t = 1: the break at 0 is recent
     EXPECT_EQ(weak.brokenState_, 0);
     t.step(); // t = 2: 2 - 0 = k dt, still recent
@@ -155,16 +155,16 @@ TEST(ForceDisplacement, looseNodeCriterionAndIdOrderDecideBetweenEqualCandidates
     PoolScope::use(2);
     SpringModel t({{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}});
     t.global.state.latencyRadiusMultiplier = 0.0;
-    t.node(0).connectionCount_ = 3;
+    t.node(0).connectionCount() = 3;
     SpringML& later = t.addSpring(7, 1, 0);
     SpringML& first = t.addSpring(3, 2, 0);
-    t.node(1).velocity_ = DVect3(1e-6, 0, 0);
-    t.node(2).velocity_ = DVect3(-1e-6, 0, 0);
+    t.node(1).vel() = DVect3(1e-6, 0, 0);
+    t.node(2).vel() = DVect3(-1e-6, 0, 0);
     t.step();
     EXPECT_EQ(first.brokenState_, 1);
     EXPECT_EQ(later.brokenState_, 0);
-    EXPECT_EQ(t.node(0).connectionCount_, 2);
-    EXPECT_EQ(t.node(1).connectionCount_, 10);
+    EXPECT_EQ(t.node(0).connectionCount(), 2);
+    EXPECT_EQ(t.node(1).connectionCount(), 10);
     EXPECT_NEAR(t.fx(0), 3e3, 1e-6); // the refused spring pulls node 0 towards node 1
     EXPECT_TRUE(t.lattice->failureLatencyList_.records.isEmpty());
 }
@@ -200,12 +200,12 @@ struct FlatJointHubs {
     FlatJointHubs() {
         for (int h = 0; h < hubs; ++h) {
             const double y = 10.0 * h;
-            t.addNode({2, y, 0}).velocity_ = DVect3(1e-6, 0, 0);
-            t.addNode({1, y, 0}).connectionCount_ = 3;
-            t.addNode({0, y, 0}).velocity_ = DVect3(-1e-6, 0, 0);
+            t.addNode({2, y, 0}).vel() = DVect3(1e-6, 0, 0);
+            t.addNode({1, y, 0}).connectionCount() = 3;
+            t.addNode({0, y, 0}).vel() = DVect3(-1e-6, 0, 0);
         }
         for (Node* n : t.lattice->nodes_)
-            if (n->connectionCount_ != 3) n->connectionCount_ = 10;
+            if (n->connectionCount() != 3) n->connectionCount() = 10;
         for (int second = 0; second < 2; ++second)
             for (int h = 0; h < hubs; ++h) {
                 const int64_t hub = 3 * h + 1;
@@ -224,8 +224,8 @@ struct FlatJointHubs {
         t.step();
         Outcome out;
         for (const Node* n : t.lattice->nodes_) {
-            out.counts.push_back(n->connectionCount_);
-            out.forces.push_back(n->force_[0].toDouble());
+            out.counts.push_back(n->connectionCount());
+            out.forces.push_back(n->forceSum()[0].toDouble());
         }
         for (const SpringML* s : t.lattice->brokenSprings_)
             out.broken.push_back(s->id_);

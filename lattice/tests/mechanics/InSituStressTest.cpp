@@ -151,7 +151,7 @@ struct StressModel {
         lattice->materials_.resize(1);
         for (const DVect3& p : positions) {
             auto* n = new Node;
-            n->position_ = p;
+            n->pos() = p;
             lattice->nodes_.push_back(n);
         }
     }

@@ -72,7 +72,7 @@ struct SeamModel : springtest::TestModel {
         lattice->springs_.push_back(s);
         return *s;
     }
-    bool marked(int i) { return (node(i).state_ & inSeam) != 0; }
+    bool marked(int i) { return (node(i).state() & inSeam) != 0; }
 
     ModelData model;
 };
@@ -115,8 +115,8 @@ TEST(LatticeSeams, planeSeamMarksTheNodesWithinHalfItsThickness) {
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(expected[i], m.marked(i));
-            EXPECT_EQ(expected[i], (m.node(i).state_ & carterLeakoff) != 0);
-            EXPECT_EQ(expected[i] ? 2 : 0, m.node(i).material_);
+            EXPECT_EQ(expected[i], (m.node(i).state() & carterLeakoff) != 0);
+            EXPECT_EQ(expected[i] ? 2 : 0, m.node(i).material());
             EXPECT_EQ(expected[i] ? 1 : -1, m.node(i).regionNumber_);
         }
         EXPECT_EQ(-0.99, seam.depthOffset());
@@ -138,9 +138,9 @@ TEST(LatticeSeams, laterSeamWinsAndUnknownMaterialStopsBeforeMarking) {
     } catch (const Exception& e) {
         EXPECT_STREQ("Unknown seam property name", e.what());
     }
-    EXPECT_EQ(2, m.node(0).material_);
+    EXPECT_EQ(2, m.node(0).material());
     EXPECT_EQ(1, m.node(0).regionNumber_);
-    EXPECT_EQ(1, m.node(1).material_);
+    EXPECT_EQ(1, m.node(1).material());
     EXPECT_EQ(0, m.node(1).regionNumber_);
     EXPECT_FALSE(m.marked(2));
     EXPECT_EQ(-1, m.node(2).regionNumber_);
@@ -161,7 +161,7 @@ TEST(LatticeSeams, volumeSeamMarksTheNodesInsideItsRegion) {
     seam.setWidth(4.0);
     m.apply();
     EXPECT_TRUE(m.marked(0));
-    EXPECT_EQ(2, m.node(0).material_);
+    EXPECT_EQ(2, m.node(0).material());
     EXPECT_FALSE(m.marked(1));
 }
 
@@ -290,12 +290,12 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     int inside = 0;
     double lowest = 1.0;
     for (const Node* n : lattice.nodes_) {
-        const bool within = std::fabs(n->position_.z() + 0.5) < 0.15;
-        EXPECT_EQ(within, (n->state_ & inSeam) != 0) << n->position_.z();
+        const bool within = std::fabs(n->pos().z() + 0.5) < 0.15;
+        EXPECT_EQ(within, (n->state() & inSeam) != 0) << n->pos().z();
         if (!within) continue;
         ++inside;
-        lowest = std::min(lowest, n->position_.z());
-        EXPECT_EQ(shaleIndex, n->material_);
+        lowest = std::min(lowest, n->pos().z());
+        EXPECT_EQ(shaleIndex, n->material());
         EXPECT_EQ(0, n->regionNumber_);
     }
     EXPECT_GT(inside, 0);

@@ -33,15 +33,15 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
     std::vector<FJoint*> joints;
     for (const Case& c : cases) {
         SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-        m.nodeAt(s.end1_).displacement_ = c.u1;
-        m.nodeAt(s.end2_).displacement_ = c.u2;
+        m.nodeAt(s.end1_).disp() = c.u1;
+        m.nodeAt(s.end2_).disp() = c.u2;
         FJoint& j = m.jointOn(s);
         j.aperture_ = 1e-3;
         joints.push_back(&j);
     }
     // A spring without fluid joint far out is passed over.
     SpringML& dry = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-    m.nodeAt(dry.end1_).displacement_ = DVect3(5.0, 0.0, 0.0);
+    m.nodeAt(dry.end1_).disp() = DVect3(5.0, 0.0, 0.0);
 
     m.lattice->zeroDisplacedFluidJointApertures(D);
     for (size_t i = 0; i < joints.size(); ++i)
@@ -51,7 +51,7 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
 TEST(DisplacedFluidJoints, needNoFluidNetworkWithoutFluidJoints) {
     contacttest::HandModel m;
     SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-    m.nodeAt(s.end1_).displacement_ = DVect3(1.0, 0.0, 0.0);
+    m.nodeAt(s.end1_).disp() = DVect3(1.0, 0.0, 0.0);
     EXPECT_NO_THROW(m.lattice->zeroDisplacedFluidJointApertures(0.1));
 }
 
@@ -80,9 +80,9 @@ struct ForceModel {
         s.area_ = area;
         Node& a = m.nodeAt(s.end1_);
         Node& b = m.nodeAt(s.end2_);
-        b.material_ = 1;
-        a.totalDisplacement_ = u1;
-        b.totalDisplacement_ = u2;
+        b.material() = 1;
+        a.totalDisp() = u1;
+        b.totalDisp() = u2;
         return s;
     }
 };
@@ -116,7 +116,7 @@ TEST(SpringForceRecomputation, jointedSpringActsAlongTheJointNormalTurnedTowards
     const DVect3 u(1e-4, 0.0, 5e-5);
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.3, u, {});
     s.jointProp_ = &f.joint;
-    f.m.nodeAt(s.end2_).sizeFactor_ = 0.5;
+    f.m.nodeAt(s.end2_).sizeFactor() = 0.5;
     f.m.lattice->recomputeSpringForces(f.m.global);
     const double k = 0.5 * 1.5 * 0.5 * f.B * (f.kn[0] + f.kn[1]); // 2.25e9 N/m
     const DVect3 m(0.6, 0.8, 0.0);
@@ -142,7 +142,7 @@ TEST(SpringForceRecomputation, openAndPlainLatticeSpringsKeepTheirForce) {
 TEST(SpringForceRecomputation, refusesAMaterialWithoutRecord) {
     ForceModel f;
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.5, {}, {});
-    f.m.nodeAt(s.end2_).material_ = 2;
+    f.m.nodeAt(s.end2_).material() = 2;
     EXPECT_THROW(f.m.lattice->recomputeSpringForces(f.m.global), Exception);
 }
 

@@ -27,12 +27,12 @@ struct OneNode : springtest::TestModel {
         lattice->timeStepEstimate_ = 1e-3;
         global.state.gravity = 0.0;
         global.state.resolution = 0.5;
-        n().connectionCount_ = 10;
+        n().connectionCount() = 10;
     }
     Node& n() { return node(0); }
     void push(const DVect3& f) {
         for (int a = 0; a < 3; ++a)
-            n().force_[a] += f[a];
+            n().forceSum()[a] += f[a];
     }
     void step() { lattice->lawOfMotion(global); }
 };
@@ -48,12 +48,12 @@ TEST(LawOfMotion, localDampingScalesTheVelocityChange) {
     const Case cases[] = {{0.0, 4.0, 1.0}, {1.0, 4.0, 0.3}, {1.0, -4.0, 1.7}, {-1.0, 4.0, 1.7}, {-1.0, -4.0, 0.3}};
     for (const Case& c : cases) {
         OneNode t;
-        t.n().velocity_ = DVect3(c.v, c.v, c.v);
+        t.n().vel() = DVect3(c.v, c.v, c.v);
         t.push(DVect3(c.f, c.f, c.f));
         t.step();
         const double expected = c.v + c.factor * c.f * 1e-3 / 2.0;
         for (int a = 0; a < 3; ++a)
-            EXPECT_NEAR(t.n().velocity_[a], expected, 1e-15) << c.v << " " << c.f;
+            EXPECT_NEAR(t.n().vel()[a], expected, 1e-15) << c.v << " " << c.f;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(LawOfMotion, localDampingScalesTheVelocityChange) {
 // cleared after each pass. Mass = mass scale x lattice mass x size factor.
 TEST(LawOfMotion, freeNodeUnderConstantForceAcceleratesAsDampedForceOverMass) {
     OneNode t;
-    t.n().sizeFactor_ = 2.0;
+    t.n().sizeFactor() = 2.0;
     t.global.state.massScaleFactor = 4.0;
     const double m = 4.0 * 2.0 * 2.0, dt = 1e-3, F = 10.0;
     double v = 0.0, u = 0.0;
@@ -71,13 +71,13 @@ TEST(LawOfMotion, freeNodeUnderConstantForceAcceleratesAsDampedForceOverMass) {
         t.step();
         v += (k == 0 ? 1.0 : 0.3) * F * dt / m;
         u += v * dt;
-        EXPECT_NEAR(t.n().velocity_.x(), v, 1e-15) << k;
-        EXPECT_NEAR(t.n().displacement_.x(), u, 1e-18) << k;
-        EXPECT_NEAR(t.n().totalDisplacement_.x(), u, 1e-18) << k;
-        EXPECT_EQ(t.n().force_[0].toDouble(), 0.0);
+        EXPECT_NEAR(t.n().vel().x(), v, 1e-15) << k;
+        EXPECT_NEAR(t.n().disp().x(), u, 1e-18) << k;
+        EXPECT_NEAR(t.n().totalDisp().x(), u, 1e-18) << k;
+        EXPECT_EQ(t.n().forceSum()[0].toDouble(), 0.0);
     }
-    EXPECT_EQ(t.n().velocity_.y(), 0.0);
-    EXPECT_EQ(t.n().velocity_.z(), 0.0);
+    EXPECT_EQ(t.n().vel().y(), 0.0);
+    EXPECT_EQ(t.n().vel().z(), 0.0);
     const std::vector<std::string> timers = morvel::Timer::names();
     EXPECT_NE(std::find(timers.begin(), timers.end(), "MOT time"), timers.end());
 }
@@ -88,17 +88,17 @@ TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
     OneNode t;
     t.global.state.gravity = 9.81;
     t.step();
-    EXPECT_NEAR(t.n().force_[2].toDouble(), -19.62, 1e-12);
-    EXPECT_EQ(t.n().velocity_.z(), 0.0); // the weight acts from the next pass on
-    t.n().sizeFactor_ = 0.5;
-    t.n().force_[2].reset();
-    t.n().velocity_ = DVect3();
+    EXPECT_NEAR(t.n().forceSum()[2].toDouble(), -19.62, 1e-12);
+    EXPECT_EQ(t.n().vel().z(), 0.0); // the weight acts from the next pass on
+    t.n().sizeFactor() = 0.5;
+    t.n().forceSum()[2].reset();
+    t.n().vel() = DVect3();
     t.step();
-    EXPECT_NEAR(t.n().force_[2].toDouble(), -19.62 * 0.125, 1e-12);
+    EXPECT_NEAR(t.n().forceSum()[2].toDouble(), -19.62 * 0.125, 1e-12);
 
     t.lattice->calibrationState().nodes = {0};
     t.step();
-    EXPECT_EQ(t.n().force_[2].toDouble(), 0.0);
+    EXPECT_EQ(t.n().forceSum()[2].toDouble(), 0.0);
 }
 
 // Nodes in a removed core (31) or cut out by a borehole core (42) keep
@@ -106,20 +106,20 @@ TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
 TEST(LawOfMotion, removedNodesAreLeftAlone) {
     for (int b : {Node::InRemovedCore, Node::BoreholeCore}) {
         OneNode t;
-        t.n().state_ = bit(b);
-        t.n().velocity_ = DVect3(1, 2, 3);
-        t.n().displacement_ = DVect3(0.5, 0, 0);
-        t.n().angularVelocity_ = DVect3(0, 0, 7);
-        t.n().moment_[2] += 3.0;
+        t.n().state() = bit(b);
+        t.n().vel() = DVect3(1, 2, 3);
+        t.n().disp() = DVect3(0.5, 0, 0);
+        t.n().angularVelocity() = DVect3(0, 0, 7);
+        t.n().momentSum()[2] += 3.0;
         t.push(DVect3(5, 5, 5));
         for (int k = 0; k < 3; ++k)
             t.step();
-        EXPECT_EQ(t.n().velocity_, DVect3(1, 2, 3)) << b;
-        EXPECT_EQ(t.n().displacement_, DVect3(0.5, 0, 0));
-        EXPECT_EQ(t.n().totalDisplacement_, DVect3());
-        EXPECT_EQ(t.n().angularVelocity_, DVect3(0, 0, 7));
-        EXPECT_EQ(t.n().force_[0].toDouble(), 5.0);
-        EXPECT_EQ(t.n().moment_[2].toDouble(), 3.0);
+        EXPECT_EQ(t.n().vel(), DVect3(1, 2, 3)) << b;
+        EXPECT_EQ(t.n().disp(), DVect3(0.5, 0, 0));
+        EXPECT_EQ(t.n().totalDisp(), DVect3());
+        EXPECT_EQ(t.n().angularVelocity(), DVect3(0, 0, 7));
+        EXPECT_EQ(t.n().forceSum()[0].toDouble(), 5.0);
+        EXPECT_EQ(t.n().momentSum()[2].toDouble(), 3.0);
     }
 }
 
@@ -127,15 +127,15 @@ TEST(LawOfMotion, removedNodesAreLeftAlone) {
 // displacement; the other axes move.
 TEST(LawOfMotion, fixedAxesKeepTheirVelocityButAccumulateDisplacement) {
     OneNode t;
-    t.n().state_ = bit(16) | bit(18);
-    t.n().velocity_ = DVect3(0.2, 0, -0.1);
+    t.n().state() = bit(16) | bit(18);
+    t.n().vel() = DVect3(0.2, 0, -0.1);
     t.push(DVect3(100, 100, 100));
     t.step();
-    EXPECT_EQ(t.n().velocity_.x(), 0.2);
-    EXPECT_EQ(t.n().velocity_.z(), -0.1);
-    EXPECT_NEAR(t.n().velocity_.y(), 100 * 1e-3 / 2.0, 1e-15);
-    EXPECT_NEAR(t.n().displacement_.x(), 0.2e-3, 1e-18);
-    EXPECT_NEAR(t.n().displacement_.z(), -0.1e-3, 1e-18);
+    EXPECT_EQ(t.n().vel().x(), 0.2);
+    EXPECT_EQ(t.n().vel().z(), -0.1);
+    EXPECT_NEAR(t.n().vel().y(), 100 * 1e-3 / 2.0, 1e-15);
+    EXPECT_NEAR(t.n().disp().x(), 0.2e-3, 1e-18);
+    EXPECT_NEAR(t.n().disp().z(), -0.1e-3, 1e-18);
 }
 
 // In calibration mode the platen force is half the |Fz| of the z-fixed
@@ -145,13 +145,13 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     t.terms(0).mass = 1.0;
     t.lattice->timeStepEstimate_ = 1e-3;
     for (int i = 0; i < 4; ++i)
-        t.node(i).connectionCount_ = 10;
-    t.node(0).state_ = bit(18);
-    t.node(1).state_ = bit(18);
-    t.node(0).force_[2] += -5.0;
-    t.node(1).force_[2] += 5.0;
-    t.node(2).state_ = bit(19) | bit(22);
-    t.node(3).state_ = bit(20) | bit(21);
+        t.node(i).connectionCount() = 10;
+    t.node(0).state() = bit(18);
+    t.node(1).state() = bit(18);
+    t.node(0).forceSum()[2] += -5.0;
+    t.node(1).forceSum()[2] += 5.0;
+    t.node(2).state() = bit(19) | bit(22);
+    t.node(3).state() = bit(20) | bit(21);
     Global::State& g = t.global.state;
     g.calibrationConfinement = 1e6;
     g.calibrationState[0] = -3.0; // +x side
@@ -163,17 +163,17 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
 
     t.lattice->lawOfMotion(t.global);
     EXPECT_DOUBLE_EQ(c.platenForce, 5.0);
-    EXPECT_EQ(t.node(2).force_[0].toDouble(), -3.0);
-    EXPECT_EQ(t.node(2).force_[1].toDouble(), 7.0);
-    EXPECT_EQ(t.node(3).force_[0].toDouble(), 4.0);
-    EXPECT_EQ(t.node(3).force_[1].toDouble(), -6.0);
+    EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), -3.0);
+    EXPECT_EQ(t.node(2).forceSum()[1].toDouble(), 7.0);
+    EXPECT_EQ(t.node(3).forceSum()[0].toDouble(), 4.0);
+    EXPECT_EQ(t.node(3).forceSum()[1].toDouble(), -6.0);
 
     // Without a confinement pressure the sides get nothing; off calibration
     // mode the platen force is not written.
     g.calibrationConfinement = 0.0;
-    t.node(2).force_[0].reset();
+    t.node(2).forceSum()[0].reset();
     t.lattice->lawOfMotion(t.global);
-    EXPECT_EQ(t.node(2).force_[0].toDouble(), 0.0);
+    EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), 0.0);
     EXPECT_EQ(c.platenForce, 0.0);
     c.nodes.clear();
     c.platenForce = 9.0;
@@ -186,37 +186,37 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
 // (for good) and its spin is held at zero; without spin the moments stay.
 TEST(LawOfMotion, spinAndLooseNodes) {
     OneNode t;
-    t.n().sizeFactor_ = 2.0;
-    t.n().moment_[1] += 8.0;
+    t.n().sizeFactor() = 2.0;
+    t.n().momentSum()[1] += 8.0;
     t.step();
     const double I = 1.0 * 2.0 * 4.0 * 0.1 * 0.25;
-    EXPECT_NEAR(t.n().angularVelocity_.y(), 8.0 * 1e-3 / I, 1e-14);
-    EXPECT_EQ(t.n().moment_[1].toDouble(), 0.0);
-    EXPECT_EQ(t.n().isLoose_, 0);
+    EXPECT_NEAR(t.n().angularVelocity().y(), 8.0 * 1e-3 / I, 1e-14);
+    EXPECT_EQ(t.n().momentSum()[1].toDouble(), 0.0);
+    EXPECT_EQ(t.n().loose(), 0);
 
-    t.n().connectionCount_ = t.global.state.looseNodeCriterion;
-    t.n().moment_[1] += 8.0;
+    t.n().connectionCount() = t.global.state.looseNodeCriterion;
+    t.n().momentSum()[1] += 8.0;
     t.step();
-    EXPECT_EQ(t.n().isLoose_, 1);
-    EXPECT_EQ(t.n().angularVelocity_, DVect3());
-    EXPECT_EQ(t.n().moment_[1].toDouble(), 0.0);
-    t.n().connectionCount_ = 10;
+    EXPECT_EQ(t.n().loose(), 1);
+    EXPECT_EQ(t.n().angularVelocity(), DVect3());
+    EXPECT_EQ(t.n().momentSum()[1].toDouble(), 0.0);
+    t.n().connectionCount() = 10;
     t.step();
-    EXPECT_EQ(t.n().isLoose_, 1);
+    EXPECT_EQ(t.n().loose(), 1);
 }
 
 TEST(LawOfMotion, withoutSpinMomentsStayAndCoreNodesAreNeverLoose) {
     OneNode off;
     off.lattice->spin_ = false;
-    off.n().moment_[0] += 2.0;
+    off.n().momentSum()[0] += 2.0;
     off.step();
-    EXPECT_EQ(off.n().angularVelocity_, DVect3());
-    EXPECT_EQ(off.n().moment_[0].toDouble(), 2.0);
+    EXPECT_EQ(off.n().angularVelocity(), DVect3());
+    EXPECT_EQ(off.n().momentSum()[0].toDouble(), 2.0);
 
-    off.n().connectionCount_ = 0;
-    off.n().state_ = bit(Node::InRemovedCore);
+    off.n().connectionCount() = 0;
+    off.n().state() = bit(Node::InRemovedCore);
     off.step();
-    EXPECT_EQ(off.n().isLoose_, 0);
+    EXPECT_EQ(off.n().loose(), 0);
 }
 
 // Ghost nodes belong to their own process; a node without a lattice
@@ -227,15 +227,15 @@ TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
     t.terms(0).mass = 1.0;
     t.lattice->timeStepEstimate_ = 1e-3;
     for (int i = 0; i < 2; ++i) {
-        t.node(i).connectionCount_ = 10;
-        t.node(i).force_[0] += 1.0;
+        t.node(i).connectionCount() = 10;
+        t.node(i).forceSum()[0] += 1.0;
     }
     t.lattice->lawOfMotion(t.global);
-    EXPECT_GT(t.node(0).velocity_.x(), 0.0);
-    EXPECT_EQ(t.node(1).velocity_.x(), 0.0);
-    EXPECT_EQ(t.node(1).force_[0].toDouble(), 1.0);
+    EXPECT_GT(t.node(0).vel().x(), 0.0);
+    EXPECT_EQ(t.node(1).vel().x(), 0.0);
+    EXPECT_EQ(t.node(1).forceSum()[0].toDouble(), 1.0);
 
-    t.node(0).material_ = 1;
+    t.node(0).material() = 1;
     EXPECT_THROW(t.lattice->lawOfMotion(t.global), Exception);
 }
 
@@ -243,14 +243,14 @@ TEST(LawOfMotion, velocityResetSparesXFixedAndRemovedCoreNodes) {
     springtest::TestModel t({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     const uint64_t states[] = {0, bit(16), bit(31), bit(17) | bit(18)};
     for (int i = 0; i < 4; ++i) {
-        t.node(i).state_ = states[i];
-        t.node(i).velocity_ = DVect3(1, 1, 1);
+        t.node(i).state() = states[i];
+        t.node(i).vel() = DVect3(1, 1, 1);
     }
     t.lattice->resetNodeVelocities();
-    EXPECT_EQ(t.node(0).velocity_, DVect3());
-    EXPECT_EQ(t.node(1).velocity_, DVect3(1, 1, 1));
-    EXPECT_EQ(t.node(2).velocity_, DVect3(1, 1, 1));
-    EXPECT_EQ(t.node(3).velocity_, DVect3());
+    EXPECT_EQ(t.node(0).vel(), DVect3());
+    EXPECT_EQ(t.node(1).vel(), DVect3(1, 1, 1));
+    EXPECT_EQ(t.node(2).vel(), DVect3(1, 1, 1));
+    EXPECT_EQ(t.node(3).vel(), DVect3());
 }
 
 namespace {
@@ -276,20 +276,20 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
     RandomStream random(7);
     for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
         Node& n = *lattice.nodes_[i];
-        n.material_ = 0;
-        n.connectionCount_ = int32_t(i % 5);
+        n.material() = 0;
+        n.connectionCount() = int32_t(i % 5);
     }
     for (int step = 0; step < 10; ++step) {
         for (Node* n : lattice.nodes_)
             for (int a = 0; a < 3; ++a) {
-                n->force_[a] += 1e3 * (random.uniform() - 0.5);
-                n->moment_[a] += 1e2 * (random.uniform() - 0.5);
+                n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
+                n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);
             }
         lattice.lawOfMotion(cube.global);
     }
     std::vector<NodeState> out;
     for (const Node* n : lattice.nodes_)
-        out.push_back({n->velocity_, n->displacement_, n->angularVelocity_, n->isLoose_});
+        out.push_back({n->vel(), n->disp(), n->angularVelocity(), n->loose()});
     return out;
 }
 

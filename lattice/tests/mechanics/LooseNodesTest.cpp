@@ -45,8 +45,8 @@ struct LooseModel {
     }
     int64_t node(const DVect3& p, int32_t count = 0) {
         auto* n = new Node;
-        n->position_ = p;
-        n->connectionCount_ = count;
+        n->pos() = p;
+        n->connectionCount() = count;
         lattice->nodes_.push_back(n);
         return int64_t(lattice->nodes_.size()) - 1;
     }
@@ -63,7 +63,7 @@ struct LooseModel {
     std::vector<int32_t> counts() const {
         std::vector<int32_t> c;
         for (const Node* n : lattice->nodes_)
-            c.push_back(n->connectionCount_);
+            c.push_back(n->connectionCount());
         return c;
     }
     std::vector<std::pair<int64_t, int64_t>> ends() const {
@@ -87,7 +87,7 @@ struct LooseModel {
         const int n = lattice->nodeCells_.get()->findNodesInRange(lattice->nodes_, 0.0, p, 0.1, buffer, 64);
         std::set<int> out;
         for (int i = 0; i < n; ++i)
-            if ((lattice->nodes_[size_t(buffer[i])]->position_ - p).mag() < 0.1) out.insert(buffer[i]);
+            if ((lattice->nodes_[size_t(buffer[i])]->pos() - p).mag() < 0.1) out.insert(buffer[i]);
         return out;
     }
 };
@@ -129,7 +129,7 @@ TEST(LooseNodeRemoval, deletesTheLooseNodeWithItsSpringsAndRenumbersTheRest) {
     ASSERT_EQ(4u, m.lattice->nodes_.size());
     const double xs[] = {0.0, 1.0, 3.0, 4.0};
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(xs[i], m.lattice->nodes_[i]->position_.x());
+        EXPECT_EQ(xs[i], m.lattice->nodes_[i]->pos().x());
     EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}, {2, 3}}), m.ends());
     EXPECT_EQ(&s01, m.lattice->springs_[0]);
     EXPECT_EQ(&s34, m.lattice->springs_[1]);
@@ -184,7 +184,7 @@ TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
     EXPECT_EQ(6u, m.lattice->springs_.size());
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
     for (Node* n : m.lattice->nodes_)
-        n->connectionCount_ = 0;
+        n->connectionCount() = 0;
     m.lattice->updateIntactCounts();
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
 }

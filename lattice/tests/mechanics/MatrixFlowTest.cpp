@@ -122,8 +122,8 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         SCOPED_TRACE(c.aperture);
         Chain chain(1, DVect3(1, 0, 0));
         setRock(chain.terms(0));
-        chain.node(0).sizeFactor_ = 2.0;
-        chain.node(1).sizeFactor_ = 2.0;
+        chain.node(0).sizeFactor() = 2.0;
+        chain.node(1).sizeFactor() = 2.0;
         FJoint j(0);
         j.aperture_ = c.aperture;
         j.matrixLeakoffVolume_.fromDouble(2e-6);
@@ -178,9 +178,9 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
         setRock(chain.terms(0));
         chain.terms(0).anisotropic = c.anisotropic;
         chain.terms(0).permeabilityTensor = K;
-        chain.node(1).sizeFactor_ = 2.0;
+        chain.node(1).sizeFactor() = 2.0;
         // A much shorter spring into a removed core would give a far smaller step.
-        chain.addNode(DVect3(0.01, 0, 0)).state_ |= Node::bit(Node::InRemovedCore);
+        chain.addNode(DVect3(0.01, 0, 0)).state() |= Node::bit(Node::InRemovedCore);
         chain.join(0, 2);
         chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
         const double d2s2 = 0.25 * s * s;
@@ -206,7 +206,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         setRock(grid.terms(0));
         for (size_t i = 0; i < grid.lattice->springs_.size(); ++i) {
             SpringML& s = *grid.lattice->springs_[i];
-            const double x = 0.5 * (grid.node(int(s.end1_)).position_.x() + grid.node(int(s.end2_)).position_.x());
+            const double x = 0.5 * (grid.node(int(s.end1_)).pos().x() + grid.node(int(s.end2_)).pos().x());
             s.relativeMatrixPressure_ = 1e6 * std::sin(double(i));
             if (x < 0.6) grid.fixSpring(s, 1e6);
             if (x > 10.4) grid.fixSpring(s, 2e6);

@@ -20,8 +20,8 @@ namespace {
 
 struct PlatenModel {
     PlatenModel() : t({{0, 0, 1}, {0, 0, 2}}) {
-        t.node(0).velocity_ = DVect3(1, 2, 3);
-        t.node(1).velocity_ = DVect3(4, 5, 6);
+        t.node(0).vel() = DVect3(1, 2, 3);
+        t.node(1).vel() = DVect3(4, 5, 6);
         CalibrationState& s = t.lattice->calibrationState();
         s.nodes = {0, 1};
         s.velocity = -0.5;
@@ -50,8 +50,8 @@ TEST(PlatenVelocitySlot, onlyDirectionCodesZeroToTwoMoveThePlaten) {
         m.state().direction = c.direction;
         EXPECT_NO_THROW(m.lattice().applyCalibrationVelocity(&m.t.global, DVect3(7, 8, -2)));
         EXPECT_EQ(-2.0, m.state().velocity);
-        EXPECT_EQ(c.first, m.t.node(0).velocity_);
-        EXPECT_EQ(c.second, m.t.node(1).velocity_);
+        EXPECT_EQ(c.first, m.t.node(0).vel());
+        EXPECT_EQ(c.second, m.t.node(1).vel());
     }
 }
 

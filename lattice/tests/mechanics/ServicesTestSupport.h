@@ -47,9 +47,9 @@ struct SplitRunScope {
 
 inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, double sizeFactor = 1.0) {
     auto* n = new Node;
-    n->position_ = p;
-    n->connectionCount_ = intact;
-    n->sizeFactor_ = sizeFactor;
+    n->pos() = p;
+    n->connectionCount() = intact;
+    n->sizeFactor() = sizeFactor;
     lattice.nodes_.push_back(n);
     return *n;
 }
@@ -78,7 +78,7 @@ inline void fillCells(Lattice& lattice, double nodeVolume = 100.0) {
     if (!lattice.nodeCells_) lattice.nodeCells_.reset(new NodeBucket);
     lattice.nodeCells_.get()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
     for (size_t i = 0; i < lattice.nodes_.size(); ++i)
-        lattice.nodeCells_.get()->addNode(int(i), lattice.nodes_[i]->position_);
+        lattice.nodeCells_.get()->addNode(int(i), lattice.nodes_[i]->pos());
     if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
     lattice.springCells_.get()->clear();
     lattice.springCells_.get()->fill(lattice.springs_, *lattice.nodeCells_.get(), lattice.nodes_, 0.1, false);

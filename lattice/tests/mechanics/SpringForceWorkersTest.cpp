@@ -49,13 +49,13 @@ struct StrainedCube {
         setMaterial(cube.global, lattice, kn0, 1e12);
         lattice.spin_ = false;
         for (Node* n : lattice.nodes_) {
-            n->material_ = 0;
-            n->connectionCount_ = 10;
+            n->material() = 0;
+            n->connectionCount() = 10;
             DVect3 v;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    v[i] += E[i][j] * n->position_[j];
-            n->velocity_ = v;
+                    v[i] += E[i][j] * n->pos()[j];
+            n->vel() = v;
         }
     }
     DVect3 strained(const DVect3& d) const {
@@ -70,7 +70,8 @@ struct StrainedCube {
         SpringForceWorkers::run(lattice, cube.global, s, candidates);
         std::vector<DVect3> forces;
         for (const Node* n : lattice.nodes_)
-            forces.push_back(DVect3(n->force_[0].toDouble(), n->force_[1].toDouble(), n->force_[2].toDouble()));
+            forces.push_back(
+                DVect3(n->forceSum()[0].toDouble(), n->forceSum()[1].toDouble(), n->forceSum()[2].toDouble()));
         return forces;
     }
 };
@@ -91,9 +92,9 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     for (const SpringML* s : c.lattice.springs_) {
         const Node& n1 = *c.lattice.nodes_[size_t(s->end1_)];
         const Node& n2 = *c.lattice.nodes_[size_t(s->end2_)];
-        const DVect3 d = n1.position_ - n2.position_;
+        const DVect3 d = n1.pos() - n2.pos();
         const DVect3 n = d / d.mag();
-        const double kn = StrainedCube::kn0 * 0.5 * (n1.sizeFactor_ + n2.sizeFactor_);
+        const double kn = StrainedCube::kn0 * 0.5 * (n1.sizeFactor() + n2.sizeFactor());
         const DVect3 ed = c.strained(d);
         const double stretch = n.dot(ed);
         const DVect3 F = n * (kn * stretch) + (ed - n * stretch) * (0.1 * kn);
@@ -138,8 +139,8 @@ struct PulledSpring : springtest::TestModel {
         setMaterial(global, *lattice, 3e9, 2e3);
         lattice->spin_ = false;
         for (int i = 0; i < 2; ++i)
-            node(i).connectionCount_ = 10;
-        node(0).velocity_ = DVect3(v, 0, 0);
+            node(i).connectionCount() = 10;
+        node(0).vel() = DVect3(v, 0, 0);
         spring = new SpringML;
         spring->id_ = 1;
         spring->end1_ = 0;
@@ -147,7 +148,7 @@ struct PulledSpring : springtest::TestModel {
         lattice->springs_.push_back(spring);
     }
     void run() { SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates); }
-    double fx(int i) { return node(i).force_[0].toDouble(); }
+    double fx(int i) { return node(i).forceSum()[0].toDouble(); }
     size_t candidateCount() const {
         size_t n = 0;
         for (const auto& list : candidates)
@@ -189,7 +190,7 @@ TEST(SpringForceWorkers, springPastItsStrengthBecomesOneBreakCandidate) {
     EXPECT_EQ(found->record.spring, strong.spring);
     EXPECT_EQ(strong.spring->brokenState_, 0);
 
-    strong.node(0).velocity_ = DVect3();
+    strong.node(0).vel() = DVect3();
     strong.run();
     EXPECT_EQ(strong.candidateCount(), 0u);
 }
@@ -218,15 +219,15 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
     for (bool spin : {true, false}) {
         PulledSpring t(0.0);
         t.lattice->spin_ = spin;
-        t.node(0).velocity_ = DVect3(0, 1e-7, 0);
+        t.node(0).vel() = DVect3(0, 1e-7, 0);
         SpringForceSettings s = unitStepSettings(*t.lattice, t.global);
         s.spin = spin;
         SpringForceWorkers::run(*t.lattice, t.global, s, t.candidates);
-        EXPECT_NEAR(t.node(1).force_[1].toDouble(), 30.0, 1e-8);
-        EXPECT_NEAR(t.node(0).force_[1].toDouble(), -30.0, 1e-8);
+        EXPECT_NEAR(t.node(1).forceSum()[1].toDouble(), 30.0, 1e-8);
+        EXPECT_NEAR(t.node(0).forceSum()[1].toDouble(), -30.0, 1e-8);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_NEAR(t.node(i).moment_[2].toDouble(), spin ? 15.0 : 0.0, 1e-8) << spin;
-            EXPECT_EQ(t.node(i).moment_[0].toDouble(), 0.0);
+            EXPECT_NEAR(t.node(i).momentSum()[2].toDouble(), spin ? 15.0 : 0.0, 1e-8) << spin;
+            EXPECT_EQ(t.node(i).momentSum()[0].toDouble(), 0.0);
         }
     }
 }

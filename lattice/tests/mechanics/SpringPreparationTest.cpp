@@ -17,9 +17,9 @@ namespace {
 struct TwoNodes : springtest::TestModel {
     TwoNodes() : TestModel({{1, 0, 0}, {0, 0, 0}}, 2) {
         global.state.resolution = 0.5;
-        node(1).material_ = 1;
+        node(1).material() = 1;
         for (int i = 0; i < 2; ++i)
-            node(i).connectionCount_ = 10;
+            node(i).connectionCount() = 10;
         terms(0).normalStiffness = 2e9;
         terms(1).normalStiffness = 4e9;
         terms(0).tensileStrength = 1e3;
@@ -72,7 +72,7 @@ TEST(SpringPreparation, inactiveAndRemovedCoreSpringsAreSkipped) {
     for (const Case& c : cases) {
         TwoNodes t;
         t.spring->flags_ = c.flags;
-        t.node(1).state_ = c.endState;
+        t.node(1).state() = c.endState;
         EXPECT_EQ(t.prepare(), c.prepared) << c.flags << " " << c.endState;
     }
 }
@@ -86,7 +86,7 @@ TEST(SpringPreparation, plainSpringStiffnessAndLimitsScaleWithSize) {
     const Case cases[] = {{1.0, 3e9, 2e3, 20.0, 0.25}, {2.0, 6e9, 8e3, 20.0 * 2.0 * std::sqrt(2.0), 1.0}};
     for (const Case& c : cases) {
         TwoNodes t;
-        t.node(0).sizeFactor_ = t.node(1).sizeFactor_ = c.sizeFactor;
+        t.node(0).sizeFactor() = t.node(1).sizeFactor() = c.sizeFactor;
         ASSERT_TRUE(t.prepare());
         EXPECT_NEAR(t.record.normalStiffness, c.kn, 1e-3);
         EXPECT_NEAR(t.record.tensileLimit, c.tensile, 1e-9);
@@ -182,8 +182,8 @@ TEST(SpringPreparation, weaklyConnectedEndsMarkTheSpring) {
     };
     for (const Case& c : cases) {
         TwoNodes t;
-        t.node(0).connectionCount_ = c.intact;
-        t.node(0).state_ = c.state;
+        t.node(0).connectionCount() = c.intact;
+        t.node(0).state() = c.state;
         t.spring->flags_ = c.flags;
         ASSERT_TRUE(t.prepare());
         EXPECT_EQ(t.spring->lowConnectivityFlag_, c.marked) << c.intact << " " << c.flags;
@@ -195,9 +195,9 @@ TEST(SpringPreparation, weaklyConnectedEndsMarkTheSpring) {
 // w1 x (p1 - c) + w2 x (c - p2).
 TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
     TwoNodes t;
-    t.node(0).velocity_ = DVect3(0, 0, 3);
-    t.node(0).angularVelocity_ = DVect3(0, 0, 1);
-    t.node(1).angularVelocity_ = DVect3(0, 0, 1);
+    t.node(0).vel() = DVect3(0, 0, 3);
+    t.node(0).angularVelocity() = DVect3(0, 0, 1);
+    t.node(1).angularVelocity() = DVect3(0, 0, 1);
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(t.record.halfBranch, DVect3(0.5, 0, 0));
     EXPECT_NEAR((t.record.relativeVelocity - DVect3(0, -1, 3)).mag(), 0.0, 1e-15);
@@ -211,7 +211,7 @@ TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
 
     t.spring->area_ = 0.1;
     t.spring->contactPoint_ = DVect3(0.25, 0, 0);
-    t.node(1).angularVelocity_ = DVect3();
+    t.node(1).angularVelocity() = DVect3();
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(t.record.branch1, DVect3(0.75, 0, 0));
     EXPECT_EQ(t.record.branch2, DVect3(0.25, 0, 0));

@@ -39,7 +39,7 @@ struct Pair : HandModel {
 TEST(SpringRadius, MeanSizeFactorTimesResolutionAndSubLatticeResolution) {
     Pair m;
     EXPECT_NEAR(0.5, m.lattice->springRadius(m.spring), tol);
-    m.nodeAt(1).sizeFactor_ = 2.0;
+    m.nodeAt(1).sizeFactor() = 2.0;
     EXPECT_NEAR(0.75, m.lattice->springRadius(m.spring), tol);
     // Without a sub-lattice its resolution is the model's.
     m.spring->flags_ |= Spring::SUB_LATTICE;
@@ -88,8 +88,8 @@ TEST(SpringStress, EndWeightsFromFixityCoreAndSelection) {
     for (const Case& c : cases) {
         Pair m;
         m.global.state.useVoronoi = c.voronoi;
-        m.nodeAt(0).state_ = c.stateA;
-        m.nodeAt(1).state_ = c.stateB;
+        m.nodeAt(0).state() = c.stateA;
+        m.nodeAt(1).state() = c.stateB;
         const auto s = m.stress(c.selection);
         const double W = c.w1 + c.w2;
         EXPECT_NEAR(-W * 0.6, s[0], tol) << c.name;

@@ -218,16 +218,16 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
         SpringML& inactive = m.spring({0.02, 2, 0}, {0, 2, 0});
         inactive.flags_ = Spring::INACTIVE;
         SpringML& core = m.spring({0.02, 3, 0}, {0, 3, 0});
-        m.nodeAt(core.end1_).state_ = Node::bit(Node::InRemovedCore);
+        m.nodeAt(core.end1_).state() = Node::bit(Node::InRemovedCore);
         SpringML& coreEdge = m.spring({0.02, 4, 0}, {0, 4, 0});
         coreEdge.flags_ = Spring::CORE_EDGE;
-        m.nodeAt(coreEdge.end1_).state_ = Node::bit(Node::InRemovedCore);
-        m.nodeAt(coreEdge.end2_).connectionCount_ = 2;
+        m.nodeAt(coreEdge.end1_).state() = Node::bit(Node::InRemovedCore);
+        m.nodeAt(coreEdge.end2_).connectionCount() = 2;
         SpringML& weak = m.spring({0.02, 5, 0}, {0, 5, 0});
-        m.nodeAt(weak.end2_).connectionCount_ = 2;
+        m.nodeAt(weak.end2_).connectionCount() = 2;
         SpringML& sub = m.spring({0.02, 6, 0}, {0, 6, 0});
         sub.flags_ = Spring::SUB_LATTICE;
-        m.nodeAt(sub.end1_).connectionCount_ = 1;
+        m.nodeAt(sub.end1_).connectionCount() = 1;
 
         m.lattice->setupSpringModels(m.global, m.description);
 

@@ -48,7 +48,7 @@ struct AreaModel : HandModel {
         const int64_t a = int64_t(lattice->nodes_.size());
         const double y = double(a);
         Node& n1 = node({0.2, y, 0});
-        n1.state_ = state1;
+        n1.state() = state1;
         n1.regionNumber_ = region1;
         node({0, y, 0});
         return join(a, a + 1);

@@ -58,7 +58,7 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
 TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     Chain chain(1, DVect3(2, 0, 0));
     setRock(chain.terms(0));
-    chain.node(1).sizeFactor_ = 2.0;
+    chain.node(1).sizeFactor() = 2.0;
     SpringML& s = chain.spring(0);
     s.brokenState_ = 1;
     s.temperature_ = 100.0;
@@ -110,8 +110,8 @@ TEST(ThermalStep, conductionTimeStepFollowsTheShortestSpring) {
     {
         Chain chain(2, DVect3(0, 0, 1));
         setRock(chain.terms(0));
-        chain.node(2).position_ = DVect3(0, 0, 1.25); // second spring 0.25 m
-        chain.node(2).sizeFactor_ = 3.0;              // s = 2 for it
+        chain.node(2).pos() = DVect3(0, 0, 1.25); // second spring 0.25 m
+        chain.node(2).sizeFactor() = 3.0;         // s = 2 for it
         chain.lattice->computeConductionTimestep();
         const double first = 0.25 * 1.0 * heatCapacity / lambda;
         const double second = 0.25 * 0.25 * heatCapacity * 8.0 / (lambda * 4.0);
@@ -167,10 +167,10 @@ TEST(ThermalStep, initialTemperaturesFollowTheGradients) {
 TEST(ThermalStep, faceValuesHoldTheSpringsAtTheirFace) {
     CubeGrid grid(4);
     for (Node* n : grid.lattice->nodes_) {
-        const DVect3& p = n->position_;
-        if (p.x() == 0.0 || p.x() == 3.0) n->state_ |= Node::bit(16);
-        if (p.y() == 0.0 || p.y() == 3.0) n->state_ |= Node::bit(17);
-        if (p.z() == 0.0 || p.z() == 3.0) n->state_ |= Node::bit(18);
+        const DVect3& p = n->pos();
+        if (p.x() == 0.0 || p.x() == 3.0) n->state() |= Node::bit(16);
+        if (p.y() == 0.0 || p.y() == 3.0) n->state() |= Node::bit(17);
+        if (p.z() == 0.0 || p.z() == 3.0) n->state() |= Node::bit(18);
     }
     // Model box -0.5 .. 3.5 widened by 2 % on every side.
     grid.global.state.outerMin = DVect3(-0.58, -0.58, -0.58);
@@ -189,9 +189,9 @@ TEST(ThermalStep, faceValuesHoldTheSpringsAtTheirFace) {
     for (const SpringML* s : grid.lattice->springs_) {
         const Node& a = grid.node(int(s->end1_));
         const Node& b = grid.node(int(s->end2_));
-        const DVect3 m = (a.position_ + b.position_) * 0.5;
-        const bool atEast = ((a.state_ | b.state_) & Node::bit(16)) && m.x() > 1.5;
-        const bool atNorth = ((a.state_ | b.state_) & Node::bit(17)) && m.y() > 1.5;
+        const DVect3 m = (a.pos() + b.pos()) * 0.5;
+        const bool atEast = ((a.state() | b.state()) & Node::bit(16)) && m.x() > 1.5;
+        const bool atNorth = ((a.state() | b.state()) & Node::bit(17)) && m.y() > 1.5;
         EXPECT_EQ(atEast || atNorth, s->hasFlag(Spring::FIXED_TEMPERATURE)) << m.x() << " " << m.y();
         // East is applied after North and wins on the shared corner.
         if (atEast) {
