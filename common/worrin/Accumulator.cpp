@@ -10,20 +10,9 @@ AccumulatorConfig Accumulator::config_;
 namespace {
 constexpr double kUnits = 4611686018427387904.0; // 2^62
 
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return r;
-}
+int64_t saturatingAdd(int64_t a, int64_t b) { return Accumulator::addUnits(a, b); }
 
-int64_t toFixed(double v, double scale) {
-    const double f = std::nearbyint(v * scale);
-    if (!(f < 9.2e18))
-        return f > 0 ? std::numeric_limits<int64_t>::max() : (std::isnan(f) ? 0 : std::numeric_limits<int64_t>::min());
-    if (f < -9.2e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(f);
-}
+int64_t toFixed(double v, double scale) { return Accumulator::units(v, scale); }
 } // namespace
 
 void Accumulator::setLimit(double limit) {

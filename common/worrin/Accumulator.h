@@ -6,7 +6,9 @@
 // the sum is a compensated (Neumaier) double sum.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace morvel {
 
@@ -40,6 +42,28 @@ public:
     }
     // Adds another partial sum with the same limit.
     void merge(const Accumulator& o);
+
+    // Fixed-point units per 1.0 (0 for a compensated sum). A sum made
+    // outside the accumulator in the same units, units(v, scale()) term by
+    // term with addUnits, and added by accumulateUnits equals adding the
+    // terms one by one, in any order.
+    double scale() const { return scale_; }
+    static int64_t units(double v, double scale) {
+        const double f = std::nearbyint(v * scale);
+        if (!(f < 9.2e18))
+            return f > 0 ? std::numeric_limits<int64_t>::max()
+                         : (std::isnan(f) ? 0 : std::numeric_limits<int64_t>::min());
+        if (f < -9.2e18) return std::numeric_limits<int64_t>::min();
+        return static_cast<int64_t>(f);
+    }
+    // a + b, held at the int64 range.
+    static int64_t addUnits(int64_t a, int64_t b) {
+        int64_t r;
+        if (__builtin_add_overflow(a, b, &r))
+            return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+        return r;
+    }
+    void accumulateUnits(int64_t u) { fixed_ = addUnits(fixed_, u); }
     double toDouble() const;
     void fromDouble(double v);
 

@@ -36,6 +36,7 @@
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
+#include "mechanics/SpringGather.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -1017,6 +1018,7 @@ public:
     std::vector<LatticeMaterial> materials_;
     int32_t materialCount_ = 0;
     std::unique_ptr<CalibrationState> calibrationState_;
+    SpringGather springGather_;      // force slots of the force pass and the springs of each node
     QVector<JointProp*> jointProps_; // owned
     DVect3 vectorA_;
     DVect3 vectorB_;

@@ -9,12 +9,14 @@
 #include "fluid/FJoint.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
+#include "mechanics/SpringGather.h"
 #include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace morvellattice {
 
@@ -30,23 +32,23 @@ struct ForcePass {
     const SpringForceSettings* settings = nullptr;
     BreakCandidateLists* candidates = nullptr;
     WorkerClusterSums* clusterSums = nullptr;
+    SpringGather* gather = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
 bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState_ == 0; }
 
-void addForce(Node& n, const DVect3& f) {
-    for (int a = 0; a < 3; ++a)
-        n.forceSum()[a] += f[a];
-}
-
+// Serial paths only (break candidates, re-evaluated springs): the calling
+// thread is alone with the nodes.
 void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
-    n.lock_.acquire();
-    addForce(n, f);
-    if (spin)
+    morvel::Accumulator(&F)[3] = n.forceSum();
+    for (int a = 0; a < 3; ++a)
+        F[a] += f[a];
+    if (spin) {
+        morvel::Accumulator(&M)[3] = n.momentSum();
         for (int a = 0; a < 3; ++a)
-            n.momentSum()[a] += m[a];
-    n.lock_.release();
+            M[a] += m[a];
+    }
 }
 
 void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t thread, uint32_t, void* data) {
@@ -54,16 +56,17 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const SpringForceSettings& cs = *pass.settings;
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
     std::vector<double>* clusterSums = pass.clusterSums ? &(*pass.clusterSums)[thread] : nullptr;
-    // Ghost springs follow the own springs.
-    SpringList::Iterator end = last;
-    if (pass.ownSprings >= 0) {
-        const SpringList::Iterator ownEnd = pass.lattice->springs_.begin() + pass.ownSprings;
-        if (first >= ownEnd) return;
-        if (end > ownEnd) end = ownEnd;
-    }
+    SpringGather& gather = *pass.gather;
+    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    // Ghost springs follow the own springs; their slots stay empty.
+    const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     SpringWorkRecord r;
-    for (SpringList::Iterator it = first; it != end; ++it) {
+    for (SpringList::Iterator it = first; it != last; ++it) {
+        const int64_t k = it - begin;
         SpringML* s = *it;
+        gather.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
+        gather.clear(k);
+        if (!s || k >= own) continue;
         if (s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::SKIP_MECH)) continue;
         r = SpringWorkRecord();
         r.spring = s;
@@ -75,7 +78,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (pass.lattice->prepareSpring(r, *pass.model))
-            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterSums);
+            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterSums, &gather, k);
     }
 }
 
@@ -124,19 +127,24 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     pass.clusterSums = clusterSums;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
+    SpringGather& gather = lattice.springGather_;
+    gather.beginPass(int64_t(lattice.springs_.size()), settings.spin);
+    pass.gather = &gather;
     try {
         lattice.springs_.run(&forceChunk, &pass, true, pool);
     } catch (...) {
-        // Nothing is rolled back: the springs that broke keep their breaks.
+        // Nothing is rolled back: the springs that broke keep their breaks;
+        // no force of the pass reaches the nodes.
         FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
         throw;
     }
     FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
+    gather.gather(lattice.nodes_, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
                                      std::vector<SpringBreakCandidate>& candidates,
-                                     std::vector<double>* clusterVolumeChange) {
+                                     std::vector<double>* clusterVolumeChange, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
     NodeArray& nodes = lattice.nodes_;
@@ -150,28 +158,37 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
                                   clusterVolumeChange)) {
         return; // queued as a break candidate: last step's force stays
     }
-    applySpringForce(lattice, settings, r);
+    applySpringForce(lattice, settings, r, gather, slot);
 }
 
 void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSettings& settings,
-                                          const SpringWorkRecord& r) {
+                                          const SpringWorkRecord& r, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
-    Node& n1 = *lattice.nodes_[size_t(s.end1_)];
-    Node& n2 = *lattice.nodes_[size_t(s.end2_)];
     const bool spin = settings.spin;
+    // Forces on end 1 and end 2 (f1 = -f2) and the moments about them.
+    DVect3 f2, m1, m2;
     if (s.flatJoint_) {
-        addForceAndMoment(n1, r.nodeForce1, r.nodeMoment1, spin);
-        addForceAndMoment(n2, r.nodeForce2, r.nodeMoment2, spin);
+        f2 = r.nodeForce2;
+        m1 = r.nodeMoment1;
+        m2 = r.nodeMoment2;
     } else {
         // F = Fn n + Fs pulls end 2 towards end 1 in tension; moment arm to the contact point.
         const DVect3 F = r.normal * r.normalForce + r.shearForce;
         s.normalForce_ = F;
-        const bool voronoi = isIntactVoronoi(s);
-        const DVect3 m1 = spin ? (voronoi ? r.branch1 : r.halfBranch).cross(F) : DVect3();
-        const DVect3 m2 = spin ? (voronoi ? r.branch2 : r.halfBranch).cross(F) : DVect3();
-        addForceAndMoment(n1, -F, m1, spin);
-        addForceAndMoment(n2, F, m2, spin);
+        f2 = F;
+        if (spin) {
+            const bool voronoi = isIntactVoronoi(s);
+            m1 = (voronoi ? r.branch1 : r.halfBranch).cross(F);
+            m2 = (voronoi ? r.branch2 : r.halfBranch).cross(F);
+        }
+    }
+    if (gather) {
+        gather->force(slot) = f2;
+        if (spin) gather->moments(slot) = SpringGather::Moments{m1, m2};
+    } else {
+        addForceAndMoment(*lattice.nodes_[size_t(s.end1_)], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*lattice.nodes_[size_t(s.end2_)], f2, m2, spin);
     }
     if (r.thermalActive) s.thermalValue_ = 0.0;
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).

@@ -10,11 +10,15 @@
 // unless the plain law queued the spring as a break candidate (it then keeps
 // last step's force).
 //
-// Applying: flat joints add the record's node forces (and moments with spin)
-// to the nodes. Other springs store F = Fn n + Fs as the spring's total force;
-// end 1 gets -F, end 2 gets +F, and with spin both get halfBranch x F
-// (Voronoi springs: branch1 x F and branch2 x F). Each node is written under
-// its own spin lock, one node at a time.
+// Applying: flat joints give the record's node forces (and moments with
+// spin) to the nodes. Other springs store F = Fn n + Fs as the spring's total
+// force; end 1 gets -F, end 2 gets +F, and with spin both get halfBranch x F
+// (Voronoi springs: branch1 x F and branch2 x F). Within the pass the force
+// goes to the spring's slot of the lattice's SpringGather and reaches the
+// nodes in the gather after the pass (mechanics/SpringGather.h): no lock,
+// and sums independent of the thread count. Outside the pass (gather null)
+// it is added to the two nodes' sums at once; that is for the calling
+// thread alone.
 //
 // Break candidates go to one list per worker (index = pool thread number,
 // 0 = calling thread); the pass clears the lists first and keeps their
@@ -31,6 +35,7 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+class SpringGather;
 
 struct SpringForceSettings {
     FlatJointLawSettings flatJoint; // .contact: the plain-law settings
@@ -63,7 +68,8 @@ public:
     // switches and areaScale = res^2.
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
 
-    // One pass over every spring of lattice on morvel::ThreadPool::global_.
+    // One pass over every spring of lattice on morvel::ThreadPool::global_,
+    // then the gather of the pass's forces into the node sums.
     // candidates is resized to the participant count. No node's intact
     // spring count changes during the pass: flat joints that break go to
     // settings.flatJoint.breaks (one list per participant, registered by
@@ -78,8 +84,11 @@ public:
     // The law of r.spring and, unless it was queued, applySpringForce.
     static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
                             std::vector<SpringBreakCandidate>& candidates,
-                            std::vector<double>* clusterVolumeChange = nullptr);
-    static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r);
+                            std::vector<double>* clusterVolumeChange = nullptr, SpringGather* gather = nullptr,
+                            int64_t slot = -1);
+    // With gather, writes slot (the spring's index) instead of the nodes.
+    static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r,
+                                 SpringGather* gather = nullptr, int64_t slot = -1);
     // Springs without mechanical load: with a fluid joint the joint's
     // pressure acts on the pressure area (aperture follows the opening with
     // "allow aperture change"); without one the force stays zero.

@@ -1,3 +1,5 @@
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SpringForceWorkers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpringGather.h
+  ${CMAKE_CURRENT_LIST_DIR}/SpringGather.cpp
 )

@@ -1,0 +1,87 @@
+#pragma once
+// Lock-free, deterministic transfer of spring forces to the nodes.
+//
+// The spring phase of the force-displacement pass writes each spring's
+// contribution into the spring's own slot, indexed like the spring list:
+// F, the force on end 2 (end 1 gets -F), and with spin the moments m1, m2
+// on ends 1 and 2. Nothing shared is written, so no lock is taken. The node
+// phase then visits every node once and sums the slots of its springs in a
+// fixed order (increasing spring index, from an incidence list of springs
+// per node), so a node's sums do not depend on the number of threads:
+//   F_node = sum over springs ending at the node of (+F or -F),
+//   M_node = sum of m1 or m2 (with spin).
+// The node's accumulation mode is applied once per node component: with a
+// fixed-point limit the terms are summed in the accumulator's units (each
+// term rounded as the accumulator rounds it, so the result equals adding
+// them one by one in any order), otherwise as a compensated sum; the node's
+// force and moment accumulators then take the sum in one call.
+//
+// The incidence list is rebuilt when the spring list's length or any
+// spring's end indices differ from those the last pass saw (springs removed,
+// added, reordered or renumbered) or the node count changed; a break keeps
+// a spring's ends and its place, so it needs no rebuild. End indices outside
+// the node array contribute nothing.
+
+#include "gorsk/Vector.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace morvel {
+class ThreadPool;
+}
+
+namespace morvellattice {
+
+class NodeArray;
+
+class SpringGather {
+public:
+    struct Moments {
+        DVect3 end1; // N m
+        DVect3 end2;
+    };
+
+    // Before a pass over springCount springs: slots for all of them.
+    void beginPass(int64_t springCount, bool spin);
+
+    // Spring phase, worker side; k is the spring's index in the spring list.
+    // Every spring of the pass gets noteEnds and clear before any write.
+    void noteEnds(int64_t k, int64_t end1, int64_t end2) {
+        int64_t* e = &ends_[size_t(2 * k)];
+        if (e[0] != end1 || e[1] != end2) {
+            e[0] = end1;
+            e[1] = end2;
+            endsChanged_.store(true, std::memory_order_relaxed);
+        }
+    }
+    void clear(int64_t k) {
+        forces_[size_t(k)] = DVect3();
+        if (spin_) moments_[size_t(k)] = Moments();
+    }
+    DVect3& force(int64_t k) { return forces_[size_t(k)]; }
+    Moments& moments(int64_t k) { return moments_[size_t(k)]; }
+    bool spin() const { return spin_; }
+
+    // Node phase: adds every slot to the sums of its spring's end nodes,
+    // on the pool, one node per worker at a time. Exception when the spring
+    // list is too long for the 32-bit incidence entries.
+    void gather(NodeArray& nodes, morvel::ThreadPool* pool);
+
+private:
+    void rebuild(int64_t nodeCount);
+
+    bool spin_ = false;
+    std::vector<DVect3> forces_;
+    std::vector<Moments> moments_; // sized with spin only
+    std::vector<int64_t> ends_;    // end 1, end 2 of every slot as last seen
+    std::atomic<bool> endsChanged_{true};
+    // Springs per node: entries offsets_[i] .. offsets_[i + 1] of node i,
+    // each 2 k + 1 for end 2 of spring k, 2 k for end 1.
+    std::vector<int64_t> offsets_;
+    std::vector<uint32_t> entries_;
+    int64_t incidenceNodes_ = -1;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,154 @@
+// Spring forces reach the nodes through per-spring slots and a fixed-order
+// gather: the same sums at any thread count, in every accumulation mode,
+// and after any edit of the spring list.
+
+#include "ForceDisplacementSupport.h"
+
+#include "core/SpringML.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+using pooltest::PoolScope;
+
+// The process-wide accumulator settings for one test, restored after.
+struct AccumulatorScope {
+    morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    AccumulatorScope(int type, double forceLimit, double momentLimit) {
+        morvel::Accumulator::config_.deterministicType = type;
+        morvel::Accumulator::config_.limits[5] = forceLimit;
+        morvel::Accumulator::config_.limits[6] = momentLimit;
+    }
+    ~AccumulatorScope() { morvel::Accumulator::config_ = saved; }
+};
+
+// Every value a node carries out of a step, in one list.
+std::vector<double> nodeValues(const Lattice& lattice) {
+    std::vector<double> v;
+    for (const Node* n : lattice.nodes_) {
+        for (int a = 0; a < 3; ++a) {
+            v.push_back(n->forceSum()[a].toDouble());
+            v.push_back(n->momentSum()[a].toDouble());
+            v.push_back(n->pos()[a]);
+            v.push_back(n->vel()[a]);
+            v.push_back(n->angularVelocity()[a]);
+            v.push_back(n->disp()[a]);
+        }
+    }
+    return v;
+}
+
+// The stretched cube with spin and a rotation field, steps mechanical steps
+// (force-displacement step, then the law of motion) with pool threads.
+std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
+    PoolScope::use(poolThreads);
+    fdtest::StretchedCube t;
+    t.lattice.spin_ = true;
+    for (Node* n : t.lattice.nodes_)
+        n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
+    for (int i = 0; i < steps; ++i) {
+        t.lattice.pruneLatencyLists(t.cube.global);
+        t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
+        t.lattice.lawOfMotion(t.cube.global);
+        t.cube.global.state.time += 1.0;
+    }
+    EXPECT_GT(t.lattice.brokenSpringCount(), 0); // the candidate path ran as well
+    return nodeValues(t.lattice);
+}
+
+} // namespace
+
+TEST(SpringGather, everyAccumulationModeGivesIdenticalNodesAtOneTwoAndEightThreads) {
+    PoolScope restorePool;
+    struct Mode {
+        const char* name;
+        int type;
+        double forceLimit, momentLimit; // N, N m
+    };
+    const Mode modes[] = {
+        {"compensated sums", 0, 0.0, 0.0},
+        {"fixed point, the model's default limits", 1, 1e20, 1e20},
+        {"fixed point, fine limits", 1, 1e7, 1e5},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        AccumulatorScope config(m.type, m.forceLimit, m.momentLimit);
+        const std::vector<double> one = stepStretchedCube(0, 4);
+        for (uint32_t poolThreads : {1u, 7u}) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+            const std::vector<double> more = stepStretchedCube(poolThreads, 4);
+            ASSERT_EQ(one.size(), more.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < one.size(); ++i)
+                if (std::memcmp(&one[i], &more[i], sizeof(double)) != 0) ++differing;
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
+TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
+    struct Edit {
+        const char* name;
+        std::function<void(Lattice&)> apply;
+    };
+    const Edit edits[] = {
+        {"none", [](Lattice&) {}},
+        {"an end moved to another node",
+         [](Lattice& l) {
+             SpringML& s = *l.springs_[3];
+             s.end2_ = s.end1_ == 0 ? 1 : 0;
+         }},
+        {"a spring dropped", [](Lattice& l) { l.springs_.erase(l.springs_.begin() + 5); }},
+        {"the list reversed", [](Lattice& l) { std::reverse(l.springs_.begin(), l.springs_.end()); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        fdtest::StretchedCube t;
+        const SpringForceSettings settings = SpringForceWorkers::currentSettings(t.lattice, t.cube.global);
+        BreakCandidateLists candidates;
+        // A first pass builds the incidence of the generated lattice.
+        SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
+        std::vector<SpringML*> dropped;
+        if (std::string(e.name) == "a spring dropped") dropped.push_back(t.lattice.springs_[5]);
+        e.apply(t.lattice);
+        for (Node* n : t.lattice.nodes_)
+            for (int a = 0; a < 3; ++a)
+                n->forceSum()[a].reset();
+        SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
+        // Reference: -F on end 1 and +F on end 2 of every spring of the list
+        // that was not queued as a break candidate.
+        std::map<const SpringML*, bool> queued;
+        for (const auto& list : candidates)
+            for (const SpringBreakCandidate& c : list)
+                queued[c.spring] = true;
+        std::vector<DVect3> expected(t.lattice.nodes_.size());
+        for (const SpringML* s : t.lattice.springs_) {
+            if (queued.count(s)) continue;
+            expected[size_t(s->end1_)] -= s->normalForce_;
+            expected[size_t(s->end2_)] += s->normalForce_;
+        }
+        double scale = 0.0;
+        for (const DVect3& f : expected)
+            scale = std::max(scale, f.mag());
+        ASSERT_GT(scale, 0.0);
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_NEAR(t.lattice.nodes_[i]->forceSum()[a].toDouble(), expected[i][a], 1e-12 * scale)
+                    << "node " << i << ", axis " << a;
+        for (SpringML* s : dropped)
+            t.lattice.springs_.push_back(s); // the lattice frees it
+    }
+}
