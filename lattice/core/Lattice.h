@@ -37,6 +37,7 @@
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/SpringGather.h"
+#include "mechanics/SpringIncidence.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -1018,7 +1019,12 @@ public:
     std::vector<LatticeMaterial> materials_;
     int32_t materialCount_ = 0;
     std::unique_ptr<CalibrationState> calibrationState_;
-    SpringGather springGather_;      // force slots of the force pass and the springs of each node
+    SpringIncidence springIncidence_; // the springs of each node, for the gathering passes
+    SpringGather springGather_;       // force slots of the force pass
+    // One value per spring and whether it counts, for the node sums of the
+    // matrix-flow and thermal sub-steps.
+    std::vector<double> springValues_;
+    std::vector<uint8_t> springValueUsed_;
     QVector<JointProp*> jointProps_; // owned
     DVect3 vectorA_;
     DVect3 vectorB_;

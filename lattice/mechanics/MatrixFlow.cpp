@@ -39,27 +39,18 @@ struct MatrixPass : SpringPass {
     morvel::Accumulator* positive = nullptr;
 };
 
-void sumPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
-    const MatrixPass& p = *static_cast<const MatrixPass*>(data);
-    int64_t begin = 0, end = 0;
-    p.ownRange(first, last, begin, end);
+// Each spring's pressure p for the node sums of p + rho g z (MatrixPasses.h).
+void springPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
+    MatrixPass& p = *static_cast<MatrixPass*>(data);
+    const int64_t begin = first - p.begin, end = last - p.begin;
     SpringML* const* springs = p.springs;
     Node* const* nodes = p.nodes;
     for (int64_t i = begin; i < end; ++i) {
+        p.visit(i);
+        if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
-        Node& a = *nodes[s.end1_];
-        Node& b = *nodes[s.end2_];
-        if ((a.state() | b.state()) & inRemovedCore) continue;
-        // node sum += p + rho g z, count += 1
-        const double pressure = s.relativeMatrixPressure_;
-        a.lock_.acquire();
-        a.valueSum_ += pressure + p.rhoG * a.pos().z();
-        ++a.sumCount_;
-        a.lock_.release();
-        b.lock_.acquire();
-        b.valueSum_ += pressure + p.rhoG * b.pos().z();
-        ++b.sumCount_;
-        b.lock_.release();
+        if ((nodes[s.end1_]->state() | nodes[s.end2_]->state()) & inRemovedCore) continue;
+        p.setValue(i, s.relativeMatrixPressure_);
     }
 }
 
@@ -178,11 +169,6 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
 
-    // Nodes: sums and counter reset.
-    bool temperature = false;
-    nodes_.run(&clearNodeSums, &temperature, true, pool);
-    facade::checkGuiEvents();
-
     MatrixPass pass;
     pass.bind(*this, dt);
     pass.rhoG = fluid.density * g.gravity;
@@ -193,7 +179,8 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     pass.negative = sums.negative;
     pass.positive = sums.positive;
 
-    springs_.run(&sumPressures, &pass, true, pool);
+    springs_.run(&springPressures, &pass, true, pool);
+    sumAtNodes(*this, pass, pass.rhoG, false, pool);
     facade::checkGuiEvents();
     facade::exchangeNodeSums(2);
 

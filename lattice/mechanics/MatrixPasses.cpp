@@ -15,6 +15,7 @@ namespace morvellattice {
 namespace matrixpasses {
 
 void SpringPass::bind(Lattice& lattice, double step) {
+    const size_t count = lattice.springs_.size();
     begin = lattice.springs_.begin();
     springs = lattice.springs_.data();
     nodes = lattice.nodes_.data();
@@ -22,6 +23,77 @@ void SpringPass::bind(Lattice& lattice, double step) {
     materialCount = int64_t(lattice.materials_.size());
     ownSprings = ownSpringCount(lattice);
     dt = step;
+    lattice.springIncidence_.resize(int64_t(count));
+    lattice.springValues_.resize(count);
+    lattice.springValueUsed_.resize(count);
+    incidence = &lattice.springIncidence_;
+    values = lattice.springValues_.data();
+    used = lattice.springValueUsed_.data();
+}
+
+int64_t endOf(const SpringML* s, int end) {
+    if (!s) return -1;
+    return end == 1 ? s->end1_ : s->end2_;
+}
+
+namespace {
+
+struct NodeSumPass {
+    NodeArray::Iterator begin;
+    Node* const* nodes = nullptr;
+    const NodeStore::State* state = nullptr;
+    const DVect3* position = nullptr;
+    const int64_t* offsets = nullptr;
+    const uint32_t* entries = nullptr;
+    const double* values = nullptr;
+    const uint8_t* used = nullptr;
+    double zWeight = 0.0;
+    bool temperature = false;
+};
+
+void nodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    const NodeSumPass& p = *static_cast<const NodeSumPass*>(data);
+    constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+    const int64_t begin = first - p.begin, end = last - p.begin;
+    for (int64_t i = begin; i < end; ++i) {
+        if (p.state[i].word & inRemovedCore) continue;
+        const double wz = p.zWeight * p.position[i].z();
+        double sum = 0.0;
+        int32_t count = 0;
+        for (int64_t j = p.offsets[i]; j < p.offsets[i + 1]; ++j) {
+            const int64_t k = SpringIncidence::spring(p.entries[j]);
+            if (!p.used[k]) continue;
+            sum += p.values[k] + wz;
+            ++count;
+        }
+        Node& n = *p.nodes[i];
+        if (p.temperature)
+            n.temperature_ = sum;
+        else
+            n.valueSum_ = sum;
+        n.sumCount_ = count;
+    }
+}
+
+} // namespace
+
+void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
+    NodeArray& nodes = lattice.nodes_;
+    if (nodes.empty()) return;
+    nodes.bind();
+    pass.incidence->refresh(int64_t(nodes.size()));
+    NodeSumPass p;
+    p.begin = nodes.begin();
+    p.nodes = nodes.data();
+    p.state = nodes.store().state.data();
+    p.position = nodes.store().position.data();
+    p.offsets = pass.incidence->offsets();
+    p.entries = pass.incidence->entries();
+    p.values = pass.values;
+    p.used = pass.used;
+    p.zWeight = zWeight;
+    p.temperature = temperature;
+    nodes.run(&nodeSums, &p, true, pool);
 }
 
 int64_t ownSpringCount(const Lattice& lattice) {
@@ -35,20 +107,6 @@ int64_t ownSpringCount(const Lattice& lattice) {
 void requireStep(double dt, const char* operation) {
     if (!(dt > 0.0) || !std::isfinite(dt))
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);
-}
-
-void clearNodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
-    const bool temperature = *static_cast<const bool*>(data);
-    constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
-    for (NodeArray::Iterator it = first; it != last; ++it) {
-        Node& n = **it;
-        if (n.state() & inRemovedCore) continue;
-        if (temperature)
-            n.temperature_ = 0.0;
-        else
-            n.valueSum_ = 0.0;
-        n.sumCount_ = 0;
-    }
 }
 
 void checkMaterial(int32_t material, int64_t materialCount, const SpringML& s) {

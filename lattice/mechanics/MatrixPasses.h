@@ -1,12 +1,26 @@
 #pragma once
 // What the matrix-flow and thermal sub-steps share: the own-spring bound of
-// a split run, the argument checks and the node-sum reset pass.
+// a split run, the argument checks and the node sums.
+//
+// Node sums without locks: the spring pass stores one value per spring
+// (setValue, or skip when the spring adds nothing) and notes every spring's
+// ends; sumAtNodes then gives every node outside a removed core (bit 31)
+//   sum = sum over its springs with a value, in spring order, of
+//         (value + zWeight z_node), counter = their number,
+// as the pressure sum (valueSum_) or the temperature sum (temperature_);
+// nodes in a removed core keep theirs. The sums do not depend on the thread
+// count, and with one thread they are those of adding spring by spring.
 
 #include "core/NodeArray.h"
 #include "core/SpringList.h"
+#include "mechanics/SpringIncidence.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace morvel {
+class ThreadPool;
+}
 
 namespace morvellattice {
 
@@ -20,6 +34,9 @@ namespace matrixpasses {
 // the whole list without an initialised process domain.
 int64_t ownSpringCount(const Lattice& lattice);
 
+// End 1 or 2 of s, -1 for no spring.
+int64_t endOf(const SpringML* s, int end);
+
 // The lattice arrays a spring pass of the sub-steps reads, the own-spring
 // bound and the sub-step length.
 struct SpringPass {
@@ -30,9 +47,23 @@ struct SpringPass {
     int64_t materialCount = 0;
     int64_t ownSprings = 0; // springs at or past this index are ghosts
     double dt = 0.0;        // s
+    SpringIncidence* incidence = nullptr;
+    double* values = nullptr; // per spring, for the node sums
+    uint8_t* used = nullptr;
 
-    // Binds the arrays of lattice (its own springs).
+    // Binds the arrays of lattice (its own springs) and sizes its per-spring
+    // values and its spring incidence.
     void bind(Lattice& lattice, double step);
+    // Spring k of the node-sum pass: its ends noted, no value yet.
+    void visit(int64_t k) {
+        const SpringML* s = springs[k];
+        incidence->noteEnds(k, endOf(s, 1), endOf(s, 2));
+        used[k] = 0;
+    }
+    void setValue(int64_t k, double v) {
+        values[k] = v;
+        used[k] = 1;
+    }
     // Own springs of the chunk [first, last): index range clipped at the ghosts.
     void ownRange(const SpringList::Iterator& first, const SpringList::Iterator& last, int64_t& from,
                   int64_t& to) const {
@@ -44,11 +75,8 @@ struct SpringPass {
 void requireStep(double dt, const char* operation);
 // Exception for a material index outside the lattice's table.
 void checkMaterial(int32_t material, int64_t materialCount, const SpringML& spring);
-// Node pass: every node outside a removed core (bit 31) gets sum 0 and
-// counter 0; data points to a bool, true for the temperature sum
-// (temperature_), false for the pressure sum (valueSum_).
-void clearNodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t worker, uint32_t workers,
-                   void* data);
+// The node pass of the sums, after a spring pass that visited every spring.
+void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool);
 
 } // namespace matrixpasses
 } // namespace morvellattice

@@ -10,6 +10,7 @@
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/SpringGather.h"
+#include "mechanics/SpringIncidence.h"
 #include "model/ModelData.h"
 
 #include "worrin/ThreadPool.h"
@@ -57,6 +58,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
     std::vector<double>* clusterSums = pass.clusterSums ? &(*pass.clusterSums)[thread] : nullptr;
     SpringGather& gather = *pass.gather;
+    SpringIncidence& incidence = pass.lattice->springIncidence_;
     const SpringList::Iterator begin = pass.lattice->springs_.begin();
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
@@ -64,7 +66,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int64_t k = it - begin;
         SpringML* s = *it;
-        gather.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
+        incidence.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
         gather.clear(k);
         if (!s || k >= own) continue;
         if (s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::SKIP_MECH)) continue;
@@ -129,6 +131,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
         pass.ownSprings = domain->ownSpringCount();
     SpringGather& gather = lattice.springGather_;
     gather.beginPass(int64_t(lattice.springs_.size()), settings.spin);
+    lattice.springIncidence_.resize(int64_t(lattice.springs_.size()));
     pass.gather = &gather;
     try {
         lattice.springs_.run(&forceChunk, &pass, true, pool);
@@ -139,7 +142,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
         throw;
     }
     FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
-    gather.gather(lattice.nodes_, pool);
+    gather.gather(lattice.nodes_, lattice.springIncidence_, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,

@@ -1,12 +1,11 @@
 #include "mechanics/SpringGather.h"
 
 #include "core/NodeArray.h"
+#include "mechanics/SpringIncidence.h"
 
-#include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
 
 #include <cmath>
-#include <limits>
 
 namespace morvellattice {
 
@@ -23,13 +22,13 @@ struct GatherPass {
 
 // Term of entry e for component a: +F or -F of the entry's spring.
 inline double forceTerm(const DVect3* forces, uint32_t e, int a) {
-    const double f = forces[e >> 1][a];
-    return (e & 1) ? f : -f;
+    const double f = forces[SpringIncidence::spring(e)][a];
+    return SpringIncidence::isEnd2(e) ? f : -f;
 }
 
 inline double momentTerm(const SpringGather::Moments* moments, uint32_t e, int a) {
-    const SpringGather::Moments& m = moments[e >> 1];
-    return (e & 1) ? m.end2[a] : m.end1[a];
+    const SpringGather::Moments& m = moments[SpringIncidence::spring(e)];
+    return SpringIncidence::isEnd2(e) ? m.end2[a] : m.end1[a];
 }
 
 // sum of term(e, a) over [first, last) into acc, in the accumulator's mode.
@@ -81,11 +80,7 @@ void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
 void SpringGather::beginPass(int64_t springCount, bool spin) {
     const size_t n = size_t(springCount);
     spin_ = spin;
-    if (forces_.size() != n) {
-        forces_.assign(n, DVect3());
-        ends_.assign(2 * n, -1);
-        endsChanged_.store(true, std::memory_order_relaxed);
-    }
+    if (forces_.size() != n) forces_.assign(n, DVect3());
     if (spin && moments_.size() != n) moments_.assign(n, Moments());
     if (!spin) {
         moments_.clear();
@@ -93,39 +88,14 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
     }
 }
 
-void SpringGather::rebuild(int64_t nodeCount) {
-    const int64_t springs = int64_t(forces_.size());
-    if (springs > int64_t(std::numeric_limits<uint32_t>::max() / 2))
-        throw Exception("The force gather holds at most %1 springs; the lattice has %2",
-                        int64_t(std::numeric_limits<uint32_t>::max() / 2), springs);
-    offsets_.assign(size_t(nodeCount) + 1, 0);
-    auto valid = [nodeCount](int64_t n) { return n >= 0 && n < nodeCount; };
-    for (int64_t k = 0; k < springs; ++k)
-        for (int side = 0; side < 2; ++side)
-            if (valid(ends_[size_t(2 * k + side)])) ++offsets_[size_t(ends_[size_t(2 * k + side)]) + 1];
-    for (int64_t i = 0; i < nodeCount; ++i)
-        offsets_[size_t(i) + 1] += offsets_[size_t(i)];
-    entries_.resize(size_t(offsets_.back()));
-    std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
-    // Increasing k: each node's entries in spring order.
-    for (int64_t k = 0; k < springs; ++k)
-        for (int side = 0; side < 2; ++side) {
-            const int64_t n = ends_[size_t(2 * k + side)];
-            if (valid(n)) entries_[size_t(next[size_t(n)]++)] = uint32_t(2 * k + side);
-        }
-    incidenceNodes_ = nodeCount;
-    endsChanged_.store(false, std::memory_order_relaxed);
-}
-
-void SpringGather::gather(NodeArray& nodes, morvel::ThreadPool* pool) {
+void SpringGather::gather(NodeArray& nodes, SpringIncidence& incidence, morvel::ThreadPool* pool) {
     if (nodes.empty()) return;
     nodes.bind();
-    const int64_t nodeCount = int64_t(nodes.size());
-    if (endsChanged_.load(std::memory_order_relaxed) || incidenceNodes_ != nodeCount) rebuild(nodeCount);
+    incidence.refresh(int64_t(nodes.size()));
     GatherPass pass;
     pass.begin = nodes.begin();
-    pass.offsets = offsets_.data();
-    pass.entries = entries_.data();
+    pass.offsets = incidence.offsets();
+    pass.entries = incidence.entries();
     pass.forces = forces_.data();
     pass.moments = spin_ ? moments_.data() : nullptr;
     pass.sums = nodes.store().sums.data();

@@ -16,15 +16,11 @@
 // them one by one in any order), otherwise as a compensated sum; the node's
 // force and moment accumulators then take the sum in one call.
 //
-// The incidence list is rebuilt when the spring list's length or any
-// spring's end indices differ from those the last pass saw (springs removed,
-// added, reordered or renumbered) or the node count changed; a break keeps
-// a spring's ends and its place, so it needs no rebuild. End indices outside
-// the node array contribute nothing.
+// The springs of each node come from the lattice's SpringIncidence, which
+// the spring phase keeps up to date (noteEnds for every spring it visits).
 
 #include "gorsk/Vector.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +31,7 @@ class ThreadPool;
 namespace morvellattice {
 
 class NodeArray;
+class SpringIncidence;
 
 class SpringGather {
 public:
@@ -47,15 +44,7 @@ public:
     void beginPass(int64_t springCount, bool spin);
 
     // Spring phase, worker side; k is the spring's index in the spring list.
-    // Every spring of the pass gets noteEnds and clear before any write.
-    void noteEnds(int64_t k, int64_t end1, int64_t end2) {
-        int64_t* e = &ends_[size_t(2 * k)];
-        if (e[0] != end1 || e[1] != end2) {
-            e[0] = end1;
-            e[1] = end2;
-            endsChanged_.store(true, std::memory_order_relaxed);
-        }
-    }
+    // Every spring of the pass gets clear before any write.
     void clear(int64_t k) {
         forces_[size_t(k)] = DVect3();
         if (spin_) moments_[size_t(k)] = Moments();
@@ -65,23 +54,14 @@ public:
     bool spin() const { return spin_; }
 
     // Node phase: adds every slot to the sums of its spring's end nodes,
-    // on the pool, one node per worker at a time. Exception when the spring
-    // list is too long for the 32-bit incidence entries.
-    void gather(NodeArray& nodes, morvel::ThreadPool* pool);
+    // on the pool, one node per worker at a time; incidence must have been
+    // noted for every spring of the pass.
+    void gather(NodeArray& nodes, SpringIncidence& incidence, morvel::ThreadPool* pool);
 
 private:
-    void rebuild(int64_t nodeCount);
-
     bool spin_ = false;
     std::vector<DVect3> forces_;
     std::vector<Moments> moments_; // sized with spin only
-    std::vector<int64_t> ends_;    // end 1, end 2 of every slot as last seen
-    std::atomic<bool> endsChanged_{true};
-    // Springs per node: entries offsets_[i] .. offsets_[i + 1] of node i,
-    // each 2 k + 1 for end 2 of spring k, 2 k for end 1.
-    std::vector<int64_t> offsets_;
-    std::vector<uint32_t> entries_;
-    int64_t incidenceNodes_ = -1;
 };
 
 } // namespace morvellattice

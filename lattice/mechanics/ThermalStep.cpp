@@ -31,24 +31,17 @@ constexpr uint64_t fixedX = Node::bit(16), fixedY = Node::bit(17), fixedZ = Node
 
 using ThermalPass = SpringPass;
 
-void sumTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
-    const ThermalPass& p = *static_cast<const ThermalPass*>(data);
-    int64_t begin = 0, end = 0;
-    p.ownRange(first, last, begin, end);
+// Each intact spring's temperature T for the node sums of T (MatrixPasses.h).
+void springTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, uint32_t, void* data) {
+    ThermalPass& p = *static_cast<ThermalPass*>(data);
+    const int64_t begin = first - p.begin, end = last - p.begin;
     SpringML* const* springs = p.springs;
-    Node* const* nodes = p.nodes;
     for (int64_t i = begin; i < end; ++i) {
+        p.visit(i);
+        if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
         if (s.brokenState_ != 0) continue;
-        // node sum += T, count += 1, for each end outside a removed core
-        Node* ends[2] = {nodes[s.end1_], nodes[s.end2_]};
-        for (Node* n : ends) {
-            if (n->state() & inRemovedCore) continue;
-            n->lock_.acquire();
-            n->temperature_ += s.temperature_;
-            ++n->sumCount_;
-            n->lock_.release();
-        }
+        p.setValue(i, s.temperature_);
     }
 }
 
@@ -113,14 +106,11 @@ void Lattice::thermalStep(double dt) {
     requireStep(dt, "Lattice::thermalStep");
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
 
-    bool temperature = true;
-    nodes_.run(&clearNodeSums, &temperature, true, pool);
-    facade::checkGuiEvents();
-
     ThermalPass pass;
     pass.bind(*this, dt);
 
-    springs_.run(&sumTemperatures, &pass, true, pool);
+    springs_.run(&springTemperatures, &pass, true, pool);
+    sumAtNodes(*this, pass, 0.0, true, pool);
     facade::checkGuiEvents();
     facade::exchangeNodeSums(1);
 

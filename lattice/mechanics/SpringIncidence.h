@@ -1,0 +1,54 @@
+#pragma once
+// The springs of every node, for the passes that gather per-spring values
+// at the nodes instead of adding them under node locks: entries
+// offsets()[i] .. offsets()[i + 1] list the springs ending at node i in
+// increasing spring-list index, each as 2 k + 1 for end 2 of spring k and
+// 2 k for its end 1. A node's sum over its entries is thus made in one
+// fixed order, whatever the number of threads.
+//
+// The passes report every spring's end indices (noteEnds) while they visit
+// it; refresh rebuilds the list when the spring count, any spring's ends or
+// the node count differ from those of the last build (springs removed,
+// added, reordered or renumbered, nodes removed). A break keeps a spring's
+// ends and place. Ends outside the node array get no entry.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class SpringIncidence {
+public:
+    // Spring index of an entry, and whether it is the spring's end 2.
+    static int64_t spring(uint32_t entry) { return int64_t(entry >> 1); }
+    static bool isEnd2(uint32_t entry) { return (entry & 1) != 0; }
+
+    // Before a pass over springCount springs.
+    void resize(int64_t springCount);
+    // Worker side: the ends of spring k as the pass found them.
+    void noteEnds(int64_t k, int64_t end1, int64_t end2) {
+        int64_t* e = &ends_[size_t(2 * k)];
+        if (e[0] != end1 || e[1] != end2) {
+            e[0] = end1;
+            e[1] = end2;
+            changed_.store(true, std::memory_order_relaxed);
+        }
+    }
+    // After the pass, on the calling thread. Exception when the spring list
+    // is too long for the 32-bit entries.
+    void refresh(int64_t nodeCount);
+
+    const int64_t* offsets() const { return offsets_.data(); }
+    const uint32_t* entries() const { return entries_.data(); }
+
+private:
+    std::vector<int64_t> ends_; // end 1, end 2 of every spring as last noted
+    std::atomic<bool> changed_{true};
+    std::vector<int64_t> offsets_;
+    std::vector<uint32_t> entries_;
+    int64_t nodes_ = -1;
+};
+
+} // namespace morvellattice
