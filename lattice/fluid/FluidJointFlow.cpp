@@ -1,7 +1,11 @@
 // The conductance pass and the flow pass of the fluid network: the pipe
-// flow law (PipeFlow) applied to every pipe on the worker pool, the flows
-// added into both joints' sums, proppant and second-fluid transport along
-// the pipes and the grouping of saturated wide joints.
+// flow law (PipeFlow) applied to every pipe on the worker pool, proppant and
+// second-fluid transport along the pipes and the grouping of saturated wide
+// joints; then the joint phase adds every computed pipe's flows into both
+// its joints' sums. The pipe phase writes only its pipe (the values of the
+// pass and its stamp), the joint phase only its joint, taking the joint's
+// pipes in their set order: no joint lock, and the same sums whatever the
+// number of threads.
 
 #include "fluid/FluidJoint.h"
 
@@ -18,6 +22,7 @@
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +35,8 @@ struct FlowThreadRecord {
     double maxFlow = 0.0;
     double viscositySum = 0.0;
     int32_t count = 0;
+    int64_t computedPipes = 0; // stamped by the pipe phase
+    int64_t pipeEnds = 0;      // summed by the joint phase
 };
 
 // Everything a pipe worker reads besides the pipe and its joints.
@@ -48,8 +55,15 @@ struct FlowPass {
     double settlingGravity = 9.81;
     const std::vector<DVect3>* settlingTable = nullptr;
     double dt = 0.0;
+    uint64_t stamp = 0;                  // this pass, on the pipes it computed
     FlowThreadRecord* records = nullptr; // one per participant
 };
+
+// Pass stamps, unique in the process.
+uint64_t nextPassStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Per-thread records on the stack for up to 32 pool threads, else on the heap.
 class ThreadRecords {
@@ -58,6 +72,7 @@ public:
         if (count_ > stackCount) heap_.resize(count_);
     }
     FlowThreadRecord* data() { return count_ > stackCount ? heap_.data() : stack_; }
+    const FlowThreadRecord* data() const { return count_ > stackCount ? heap_.data() : stack_; }
     size_t size() const { return count_; }
 
 private:
@@ -80,11 +95,45 @@ Global& modelOf(const char* operation) {
     return *model;
 }
 
-void addUnderLock(FJoint& joint, double conductance, double conductanceLength) {
-    joint.lock_.acquire();
-    joint.unitRate_.accumulate(conductance);
-    joint.maxRate_.accumulate(conductanceLength);
-    joint.lock_.release();
+// Joint phase: the sums of every pipe of the joint that the pass computed.
+// Conductance pass: C and C L. Flow pass: q into fjoint1_ (-q into
+// fjoint2_) as inflow or outflow by its sign and as flow rate; with a new
+// conductance C and C L; the proppant volume u (-u); the second-fluid
+// volume t as a change of fraction t / V (-t / V).
+void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
+    const FlowPass& pass = *static_cast<const FlowPass*>(data);
+    int64_t& ends = pass.records[thread].pipeEnds;
+    for (FJointArray::Iterator it = first; it != last; ++it) {
+        FJoint& j = **it;
+        for (const Pipe* pipe : j.pipes_) {
+            if (pipe->passStamp_ != pass.stamp) continue;
+            const double C = pipe->conductance_;
+            const double CL = C * pipe->length_;
+            for (int end = 1; end <= 2; ++end) {
+                if ((end == 1 ? pipe->fjoint1_ : pipe->fjoint2_) != &j) continue;
+                ++ends;
+                if (!pass.flowPass) {
+                    j.unitRate_.accumulate(C);
+                    j.maxRate_.accumulate(CL);
+                    continue;
+                }
+                const double sign = end == 1 ? 1.0 : -1.0;
+                const double q = pipe->flowRate_;
+                if ((q > 0.0) == (end == 1))
+                    j.inflowRate_.accumulate(sign * q);
+                else
+                    j.outflowRate_.accumulate(sign * q);
+                j.flowRate_.accumulate(sign * q);
+                if (pass.updateConductance) {
+                    j.unitRate_.accumulate(C);
+                    j.maxRate_.accumulate(CL);
+                }
+                j.proppantExchange_.accumulate(sign * pipe->proppantTransfer_);
+                const double t = pipe->fractionTransfer_;
+                if (t != 0.0 && j.volume_ > 0.0) j.volumeChange_ += sign * t / j.volume_;
+            }
+        }
+    }
 }
 
 // Fluid values of one pipe: mu, phi and n of the current fluid, or the
@@ -198,10 +247,10 @@ void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, ui
         pipeFluid(pass, pipe, w, mu, phi, n);
         const double C = pipeConductance(pass, pipe, dH, mu, phi, n, w, record).conductance;
 
-        // Sum C and C L at both ends.
-        addUnderLock(a, C, C * pipe.length_);
-        addUnderLock(b, C, C * pipe.length_);
+        // C and C L go to both ends in the joint phase.
         pipe.conductance_ = C;
+        pipe.passStamp_ = pass.stamp;
+        ++record.computedPipes;
     }
 }
 
@@ -300,34 +349,11 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
             }
         }
 
-        // Into fjoint1 +q, into fjoint2 -q; with a new conductance C and C L at both ends.
-        const double CL = pass.updateConductance ? C * pipe.length_ : 0.0;
-        a.lock_.acquire();
-        if (q > 0.0)
-            a.inflowRate_.accumulate(q);
-        else
-            a.outflowRate_.accumulate(q);
-        a.flowRate_.accumulate(q);
-        if (pass.updateConductance) {
-            a.unitRate_.accumulate(C);
-            a.maxRate_.accumulate(CL);
-        }
-        a.proppantExchange_.accumulate(u);
-        if (t != 0.0 && a.volume_ > 0.0) a.volumeChange_ += t / a.volume_;
-        a.lock_.release();
-        b.lock_.acquire();
-        if (q > 0.0)
-            b.outflowRate_.accumulate(-q);
-        else
-            b.inflowRate_.accumulate(-q);
-        b.flowRate_.accumulate(-q);
-        if (pass.updateConductance) {
-            b.unitRate_.accumulate(C);
-            b.maxRate_.accumulate(CL);
-        }
-        b.proppantExchange_.accumulate(-u);
-        if (t != 0.0 && b.volume_ > 0.0) b.volumeChange_ -= t / b.volume_;
-        b.lock_.release();
+        // Into fjoint1 +q, into fjoint2 -q: in the joint phase.
+        pipe.proppantTransfer_ = u;
+        pipe.fractionTransfer_ = t;
+        pipe.passStamp_ = pass.stamp;
+        ++record.computedPipes;
     }
 }
 
@@ -366,6 +392,20 @@ FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisati
     return pass;
 }
 
+// Both ends of every computed pipe must have been summed: a joint missing
+// from the network's joint list would lose its flows.
+void checkEveryEndSummed(const ThreadRecords& records) {
+    int64_t pipes = 0, ends = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        pipes += records.data()[i].computedPipes;
+        ends += records.data()[i].pipeEnds;
+    }
+    if (ends != 2 * pipes)
+        throw Exception("The flow pass reached %1 pipe ends of %2 computed pipes: a pipe joint is missing from the "
+                        "network's joint list",
+                        ends, pipes);
+}
+
 } // namespace
 
 void FluidJoint::computeConductances() {
@@ -374,7 +414,10 @@ void FluidJoint::computeConductances() {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     ThreadRecords records(pool);
     pass.records = records.data();
+    pass.stamp = nextPassStamp();
     pipes_.run(conductanceWorker, &pass, true, pool);
+    fjoints_.run(jointSums, &pass, true, pool);
+    checkEveryEndSummed(records);
 }
 
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
@@ -394,7 +437,10 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     ThreadRecords records(pool);
     pass.records = records.data();
+    pass.stamp = nextPassStamp();
     pipes_.run(flowWorker, &pass, true, pool);
+    fjoints_.run(jointSums, &pass, true, pool);
+    checkEveryEndSummed(records);
 
     double maxFlow = 0.0;
     double viscositySum = 0.0;

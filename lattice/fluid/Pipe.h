@@ -84,6 +84,14 @@ public:
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
+    // ---- What the conductance and flow passes leave for the joints (FluidJointFlow.cpp) ----
+    // The pass that last computed the pipe (0 for none), and the proppant
+    // and second-fluid volumes it moves into fjoint1_ (m3, out of fjoint2_).
+    uint64_t passStamp_ = 0;
+    double proppantTransfer_ = 0.0;
+    double fractionTransfer_ = 0.0;
+    // ---- end of the pass values ----
+
     // ---- Save state (PipeArchive.cpp) ----
     // The pipe record: QDataStream fields (setupDataStream), 81 bytes up to
     // state minor version 18, 82 from 19 (the plugged flag). The clusters go
