@@ -29,8 +29,9 @@ inline int64_t takeNodeCount(int& argc, char** argv, int64_t fallback) {
 }
 
 // Edge (m) of a cube of the 50 cm brick lattice holding about n nodes: the
-// brick places about one node per 0.125 m^3 (a 27.2 m cube holds 2.1e5).
-inline double cubeEdgeForNodes(int64_t n) { return 0.5 * std::cbrt(double(n)); }
+// brick places about 9.93 nodes per m^3 (a 50 m cube holds 1.24e6), so the
+// edge is 0.5 m x cbrt(0.8057 n), n x 0.8057 rounded to whole nodes.
+inline double cubeEdgeForNodes(int64_t n) { return 0.5 * std::cbrt(std::round(double(n) * 0.8057)); }
 
 // VmRSS of this process in bytes (0 where /proc is not there).
 inline double residentBytes() {

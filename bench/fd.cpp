@@ -149,5 +149,5 @@ void forceDisplacement(benchmark::State& state) {
 
 BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
 
-// 54.4^3 nodes: the 27.2 m cube.
-DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 160989)
+// The 27.2 m cube.
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812)
