@@ -16,10 +16,11 @@
 // the node was created or last bound in. The accessors below read and write
 // that record; the node itself holds the cold part.
 //
-// Workers hold lock_ while they add a spring's contribution to the force
-// and moment sums, and while they change valueSum_/sumCount_,
-// stiffnessSum_, mark_ or another value that several springs of the node
-// update.
+// Force and moment sums are written without lock: the force pass gathers
+// them per node (mechanics/SpringGather.h), the matrix-flow and thermal
+// node sums likewise (mechanics/MatrixPasses.h). Workers hold lock_ while
+// they change stiffnessSum_, mark_ or another value that several springs
+// of the node update.
 
 #include "core/INode.h"
 #include "core/NodeStore.h"
