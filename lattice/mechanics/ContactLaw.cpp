@@ -138,8 +138,9 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const bool voronoi = s.area_ > 0.0;
     const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
-    Node& e1 = *nodes[size_t(s.end1_)];
-    Node& e2 = *nodes[size_t(s.end2_)];
+    nodes.bind(); // bound by the force pass before its workers start
+    const NodeStore::State& e1 = nodes.store().state[size_t(s.end1_)];
+    const NodeStore::State& e2 = nodes.store().state[size_t(s.end2_)];
     double& pm = s.matrixPressure_;
 
     if (s.brokenState_ == 0) {
@@ -150,8 +151,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
         r.shearForce += (r.relativeVelocity - n * vn) * ksdt;
 
         const bool unbreakable = s.hasFlag(Spring::UNBREAKABLE);
-        const bool connected =
-            e1.connectionCount() > cs.looseNodeCriterion && e2.connectionCount() > cs.looseNodeCriterion;
+        const bool connected = e1.connectionCount > cs.looseNodeCriterion && e2.connectionCount > cs.looseNodeCriterion;
         const double T = r.tensileLimit, G = r.toughnessLimit;
         if (!cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking && !unbreakable && connected) {
             // Hold the force below the limits at elastic equilibrium.
@@ -176,7 +176,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     }
 
     // Microcrack.
-    CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
+    CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], cs.connectivity, r.fluidActive);
     double a = s.aperture_;
     if (s.fluidElement_) {
         crackWithJoint(cs, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);

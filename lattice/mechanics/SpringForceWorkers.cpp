@@ -129,6 +129,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     pass.clusterSums = clusterSums;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
+    lattice.nodes_.bind(); // the workers read the node store by index
     SpringGather& gather = lattice.springGather_;
     gather.beginPass(int64_t(lattice.springs_.size()), settings.spin);
     lattice.springIncidence_.resize(int64_t(lattice.springs_.size()));

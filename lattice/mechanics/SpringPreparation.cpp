@@ -7,6 +7,7 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "mechanics/SpringVariability.h"
 #include "mechanics/SpringWorkRecord.h"
@@ -33,17 +34,22 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     SpringML& spring = *r.spring;
     const uint32_t flags = spring.flags_;
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
-    Node& n1 = *nodes_[size_t(spring.end1_)];
-    Node& n2 = *nodes_[size_t(spring.end2_)];
-    const bool core1 = (n1.state() & inRemovedCore) != 0;
-    const bool core2 = (n2.state() & inRemovedCore) != 0;
+    // The end nodes' records in the node store, index for index (bound by
+    // the force pass before its workers start; a serial caller binds here).
+    nodes_.bind();
+    const NodeStore& store = nodes_.store();
+    const size_t e1 = size_t(spring.end1_), e2 = size_t(spring.end2_);
+    const NodeStore::State& st1 = store.state[e1];
+    const NodeStore::State& st2 = store.state[e2];
+    const bool core1 = (st1.word & inRemovedCore) != 0;
+    const bool core2 = (st2.word & inRemovedCore) != 0;
     if (!(flags & Spring::CORE_EDGE) && (core1 || core2)) return false;
     if (!(flags & Spring::SUB_LATTICE) &&
-        ((!core1 && n1.connectionCount() <= 2) || (!core2 && n2.connectionCount() <= 2)))
+        ((!core1 && st1.connectionCount <= 2) || (!core2 && st2.connectionCount <= 2)))
         spring.lowConnectivityFlag_ = 1;
 
     const Global::State& g = model.state;
-    const int32_t i1 = n1.material(), i2 = n2.material();
+    const int32_t i1 = st1.material, i2 = st2.material;
     if (i1 < 0 || size_t(i1) >= materials_.size() || i2 < 0 || size_t(i2) >= materials_.size())
         throw Exception("Spring %1 joins nodes of materials %2 and %3; the lattice has %4 material records", spring.id_,
                         i1, i2, int(materials_.size()));
@@ -61,17 +67,21 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.latticeNormalStiffness = 0.0;
     r.halfBranch = r.branch1 = r.branch2 = DVect3();
     if (ISpringModel* plugin = spring.springModel_) {
-        r.endNode1 = &n1;
-        r.endNode2 = &n2;
+        r.endNode1 = nodes_[e1];
+        r.endNode2 = nodes_[e2];
         plugin->prepareSpring(r, spin_, model, materials_);
     }
     SpringVariability::drawFactors(spring, m1, m2);
 
     // Geometry: s the mean size factor, L = |p1 - p2|, v1 - v2.
-    const double s = 0.5 * (n1.sizeFactor() + n2.sizeFactor());
+    const NodeStore::Motion& k1 = store.motion[e1];
+    const NodeStore::Motion& k2 = store.motion[e2];
+    const DVect3& p1 = store.position[e1];
+    const DVect3& p2 = store.position[e2];
+    const double s = 0.5 * (st1.sizeFactor + st2.sizeFactor);
     r.contactArea = r.areaScale * s * s;
-    r.relativeVelocity = n1.vel() - n2.vel();
-    const DVect3 d = n1.pos() - n2.pos();
+    r.relativeVelocity = k1.velocity - k2.velocity;
+    const DVect3 d = p1 - p2;
     r.length = d.mag();
     if (spring.normalDirection_.mag2() > 0.0)
         r.normal = spring.normalDirection_;
@@ -121,12 +131,12 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
             r.halfBranch = d * 0.5;
         }
         if (!voronoi) {
-            r.relativeVelocity -= (n1.angularVelocity() + n2.angularVelocity()).cross(r.halfBranch);
+            r.relativeVelocity -= (k1.angularVelocity + k2.angularVelocity).cross(r.halfBranch);
         } else {
             const DVect3& c = spring.contactPoint_;
-            r.branch1 = n1.pos() - c;
-            r.branch2 = c - n2.pos();
-            r.relativeVelocity -= n1.angularVelocity().cross(r.branch1) + n2.angularVelocity().cross(r.branch2);
+            r.branch1 = p1 - c;
+            r.branch2 = c - p2;
+            r.relativeVelocity -= k1.angularVelocity.cross(r.branch1) + k2.angularVelocity.cross(r.branch2);
         }
     }
     return true;
