@@ -20,37 +20,53 @@ struct GatherPass {
     NodeStore::Sums* sums = nullptr;
 };
 
-// Term of entry e for component a: +F or -F of the entry's spring.
-inline double forceTerm(const DVect3* forces, uint32_t e, int a) {
-    const double f = forces[SpringIncidence::spring(e)][a];
-    return SpringIncidence::isEnd2(e) ? f : -f;
+// The three components of entry e's term: +v or -v of the entry's spring
+// for the forces, m1 or m2 for the moments.
+inline DVect3 forceTerm(const DVect3* forces, uint32_t e) {
+    const DVect3& f = forces[SpringIncidence::spring(e)];
+    return SpringIncidence::isEnd2(e) ? f : DVect3(-f.x(), -f.y(), -f.z());
 }
 
-inline double momentTerm(const SpringGather::Moments* moments, uint32_t e, int a) {
+inline const DVect3& momentTerm(const SpringGather::Moments* moments, uint32_t e) {
     const SpringGather::Moments& m = moments[SpringIncidence::spring(e)];
-    return SpringIncidence::isEnd2(e) ? m.end2[a] : m.end1[a];
+    return SpringIncidence::isEnd2(e) ? m.end2 : m.end1;
 }
 
-// sum of term(e, a) over [first, last) into acc, in the accumulator's mode.
+// acc[a] += sum of term(e)[a] over [first, last), in the accumulators'
+// mode: fixed-point units term by term, or a compensated sum (the exact
+// rounding error of every addition, by TwoSum, carried in c).
 template <typename Term>
-inline void addTerms(morvel::Accumulator& acc, const uint32_t* first, const uint32_t* last, int a, Term term) {
-    const double scale = acc.scale();
-    if (scale > 0.0) {
-        int64_t u = 0;
-        for (const uint32_t* e = first; e != last; ++e)
-            u = morvel::Accumulator::addUnits(u, morvel::Accumulator::units(term(*e, a), scale));
-        acc.accumulateUnits(u);
+inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint32_t* last, Term term) {
+    const double scale = acc[0].scale();
+    if (acc[1].scale() != scale || acc[2].scale() != scale) {
+        for (int a = 0; a < 3; ++a)
+            for (const uint32_t* e = first; e != last; ++e)
+                acc[a] += term(*e)[a];
         return;
     }
-    // Neumaier: s + c carries the rounding lost in s.
-    double s = 0.0, c = 0.0;
-    for (const uint32_t* e = first; e != last; ++e) {
-        const double v = term(*e, a);
-        const double t = s + v;
-        c += std::fabs(s) >= std::fabs(v) ? (s - t) + v : (v - t) + s;
-        s = t;
+    if (scale > 0.0) {
+        int64_t u[3] = {0, 0, 0};
+        for (const uint32_t* e = first; e != last; ++e) {
+            const DVect3 v = term(*e);
+            for (int a = 0; a < 3; ++a)
+                u[a] = morvel::Accumulator::addUnits(u[a], morvel::Accumulator::units(v[a], scale));
+        }
+        for (int a = 0; a < 3; ++a)
+            acc[a].accumulateUnits(u[a]);
+        return;
     }
-    acc += s + c;
+    double s[3] = {0.0, 0.0, 0.0}, c[3] = {0.0, 0.0, 0.0};
+    for (const uint32_t* e = first; e != last; ++e) {
+        const DVect3 v = term(*e);
+        for (int a = 0; a < 3; ++a) {
+            const double t = s[a] + v[a];
+            const double z = t - s[a];
+            c[a] += (s[a] - (t - z)) + (v[a] - z);
+            s[a] = t;
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        acc[a] += s[a] + c[a];
 }
 
 void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
@@ -60,18 +76,15 @@ void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
     const uint32_t* const entries = p.entries;
     const DVect3* const forces = p.forces;
     const SpringGather::Moments* const moments = p.moments;
-    auto force = [forces](uint32_t e, int a) { return forceTerm(forces, e, a); };
-    auto moment = [moments](uint32_t e, int a) { return momentTerm(moments, e, a); };
+    auto force = [forces](uint32_t e) { return forceTerm(forces, e); };
+    auto moment = [moments](uint32_t e) { return momentTerm(moments, e); };
     for (int64_t i = begin; i < end; ++i) {
         const uint32_t* e0 = entries + offsets[i];
         const uint32_t* e1 = entries + offsets[i + 1];
         if (e0 == e1) continue;
         NodeStore::Sums& S = p.sums[i];
-        for (int a = 0; a < 3; ++a)
-            addTerms(S.force[a], e0, e1, a, force);
-        if (moments)
-            for (int a = 0; a < 3; ++a)
-                addTerms(S.moment[a], e0, e1, a, moment);
+        addTerms(S.force, e0, e1, force);
+        if (moments) addTerms(S.moment, e0, e1, moment);
     }
 }
 
