@@ -180,6 +180,7 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     pass.positive = sums.positive;
 
     springs_.run(&springPressures, &pass, true, pool);
+    facade::checkGuiEvents();
     sumAtNodes(*this, pass, pass.rhoG, false, pool);
     facade::checkGuiEvents();
     facade::exchangeNodeSums(2);

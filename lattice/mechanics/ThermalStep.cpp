@@ -110,6 +110,7 @@ void Lattice::thermalStep(double dt) {
     pass.bind(*this, dt);
 
     springs_.run(&springTemperatures, &pass, true, pool);
+    facade::checkGuiEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
     facade::checkGuiEvents();
     facade::exchangeNodeSums(1);
