@@ -3,13 +3,15 @@
 // no Voronoi; --nodes=N sizes the cube for about N nodes) on 1, 2, 4 and 8 participants (the caller plus a pool of
 // participants - 1 threads). Nodes move with a uniform strain rate, spin is
 // on, strengths are far above the loads: every spring runs the intact plain
-// law and applies its force to both end nodes under their locks.
-// bytes_per_spring counts the cache lines of the spring record the pass
-// reads and writes back, its 8-byte pointer, and the lines of the two end
-// node records it reads (position, velocity, spin, size, material, counts)
-// and writes (force and moment sums), with no reuse of node lines between
-// springs: an upper estimate of the memory traffic per spring, so that
-// bytes_per_second can be set against the machine's memory bandwidth.
+// law, writes its force into its slot, and the gather adds the slots to the
+// node sums. bytes_per_spring counts the cache lines of the spring record
+// the pass reads and writes back, its 8-byte pointer, the two end nodes'
+// store records it reads (state, velocities, position), with no reuse
+// between springs, the slot and noted ends it writes, and the gather's
+// share: two incidence entries and slot reads per spring, and the node sums
+// read and written back per node: an upper estimate of the memory traffic
+// per spring, so that bytes_per_second can be set against the machine's
+// memory bandwidth.
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
@@ -21,6 +23,7 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringGather.h"
 
 #include "worrin/ThreadPool.h"
 
@@ -96,23 +99,6 @@ struct ForceModel {
         addLines(lines, &s.subLatticeLinkCount_, sizeof s.subLatticeLinkCount_);
         return int64_t(lines.size());
     }
-    // Cache lines of one end node: read (first) and written (second).
-    static std::pair<int64_t, int64_t> nodeLines(Node& n) {
-        std::set<uintptr_t> read, written;
-        addLines(read, &n.pos(), sizeof n.pos());
-        addLines(read, &n.vel(), sizeof n.vel());
-        addLines(read, &n.angularVelocity(), sizeof n.angularVelocity());
-        addLines(read, &n.sizeFactor(), sizeof n.sizeFactor());
-        addLines(read, &n.material(), sizeof n.material());
-        addLines(read, &n.state(), sizeof n.state());
-        addLines(read, &n.connectionCount(), sizeof n.connectionCount());
-        addLines(written, &n.lock_, sizeof n.lock_);
-        addLines(written, &n.forceSum(), sizeof n.forceSum());
-        addLines(written, &n.momentSum(), sizeof n.momentSum());
-        for (uintptr_t l : written)
-            read.insert(l);
-        return {int64_t(read.size()), int64_t(written.size())};
-    }
 };
 
 ForceModel& model() {
@@ -132,10 +118,13 @@ void forceDisplacement(benchmark::State& state) {
     const int64_t springs = int64_t(m.lattice->springs_.size());
     // Spring lines read and written back, its pointer, and per end node the
     // lines read plus the force lines written back.
-    const auto nodeLines = ForceModel::nodeLines(*m.lattice->nodes_[1]);
     const double springBytes = double(ForceModel::springLines(*m.lattice->springs_[1]) * 64 * 2 + 8);
-    const double nodeBytes = double(2 * (nodeLines.first + nodeLines.second) * 64);
-    const double bytesPerSpring = springBytes + nodeBytes;
+    const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
+    const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int64_t));
+    const double gatherBytes =
+        double(2 * (sizeof(uint32_t) + sizeof(DVect3) + sizeof(SpringGather::Moments))) +
+        2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodes_.size()) / double(springs > 0 ? springs : 1);
+    const double bytesPerSpring = springBytes + endBytes + slotBytes + gatherBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
     state.counters["nodes"] = double(m.lattice->nodes_.size());

@@ -1,9 +1,10 @@
 // Law of motion over a 10^6-node lattice (--nodes=N for another size) on 1, 2, 4 and 8 participants (the
 // caller plus a pool of participants - 1 threads). Nodes carry seeded
 // forces and moments, spin is on, a tenth of the nodes have a fixed axis.
-// bytes_per_node counts the cache lines of a node record the pass reads and
-// writes back (plus its 8-byte pointer), so bytes_per_second can be set
-// against the machine's memory bandwidth.
+// bytes_per_node counts the node-store records the pass streams through,
+// each read and written back (state, velocities, displacements, force and
+// moment sums), so bytes_per_second can be set against the machine's memory
+// bandwidth.
 
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
@@ -20,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -56,26 +56,10 @@ struct MotionModel {
             }
     }
 
-    // Cache lines of the fields the pass reads or writes.
-    static int64_t touchedLines(Node& n) {
-        std::set<uintptr_t> lines;
-        auto add = [&](const void* field, size_t size) {
-            const auto p = reinterpret_cast<uintptr_t>(field);
-            for (uintptr_t a = p; a < p + size; a += 8)
-                lines.insert(a / 64);
-        };
-        add(&n.state(), sizeof n.state());
-        add(&n.connectionCount(), sizeof n.connectionCount());
-        add(&n.loose(), sizeof n.loose());
-        add(&n.material(), sizeof n.material());
-        add(&n.sizeFactor(), sizeof n.sizeFactor());
-        add(&n.forceSum(), sizeof n.forceSum());
-        add(&n.momentSum(), sizeof n.momentSum());
-        add(&n.vel(), sizeof n.vel());
-        add(&n.angularVelocity(), sizeof n.angularVelocity());
-        add(&n.disp(), sizeof n.disp());
-        add(&n.totalDisp(), sizeof n.totalDisp());
-        return int64_t(lines.size());
+    // Bytes of the node-store records of one node that the pass reads.
+    static int64_t recordBytes() {
+        return int64_t(sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
+                       sizeof(NodeStore::Sums));
     }
 };
 
@@ -91,8 +75,8 @@ void lawOfMotion(benchmark::State& state) {
         m.lattice->lawOfMotion(m.global);
         benchmark::ClobberMemory();
     }
-    // Each touched line is read and written back; the node pointer is read.
-    const double bytesPerNode = double(MotionModel::touchedLines(*m.lattice->nodes_[1]) * 64 * 2 + 8);
+    // Each record is read and written back.
+    const double bytesPerNode = double(2 * MotionModel::recordBytes());
     state.SetItemsProcessed(int64_t(state.iterations()) * nodeCount);
     state.counters["bytes_per_node"] = bytesPerNode;
     state.counters["bytes_per_second"] =
