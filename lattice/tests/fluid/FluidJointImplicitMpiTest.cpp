@@ -5,11 +5,9 @@
 
 #include "FlowNetworkSupport.h"
 
-#include "core/IMPIDomain.h"
-#include "core/ProcessDomain.h"
+#include "../core/MpiRankDomain.h"
 
 #include <gtest/gtest.h>
-#include <mpi.h>
 
 #include <cmath>
 
@@ -20,26 +18,10 @@ namespace {
 
 constexpr double bulk = 2e9; // Pa
 
-class SplitDomain : public morvelxd::IMPIDomain {
-public:
-    bool isInitialized() const override { return true; }
-    int64_t ownNodeCount() const override { return 0; }
-    int32_t getRank() const override {
-        int rank = 0;
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        return rank;
-    }
-};
-
-SplitDomain domain;
-morvelxd::IMPIDomain* splitSource() { return &domain; }
-
 } // namespace
 
 TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
-    int rank = 0, size = 1;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
     const double never = 0.0, always = 1e30;
     struct Case {
         const char* name;
@@ -77,9 +59,11 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         m.global.state.maxIterations = c.maximum;
         m.global.state.convergenceCriterion = rank == size - 1 ? c.lastRank : c.criterion;
 
-        setProcessDomainSource(&splitSource);
-        const int32_t sweeps = m.network->solveImplicitPressures(false);
-        setProcessDomainSource(nullptr);
+        int32_t sweeps = 0;
+        {
+            mpitest::RankDomainScope split;
+            sweeps = m.network->solveImplicitPressures(false);
+        }
 
         EXPECT_EQ(sweeps, c.sweeps);
         EXPECT_EQ(m.global.state.implicitIterations, c.sweeps);
