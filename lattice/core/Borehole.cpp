@@ -8,7 +8,7 @@ double Borehole::getPressure(bool fieldUnits) const {
     return fieldUnits ? pressure_ * outunits::psiPerPascal : pressure_;
 }
 
-double Borehole::getLength(bool fieldUnits) const { return fieldUnits ? length_ * outunits::feetPerMetre : length_; }
+double Borehole::getLength(bool fieldUnits) const { return fieldUnits ? radius_ * outunits::feetPerMetre : radius_; }
 
 double Borehole::getRate(bool fieldUnits) const {
     return fieldUnits ? rate_ * outunits::bblPerMinPerCubicMetrePerSecond : rate_;

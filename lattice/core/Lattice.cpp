@@ -153,8 +153,8 @@ const Node& Lattice::nodeAt(int64_t i) const {
 
 Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 
-Borehole* Lattice::createBorehole(double length, double pressure, double rate) {
-    Borehole* borehole = new Borehole(length, pressure, rate, int32_t(boreholes_.size()) + 1);
+Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
+    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(boreholes_.size()) + 1);
     boreholes_.push_back(borehole);
     return borehole;
 }

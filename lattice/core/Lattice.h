@@ -123,7 +123,7 @@ public:
 
     // A borehole record (SI values) numbered after those before it, appended
     // to boreholes_.
-    Borehole* createBorehole(double length, double pressure, double rate);
+    Borehole* createBorehole(double radius, double pressure, double rate);
     // The joint property record of one joint (generation/LatticeJointProps.cpp):
     // normal, friction and strengths (Pa) as given; jointNumber (the set's
     // position), jointId (the joint's 1-based number in its set, "fracture

@@ -318,13 +318,13 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
     ar.archiveDouble(spareDouble);
     int32_t spareInt = 0;
     ar.archiveInt32(spareInt);
-    uint32_t ownerId = owner_ ? uint32_t(owner_->number_) : 0u;
+    uint32_t ownerId = owner_ ? uint32_t(owner_->id_) : 0u;
     ar.archiveUInt32(ownerId);
     if (!store) {
         owner_ = nullptr;
         if (ownerId != 0)
             for (Borehole* borehole : lattice.boreholes_)
-                if (borehole && uint32_t(borehole->number_) == ownerId) {
+                if (borehole && uint32_t(borehole->id_) == ownerId) {
                     owner_ = borehole;
                     break;
                 }

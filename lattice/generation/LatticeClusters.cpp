@@ -368,8 +368,8 @@ void Lattice::markClusters(ModelData& model) {
         const double holeRadius = well.radius * units.smallLength;
         Borehole* borehole =
             createBorehole(holeRadius, well.pipingRate * units.pressure, well.injectionRate * units.rate);
-        well.latticeLink = borehole->number_;
-        borehole->secondNumber_ = int32_t(i);
+        well.latticeLink = borehole->id_;
+        borehole->wellIndex_ = int32_t(i);
 
         WellPass pass{*this, *global, model, units, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
         for (size_t j = 0; j < well.segments.size(); ++j) {
@@ -378,7 +378,8 @@ void Lattice::markClusters(ModelData& model) {
             switch (segment.type) {
             case Segment::ClusterSegment:
                 pass.markClusterRecords(segment);
-                borehole->addLinerSegment(*this, *global, holeRadius, segment, model, well.usesGlobalCoordinate);
+                borehole->markLinerSprings(*this, *global, segment, holeRadius, model, well.usesGlobalCoordinate,
+                                           int32_t(j));
                 break;
             case Segment::OpenHole:
                 pass.markOpenHole(segment);
