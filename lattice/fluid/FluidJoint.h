@@ -61,6 +61,7 @@ class Global;
 class Lattice;
 class ModelData;
 class SpringML;
+struct StageRecord;
 
 class FluidJoint : public IFJointContainer {
 public:
@@ -539,6 +540,59 @@ public:
     int64_t localRecordBytes() const;
     // Joints restored without a spring (see archive).
     int32_t springlessRestored_ = 0;
+
+    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp) ----
+    // Passes over the open joints (pipes) this process owns, in fixed
+    // blocks; see fluid/SimplifiedLogic.h for the regime.
+    //
+    // Joints of an active cluster: in its path set the cluster pressure;
+    // otherwise, unless the cluster is fully plugged, the ramped cluster
+    // pressure minus its perforation drop (SimplifiedLogic::rampPressure at
+    // the model time and dt). Joints of a fully plugged cluster keep theirs.
+    void setClusterPressures(double dt);
+    // Approximate gradient for the joints of cluster outside its path set,
+    // from the upstream joint u (looked for first, in sequence order, where
+    // missing) when u has an upstream of its own or is in the path set:
+    //   p = p_u - min(drop, 0.99 p_u),  drop = 12 mu v L / w^2
+    // (mu the current fluid's viscosity, v the cluster's average front
+    // velocity, w the mean aperture, L the joint distance; x 50 for a joint
+    // plugged with fines; + the perforation drop next to the path set),
+    // ramped, then moved at most 100 |stage.pressureIncrement| from the
+    // joint's pressure. A zero p_u leaves the joint alone; without such an
+    // upstream the joint loses its link and its pressure becomes 0. Every
+    // joint reads the pressures of before the pass, so the result does not
+    // depend on the thread count. stage.buktVol += the path set's volume
+    // (m3, summed over all processes; collective in a split run). Ramp
+    // steps use timeStep_.
+    void propagateClusterPressure(StageRecord& stage, Clust& cluster);
+    // Proppant along the pipes between two joints of cluster (open, not
+    // ghost, permeable) towards the lower-pressure end t (the second end on
+    // a tie), except into the path set:
+    //   Q = w^3 f (p_v - p_t) / (12 mu) + (z_t - z_v) v_s w h
+    // (f the regime's fluid velocity factor, v_s the Stokes settling
+    // velocity when negative, h the hindered-settling factor); the volume
+    // Q dt c moves when the receiving joint takes proppant (no pack stress,
+    // below the maximum and the giver's concentration, wider than Dp B,
+    // neither joint plugged with fines), at most half the giver's proppant.
+    // It goes into both joints' proppantExchange_ per unit volume, each
+    // under its lock; what leaves the path set is added to proppantOut
+    // (m3, summed over all processes; collective in a split run). dt =
+    // timeStep_. A pipe with an end of no volume, or a fluid without
+    // viscosity, moves nothing.
+    void transportClusterProppant(Clust& cluster, double& proppantOut);
+    // Without the approximate gradient first proppantExchange_ = the
+    // cluster's stagePropConcInc_ on joints of an active cluster at least
+    // thresholdAperture (m) wide, else 0. Then, while the regime is active,
+    // every joint of an active cluster takes max(0, c + proppantExchange_)
+    // (path-set joints with the gradient: max(0, their cluster's bucket
+    // concentration)) and its exchange is cleared.
+    void applyProppantExchange(double thresholdAperture, bool approximatePressureGradient);
+    // propagateClusterPressure's result per joint, applied after the pass.
+    struct GradientResult {
+        double pressure = 0.0;
+        int8_t action = 0; // 0 keep, 1 set pressure, 2 set pressure and drop the upstream link
+    };
+    std::vector<GradientResult> gradientResults_;
 };
 
 } // namespace morvellattice
