@@ -431,7 +431,9 @@ public:
     // oldModel's; data and the flags are handed on unchanged.
     void recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB);
     // Progress "Recreating borehole nodes"; with a borehole network and a
-    // fluid network, every flow borehole rebuilds its nodes.
+    // fluid network, every flow node takes its concentrations back from its
+    // cluster's new fluid joints
+    // (FluidBHContainer::resetConcentrationsFromClusters).
     void recreateBoreholeNodes();
     // Interpolation, fluid elements (flags false, false), spring forces,
     // borehole nodes, bulk modulus, tension events copied over; the
