@@ -145,7 +145,8 @@ public:
     void pullClusterConcentrations(const FlowContext& ctx);
     // After a rebuild of the fluid network: each node with a cluster takes
     // the plain mean over all joints of both lists (ghosts included, no
-    // collective), kept when there are none; every increment becomes 0.
+    // collective), kept when there are none. The increments become 0 (the
+    // fluid one only outside single-fluid mode).
     void resetConcentrationsFromClusters(const FlowContext& ctx);
 
     // ---- Chains ----
