@@ -9,6 +9,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <QString>
+
 #include <limits>
 
 namespace morvellattice {
@@ -18,16 +20,18 @@ namespace {
 // A liner record: installInterface, interfaceAperture, spare int32, two counts.
 constexpr uint64_t minLinerRecordBytes = 1 + 8 + 4 + 4 + 4;
 
-// Throws unless count elements of elementBytes each can still be read.
-void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, int32_t borehole, const char* what) {
+// Throws unless count elements of elementBytes each can still be read; the
+// message reads owner, count, what ("borehole 1 holds" 3 "liner records").
+void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, const QString& owner, const char* what) {
     const int64_t remaining = ar.bytesRemaining();
-    if (count < 0) throw Exception("Unable to restore model state: borehole %1 announces %2 %3", borehole, count, what);
+    if (count < 0) throw Exception("Unable to restore model state: %1 %2 %3", owner, count, what);
     if (remaining >= 0 && uint64_t(count) > uint64_t(remaining) / elementBytes)
-        throw Exception("Unable to restore model state: borehole %1 holds %2 %3, more than the %4 bytes left can hold",
-                        borehole, count, what, remaining);
+        throw Exception("Unable to restore model state: %1 %2 %3, more than the %4 bytes left can hold", owner, count,
+                        what, remaining);
 }
 
-void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& lattice, int32_t borehole) {
+void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& lattice, int32_t borehole,
+                       uint32_t record) {
     if (ar.isStore()) {
         if (springs.size() > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: borehole %1 lists %2 liner springs", borehole,
@@ -42,7 +46,8 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
     }
     int32_t count = 0;
     ar.archiveInt32(count);
-    checkFits(ar, count, sizeof(int64_t), borehole, "liner springs");
+    checkFits(ar, count, sizeof(int64_t),
+              QStringLiteral("liner record %1 of borehole %2 lists").arg(record + 1).arg(borehole), "springs");
     springs.clear();
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
@@ -52,13 +57,14 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
     }
 }
 
-void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattice& lattice, int32_t borehole) {
+void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattice& lattice, int32_t borehole,
+                        uint32_t index) {
     ar.archiveBool(record.installInterface);
     ar.archiveDouble(record.interfaceAperture);
     int32_t spare = 0;
     ar.archiveInt32(spare);
-    archiveSpringList(ar, record.innerSprings, lattice, borehole);
-    archiveSpringList(ar, record.intersectingSprings, lattice, borehole);
+    archiveSpringList(ar, record.innerSprings, lattice, borehole, index);
+    archiveSpringList(ar, record.intersectingSprings, lattice, borehole, index);
 }
 
 } // namespace
@@ -83,17 +89,17 @@ void Borehole::archive(Archive& ar, const Lattice& lattice) {
     if (ar.isStore()) {
         uint32_t count = uint32_t(linerRecords_.size());
         ar.archiveUInt32(count);
-        for (LinerRecord& record : linerRecords_)
-            archiveLinerRecord(ar, record, lattice, id_);
+        for (int i = 0; i < linerRecords_.size(); ++i)
+            archiveLinerRecord(ar, linerRecords_[i], lattice, id_, uint32_t(i));
         return;
     }
     uint32_t count = 0;
     ar.archiveUInt32(count);
-    checkFits(ar, int64_t(count), minLinerRecordBytes, id_, "liner records");
+    checkFits(ar, int64_t(count), minLinerRecordBytes, QStringLiteral("borehole %1 holds").arg(id_), "liner records");
     linerRecords_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         LinerRecord record;
-        archiveLinerRecord(ar, record, lattice, id_);
+        archiveLinerRecord(ar, record, lattice, id_, i);
         linerRecords_.append(record);
     }
 }

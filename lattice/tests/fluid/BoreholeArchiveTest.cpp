@@ -134,6 +134,7 @@ TEST(BoreholeArchive, restoreDropsSpringsTheLatticeNoLongerHolds) {
 TEST(BoreholeArchive, restoreRefusesDamagedCountsAndIds) {
     const size_t recordCount = 3 * 8 + 4 + 4;
     const size_t firstInnerCount = recordCount + 4 + 1 + 8 + 4;
+    const size_t secondInnerCount = firstInnerCount + (4 + 2 * 8) + (4 + 8) + 1 + 8 + 4;
     const struct {
         const char* what;
         size_t at;
@@ -145,8 +146,11 @@ TEST(BoreholeArchive, restoreRefusesDamagedCountsAndIds) {
         {"well index below -1", 3 * 8 + 4, le32(uint32_t(-5)), "borehole 1 belongs to well index -5"},
         {"record count", recordCount, le32(1u << 28), "borehole 1 holds 268435456 liner records, more than the"},
         {"record count above int32", recordCount, le32(0xffffffffu), "holds 4294967295 liner records"},
-        {"spring count", firstInnerCount, le32(1u << 20), "borehole 1 holds 1048576 liner springs, more than the"},
-        {"negative spring count", firstInnerCount, le32(uint32_t(-1)), "borehole 1 announces -1 liner springs"},
+        {"spring count", firstInnerCount, le32(1u << 20),
+         "liner record 1 of borehole 1 lists 1048576 springs, more than the"},
+        {"second record's spring count", secondInnerCount, le32(1u << 20),
+         "liner record 2 of borehole 1 lists 1048576 springs"},
+        {"negative spring count", firstInnerCount, le32(uint32_t(-1)), "liner record 1 of borehole 1 lists -1 springs"},
     };
     SpringLattice source(4);
     const std::string bytes = saved(linedWell(source), source.lattice);
