@@ -521,15 +521,44 @@ public:
     // kept without spring and inactive, and the count of such joints is
     // reported as information. Groups come back in their stored order.
     //
-    // Not available under a split run (Exception).
+    // Split run (an initialised process domain): collective, every process
+    // calls it. Storing, each process hands over the joints it owns and the
+    // pipes with an end it owns; rank 0 writes them in ascending global id
+    // (pipes in ascending pair of joint ids, a pipe on a box boundary once),
+    // numbered by their position in the file, with every reference (spring:
+    // the lattice's savedSpringIds_, -1 when absent; pipe ends, upstream,
+    // link pipes, group members) rewritten to file positions; references
+    // without a file position become -1 or are dropped. The layout is the
+    // single-process one, and so are the bytes when container order, seq
+    // and global order agree. Only rank 0's groups are written. Restoring,
+    // every process reads the whole section and keeps the joints of its own
+    // and its neighbours' boxes whose spring it holds, and the pipes with
+    // both ends kept that the box widened by the ghost layer touches; they
+    // are registered with the domain (local number -> file position), seq_
+    // is the local number, links resolve through the domain, the domain
+    // shrinks the network and every joint gets its spring again. Records
+    // must be numbered by position; a number outside the section's counts
+    // is a damaged file. A failure on one process (the domain's maps, a
+    // damaged record, a write) ends the call with an Exception on every
+    // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // The records of a split run's store, gathered to rank 0 (defined with
+    // archive).
+    struct SplitStore;
     // Returns the joint count afterwards.
-    int32_t archiveFJoints(Archive& ar, Global& model);
-    void archivePipes(Archive& ar);
-    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    int32_t archiveFJoints(Archive& ar, Global& model, SplitStore* split);
+    void archivePipes(Archive& ar, Global& model, SplitStore* split);
+    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split);
     void remapPipeLinks();
+    // Split-run restore, after remapPipeLinks: the domain's shrink, then
+    // every joint's spring from the domain's spring map (Exception "Spring
+    // map conversion from global to local is invalid when restoring FJ!"),
+    // and the joint and pipe counts as information.
+    void shrinkRestoredNetwork(Global& model);
     void archiveSinkState(Archive& ar, const ModelData& description);
-    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    // Split run (domain given): members go as file positions, rank 0's
+    // groups only; a restored member held by another process is left out.
+    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain);
     // After the borehole section of a restore: the restored cluster ids of
     // pipes (cluster and boundary cluster, the latter always the pipe's own
     // cluster), then of joints, resolved against clusters; an id naming no
@@ -538,6 +567,26 @@ public:
     void relinkFJointClusters(const std::vector<Clust*>& clusters);
     // Bytes of every joint's record and link record.
     int64_t localRecordBytes() const;
+    // The key of a pipe in a split run: the domain's pair id of the cell
+    // keys of its two joints' positions, in pipe order; -1 with an end
+    // missing.
+    static int64_t pipeKey(const morvelxd::IMPIDomain& domain, const Pipe& pipe);
+    // Steps of archive: items 1 to 11; the restored joints by seq_
+    // (Exception for a repeated one); the split run's packing and gathers
+    // (collective); rank 0's writing of the gathered records; the split
+    // restore of joints, pipes and links.
+    void archiveHeader(Archive& ar);
+    void fillIdMap(QHash<int64_t, FJoint*>& idMap) const;
+    void prepareSplitStore(SplitStore& split);
+    int32_t storeGatheredFJoints(Archive& ar, Global& model, SplitStore& split);
+    void storeGatheredPipes(Archive& ar, SplitStore& split);
+    void storeGatheredLinks(Archive& ar, SplitStore& split);
+    int32_t restoreSplitFJoints(Archive& ar, Global& model, SplitStore& split);
+    void restoreSplitPipes(Archive& ar, Global& model, SplitStore& split);
+    void restoreSplitLinks(Archive& ar, SplitStore& split);
+    // Stored joint and pipe counts of a split run's restore.
+    int64_t storedFJointCount_ = 0;
+    int64_t storedPipeCount_ = 0;
     // Joints restored without a spring (see archive).
     int32_t springlessRestored_ = 0;
 
