@@ -361,13 +361,7 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     state.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
     state.simplifiedMaxTimeStep = fu ? m.simplifiedMaxTimeStep * secondsPerMinute : m.simplifiedMaxTimeStep;
 
-    SimplifiedLogic& logic = simplifiedLogic();
-    logic.relaxationFactor = m.simplifiedRelaxationFactor;
-    logic.maxUnbalancedVolume = m.simplifiedMaxUnbalancedVolume;
-    logic.maxMechanicalSteps = m.simplifiedMaxMechanicalSteps;
-    logic.fluidVelocityFactor = m.simplifiedFluidVelocityFactor < 1e-30 ? 1.0 : m.simplifiedFluidVelocityFactor;
-    logic.youngsModulus = m.smallestYoungsModulusFromModel(); // Pa in both unit systems
-    logic.hydraulicallyConnected = m.hydraulicallyConnectedToIntersectedHF;
+    simplifiedLogic().initialise(m);
 
     state.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
     state.thermalActive = m.thermalActive;

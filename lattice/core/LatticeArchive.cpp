@@ -271,15 +271,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     barrier();
 
     // 30: stage table and simplified-regime parameters.
-    global->archiveStages(model, ar);
-    SimplifiedLogic& simplified = global->simplifiedLogic();
-    ar.archiveDouble(global->state.simplifiedMaxTimeStep);
-    ar.archiveDouble(simplified.relaxationFactor);
-    ar.archiveDouble(simplified.maxUnbalancedVolume);
-    ar.archiveInt32(simplified.maxMechanicalSteps);
-    ar.archiveDouble(simplified.youngsModulus);
-    if (version >= 6) ar.archiveDouble(simplified.fluidVelocityFactor);
-    if (version > 25) ar.archiveBool(simplified.hydraulicallyConnected);
+    global->simplifiedLogic().archive(ar, *global, model);
     progress(output_, 71, QString());
     barrier();
 

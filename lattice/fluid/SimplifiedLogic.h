@@ -24,6 +24,7 @@ namespace morvellattice {
 
 class Archive;
 class FJoint;
+class Global;
 class ModelData;
 class Node;
 class SpringML;
@@ -37,6 +38,21 @@ struct SimplifiedLogic {
     double fluidVelocityFactor = 1.0;
     double youngsModulus = 0.0; // Pa
     bool hydraulicallyConnected = false;
+
+    // ---- Set-up and save state (fluid/SimplifiedLogic.cpp) ----
+    // The five settings of the model description ("simplified relaxation
+    // factor", "... maximum unbalanced volume", "... maximum number of
+    // mehanical steps", "... fluid velocity factor" (below 1e-30: 1.0),
+    // "hydraulically connected to intersected HF") and youngsModulus =
+    // ModelData::smallestYoungsModulusFromModel (Pa).
+    void initialise(const ModelData& model);
+    // The regime's section of the lattice state, stored or restored by ar's
+    // flag: the stage table (Global::archiveStages with description), the
+    // model's maximum fluid step, relaxationFactor, maxUnbalancedVolume,
+    // maxMechanicalSteps, youngsModulus, fluidVelocityFactor (minor version
+    // 6 on) and hydraulicallyConnected (after minor version 25). The
+    // switches are not stored.
+    void archive(Archive& ar, Global& model, const ModelData* description);
 
     // ---- Cycle start and fluid step (fluid/SimplifiedFluidStep.cpp) ----
     // Stores both switches. When active, every joint listed by a cluster
