@@ -119,6 +119,10 @@ TEST(HistorySetup, kindsCodesAndActivityOfTheDefinitions) {
          "Stage Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on TAB "
          "Solution/Fluid'"},
         {37, false, false, 13, false, nullptr},
+        {63, true, false, 65, true, nullptr},
+        {63, false, false, 65, false,
+         "Implicit Solver Number of Interactions Hist 'h' will not be recorded\nYou need to select the 'Activate "
+         "fluid flow' checkbox in the Solution tab"},
         {14, false, false, 13, false, nullptr},
         {0, false, false, 13, false, nullptr},
     };
