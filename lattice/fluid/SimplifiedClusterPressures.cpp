@@ -13,6 +13,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -27,11 +28,7 @@ namespace {
 
 constexpr double rampSteps = 50.0;
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 double ramped(double time, double dt, const FJoint& j, double target) {
     return j.spring_ ? SimplifiedLogic::rampPressure(time, dt, *j.spring_, target) : target;

@@ -12,6 +12,7 @@
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
 
@@ -23,11 +24,7 @@ namespace {
 
 constexpr double noLimit = 1e30;
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 } // namespace
 

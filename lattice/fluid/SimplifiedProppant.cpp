@@ -14,6 +14,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 #include "fluid/PipeFlow.h"
 #include "model/ModelData.h"
 
@@ -29,11 +30,7 @@ namespace morvellattice {
 
 namespace {
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 // Proppant settings: the borehole network's, else the model's defaults.
 struct SimplifiedProppantSettings {

@@ -12,6 +12,7 @@
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Timer.h"
@@ -24,11 +25,7 @@ namespace morvellattice {
 
 namespace {
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
+using fluidpass::modelOf;
 
 // n / (n - plugged); 1 without a perforation count (nothing to plug).
 double openPerforationRatio(const Clust& c) {
