@@ -68,9 +68,11 @@ void setupNodeCellSpace(Lattice& lattice, bool useVoronoi);
 // Tiles the model with brick replicas scaled by lengthScale and creates the
 // nodes that no exclusion region keeps out; "Cancel by user".
 void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale);
-// Neighbour springs (without Voronoi cells); nextSpringId starts at 1.
+// Neighbour springs (without Voronoi cells); nextSpringId starts at 1. The
+// nodes keep their replica order.
 void addLatticeSprings(Lattice& lattice);
-// Voronoi-neighbour springs; nextSpringId starts at 0.
+// Voronoi-neighbour springs; nextSpringId starts at 0. Then the lattice is
+// put in curve order (SpaceFillingOrder::orderLattice).
 void addVoronoiSprings(Lattice& lattice, Global& global);
 // True when seams with a resolution of their own were added.
 bool addSeams(Lattice& lattice, Global& global, ModelData& model);
@@ -78,6 +80,8 @@ bool addSeams(Lattice& lattice, Global& global, ModelData& model);
 // exclusion regions are removed once its nodes exist.
 bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
                                   std::vector<ResolutionSpecification>& specifications);
+// The springs of the refined nodes ("No springs created!" when there are
+// none); then the lattice is put in curve order, as after Voronoi springs.
 void addSeamSprings(Lattice& lattice, ModelData& model);
 void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications);
 // Joint sets of the CAD layers.

@@ -9,6 +9,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "generation/NodeBucket.h"
+#include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
@@ -210,12 +211,24 @@ bool Lattice::addVarResSprings(const ModelData& model, const std::vector<Resolut
 
 namespace generation {
 
+namespace {
+// The refined lattice is complete once its springs exist: it goes into
+// curve order before any later stage numbers or marks its elements.
+void orderRefinedLattice(Lattice& lattice) {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Refined springs need a model");
+    SpaceFillingOrder::orderLattice(lattice, *global);
+}
+} // namespace
+
 void addSeamSprings(Lattice& lattice, ModelData& model) {
     if (!lattice.addSeamSprings(model)) throw Exception("No springs created!");
+    orderRefinedLattice(lattice);
 }
 
 void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications) {
     if (!lattice.addVarResSprings(model, specifications)) throw Exception("No springs created!");
+    orderRefinedLattice(lattice);
 }
 
 } // namespace generation
