@@ -74,8 +74,13 @@ public:
         for (Pipe* pipe : pipes)
             pipe->isGhost_ = pipe->fjoint1_->isGhost_ && pipe->fjoint2_->isGhost_;
         ++shrinks;
+        springsDropped_ = dropSpringsAtShrink;
     }
     void forgetFJoint(int64_t local) { jointGlobal_.erase(local); }
+    // With dropSpringsAtShrink the shrink loses the spring map.
+    int64_t localSpringId(int64_t global) const override { return springsDropped_ ? -1 : global; }
+
+    bool dropSpringsAtShrink = false;
 
     int shrinks = 0;
 
@@ -86,6 +91,7 @@ private:
     }
     int32_t rank_, size_;
     double width_;
+    bool springsDropped_ = false;
     std::map<int64_t, int64_t> jointGlobal_, jointLocal_, pipeLocal_;
 };
 
@@ -366,4 +372,16 @@ TEST(FluidNetworkSplitSave, aFailureOnOneProcessEndsTheCallOnEveryProcess) {
         }
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
+    // After the shrink, on one process only: the others learn of it.
+    SlabScope split;
+    RowSprings m;
+    if (rank == last) split.domain.dropSpringsAtShrink = true;
+    std::string message = "no failure";
+    try {
+        restore(m, file);
+    } catch (const Exception& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, rank == last ? "Spring map conversion from global to local is invalid when restoring FJ!"
+                                    : "Restoring the fluid network failed on another process");
 }
