@@ -75,8 +75,9 @@ struct SimplifiedLogic {
     // mechanical pass; unbalVol = dV, pressureIncrement = dV (relaxation x
     // 1e-6 x E) / activeVol (0 without active volume), pres += it, clipped
     // at 0; a stage pressure that needs no clipping clears
-    // allStagePressuresZero. Inactive: unbalVol = 0, clusters deactivated.
-    // Clusters of an active stage are activated at the stage pressure;
+    // allStagePressuresZero. Inactive: unbalVol = 0, clusters deactivated
+    // (before any is activated: a cluster shared with a pumped stage stays
+    // on). Clusters of an active stage are activated at the stage pressure;
     // while all pressures are 0 their drops are cleared, otherwise the
     // perforation drop of each open cluster with friction k > 0 relaxes
     // towards k rho q^2 r^2 (q its share of the stage rate by positive

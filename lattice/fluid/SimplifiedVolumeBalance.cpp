@@ -62,6 +62,13 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
                                             ? takeStageLeakoff(stages)
                                             : std::vector<double>(stages.size(), 0.0);
 
+    // Clusters of stages not pumped go off first, so that a cluster shared
+    // with a pumped stage stays on.
+    for (const StageRecord& s : stages)
+        if (!s.active)
+            for (Clust* c : s.clusters)
+                c->setActive(false, lattice);
+
     allStagePressuresZero = true;
     for (size_t i = 0; i < stages.size(); ++i) {
         StageRecord& s = stages[i];
@@ -76,15 +83,12 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
                 allStagePressuresZero = false;
         } else {
             s.unbalVol = 0.0;
+            continue;
         }
 
         double S = 0.0; // positive accumulated volume change of the counted clusters, m3
         int32_t counted = 0;
         for (Clust* c : s.clusters) {
-            if (!s.active) {
-                c->setActive(false, lattice);
-                continue;
-            }
             c->setActive(true, lattice);
             c->pressure_ = s.pres;
             if (c->isFullyPlugged()) continue;

@@ -153,6 +153,22 @@ TEST(SimplifiedLogic, edgeCasesOfTheRegime) {
              EXPECT_FALSE(m.logic().checkUnbalance(dt, ratio));
              EXPECT_DOUBLE_EQ(0.5, ratio);
          }},
+        {"a cluster shared with a later stage that is not pumped stays on",
+         [](SimplifiedModel& m) {
+             Clust& shared = m.cluster();
+             Clust& own = m.cluster();
+             const size_t pumped = m.stage({&shared});
+             m.stage({&shared, &own}, false);
+             m.stageAt(pumped).pres = 3e5;
+             own.active_ = true;
+             FJoint& j = m.clusterJoint(shared, DVect3(0, 0, 0), 1e-3, 0.0, false);
+             double dt = 1.0;
+             bool allZero = true;
+             m.logic().balanceVolumes(dt, true, allZero);
+             EXPECT_TRUE(shared.active_);
+             EXPECT_FALSE(own.active_);
+             EXPECT_EQ(3e5, j.pressure_);
+         }},
         {"a fluid velocity factor of 0 in the model description becomes 1",
          [](SimplifiedModel& m) {
              m.model.simplifiedFluidVelocityFactor = 0.0;
