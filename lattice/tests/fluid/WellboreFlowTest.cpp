@@ -1,3 +1,5 @@
+#include "WarningOutputSupport.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "fluid/Clust.h"
@@ -17,18 +19,9 @@
 #include <vector>
 
 using namespace morvellattice;
+using fluidtest::RecordingOutput;
 
 namespace {
-
-class RecordingOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString& text) override { warnings.push_back(text); }
-    void error(const QString&) override {}
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    std::vector<QString> warnings;
-};
 
 // A model with a fluid network (water, K_f = 2e9 Pa) and one container; a
 // well is built down the z axis with one node per cluster, 10 m apart.

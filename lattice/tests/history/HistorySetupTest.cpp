@@ -2,6 +2,7 @@
 // placement of the requested point, reports, and one column per definition.
 
 #include "../fluid/StageTestModel.h"
+#include "MessagesSupport.h"
 
 #include "generation/Grid.h"
 #include "history/ClusterHistories.h"
@@ -16,18 +17,10 @@
 #include <QStringList>
 
 using namespace morvellattice;
+using histtest::Messages;
 using stagetest::StageModel;
 
 namespace {
-
-struct Messages : morvel::IKernelOutput {
-    void information(const QString& text) override { lines << text; }
-    void warning(const QString& text) override { lines << text; }
-    void error(const QString& text) override { lines << text; }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    QStringList lines;
-};
 
 History definition(int32_t type, const char* name = "h", const DVect3& p = DVect3()) {
     History d;
