@@ -1,3 +1,5 @@
+#include "../core/ArchiveBytesSupport.h"
+
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/Lattice.h"
@@ -12,26 +14,11 @@
 #include <string>
 
 using namespace morvellattice;
+using archivebytes::dbl;
+using archivebytes::le32;
+using archivebytes::le64;
 
 namespace {
-
-std::string le32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s += char((v >> (8 * i)) & 0xff);
-    return s;
-}
-std::string le64(uint64_t v) {
-    std::string s;
-    for (int i = 0; i < 8; ++i)
-        s += char((v >> (8 * i)) & 0xff);
-    return s;
-}
-std::string dbl(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    return le64(u);
-}
 
 // A lattice of springs with ids 10, 11, ... in its spring index.
 struct SpringLattice {

@@ -1,4 +1,5 @@
 #include "WarningOutputSupport.h"
+#include "WaterWellSupport.h"
 
 #include "core/Global.h"
 #include "core/Lattice.h"
@@ -27,18 +28,7 @@ namespace {
 // well is built down the z axis with one node per cluster, 10 m apart.
 class WellboreFlow : public ::testing::Test {
 protected:
-    WellboreFlow() {
-        global.adoptLattice(lattice);
-        global.adoptFluidNetwork(network);
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        water.bulkModulus = 2e9;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
-        network->buildFluidTable(model);
-        global.adoptBoreholeNetwork(container);
-    }
+    WellboreFlow() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     // A cluster of kind with joints inside fluid joints at pressure (Pa).
     Clust& cluster(int joints, double pressure, int32_t kind = Clust::ClusterRecord) {

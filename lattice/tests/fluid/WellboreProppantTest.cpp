@@ -2,6 +2,8 @@
 // in-stage nodes, mixing with the clusters, the values taken back from the
 // clusters, mass balance over a few segments and the saved node values.
 
+#include "WaterWellSupport.h"
+
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/Lattice.h"
@@ -105,18 +107,7 @@ struct Case {
 // time is 0 and every head's schedule pumps stage "S" from 0 to 1000 s.
 class WellboreProppant : public ::testing::Test {
 protected:
-    WellboreProppant() {
-        global.adoptLattice(lattice);
-        global.adoptFluidNetwork(network);
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        water.bulkModulus = 2e9;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
-        network->buildFluidTable(model);
-        global.adoptBoreholeNetwork(container);
-    }
+    WellboreProppant() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     Clust& cluster(const std::vector<J>& joints, double pressure = 0.0) {
         Clust& c = *lattice->addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
