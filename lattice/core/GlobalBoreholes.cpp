@@ -30,8 +30,8 @@ namespace morvellattice {
 
 namespace {
 
+using units::cubicMetresPerSecondPerBblPerMin;
 using units::metresPerInch;
-constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
 
 // Kinds of cluster fed through their boundary (open hole, perforation
 // tunnel) rather than through the fluid joints inside them.

@@ -53,12 +53,12 @@ namespace morvellattice {
 
 namespace {
 
+using units::kgPerCubicMetrePerPoundPerCubicFoot;
 using units::metresPerInch;
-constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double cubicMetresPerMillidarcyFoot = 9.869233e-16 * 0.3048;
-constexpr double secondsPerMinute = 60.0;
+constexpr double cubicMetresPerMillidarcyFoot = units::squareMetresPerMillidarcy * units::metresPerFoot;
 using units::degreesToRadians;
-constexpr double radiansToDegrees = 57.29577951308232;
+using units::radiansToDegrees;
+using units::secondsPerMinute;
 // The brick's own node spacing: the length scale is resolution / 0.2.
 constexpr double brickSpacing = 0.2;
 
@@ -290,9 +290,9 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
-        // Without a fluid network these wait for it as well.
+        // setupFluidNetwork creates the network before anything can stop it.
         auto network = [this]() -> FluidJoint& {
-            if (!fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
+            if (!fluidNetwork()) throw Exception("Global::initialize: fluid flow is on but there is no fluid network");
             return *fluidNetwork();
         };
         stage("FluidJoint::assignPipeClusters", [&] { network().assignPipeClusters(); });

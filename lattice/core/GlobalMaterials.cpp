@@ -19,13 +19,13 @@ namespace {
 
 // field -> SI factors of the material items
 constexpr double kPascalPerPsi = units::pascalPerPsi;
-constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double kToughnessPerFieldToughness = 1098.843447; // psi in^0.5 -> Pa m^0.5
-constexpr double kSquareMetrePerMillidarcy = 9.869233e-16;
-constexpr double kSpecificHeatPerFieldSpecificHeat = 4186.8;  // BTU/(lb F) -> J/(kg K)
-constexpr double kConductivityPerFieldConductivity = 1.73074; // BTU/(h ft F) -> W/(m K)
-constexpr double kExpansionPerFieldExpansion = 1.8;           // 1/F -> 1/C
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = units::kgPerCubicMetrePerPoundPerCubicFoot;
+constexpr double kToughnessPerFieldToughness = units::pascalRootMetrePerPsiRootInch;
+constexpr double kSquareMetrePerMillidarcy = units::squareMetresPerMillidarcy;
+constexpr double kSpecificHeatPerFieldSpecificHeat = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
+constexpr double kConductivityPerFieldConductivity = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
+constexpr double kExpansionPerFieldExpansion = units::fahrenheitPerCelsiusDegree; // 1/F -> 1/C
+constexpr double kDegToRad = units::degreesToRadians;
 
 // A lattice whose spring stiffnesses or strengths differ by more than these
 // limits along and across the anisotropy plane cannot represent the material.

@@ -52,7 +52,6 @@ class SpringML;
 class AE : public IAE {
 public:
     static constexpr double noMagnitude = -10.0;
-    static constexpr double feetPerMetre = 3.280839895013123;
 
     // Every member zero, no springs.
     AE() = default;

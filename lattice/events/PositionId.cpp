@@ -1,11 +1,12 @@
 #include "events/PositionId.h"
 
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
 namespace {
-constexpr double metresPerFoot = 0.3048;
+using units::metresPerFoot;
 
 // Cell index of v in [lo, lo + extent]; -1 outside (or NaN).
 int64_t cellIndex(double v, double lo, double extent) {

@@ -175,7 +175,7 @@ Clust::~Clust() {
 
 Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink_); }
 
-DVect3 Clust::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * feetPerMetre : position_; }
+DVect3 Clust::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, feetPerMetre); }
 
 const IBorehole* Clust::getOwner() const { return owner_; }
 
@@ -186,14 +186,12 @@ const QString& Clust::getPrintableIndex() const {
 }
 
 double Clust::getAverageAperture(bool fieldUnits) const {
-    return fieldUnits ? avgAperture_ * inchesPerMetre : avgAperture_;
+    return units::shown(avgAperture_, fieldUnits, inchesPerMetre);
 }
 
-double Clust::getPressure(bool fieldUnits) const { return fieldUnits ? pressure_ * units::psiPerPascal : pressure_; }
+double Clust::getPressure(bool fieldUnits) const { return units::shown(pressure_, fieldUnits, units::psiPerPascal); }
 
-double Clust::getMaxAperture(bool fieldUnits) const {
-    return fieldUnits ? maxAperture_ * inchesPerMetre : maxAperture_;
-}
+double Clust::getMaxAperture(bool fieldUnits) const { return units::shown(maxAperture_, fieldUnits, inchesPerMetre); }
 
 QTextStream& Clust::writeCsvHeader(bool fieldUnits, QTextStream& out) const {
     out << (fieldUnits ? fieldUnitsHeader : siHeader) << '\n';
@@ -204,7 +202,7 @@ QTextStream& Clust::writeCsvRow(bool fieldUnits, QTextStream& out) const {
     const DVect3 p = getPosition(fieldUnits);
     out << csvField(stageName_) << ',' << (active_ ? "Active," : "Inactive,") << id_ << ',' << getPrintableIndex()
         << ',' << p.x() << ',' << p.y() << ',' << p.z() << ',' << getPressure(fieldUnits) << ','
-        << (fieldUnits ? radius_ * feetPerMetre : radius_) << ',';
+        << units::shown(radius_, fieldUnits, feetPerMetre) << ',';
     out << fluidJointCount_ << ',' << springsIn_.size() << ',' << springsIntersect_.size() << ',' << pipeCount_ << ','
         << fJointsIn_.size() << ',' << fJointsInOut_.size() << ',';
     out << avgAperture_ << ',' << avgAperture0_ << ',' << maxAvgAperture_ << ',' << maxAperture_ << ','

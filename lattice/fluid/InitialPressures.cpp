@@ -12,6 +12,7 @@
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "morvel/IKernelOutput.h"
 
 #include "gorsk/Exception.h"
@@ -26,11 +27,11 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double pascalPerPsi = 6894.757;
-constexpr double pascalPerMegapascal = 1e6;
-constexpr double psiPerPascal = 0.0001450377438972831;
-constexpr double metresPerFoot = 0.3048;
-constexpr double radiansPerDegree = 3.14159265358979323846 / 180.0;
+using units::metresPerFoot;
+using units::pascalPerMegapascal;
+using units::pascalPerPsi;
+using units::psiPerPascal;
+constexpr double radiansPerDegree = units::degreesToRadians;
 
 struct ModelContext {
     Global* model;

@@ -13,10 +13,10 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double squareMetresPerMillidarcy = 9.869233e-16;
-constexpr double kgPerSquareMetrePerPoundPerSquareFoot = 4.882427636383049;
-constexpr double metresPerMillimetre = 0.001;
+using units::kgPerCubicMetrePerPoundPerCubicFoot;
+using units::kgPerSquareMetrePerPoundPerSquareFoot;
+using units::metresPerMillimetre;
+using units::squareMetresPerMillidarcy;
 
 // Linear interpolation in s = stress / 1e6 over (key, value) pairs: the
 // first value at or below the first key, the last beyond the last, 0 for

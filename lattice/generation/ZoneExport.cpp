@@ -15,7 +15,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double cubicMetresPerCubicFoot = 0.028316846592;
+using units::cubicMetresPerCubicFoot;
 constexpr uint32_t impermeableJointFlag = 0x20000;
 constexpr double parallelTolerance = 1e-7;
 
@@ -65,7 +65,7 @@ double ZoneExport::setExtent(const DCube& box) {
 double ZoneExport::volume(bool fieldUnits) const {
     const DVect3 e = extent_.upper() - extent_.lower();
     const double v = e.x() * e.y() * e.z();
-    return fieldUnits ? v * cubicMetresPerCubicFoot : v;
+    return units::shown(v, fieldUnits, cubicMetresPerCubicFoot);
 }
 
 void ZoneExport::clearData() {

@@ -437,4 +437,9 @@ TEST(ModelFluidServices, pressureResetFluidTypeAndSinkThreshold) {
                                    "greater than pressure threshold 1.5 Mpa"});
     EXPECT_DOUBLE_EQ(m.network->sink_.thresholdPressure, 1.5e6);
     EXPECT_FALSE(m.network->sink_.active);
+
+    // Field units: the threshold is given in psi.
+    m.model.useFieldUnits = true;
+    EXPECT_TRUE(m.network->sink_.thresholdReached(m.model)); // 1 MPa > 1.5 psi
+    EXPECT_EQ(m.network->sink_.thresholdPressure, 1.5 * 6894.757);
 }

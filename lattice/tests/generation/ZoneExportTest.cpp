@@ -109,6 +109,9 @@ TEST_F(ZoneFixture, fractureDataSumsAndAveragesTheCountedSprings) {
     EXPECT_NEAR(0.15, d->fluidVolume(), tol);
     EXPECT_NEAR(0.75, d->meanLength(false), tol);
     EXPECT_NEAR(4e6, d->meanMatrixPressure(false), 1e-6);
+    // With fieldUnits the readers scale by the field -> SI factors.
+    EXPECT_NEAR(0.75 * 0.3048, d->meanLength(true), tol);
+    EXPECT_NEAR(4e6 * 6894.757, d->meanMatrixPressure(true), 1e-2);
     EXPECT_NEAR(0.5, d->fluidFraction(), tol);
     EXPECT_EQ(7, d->modelStateCountSum());
     EXPECT_EQ(QString("HF#J1"), d->jointSetNames());
