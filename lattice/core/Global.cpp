@@ -107,7 +107,7 @@ const MaterialRecord& Global::material(int i) const {
 
 bool Global::isSubLatticeActive() const {
     if (!subLattice_) return false;
-    notAvailable("The sub-lattice");
+    notAvailable(PendingStage::SubLatticeState);
 }
 
 DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
@@ -166,7 +166,7 @@ void Global::rebuildInjectionSchedule(int boreholeIndex) {
 
 bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {
     if (!subLattice_) return false;
-    notAvailable("Activating sub-lattice zones");
+    notAvailable(PendingStage::SubLatticeZoneActivation);
 }
 
 const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
@@ -180,7 +180,7 @@ const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
 // ---- IGlobal ----
 
 const double& Global::finestResolution() const {
-    if (subLattice_) notAvailable("The sub-lattice resolution");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeResolution);
     return state.resolution;
 }
 
@@ -199,7 +199,7 @@ double Global::fluidDensity(bool fieldUnits) const {
 IGrid* Global::getSubLatticeZoneGrid() {
     if (!subLatticeZoneGrid_) {
         subLatticeZoneGrid_ = std::make_unique<Grid>();
-        if (subLattice_) notAvailable("The sub-lattice zone grid");
+        if (subLattice_) notAvailable(PendingStage::SubLatticeZoneGrid);
     }
     return subLatticeZoneGrid_.get();
 }
@@ -215,15 +215,15 @@ void Global::buildZoneGrid(const ModelData* model) {
     const double edge = model->useFieldUnits ? model->gridEdge * units::metresPerFoot : model->gridEdge;
     zoneGrid_.build(*this, *model, edge, true, false);
     zoneGrid_.debugCheck();
-    if (subLattice_ && subLatticeZoneGrid_) notAvailable("Building the sub-lattice zone grid");
+    if (subLattice_ && subLatticeZoneGrid_) notAvailable(PendingStage::SubLatticeZoneGridBuild);
 }
 
 void Global::deactivateSubLatticeZones() {
-    if (subLattice_) notAvailable("Deactivating sub-lattice zones");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeZoneDeactivation);
 }
 
 void Global::activateSubLattice(bool) {
-    if (subLattice_) notAvailable("Activating the sub-lattice");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeActivation);
 }
 
 void Global::setAdvectionTimeStepFactor(const double& factor) {

@@ -132,7 +132,7 @@ void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
 
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
-    if (domainInitialised()) notAvailable("Saving or restoring a lattice split over processes");
+    if (domainInitialised()) notAvailable(PendingStage::DecomposedLatticeState);
     modelData_ = model;
     const bool store = ar.isStore();
 

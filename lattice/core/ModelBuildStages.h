@@ -12,6 +12,7 @@
 //
 // All of them run on the thread that drives the model.
 
+#include "core/PendingStages.h"
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 
@@ -43,6 +44,8 @@ public:
     StageUnavailable(const char* operation, const char* subsystem)
         : Exception("%1 is not available in this build (%2)", operation, subsystem), operation_(operation),
           subsystem_(subsystem) {}
+    explicit StageUnavailable(PendingStage stage)
+        : StageUnavailable(pendingEntry(stage).operation, pendingEntry(stage).subsystem) {}
     const QString& operation() const { return operation_; }
     const QString& subsystem() const { return subsystem_; }
 
@@ -127,8 +130,9 @@ void setupCalibrationMode(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
-// Lattice::setFacePressure: matrix pressure (Pa; the minimum-stress
-// reference subtracted when relative) of the springs on model face 1..6.
+// Lattice::setFacePressure, a service of the time loop's subsystem: matrix
+// pressure (Pa; the minimum-stress reference subtracted when relative) of
+// the springs on model face 1..6.
 void setLatticeFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative);
 } // namespace mechanics
 
@@ -196,8 +200,9 @@ bool setSpringModelProperty(const QString& modelName, int index, double value);
 
 // Exchanges the node sums of the matrix and thermal sub-steps with the
 // neighbouring process domains: kind 1 temperature sum and counter, kind 2
-// pressure sum and counter. Nothing without an installed exchange (a run
-// that is not split).
+// pressure sum and counter. Without an installed exchange nothing in a
+// single process, and Exception "The node-sum exchange of a split run is not
+// available in this build" in a split run, whose sums would stay partial.
 using NodeSumExchange = void (*)(int kind);
 void installNodeSumExchange(NodeSumExchange exchange); // null removes it
 void exchangeNodeSums(int kind);

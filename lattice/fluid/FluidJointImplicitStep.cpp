@@ -209,7 +209,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     Global& model = modelOf("FluidJoint::solveImplicitPressures");
     if (splitRun()) {
         for (FJoint* j : fjoints_)
-            if (fjoints_.isGhost(j)) notAvailable("The implicit-solver exchange of ghost fluid joints");
+            if (fjoints_.isGhost(j)) notAvailable(PendingStage::ImplicitGhostExchange);
     }
     const Global::State& st = model.state;
     int32_t count = 0;

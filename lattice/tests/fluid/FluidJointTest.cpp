@@ -428,7 +428,7 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     EXPECT_NE(nullptr, s->fluidElement_);
 }
 
-TEST(FluidJointHooks, theCoreReachesTheRealJoints) {
+TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
     NetworkModel m;
     FJoint& j = m.joint({0, 0, 0}, 2e-3);
     j.pressure_ = 1e6;
