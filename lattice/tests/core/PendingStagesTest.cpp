@@ -1,13 +1,16 @@
 // Operations that wait for a subsystem not in this build refuse with their
 // own message instead of answering nothing.
 
+#include "core/Archive.h"
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
+#include "core/JointProp.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistoryCodes.h"
+#include "model/JointSetStat.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -16,7 +19,9 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -118,5 +123,50 @@ TEST(PendingStages, nodeSumsOfASplitRunNeedTheExchange) {
     EXPECT_NO_THROW(facade::exchangeNodeSums(2));
     EXPECT_EQ(2, exchangedKind);
     facade::installNodeSumExchange(nullptr);
+    setProcessDomainSource(nullptr);
+}
+
+// What needs the decomposition's own records refuses in a split run.
+TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
+    Global global(nullptr);
+    auto* lattice = new Lattice(nullptr);
+    global.adoptLattice(lattice);
+    ModelData model;
+    JointProp joint;
+    JointSetStat set;
+    std::vector<JointSetStat> generated;
+    std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+
+    const std::string suffix = " is not available in this build";
+    struct Case {
+        std::string message;
+        std::function<void()> call;
+    } cases[] = {
+        {"Saving or restoring a lattice split over processes" + suffix,
+         [&] {
+             Archive store(&bytes, true, true, false);
+             lattice->archive(&model, store, &global);
+         }},
+        {"Saving or restoring a lattice split over processes" + suffix,
+         [&] {
+             Archive restore(&bytes, false, true, false);
+             lattice->archive(&model, restore, &global);
+         }},
+        {"Joint stiffness counts under a process decomposition" + suffix,
+         [&] {
+             lattice->applyRectangleJoint(&lattice->springs_, nullptr, lattice->nodes_, DVect3(0, 0, 0),
+                                          DVect3(0, 0, 1), 1.0, 1.0, &joint, generated, set, 0.0, 0.0);
+         }},
+    };
+    setProcessDomainSource(&splitDomainSource);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.call();
+            ADD_FAILURE() << "answered instead of refusing";
+        } catch (const Exception& e) {
+            EXPECT_EQ(c.message, e.what());
+        }
+    }
     setProcessDomainSource(nullptr);
 }
