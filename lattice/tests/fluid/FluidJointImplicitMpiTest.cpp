@@ -7,6 +7,8 @@
 
 #include "../core/MpiRankDomain.h"
 
+#include "gorsk/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,4 +83,33 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
             EXPECT_NEAR(m.global.state.implicitRelativeChange, expected, 1e-9 * expected);
         }
     }
+}
+
+// Ghost heads need the exchange between processes; without it the solve
+// would sweep with stale neighbours, so it refuses before the first sweep.
+TEST(ImplicitSolverSweeps, aGhostJointIsRefusedBeforeAnySweep) {
+    mpitest::RankDomainScope split;
+    FlowModel m;
+    m.global.state.fluidVolumeFactor = 1.18;
+    m.global.state.fluidResolution = 1.0;
+    FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
+    FJoint& a = m.addJoint(DVect3(1, 0, 0), 1e-4, 1e6);
+    FJoint& ghost = m.addJoint(DVect3(2, 0, 0), 1e-4, 1e6);
+    m.connect(fixed, a, 1e-4, 1.0);
+    m.connect(a, ghost, 1e-4, 1.0);
+    m.prepare();
+    fixed.pressureFree_ = false;
+    ghost.isGhost_ = true;
+    m.network->computeConductances();
+    m.network->computeTimeStep();
+    m.network->timeStep_ = 1e-3;
+    try {
+        m.network->solveImplicitPressures(false);
+        ADD_FAILURE() << "solved with a ghost joint";
+    } catch (const Exception& e) {
+        EXPECT_STREQ("The implicit-solver exchange of ghost fluid joints is not available in this build", e.what());
+    }
+    EXPECT_EQ(2e6, fixed.pressure_);
+    EXPECT_EQ(1e6, a.pressure_);
+    EXPECT_EQ(1e6, ghost.pressure_);
 }
