@@ -32,8 +32,8 @@ bool crosses(int a, int b) { return (a == inside && b == outside) || (a == outsi
 void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Segment& segment, double radius,
                                 const ModelData& model, bool usesGlobal, int32_t segmentIndex) {
     const bool field = model.useFieldUnits;
-    const double thickness = field ? units::metresPerInch : 1.0;
-    const double length = field ? units::metresPerFoot : 1.0;
+    const double thickness = units::factorFor(field, units::metresPerInch);
+    const double length = units::factorFor(field, units::metresPerFoot);
     const double tL = segment.linerThickness * thickness;
     if (tL == 0.0) return;
     const double tC = segment.linerCementThickness * thickness;

@@ -233,7 +233,7 @@ void FluidJoint::identifySinkJoints() {
                QStringLiteral("Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)"));
         return;
     }
-    const double unit = m.useFieldUnits ? metresPerFoot : 1.0;
+    const double unit = units::factorFor(m.useFieldUnits, metresPerFoot);
     const double L = f.sinkLength * unit;
     const double r = f.sinkRadius * unit;
     DVect3 C = f.sinkCoordinate * unit;
@@ -311,7 +311,7 @@ QStringList FluidJoint::activateSink() {
     if (sink_.active) return {QStringLiteral("sink is already active")};
 
     const double d = unitPressure(m);
-    const double zs = f.sinkPressureGradientZ * (m.useFieldUnits ? metresPerFoot : 1.0);
+    const double zs = f.sinkPressureGradientZ * units::factorFor(m.useFieldUnits, metresPerFoot);
     int64_t set = 0;
     for (FJoint* j : sink_.orderedJoints()) {
         if (!j->isOpen() || Clust::ofSpring(*j->spring_) || !(j->stateFlags_ & SinkRecord::sinkJointBit)) continue;

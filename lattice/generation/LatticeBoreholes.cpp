@@ -18,8 +18,8 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
     for (Borehole* entry : boreholes_) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
-        borehole.rate_ = field ? rate * 0.0026497882 : rate;
-        borehole.pressure_ = field ? pressure * units::pascalPerPsi : pressure;
+        borehole.rate_ = units::toSI(rate, field, units::cubicMetresPerSecondPerBblPerMin);
+        borehole.pressure_ = units::toSI(pressure, field, units::pascalPerPsi);
         // Flow boreholes exist for injecting wells only, so they are matched by
         // the well's name, not by list position.
         const Global* global = Global::instance();

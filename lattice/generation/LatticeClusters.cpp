@@ -32,9 +32,11 @@ constexpr uint64_t cavityWall = Node::bit(24);
 // Factors from the model's unit system to SI.
 struct ModelUnits {
     explicit ModelUnits(bool field)
-        : length(field ? units::metresPerFoot : 1.0), smallLength(field ? units::metresPerInch : 1.0),
-          pressure(field ? units::pascalPerPsi : 1.0), rate(field ? 0.0026497882 : 1.0),
-          perLength(field ? 3.280839895013123 : 1.0) {}
+        : length(units::factorFor(field, units::metresPerFoot)),
+          smallLength(units::factorFor(field, units::metresPerInch)),
+          pressure(units::factorFor(field, units::pascalPerPsi)),
+          rate(units::factorFor(field, units::cubicMetresPerSecondPerBblPerMin)),
+          perLength(units::factorFor(field, units::feetPerMetre)) {}
     double length;      // ft -> m
     double smallLength; // in -> m
     double pressure;    // psi -> Pa

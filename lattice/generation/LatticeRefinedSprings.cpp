@@ -82,7 +82,8 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
     const bool fu = model.useFieldUnits;
     const double factor = global->state.springSearchFactor;
-    const double modelResolution = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    const double modelResolution =
+        model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     // Spring lengths scale with the lattice's node spacing per model resolution.
     const double K = global->state.resolution / modelResolution;
     if (!(std::isfinite(K) && K > 0.0))
@@ -201,7 +202,7 @@ bool Lattice::addSeamSprings(const ModelData& model) {
 }
 
 bool Lattice::addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
-    const double unit = model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre;
+    const double unit = units::factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
     std::vector<double> resolutions;
     resolutions.reserve(specifications.size());
     for (const ResolutionSpecification& spec : specifications)

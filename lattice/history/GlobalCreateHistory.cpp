@@ -50,7 +50,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     HistContainer& container = *histories();
     Lattice* lattice = L();
 
-    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
     DVect3 p = definition.location * f;
     if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
     const QString& name = definition.name;

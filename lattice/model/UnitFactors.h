@@ -15,6 +15,8 @@
 // value survives SI -> field -> SI to rounding. The record accessors
 // (field -> SI) apply the field -> SI factors.
 
+#include <type_traits>
+
 namespace morvellattice {
 namespace units {
 
@@ -47,6 +49,7 @@ constexpr double btuPerHourSquareFootFahrenheitPerWattPerSquareMetreKelvin = 0.1
 // field -> SI, as the record accessors and the initialisation apply them
 constexpr double metresPerFoot = 0.3048;
 constexpr double metresPerInch = 0.0254;
+constexpr double inchesPerFoot = 12.0;
 constexpr double metresPerCentimetre = 0.01;
 constexpr double metresPerMillimetre = 0.001;
 constexpr double cubicMetresPerCubicFoot = 0.028316846592;
@@ -97,13 +100,23 @@ constexpr Conversion density{poundPerCubicFootPerKgPerCubicMetre}; // kg/m3 -> l
 // T is a number or a vector with a scalar product; the copy is converted,
 // the stored value never.
 template <class T> constexpr T shown(const T& si, bool fieldUnits, double fieldFactor, double siFactor = 1.0) {
+    static_assert(!std::is_integral<T>::value, "a scaled integer would be truncated");
     return si * (fieldUnits ? fieldFactor : siFactor);
 }
 
-// A value of the model description in SI: value x fieldFactor when the
-// model is in field units, value x siFactor otherwise (cm -> m, MPa -> Pa).
-constexpr double toSI(double value, bool fieldUnits, double fieldFactor, double siFactor = 1.0) {
-    return value * (fieldUnits ? fieldFactor : siFactor);
+// The factor that takes a value of the model description to SI:
+// fieldFactor when the model is in field units, siFactor otherwise (1 for
+// values entered in SI; cm -> m, MPa -> Pa where the SI entry has its own
+// scale).
+constexpr double factorFor(bool fieldUnits, double fieldFactor, double siFactor = 1.0) {
+    return fieldUnits ? fieldFactor : siFactor;
+}
+
+// A value of the model description in SI: value x factorFor(...). T is a
+// number or a vector with a scalar product.
+template <class T> constexpr T toSI(const T& value, bool fieldUnits, double fieldFactor, double siFactor = 1.0) {
+    static_assert(!std::is_integral<T>::value, "a scaled integer would be truncated");
+    return value * factorFor(fieldUnits, fieldFactor, siFactor);
 }
 
 // degrees Celsius <-> Fahrenheit: F = 1.8 C + 32

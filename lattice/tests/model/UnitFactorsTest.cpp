@@ -51,6 +51,7 @@ TEST(UnitFactors, everyFactorHasTheValueItReplaced) {
          units::btuPerHourSquareFootFahrenheitPerWattPerSquareMetreKelvin, 0.1761101837},
         {"metresPerFoot", units::metresPerFoot, 0.3048},
         {"metresPerInch", units::metresPerInch, 0.0254},
+        {"inchesPerFoot", units::inchesPerFoot, 12.0},
         {"metresPerCentimetre", units::metresPerCentimetre, 0.01},
         {"metresPerMillimetre", units::metresPerMillimetre, 0.001},
         {"cubicMetresPerCubicFoot", units::cubicMetresPerCubicFoot, 0.028316846592},
@@ -143,6 +144,9 @@ TEST(UnitFactors, borderHelpersPickTheFactorOfTheUnitSystem) {
         // The field -> SI factors are rounded (bbl/min to 8 digits).
         EXPECT_NEAR(units::toSI(field, true, c.backFactor), c.si, 1e-7 * std::abs(c.si)) << c.fieldFactor;
     }
+    EXPECT_EQ(units::factorFor(false, units::metresPerFoot), 1.0);
+    EXPECT_EQ(units::factorFor(true, units::metresPerFoot), 0.3048);
+    EXPECT_EQ(units::factorFor(false, units::metresPerFoot, units::metresPerCentimetre), 0.01);
     // SI input on its own scale: MPa and cm of the description.
     EXPECT_EQ(units::toSI(3.0, false, units::pascalPerPsi, units::pascalPerMegapascal), 3.0e6);
     EXPECT_EQ(units::toSI(3.0, true, units::pascalPerPsi, units::pascalPerMegapascal), 3.0 * 6894.757);
