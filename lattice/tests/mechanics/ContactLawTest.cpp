@@ -1,6 +1,7 @@
-// Force-displacement law of plain and Voronoi springs: elastic loading,
-// shear stiffness, tensile failure, microcracks opening and closing and the
-// pressure exchange of a crack with its fluid joint.
+// Force-displacement law of plain and Voronoi springs: the elastic
+// equilibrium, microcracks opening and closing, the pressure exchange of a
+// crack with its fluid joint and the thermal load. Elastic loading, tensile
+// failure and the open crack run from case files in LawCasesTest.
 
 #include "LawTestSupport.h"
 

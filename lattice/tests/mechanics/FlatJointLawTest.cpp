@@ -1,7 +1,7 @@
 // Flat-joint contact law: element forces from prescribed relative motion
-// (translation and node rotation), element failure in tension and shear at
-// the strength, one failure per pass, and failed elements as frictional
-// cracks.
+// (translation and node rotation), one failure per pass, and failed
+// elements as frictional cracks. Element failure in tension and shear at
+// the strength runs from case files in LawCasesTest.
 
 #include "LawTestSupport.h"
 

@@ -1,6 +1,8 @@
-// Smooth-joint law of a jointed spring: series stiffness, opening in
-// tension, Coulomb slip scaled back to the friction limit, dilation with
-// accumulated slip, elastic mode and the slip-event calls.
+// Smooth-joint law of a jointed spring: an open joint moving and closing,
+// Coulomb slip scaled back to the friction limit, dilation with accumulated
+// slip, elastic mode and the release of a slip event. Series stiffness,
+// opening in tension and the slip events run from case files in
+// LawCasesTest.
 
 #include "LawTestSupport.h"
 
