@@ -338,7 +338,7 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     const bool fu = m.useFieldUnits;
     auto length = [fu](double v) { return units::toSI(v, fu, units::metresPerFoot); };
     auto inches = [fu](double v) { return units::toSI(v, fu, metresPerInch); };
-    auto celsius = [fu](double t) { return fu ? units::fahrenheitToCelsius(t) : t; };
+    auto celsius = [fu](double t) { return units::temperatureToSI(t, fu); };
 
     state.calibrationMode = calibrationMode;
     state.calibrationSetting = m.calibrationTestType;
@@ -371,8 +371,8 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     state.shearVolumeThreshold = inches(m.shearVolumeThreshold);
     state.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
     state.fluidOptionValue = m.fluidTimeStepMultiplier;
-    state.stimulatedAreaThreshold = fu ? m.stimulatedAreaConductivityThreshold * cubicMetresPerMillidarcyFoot
-                                       : m.stimulatedAreaConductivityThreshold;
+    state.stimulatedAreaThreshold =
+        units::toSI(m.stimulatedAreaConductivityThreshold, fu, cubicMetresPerMillidarcyFoot);
     state.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
     state.stimulatedAreaCap = m.stimulatedAreaApertureCap;
     state.permeabilityMethod = m.proppant.permeabilityMethod;

@@ -16,6 +16,7 @@ using units::megapascalPerPascal;
 using units::poundForcePerNewton;
 using units::psiPerPascal;
 using units::shown;
+using units::shownTemperature;
 
 constexpr double fahrenheit(double celsius) { return units::celsiusToFahrenheit(celsius); }
 

@@ -80,9 +80,7 @@ double FJoint::getFlowRate(bool units) const {
     return units::shown(flowRate_.toDouble(), units, units::bblPerMinPerCubicMetrePerSecond);
 }
 
-double FJoint::getTemperature(bool units) const {
-    return units ? units::celsiusToFahrenheit(temperature_) : temperature_;
-}
+double FJoint::getTemperature(bool units) const { return units::shownTemperature(temperature_, units); }
 
 double FJoint::getInjectionRate(bool units) const {
     return units::shown(injectionRate_, units, units::bblPerMinPerCubicMetrePerSecond);

@@ -63,7 +63,7 @@ double FluidRecord::computeFlowCoefficient(double n, double k, double mu) {
 }
 
 FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProperty& p, bool fieldUnits) {
-    auto si = [fieldUnits](double value, double factor) { return fieldUnits ? value * factor : value; };
+    auto si = [fieldUnits](double value, double factor) { return units::toSI(value, fieldUnits, factor); };
     FluidRecord r;
     r.name = name;
     r.density = si(p.density, kgPerCubicMetrePerPoundPerGallon);

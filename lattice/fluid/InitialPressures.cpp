@@ -47,7 +47,7 @@ ModelContext contextOf(const char* operation) {
     return {model, lattice, lattice->modelData_};
 }
 
-double unitPressure(const ModelData& m) { return m.useFieldUnits ? pascalPerPsi : pascalPerMegapascal; }
+double unitPressure(const ModelData& m) { return units::factorFor(m.useFieldUnits, pascalPerPsi, pascalPerMegapascal); }
 
 // The minimum-stress reference R (Pa) that every initial pressure is measured from.
 double referenceStress(const ModelData& m) { return m.overrideMinStressReference * unitPressure(m); }

@@ -50,7 +50,7 @@ void FluidBHContainer::setProppantProperties(const ModelData& model) {
     confinedModulus_ = p.packConfinedModulus * units::factorFor(field, units::pascalPerPsi, units::pascalPerMegapascal);
     screenOutRatio_ = p.screenOutRatio;
     slurryViscosityEffect_ = p.slurryViscosityEffect;
-    particleDiameter_ = p.particleDiameter * (field ? units::metresPerInch : metresPerMillimetre);
+    particleDiameter_ = p.particleDiameter * units::factorFor(field, units::metresPerInch, metresPerMillimetre);
 
     conductivityStressTable_.clear();
     for (const DVect3& row : p.conductivityVsStress)

@@ -32,7 +32,7 @@ using units::pascalPerMetrePerPsiPerFoot;
 constexpr double parallelDeterminant = 1e-6;
 
 double stiffnessFactor(bool fieldUnits) {
-    return fieldUnits ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre;
+    return units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
 }
 
 // A point of a set (model units) in metres, in the model frame when the

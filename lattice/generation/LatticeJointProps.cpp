@@ -42,7 +42,8 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
         jointProps_.push_back(joint);
     }
 
-    const double stiffnessFactor = fieldUnits ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre;
+    const double stiffnessFactor =
+        units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
     joint->normal_ = normal;
     joint->friction_ = friction;
     joint->tensileStrength_ = tensileStrength;
@@ -54,7 +55,7 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
     joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
     joint->tanDilation_ = std::tan(set.dilationAngle * degreesToRadians);
-    joint->aperture_ = set.zeroDilationSlip * (fieldUnits ? metresPerInch : metresPerMillimetre);
+    joint->aperture_ = set.zeroDilationSlip * units::factorFor(fieldUnits, metresPerInch, metresPerMillimetre);
     return joint;
 }
 

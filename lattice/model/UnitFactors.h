@@ -123,5 +123,11 @@ template <class T> constexpr T toSI(const T& value, bool fieldUnits, double fiel
 constexpr double celsiusToFahrenheit(double c) { return 1.8 * c + 32.0; }
 constexpr double fahrenheitToCelsius(double f) { return (f - 32.0) / 1.8; }
 
+// A stored temperature (C) as the user sees it, and an entered one in C.
+constexpr double shownTemperature(double celsius, bool fieldUnits) {
+    return fieldUnits ? celsiusToFahrenheit(celsius) : celsius;
+}
+constexpr double temperatureToSI(double t, bool fieldUnits) { return fieldUnits ? fahrenheitToCelsius(t) : t; }
+
 } // namespace units
 } // namespace morvellattice

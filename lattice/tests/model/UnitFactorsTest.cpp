@@ -115,6 +115,11 @@ TEST(UnitFactors, valuesRoundTripBetweenUnitSystems) {
     EXPECT_EQ(units::celsiusToFahrenheit(100.0), 212.0);
     EXPECT_EQ(units::celsiusToFahrenheit(-40.0), -40.0);
     EXPECT_EQ(outunits::fahrenheit(100.0), 212.0);
+    // Temperatures at the border: shown in F and entered in F only in field units.
+    EXPECT_EQ(units::shownTemperature(100.0, true), 212.0);
+    EXPECT_EQ(units::shownTemperature(100.0, false), 100.0);
+    EXPECT_EQ(units::temperatureToSI(212.0, true), 100.0);
+    EXPECT_EQ(units::temperatureToSI(212.0, false), 212.0);
 }
 
 // The border helpers: SI values are shown unchanged (or by the SI factor),
