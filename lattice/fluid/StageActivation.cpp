@@ -29,9 +29,9 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
-constexpr double kgPerCubicMetrePerPoundPerGallon = 119.826427;
-constexpr double secondsPerMinute = 60.0;
+using units::cubicMetresPerSecondPerBblPerMin;
+using units::kgPerCubicMetrePerPoundPerGallon;
+using units::secondsPerMinute;
 constexpr double noLimit = 1e30;
 // Steps without an active stage that the simplified regime tolerates.
 constexpr int64_t idleStepLimit = 250;
