@@ -7,11 +7,11 @@
 namespace morvellattice {
 
 double ZoneData::meanLength(bool fieldUnits) const {
-    return units::shown(meanLength_, fieldUnits, units::metresPerFoot);
+    return units::shown(meanLength_, fieldUnits, units::feetPerMetre);
 }
 
 double ZoneData::meanMatrixPressure(bool fieldUnits) const {
-    return units::shown(meanMatrixPressure_, fieldUnits, units::pascalPerPsi);
+    return units::shown(meanMatrixPressure_, fieldUnits, units::psiPerPascal);
 }
 
 QString ZoneData::hasJointSprings() const {
