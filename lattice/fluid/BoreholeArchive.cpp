@@ -72,8 +72,7 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Lattic
 void Borehole::archive(Archive& ar, const Lattice& lattice) {
     // Under a process domain the lists are global ids gathered to rank 0.
     if (splitRun())
-        notAvailable(ar.isStore() ? "Saving the liner springs of a borehole in a split run"
-                                  : "Restoring the liner springs of a borehole in a split run");
+        notAvailable(ar.isStore() ? PendingStage::SplitLinerSpringsSave : PendingStage::SplitLinerSpringsRestore);
     ar.archiveDouble(radius_);
     ar.archiveDouble(pressure_);
     ar.archiveDouble(rate_);

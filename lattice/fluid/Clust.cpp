@@ -61,8 +61,7 @@ QString csvField(const QString& text) {
 
 void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
     if (splitRun())
-        notAvailable(ar.isStore() ? "Saving the springs of a cluster in a split run"
-                                  : "Restoring the springs of a cluster in a split run");
+        notAvailable(ar.isStore() ? PendingStage::SplitClusterSpringsSave : PendingStage::SplitClusterSpringsRestore);
     int32_t count = int32_t(springs.size());
     ar.archiveCount(count, sizeof(int64_t));
     if (ar.isStore()) {
@@ -388,8 +387,8 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
 
 void Clust::archiveFluidJoints(Archive& ar) {
     if (splitRun())
-        notAvailable(ar.isStore() ? "Saving the fluid joints of a cluster in a split run"
-                                  : "Restoring the fluid joints of a cluster in a split run");
+        notAvailable(ar.isStore() ? PendingStage::SplitClusterFluidJointsSave
+                                  : PendingStage::SplitClusterFluidJointsRestore);
     if (ar.isStore()) {
         std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
         std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);

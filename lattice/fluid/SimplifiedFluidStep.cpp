@@ -52,7 +52,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
         if (network)
             for (const FJoint* j : network->fjoints_)
                 ghosts = ghosts || network->fjoints_.isGhost(j);
-        if (!mpiAllTrue(!ghosts)) notAvailable("The pressure exchange of ghost fluid joints");
+        if (!mpiAllTrue(!ghosts)) notAvailable(PendingStage::GhostPressureExchange);
     }
 
     model.foldClusterAreasOnStageChange();

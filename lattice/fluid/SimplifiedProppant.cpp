@@ -205,7 +205,7 @@ void SimplifiedLogic::distributeProppant() {
         bool ghosts = false;
         for (const FJoint* j : network->fjoints_)
             ghosts = ghosts || network->fjoints_.isGhost(j);
-        if (!mpiAllTrue(!ghosts)) notAvailable("The pressure exchange of ghost fluid joints");
+        if (!mpiAllTrue(!ghosts)) notAvailable(PendingStage::GhostPressureExchange);
     }
     network->applyProppantExchange(threshold, approximatePressureGradient);
 }
