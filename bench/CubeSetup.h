@@ -11,6 +11,8 @@
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,3 +41,23 @@ struct CubeSetup {
         generation::setupNodeCellSpace(lattice, voronoi);
     }
 };
+
+// Runs build on a fresh cube set-up in every iteration of state, timing the
+// build alone (set-up and teardown paused); nodes and springs of the last.
+template <class Build>
+void timeCubeBuilds(benchmark::State& state, double edge, bool voronoi, Build build, size_t& nodes, size_t& springs) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<CubeSetup>(edge, voronoi);
+        morvellattice::Lattice& lattice = *setup->global->L();
+        state.ResumeTiming();
+
+        build(*setup, lattice);
+
+        state.PauseTiming();
+        nodes = lattice.nodes_.size();
+        springs = lattice.springs_.size();
+        setup.reset();
+        state.ResumeTiming();
+    }
+}

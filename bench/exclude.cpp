@@ -3,6 +3,8 @@
 // cylinder sector, plane slab, triangular prism): as the main lattice asks
 // (no owner, model box) and as a domain's own lattice asks (owner given).
 
+#include "../lattice/tests/generation/ExcludeCubeSupport.h"
+
 #include "core/Global.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
@@ -36,13 +38,7 @@ ResolutionSpecification domain(int32_t type, int32_t shape, const DVect3& origin
 
 struct CubeModel {
     CubeModel() : global(nullptr) {
-        model.modelType = 1;
-        model.length = 100.0;
-        model.width = 50.0;
-        model.height = 40.0;
-        model.modelResolution = 20.0;
-        model.useVoronoi = true;
-        global.state.resolution = 0.5;
+        excludecube::describeCube(model, global, true);
         working = {domain(1, 0, DVect3(-70, -5, -20), 5.0), domain(1, 1, DVect3(-40, 0, -25), 10.0),
                    domain(0, 0, DVect3(-50, 0, -10), 15.0), domain(1, 2, DVect3(-20, 5, -5), 10.0)};
         global.buildExclusionRegions(model, working);

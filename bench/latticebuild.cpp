@@ -28,21 +28,13 @@ void BM_BaseLatticeGeneration(benchmark::State& state) {
     const double edge = double(state.range(0)) / 10.0; // m
     size_t nodes = 0;
     size_t springs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto setup = std::make_unique<CubeSetup>(edge, false);
-        Lattice& lattice = *setup->global->L();
-        state.ResumeTiming();
-
-        lattice.createNodesFromBricks(*setup->global, 0, setup->scale);
-        lattice.addLatticeSprings();
-
-        state.PauseTiming();
-        nodes = lattice.nodes_.size();
-        springs = lattice.springs_.size();
-        setup.reset();
-        state.ResumeTiming();
-    }
+    timeCubeBuilds(
+        state, edge, false,
+        [](CubeSetup& setup, Lattice& lattice) {
+            lattice.createNodesFromBricks(*setup.global, 0, setup.scale);
+            lattice.addLatticeSprings();
+        },
+        nodes, springs);
     state.counters["nodes"] = double(nodes);
     state.counters["springs"] = double(springs);
     state.counters["peak_rss_MB"] = peakResidentMegabytes();

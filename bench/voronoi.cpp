@@ -57,23 +57,15 @@ void BM_VoronoiLatticeGeneration(benchmark::State& state) {
     size_t nodes = 0;
     size_t springs = 0;
     double voronoiSeconds = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto setup = std::make_unique<CubeSetup>(edge, true);
-        Lattice& lattice = *setup->global->L();
-        state.ResumeTiming();
-
-        lattice.createNodesFromBricks(*setup->global, 0, setup->scale);
-        const auto start = std::chrono::steady_clock::now();
-        lattice.addVoronoiSprings(*setup->global);
-        voronoiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-        state.PauseTiming();
-        nodes = lattice.nodes_.size();
-        springs = lattice.springs_.size();
-        setup.reset();
-        state.ResumeTiming();
-    }
+    timeCubeBuilds(
+        state, edge, true,
+        [&voronoiSeconds](CubeSetup& setup, Lattice& lattice) {
+            lattice.createNodesFromBricks(*setup.global, 0, setup.scale);
+            const auto start = std::chrono::steady_clock::now();
+            lattice.addVoronoiSprings(*setup.global);
+            voronoiSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+        nodes, springs);
     state.counters["nodes"] = double(nodes);
     state.counters["springs"] = double(springs);
     state.counters["voronoi_s"] = voronoiSeconds / double(state.iterations());

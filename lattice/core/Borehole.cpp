@@ -1,17 +1,15 @@
 #include "core/Borehole.h"
 
-#include "core/OutputUnits.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
-double Borehole::getPressure(bool fieldUnits) const {
-    return fieldUnits ? pressure_ * outunits::psiPerPascal : pressure_;
-}
+double Borehole::getPressure(bool fieldUnits) const { return units::shown(pressure_, fieldUnits, units::psiPerPascal); }
 
-double Borehole::getLength(bool fieldUnits) const { return fieldUnits ? length_ * outunits::feetPerMetre : length_; }
+double Borehole::getLength(bool fieldUnits) const { return units::shown(radius_, fieldUnits, units::feetPerMetre); }
 
 double Borehole::getRate(bool fieldUnits) const {
-    return fieldUnits ? rate_ * outunits::bblPerMinPerCubicMetrePerSecond : rate_;
+    return units::shown(rate_, fieldUnits, units::bblPerMinPerCubicMetrePerSecond);
 }
 
 } // namespace morvellattice

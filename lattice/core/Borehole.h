@@ -1,6 +1,7 @@
 #pragma once
-// The lattice's record of one borehole: length, pressure and flow rate in SI
-// units with a list of linked entity groups. Owned by the lattice.
+// The lattice's record of one well: radius, pressure and rate in SI units and
+// the liner records of its cased segments. Owned by the lattice's borehole
+// list; the well's clusters point back to it.
 
 #include "core/IBorehole.h"
 
@@ -8,65 +9,77 @@
 #include <QVector>
 #include <cstdint>
 
-namespace morvel {
-class Thing;
-}
-
 namespace morvellattice {
 
 class Archive;
 class Global;
 class Lattice;
 class ModelData;
+class SpringML;
 struct Segment;
 
 class Borehole final : public IBorehole {
 public:
-    // Two lists of entities (not owned), a flag and a value.
-    struct Group {
-        QList<morvel::Thing*> first;
-        QList<morvel::Thing*> second;
-        uint8_t flag = 0;
-        double value = 0.0;
+    // The liner and cement sheath of one cased segment. The springs are the
+    // lattice's (not owned).
+    struct LinerRecord {
+        QList<SpringML*> innerSprings;        // both end nodes inside the borehole wall
+        QList<SpringML*> intersectingSprings; // one end node inside the wall, one outside
+        bool installInterface = false;        // "liner install interface"
+        double interfaceAperture = 0.0;       // "liner interface aperture", m
     };
 
     Borehole() = default;
-    Borehole(double length, double pressure, double rate, int32_t number)
-        : length_(length), pressure_(pressure), rate_(rate), number_(number) {}
+    Borehole(double radius, double pressure, double rate, int32_t id)
+        : radius_(radius), pressure_(pressure), rate_(rate), id_(id) {}
 
     double getPressure(bool fieldUnits) const override;
+    // The well radius (the slot keeps its name).
     double getLength(bool fieldUnits) const override;
     double getRate(bool fieldUnits) const override;
 
-    // State-file section (core/BoreholeArchive.cpp): length_, pressure_,
-    // rate_ (double), number_ (uint32), secondNumber_ (int32), the group
-    // count (uint32), then per group flag (1 byte), value (double), a spare
-    // int32 0 and the two lists as int32 count + the springs' int64 ids.
-    // Storing needs every listed entity to be a spring. A restore replaces
-    // the groups and finds each id in lattice's spring index, skipping ids
-    // it does not hold.
-    void archive(Archive& ar, const Lattice& lattice);
-    // Liner record of a lined cluster segment (generation/BoreholeLiner.cpp),
-    // appended to groups_: nothing unless the segment's liner thickness is
-    // positive. Around the segment axis (ends in ft or m, model frame via
-    // Global::fromModelCoordinates with usesGlobal) the hole wall lies at
-    // radius (m), the casing's outer wall at radius - cement thickness and
-    // its inner wall at radius - liner - cement thickness (in or m). A
-    // spring with an end inside the hole wall and not both inside the inner
-    // wall is listed in first (both ends inside the hole wall, flag bit 15)
-    // or second (bit 16); one crossing the outer wall also gets bit 18.
-    // Their end nodes inside the outer wall get state bit 40, those between
-    // it and the hole wall bit 43. flag = "liner install interface", value
-    // = "liner interface aperture" (m; x 0.3048 in field units).
-    void addLinerSegment(Lattice& lattice, const Global& global, double radius, const Segment& segment,
-                         const ModelData& model, bool usesGlobal);
+    // Sorts the springs and nodes around a cased segment into the liner and
+    // cement zones (fluid/BoreholeLinerSprings.cpp). Segment ends in ft (field
+    // units) or m, taken into the model frame with usesGlobal; thicknesses in
+    // inches or m. With R = radius (m, the well radius), tL and tC the liner
+    // and cement thicknesses, the zones are the coaxial cylinders between the
+    // segment's end planes of radius Rin = R - tL - tC (the bore, left
+    // alone), Rlc = R - tC (liner/cement interface) and R (borehole wall). A
+    // node is inside a radius only strictly between the end planes
+    // (Util::checkInsideCylinder = 1). For every spring of the spring cells
+    // near the segment with an end node within R (planes included) and not
+    // both ends inside Rin:
+    //   both ends inside R            -> flag LINER_SPRING, innerSprings;
+    //   one inside R, the other out   -> flag BOUNDARY_LINER, intersectingSprings;
+    //   an end on an end plane        -> neither list;
+    //   one inside Rlc, the other out -> flag LINER_INTERFACE;
+    // its end nodes inside Rlc get Node::LinerNode, those inside R only
+    // Node::CementNode (bits accumulate). The record is appended to
+    // linerRecords_ unless tL is 0, in which case nothing is marked. A
+    // negative or non-finite thickness, or tL + tC > R, is refused with an
+    // Exception naming the well and segment (nothing marked). segmentIndex
+    // (0-based) only names the segment in that message.
+    void markLinerSprings(Lattice& lattice, const Global& global, const Segment& segment, double radius,
+                          const ModelData& model, bool usesGlobal, int32_t segmentIndex);
 
-    double length_ = 0.0;   // m
-    double pressure_ = 0.0; // Pa
-    double rate_ = 0.0;     // m3/s
-    int32_t number_ = 0;    // position in the lattice's boreholes, from 1
-    int32_t secondNumber_ = -1;
-    QVector<Group> groups_;
+    // State-file section (fluid/BoreholeArchive.cpp): radius_, pressure_,
+    // rate_ (double), id_ (uint32), wellIndex_ (int32), the liner-record
+    // count (uint32), then per record installInterface (1 byte),
+    // interfaceAperture (double), a spare int32 (0) and the two spring
+    // lists as int32 count + the springs' int64 ids. A restore checks the
+    // stored id against the id the lattice gave the new record and every
+    // count against the bytes left (Exception naming the borehole and
+    // record), replaces the records and keeps of each list the springs that
+    // lattice's spring index holds, in stored order. Refused in a run split
+    // over processes.
+    void archive(Archive& ar, const Lattice& lattice);
+
+    double radius_ = 0.0;               // m
+    double pressure_ = 0.0;             // Pa
+    double rate_ = 0.0;                 // m3/s
+    int32_t id_ = 0;                    // position in the lattice's boreholes, from 1
+    int32_t wellIndex_ = -1;            // 0-based well of the model description; -1 until set
+    QVector<LinerRecord> linerRecords_; // one per cased segment with a liner, in segment order
 };
 
 } // namespace morvellattice

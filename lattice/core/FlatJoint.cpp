@@ -1,10 +1,10 @@
 #include "core/FlatJoint.h"
 
-#include "core/OutputUnits.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
-DVect3 FJcontact::force(bool imperial) const { return imperial ? force_ * outunits::poundForcePerNewton : force_; }
+DVect3 FJcontact::force(bool imperial) const { return units::shown(force_, imperial, units::poundForcePerNewton); }
 
 FlatJoint::~FlatJoint() { delete[] contacts_; }
 

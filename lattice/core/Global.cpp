@@ -33,7 +33,7 @@ using units::degreesToRadians;
 
 // The model's origin in the global frame, m.
 DVect3 referencePointSI(const ModelData& model) {
-    return model.useFieldUnits ? model.referencePoint * units::metresPerFoot : model.referencePoint;
+    return units::toSI(model.referencePoint, model.useFieldUnits, units::metresPerFoot);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ const MaterialRecord& Global::material(int i) const {
 
 bool Global::isSubLatticeActive() const {
     if (!subLattice_) return false;
-    notAvailable("The sub-lattice");
+    notAvailable(PendingStage::SubLatticeState);
 }
 
 DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
@@ -141,8 +141,8 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
     if (!network) return QString();
     // The interface's values are in the model's units: MPa, MPa/m and m, or
     // psi, psi/ft and ft.
-    const double pascal = fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal;
-    const double metre = fieldUnits ? units::metresPerFoot : 1.0;
+    const double pascal = units::factorFor(fieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
+    const double metre = units::factorFor(fieldUnits, units::metresPerFoot);
     QString message;
     if (applyGradient)
         network->setPressureByElevation(message, fieldUnits, uniform * pascal, gradient * pascal / metre,
@@ -166,7 +166,7 @@ void Global::rebuildInjectionSchedule(int boreholeIndex) {
 
 bool Global::activateSubLatticeZones(bool, double, double, double, double, double, double) {
     if (!subLattice_) return false;
-    notAvailable("Activating sub-lattice zones");
+    notAvailable(PendingStage::SubLatticeZoneActivation);
 }
 
 const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
@@ -180,7 +180,7 @@ const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
 // ---- IGlobal ----
 
 const double& Global::finestResolution() const {
-    if (subLattice_) notAvailable("The sub-lattice resolution");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeResolution);
     return state.resolution;
 }
 
@@ -193,13 +193,13 @@ IHistoryContainer* Global::getHistories() { return histories_.get(); }
 
 double Global::fluidDensity(bool fieldUnits) const {
     const double density = boreholeNetwork_ ? boreholeNetwork_.get()->particleDensity_ : state.particleDensity;
-    return fieldUnits ? density * units::poundPerCubicFootPerKgPerCubicMetre : density;
+    return units::shown(density, fieldUnits, units::poundPerCubicFootPerKgPerCubicMetre);
 }
 
 IGrid* Global::getSubLatticeZoneGrid() {
     if (!subLatticeZoneGrid_) {
         subLatticeZoneGrid_ = std::make_unique<Grid>();
-        if (subLattice_) notAvailable("The sub-lattice zone grid");
+        if (subLattice_) notAvailable(PendingStage::SubLatticeZoneGrid);
     }
     return subLatticeZoneGrid_.get();
 }
@@ -212,18 +212,18 @@ void Global::setMicroseismicityActive(bool active) {
 
 void Global::buildZoneGrid(const ModelData* model) {
     if (!model) throw Exception("Building the zone grid needs the model description");
-    const double edge = model->useFieldUnits ? model->gridEdge * units::metresPerFoot : model->gridEdge;
+    const double edge = units::toSI(model->gridEdge, model->useFieldUnits, units::metresPerFoot);
     zoneGrid_.build(*this, *model, edge, true, false);
     zoneGrid_.debugCheck();
-    if (subLattice_ && subLatticeZoneGrid_) notAvailable("Building the sub-lattice zone grid");
+    if (subLattice_ && subLatticeZoneGrid_) notAvailable(PendingStage::SubLatticeZoneGridBuild);
 }
 
 void Global::deactivateSubLatticeZones() {
-    if (subLattice_) notAvailable("Deactivating sub-lattice zones");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeZoneDeactivation);
 }
 
 void Global::activateSubLattice(bool) {
-    if (subLattice_) notAvailable("Activating the sub-lattice");
+    if (subLattice_) notAvailable(PendingStage::SubLatticeActivation);
 }
 
 void Global::setAdvectionTimeStepFactor(const double& factor) {
@@ -291,12 +291,13 @@ QStringList Global::initializeSink() {
         const bool fu = model->useFieldUnits;
         SinkRecord& sink = network->sink_;
         const double entered = model->fluid.sinkConstantPressure;
-        sink.thresholdPressure = entered * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+        sink.thresholdPressure = units::toSI(entered, fu, units::pascalPerPsi, units::pascalPerMegapascal);
         const size_t count = sink.joints.size();
         const double current = count ? sink.pressureSum / double(count) : 0.0;
         if (sink.thresholdPressure > current) {
-            const QString unit = fu ? QStringLiteral("psi/ft") : QStringLiteral("Mpa");
-            const double shown = fu ? current * 4.4208e-5 : current / 1e6;
+            // The mean sink pressure (Pa) in the unit the threshold is entered in.
+            const QString unit = fu ? QStringLiteral("psi") : QStringLiteral("Mpa");
+            const double shown = units::shown(current, fu, units::psiPerPascal, units::megapascalPerPascal);
             return {QStringLiteral("Sink will be activated when the current the sink fluid nodes pressure %1 %2 is "
                                    "greater than pressure threshold %3 %4")
                         .arg(QString::number(shown, 'g', 6), unit, QString::number(entered, 'g', -1), unit)};

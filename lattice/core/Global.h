@@ -349,6 +349,9 @@ public:
     // when the run was aborted: a pressure row under the simplified regime,
     // or no active stage for more than 250 steps under it (error through the
     // output, facade::abortRun). Exception of Clust::setActive propagates.
+    // In a split run the answer is agreed (collective): every process goes
+    // on only when all do, one told to stop by another aborts the run too,
+    // and an Exception leaves only after the agreement.
     bool updateActiveStages();
     // currentRate, currentFraction at the step's midpoint time + dt / 2,
     // linear in the row from start to its end (extrapolated beyond it); 0
@@ -431,7 +434,9 @@ public:
     // oldModel's; data and the flags are handed on unchanged.
     void recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB);
     // Progress "Recreating borehole nodes"; with a borehole network and a
-    // fluid network, every flow borehole rebuilds its nodes.
+    // fluid network, every flow node takes its concentrations back from its
+    // cluster's new fluid joints
+    // (FluidBHContainer::resetConcentrationsFromClusters).
     void recreateBoreholeNodes();
     // Interpolation, fluid elements (flags false, false), spring forces,
     // borehole nodes, bulk modulus, tension events copied over; the

@@ -86,7 +86,7 @@ void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
 // sub-lattice is not in this build: an inactive, empty one is saved, and a
 // state with an active sub-lattice or sub-lattice joints is refused.
 void archiveSubLattice(Archive& ar, bool present) {
-    if (ar.isStore() && present) notAvailable("Saving the sub-lattice");
+    if (ar.isStore() && present) notAvailable(PendingStage::SubLatticeSave);
     double resolution = 0.0;
     double massScale = 1.0;
     bool active = false;
@@ -98,7 +98,7 @@ void archiveSubLattice(Archive& ar, bool present) {
     if (ar.isStore()) return;
     if (joints < 0)
         throw Exception("Unable to restore model state: the sub-lattice announces %1 joint properties", joints);
-    if (active || joints != 0) notAvailable("Restoring the sub-lattice");
+    if (active || joints != 0) notAvailable(PendingStage::SubLatticeRestore);
 }
 
 // The lattice resolution is the brick's node spacing scaled to the model

@@ -30,8 +30,8 @@ namespace morvellattice {
 
 namespace {
 
+using units::cubicMetresPerSecondPerBblPerMin;
 using units::metresPerInch;
-constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
 
 // Kinds of cluster fed through their boundary (open hole, perforation
 // tunnel) rather than through the fluid joints inside them.
@@ -59,9 +59,9 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
     };
 
     for (const HfBorehole& well : model->boreholes) {
-        const double pressure = field ? well.pipingRate * units::pascalPerPsi : well.pipingRate;
-        const double radius = field ? well.radius * metresPerInch : well.radius;
-        const double rate = field ? well.injectionRate * cubicMetresPerSecondPerBblPerMin : well.injectionRate;
+        const double pressure = units::toSI(well.pipingRate, field, units::pascalPerPsi);
+        const double radius = units::toSI(well.radius, field, metresPerInch);
+        const double rate = units::toSI(well.injectionRate, field, cubicMetresPerSecondPerBblPerMin);
         const bool scheduled = !well.injectionRates.empty();
         if (radius == 0.0 || !(pressure != 0.0 || rate != 0.0 || scheduled)) continue;
 
@@ -144,8 +144,8 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
 void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
     Clust* cluster = pass.lattice.findCluster(point);
     if (!cluster) return;
-    const double reference =
-        pass.model.overrideMinStressReference * (pass.fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal);
+    const double reference = pass.model.overrideMinStressReference *
+                             units::factorFor(pass.fieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
     // p = (z_head - z) g rho + P - sigma_ref
     const double pressure =
         (pass.headHeight - point.z()) * state.gravity * pass.fluidDensity + pass.headPressure - reference;

@@ -53,12 +53,12 @@ namespace morvellattice {
 
 namespace {
 
+using units::kgPerCubicMetrePerPoundPerCubicFoot;
 using units::metresPerInch;
-constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double cubicMetresPerMillidarcyFoot = 9.869233e-16 * 0.3048;
-constexpr double secondsPerMinute = 60.0;
+constexpr double cubicMetresPerMillidarcyFoot = units::squareMetresPerMillidarcy * units::metresPerFoot;
 using units::degreesToRadians;
-constexpr double radiansToDegrees = 57.29577951308232;
+using units::radiansToDegrees;
+using units::secondsPerMinute;
 // The brick's own node spacing: the length scale is resolution / 0.2.
 constexpr double brickSpacing = 0.2;
 
@@ -103,7 +103,7 @@ double lowestPrincipal(const DVect3& s1, const DVect3& s2, const DVect3& s3, dou
 // Does the seam's volume hold the point (m, model frame)?
 bool seamHolds(const ModelData& model, const Seam& seam, const DVect3& point) {
     const bool fu = model.useFieldUnits;
-    const double lengthFactor = fu ? units::metresPerFoot : 1.0;
+    const double lengthFactor = units::factorFor(fu, units::metresPerFoot);
     const int32_t type = seam.seamType();
     DVect3 origin = seam.originSI(fu);
     double dipDirection = seam.dipDirection();
@@ -203,7 +203,8 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     double brickVolume = 0.0;
     stage("Lattice::readPBrick", [&] { brickVolume = lattice.readPBrick(programDirectory); });
 
-    const double h = model->modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre) / brickSpacing;
+    const double h =
+        model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
     state.resolution = std::cbrt(brickVolume) * h;
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
@@ -276,23 +277,24 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
 
         const ProppantSettings& p = model->proppant;
-        state.particleDensity = fu ? p.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : p.particleDensity;
-        state.packedModulus = p.packConfinedModulus * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+        state.particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
+        state.packedModulus =
+            p.packConfinedModulus * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
         if (p.maxNoLoadPackingFraction > 0.0)
             state.maxPackingFraction = std::min(p.maxNoLoadPackingFraction, 0.99 * state.packingBound);
         state.screenOutRatio = p.screenOutRatio;
         state.viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
         state.allowScreenOut = p.allowScreenOut;
         state.slurryViscosityEffect = p.slurryViscosityEffect;
-        state.particleDiameter = p.particleDiameter * (fu ? metresPerInch : 0.001);
+        state.particleDiameter = p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
         stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
         stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
-        // Without a fluid network these wait for it as well.
+        // setupFluidNetwork creates the network before anything can stop it.
         auto network = [this]() -> FluidJoint& {
-            if (!fluidNetwork()) throw StageUnavailable("FluidJoint", fluidnetwork::subsystem);
+            if (!fluidNetwork()) throw Exception("Global::initialize: fluid flow is on but there is no fluid network");
             return *fluidNetwork();
         };
         stage("FluidJoint::assignPipeClusters", [&] { network().assignPipeClusters(); });
@@ -334,16 +336,16 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
 void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool keepApertureFlag) {
     const bool fu = m.useFieldUnits;
-    auto length = [fu](double v) { return fu ? v * units::metresPerFoot : v; };
-    auto inches = [fu](double v) { return fu ? v * metresPerInch : v; };
-    auto celsius = [fu](double t) { return fu ? units::fahrenheitToCelsius(t) : t; };
+    auto length = [fu](double v) { return units::toSI(v, fu, units::metresPerFoot); };
+    auto inches = [fu](double v) { return units::toSI(v, fu, metresPerInch); };
+    auto celsius = [fu](double t) { return units::temperatureToSI(t, fu); };
 
     state.calibrationMode = calibrationMode;
     state.calibrationSetting = m.calibrationTestType;
     state.calibrationVelocity = length(m.calibrationVelocity);
     // Kept in Pa whatever the unit system (entered as psi or MPa).
     state.calibrationConfinement =
-        m.calibrationConfinementPressure * (fu ? units::pascalPerPsi : units::pascalPerMegapascal);
+        m.calibrationConfinementPressure * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
     state.calibrationSymmetry = m.calibrationSymmetry;
     state.useVoronoi = m.useVoronoi;
     if (!keepApertureFlag) state.allowApertureChange = m.allowApertureChange;
@@ -359,15 +361,9 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     state.fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
     state.fluidTimeStepFactor = m.fluidTimeStepFactor;
     state.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
-    state.simplifiedMaxTimeStep = fu ? m.simplifiedMaxTimeStep * secondsPerMinute : m.simplifiedMaxTimeStep;
+    state.simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
 
-    SimplifiedLogic& logic = simplifiedLogic();
-    logic.relaxationFactor = m.simplifiedRelaxationFactor;
-    logic.maxUnbalancedVolume = m.simplifiedMaxUnbalancedVolume;
-    logic.maxMechanicalSteps = m.simplifiedMaxMechanicalSteps;
-    logic.fluidVelocityFactor = m.simplifiedFluidVelocityFactor < 1e-30 ? 1.0 : m.simplifiedFluidVelocityFactor;
-    logic.youngsModulus = m.smallestYoungsModulusFromModel(); // Pa in both unit systems
-    logic.hydraulicallyConnected = m.hydraulicallyConnectedToIntersectedHF;
+    simplifiedLogic().initialise(m);
 
     state.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
     state.thermalActive = m.thermalActive;
@@ -375,8 +371,8 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     state.shearVolumeThreshold = inches(m.shearVolumeThreshold);
     state.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
     state.fluidOptionValue = m.fluidTimeStepMultiplier;
-    state.stimulatedAreaThreshold = fu ? m.stimulatedAreaConductivityThreshold * cubicMetresPerMillidarcyFoot
-                                       : m.stimulatedAreaConductivityThreshold;
+    state.stimulatedAreaThreshold =
+        units::toSI(m.stimulatedAreaConductivityThreshold, fu, cubicMetresPerMillidarcyFoot);
     state.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
     state.stimulatedAreaCap = m.stimulatedAreaApertureCap;
     state.permeabilityMethod = m.proppant.permeabilityMethod;
@@ -463,7 +459,7 @@ void Global::addSegmentResolutionDomains(const ModelData& model,
             spec.origin = segment.start;
             spec.dip = Orientation3::getPlungeFromNorm(u) * radiansToDegrees;
             spec.dipDirection = Orientation3::getAzimuthFromNorm(u) * radiansToDegrees;
-            spec.thickness = 2.0 * (model.useFieldUnits ? well.radius / 12.0 : well.radius);
+            spec.thickness = 2.0 * (model.useFieldUnits ? well.radius / units::inchesPerFoot : well.radius);
             spec.length = length;
             spec.width = 360.0;
             spec.shape = ResolutionSpecification::Cylinder;
@@ -486,8 +482,7 @@ void Global::setupFluidNetwork(ModelData& model) {
     std::vector<SpringML*> creationList;
     fluidnetwork::createFJoints(*network, model, creationList);
     state.fluidResolution = state.resolution * model.fluid.fluidResolution;
-    state.cavitationPressure =
-        model.useFieldUnits ? model.fluid.cavitationPressure * units::pascalPerPsi : model.fluid.cavitationPressure;
+    state.cavitationPressure = units::toSI(model.fluid.cavitationPressure, model.useFieldUnits, units::pascalPerPsi);
     qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", state.fluidResolution,
            state.cavitationPressure);
     network->initializeFluid(*this, model, creationList);
@@ -497,7 +492,7 @@ void Global::setupHistories(ModelData& model) {
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::setupHistories: Global::instance()->L() returns null!");
     qDebug(" Setting up histories ...");
-    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
 
     for (size_t index = 0; index < model.histories.size(); ++index) {
         const History& definition = model.histories[index];
@@ -552,8 +547,8 @@ void Global::setupHistories(ModelData& model) {
 void Global::computeReferenceMinimumStress(const ModelData& model) {
     const bool fu = model.useFieldUnits;
     const double a = model.overrideMinStressReference;
-    const double f = fu ? units::pascalPerPsi : units::pascalPerMegapascal;
-    const double lengthFactor = fu ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
+    const double lengthFactor = units::factorFor(fu, units::metresPerFoot);
 
     double m = lowestPrincipal(model.sigma1, model.sigma2, model.sigma3, a, f);
     for (const Seam* seam : model.seams) {

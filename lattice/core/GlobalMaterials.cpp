@@ -19,13 +19,13 @@ namespace {
 
 // field -> SI factors of the material items
 constexpr double kPascalPerPsi = units::pascalPerPsi;
-constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double kToughnessPerFieldToughness = 1098.843447; // psi in^0.5 -> Pa m^0.5
-constexpr double kSquareMetrePerMillidarcy = 9.869233e-16;
-constexpr double kSpecificHeatPerFieldSpecificHeat = 4186.8;  // BTU/(lb F) -> J/(kg K)
-constexpr double kConductivityPerFieldConductivity = 1.73074; // BTU/(h ft F) -> W/(m K)
-constexpr double kExpansionPerFieldExpansion = 1.8;           // 1/F -> 1/C
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kKgPerCubicMetrePerPoundPerCubicFoot = units::kgPerCubicMetrePerPoundPerCubicFoot;
+constexpr double kToughnessPerFieldToughness = units::pascalRootMetrePerPsiRootInch;
+constexpr double kSquareMetrePerMillidarcy = units::squareMetresPerMillidarcy;
+constexpr double kSpecificHeatPerFieldSpecificHeat = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
+constexpr double kConductivityPerFieldConductivity = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
+constexpr double kExpansionPerFieldExpansion = units::fahrenheitPerCelsiusDegree; // 1/F -> 1/C
+constexpr double kDegToRad = units::degreesToRadians;
 
 // A lattice whose spring stiffnesses or strengths differ by more than these
 // limits along and across the anisotropy plane cannot represent the material.
@@ -68,10 +68,10 @@ void Global::buildMaterialTable(const ModelData* model) {
     resetMaterialTable(static_cast<int32_t>(model->materials.size()));
 
     const bool field = model->useFieldUnits;
-    const double stress = field ? kPascalPerPsi : 1.0;
-    const double toughness = field ? kToughnessPerFieldToughness : 1.0;
-    const double permeability = field ? kSquareMetrePerMillidarcy : 1.0;
-    const double ucsFactor = field ? kPascalPerPsi : units::pascalPerMegapascal;
+    const double stress = units::factorFor(field, kPascalPerPsi);
+    const double toughness = units::factorFor(field, kToughnessPerFieldToughness);
+    const double permeability = units::factorFor(field, kSquareMetrePerMillidarcy);
+    const double ucsFactor = units::factorFor(field, kPascalPerPsi, units::pascalPerMegapascal);
     const AnisotropyLimits limits(state.anisotropyCoefficient);
     const double p = state.permeabilityCoefficient;
 
@@ -96,7 +96,7 @@ void Global::buildMaterialTable(const ModelData* model) {
         const double e = m.youngsModulus * stress;
         double nu = 0.0;
         if (!model->useVoronoi) nu = m.poissonsRatio < 0.0 ? 0.0 : (m.poissonsRatio > 0.499 ? 0.499 : m.poissonsRatio);
-        r.density = m.density * (field ? kKgPerCubicMetrePerPoundPerCubicFoot : 1.0);
+        r.density = m.density * units::factorFor(field, kKgPerCubicMetrePerPoundPerCubicFoot);
         r.bulkModulus() = e / (3.0 * (1.0 - 2.0 * nu));
         r.shearModulus() = e / (2.0 * (1.0 + nu));
 
@@ -123,11 +123,11 @@ void Global::buildMaterialTable(const ModelData* model) {
         r.porosity = m.porosity;
         r.biotCoefficient = m.biotCoefficient;
         r.permeability = m.permeability * permeability;
-        r.specificHeat = m.specificHeat * (field ? kSpecificHeatPerFieldSpecificHeat : 1.0);
-        r.thermalConductivity = m.thermalConductivity * (field ? kConductivityPerFieldConductivity : 1.0);
-        r.thermalExpansion = m.thermalExpansion * (field ? kExpansionPerFieldExpansion : 1.0);
-        r.carterLeakoffCoefficient = m.carterLeakOff * (field ? units::metresPerFoot : 1.0);
-        r.carterSpurtLossCoefficient = m.carterSpurtLoss * (field ? units::metresPerFoot : 1.0);
+        r.specificHeat = m.specificHeat * units::factorFor(field, kSpecificHeatPerFieldSpecificHeat);
+        r.thermalConductivity = m.thermalConductivity * units::factorFor(field, kConductivityPerFieldConductivity);
+        r.thermalExpansion = m.thermalExpansion * units::factorFor(field, kExpansionPerFieldExpansion);
+        r.carterLeakoffCoefficient = m.carterLeakOff * units::factorFor(field, units::metresPerFoot);
+        r.carterSpurtLossCoefficient = m.carterSpurtLoss * units::factorFor(field, units::metresPerFoot);
 
         // Anisotropy: ratios along/across the plane and the plane's normal.
         r.anisotropic = m.anisotropyActive;

@@ -198,9 +198,7 @@ void Global::recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, 
 void Global::recreateBoreholeNodes() {
     ProgressReporter progress(QStringLiteral("Recreating borehole nodes"), 1.0, output_);
     if (!boreholeNetwork_ || !fluid_) return;
-    FluidBHContainer& network = *boreholeNetwork_.get();
-    for (int i = 0; i < network.getNumberBoreholes(); ++i)
-        fluidnetwork::recreateBoreholeNodes(network.borehole(i));
+    boreholeNetwork_.get()->resetConcentrationsFromClusters();
 }
 
 void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, ModelData* data,

@@ -7,7 +7,10 @@
 
 namespace morvellattice {
 class SpringML;
-}
+class FJoint;
+class Pipe;
+template <typename Element> class FluidElementArray;
+} // namespace morvellattice
 
 namespace morvelxd {
 
@@ -78,6 +81,40 @@ public:
     virtual void registerPipe(int64_t local, int64_t global) {
         (void)local;
         (void)global;
+    }
+
+    // ---- Fluid network save state (fluid/FluidJointArchive.cpp) ----
+    // 1 both points in this rank's box; 2 exactly one (the other's rank
+    // appended to ranks when given); else 3 when a tolerance is given and
+    // both lie in the box widened by it, else 0. The points are the
+    // positions of a pipe's two joints.
+    virtual int32_t pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
+                                  const double* tolerance) const {
+        const int32_t a = fjointOwnership(point1, nullptr, tolerance);
+        const int32_t b = fjointOwnership(point2, nullptr, tolerance);
+        if (a == 1 && b == 1) return 1;
+        if (a == 1 || b == 1) {
+            if (ranks) fjointOwnership(a == 1 ? point2 : point1, ranks, nullptr);
+            return 2;
+        }
+        return tolerance && a == 3 && b == 3 ? 3 : 0;
+    }
+    // Global (or, after a restore, state-file) number of the fluid joint or
+    // pipe with this local number, and back; -1 when the map has no entry.
+    virtual int64_t globalFJointId(int64_t local) const { return local; }
+    virtual int64_t localFJointIndex(int64_t global) const { return global; }
+    virtual int64_t localPipeIndex(int64_t global) const { return global; }
+    // Numbers of fluid-joint and pipe records read from the state file.
+    virtual void setStoredFJointCount(int64_t count) { (void)count; }
+    virtual void setStoredPipeCount(int64_t count) { (void)count; }
+    // Shrinks the restored network to this rank's box and ghost layer: the
+    // elements beyond it are removed and deleted together with every link
+    // to them (pipe sets, upstream links), the ghost flags of the rest set.
+    // A domain without boxes keeps everything.
+    virtual void reportFluidShrink(morvellattice::FluidElementArray<morvellattice::FJoint>& joints,
+                                   morvellattice::FluidElementArray<morvellattice::Pipe>& pipes) {
+        (void)joints;
+        (void)pipes;
     }
 };
 

@@ -1,12 +1,12 @@
 #include "core/JointProp.h"
 
-#include "core/OutputUnits.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
 namespace {
 double stress(double pascal, bool fieldUnits) {
-    return fieldUnits ? pascal * outunits::psiPerPascal : pascal * outunits::megapascalPerPascal;
+    return units::shown(pascal, fieldUnits, units::psiPerPascal, units::megapascalPerPascal);
 }
 } // namespace
 

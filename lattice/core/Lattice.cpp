@@ -153,8 +153,8 @@ const Node& Lattice::nodeAt(int64_t i) const {
 
 Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 
-Borehole* Lattice::createBorehole(double length, double pressure, double rate) {
-    Borehole* borehole = new Borehole(length, pressure, rate, int32_t(boreholes_.size()) + 1);
+Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
+    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(boreholes_.size()) + 1);
     boreholes_.push_back(borehole);
     return borehole;
 }
@@ -236,44 +236,44 @@ bool Lattice::distributeClusterVolume(bool, double, QString& text) {
         text = QStringLiteral("Fluid mode not initialized.");
         return false;
     }
-    notAvailable("ILattice::distributeClusterVolume");
+    notAvailable(PendingStage::DistributeClusterVolume);
 }
 
 void Lattice::resetInactiveFluidElements() {
     for (const SpringML* s : springs_)
-        if (s && s->fluidElement_) notAvailable("ILattice::resetInactiveFluidElements");
+        if (s && s->fluidElement_) notAvailable(PendingStage::ResetInactiveFluidElements);
 }
 
 // ---- ILattice: operations of the mechanics, fluid, events and joint sets ----
 
 bool Lattice::localSpringTensor(const ISpring*, double, SymTensor&) const {
-    notAvailable("ILattice::localSpringTensor");
+    notAvailable(PendingStage::LocalSpringTensor);
 }
-void Lattice::removeCore(bool, bool) { notAvailable("ILattice::removeCore"); }
-void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable("ILattice::removeCoreFromBoreholes"); }
-void Lattice::replaceMaterial(ModelData*) { notAvailable("ILattice::replaceMaterial"); }
-bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable("ILattice::applyPluggingBalls"); }
-bool Lattice::plugClusters(QStringList&) { notAvailable("ILattice::plugClusters"); }
-uint32_t Lattice::resetSpringFluidState() { notAvailable("ILattice::resetSpringFluidState"); }
+void Lattice::removeCore(bool, bool) { notAvailable(PendingStage::RemoveCore); }
+void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable(PendingStage::RemoveCoreFromBoreholes); }
+void Lattice::replaceMaterial(ModelData*) { notAvailable(PendingStage::ReplaceMaterial); }
+bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable(PendingStage::ApplyPluggingBalls); }
+bool Lattice::plugClusters(QStringList&) { notAvailable(PendingStage::PlugClusters); }
+uint32_t Lattice::resetSpringFluidState() { notAvailable(PendingStage::ResetSpringFluidState); }
 bool Lattice::applyProppantConcentration(bool, const QString&, double, QString&) {
-    notAvailable("ILattice::applyProppantConcentration");
+    notAvailable(PendingStage::ApplyProppantConcentration);
 }
 bool Lattice::screenProppantNodes(bool, const QString&, double, bool, QString&) {
-    notAvailable("ILattice::screenProppantNodes");
+    notAvailable(PendingStage::ScreenProppantNodes);
 }
-bool Lattice::selectFluidNodes(bool, const QString&, double, QString&) { notAvailable("ILattice::selectFluidNodes"); }
-QString Lattice::applyDepletion() { notAvailable("ILattice::applyDepletion"); }
+bool Lattice::selectFluidNodes(bool, const QString&, double, QString&) { notAvailable(PendingStage::SelectFluidNodes); }
+QString Lattice::applyDepletion() { notAvailable(PendingStage::ApplyDepletion); }
 QString Lattice::applyDepletionFile(double, const QVector<double>&, int, int, int, double, double, double, const DCube&,
                                     const DCube&, double, double, double, const DVect3&, bool, bool) {
-    notAvailable("ILattice::applyDepletionFile");
+    notAvailable(PendingStage::ApplyDepletionFile);
 }
-void Lattice::refreshSpringValues() { notAvailable("ILattice::refreshSpringValues"); }
+void Lattice::refreshSpringValues() { notAvailable(PendingStage::RefreshSpringValues); }
 void Lattice::jointPlaneAverage(const ISpring*, double, double&, DVect3&) {
-    notAvailable("ILattice::jointPlaneAverage");
+    notAvailable(PendingStage::JointPlaneAverage);
 }
-QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable("ILattice::importTarqaBlockModel"); }
+QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable(PendingStage::ImportTarqaBlockModel); }
 void Lattice::setSegmentTemperatures(ModelData*, const QStringList&) {
-    notAvailable("ILattice::setSegmentTemperatures");
+    notAvailable(PendingStage::SetSegmentTemperatures);
 }
 // The joint-set operations are in generation/LatticeJoint*.cpp and
 // generation/LatticeFacetJoints.cpp.

@@ -125,7 +125,7 @@ public:
 
     // A borehole record (SI values) numbered after those before it, appended
     // to boreholes_.
-    Borehole* createBorehole(double length, double pressure, double rate);
+    Borehole* createBorehole(double radius, double pressure, double rate);
     // The joint property record of one joint (generation/LatticeJointProps.cpp):
     // normal, friction and strengths (Pa) as given; jointNumber (the set's
     // position), jointId (the joint's 1-based number in its set, "fracture
@@ -1033,6 +1033,10 @@ public:
     std::vector<Clust*> clusters_;     // owned, in creation order
     std::vector<Borehole*> boreholes_; // owned, in creation order
     QHash<int64_t, SpringML*> springIndex_;
+    // Global spring id -> the spring's number in the state file, filled on
+    // rank 0 by the lattice section when a split run is stored; an id
+    // without entry (or -1) was not written. Empty in a single process.
+    QHash<int64_t, int64_t> savedSpringIds_;
     bool spin_ = true;
     int32_t nextSpringId_ = 0;
     // Acoustic-emission events: the microseismicity switch, the recorded

@@ -132,7 +132,7 @@ void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
 
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
-    if (domainInitialised()) notAvailable("Saving or restoring a lattice split over processes");
+    if (domainInitialised()) notAvailable(PendingStage::DecomposedLatticeState);
     modelData_ = model;
     const bool store = ar.isStore();
 
@@ -271,15 +271,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     barrier();
 
     // 30: stage table and simplified-regime parameters.
-    global->archiveStages(model, ar);
-    SimplifiedLogic& simplified = global->simplifiedLogic();
-    ar.archiveDouble(global->state.simplifiedMaxTimeStep);
-    ar.archiveDouble(simplified.relaxationFactor);
-    ar.archiveDouble(simplified.maxUnbalancedVolume);
-    ar.archiveInt32(simplified.maxMechanicalSteps);
-    ar.archiveDouble(simplified.youngsModulus);
-    if (version >= 6) ar.archiveDouble(simplified.fluidVelocityFactor);
-    if (version > 25) ar.archiveBool(simplified.hydraulicallyConnected);
+    global->simplifiedLogic().archive(ar, *global, model);
     progress(output_, 71, QString());
     barrier();
 

@@ -1,18 +1,17 @@
-// The model-build entry points whose subsystems are not in this build, and
-// the facade hooks. Each subsystem replaces its own entries here when it
-// lands.
+// The model-build entry points whose subsystems are not in this build
+// (their entries in core/PendingStages.h), and the facade hooks. Each
+// subsystem replaces its own entries here when it lands.
 
 #include "core/ModelBuildStages.h"
+
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
 
 #include <atomic>
 
 namespace morvellattice {
 
 namespace {
-
-[[noreturn]] void unavailable(const char* operation, const char* subsystem) {
-    throw StageUnavailable(operation, subsystem);
-}
 
 std::atomic<facade::EventCheck> eventCheck{nullptr};
 std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
@@ -37,7 +36,7 @@ namespace mechanics {
 // applyTemperatureBoundaries, computeConductionTimeStep: mechanics/ThermalStep.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.
 // prepareSeamHistories: mechanics/StimulatedArea.cpp.
-void setLatticeFacePressure(Lattice&, double, int32_t, bool) { unavailable("Lattice::setFacePressure", subsystem); }
+void setLatticeFacePressure(Lattice&, double, int32_t, bool) { throw StageUnavailable(PendingStage::FacePressure); }
 
 } // namespace mechanics
 
@@ -45,7 +44,7 @@ namespace fluidnetwork {
 
 // createFluidNetwork and createFJoints: fluid/FluidJointGrowth.cpp.
 // buildFluidTable and currentFluidValue: fluid/FluidJointTables.cpp.
-void scalePressureDropWeight(FluidJoint&, double) { unavailable("FluidJoint pressure-drop weight", subsystem); }
+void scalePressureDropWeight(FluidJoint&, double) { throw StageUnavailable(PendingStage::PressureDropWeight); }
 
 } // namespace fluidnetwork
 
@@ -57,10 +56,10 @@ namespace history {
 
 namespace sublattice {
 
-void create(Global&, ModelData&) { unavailable("SBLattice::create", subsystem); }
-bool isActive(const SBLattice&) { unavailable("SBLattice active flag", subsystem); }
-double criticalTimeStep(SBLattice&) { unavailable("SBLattice::criticalTimeStep", subsystem); }
-void setStepRatio(double) { unavailable("SBLattice::stepRatio", subsystem); }
+void create(Global&, ModelData&) { throw StageUnavailable(PendingStage::SubLatticeCreate); }
+bool isActive(const SBLattice&) { throw StageUnavailable(PendingStage::SubLatticeActiveFlag); }
+double criticalTimeStep(SBLattice&) { throw StageUnavailable(PendingStage::SubLatticeCriticalTimeStep); }
+void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepRatio); }
 
 } // namespace sublattice
 
@@ -82,7 +81,10 @@ bool setSpringModelProperty(const QString& modelName, int index, double value) {
 void installNodeSumExchange(NodeSumExchange exchange) { nodeSumExchange.store(exchange); }
 
 void exchangeNodeSums(int kind) {
-    if (const NodeSumExchange exchange = nodeSumExchange.load()) exchange(kind);
+    if (const NodeSumExchange exchange = nodeSumExchange.load())
+        exchange(kind);
+    else if (splitRun())
+        notAvailable(PendingStage::NodeSumExchange);
 }
 
 void installRunAbort(RunAbort abort) { runAbort.store(abort); }

@@ -12,6 +12,7 @@
 //
 // All of them run on the thread that drives the model.
 
+#include "core/PendingStages.h"
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 
@@ -43,6 +44,8 @@ public:
     StageUnavailable(const char* operation, const char* subsystem)
         : Exception("%1 is not available in this build (%2)", operation, subsystem), operation_(operation),
           subsystem_(subsystem) {}
+    explicit StageUnavailable(PendingStage stage)
+        : StageUnavailable(pendingEntry(stage).operation, pendingEntry(stage).subsystem) {}
     const QString& operation() const { return operation_; }
     const QString& subsystem() const { return subsystem_; }
 
@@ -68,9 +71,11 @@ void setupNodeCellSpace(Lattice& lattice, bool useVoronoi);
 // Tiles the model with brick replicas scaled by lengthScale and creates the
 // nodes that no exclusion region keeps out; "Cancel by user".
 void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale);
-// Neighbour springs (without Voronoi cells); nextSpringId starts at 1.
+// Neighbour springs (without Voronoi cells); nextSpringId starts at 1. The
+// nodes keep their replica order.
 void addLatticeSprings(Lattice& lattice);
-// Voronoi-neighbour springs; nextSpringId starts at 0.
+// Voronoi-neighbour springs; nextSpringId starts at 0. Then the lattice is
+// put in curve order (SpaceFillingOrder::orderLattice).
 void addVoronoiSprings(Lattice& lattice, Global& global);
 // True when seams with a resolution of their own were added.
 bool addSeams(Lattice& lattice, Global& global, ModelData& model);
@@ -78,6 +83,8 @@ bool addSeams(Lattice& lattice, Global& global, ModelData& model);
 // exclusion regions are removed once its nodes exist.
 bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
                                   std::vector<ResolutionSpecification>& specifications);
+// The springs of the refined nodes ("No springs created!" when there are
+// none); then the lattice is put in curve order, as after Voronoi springs.
 void addSeamSprings(Lattice& lattice, ModelData& model);
 void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications);
 // Joint sets of the CAD layers.
@@ -123,8 +130,9 @@ void setupCalibrationMode(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);
-// Lattice::setFacePressure: matrix pressure (Pa; the minimum-stress
-// reference subtracted when relative) of the springs on model face 1..6.
+// Lattice::setFacePressure, a service of the time loop's subsystem: matrix
+// pressure (Pa; the minimum-stress reference subtracted when relative) of
+// the springs on model face 1..6.
 void setLatticeFacePressure(Lattice& lattice, double pressure, int32_t face, bool relative);
 } // namespace mechanics
 
@@ -192,8 +200,9 @@ bool setSpringModelProperty(const QString& modelName, int index, double value);
 
 // Exchanges the node sums of the matrix and thermal sub-steps with the
 // neighbouring process domains: kind 1 temperature sum and counter, kind 2
-// pressure sum and counter. Nothing without an installed exchange (a run
-// that is not split).
+// pressure sum and counter. Without an installed exchange nothing in a
+// single process, and Exception "The node-sum exchange of a split run is not
+// available in this build" in a split run, whose sums would stay partial.
 using NodeSumExchange = void (*)(int kind);
 void installNodeSumExchange(NodeSumExchange exchange); // null removes it
 void exchangeNodeSums(int kind);

@@ -1,10 +1,9 @@
 #pragma once
 // Entry points that carry a running model over onto a newly generated
 // lattice (adaptive resolution, initial-state replay) and belong to other
-// subsystems: the mechanics, the fluid network and the histories. Same
-// convention as core/ModelBuildStages.h: an entry point whose subsystem is
-// not in this build throws StageUnavailable on entry, before it changes
-// anything.
+// subsystems: the mechanics and the histories; each is defined in its own
+// subsystem (mechanics/CrackTransfer.cpp, mechanics/LatticeServices.cpp,
+// events/CopyTensionEvents.cpp, history/HistoryStages.cpp).
 //
 // All of them run on the thread that drives the model.
 
@@ -12,7 +11,6 @@
 
 namespace morvellattice {
 
-class FluidBorehole;
 class Global;
 class HistContainer;
 class Lattice;
@@ -25,11 +23,6 @@ void recreateFluidJoints(Lattice& lattice, Global& oldModel, ModelData* data, bo
 // Recomputes the springs' force terms from the current node positions.
 void recomputeSpringForces(Lattice& lattice);
 } // namespace mechanics
-
-namespace fluidnetwork {
-// Rebuilds the flow nodes of one flow borehole on the current lattice.
-void recreateBoreholeNodes(FluidBorehole& borehole);
-} // namespace fluidnetwork
 
 namespace history {
 // AEContainer::copyEventsFrom: oldLattice's events (tension and slip,

@@ -58,7 +58,9 @@ public:
         ImpermeableArea = 33,
         InCluster = 37,
         ClusterBoundary = 38,
+        LinerNode = 40,       // inside the liner's outer surface of a cased segment
         BoreholeCore = 42,    // the law of motion leaves nodes with bit 31 or 42 in place
+        CementNode = 43,      // in the cement sheath of a cased segment
         OutsideInnerBox = 45, // variable-resolution node outside its region's inner box
         Overlapped = 46       // coarse node overlapped by a finer one; removed before the Voronoi cells
     };

@@ -1,23 +1,24 @@
 #pragma once
-// Factors by which the entity read interfaces turn stored SI values into
-// oil-field units on the way out. The stored values never change; each
-// factor is applied to a copy, component by component.
+// The factors by which the entity read interfaces turn stored SI values
+// into oil-field units on the way out, under the names those interfaces use.
+// Every value is defined in model/UnitFactors.h; nothing is defined here.
 
 #include "model/UnitFactors.h"
 
 namespace morvellattice {
 namespace outunits {
 
-using units::feetPerMetre;
-// Node velocities use the rounded factor.
-constexpr double feetPerMetreVelocity = 3.28084;
-using units::inchesPerMetre;
-constexpr double poundForcePerNewton = 0.2248089;
-using units::psiPerPascal;
-constexpr double megapascalPerPascal = 1e-6;
 using units::bblPerMinPerCubicMetrePerSecond;
+using units::feetPerMetre;
+using units::feetPerMetreVelocity;
+using units::inchesPerMetre;
+using units::megapascalPerPascal;
+using units::poundForcePerNewton;
+using units::psiPerPascal;
+using units::shown;
+using units::shownTemperature;
 
-constexpr double fahrenheit(double celsius) { return celsius * 1.8 + 32.0; }
+constexpr double fahrenheit(double celsius) { return units::celsiusToFahrenheit(celsius); }
 
 } // namespace outunits
 } // namespace morvellattice

@@ -49,8 +49,10 @@ public:
         REGION_STRESS = 0x1000,
         INITIAL_CRACK_PROPAGATION = 0x2000,
         INACTIVE = 0x4000,
+        LINER_SPRING = 0x8000, // both end nodes inside a cased segment's borehole wall
         BOUNDARY_LINER = 0x10000,
         IMPERMEABLE_JOINT = 0x20000,
+        LINER_INTERFACE = 0x40000, // crosses the liner/cement interface
         SUB_LATTICE = 0x80000,
         FLAG_100000 = 0x100000,
         BREAK_STAMPED = 0x200000,

@@ -8,10 +8,10 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
-#include "core/OutputUnits.h"
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"
 #include "fluid/FluidJoint.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
@@ -89,7 +89,7 @@ double SpringML::matrixFlowRate(bool imperial, double flowCoefficient) const {
     }
     // q = (p1 - p2) 12 f K / L
     const double q = (meanNodePressure(e.a) - meanNodePressure(e.b)) * 12.0 * flowCoefficient * k / e.length;
-    return imperial ? q * outunits::bblPerMinPerCubicMetrePerSecond : q;
+    return units::shown(q, imperial, units::bblPerMinPerCubicMetrePerSecond);
 }
 
 double SpringML::fluidValue(bool imperial, const double& apertureArgument, int kind) const {

@@ -6,7 +6,7 @@ namespace morvellattice {
 
 bool SpringList::isGhost(const const_iterator&) const {
     if (!domain()) return false;
-    notAvailable("SpringList::isGhost in a decomposed run");
+    notAvailable(PendingStage::DecomposedSpringGhosts);
 }
 
 } // namespace morvellattice

@@ -127,6 +127,13 @@ public:
     // The tension event that holds the spring (events/AEContainer.h); not
     // owned, null for none. Changed under lock_ in threaded passes.
     AETensionEvent* tensionEvent_ = nullptr;
+    // Pressure ramp of the simplified regime (SimplifiedLogic::rampPressure):
+    // while set, the joint of this spring moves from rampStartPressure_ (Pa)
+    // to its cluster-derived pressure over the 50 steps after
+    // rampStartTime_ (s). Not saved; set where the spring opens.
+    bool pressureRamp_ = false;
+    double rampStartTime_ = 0.0;
+    double rampStartPressure_ = 0.0;
 };
 
 } // namespace morvellattice

@@ -3,6 +3,7 @@
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OutputUnits.h
   ${CMAKE_CURRENT_LIST_DIR}/NotAvailable.h
+  ${CMAKE_CURRENT_LIST_DIR}/PendingStages.h
   ${CMAKE_CURRENT_LIST_DIR}/INode.h
   ${CMAKE_CURRENT_LIST_DIR}/Node.h
   ${CMAKE_CURRENT_LIST_DIR}/Node.cpp

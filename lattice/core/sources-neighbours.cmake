@@ -2,5 +2,4 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NeighboringNode.h
   ${CMAKE_CURRENT_LIST_DIR}/GlobalNeighbours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelTransferStages.h
-  ${CMAKE_CURRENT_LIST_DIR}/ModelTransferStages.cpp
 )

@@ -5,7 +5,6 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LatticeArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NodeArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JointPropArchive.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BoreholeArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SourceElement.h
   ${CMAKE_CURRENT_LIST_DIR}/SourceElement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveInputDevice.h

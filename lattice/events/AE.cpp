@@ -9,6 +9,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "events/AETensionEvent.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -25,7 +26,7 @@ IAE::~IAE() = default;
 
 AE::~AE() = default;
 
-DVect3 AE::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * feetPerMetre : position_; }
+DVect3 AE::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, units::feetPerMetre); }
 
 DVect3 AE::springMidpoint(const SpringML& spring, const NodeArray& nodes) {
     const Node* a = nodes.at(size_t(spring.end1_));

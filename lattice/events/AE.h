@@ -29,6 +29,7 @@
 
 #include "gorsk/Vector.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,7 @@ class QDataStream;
 namespace morvellattice {
 
 class Archive;
+class GatheredEvents;
 class ISpring;
 class Lattice;
 class NodeArray;
@@ -50,7 +52,6 @@ class SpringML;
 class AE : public IAE {
 public:
     static constexpr double noMagnitude = -10.0;
-    static constexpr double feetPerMetre = 3.280839895013123;
 
     // Every member zero, no springs.
     AE() = default;
@@ -94,6 +95,13 @@ public:
     // Midpoint (m) of the spring's end nodes in nodes; std::out_of_range
     // for an end index outside it.
     static DVect3 springMidpoint(const SpringML& spring, const NodeArray& nodes);
+    // Collective on MPI_COMM_WORLD; without a running MPI or with one
+    // process this process alone acts as rank 0. Gathers every process's
+    // framed records (recordCount of them in sendBuffer, GatheredEvents) to
+    // rank 0, which fills gathered; other ranks get it empty. Returns true on
+    // rank 0. Rank 0 checks the counts before they size a buffer and the
+    // received shares after; a refusal raises Exception on every rank.
+    static bool gatherEventsForArchive(const QByteArray& sendBuffer, int64_t recordCount, GatheredEvents& gathered);
 
     QList<SpringML*> springs_; // in insertion order; not owned
     QList<int64_t> springIds_; // spring ids while a record is translated

@@ -146,6 +146,18 @@ public:
     void archiveTensionEvents(Archive& ar, Lattice* lattice);
     // From minor 20 on: the slip events as the tension events above; the
     // spring map is empty after a restore that read events. Nothing below 20.
+    //
+    // Split run (an initialised process domain), from minor 20 on: storing
+    // is collective (GatheredEvents): every process sends its events with
+    // the global ids of their springs, keyed by the cell of their centre;
+    // rank 0 writes each event once, by cell key, time and id, a copy held
+    // by several processes with the union of their springs as the springs'
+    // state-file numbers (Lattice::savedSpringIds_; others dropped); other
+    // ranks write nothing of these lists. Restoring, every process reads the
+    // whole list and keeps the events whose centre lies in its box, with the
+    // springs that lie in its box or cross into it (spring ids turned local
+    // by the domain); events left without springs are dropped. Exception on
+    // every rank when rank 0 refuses what it gathered.
     void archiveSlipEvents(Archive& ar, Lattice* lattice);
 
     bool active_ = false;

@@ -1,13 +1,18 @@
-// The acoustic-emission section of the state file (single process): the
-// header, the tension events and, from minor version 20, the slip events.
+// The acoustic-emission section of the state file: the header, the tension
+// events and, from minor version 20, the slip events. A split run gathers
+// every process's events to rank 0, which writes them once each; on restore
+// every process reads the whole section and keeps the events of its box.
 
 #include "events/AEContainer.h"
 
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
+#include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
+#include "events/GatheredEvents.h"
 
 #include "gorsk/Exception.h"
 
@@ -16,7 +21,8 @@
 #include <QDataStream>
 
 #include <memory>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 namespace morvellattice {
 
@@ -30,25 +36,98 @@ constexpr size_t minTensionArchiveBytes = 4 + 24 + 8 + 16 + 8 + 8 + 4 + 4 + 4 + 
 // A stream record takes at least its length word.
 constexpr size_t minStreamRecordBytes = 4;
 
+QByteArray packed(const AE& e, bool springIds) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    setupDataStream(out);
+    e.pack(out, springIds);
+    return bytes;
+}
+
+void writeRecord(Archive& ar, const QByteArray& record) {
+    int32_t length = int32_t(record.size());
+    ar.archiveInt32(length);
+    ar.archiveBytes(const_cast<char*>(record.constData()), length);
+}
+
 template <typename Event> void writeRecords(Archive& ar, const std::vector<Event*>& events) {
     int32_t n = int32_t(events.size());
     ar.archiveInt32(n);
-    QByteArray bytes;
-    for (const Event* e : events) {
-        bytes.clear();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        setupDataStream(out);
-        e->pack(out, true);
-        int32_t length = int32_t(bytes.size());
-        ar.archiveInt32(length);
-        ar.archiveBytes(bytes.data(), length);
-    }
+    for (const Event* e : events)
+        writeRecord(ar, packed(*e, true));
 }
 
-// Reads n records of Event; events left without springs are dropped.
-template <typename Event> std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind) {
+// Rank 0 of a split run: each gathered event packed again with the union of
+// its copies' springs, as the springs' state-file numbers (springs that the
+// lattice section did not write are dropped).
+template <typename Event>
+std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lattice& lattice) {
+    std::vector<QByteArray> records;
+    records.reserve(gathered.events.size());
+    for (const auto& entry : gathered.events) {
+        QByteArray bytes = entry.second.record;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        setupDataStream(in);
+        Event scratch;
+        scratch.unpack(in, false);
+        scratch.springIds_.clear();
+        for (const int64_t g : entry.second.springs) {
+            const int64_t saved = lattice.savedSpringIds_.value(g, -1);
+            if (saved >= 0) scratch.springIds_.append(saved);
+        }
+        records.push_back(packed(scratch, false));
+    }
+    return records;
+}
+
+// Split run: every process sends its events with global spring ids, keyed
+// by the cell of their centre; rank 0 writes each gathered event once
+// (rebuiltRecords). Collective; only rank 0 writes.
+template <typename Event>
+void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const Lattice* lattice,
+                          const morvelxd::IMPIDomain& domain) {
+    if (!lattice) throw Exception("Unable to save model state: the events of a split run need their lattice");
+    QByteArray send;
+    for (Event* e : events) {
+        e->springIds_.clear();
+        for (const SpringML* s : e->springs_)
+            e->springIds_.append(domain.globalSpringId(s->id_));
+        const QByteArray record = packed(*e, false);
+        e->springIds_.clear();
+        const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+        GatheredEvents::appendFramed(send, domain.cellKeyOfPoint(centre), record);
+    }
+    GatheredEvents gathered;
+    const bool rankZero = AE::gatherEventsForArchive(send, int64_t(events.size()), gathered);
+
+    std::vector<QByteArray> records;
+    std::string refusal;
+    if (rankZero) {
+        try {
+            records = rebuiltRecords<Event>(gathered, *lattice);
+        } catch (const Exception& e) {
+            refusal = std::string("Unable to save model state: ") + e.what();
+        }
+    }
+    // Rank 0's verdict reaches every rank before anything is written.
+    GatheredEvents::confirm(refusal);
+    if (!rankZero) return;
+    int32_t m = int32_t(records.size());
+    ar.archiveInt32(m);
+    for (const QByteArray& record : records)
+        writeRecord(ar, record);
+}
+
+// Reads n records of Event; events left without springs are dropped. In a
+// split run an event whose centre lies in another process's box (or outside
+// the model box) is dropped too, and the kept ones keep only the springs
+// that lie in this process's box or cross into it.
+template <typename Event>
+std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const morvelxd::IMPIDomain* domain) {
     std::vector<std::unique_ptr<Event>> read;
     read.reserve(size_t(n));
     QByteArray bytes;
@@ -70,6 +149,14 @@ template <typename Event> std::vector<Event*> readRecords(Archive& ar, int32_t n
             e->unpack(in, true);
         } catch (const Exception& error) {
             throw Exception("Unable to restore model state: %1 record %2 of %3: %4", kind, i + 1, n, error.what());
+        }
+        if (domain) {
+            const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+            if (domain->processOfPoint(centre) != domain->getRank()) continue;
+            QList<SpringML*> kept;
+            for (SpringML* s : e->springs_)
+                if (domain->classifySpring(*s, nullptr, nullptr) > 0) kept.append(s);
+            e->springs_.swap(kept);
         }
         if (!e->springs_.isEmpty()) read.push_back(std::move(e));
     }
@@ -119,29 +206,37 @@ void AEContainer::archiveTensionEvents(Archive& ar, Lattice* lattice) {
         tensionEvents_.resetChunks();
         return;
     }
+    const morvelxd::IMPIDomain* domain = splitDomain();
     if (ar.isStore()) {
-        writeRecords(ar, tensionEvents_);
+        if (domain)
+            writeGatheredRecords(ar, tensionEvents_, lattice, *domain);
+        else
+            writeRecords(ar, tensionEvents_);
         return;
     }
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
-    std::vector<AETensionEvent*> read = readRecords<AETensionEvent>(ar, n, "Tension event");
+    std::vector<AETensionEvent*> read = readRecords<AETensionEvent>(ar, n, "Tension event", domain);
     replaceTensionEvents();
     tensionEvents_.assign(read.begin(), read.end());
     tensionEvents_.resetChunks();
 }
 
-void AEContainer::archiveSlipEvents(Archive& ar, Lattice*) {
+void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
     if (StateVersion::inForce() < firstStreamRecordVersion) return;
+    const morvelxd::IMPIDomain* domain = splitDomain();
     if (ar.isStore()) {
-        writeRecords(ar, slipEvents_);
+        if (domain)
+            writeGatheredRecords(ar, slipEvents_, lattice, *domain);
+        else
+            writeRecords(ar, slipEvents_);
         return;
     }
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
-    std::vector<AESlipJoint*> read = readRecords<AESlipJoint>(ar, n, "Slip event");
+    std::vector<AESlipJoint*> read = readRecords<AESlipJoint>(ar, n, "Slip event", domain);
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_ = std::move(read);

@@ -1,11 +1,12 @@
 #include "events/PositionId.h"
 
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
 namespace {
-constexpr double metresPerFoot = 0.3048;
+using units::metresPerFoot;
 
 // Cell index of v in [lo, lo + extent]; -1 outside (or NaN).
 int64_t cellIndex(double v, double lo, double extent) {
@@ -16,7 +17,7 @@ int64_t cellIndex(double v, double lo, double extent) {
 
 int64_t PositionId::of(const ModelData* model, const DVect3& position) {
     if (!model) return -1;
-    const double f = model->useFieldUnits ? metresPerFoot : 1.0;
+    const double f = units::factorFor(model->useFieldUnits, metresPerFoot);
     const double W = model->width * f;
     const double L = model->length * f;
     const double H = model->height * f;

@@ -61,8 +61,7 @@ QString csvField(const QString& text) {
 
 void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<ISpring*>& springs) {
     if (splitRun())
-        notAvailable(ar.isStore() ? "Saving the springs of a cluster in a split run"
-                                  : "Restoring the springs of a cluster in a split run");
+        notAvailable(ar.isStore() ? PendingStage::SplitClusterSpringsSave : PendingStage::SplitClusterSpringsRestore);
     int32_t count = int32_t(springs.size());
     ar.archiveCount(count, sizeof(int64_t));
     if (ar.isStore()) {
@@ -175,7 +174,7 @@ Clust::~Clust() {
 
 Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink_); }
 
-DVect3 Clust::getPosition(bool fieldUnits) const { return fieldUnits ? position_ * feetPerMetre : position_; }
+DVect3 Clust::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, feetPerMetre); }
 
 const IBorehole* Clust::getOwner() const { return owner_; }
 
@@ -186,14 +185,12 @@ const QString& Clust::getPrintableIndex() const {
 }
 
 double Clust::getAverageAperture(bool fieldUnits) const {
-    return fieldUnits ? avgAperture_ * inchesPerMetre : avgAperture_;
+    return units::shown(avgAperture_, fieldUnits, inchesPerMetre);
 }
 
-double Clust::getPressure(bool fieldUnits) const { return fieldUnits ? pressure_ * units::psiPerPascal : pressure_; }
+double Clust::getPressure(bool fieldUnits) const { return units::shown(pressure_, fieldUnits, units::psiPerPascal); }
 
-double Clust::getMaxAperture(bool fieldUnits) const {
-    return fieldUnits ? maxAperture_ * inchesPerMetre : maxAperture_;
-}
+double Clust::getMaxAperture(bool fieldUnits) const { return units::shown(maxAperture_, fieldUnits, inchesPerMetre); }
 
 QTextStream& Clust::writeCsvHeader(bool fieldUnits, QTextStream& out) const {
     out << (fieldUnits ? fieldUnitsHeader : siHeader) << '\n';
@@ -204,7 +201,7 @@ QTextStream& Clust::writeCsvRow(bool fieldUnits, QTextStream& out) const {
     const DVect3 p = getPosition(fieldUnits);
     out << csvField(stageName_) << ',' << (active_ ? "Active," : "Inactive,") << id_ << ',' << getPrintableIndex()
         << ',' << p.x() << ',' << p.y() << ',' << p.z() << ',' << getPressure(fieldUnits) << ','
-        << (fieldUnits ? radius_ * feetPerMetre : radius_) << ',';
+        << units::shown(radius_, fieldUnits, feetPerMetre) << ',';
     out << fluidJointCount_ << ',' << springsIn_.size() << ',' << springsIntersect_.size() << ',' << pipeCount_ << ','
         << fJointsIn_.size() << ',' << fJointsInOut_.size() << ',';
     out << avgAperture_ << ',' << avgAperture0_ << ',' << maxAvgAperture_ << ',' << maxAperture_ << ','
@@ -318,13 +315,13 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
     ar.archiveDouble(spareDouble);
     int32_t spareInt = 0;
     ar.archiveInt32(spareInt);
-    uint32_t ownerId = owner_ ? uint32_t(owner_->number_) : 0u;
+    uint32_t ownerId = owner_ ? uint32_t(owner_->id_) : 0u;
     ar.archiveUInt32(ownerId);
     if (!store) {
         owner_ = nullptr;
         if (ownerId != 0)
             for (Borehole* borehole : lattice.boreholes_)
-                if (borehole && uint32_t(borehole->number_) == ownerId) {
+                if (borehole && uint32_t(borehole->id_) == ownerId) {
                     owner_ = borehole;
                     break;
                 }
@@ -390,8 +387,8 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
 
 void Clust::archiveFluidJoints(Archive& ar) {
     if (splitRun())
-        notAvailable(ar.isStore() ? "Saving the fluid joints of a cluster in a split run"
-                                  : "Restoring the fluid joints of a cluster in a split run");
+        notAvailable(ar.isStore() ? PendingStage::SplitClusterFluidJointsSave
+                                  : PendingStage::SplitClusterFluidJointsRestore);
     if (ar.isStore()) {
         std::vector<int64_t> in = sequenceNumbers(fJointsIn_);
         std::vector<int64_t> inOut = sequenceNumbers(fJointsInOut_);

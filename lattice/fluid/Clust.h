@@ -86,6 +86,8 @@ public:
 
     // The cluster that claimed spring; null when none did.
     static Clust* ofSpring(const SpringData& spring);
+    // Every perforation (at least one) is closed by a plugging ball.
+    bool isFullyPlugged() const { return perforationCount_ > 0 && ballsPlugged_ == perforationCount_; }
 
     // ICluster
     DVect3 getPosition(bool fieldUnits) const override;

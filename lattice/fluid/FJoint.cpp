@@ -4,13 +4,13 @@
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
-#include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -23,9 +23,9 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double cubicFeetPerCubicMetre = 35.31466672148859;
-// Conductivity m3 -> mD ft.
-constexpr double millidarcyPerSquareMetre = 1.013249966e15;
+using units::cubicFeetPerCubicMetre;
+// Conductivity m3 -> mD ft with feetPerMetre.
+using units::millidarcyPerSquareMetre;
 
 // Limit of accumulator class k (1..5) of the library configuration; 0 (plain
 // compensated sums) while the configuration asks for no fixed-point sums.
@@ -66,33 +66,32 @@ const void* FJoint::convertToType(uint32_t type) const {
     return ThingID::convertToType(type);
 }
 
-DVect3 FJoint::getPosition(bool units) const { return units ? position_ * outunits::feetPerMetre : position_; }
+DVect3 FJoint::getPosition(bool units) const { return units::shown(position_, units, units::feetPerMetre); }
 
-double FJoint::getPressure(bool units) const { return units ? pressure_ * outunits::psiPerPascal : pressure_; }
+double FJoint::getPressure(bool units) const { return units::shown(pressure_, units, units::psiPerPascal); }
 
-double FJoint::getVolume(bool units) const { return units ? volume_ * cubicFeetPerCubicMetre : volume_; }
+double FJoint::getVolume(bool units) const { return units::shown(volume_, units, cubicFeetPerCubicMetre); }
 
 double FJoint::springValue() const { return spring_ ? spring_->getHydraulicStart() : 0.0; }
 
 const ISpring* FJoint::getSpring() const { return spring_; }
 
 double FJoint::getFlowRate(bool units) const {
-    const double q = flowRate_.toDouble();
-    return units ? q * outunits::bblPerMinPerCubicMetrePerSecond : q;
+    return units::shown(flowRate_.toDouble(), units, units::bblPerMinPerCubicMetrePerSecond);
 }
 
-double FJoint::getTemperature(bool units) const { return units ? outunits::fahrenheit(temperature_) : temperature_; }
+double FJoint::getTemperature(bool units) const { return units::shownTemperature(temperature_, units); }
 
 double FJoint::getInjectionRate(bool units) const {
-    return units ? injectionRate_ * outunits::bblPerMinPerCubicMetrePerSecond : injectionRate_;
+    return units::shown(injectionRate_, units, units::bblPerMinPerCubicMetrePerSecond);
 }
 
-double FJoint::getAperture(bool units) const { return units ? aperture_ * outunits::inchesPerMetre : aperture_; }
+double FJoint::getAperture(bool units) const { return units::shown(aperture_, units, units::inchesPerMetre); }
 
 double FJoint::getConductivity(bool units, const double& aperture) const {
-    const double a = units ? aperture * units::metresPerInch : aperture;
+    const double a = units::toSI(aperture, units, units::metresPerInch);
     const double c = computeConductivity(a);
-    return units ? c * millidarcyPerSquareMetre * outunits::feetPerMetre : c;
+    return units ? c * millidarcyPerSquareMetre * units::feetPerMetre : c;
 }
 
 const ICluster* FJoint::getCluster() const { return cluster_; }
@@ -124,7 +123,7 @@ double FJoint::getEffectiveAperture() const {
 bool FJoint::isOpen() const { return spring_ && !spring_->isSkippedOrInactive(); }
 
 double FJoint::getLeakoffVolume(bool units) const {
-    return units ? leakoffVolume_ * cubicFeetPerCubicMetre : leakoffVolume_;
+    return units::shown(leakoffVolume_, units, cubicFeetPerCubicMetre);
 }
 
 std::vector<int32_t> FJoint::getNeighbourIds() const {

@@ -32,6 +32,10 @@
 #include <set>
 #include <vector>
 
+namespace morvelxd {
+class IMPIDomain;
+}
+
 namespace morvellattice {
 
 class Clust;
@@ -253,8 +257,10 @@ public:
     // other length.
     void unpackRecord(const char* bytes, int32_t length);
     // Link record, 12 + 8 n bytes: the upstream joint's seq_ (-1 for none),
-    // n, then each pipe's seq_ in set order. Exception for a null pipe.
-    void packLinks(QByteArray& out) const;
+    // n, then each pipe's seq_ in set order. Exception for a null pipe. With
+    // a domain (split run) the upstream goes as its global id and each pipe
+    // as its key (FluidJoint::pipeKey).
+    void packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain = nullptr) const;
     // The 12-byte header into storedUpstream_ and count.
     void readLinkHeader(const char* bytes, int32_t& count);
     // count pipe numbers into storedPipes_ (the pipes_ set is emptied).

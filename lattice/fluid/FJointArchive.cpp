@@ -4,6 +4,7 @@
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
 
 #include "gorsk/Exception.h"
@@ -93,16 +94,20 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
     cluster_ = nullptr;
 }
 
-void FJoint::packLinks(QByteArray& out) const {
+void FJoint::packLinks(QByteArray& out, const morvelxd::IMPIDomain* domain) const {
     out.clear();
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QDataStream s(&buffer);
     setupDataStream(s);
-    s << qint64(upstream_ ? upstream_->seq_ : -1) << qint32(pipes_.size());
+    int64_t upstream = upstream_ ? upstream_->seq_ : -1;
+    if (domain && upstream != -1) upstream = domain->globalFJointId(upstream);
+    s << qint64(upstream) << qint32(pipes_.size());
     for (const Pipe* pipe : pipes_) {
         if (!pipe) throw Exception("Fluid node=%1 has a bad connected pipe pointer", seq_);
-        s << qint64(int32_t(pipe->seq_));
+        // The key of the pipe itself: after a shrink a pipe's seq_ is no
+        // longer its position in the container.
+        s << qint64(domain ? FluidJoint::pipeKey(*domain, *pipe) : int64_t(int32_t(pipe->seq_)));
     }
 }
 

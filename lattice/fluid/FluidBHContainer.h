@@ -107,6 +107,16 @@ public:
     // The context of a sub-step at time read from the model (Global).
     static FluidBorehole::FlowContext flowContext(double time);
 
+    // ---- Proppant and fluid-type transport (fluid/WellboreProppant.cpp) ----
+    // Every borehole in order, at the model's time. Each fluid sub-step,
+    // after stepWellboreFlow: transportProppant (the sub-step's dt), then
+    // mixWithClusters. pullClusterConcentrations at the start of a full-flow
+    // run; resetConcentrationsFromClusters after a rebuild of the network.
+    void transportProppant(double dt);
+    void mixWithClusters();
+    void pullClusterConcentrations();
+    void resetConcentrationsFromClusters();
+
     // ---- State file (fluid/FluidBHContainerArchive.cpp) ----
     // Store or restore of the whole container by ar's flag; clusters are
     // found by id in lattice's list (unknown ids give none). A restore

@@ -23,15 +23,15 @@ void FluidBHNode::setStageNames(const QString& text) {
 }
 
 DVect3 FluidBHNode::getPosition(bool fieldUnits) const {
-    return fieldUnits ? position_ * units::feetPerMetre : position_;
+    return units::shown(position_, fieldUnits, units::feetPerMetre);
 }
 
 double FluidBHNode::getPressure(bool fieldUnits) const {
-    return fieldUnits ? clusterPressure_ * units::psiPerPascal : clusterPressure_;
+    return units::shown(clusterPressure_, fieldUnits, units::psiPerPascal);
 }
 
 double FluidBHNode::getFlowRate(bool fieldUnits) const {
-    return fieldUnits ? clusterRate_ * units::bblPerMinPerCubicMetrePerSecond : clusterRate_;
+    return units::shown(clusterRate_, fieldUnits, units::bblPerMinPerCubicMetrePerSecond);
 }
 
 } // namespace morvellattice

@@ -30,9 +30,9 @@ FluidBorehole::~FluidBorehole() = default;
 FluidBHNode* FluidBorehole::createNode(bool fieldUnits, const DVect3& position, bool pressureHead,
                                        const QString& stageNames, double pressure, double rate,
                                        const std::vector<InjectionRate>* rows, Clust* cluster, const ModelData* model) {
-    const double reference =
-        model ? model->overrideMinStressReference * (fieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal)
-              : 0.0;
+    const double reference = model ? units::toSI(model->overrideMinStressReference, fieldUnits, units::pascalPerPsi,
+                                                 units::pascalPerMegapascal)
+                                   : 0.0;
     auto node = std::make_unique<FluidBHNode>(nodeIdCounter_.fetch_add(1) + 1, position, cluster);
     if (!stageNames.isEmpty()) node->setStageNames(stageNames);
     if (cluster) ++activeNodeCount_;

@@ -9,6 +9,8 @@
 // (FluidBHNode::isInCurrentStage against the head): an equal split first,
 // then at every fluid sub-step a relaxation toward the shares that make the
 // well pressure at each cluster equal to the cluster's mean fluid pressure.
+// The proppant and the second fluid travel with that flow from node to node
+// and mix with the clusters' fluid joints (fluid/WellboreProppant.cpp).
 // Rates m3/s, pressures Pa, times s.
 //
 // Runs on the thread that drives the model. In a split run every process
@@ -46,11 +48,13 @@ public:
 
     // What the wellbore flow reads of the model at one sub-step.
     struct FlowContext {
-        double time = 0.0;          // simulation time, s
-        double behaviorIndex = 1.0; // n of the current fluid
-        double bulkModulus = 0.0;   // of the current fluid, Pa
-        bool secondFluid = false;   // the injected fluid is the network's second fluid
-        bool mpiOn = false;         // the run is split over processes
+        double time = 0.0;             // simulation time, s
+        double behaviorIndex = 1.0;    // n of the current fluid
+        double bulkModulus = 0.0;      // of the current fluid, Pa
+        bool secondFluid = false;      // the injected fluid is the network's second fluid
+        bool singleFluid = true;       // the network is in single-fluid mode (or absent)
+        double proppantFraction = 0.0; // pumping state's currentFraction (volume fraction)
+        bool mpiOn = false;            // the run is split over processes
         morvel::IKernelOutput* output = nullptr;
     };
 
@@ -111,6 +115,39 @@ public:
     // of kind 1 or 2 without volume (zero radius or axis) gets no increment
     // and is reported once as a warning.
     void applyClusterInjection(double dt, const FlowContext& ctx);
+
+    // ---- Proppant and fluid-type transport (fluid/WellboreProppant.cpp) ----
+    // Concentrations are volume fractions: proppant (proppantConcentration_)
+    // and, outside single-fluid mode, the second fluid (fluidFraction_). The
+    // head is the source: its values come from the schedule and never change
+    // here.
+    //
+    // One sub-step of advection between consecutive in-stage nodes U -> D
+    // (the head first), Q = D's flowRate_: Q > 0 moves m = min(c_U V_U / 2,
+    // Q c_U dt) from U to D, Q < 0 moves max(-c_D V_D / 2, Q c_D dt) (from D
+    // to U), Q = 0 nothing; into the increments (m / V), the head's excepted.
+    // At most half of a node's content leaves it per sub-step. A pair with a
+    // node of no volume moves nothing. Nothing with applyProppantIntoClusters_.
+    void transportProppant(const FlowContext& ctx, double dt);
+    // Folds each node's increments in and mixes it with its cluster's fluid
+    // joints (fJointsIn_ and fJointsInOut_): c = (c_X V_X + sum c_j V_j) /
+    // (V_X + sum V_j), written back into the node and every joint of both
+    // lists (ghosts included); the sums count the joints this process owns,
+    // added over all processes in a split run (one collective per node with a
+    // cluster, in chain order). A node and cluster without any volume keep
+    // their values. With applyProppantIntoClusters_ the joints take the
+    // pumping fraction (and the node's fluid fraction) instead. The
+    // increments end at 0.
+    void mixWithClusters(const FlowContext& ctx);
+    // Run start: each node with a cluster takes the volume-weighted mean of
+    // its cluster's owned joints (summed over all processes in a split run,
+    // one collective per node with a cluster); kept when that volume is 0.
+    void pullClusterConcentrations(const FlowContext& ctx);
+    // After a rebuild of the fluid network: each node with a cluster takes
+    // the plain mean over all joints of both lists (ghosts included, no
+    // collective), kept when there are none. The increments become 0 (the
+    // fluid one only outside single-fluid mode).
+    void resetConcentrationsFromClusters(const FlowContext& ctx);
 
     // ---- Chains ----
     FluidBHNode* headNode() const { return nodes_.empty() ? nullptr : nodes_.front().get(); }

@@ -69,11 +69,11 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
     // Initial pressures; their report text is not shown here.
     const FluidSettings& f = description.fluid;
     const bool springsToo = (f.resetPressureType & 4) != 0;
-    const double base = fu ? f.uniformPressure * units::pascalPerPsi : f.uniformPressure;
+    const double base = units::toSI(f.uniformPressure, fu, units::pascalPerPsi);
     QString message;
     if (f.applyPressureGradient) {
-        const double gradient = fu ? f.pressureGradient * units::pascalPerMetrePerPsiPerFoot : f.pressureGradient;
-        const double elevation = fu ? f.pressureGradientElevation * units::metresPerFoot : f.pressureGradientElevation;
+        const double gradient = units::toSI(f.pressureGradient, fu, units::pascalPerMetrePerPsiPerFoot);
+        const double elevation = units::toSI(f.pressureGradientElevation, fu, units::metresPerFoot);
         setPressureByElevation(message, fu, base, gradient, elevation, f.resetPressureType & 1, QStringLiteral("all"),
                                springsToo, true, true, false, 0.0);
     } else {
@@ -87,7 +87,7 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
                                  f.pressureBoundaryWest,  f.pressureBoundaryTop,   f.pressureBoundaryBottom};
         const double values[6] = {f.boundaryPressureNorth, f.boundaryPressureSouth, f.boundaryPressureEast,
                                   f.boundaryPressureWest,  f.boundaryPressureTop,   f.boundaryPressureBottom};
-        const double faceUnit = fu ? units::pascalPerPsi : 1.0;
+        const double faceUnit = units::factorFor(fu, units::pascalPerPsi);
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) mechanics::setLatticeFacePressure(*lattice, values[face] * faceUnit, face + 1, true);

@@ -61,6 +61,7 @@ class Global;
 class Lattice;
 class ModelData;
 class SpringML;
+struct StageRecord;
 
 class FluidJoint : public IFJointContainer {
 public:
@@ -520,15 +521,44 @@ public:
     // kept without spring and inactive, and the count of such joints is
     // reported as information. Groups come back in their stored order.
     //
-    // Not available under a split run (Exception).
+    // Split run (an initialised process domain): collective, every process
+    // calls it. Storing, each process hands over the joints it owns and the
+    // pipes with an end it owns; rank 0 writes them in ascending global id
+    // (pipes in ascending pair of joint ids, a pipe on a box boundary once),
+    // numbered by their position in the file, with every reference (spring:
+    // the lattice's savedSpringIds_, -1 when absent; pipe ends, upstream,
+    // link pipes, group members) rewritten to file positions; references
+    // without a file position become -1 or are dropped. The layout is the
+    // single-process one, and so are the bytes when container order, seq
+    // and global order agree. Only rank 0's groups are written. Restoring,
+    // every process reads the whole section and keeps the joints of its own
+    // and its neighbours' boxes whose spring it holds, and the pipes with
+    // both ends kept that the box widened by the ghost layer touches; they
+    // are registered with the domain (local number -> file position), seq_
+    // is the local number, links resolve through the domain, the domain
+    // shrinks the network and every joint gets its spring again. Records
+    // must be numbered by position; a number outside the section's counts
+    // is a damaged file. A failure on one process (the domain's maps, a
+    // damaged record, a write) ends the call with an Exception on every
+    // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // The records of a split run's store, gathered to rank 0 (defined with
+    // archive).
+    struct SplitStore;
     // Returns the joint count afterwards.
-    int32_t archiveFJoints(Archive& ar, Global& model);
-    void archivePipes(Archive& ar);
-    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    int32_t archiveFJoints(Archive& ar, Global& model, SplitStore* split);
+    void archivePipes(Archive& ar, Global& model, SplitStore* split);
+    void archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split);
     void remapPipeLinks();
+    // Split-run restore, after remapPipeLinks: the domain's shrink, then
+    // every joint's spring from the domain's spring map (Exception "Spring
+    // map conversion from global to local is invalid when restoring FJ!"),
+    // and the joint and pipe counts as information.
+    void shrinkRestoredNetwork(Global& model);
     void archiveSinkState(Archive& ar, const ModelData& description);
-    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap);
+    // Split run (domain given): members go as file positions, rank 0's
+    // groups only; a restored member held by another process is left out.
+    void archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain);
     // After the borehole section of a restore: the restored cluster ids of
     // pipes (cluster and boundary cluster, the latter always the pipe's own
     // cluster), then of joints, resolved against clusters; an id naming no
@@ -537,8 +567,81 @@ public:
     void relinkFJointClusters(const std::vector<Clust*>& clusters);
     // Bytes of every joint's record and link record.
     int64_t localRecordBytes() const;
+    // The key of a pipe in a split run: the domain's pair id of the cell
+    // keys of its two joints' positions, in pipe order; -1 with an end
+    // missing.
+    static int64_t pipeKey(const morvelxd::IMPIDomain& domain, const Pipe& pipe);
+    // Steps of archive: items 1 to 11; the restored joints by seq_
+    // (Exception for a repeated one); the split run's packing and gathers
+    // (collective); rank 0's writing of the gathered records; the split
+    // restore of joints, pipes and links.
+    void archiveHeader(Archive& ar);
+    void fillIdMap(QHash<int64_t, FJoint*>& idMap) const;
+    void prepareSplitStore(SplitStore& split);
+    int32_t storeGatheredFJoints(Archive& ar, Global& model, SplitStore& split);
+    void storeGatheredPipes(Archive& ar, SplitStore& split);
+    void storeGatheredLinks(Archive& ar, SplitStore& split);
+    int32_t restoreSplitFJoints(Archive& ar, Global& model, SplitStore& split);
+    void restoreSplitPipes(Archive& ar, Global& model, SplitStore& split);
+    void restoreSplitLinks(Archive& ar, SplitStore& split);
+    // Stored joint and pipe counts of a split run's restore.
+    int64_t storedFJointCount_ = 0;
+    int64_t storedPipeCount_ = 0;
     // Joints restored without a spring (see archive).
     int32_t springlessRestored_ = 0;
+
+    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp) ----
+    // Passes over the open joints (pipes) this process owns, in fixed
+    // blocks; see fluid/SimplifiedLogic.h for the regime.
+    //
+    // Joints of an active cluster: in its path set the cluster pressure;
+    // otherwise, unless the cluster is fully plugged, the ramped cluster
+    // pressure minus its perforation drop (SimplifiedLogic::rampPressure at
+    // the model time and dt). Joints of a fully plugged cluster keep theirs.
+    void setClusterPressures(double dt);
+    // Approximate gradient for the joints of cluster outside its path set,
+    // from the upstream joint u (looked for first, in sequence order, where
+    // missing) when u has an upstream of its own or is in the path set:
+    //   p = p_u - min(drop, 0.99 p_u),  drop = 12 mu v L / w^2
+    // (mu the current fluid's viscosity, v the cluster's average front
+    // velocity, w the mean aperture, L the joint distance; x 50 for a joint
+    // plugged with fines; + the perforation drop next to the path set),
+    // ramped, then moved at most 100 |stage.pressureIncrement| from the
+    // joint's pressure. A zero p_u leaves the joint alone; without such an
+    // upstream the joint loses its link and its pressure becomes 0. Every
+    // joint reads the pressures of before the pass, so the result does not
+    // depend on the thread count. stage.buktVol += the path set's volume
+    // (m3, summed over all processes; collective in a split run). Ramp
+    // steps use timeStep_.
+    void propagateClusterPressure(StageRecord& stage, Clust& cluster);
+    // Proppant along the pipes between two joints of cluster (open, not
+    // ghost, permeable) towards the lower-pressure end t (the second end on
+    // a tie), except into the path set:
+    //   Q = w^3 f (p_v - p_t) / (12 mu) + (z_t - z_v) v_s w h
+    // (f the regime's fluid velocity factor, v_s the Stokes settling
+    // velocity when negative, h the hindered-settling factor); the volume
+    // Q dt c moves when the receiving joint takes proppant (no pack stress,
+    // below the maximum and the giver's concentration, wider than Dp B,
+    // neither joint plugged with fines), at most half the giver's proppant.
+    // It goes into both joints' proppantExchange_ per unit volume, each
+    // under its lock; what leaves the path set is added to proppantOut
+    // (m3, summed over all processes; collective in a split run). dt =
+    // timeStep_. A pipe with an end of no volume, or a fluid without
+    // viscosity, moves nothing.
+    void transportClusterProppant(Clust& cluster, double& proppantOut);
+    // Without the approximate gradient first proppantExchange_ = the
+    // cluster's stagePropConcInc_ on joints of an active cluster at least
+    // thresholdAperture (m) wide, else 0. Then, while the regime is active,
+    // every joint of an active cluster takes max(0, c + proppantExchange_)
+    // (path-set joints with the gradient: max(0, their cluster's bucket
+    // concentration)) and its exchange is cleared.
+    void applyProppantExchange(double thresholdAperture, bool approximatePressureGradient);
+    // propagateClusterPressure's result per joint, applied after the pass.
+    struct GradientResult {
+        double pressure = 0.0;
+        int8_t action = 0; // 0 keep, 1 set pressure, 2 set pressure and drop the upstream link
+    };
+    std::vector<GradientResult> gradientResults_;
 };
 
 } // namespace morvellattice

@@ -2,8 +2,13 @@
 // its restore.
 
 #include "core/Archive.h"
+#include "core/DataStreamSetup.h"
+#include "core/DebugTrace.h"
 #include "core/Global.h"
+#include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/MPIElementBuffer.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
@@ -16,8 +21,14 @@
 
 #include <mpi.h>
 
+#include <QBuffer>
+#include <QDataStream>
+
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -61,14 +72,238 @@ void writeBytes(Archive& ar, const QByteArray& bytes) {
     ar.archiveBytes(const_cast<char*>(bytes.constData()), int32_t(bytes.size()));
 }
 
+// Big-endian fields of the QDataStream records.
+int64_t readBigEndian64(const char* p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | uint64_t(static_cast<unsigned char>(p[i]));
+    return int64_t(v);
+}
+
+int32_t readBigEndian32(const char* p) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | uint32_t(static_cast<unsigned char>(p[i]));
+    return int32_t(v);
+}
+
+void writeBigEndian64(char* p, int64_t value) {
+    uint64_t v = uint64_t(value);
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        p[i] = char(v & 0xff);
+}
+
+void pointOf(const FJoint& joint, double* p) {
+    p[0] = joint.position_.x();
+    p[1] = joint.position_.y();
+    p[2] = joint.position_.z();
+}
+
+// A link record of file positions: upstream, count, the pipes.
+void packLinkNumbers(QByteArray& out, int64_t upstream, const std::vector<int64_t>& pipes) {
+    out.clear();
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    setupDataStream(s);
+    s << qint64(upstream) << qint32(pipes.size());
+    for (int64_t v : pipes)
+        s << qint64(v);
+}
+
 } // namespace
+
+// ---- Split run ----
+
+struct FluidJoint::SplitStore {
+    explicit SplitStore(morvelxd::IMPIDomain& d) : domain(d) {}
+    morvelxd::IMPIDomain& domain;
+    // Rank 0 after a store's gathers: joint global id -> fluid-joint record
+    // followed by its link record; pipe (smaller, larger) joint id -> record.
+    MPIElementBuffer jointBuffer;
+    MPIElementBuffer pipeBuffer;
+    std::map<int64_t, MPIElementBuffer::Record> gathered;
+    std::map<MPIElementBuffer::PipeKey, MPIElementBuffer::Record> pipes;
+    bool rankZero() const { return jointBuffer.rank() == 0; }
+};
+
+int64_t FluidJoint::pipeKey(const morvelxd::IMPIDomain& domain, const Pipe& pipe) {
+    if (!pipe.fjoint1_ || !pipe.fjoint2_) return -1;
+    double a[3], b[3];
+    pointOf(*pipe.fjoint1_, a);
+    pointOf(*pipe.fjoint2_, b);
+    return domain.pairId(domain.cellKeyOfPoint(a), domain.cellKeyOfPoint(b));
+}
+
+namespace {
+
+// One answer on every process: the local failure is raised where it
+// happened, the others learn that some process failed.
+void agree(const std::exception_ptr& failure, bool store) {
+    const bool everywhere = mpiAllTrue(!failure);
+    if (failure) std::rethrow_exception(failure);
+    if (!everywhere)
+        throw Exception(store ? "Saving the fluid network failed on another process"
+                              : "Restoring the fluid network failed on another process");
+}
+
+// Records of the joints this process owns and of the pipes with an end it
+// owns, keyed for the gathers.
+struct OwnedRecords {
+    QByteArray joints;
+    std::vector<MPIElementBuffer::IndexEntry> jointIndex;
+    QByteArray pipes;
+    std::vector<MPIElementBuffer::IndexEntry> pipeIndex;
+};
+
+void append(QByteArray& buffer, const QByteArray& bytes) {
+    const int needed = buffer.size() + bytes.size();
+    if (needed > buffer.capacity()) buffer.reserve(int(std::min<int64_t>(int64_t(needed) * 3 / 2, INT_MAX)));
+    buffer.append(bytes);
+}
+
+} // namespace
+
+void FluidJoint::prepareSplitStore(SplitStore& split) {
+    morvelxd::IMPIDomain& domain = split.domain;
+    OwnedRecords own;
+    std::exception_ptr failure;
+    try {
+        own.joints.reserve(int(std::min<int64_t>(localRecordBytes(), INT_MAX)));
+        QByteArray record, links;
+        for (const FJoint* joint : fjoints_) {
+            if (!joint) continue;
+            double p[3];
+            pointOf(*joint, p);
+            if (domain.fjointOwnership(p, nullptr, nullptr) != 1) continue;
+            const int64_t g = domain.globalFJointId(joint->seq_);
+            if (g == -1) throw Exception("Fluid node map conversion from local to global is invalid!");
+            const int64_t s = joint->spring_ ? domain.globalSpringId(joint->spring_->id_) : -1;
+            joint->packRecord(record, g, s);
+            joint->packLinks(links, &domain);
+            if (int64_t(record.size()) + links.size() > INT32_MAX - int64_t(own.joints.size()))
+                throw Exception("The fluid joints of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            append(own.joints, record);
+            append(own.joints, links);
+            own.jointIndex.push_back({g, int32_t(record.size() + links.size())});
+        }
+        for (const Pipe* pipe : pipes_) {
+            if (!pipe) continue;
+            if (!pipe->fjoint1_ || !pipe->fjoint2_)
+                throw Exception("Fluid pipe seq=%1 lacks a fluid joint at one end", pipe->seq_);
+            double a[3], b[3];
+            pointOf(*pipe->fjoint1_, a);
+            pointOf(*pipe->fjoint2_, b);
+            if (domain.pipeOwnership(a, b, nullptr, nullptr) == 0) continue;
+            const int64_t g1 = domain.globalFJointId(pipe->fjoint1_->seq_);
+            const int64_t g2 = domain.globalFJointId(pipe->fjoint2_->seq_);
+            if (g1 == -1 || g2 == -1) throw Exception("Fluid node map conversion from local to global is invalid!");
+            const int64_t key = pipeKey(domain, *pipe);
+            pipe->packRecord(record, key, g1, g2);
+            if (int64_t(record.size()) > INT32_MAX - int64_t(own.pipes.size()))
+                throw Exception("The pipes of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            append(own.pipes, record);
+            own.pipeIndex.push_back({key, int32_t(record.size())});
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure, true);
+
+    // Joints first, then pipes, on every process.
+    try {
+        split.jointBuffer.gatherToMap(own.joints, own.jointIndex, split.gathered);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        split.pipeBuffer.gatherPipesToMap(own.pipes, own.pipeIndex, split.pipes);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    agree(failure, true);
+}
+
+// ---- The section ----
 
 void FluidJoint::archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap) {
     const bool store = ar.isStore();
+    morvelxd::IMPIDomain* present = defaultProcessDomain();
+    std::unique_ptr<SplitStore> split;
+    if (present && present->isInitialized()) split = std::make_unique<SplitStore>(*present);
+    // Collective calls come first, so that a process that fails later
+    // cannot leave the others waiting in a gather.
+    if (split && store) prepareSplitStore(*split);
+
+    // In a split run a failure is kept until every process has reached the
+    // next agreement; in one process it leaves at once.
+    std::exception_ptr failure;
+    auto step = [&](const std::function<void()>& f) {
+        if (!split) {
+            f();
+            return;
+        }
+        if (failure) return;
+        try {
+            f();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+
+    step([&] { archiveHeader(ar); });
+    progress(model, 77);
+    step([&] {
+        if (!store) idMap.clear();
+        archiveFJoints(ar, model, split.get());
+        if (!store) fillIdMap(idMap);
+        progress(model, 74);
+        archivePipes(ar, model, split.get());
+        if (StateVersion::inForce() >= linkRecordMinor) archiveLinks(ar, idMap, split.get());
+        if (!store) remapPipeLinks();
+    });
+    // The domain's shrink may talk to the other processes.
+    if (split && !store) agree(failure, false);
+    step([&] {
+        if (store) return;
+        if (split) {
+            shrinkRestoredNetwork(model);
+            fillIdMap(idMap);
+        }
+        for (FJoint* joint : fjoints_)
+            cellSpace_->add(joint);
+        for (Pipe* pipe : pipes_) {
+            pipe->fjoint1_ = idMap.value(pipe->seq1_, nullptr);
+            pipe->fjoint2_ = idMap.value(pipe->seq2_, nullptr);
+            // A pipe needs both ends in every pass.
+            if (!pipe->fjoint1_ || !pipe->fjoint2_)
+                throw Exception("Unable to restore model state: pipe seq=%1 joins fluid joints %2 and %3, not both "
+                                "in the network",
+                                pipe->seq_, pipe->seq1_, pipe->seq2_);
+        }
+    });
+
+    // 15: sink.
+    step([&] { archiveSinkState(ar, description); });
+    progress(model, 88);
+    if (split)
+        agree(failure, store);
+    else if (present)
+        MPI_Barrier(MPI_COMM_WORLD);
+
+    // 16: groups.
+    archiveGroups(ar, idMap, split ? &split->domain : nullptr);
+
+    if (!store && springlessRestored_ > 0 && model.output())
+        model.output()->information(
+            QString("%1 fluid joints name springs that are not in the restored lattice; they stay without a spring "
+                    "and inactive")
+                .arg(springlessRestored_));
+}
+
+void FluidJoint::archiveHeader(Archive& ar) {
+    const bool store = ar.isStore();
     const int32_t minor = StateVersion::inForce();
-    if (splitDomain())
-        throw Exception(store ? "Saving the fluid network of a split run is not available"
-                              : "Restoring the fluid network of a split run is not available");
 
     // 1-7: container values.
     for (double* v :
@@ -109,54 +344,20 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
 
     // 11: cell space.
     cellSpace_->archive(ar);
-
-    // 12-14: joints, pipes, links.
-    progress(model, 77);
-    if (!store) idMap.clear();
-    archiveFJoints(ar, model);
-    if (!store) {
-        for (FJoint* joint : fjoints_) {
-            if (idMap.contains(joint->seq_))
-                throw Exception("Unable to restore model state: fluid joint seq=%1 is stored twice", joint->seq_);
-            idMap.insert(joint->seq_, joint);
-        }
-    }
-    progress(model, 74);
-    archivePipes(ar);
-    if (minor >= linkRecordMinor) archiveLinks(ar, idMap);
-
-    if (!store) {
-        remapPipeLinks();
-        for (FJoint* joint : fjoints_)
-            cellSpace_->add(joint);
-        for (Pipe* pipe : pipes_) {
-            pipe->fjoint1_ = idMap.value(pipe->seq1_, nullptr);
-            pipe->fjoint2_ = idMap.value(pipe->seq2_, nullptr);
-            // A pipe needs both ends in every pass.
-            if (!pipe->fjoint1_ || !pipe->fjoint2_)
-                throw Exception("Unable to restore model state: pipe seq=%1 joins fluid joints %2 and %3, not both "
-                                "in the network",
-                                pipe->seq_, pipe->seq1_, pipe->seq2_);
-        }
-    }
-
-    // 15: sink.
-    archiveSinkState(ar, description);
-    progress(model, 88);
-    if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
-
-    // 16: groups.
-    archiveGroups(ar, idMap);
-
-    if (!store && springlessRestored_ > 0 && model.output())
-        model.output()->information(
-            QString("%1 fluid joints name springs that are not in the restored lattice; they stay without a spring "
-                    "and inactive")
-                .arg(springlessRestored_));
 }
 
-int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model) {
+void FluidJoint::fillIdMap(QHash<int64_t, FJoint*>& idMap) const {
+    idMap.clear();
+    for (FJoint* joint : fjoints_) {
+        if (idMap.contains(joint->seq_))
+            throw Exception("Unable to restore model state: fluid joint seq=%1 is stored twice", joint->seq_);
+        idMap.insert(joint->seq_, joint);
+    }
+}
+
+int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split) {
     const int32_t length = FJoint::recordLength();
+    if (split) return ar.isStore() ? storeGatheredFJoints(ar, model, *split) : restoreSplitFJoints(ar, model, *split);
     int32_t count = int32_t(fjoints_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
@@ -200,8 +401,84 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model) {
     return int32_t(fjoints_.size());
 }
 
-void FluidJoint::archivePipes(Archive& ar) {
+int32_t FluidJoint::storeGatheredFJoints(Archive& ar, Global& model, SplitStore& split) {
+    if (!split.rankZero()) return int32_t(fjoints_.size());
+    const int32_t length = FJoint::recordLength();
+    if (split.gathered.size() > size_t(INT32_MAX)) throw Exception("Too many fluid joints for one state file");
+    int32_t count = int32_t(split.gathered.size());
+    ar.archiveInt32(count);
+    const Lattice* lattice = model.L();
+    savedJointIndex_.clear();
+    int64_t k = 0;
+    QByteArray record;
+    for (const auto& entry : split.gathered) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length < length + linkHeaderBytes)
+            throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
+                            int64_t(r.length));
+        record = QByteArray(r.bytes, length);
+        const int64_t s = readBigEndian64(record.constData() + 8);
+        const int64_t stored = lattice && s != -1 ? lattice->savedSpringIds_.value(s, -1) : -1;
+        writeBigEndian64(record.data(), k);
+        writeBigEndian64(record.data() + 8, stored);
+        savedJointIndex_[entry.first] = k++;
+        writeBytes(ar, record);
+    }
+    return count;
+}
+
+int32_t FluidJoint::restoreSplitFJoints(Archive& ar, Global& model, SplitStore& split) {
+    morvelxd::IMPIDomain& domain = split.domain;
+    const int32_t length = FJoint::recordLength();
+    int32_t count = 0;
+    ar.archiveCount(count, size_t(length));
+    fjoints_.clear();
+    storedFJointCount_ = count;
+    domain.setStoredFJointCount(count);
+    std::vector<char> buffer(static_cast<size_t>(length));
+    std::vector<int32_t> ranks;
+    // A rejected joint is reused for the next record.
+    std::unique_ptr<FJoint> spare;
+    int64_t k = 0, local = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ar.archiveBytes(buffer.data(), length);
+        if (!spare) spare = std::make_unique<FJoint>(0);
+        spare->unpackRecord(buffer.data(), length);
+        if (spare->seq_ != i)
+            throw Exception("Unable to restore model state: fluid joint record %1 is numbered %2; a split run "
+                            "restores records numbered by their position",
+                            int64_t(i), spare->seq_);
+        double p[3];
+        pointOf(*spare, p);
+        ranks.clear();
+        const int32_t owned = domain.fjointOwnership(p, &ranks, nullptr);
+        if ((owned != 1 && ranks.empty()) || domain.localSpringId(spare->springId_) < 0) continue;
+        domain.registerFJoint(k, i);
+        spare->seq_ = k++;
+        if (owned == 1) ++local;
+        fjoints_.push_back(spare.release());
+    }
+    fjointSeqCounter_.store(int32_t(k));
+    const QString text = QString("Rank =%1. There are %2 Local Fluid Joints= %3 and Extra Fluid Joints= %4\n")
+                             .arg(domain.getRank())
+                             .arg(qlonglong(fjoints_.size()))
+                             .arg(local)
+                             .arg(qlonglong(fjoints_.size()) - local);
+    if (model.output()) model.output()->information(text);
+    if (domain.getRank() == 0) DebugTrace::print(model.output(), "before shrink: " + text);
+    fjoints_.resetChunks();
+    return int32_t(fjoints_.size());
+}
+
+void FluidJoint::archivePipes(Archive& ar, Global& model, SplitStore* split) {
     const int32_t length = Pipe::recordLength();
+    if (split) {
+        if (ar.isStore())
+            storeGatheredPipes(ar, *split);
+        else
+            restoreSplitPipes(ar, model, *split);
+        return;
+    }
     int32_t count = int32_t(pipes_.size());
     ar.archiveCount(count, size_t(length));
     if (ar.isStore()) {
@@ -234,7 +511,93 @@ void FluidJoint::archivePipes(Archive& ar) {
     pipeSeqCounter_.store(int32_t(std::min<int64_t>(next, INT32_MAX)));
 }
 
-void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap) {
+void FluidJoint::storeGatheredPipes(Archive& ar, SplitStore& split) {
+    if (!split.rankZero()) return;
+    const int32_t length = Pipe::recordLength();
+    if (split.pipes.size() > size_t(INT32_MAX)) throw Exception("Too many pipes for one state file");
+    int32_t count = int32_t(split.pipes.size());
+    ar.archiveInt32(count);
+    savedPipeIndex_.clear();
+    auto position = [this](int64_t g) {
+        const auto it = savedJointIndex_.find(g);
+        return it == savedJointIndex_.end() ? int64_t(-1) : it->second;
+    };
+    int64_t k = 0;
+    QByteArray record;
+    for (const auto& entry : split.pipes) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length != length)
+            throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length), length);
+        record = QByteArray(r.bytes, length);
+        const int64_t key = readBigEndian64(record.constData());
+        writeBigEndian64(record.data(), k);
+        writeBigEndian64(record.data() + 8, position(readBigEndian64(record.constData() + 8)));
+        writeBigEndian64(record.data() + 16, position(readBigEndian64(record.constData() + 16)));
+        savedPipeIndex_[key] = k++;
+        writeBytes(ar, record);
+    }
+}
+
+void FluidJoint::restoreSplitPipes(Archive& ar, Global& model, SplitStore& split) {
+    morvelxd::IMPIDomain& domain = split.domain;
+    const int32_t length = Pipe::recordLength();
+    int32_t count = 0;
+    ar.archiveCount(count, size_t(length));
+    pipes_.clear();
+    storedPipeCount_ = count;
+    domain.setStoredPipeCount(count);
+    const double width = model.ghostLayerWidth();
+    const double* tolerance = width != 0.0 ? &width : nullptr;
+    std::vector<char> buffer(static_cast<size_t>(length));
+    std::unique_ptr<Pipe> spare;
+    int64_t k = 0;
+    auto localJoint = [&](int64_t position) -> FJoint* {
+        if (position == -1) return nullptr; // written without its joint
+        if (position < 0 || position >= storedFJointCount_)
+            throw Exception("Unable to restore model state: a pipe names fluid joint %1 of %2", position,
+                            storedFJointCount_);
+        const int64_t l = domain.localFJointIndex(position);
+        if (l < 0) return nullptr;
+        if (l >= int64_t(fjoints_.size()))
+            throw Exception("Unable to restore model state: fluid joint %1 maps to local joint %2 of %3", position, l,
+                            int64_t(fjoints_.size()));
+        return fjoints_[size_t(l)];
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        ar.archiveBytes(buffer.data(), length);
+        if (!spare) spare = std::make_unique<Pipe>(0);
+        spare->unpackRecord(buffer.data(), length);
+        if (spare->seq_ != i)
+            throw Exception("Unable to restore model state: pipe record %1 is numbered %2; a split run restores "
+                            "records numbered by their position",
+                            int64_t(i), spare->seq_);
+        FJoint* first = localJoint(spare->seq1_);
+        FJoint* second = localJoint(spare->seq2_);
+        if (!first || !second) continue;
+        double a[3], b[3];
+        pointOf(*first, a);
+        pointOf(*second, b);
+        if (domain.pipeOwnership(a, b, nullptr, tolerance) == 0) continue;
+        spare->fjoint1_ = first;
+        spare->fjoint2_ = second;
+        spare->seq1_ = first->seq_;
+        spare->seq2_ = second->seq_;
+        domain.registerPipe(k, i);
+        spare->seq_ = k++;
+        pipes_.push_back(spare.release());
+    }
+    pipeSeqCounter_.store(int32_t(k));
+    pipes_.resetChunks();
+}
+
+void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap, SplitStore* split) {
+    if (split) {
+        if (ar.isStore())
+            storeGatheredLinks(ar, *split);
+        else
+            restoreSplitLinks(ar, *split);
+        return;
+    }
     if (ar.isStore()) {
         QByteArray record;
         for (const FJoint* joint : fjoints_) {
@@ -265,6 +628,135 @@ void FluidJoint::archiveLinks(Archive& ar, const QHash<int64_t, FJoint*>& idMap)
                                 joint->seq_, joint->storedUpstream_);
         }
     }
+}
+
+void FluidJoint::storeGatheredLinks(Archive& ar, SplitStore& split) {
+    if (!split.rankZero()) return;
+    const int32_t length = FJoint::recordLength();
+    std::vector<int64_t> positions;
+    QByteArray record;
+    for (const auto& entry : split.gathered) {
+        const MPIElementBuffer::Record& r = entry.second;
+        const char* links = r.bytes + length;
+        const int64_t upstream = readBigEndian64(links);
+        const int32_t n = readBigEndian32(links + 8);
+        if (n < 0 || int64_t(r.length) != int64_t(length) + linkHeaderBytes + 8 * int64_t(n))
+            throw Exception("Gathered fluid joint %1 has %2 bytes for %3 pipes", entry.first, int64_t(r.length),
+                            int64_t(n));
+        // Pipes without a file position are dropped; the rest in ascending
+        // position, the order of a restored joint's pipe set.
+        positions.clear();
+        for (int32_t m = 0; m < n; ++m) {
+            const auto it = savedPipeIndex_.find(readBigEndian64(links + linkHeaderBytes + 8 * m));
+            if (it != savedPipeIndex_.end()) positions.push_back(it->second);
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        int64_t u = -1;
+        if (upstream != -1) {
+            const auto it = savedJointIndex_.find(upstream);
+            if (it != savedJointIndex_.end()) u = it->second;
+        }
+        packLinkNumbers(record, u, positions);
+        writeBytes(ar, record);
+    }
+}
+
+void FluidJoint::restoreSplitLinks(Archive& ar, SplitStore& split) {
+    morvelxd::IMPIDomain& domain = split.domain;
+    char header[linkHeaderBytes];
+    std::vector<char> numbers(20 * 8);
+    FJoint scratch(0);
+    for (int64_t i = 0; i < storedFJointCount_; ++i) {
+        int32_t count = 0;
+        ar.archiveBytes(header, linkHeaderBytes);
+        scratch.readLinkHeader(header, count);
+        // A joint's pipes are distinct stored pipes.
+        if (count < 0 || int64_t(count) > storedPipeCount_)
+            throw Exception("Unable to restore model state: fluid joint %1 lists %2 pipes of %3", i, int64_t(count),
+                            storedPipeCount_);
+        if (numbers.size() < size_t(count) * 8) numbers.resize(size_t(count) * 8);
+        ar.archiveBytes(numbers.data(), count * 8);
+        scratch.readLinkPipes(numbers.data(), count);
+        const int64_t u = scratch.storedUpstream_;
+        if (u < -1 || u >= storedFJointCount_)
+            throw Exception("Unable to restore model state: fluid joint %1 names upstream joint %2 of %3", i, u,
+                            storedFJointCount_);
+        for (int64_t v : scratch.storedPipes_)
+            if (v < 0 || v >= storedPipeCount_)
+                throw Exception("Unable to restore model state: fluid joint %1 names pipe %2 of %3", i, v,
+                                storedPipeCount_);
+        const int64_t l = domain.localFJointIndex(i);
+        if (l < 0) continue;
+        if (l >= int64_t(fjoints_.size()))
+            throw Exception("Unable to restore model state: fluid joint %1 maps to local joint %2 of %3", i, l,
+                            int64_t(fjoints_.size()));
+        FJoint* joint = fjoints_[size_t(l)];
+        // Pipes held here, by their local number (= their seq_).
+        joint->pipes_.clear();
+        joint->storedPipes_.clear();
+        for (int64_t v : scratch.storedPipes_) {
+            const int64_t local = domain.localPipeIndex(v);
+            if (local >= 0) joint->storedPipes_.push_back(local);
+        }
+        joint->upstream_ = nullptr;
+        if (u != -1) {
+            const int64_t lu = domain.localFJointIndex(u);
+            if (lu >= int64_t(fjoints_.size()))
+                throw Exception("Unable to restore model state: fluid joint %1 maps to local joint %2 of %3", u, lu,
+                                int64_t(fjoints_.size()));
+            if (lu >= 0) joint->upstream_ = fjoints_[size_t(lu)];
+        }
+    }
+}
+
+void FluidJoint::shrinkRestoredNetwork(Global& model) {
+    morvelxd::IMPIDomain* domain = splitDomain();
+    if (!domain) return;
+    const double e = model.ghostLayerWidth();
+    const int32_t rank = domain->getRank();
+    auto trace = [&](const char* when) {
+        if (rank == 0 || rank == 1)
+            DebugTrace::print(model.output(), QString(" %1 shrink : number of nodes on rank %2: %3  Epsilon =%4")
+                                                  .arg(when)
+                                                  .arg(rank)
+                                                  .arg(qlonglong(fjoints_.size()))
+                                                  .arg(e));
+    };
+    trace("before");
+    domain->reportFluidShrink(fjoints_, pipes_);
+    trace("after");
+
+    Lattice* lattice = model.L();
+    int64_t local = 0, boundary = 0;
+    for (FJoint* joint : fjoints_) {
+        const int64_t l = domain->localSpringId(joint->springId_);
+        SpringML* spring = l != -1 && lattice ? lattice->springIndex_.value(l, nullptr) : nullptr;
+        if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
+        joint->spring_ = spring;
+        spring->setFluidElement(joint);
+        double p[3];
+        pointOf(*joint, p);
+        if (domain->fjointOwnership(p, nullptr, nullptr) == 1) ++local;
+    }
+    for (const Pipe* pipe : pipes_) {
+        if (!pipe->fjoint1_ || !pipe->fjoint2_) continue;
+        double a[3], b[3];
+        pointOf(*pipe->fjoint1_, a);
+        pointOf(*pipe->fjoint2_, b);
+        if (domain->pipeOwnership(a, b, nullptr, nullptr) == 2) ++boundary;
+    }
+    fjoints_.resetChunks();
+    pipes_.resetChunks();
+    if (model.output())
+        model.output()->information(QString("Rank=%1, there are %2 Fluid joints:  Local = %3,  Ghost = %4.\n"
+                                            "Pipe count = %5, boundary pipe count= %6.\n")
+                                        .arg(rank)
+                                        .arg(qlonglong(fjoints_.size()))
+                                        .arg(local)
+                                        .arg(qlonglong(fjoints_.size()) - local)
+                                        .arg(qlonglong(pipes_.size()))
+                                        .arg(boundary));
 }
 
 void FluidJoint::remapPipeLinks() {
@@ -298,14 +790,32 @@ void FluidJoint::archiveSinkState(Archive& ar, const ModelData& description) {
             sink_.joints.insert(joint);
 }
 
-void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap) {
+void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap, morvelxd::IMPIDomain* domain) {
     if (ar.isStore()) {
         int32_t count = 0;
         for (const FJgroup* g = groups_; g; g = g->next_)
             ++count;
         ar.archiveInt32(count);
-        for (FJgroup* g = groups_; g; g = g->next_)
-            g->archive(ar);
+        for (FJgroup* g = groups_; g; g = g->next_) {
+            if (!domain) {
+                g->archive(ar);
+                continue;
+            }
+            // Members by file position; members the file does not hold are
+            // left out.
+            for (double& v : g->groupValues_)
+                ar.archiveDouble(v);
+            std::vector<int64_t> positions;
+            for (const FJoint* joint : g->fjoints_) {
+                const auto it =
+                    joint ? savedJointIndex_.find(domain->globalFJointId(joint->seq_)) : savedJointIndex_.end();
+                if (it != savedJointIndex_.end()) positions.push_back(it->second);
+            }
+            int32_t members = int32_t(positions.size());
+            ar.archiveInt32(members);
+            for (int64_t& v : positions)
+                ar.archiveInt64(v);
+        }
         return;
     }
     int32_t count = 0;
@@ -324,11 +834,22 @@ void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap
         tail = group;
         group->archive(ar);
         for (int64_t seq : group->storedSeqs_) {
-            FJoint* joint = idMap.value(seq, nullptr);
-            if (!joint)
-                throw Exception("Unable to restore model state: fluid joint group names fluid joint seq=%1, not in "
-                                "the network",
-                                seq);
+            FJoint* joint = nullptr;
+            if (domain) {
+                // A file position; members held by other processes are
+                // left to them.
+                if (seq < 0 || seq >= storedFJointCount_)
+                    throw Exception("Unable to restore model state: fluid joint group names fluid joint %1 of %2", seq,
+                                    storedFJointCount_);
+                const int64_t local = domain->localFJointIndex(seq);
+                if (local < 0 || !(joint = idMap.value(local, nullptr))) continue;
+            } else {
+                joint = idMap.value(seq, nullptr);
+                if (!joint)
+                    throw Exception("Unable to restore model state: fluid joint group names fluid joint seq=%1, not "
+                                    "in the network",
+                                    seq);
+            }
             group->fjoints_.push_back(joint);
             joint->group_ = group;
         }

@@ -16,6 +16,7 @@
 #include "core/Spring.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -32,18 +33,8 @@ namespace {
 
 enum ImplicitValue { Head = 0, NeighbourSum = 1, Coefficient = 2, Source = 3 };
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
-
-// A joint on a spring of an open-hole or perforation-tunnel cluster.
-bool isWellbore(const FJoint& joint) {
-    if (!joint.spring_ || !joint.spring_->fluidLink_) return false;
-    const Clust* c = Clust::ofSpring(*joint.spring_);
-    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
-}
+using fluidpass::isWellbore;
+using fluidpass::modelOf;
 
 bool isVisited(const FJointArray& joints, const FJoint& j) {
     return !joints.isGhost(&j) && j.isOpen() && !isWellbore(j);
@@ -218,7 +209,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     Global& model = modelOf("FluidJoint::solveImplicitPressures");
     if (splitRun()) {
         for (FJoint* j : fjoints_)
-            if (fjoints_.isGhost(j)) notAvailable("The implicit-solver exchange of ghost fluid joints");
+            if (fjoints_.isGhost(j)) notAvailable(PendingStage::ImplicitGhostExchange);
     }
     const Global::State& st = model.state;
     int32_t count = 0;

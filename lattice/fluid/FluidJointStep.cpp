@@ -12,6 +12,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidPassSupport.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -30,18 +31,8 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double invSqrtPi = 0.5641895835477563; // 1 / sqrt(pi)
 
-Global& modelOf(const char* operation) {
-    Global* model = Global::instance();
-    if (!model || !model->L()) throw Exception("%1 needs a model with a lattice", operation);
-    return *model;
-}
-
-// A joint on a spring of an open-hole or perforation-tunnel cluster.
-bool isWellbore(const FJoint& joint) {
-    if (!joint.spring_ || !joint.spring_->fluidLink_) return false;
-    const Clust* c = Clust::ofSpring(*joint.spring_);
-    return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
-}
+using fluidpass::isWellbore;
+using fluidpass::modelOf;
 
 // Fluid values a joint pass reads, mixed by a joint's second-fluid share.
 struct FluidValues {

@@ -2,6 +2,7 @@
 
 #include "model/ModelData.h"
 #include "model/StringCompare.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -13,15 +14,15 @@ namespace morvellattice {
 namespace {
 
 // Field -> SI factors of the fluid definitions.
-constexpr double kgPerCubicMetrePerPoundPerGallon = 119.826427;
-constexpr double pascalPerPsi = 6894.757;
-constexpr double thermalConductivityToSI = 1.73074; // BTU/(h ft F) -> W/(m K)
-constexpr double specificHeatToSI = 4186.8;         // BTU/(lb F) -> J/(kg K)
-constexpr double convectionToSI = 5.6782633411;     // BTU/(h ft2 F) -> W/(m2 K)
-constexpr double thermalExpansionToSI = 0.3048;
-constexpr double consistencyToSI = 47.88025898; // lbf s^n/ft2 -> Pa s^n
-constexpr double pascalSecondPerCentipoise = 0.001;
-constexpr double inertialFactorToSI = 0.3048;
+using units::kgPerCubicMetrePerPoundPerGallon;
+using units::pascalPerPsi;
+using units::pascalSecondPerCentipoise;
+constexpr double thermalConductivityToSI = units::wattPerMetreKelvinPerBtuPerHourFootFahrenheit;
+constexpr double specificHeatToSI = units::joulePerKgKelvinPerBtuPerPoundFahrenheit;
+constexpr double convectionToSI = units::wattPerSquareMetreKelvinPerBtuPerHourSquareFootFahrenheit;
+constexpr double thermalExpansionToSI = units::metresPerFoot;
+constexpr double consistencyToSI = units::pascalPerPoundForcePerSquareFoot;
+constexpr double inertialFactorToSI = units::metresPerFoot;
 
 constexpr int32_t unset = -1;
 
@@ -62,7 +63,7 @@ double FluidRecord::computeFlowCoefficient(double n, double k, double mu) {
 }
 
 FluidRecord FluidRecord::fromProperty(const std::string& name, const FluidProperty& p, bool fieldUnits) {
-    auto si = [fieldUnits](double value, double factor) { return fieldUnits ? value * factor : value; };
+    auto si = [fieldUnits](double value, double factor) { return units::toSI(value, fieldUnits, factor); };
     FluidRecord r;
     r.name = name;
     r.density = si(p.density, kgPerCubicMetrePerPoundPerGallon);

@@ -12,6 +12,7 @@
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "morvel/IKernelOutput.h"
 
 #include "gorsk/Exception.h"
@@ -26,11 +27,11 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double pascalPerPsi = 6894.757;
-constexpr double pascalPerMegapascal = 1e6;
-constexpr double psiPerPascal = 0.0001450377438972831;
-constexpr double metresPerFoot = 0.3048;
-constexpr double radiansPerDegree = 3.14159265358979323846 / 180.0;
+using units::metresPerFoot;
+using units::pascalPerMegapascal;
+using units::pascalPerPsi;
+using units::psiPerPascal;
+constexpr double radiansPerDegree = units::degreesToRadians;
 
 struct ModelContext {
     Global* model;
@@ -46,7 +47,7 @@ ModelContext contextOf(const char* operation) {
     return {model, lattice, lattice->modelData_};
 }
 
-double unitPressure(const ModelData& m) { return m.useFieldUnits ? pascalPerPsi : pascalPerMegapascal; }
+double unitPressure(const ModelData& m) { return units::factorFor(m.useFieldUnits, pascalPerPsi, pascalPerMegapascal); }
 
 // The minimum-stress reference R (Pa) that every initial pressure is measured from.
 double referenceStress(const ModelData& m) { return m.overrideMinStressReference * unitPressure(m); }
@@ -232,7 +233,7 @@ void FluidJoint::identifySinkJoints() {
                QStringLiteral("Cannot identify sink fluid nodes. The sink geometry is not properly (length equal 0)"));
         return;
     }
-    const double unit = m.useFieldUnits ? metresPerFoot : 1.0;
+    const double unit = units::factorFor(m.useFieldUnits, metresPerFoot);
     const double L = f.sinkLength * unit;
     const double r = f.sinkRadius * unit;
     DVect3 C = f.sinkCoordinate * unit;
@@ -310,7 +311,7 @@ QStringList FluidJoint::activateSink() {
     if (sink_.active) return {QStringLiteral("sink is already active")};
 
     const double d = unitPressure(m);
-    const double zs = f.sinkPressureGradientZ * (m.useFieldUnits ? metresPerFoot : 1.0);
+    const double zs = f.sinkPressureGradientZ * units::factorFor(m.useFieldUnits, metresPerFoot);
     int64_t set = 0;
     for (FJoint* j : sink_.orderedJoints()) {
         if (!j->isOpen() || Clust::ofSpring(*j->spring_) || !(j->stateFlags_ & SinkRecord::sinkJointBit)) continue;

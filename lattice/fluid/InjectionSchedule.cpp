@@ -5,6 +5,7 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -12,9 +13,9 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double secondsPerMinute = 60.0;
-constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
-constexpr double kgPerCubicMetrePerPoundPerGallon = 119.826427;
+using units::cubicMetresPerSecondPerBblPerMin;
+using units::kgPerCubicMetrePerPoundPerGallon;
+using units::secondsPerMinute;
 
 } // namespace
 

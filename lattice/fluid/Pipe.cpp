@@ -1,8 +1,8 @@
 #include "fluid/Pipe.h"
 
-#include "core/OutputUnits.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "model/UnitFactors.h"
 
 namespace morvellattice {
 
@@ -30,12 +30,12 @@ const IFJoint* Pipe::getFJoint1() const { return fjoint1_; }
 const IFJoint* Pipe::getFJoint2() const { return fjoint2_; }
 
 double Pipe::getFlowRate(bool units) const {
-    return units ? flowRate_ * outunits::bblPerMinPerCubicMetrePerSecond : flowRate_;
+    return units::shown(flowRate_, units, units::bblPerMinPerCubicMetrePerSecond);
 }
 
-double Pipe::getLength(bool units) const { return units ? length_ * outunits::inchesPerMetre : length_; }
+double Pipe::getLength(bool units) const { return units::shown(length_, units, units::inchesPerMetre); }
 
-double Pipe::getAperture(bool units) const { return units ? aperture_ * outunits::inchesPerMetre : aperture_; }
+double Pipe::getAperture(bool units) const { return units::shown(aperture_, units, units::inchesPerMetre); }
 
 const ICluster* Pipe::getCluster() const { return cluster_; }
 

@@ -9,6 +9,7 @@
 #include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -22,8 +23,8 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double cubicMetresPerCubicFoot = 0.028316846592;
-constexpr double cubicFeetPerCubicMetre = 35.31466672148859;
+using units::cubicFeetPerCubicMetre;
+using units::cubicMetresPerCubicFoot;
 
 // A joint that may take fines, as exchanged between processes.
 struct FinesCandidate {
@@ -110,7 +111,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
         MPI_Allreduce(MPI_IN_PLACE, &owned, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
     }
 
-    const double limit = fieldUnits ? requested * cubicMetresPerCubicFoot : requested;
+    const double limit = units::toSI(requested, fieldUnits, cubicMetresPerCubicFoot);
     double sum = 0.0;
     int64_t count = 0;
     for (const FinesCandidate& cand : candidates) {

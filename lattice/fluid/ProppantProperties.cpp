@@ -13,10 +13,10 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double kgPerCubicMetrePerPoundPerCubicFoot = 16.0184633;
-constexpr double squareMetresPerMillidarcy = 9.869233e-16;
-constexpr double kgPerSquareMetrePerPoundPerSquareFoot = 4.882427636383049;
-constexpr double metresPerMillimetre = 0.001;
+using units::kgPerCubicMetrePerPoundPerCubicFoot;
+using units::kgPerSquareMetrePerPoundPerSquareFoot;
+using units::metresPerMillimetre;
+using units::squareMetresPerMillidarcy;
 
 // Linear interpolation in s = stress / 1e6 over (key, value) pairs: the
 // first value at or below the first key, the last beyond the last, 0 for
@@ -46,11 +46,11 @@ double FluidBHContainer::ConductivityCurve::lookup(double stress) const {
 void FluidBHContainer::setProppantProperties(const ModelData& model) {
     const ProppantSettings& p = model.proppant;
     const bool field = model.useFieldUnits;
-    particleDensity_ = field ? p.particleDensity * kgPerCubicMetrePerPoundPerCubicFoot : p.particleDensity;
-    confinedModulus_ = p.packConfinedModulus * (field ? units::pascalPerPsi : units::pascalPerMegapascal);
+    particleDensity_ = units::toSI(p.particleDensity, field, kgPerCubicMetrePerPoundPerCubicFoot);
+    confinedModulus_ = p.packConfinedModulus * units::factorFor(field, units::pascalPerPsi, units::pascalPerMegapascal);
     screenOutRatio_ = p.screenOutRatio;
     slurryViscosityEffect_ = p.slurryViscosityEffect;
-    particleDiameter_ = p.particleDiameter * (field ? units::metresPerInch : metresPerMillimetre);
+    particleDiameter_ = p.particleDiameter * units::factorFor(field, units::metresPerInch, metresPerMillimetre);
 
     conductivityStressTable_.clear();
     for (const DVect3& row : p.conductivityVsStress)
@@ -73,9 +73,9 @@ void FluidBHContainer::selectConductivityTable(const QString& name, const ModelD
     const bool field = model.useFieldUnits;
     for (const morvellattice::ConductivityCurve& given : *table) {
         ConductivityCurve curve;
-        curve.concentration = field ? given.concentration * kgPerSquareMetrePerPoundPerSquareFoot : given.concentration;
+        curve.concentration = units::toSI(given.concentration, field, kgPerSquareMetrePerPoundPerSquareFoot);
         for (const auto& point : given.stressConductivity)
-            curve.points.emplace_back(field ? point.first * units::megapascalPerPsi : point.first,
+            curve.points.emplace_back(units::toSI(point.first, field, units::megapascalPerPsi),
                                       field ? point.second * squareMetresPerMillidarcy * units::metresPerFoot
                                             : point.second);
         conductivityCurves_.push_back(std::move(curve));

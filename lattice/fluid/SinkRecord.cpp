@@ -3,15 +3,11 @@
 #include "core/Archive.h"
 #include "fluid/FJoint.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include <algorithm>
 
 namespace morvellattice {
-
-namespace {
-constexpr double pascalPerPsi = 6894.757;
-constexpr double pascalPerMegapascal = 1e6;
-} // namespace
 
 std::vector<FJoint*> SinkRecord::orderedJoints() const {
     std::vector<FJoint*> ordered(joints.begin(), joints.end());
@@ -22,7 +18,8 @@ std::vector<FJoint*> SinkRecord::orderedJoints() const {
 
 bool SinkRecord::thresholdReached(const ModelData& model) {
     const FluidSettings& f = model.fluid;
-    thresholdPressure = f.sinkConstantPressure * (model.useFieldUnits ? pascalPerPsi : pascalPerMegapascal);
+    thresholdPressure =
+        units::toSI(f.sinkConstantPressure, model.useFieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
     if (!f.sinkFixedBoundary) return false;
     const double mean = joints.empty() ? 0.0 : pressureSum / double(joints.size());
     return mean > thresholdPressure;

@@ -7,6 +7,8 @@
 
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "core/MpiReduce.h"
+#include "core/ProcessDomain.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -20,15 +22,16 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 namespace morvellattice {
 
 namespace {
 
-constexpr double cubicMetresPerSecondPerBblPerMin = 0.0026497882;
-constexpr double kgPerCubicMetrePerPoundPerGallon = 119.826427;
-constexpr double secondsPerMinute = 60.0;
+using units::cubicMetresPerSecondPerBblPerMin;
+using units::kgPerCubicMetrePerPoundPerGallon;
+using units::secondsPerMinute;
 constexpr double noLimit = 1e30;
 // Steps without an active stage that the simplified regime tolerates.
 constexpr int64_t idleStepLimit = 250;
@@ -57,83 +60,102 @@ void Global::markCycleStart() {
 
 bool Global::updateActiveStages() {
     if (stages_.empty()) return true;
-    Lattice* lattice = L();
-    const ModelData* model = lattice ? lattice->modelData_ : nullptr;
-    if (!model) throw Exception("Stage activation needs the lattice's model description");
+    auto select = [&]() -> bool {
+        Lattice* lattice = L();
+        const ModelData* model = lattice ? lattice->modelData_ : nullptr;
+        if (!model) throw Exception("Stage activation needs the lattice's model description");
 
-    const double t = state.time;
-    // The run ends at the next event check; the stages stay as they are.
-    auto abort = [this, t](const QString& message) {
-        const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
-        if (output_) output_->error(text);
-        facade::abortRun();
-        return false;
-    };
+        const double t = state.time;
+        // The run ends at the next event check; the stages stay as they are.
+        auto abort = [this, t](const QString& message) {
+            const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
+            if (output_) output_->error(text);
+            facade::abortRun();
+            return false;
+        };
 
-    pumping_.stageChanged = false;
-    const StageRecord* previous = pumping_.currentStage;
-    pumping_.currentStage = nullptr;
-    pumping_.currentRow = InjectionRate();
-    std::vector<char> wasActive(stages_.size());
-    for (size_t i = 0; i < stages_.size(); ++i) {
-        wasActive[i] = stages_[i].active;
-        stages_[i].active = false;
-    }
-
-    // The first row holding t (wells in order, rows in order) whose key names
-    // a stage with clusters.
-    for (size_t w = 0; w < model->boreholes.size() && !pumping_.currentStage; ++w) {
-        for (const InjectionRate& raw : model->boreholes[w].injectionRates) {
-            const InjectionRate row = PumpingState::rowInSI(raw, model->useFieldUnits);
-            if (t < row.startTime || t > row.finishTime) continue;
-            const QString key = QStringLiteral("%1-%2").arg(w + 1).arg(row.stageName);
-            auto match = std::find_if(stages_.begin(), stages_.end(),
-                                      [&key](const StageRecord& s) { return !s.clusters.empty() && s.name == key; });
-            if (match == stages_.end()) continue;
-            if (simplifiedLogic_.active && row.boundaryConditionType != InjectionRate::Rate)
-                return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "
-                                            "simulation with simplified logic 'Pressure'boundary condition was "
-                                            "detected in the injection schedule\n"));
-            match->active = true;
-            pumping_.currentRow = row;
-            pumping_.currentStage = &*match;
-            break;
+        pumping_.stageChanged = false;
+        const StageRecord* previous = pumping_.currentStage;
+        pumping_.currentStage = nullptr;
+        pumping_.currentRow = InjectionRate();
+        std::vector<char> wasActive(stages_.size());
+        for (size_t i = 0; i < stages_.size(); ++i) {
+            wasActive[i] = stages_[i].active;
+            stages_[i].active = false;
         }
-    }
 
-    // A newly pumped stage opens the joints of its clusters' inner springs.
-    if (pumping_.currentStage && pumping_.currentStage != previous) {
-        for (Clust* c : pumping_.currentStage->clusters)
-            for (ISpring* is : c->springsIn_) {
-                SpringML* s = dynamic_cast<SpringML*>(is);
-                if (s && s->jointProp_) s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+        // The first row holding t (wells in order, rows in order) whose key names
+        // a stage with clusters.
+        for (size_t w = 0; w < model->boreholes.size() && !pumping_.currentStage; ++w) {
+            for (const InjectionRate& raw : model->boreholes[w].injectionRates) {
+                const InjectionRate row = PumpingState::rowInSI(raw, model->useFieldUnits);
+                if (t < row.startTime || t > row.finishTime) continue;
+                const QString key = QStringLiteral("%1-%2").arg(w + 1).arg(row.stageName);
+                auto match = std::find_if(stages_.begin(), stages_.end(), [&key](const StageRecord& s) {
+                    return !s.clusters.empty() && s.name == key;
+                });
+                if (match == stages_.end()) continue;
+                if (simplifiedLogic_.active && row.boundaryConditionType != InjectionRate::Rate)
+                    return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because when running flow "
+                                                "simulation with simplified logic 'Pressure'boundary condition was "
+                                                "detected in the injection schedule\n"));
+                match->active = true;
+                pumping_.currentRow = row;
+                pumping_.currentStage = &*match;
+                break;
             }
-    }
+        }
 
-    // Clusters follow their stages; a cluster shared by several stages is
-    // active while any of them is.
-    bool anyActive = false;
-    for (size_t i = 0; i < stages_.size(); ++i)
-        if (!stages_[i].active)
+        // A newly pumped stage opens the joints of its clusters' inner springs.
+        if (pumping_.currentStage && pumping_.currentStage != previous) {
+            for (Clust* c : pumping_.currentStage->clusters)
+                for (ISpring* is : c->springsIn_) {
+                    SpringML* s = dynamic_cast<SpringML*>(is);
+                    if (s && s->jointProp_) s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+                }
+        }
+
+        // Clusters follow their stages; a cluster shared by several stages is
+        // active while any of them is.
+        bool anyActive = false;
+        for (size_t i = 0; i < stages_.size(); ++i)
+            if (!stages_[i].active)
+                for (Clust* c : stages_[i].clusters)
+                    c->setActive(false, *lattice);
+        for (size_t i = 0; i < stages_.size(); ++i) {
+            if (!stages_[i].active) continue;
+            anyActive = true;
             for (Clust* c : stages_[i].clusters)
-                c->setActive(false, *lattice);
-    for (size_t i = 0; i < stages_.size(); ++i) {
-        if (!stages_[i].active) continue;
-        anyActive = true;
-        for (Clust* c : stages_[i].clusters)
-            c->setActive(true, *lattice);
-        if (!wasActive[i]) pumping_.stageChanged = true;
-    }
+                c->setActive(true, *lattice);
+            if (!wasActive[i]) pumping_.stageChanged = true;
+        }
 
-    if (anyActive) {
-        pumping_.lastActiveStep = int32_t(state.stepCount);
+        if (anyActive) {
+            pumping_.lastActiveStep = int32_t(state.stepCount);
+            return true;
+        }
+        if (simplifiedLogic_.active && int64_t(pumping_.lastActiveStep) + idleStepLimit < int64_t(state.stepCount))
+            return abort(
+                QStringLiteral("Error: Simulation was aborted at %1 seconds because simplified logic must have "
+                               "at least one stage active!\nPlease check if the stage name defined in the "
+                               "clusters matches the stage name in the injection schedule of the borehole\n"));
         return true;
+    };
+    if (!splitRun()) return select();
+    // The answer ends the run's loop, which exchanges data: every process
+    // goes on only when all do, and one that meets an error still takes
+    // part in the agreement before the error leaves.
+    bool goOn = false;
+    std::exception_ptr failure;
+    try {
+        goOn = select();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (simplifiedLogic_.active && int64_t(pumping_.lastActiveStep) + idleStepLimit < int64_t(state.stepCount))
-        return abort(QStringLiteral("Error: Simulation was aborted at %1 seconds because simplified logic must have "
-                                    "at least one stage active!\nPlease check if the stage name defined in the "
-                                    "clusters matches the stage name in the injection schedule of the borehole\n"));
-    return true;
+    const bool all = mpiAllTrue(goOn);
+    if (failure) std::rethrow_exception(failure);
+    if (goOn && !all) facade::abortRun();
+    return all;
 }
 
 void Global::interpolateSchedule(double time, double dt, double start) {

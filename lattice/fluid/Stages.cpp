@@ -41,7 +41,7 @@ double Global::tunnelVolumeAndNames(const ModelData& model, const Segment& segme
                                     int32_t segmentIndex, QStringList& names) {
     if (segment.type != Segment::PerforationTunnel) return 0.0;
     const bool fu = model.useFieldUnits;
-    const double f = fu ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(fu, units::metresPerFoot);
     const double lt = segment.tunnelLength * f;
     const double rt = 0.5 * (segment.tunnelRadius + segment.tunnelRadiusAtTip) * f;
     const double ri = segment.zedEredInclinedRadius * f;
@@ -67,8 +67,8 @@ void Global::setupStages(const ModelData& model) {
     const Lattice* lattice = L();
     if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
     const bool fu = model.useFieldUnits;
-    const double length = fu ? units::metresPerFoot : 1.0;
-    const double smallLength = fu ? units::metresPerInch : 1.0;
+    const double length = units::factorFor(fu, units::metresPerFoot);
+    const double smallLength = units::factorFor(fu, units::metresPerInch);
 
     // Printable index -> cluster; the first of equal indices wins.
     QHash<QString, Clust*> byIndex;

@@ -32,7 +32,9 @@ FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
     const Global* model = Global::instance();
     if (!model) return ctx;
     ctx.output = model->output();
+    ctx.proppantFraction = model->pumping().currentFraction;
     if (const FluidJoint* network = model->fluidNetwork()) {
+        ctx.singleFluid = network->isSingleFluid();
         const FluidRecord& fluid = network->fluidTable_.current();
         ctx.behaviorIndex = fluid.behaviorIndex;
         ctx.bulkModulus = fluid.bulkModulus;

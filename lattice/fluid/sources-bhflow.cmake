@@ -15,4 +15,5 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/InjectionSchedule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WellboreFlow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClusterInjection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WellboreProppant.cpp
 )

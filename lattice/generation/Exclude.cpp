@@ -16,7 +16,7 @@ namespace {
 using units::degreesToRadians;
 
 // Model lengths in m.
-double lengthFactor(const ModelData& model) { return model.useFieldUnits ? units::metresPerFoot : 1.0; }
+double lengthFactor(const ModelData& model) { return units::factorFor(model.useFieldUnits, units::metresPerFoot); }
 
 // A record's positions and dip direction in the model frame: a record in
 // global coordinates is moved by the model's reference point and turned by

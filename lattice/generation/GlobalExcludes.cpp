@@ -75,14 +75,14 @@ void Global::addResolutionExcludes(const ModelData& model, const std::vector<Res
 
 void Global::buildExclusionRegions(const ModelData& model, std::vector<ResolutionSpecification>& working) {
     if (model.modelType == 1) {
-        const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+        const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
         const double L = model.length * f, W = model.width * f, H = model.height * f;
         state.modelMin = DVect3(-L, -W / 2.0, -H);
         state.modelMax = DVect3(0.0, W / 2.0, 0.0);
         state.outerMin = DVect3(-1.02 * L, -0.52 * W, -1.02 * H);
         state.outerMax = DVect3(0.02 * L, 0.52 * W, 0.02 * H);
-        const double resolution =
-            model.modelResolution * (model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre);
+        const double resolution = model.modelResolution * units::factorFor(model.useFieldUnits, units::metresPerFoot,
+                                                                           units::metresPerCentimetre);
         const double margin = model.useVoronoi ? 3.0 * resolution : 0.0;
         for (int i = 0; i < 3; ++i) {
             state.exclusionBox[i].min = state.outerMin[i] - margin;

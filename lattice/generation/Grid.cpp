@@ -84,7 +84,7 @@ void Grid::clear() {
 
 void Grid::build(Global& global, const ModelData& model, double spacing, bool mapSprings, bool mapNodes) {
     clear();
-    const double unit = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double unit = units::factorFor(model.useFieldUnits, units::metresPerFoot);
     const DVect3 extent(model.length * unit, model.width * unit, model.height * unit);
     for (int a = 0; a < 3; ++a)
         if (!(extent[a] >= 0.0) || !std::isfinite(extent[a]))

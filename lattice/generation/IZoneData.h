@@ -4,8 +4,9 @@
 // by virtual slot; the order is fixed. The zone owns the record and deletes
 // it through its concrete class.
 //
-// Values are those of the last computation (see IZoneExport): lengths and
-// pressures in the units that computation was asked for, volumes in m3,
+// Values are those of the last computation (see IZoneExport), held in SI:
+// lengths in m and pressures in Pa (meanLength and meanMatrixPressure show
+// them in ft and psi when fieldUnits), volumes in m3,
 // permeabilitySum in m2 x m3 (divide by the zone volume for m2), the
 // principal orientation in radians (dip, dip direction of the first
 // principal axis).
@@ -22,7 +23,7 @@ class IZoneData {
 public:
     virtual const double& fractureVolume() const = 0;
     virtual const double& fluidVolume() const = 0;
-    // The stored mean length x 0.3048 when fieldUnits.
+    // The mean length, m; x 3.280839895013123 (ft) when fieldUnits.
     virtual double meanLength(bool fieldUnits) const = 0;
     virtual const double& crackCount() const = 0;
     virtual const int32_t& crackNumber() const = 0;
@@ -31,7 +32,7 @@ public:
     virtual const DVect3& principalValues() const = 0;
     virtual const Axes3D& principalAxes() const = 0;
     virtual const SymTensor& permeabilitySum() const = 0;
-    // The stored mean x 6894.757 when fieldUnits.
+    // The mean matrix pressure, Pa; x 1.450377438972831e-4 (psi) when fieldUnits.
     virtual double meanMatrixPressure(bool fieldUnits) const = 0;
     virtual const SymTensor& stressTensor() const = 0;
     virtual const DVect3& reserved() const = 0; // always zero

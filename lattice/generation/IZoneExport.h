@@ -36,7 +36,8 @@ class IZoneExport : public IZone {
 public:
     // Stores the box (m) and returns its volume.
     virtual double setExtent(const DCube& box) = 0;
-    // Product of the box's edge lengths, x 0.028316846592 when fieldUnits.
+    // Product of the box's edge lengths, m3; x 35.31466672148859 (ft3) when
+    // fieldUnits.
     virtual double volume(bool fieldUnits) const = 0;
     virtual const std::vector<const INode*>& nodes() const = 0;
     virtual std::vector<const INode*>& nodes() = 0;
@@ -48,8 +49,8 @@ public:
     virtual void clearData() = 0;
     // Fracture data of the counted springs (see above). permeabilityArgs
     // points to the aperture argument of the springs' permeability (null
-    // reads as 0); spare is not read. Lengths in ft and pressures in psi
-    // when fieldUnits.
+    // reads as 0); spare and fieldUnits are not read: the record is held in
+    // SI and its readers convert (IZoneData).
     virtual IZoneData* computeFractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
                                            const double* permeabilityArgs, bool cubicLaw, bool spare,
                                            bool activeOnly) = 0;

@@ -42,7 +42,7 @@ void jointSetStrength(const JointSet& set, double& friction, double& tensileStre
             return;
         }
     }
-    const double factor = fieldUnits ? pascalPerPsi : pascalPerMegapascal;
+    const double factor = units::factorFor(fieldUnits, pascalPerPsi, pascalPerMegapascal);
     tensileStrength = set.tensileStrength * factor;
     cohesion = set.cohesion * factor;
     friction = std::tan(set.friction * degreesToRadians);
@@ -55,7 +55,7 @@ double inchesToMetres(const double& inches) { return inches * metresPerInch; }
 void recordGeneratedJoint(const DVect3& centre, std::vector<JointSetStat>& generated, const JointSetStat& set,
                           bool fieldUnits, double dip, double dipDirection) {
     JointSetStat joint(set);
-    joint.referencePoint = fieldUnits ? centre * feetPerMetre : centre;
+    joint.referencePoint = units::shown(centre, fieldUnits, feetPerMetre);
     joint.usesGlobalCoordinate = false;
     joint.number = 1;
     joint.spacing = Distribution(0.0, 0.0, QString());

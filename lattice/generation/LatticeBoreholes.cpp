@@ -17,14 +17,14 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
     const bool field = modelData_->useFieldUnits;
     for (Borehole* entry : boreholes_) {
         Borehole& borehole = *entry;
-        if (borehole.number_ != id) continue;
-        borehole.rate_ = field ? rate * 0.0026497882 : rate;
-        borehole.pressure_ = field ? pressure * units::pascalPerPsi : pressure;
+        if (borehole.id_ != id) continue;
+        borehole.rate_ = units::toSI(rate, field, units::cubicMetresPerSecondPerBblPerMin);
+        borehole.pressure_ = units::toSI(pressure, field, units::pascalPerPsi);
         // Flow boreholes exist for injecting wells only, so they are matched by
         // the well's name, not by list position.
         const Global* global = Global::instance();
         FluidBHContainer* flow = global ? global->boreholeNetwork() : nullptr;
-        const int32_t record = borehole.secondNumber_;
+        const int32_t record = borehole.wellIndex_;
         if (flow && record >= 0 && size_t(record) < modelData_->boreholes.size()) {
             const QString& well = modelData_->boreholes[size_t(record)].name;
             for (const auto& candidate : flow->boreholes_)
@@ -41,12 +41,12 @@ void Lattice::restoreBoreholeIds() {
     if (!modelData_) throw Exception("Writing the borehole ids back needs the model description");
     std::vector<HfBorehole>& records = modelData_->boreholes;
     for (const Borehole* borehole : boreholes_) {
-        const int32_t index = borehole->secondNumber_;
+        const int32_t index = borehole->wellIndex_;
         if (index == -1) continue;
         if (index < 0 || size_t(index) >= records.size())
             throw Exception("Lattice borehole %1 belongs to borehole record %2, but the model has %3 boreholes",
-                            borehole->number_, index + 1, int64_t(records.size()));
-        records[size_t(index)].latticeLink = borehole->number_;
+                            borehole->id_, index + 1, int64_t(records.size()));
+        records[size_t(index)].latticeLink = borehole->id_;
     }
 }
 

@@ -32,9 +32,11 @@ constexpr uint64_t cavityWall = Node::bit(24);
 // Factors from the model's unit system to SI.
 struct ModelUnits {
     explicit ModelUnits(bool field)
-        : length(field ? units::metresPerFoot : 1.0), smallLength(field ? 0.0254 : 1.0),
-          pressure(field ? units::pascalPerPsi : 1.0), rate(field ? 0.0026497882 : 1.0),
-          perLength(field ? 3.280839895013123 : 1.0) {}
+        : length(units::factorFor(field, units::metresPerFoot)),
+          smallLength(units::factorFor(field, units::metresPerInch)),
+          pressure(units::factorFor(field, units::pascalPerPsi)),
+          rate(units::factorFor(field, units::cubicMetresPerSecondPerBblPerMin)),
+          perLength(units::factorFor(field, units::feetPerMetre)) {}
     double length;      // ft -> m
     double smallLength; // in -> m
     double pressure;    // psi -> Pa
@@ -368,8 +370,8 @@ void Lattice::markClusters(ModelData& model) {
         const double holeRadius = well.radius * units.smallLength;
         Borehole* borehole =
             createBorehole(holeRadius, well.pipingRate * units.pressure, well.injectionRate * units.rate);
-        well.latticeLink = borehole->number_;
-        borehole->secondNumber_ = int32_t(i);
+        well.latticeLink = borehole->id_;
+        borehole->wellIndex_ = int32_t(i);
 
         WellPass pass{*this, *global, model, units, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
         for (size_t j = 0; j < well.segments.size(); ++j) {
@@ -378,7 +380,8 @@ void Lattice::markClusters(ModelData& model) {
             switch (segment.type) {
             case Segment::ClusterSegment:
                 pass.markClusterRecords(segment);
-                borehole->addLinerSegment(*this, *global, holeRadius, segment, model, well.usesGlobalCoordinate);
+                borehole->markLinerSprings(*this, *global, segment, holeRadius, model, well.usesGlobalCoordinate,
+                                           int32_t(j));
                 break;
             case Segment::OpenHole:
                 pass.markOpenHole(segment);

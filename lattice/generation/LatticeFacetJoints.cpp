@@ -32,16 +32,16 @@ using units::pascalPerMetrePerPsiPerFoot;
 constexpr double parallelDeterminant = 1e-6;
 
 double stiffnessFactor(bool fieldUnits) {
-    return fieldUnits ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre;
+    return units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
 }
 
 // A point of a set (model units) in metres, in the model frame when the
 // set's coordinates are global.
 DVect3 modelPoint(const DVect3& p, const ModelData& model, bool global) {
     const bool fu = model.useFieldUnits;
-    DVect3 q = fu ? p * metresPerFoot : p;
+    DVect3 q = units::toSI(p, fu, metresPerFoot);
     if (!global) return q;
-    q -= fu ? model.referencePoint * metresPerFoot : model.referencePoint;
+    q -= units::toSI(model.referencePoint, fu, metresPerFoot);
     const double r = model.azimuth * degreesToRadians;
     if (std::fabs(r) > 1e-14) Util::rotateZ(std::sin(r), std::cos(r), q, false);
     return q;
@@ -176,7 +176,7 @@ void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const Jo
         }
     }
 
-    const double aperture = fu ? fracture.aperture * metresPerInch : fracture.aperture;
+    const double aperture = units::toSI(fracture.aperture, fu, metresPerInch);
     const double k = stiffnessFactor(fu);
     const double normalStiffness = fracture.normalStiffness * k;
     const double shearStiffness = fracture.shearStiffness * k;

@@ -16,9 +16,9 @@ namespace morvellattice {
 namespace {
 using units::degreesToRadians;
 using units::metresPerInch;
+using units::metresPerMillimetre;
 using units::pascalPerMetrePerGigapascalPerMetre;
 using units::pascalPerMetrePerPsiPerFoot;
-constexpr double metresPerMillimetre = 0.001;
 } // namespace
 
 JointProp* Lattice::createJointProp(const DVect3& normal, double friction, double tensileStrength, double cohesion,
@@ -29,7 +29,7 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     if (model && model->subLattice() && model->isSubLatticeActive()) {
         // The lattice joint must match the one the sub-lattice already holds.
         SubLatticeJointLookup lookup = subLatticeJointLookup();
-        if (!lookup) notAvailable("The sub-lattice joint registry");
+        if (!lookup) notAvailable(PendingStage::SubLatticeJointRegistry);
         int32_t index = 0;
         joint = lookup(jointNumber, jointIndex, index);
         if (!joint)
@@ -42,7 +42,8 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
         jointProps_.push_back(joint);
     }
 
-    const double stiffnessFactor = fieldUnits ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre;
+    const double stiffnessFactor =
+        units::factorFor(fieldUnits, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre);
     joint->normal_ = normal;
     joint->friction_ = friction;
     joint->tensileStrength_ = tensileStrength;
@@ -54,7 +55,7 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     joint->normalStiffness_ = set.normalStiffness * stiffnessFactor;
     joint->shearStiffness_ = set.shearStiffness * stiffnessFactor;
     joint->tanDilation_ = std::tan(set.dilationAngle * degreesToRadians);
-    joint->aperture_ = set.zeroDilationSlip * (fieldUnits ? metresPerInch : metresPerMillimetre);
+    joint->aperture_ = set.zeroDilationSlip * units::factorFor(fieldUnits, metresPerInch, metresPerMillimetre);
     return joint;
 }
 

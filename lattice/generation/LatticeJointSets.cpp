@@ -34,7 +34,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
     const JointPass pass(*this, nodes, op);
     const ModelData& model = pass.model;
     const bool fu = pass.fieldUnits;
-    const double lengthFactor = fu ? metresPerFoot : 1.0;
+    const double lengthFactor = units::factorFor(fu, metresPerFoot);
     const auto lengthDraw = fu ? &feetToMetres : nullptr;
     const bool showProgress = springVector && JointPass::worldRank() == 0;
 

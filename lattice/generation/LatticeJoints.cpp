@@ -64,7 +64,7 @@ bool setApertureMean(const ModelData& model, const JointProp& joint, double& mea
 // Under a process decomposition the joint's counts need the domain's
 // spring and node classification, which this build does not contain.
 void refuseDecomposedCounts(bool springVector) {
-    if (springVector && JointPass::decomposed()) notAvailable("Joint stiffness counts under a process decomposition");
+    if (springVector && JointPass::decomposed()) notAvailable(PendingStage::DecomposedJointStiffnessCounts);
 }
 } // namespace
 

@@ -55,7 +55,7 @@ struct RegionShape {
 // Moves a record given in global coordinates into the model frame.
 void placeInModel(const ModelData& model, bool globalCoordinates, RegionShape& s) {
     if (!globalCoordinates) return;
-    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
     s.origin -= model.referencePoint * f;
     s.dipDirection -= model.azimuth * degreesToRadians;
 }
@@ -71,7 +71,7 @@ bool fillShape(Lattice& lattice, Global& global, const ModelData& model, const R
     }
     if (s.kind != 1) return false;
     if (s.shape == 0) {
-        const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+        const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
         const double length = s.length == 0.0 ? model.height * f : s.length;
         const double width = s.width == 0.0 ? model.width * f : s.width;
         std::vector<DVect3> corners;
@@ -282,7 +282,8 @@ int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, co
 bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
     const bool fu = model.useFieldUnits;
     const double c = global.state.resolution;
-    const double modelResolution = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    const double modelResolution =
+        model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     if (model.seams.size() > size_t(Node::secondRegionFamily))
         throw Exception("A model can hold at most %1 seams, not %2", Node::secondRegionFamily,
                         int64_t(model.seams.size()));
@@ -322,8 +323,8 @@ bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
 bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t material,
                                 const std::vector<ResolutionSpecification>& specifications) {
     const bool fu = model.useFieldUnits;
-    const double f = fu ? units::metresPerFoot : 1.0;
-    const double resolutionUnit = fu ? units::metresPerFoot : units::metresPerCentimetre;
+    const double f = units::factorFor(fu, units::metresPerFoot);
+    const double resolutionUnit = units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     if (specifications.size() > size_t(INT32_MAX - Node::secondRegionFamily))
         throw Exception("Too many resolution specifications: %1", int64_t(specifications.size()));
     for (size_t k = 0; k < specifications.size(); ++k) {

@@ -9,6 +9,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "generation/NodeBucket.h"
+#include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
@@ -81,7 +82,8 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
     const bool fu = model.useFieldUnits;
     const double factor = global->state.springSearchFactor;
-    const double modelResolution = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    const double modelResolution =
+        model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     // Spring lengths scale with the lattice's node spacing per model resolution.
     const double K = global->state.resolution / modelResolution;
     if (!(std::isfinite(K) && K > 0.0))
@@ -200,7 +202,7 @@ bool Lattice::addSeamSprings(const ModelData& model) {
 }
 
 bool Lattice::addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
-    const double unit = model.useFieldUnits ? units::metresPerFoot : units::metresPerCentimetre;
+    const double unit = units::factorFor(model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
     std::vector<double> resolutions;
     resolutions.reserve(specifications.size());
     for (const ResolutionSpecification& spec : specifications)
@@ -210,12 +212,24 @@ bool Lattice::addVarResSprings(const ModelData& model, const std::vector<Resolut
 
 namespace generation {
 
+namespace {
+// The refined lattice is complete once its springs exist: it goes into
+// curve order before any later stage numbers or marks its elements.
+void orderRefinedLattice(Lattice& lattice) {
+    const Global* global = Global::instance();
+    if (!global) throw Exception("Refined springs need a model");
+    SpaceFillingOrder::orderLattice(lattice, *global);
+}
+} // namespace
+
 void addSeamSprings(Lattice& lattice, ModelData& model) {
     if (!lattice.addSeamSprings(model)) throw Exception("No springs created!");
+    orderRefinedLattice(lattice);
 }
 
 void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<ResolutionSpecification>& specifications) {
     if (!lattice.addVarResSprings(model, specifications)) throw Exception("No springs created!");
+    orderRefinedLattice(lattice);
 }
 
 } // namespace generation

@@ -11,6 +11,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "generation/NodeBucket.h"
+#include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
 
@@ -462,7 +463,10 @@ void Lattice::removeOutsideNodes() {
 
 namespace generation {
 
-void addVoronoiSprings(Lattice& lattice, Global& global) { lattice.addVoronoiSprings(global); }
+void addVoronoiSprings(Lattice& lattice, Global& global) {
+    lattice.addVoronoiSprings(global);
+    SpaceFillingOrder::orderLattice(lattice, global);
+}
 
 } // namespace generation
 

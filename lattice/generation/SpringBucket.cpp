@@ -1,5 +1,6 @@
 #include "generation/SpringBucket.h"
 
+#include "core/ModelBuildStages.h"
 #include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -19,7 +19,6 @@
 namespace morvellattice {
 
 namespace {
-std::atomic<SpringBucket::EventCheck> eventCheck{nullptr};
 
 [[noreturn]] void endOutOfRange(int64_t index, size_t count) {
     throw std::out_of_range("Spring end node " + std::to_string(index) + " is outside the " + std::to_string(count) +
@@ -40,8 +39,6 @@ inline int32_t clampedIndex(double t, int32_t n) {
     return int32_t(f);
 }
 } // namespace
-
-void SpringBucket::setEventCheck(EventCheck check) { eventCheck.store(check); }
 
 void SpringBucket::fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
                         bool checkEvents) {
@@ -65,10 +62,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     size_t n = 0;
     for (auto* spring : springs) {
         if (checkEvents) {
-            if (n % 10000 == 0) {
-                const EventCheck check = eventCheck.load();
-                if (check && !check()) throw Exception("Cancel by user");
-            }
+            if (n % 10000 == 0 && !facade::checkGuiEvents()) throw Exception("Cancel by user");
         } else {
             QCoreApplication::processEvents();
         }

@@ -31,21 +31,16 @@ class SpringList;
 class SpringBucket {
 public:
     using SpringSet = std::unordered_set<Spring*>;
-    // Answers false once the user asked to stop the run.
-    using EventCheck = bool (*)();
 
     SpringBucket() = default;
     SpringBucket(const SpringBucket&) = delete;
     SpringBucket& operator=(const SpringBucket&) = delete;
 
-    // The cancel check that fill() polls with checkEvents; none installed
-    // (null) means never cancelled. Installed by the lattice facade.
-    static void setEventCheck(EventCheck check);
-
     // Takes over the grid of nodeCells and margin, then enters every spring
     // at the cell of its midpoint (null entries are skipped). Cell sets that
     // already match the grid in number keep their springs, so a rebuild
-    // clears first. With checkEvents the cancel check runs before the first
+    // clears first. With checkEvents the facade's event check
+    // (facade::checkGuiEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
     // interface events are processed before each spring.

@@ -7,11 +7,11 @@
 namespace morvellattice {
 
 double ZoneData::meanLength(bool fieldUnits) const {
-    return fieldUnits ? meanLength_ * units::metresPerFoot : meanLength_;
+    return units::shown(meanLength_, fieldUnits, units::feetPerMetre);
 }
 
 double ZoneData::meanMatrixPressure(bool fieldUnits) const {
-    return fieldUnits ? meanMatrixPressure_ * units::pascalPerPsi : meanMatrixPressure_;
+    return units::shown(meanMatrixPressure_, fieldUnits, units::psiPerPascal);
 }
 
 QString ZoneData::hasJointSprings() const {

@@ -41,7 +41,7 @@ public:
 
     double fractureVolume_ = 0.0; // sum of the springs' fracture areas x fluid value
     double fluidVolume_ = 0.0;
-    double meanLength_ = 0.0;   // m or ft
+    double meanLength_ = 0.0;   // m
     double crackCount_ = 0.0;   // crackNumber_, written only when not 0
     double stressVolume_ = 0.0; // summed volume shares of the stress accumulation
     DVect3 principalValues_;    // of permeabilitySum_, largest first
@@ -50,7 +50,7 @@ public:
     DVect2 principalOrientation_; // rad: dip, dip direction of the first axis
     SymTensor permeabilitySum_;
     SymTensor stressTensor_;          // Pa
-    double meanMatrixPressure_ = 0.0; // Pa or psi
+    double meanMatrixPressure_ = 0.0; // Pa
     double fluidFraction_ = 0.0;
     DVect3 reserved_;
     int32_t jointSpringCount_ = 0;

@@ -15,7 +15,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double cubicMetresPerCubicFoot = 0.028316846592;
 constexpr uint32_t impermeableJointFlag = 0x20000;
 constexpr double parallelTolerance = 1e-7;
 
@@ -23,10 +22,10 @@ void requireLattice(const ILattice* lattice, const char* operation) {
     if (!lattice) throw Exception("%1 needs the lattice", operation);
 }
 
-DVect3 endPosition(const ILattice& lattice, int64_t end, bool fieldUnits) {
+DVect3 endPosition(const ILattice& lattice, int64_t end) {
     const INode* node = lattice.node(end);
     if (!node) throw Exception("Zone data: node %1 of a zone spring does not exist", end);
-    return node->position(fieldUnits);
+    return node->position(false);
 }
 
 // Whether the line p + t n crosses the mid-plane of box normal to axis at a
@@ -65,7 +64,7 @@ double ZoneExport::setExtent(const DCube& box) {
 double ZoneExport::volume(bool fieldUnits) const {
     const DVect3 e = extent_.upper() - extent_.lower();
     const double v = e.x() * e.y() * e.z();
-    return fieldUnits ? v * cubicMetresPerCubicFoot : v;
+    return units::shown(v, fieldUnits, units::cubicFeetPerCubicMetre);
 }
 
 void ZoneExport::clearData() {
@@ -85,7 +84,9 @@ ZoneData* ZoneExport::fractureData(const ILattice* lattice, bool fieldUnits, boo
     return computeFractureData(lattice, fieldUnits, includeIntact, permeabilityArgs, cubicLaw, spare, activeOnly);
 }
 
-ZoneData* ZoneExport::computeFractureData(const ILattice* lattice, bool fieldUnits, bool includeIntact,
+// The record is gathered in SI whatever the caller's unit flag: it is
+// computed once and then read in either unit system through its accessors.
+ZoneData* ZoneExport::computeFractureData(const ILattice* lattice, bool, bool includeIntact,
                                           const double* permeabilityArgs, bool cubicLaw, bool, bool activeOnly) {
     ZoneData& d = ensureData();
     if (dataComputed_) return data_;
@@ -110,12 +111,12 @@ ZoneData* ZoneExport::computeFractureData(const ILattice* lattice, bool fieldUni
         ++d.crackNumber_;
         if (activeOnly && !lattice->hasActiveFluidJoint(s)) continue;
 
-        const DVect3 p1 = endPosition(*lattice, s->end1(), fieldUnits);
-        const DVect3 p2 = endPosition(*lattice, s->end2(), fieldUnits);
+        const DVect3 p1 = endPosition(*lattice, s->end1());
+        const DVect3 p2 = endPosition(*lattice, s->end2());
         d.meanLength_ += (p2 - p1).mag();
         d.fractureVolume_ += lattice->springArea(s);
         d.fluidVolume_ += lattice->springAreaValue(s);
-        d.meanMatrixPressure_ += s->matrixPressure(fieldUnits);
+        d.meanMatrixPressure_ += s->matrixPressure(false);
         d.fluidFraction_ += lattice->springFluidFlag(s);
         // Fracture permeability k (I - n n) of the spring, n along the spring.
         s->addPermeability(lattice, &d.permeabilitySum_, apertureArgument, cubicLaw);

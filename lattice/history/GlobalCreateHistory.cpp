@@ -50,7 +50,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     HistContainer& container = *histories();
     Lattice* lattice = L();
 
-    const double f = model.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
     DVect3 p = definition.location * f;
     if (definition.usesGlobalCoordinate) p -= model.referencePoint * f;
     const QString& name = definition.name;
@@ -191,6 +191,10 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         return modelKind(new FluidTimeStepHist(this), fluidFlow,
                          "Fluid time step history '%1' will not be recorded\nYou need to select the 'Activate fluid "
                          "flow' checkbox in the Solution tab");
+    case 63:
+        return modelKind(new ImplicitSolverNumbInteractionsHist(), fluidFlow,
+                         "Implicit Solver Number of Interactions Hist '%1' will not be recorded\nYou need to select "
+                         "the 'Activate fluid flow' checkbox in the Solution tab");
     case 11:
         return modelKind(new latCalibrationForceHist(this), state.calibrationMode,
                          "Calibration Force history will not be recorded.\n You need to check 'Calibration mode' on "
@@ -351,8 +355,8 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         static_cast<StressHist*>(h)->setZone(zone);
         container.addHistory(h);
     }
-    // Types 37, 38, 39 and 63 (step counts, cycle wall times, implicit
-    // iterations) have no kind in this build: nothing is added.
+    // Types 37, 38 and 39 (step counts, cycle wall times) have no kind in
+    // this build: nothing is added.
 }
 
 } // namespace morvellattice

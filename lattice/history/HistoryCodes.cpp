@@ -108,15 +108,15 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
     case 69:
         return new TotalOutflowFracMatrixHist(model);
 
-    // Step counters and wall times of the time loop, implicit iterations.
+    // Step counters and wall times of the time loop.
     case 39:
-        notAvailable("FluidSubStepCountHist");
+        notAvailable(PendingStage::FluidSubStepCountHistory);
     case 40:
-        notAvailable("TimeFluidCycleHist");
+        notAvailable(PendingStage::FluidCycleTimeHistory);
     case 41:
-        notAvailable("TimeMechanicalCycleHist");
+        notAvailable(PendingStage::MechanicalCycleTimeHistory);
     case 65:
-        notAvailable("ImplicitSolverNumbInteractionsHist");
+        return new ImplicitSolverNumbInteractionsHist();
     // Cluster and stage kinds, bound again by relink after the restore.
     case 19:
         return new ClusterPressureHist(model);

@@ -56,6 +56,11 @@ void FluidTimeStepHist::attach(Global* model) {
     fluidJoints_ = networkOf(model);
     active_ = fluidJoints_ != nullptr;
 }
+double ImplicitSolverNumbInteractionsHist::value() {
+    const Global* model = Global::instance();
+    return active_ && model ? double(model->state.implicitIterations) : 0.0;
+}
+
 double FluidTimeStepHist::value() { return active_ && fluidJoints_ ? fluidJoints_->timeStep_ : 0.0; }
 
 double ThermalCondTimeStepHist::value() {

@@ -92,6 +92,17 @@ private:
     FluidJoint* fluidJoints_;
 };
 
+// Code 65: sweeps of the implicit pressure solver in the last fluid
+// sub-step (0 in explicit mode), read from the current model; the largest
+// over the processes.
+class ImplicitSolverNumbInteractionsHist : public Hist_base {
+public:
+    ImplicitSolverNumbInteractionsHist() : Hist_base(65) {}
+    double value() override;
+    void attach(Global*) override {}
+    bool isMaximumOverRanks() const override { return true; }
+};
+
 // Code 55: conduction time step of the lattice (s).
 class ThermalCondTimeStepHist : public Hist_base {
 public:

@@ -73,7 +73,7 @@ void SpringHist::writeLocationToDefinition() {
     History& definition = description->histories[size_t(definitionIndex_)];
     // Back to the definition's unit and frame: the set-up read it as
     // p = location f - origin f (global) with f = 0.3048 in feet.
-    const double f = description->useFieldUnits ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(description->useFieldUnits, units::metresPerFoot);
     DVect3 p = location_ * (1.0 / f);
     if (definition.usesGlobalCoordinate) p += description->referencePoint;
     definition.location = p;

@@ -1,6 +1,7 @@
 #include "model/ModelData.h"
 
 #include "model/JointSetStat.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
 #include "morvel/IKernelOutput.h"
@@ -12,7 +13,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double radToDeg = 57.295779513082320876798154814105;
+constexpr double radToDeg = units::radiansToDegrees;
 // Widening of a segment's measured-depth window at each end.
 constexpr double windowMargin = 0.0001;
 

@@ -1,6 +1,7 @@
 #include "model/ModelData.h"
 
 #include "geometry/Util.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/Orientation3.h"
@@ -12,8 +13,8 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degToRad = 0.017453292519943295;
-constexpr double radToDeg = 57.295779513082320876798154814105;
+constexpr double degToRad = units::degreesToRadians;
+constexpr double radToDeg = units::radiansToDegrees;
 constexpr double minTurn = 1e-14;
 
 // The box of one stage over the stretch of well a..b (model frame), by the

@@ -25,23 +25,24 @@ struct Scale {
 };
 
 // SI -> field factors of the tables.
-constexpr Scale rockDensity{units::poundPerCubicFootPerKgPerCubicMetre}; // kg/m3 -> lb/ft3
-constexpr Scale pascalToPsi{units::psiPerPascal};                        // Pa -> psi
-constexpr Scale megapascalToPsi{145.0378911491};                         // MPa -> psi
-constexpr Scale squareMetreToMillidarcy{1.013249966e15};                 // m2 -> mD
-constexpr Scale thermalConductivity{0.577789};                           // W/(m K) -> BTU/(h ft F)
-constexpr Scale specificHeat{2.38846e-4};                                // J/(kg K) -> BTU/(lb F)
-constexpr Scale thermalExpansion{1.8, true};                             // 1/C -> 1/F
-constexpr Scale fractureToughness{0.0009100477437};                      // Pa m^0.5 -> psi in^0.5
-constexpr Scale fluidDensity{0.0083454045};                              // kg/m3 -> lb/gal
-constexpr Scale convectionCoefficient{0.1761101837};                     // W/(m2 K) -> BTU/(h ft2 F)
-constexpr Scale flowConsistency{0.02088543423};                          // Pa s^n -> lbf s^n/ft2
-constexpr Scale viscosity{1000.0};                                       // Pa s -> cP
-constexpr Scale metreToFoot{units::feetPerMetre};                        // m (or 1/m) -> ft (or 1/ft)
-constexpr Scale secondToMinute{60.0, true};                              // s -> min
-constexpr Scale flowRate{units::bblPerMinPerCubicMetrePerSecond};        // m3/s -> bbl/min
-constexpr Scale metreToInch{39.37007874015748};                          // m -> in
-constexpr Scale arealConcentration{0.20481614362252176};                 // kg/m2 -> lb/ft2
+constexpr Scale rockDensity{units::poundPerCubicFootPerKgPerCubicMetre};                   // kg/m3 -> lb/ft3
+constexpr Scale pascalToPsi{units::psiPerPascal};                                          // Pa -> psi
+constexpr Scale megapascalToPsi{units::psiPerMegapascal};                                  // MPa -> psi
+constexpr Scale squareMetreToMillidarcy{units::millidarcyPerSquareMetre};                  // m2 -> mD
+constexpr Scale thermalConductivity{units::btuPerHourFootFahrenheitPerWattPerMetreKelvin}; // W/(m K) -> BTU/(h ft F)
+constexpr Scale specificHeat{units::btuPerPoundFahrenheitPerJoulePerKgKelvin};             // J/(kg K) -> BTU/(lb F)
+constexpr Scale thermalExpansion{units::fahrenheitPerCelsiusDegree, true};                 // 1/C -> 1/F
+constexpr Scale fractureToughness{units::psiRootInchPerPascalRootMetre};                   // Pa m^0.5 -> psi in^0.5
+constexpr Scale fluidDensity{units::poundPerGallonPerKgPerCubicMetre};                     // kg/m3 -> lb/gal
+constexpr Scale convectionCoefficient{
+    units::btuPerHourSquareFootFahrenheitPerWattPerSquareMetreKelvin};            // W/(m2 K) -> BTU/(h ft2 F)
+constexpr Scale flowConsistency{units::poundForcePerSquareFootPerPascal};         // Pa s^n -> lbf s^n/ft2
+constexpr Scale viscosity{units::centipoisePerPascalSecond};                      // Pa s -> cP
+constexpr Scale metreToFoot{units::feetPerMetre};                                 // m (or 1/m) -> ft (or 1/ft)
+constexpr Scale secondToMinute{units::secondsPerMinute, true};                    // s -> min
+constexpr Scale flowRate{units::bblPerMinPerCubicMetrePerSecond};                 // m3/s -> bbl/min
+constexpr Scale metreToInch{units::inchesPerMetre};                               // m -> in
+constexpr Scale arealConcentration{units::poundPerSquareFootPerKgPerSquareMetre}; // kg/m2 -> lb/ft2
 
 void convert(MaterialProperty& m, bool toField) {
     rockDensity.apply(m.density, toField);

@@ -11,7 +11,7 @@
 namespace morvellattice {
 
 namespace {
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kDegToRad = units::degreesToRadians;
 
 // v turned by theta about the unit axis a, right-hand rule (Rodrigues).
 DVect3 turnAbout(const DVect3& v, const DVect3& a, double theta) {

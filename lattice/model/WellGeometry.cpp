@@ -2,6 +2,7 @@
 
 #include "geometry/Util.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -12,7 +13,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degToRad = 0.017453292519943295;
+constexpr double degToRad = units::degreesToRadians;
 // Added to every dogleg so that a straight section keeps a finite ratio factor.
 constexpr double doglegOffset = 0.000001;
 constexpr double minTurn = 1e-14;

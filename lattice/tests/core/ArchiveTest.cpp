@@ -1,3 +1,5 @@
+#include "ArchiveBytesSupport.h"
+
 #include "core/Archive.h"
 
 #include "gorsk/Exception.h"
@@ -15,29 +17,15 @@
 #include <string>
 #include <unistd.h>
 
+using archivebytes::dbl;
+using archivebytes::le32;
+using archivebytes::le64;
 using morvellattice::Archive;
 
 namespace {
 
 const std::string kDamaged = "Unable to restore model state: the state file is truncated or damaged";
 
-std::string le32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s += char((v >> (8 * i)) & 0xff);
-    return s;
-}
-std::string le64(uint64_t v) {
-    std::string s;
-    for (int i = 0; i < 8; ++i)
-        s += char((v >> (8 * i)) & 0xff);
-    return s;
-}
-std::string dbl(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    return le64(u);
-}
 std::string hex(const std::string& s) {
     static const char digits[] = "0123456789abcdef";
     std::string h;

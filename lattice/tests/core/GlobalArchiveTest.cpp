@@ -392,8 +392,8 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     EXPECT_EQ(l.springs_[3]->restoredFluidLinkId_, 77u);
     EXPECT_EQ(testSpringModel().modelValue, 1234);
     ASSERT_EQ(l.boreholes_.size(), 2u);
-    ASSERT_EQ(l.boreholes_[0]->groups_.size(), 1);
-    EXPECT_EQ(l.boreholes_[0]->groups_[0].second, QList<morvel::Thing*>{l.springs_[7]});
+    ASSERT_EQ(l.boreholes_[0]->linerRecords_.size(), 1);
+    EXPECT_EQ(l.boreholes_[0]->linerRecords_[0].intersectingSprings, QList<SpringML*>{l.springs_[7]});
     ASSERT_EQ(l.failureLatencyList_.records.size(), 1);
     EXPECT_EQ(l.failureLatencyList_.records[0].spring, l.springs_[3]);
     EXPECT_EQ(std::string(r.global->material(1).name()), "shale");
@@ -648,7 +648,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(sp.jointCrossing_, since(minor, 34, jointCrossing, springDefaults.jointCrossing_));
         EXPECT_EQ(sp.relativeMatrixPressure_, since(minor, 36, relativePressure, 0.0));
         ASSERT_EQ(l.boreholes_.size(), 1u);
-        EXPECT_EQ(l.boreholes_[0]->groups_[0].first, QList<morvel::Thing*>{l.springs_[0]});
+        EXPECT_EQ(l.boreholes_[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.springs_[0]});
         EXPECT_EQ(l.sourceElement_.get()->nodes, std::vector<int32_t>{1});
     }
     // A save after an old restore writes the current versions again.

@@ -11,7 +11,6 @@
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "generation/NodeBucket.h"
-#include "generation/Pbrick.h"
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
 #include "model/ImportedJointSets.h"
@@ -36,6 +35,7 @@
 #include <vector>
 
 using namespace morvellattice;
+using rockcube::oneNodeBrick;
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -56,23 +56,6 @@ public:
 // Relative comparison; 1e-12 covers the rounding of one product chain.
 void expectNear(double expected, double actual, const char* what) {
     EXPECT_NEAR(expected, actual, 1e-12 * std::max(1.0, std::fabs(expected))) << what;
-}
-
-// A brick of one plain node in the box [0, 0.2]^3: volume per node 0.008,
-// so the lattice resolution is 0.2 x the length scale.
-QByteArray oneNodeBrick() {
-    Pbrick header;
-    header.numb = 1;
-    for (int a = 0; a < 3; ++a)
-        header.boxMax[a] = 0.2;
-    PbrickNode node;
-    for (int a = 0; a < 3; ++a)
-        node.pos[a] = 0.1;
-    node.radius = 0.05;
-    node.density = 2650.0;
-    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
-    bytes.append(reinterpret_cast<const char*>(&node), sizeof node);
-    return bytes;
 }
 
 struct SpringModelCall {

@@ -1,3 +1,5 @@
+#include "ProgressOutputSupport.h"
+
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
@@ -22,19 +24,9 @@
 #include <vector>
 
 using namespace morvellattice;
+using progresstest::RecordingOutput;
 
 namespace {
-
-class RecordingOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    void progress(int percent, const QString& text) override { calls.emplace_back(percent, text); }
-    void waitNotice(const QString&) override {}
-
-    std::vector<std::pair<int, QString>> calls;
-};
 
 class FakeDomain : public morvelxd::IMPIDomain {
 public:

@@ -335,9 +335,9 @@ TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);
     ASSERT_EQ(3u, lattice.boreholes_.size());
     EXPECT_EQ(third, lattice.boreholes_[2]);
-    EXPECT_EQ(3, third->number_);
-    EXPECT_EQ(-1, third->secondNumber_);
-    EXPECT_TRUE(third->groups_.isEmpty());
+    EXPECT_EQ(3, third->id_);
+    EXPECT_EQ(-1, third->wellIndex_);
+    EXPECT_TRUE(third->linerRecords_.isEmpty());
     EXPECT_EQ(1.0, third->getRate(false));
     EXPECT_DOUBLE_EQ(377.38864623, third->getRate(true));
     EXPECT_DOUBLE_EQ(145.0377438972831, third->getPressure(true));

@@ -1,3 +1,5 @@
+#include "ProgressOutputSupport.h"
+
 #include "core/ProgressReporter.h"
 
 #include "morvel/IKernelOutput.h"
@@ -12,21 +14,10 @@
 #include <vector>
 
 using morvellattice::ProgressReporter;
+using progresstest::Call;
+using progresstest::RecordingOutput;
 
 namespace {
-
-using Call = std::pair<int, QString>;
-
-class RecordingOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    void progress(int percent, const QString& text) override { calls.emplace_back(percent, text); }
-    void waitNotice(const QString&) override {}
-
-    std::vector<Call> calls;
-};
 
 const QString kTitle = QStringLiteral("Cycling");
 

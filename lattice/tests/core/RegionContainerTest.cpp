@@ -1,8 +1,10 @@
-#include "core/RegionContainer.h"
+#include "ArchiveBytesSupport.h"
+
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/MpiReduce.h"
 #include "core/Region.h"
+#include "core/RegionContainer.h"
 
 #include "gorsk/Exception.h"
 
@@ -22,20 +24,9 @@ namespace {
 
 const std::string kDamaged = "Unable to restore model state: the state file is truncated or damaged";
 
-std::string le32(int32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i)
-        s += char((uint32_t(v) >> (8 * i)) & 0xff);
-    return s;
-}
-std::string dbl(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, 8);
-    std::string s;
-    for (int i = 0; i < 8; ++i)
-        s += char((u >> (8 * i)) & 0xff);
-    return s;
-}
+// Signed values as their two's-complement bytes.
+std::string le32(int32_t v) { return archivebytes::le32(uint32_t(v)); }
+using archivebytes::dbl;
 std::string vec(const DVect3& v) { return dbl(v.x()) + dbl(v.y()) + dbl(v.z()); }
 
 std::string save(RegionContainer& regions) {

@@ -236,12 +236,12 @@ inline void buildModel(Global& global, ModelData& model) {
         lattice->springIndex_.insert(spring->id_, spring);
 
     Borehole* borehole = lattice->createBorehole(10.0, 2e6, 0.01);
-    Borehole::Group group;
-    group.flag = 1;
-    group.value = 0.25;
-    group.first = {lattice->springs_[0], lattice->springs_[1]};
-    group.second = {lattice->springs_[7]};
-    borehole->groups_.append(group);
+    Borehole::LinerRecord liner;
+    liner.installInterface = true;
+    liner.interfaceAperture = 0.25;
+    liner.innerSprings = {lattice->springs_[0], lattice->springs_[1]};
+    liner.intersectingSprings = {lattice->springs_[7]};
+    borehole->linerRecords_.append(liner);
     lattice->createBorehole(5.0, 0.0, 0.0);
 
     auto* source = new SourceElement;

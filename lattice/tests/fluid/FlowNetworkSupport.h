@@ -83,6 +83,29 @@ struct FlowModel {
         network->averagePipeLengths();
     }
 
+    // An n x n grid of joints 1 m apart in the plane z = 0 (joint i n + j at
+    // (i, j, 0)) with uneven apertures 1e-4 (1 + (7 i + 3 j) mod 5) m and
+    // pressures base + step ((13 i + 5 j) mod 11) Pa, joined by 1 m pipes
+    // 2e-4 m wide along x and 3e-4 m along y.
+    void addGrid(int n, double base, double step) {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                addJoint(DVect3(i, j, 0.0), 1e-4 * (1 + (i * 7 + j * 3) % 5), base + step * ((i * 13 + j * 5) % 11));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (i + 1 < n) connect(joint(size_t(i * n + j)), joint(size_t((i + 1) * n + j)), 2e-4, 1.0);
+                if (j + 1 < n) connect(joint(size_t(i * n + j)), joint(size_t(i * n + j + 1)), 3e-4, 1.0);
+            }
+    }
+    // prepare(); the first joint injects 1e-6 m3/s, the last one is held at
+    // its pressure; conductances computed.
+    void injectFirstHoldLast() {
+        prepare();
+        joint(0).injectionRate_ = 1e-6;
+        joint(network->fjoints_.size() - 1).pressureFree_ = false;
+        network->computeConductances();
+    }
+
     FJoint& joint(size_t i) { return *network->fjoints_[i]; }
     Pipe& pipe(size_t i) { return *network->pipes_[i]; }
 

@@ -223,6 +223,17 @@ TEST(FluidBHContainerBoreholes, nodesAndSegmentsChainDownTheWell) {
     EXPECT_DOUBLE_EQ(3.280839895013123, feet.x());
     EXPECT_DOUBLE_EQ(6.561679790026246, feet.y());
     EXPECT_DOUBLE_EQ(9.842519685039369, feet.z());
+
+    // Field units: the reference stress is read in psi; the readers show psi and bbl/min.
+    FluidBHNode* fieldHead = well.createNode(true, {0, 0, 0}, true, QString(), 5e6, 0.0, nullptr, nullptr, &model);
+    EXPECT_DOUBLE_EQ(5e6 - 3.0 * 6894.757, fieldHead->pressureBoundary_);
+    FluidBHNode shown(2, {0, 0, 0}, nullptr);
+    shown.clusterPressure_ = 6894.757;
+    shown.clusterRate_ = 0.0026497882;
+    EXPECT_EQ(6894.757, shown.getPressure(false));
+    EXPECT_NEAR(1.0, shown.getPressure(true), 1e-9);
+    EXPECT_EQ(0.0026497882, shown.getFlowRate(false));
+    EXPECT_NEAR(1.0, shown.getFlowRate(true), 1e-7); // the two factors agree to 8 digits
 }
 
 TEST(FluidBHContainerBoreholes, stageMembershipFollowsTheHeadsCurrentRow) {

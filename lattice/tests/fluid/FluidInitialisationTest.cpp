@@ -157,6 +157,13 @@ TEST(FluidInitialisation, preparesTheNetworkOfANewModel) {
     // Initialised again with its pipes: none is added, none doubled.
     m.network->initializeFluid(m.global, m.description, {});
     EXPECT_EQ(1u, m.network->pipes_.size());
+
+    // In field units the uniform pressure is entered in psi.
+    m.description.useFieldUnits = true;
+    m.description.fluid.uniformPressure = 100.0;
+    m.network->initializeFluid(m.global, m.description, {});
+    EXPECT_DOUBLE_EQ(100.0 * 6894.757, alone.pressure_);
+    EXPECT_DOUBLE_EQ(100.0 * 6894.757, b.pressure_);
 }
 
 TEST(FluidInitialisation, aDamagedCalibrationTableEndsItBeforeAnyPipe) {

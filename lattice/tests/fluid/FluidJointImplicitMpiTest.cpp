@@ -5,11 +5,11 @@
 
 #include "FlowNetworkSupport.h"
 
-#include "core/IMPIDomain.h"
-#include "core/ProcessDomain.h"
+#include "../core/MpiRankDomain.h"
+
+#include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>
-#include <mpi.h>
 
 #include <cmath>
 
@@ -20,26 +20,10 @@ namespace {
 
 constexpr double bulk = 2e9; // Pa
 
-class SplitDomain : public morvelxd::IMPIDomain {
-public:
-    bool isInitialized() const override { return true; }
-    int64_t ownNodeCount() const override { return 0; }
-    int32_t getRank() const override {
-        int rank = 0;
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        return rank;
-    }
-};
-
-SplitDomain domain;
-morvelxd::IMPIDomain* splitSource() { return &domain; }
-
 } // namespace
 
 TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
-    int rank = 0, size = 1;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
     const double never = 0.0, always = 1e30;
     struct Case {
         const char* name;
@@ -77,9 +61,11 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         m.global.state.maxIterations = c.maximum;
         m.global.state.convergenceCriterion = rank == size - 1 ? c.lastRank : c.criterion;
 
-        setProcessDomainSource(&splitSource);
-        const int32_t sweeps = m.network->solveImplicitPressures(false);
-        setProcessDomainSource(nullptr);
+        int32_t sweeps = 0;
+        {
+            mpitest::RankDomainScope split;
+            sweeps = m.network->solveImplicitPressures(false);
+        }
 
         EXPECT_EQ(sweeps, c.sweeps);
         EXPECT_EQ(m.global.state.implicitIterations, c.sweeps);
@@ -97,4 +83,33 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
             EXPECT_NEAR(m.global.state.implicitRelativeChange, expected, 1e-9 * expected);
         }
     }
+}
+
+// Ghost heads need the exchange between processes; without it the solve
+// would sweep with stale neighbours, so it refuses before the first sweep.
+TEST(ImplicitSolverSweeps, aGhostJointIsRefusedBeforeAnySweep) {
+    mpitest::RankDomainScope split;
+    FlowModel m;
+    m.global.state.fluidVolumeFactor = 1.18;
+    m.global.state.fluidResolution = 1.0;
+    FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
+    FJoint& a = m.addJoint(DVect3(1, 0, 0), 1e-4, 1e6);
+    FJoint& ghost = m.addJoint(DVect3(2, 0, 0), 1e-4, 1e6);
+    m.connect(fixed, a, 1e-4, 1.0);
+    m.connect(a, ghost, 1e-4, 1.0);
+    m.prepare();
+    fixed.pressureFree_ = false;
+    ghost.isGhost_ = true;
+    m.network->computeConductances();
+    m.network->computeTimeStep();
+    m.network->timeStep_ = 1e-3;
+    try {
+        m.network->solveImplicitPressures(false);
+        ADD_FAILURE() << "solved with a ghost joint";
+    } catch (const Exception& e) {
+        EXPECT_STREQ("The implicit-solver exchange of ghost fluid joints is not available in this build", e.what());
+    }
+    EXPECT_EQ(2e6, fixed.pressure_);
+    EXPECT_EQ(1e6, a.pressure_);
+    EXPECT_EQ(1e6, ghost.pressure_);
 }

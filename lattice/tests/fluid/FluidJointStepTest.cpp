@@ -281,19 +281,8 @@ TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {
     auto run = [](uint32_t poolThreads) {
         morvel::ThreadPool::createGlobal(poolThreads);
         FlowModel m;
-        const int n = 40;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                m.addJoint(DVect3(i, j, 0.0), 1e-4 * (1 + (i * 7 + j * 3) % 5), 1e6 + 1e5 * ((i * 13 + j * 5) % 11));
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                if (i + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t((i + 1) * n + j)), 2e-4, 1.0);
-                if (j + 1 < n) m.connect(m.joint(size_t(i * n + j)), m.joint(size_t(i * n + j + 1)), 3e-4, 1.0);
-            }
-        m.prepare();
-        m.joint(0).injectionRate_ = 1e-6;
-        m.joint(size_t(n * n - 1)).pressureFree_ = false;
-        m.network->computeConductances();
+        m.addGrid(40, 1e6, 1e5);
+        m.injectFirstHoldLast();
         for (int step = 0; step < 50; ++step)
             explicitStep(m, step == 0);
         std::vector<double> out;

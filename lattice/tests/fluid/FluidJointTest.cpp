@@ -428,7 +428,7 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     EXPECT_NE(nullptr, s->fluidElement_);
 }
 
-TEST(FluidJointHooks, theCoreReachesTheRealJoints) {
+TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
     NetworkModel m;
     FJoint& j = m.joint({0, 0, 0}, 2e-3);
     j.pressure_ = 1e6;
@@ -456,6 +456,21 @@ TEST(FluidJointHooks, theCoreReachesTheRealJoints) {
     EXPECT_DOUBLE_EQ(1e6, st.pressure);
     CrackJointCoupling::storePressure(j, 2e6);
     EXPECT_DOUBLE_EQ(2e6, j.pressure_);
+}
+
+// Clearing the joints of springs that left the network belongs to the
+// mechanics' operations, which this build lacks: refused once there is one.
+TEST(FluidJointCoupling, resettingInactiveFluidElementsIsRefusedOnlyWithJoints) {
+    NetworkModel m;
+    m.spring({3, 0, 0});
+    EXPECT_NO_THROW(m.lattice->resetInactiveFluidElements());
+    m.joint({0, 0, 0});
+    try {
+        m.lattice->resetInactiveFluidElements();
+        ADD_FAILURE() << "answered instead of refusing";
+    } catch (const Exception& e) {
+        EXPECT_STREQ("ILattice::resetInactiveFluidElements is not available in this build", e.what());
+    }
 }
 
 namespace {

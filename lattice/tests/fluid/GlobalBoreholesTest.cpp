@@ -1,3 +1,5 @@
+#include "WarningOutputSupport.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
@@ -20,18 +22,9 @@
 #include <vector>
 
 using namespace morvellattice;
+using fluidtest::RecordingOutput;
 
 namespace {
-
-class RecordingOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString& text) override { warnings.push_back(text); }
-    void error(const QString&) override {}
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    std::vector<QString> warnings;
-};
 
 Segment clusterSegment(const std::vector<DVect3>& origins, const DVect3& start = {0, 0, 0}) {
     Segment s;

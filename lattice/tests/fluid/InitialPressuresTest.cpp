@@ -437,4 +437,45 @@ TEST(ModelFluidServices, pressureResetFluidTypeAndSinkThreshold) {
                                    "greater than pressure threshold 1.5 Mpa"});
     EXPECT_DOUBLE_EQ(m.network->sink_.thresholdPressure, 1.5e6);
     EXPECT_FALSE(m.network->sink_.active);
+
+    // Field units: the threshold is given in psi.
+    m.model.useFieldUnits = true;
+    EXPECT_TRUE(m.network->sink_.thresholdReached(m.model)); // 1 MPa > 1.5 psi
+    EXPECT_EQ(m.network->sink_.thresholdPressure, 1.5 * 6894.757);
+}
+
+// A fixed-boundary sink waiting for its threshold shows the mean pressure of
+// its joints (stored in Pa) in the unit the threshold is entered in: MPa, or
+// psi in field units (a pressure, not a gradient).
+TEST(ModelFluidServices, sinkWaitingMessageShowsTheMeanPressureInTheEnteredUnit) {
+    struct Case {
+        bool fieldUnits;
+        double entered;     // MPa or psi
+        double pressureSum; // Pa, over two joints
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, 3.5, 5e6,
+         "Sink will be activated when the current the sink fluid nodes pressure 2.5 Mpa is greater than pressure "
+         "threshold 3.5 Mpa"},
+        // 2.5 MPa = 362.594 psi; 400 psi = 2.758 MPa
+        {true, 400.0, 5e6,
+         "Sink will be activated when the current the sink fluid nodes pressure 362.594 psi is greater than "
+         "pressure threshold 400 psi"},
+        // 1000 psi over both joints: 6894757 Pa / 2 = 500 psi
+        {true, 600.0, 1000.0 * 6894.757,
+         "Sink will be activated when the current the sink fluid nodes pressure 500 psi is greater than pressure "
+         "threshold 600 psi"},
+    };
+    for (const Case& c : cases) {
+        FlowModel m;
+        m.model.useFieldUnits = c.fieldUnits;
+        m.model.fluid.sinkFixedBoundary = true;
+        m.model.fluid.sinkConstantPressure = c.entered;
+        m.network->sink_.joints.insert(&m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3));
+        m.network->sink_.joints.insert(&m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3));
+        m.network->sink_.pressureSum = c.pressureSum;
+        EXPECT_EQ(m.global.initializeSink(), QStringList{c.line}) << "field units " << c.fieldUnits;
+        EXPECT_FALSE(m.network->sink_.active);
+    }
 }

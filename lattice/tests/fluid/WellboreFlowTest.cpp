@@ -1,3 +1,6 @@
+#include "WarningOutputSupport.h"
+#include "WaterWellSupport.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "fluid/Clust.h"
@@ -17,35 +20,15 @@
 #include <vector>
 
 using namespace morvellattice;
+using fluidtest::RecordingOutput;
 
 namespace {
-
-class RecordingOutput : public morvel::IKernelOutput {
-public:
-    void information(const QString&) override {}
-    void warning(const QString& text) override { warnings.push_back(text); }
-    void error(const QString&) override {}
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    std::vector<QString> warnings;
-};
 
 // A model with a fluid network (water, K_f = 2e9 Pa) and one container; a
 // well is built down the z axis with one node per cluster, 10 m apart.
 class WellboreFlow : public ::testing::Test {
 protected:
-    WellboreFlow() {
-        global.adoptLattice(lattice);
-        global.adoptFluidNetwork(network);
-        FluidProperty water;
-        water.density = 1000.0;
-        water.viscosity = 0.001;
-        water.bulkModulus = 2e9;
-        model.fluids["Water"] = water;
-        model.fluid.fluidType = "Water";
-        network->buildFluidTable(model);
-        global.adoptBoreholeNetwork(container);
-    }
+    WellboreFlow() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     // A cluster of kind with joints inside fluid joints at pressure (Pa).
     Clust& cluster(int joints, double pressure, int32_t kind = Clust::ClusterRecord) {

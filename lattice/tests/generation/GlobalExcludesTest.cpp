@@ -1,3 +1,5 @@
+#include "ExcludeCubeSupport.h"
+
 #include "core/Global.h"
 #include "generation/ArcExclude.h"
 #include "generation/ExcludeContainer.h"
@@ -45,15 +47,7 @@ std::vector<Exclude*> listOf(const Global& g) {
 // A cube model 100 x 50 x 40 m at 20 cm resolution; lattice resolution 0.5 m.
 class CubeModelTest : public ::testing::Test {
 protected:
-    CubeModelTest() : global(nullptr) {
-        model.modelType = 1;
-        model.length = 100.0;
-        model.width = 50.0;
-        model.height = 40.0;
-        model.modelResolution = 20.0;
-        model.useVoronoi = false;
-        global.state.resolution = 0.5;
-    }
+    CubeModelTest() : global(nullptr) { excludecube::describeCube(model, global, false); }
     bool excluded(const DVect3& p, uint64_t& bits, const void* owner = nullptr, bool useModelBox = true) {
         bits = 0;
         return global.isExcluded(p, bits, 1.0, owner, useModelBox);

@@ -22,8 +22,8 @@ struct TwoBoreholes : BareModel {
         model.boreholes.resize(2);
         model.boreholes[0].name = QStringLiteral("B");
         model.boreholes[1].name = QStringLiteral("A");
-        lattice->createBorehole(0.1, 1.0, 2.0)->secondNumber_ = 1;
-        lattice->createBorehole(0.1, 3.0, 4.0)->secondNumber_ = 0;
+        lattice->createBorehole(0.1, 1.0, 2.0)->wellIndex_ = 1;
+        lattice->createBorehole(0.1, 3.0, 4.0)->wellIndex_ = 0;
         if (!withFlow) return;
         auto flow = std::make_unique<FluidBHContainer>(1000.0);
         flow->createBorehole(0.1, false, QStringLiteral("A"))
@@ -92,7 +92,7 @@ TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 2);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 1);
 
-    m.lattice->boreholes_[0]->secondNumber_ = 2;
+    m.lattice->boreholes_[0]->wellIndex_ = 2;
     try {
         m.lattice->restoreBoreholeIds();
         FAIL() << "a model index beyond the borehole list was accepted";

@@ -171,13 +171,13 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
 
     ASSERT_EQ(m.lattice->boreholes_.size(), 2u);
     const Borehole& b = *m.lattice->boreholes_[0];
-    EXPECT_DOUBLE_EQ(b.length_, 4.0 * 0.0254);
+    EXPECT_DOUBLE_EQ(b.radius_, 4.0 * 0.0254);
     EXPECT_DOUBLE_EQ(b.pressure_, 1000.0 * 6894.757);
     EXPECT_DOUBLE_EQ(b.rate_, 10.0 * 0.0026497882);
-    EXPECT_EQ(b.number_, 1);
-    EXPECT_EQ(b.secondNumber_, 0);
-    EXPECT_EQ(m.lattice->boreholes_[1]->number_, 2);
-    EXPECT_EQ(m.lattice->boreholes_[1]->secondNumber_, 1);
+    EXPECT_EQ(b.id_, 1);
+    EXPECT_EQ(b.wellIndex_, 0);
+    EXPECT_EQ(m.lattice->boreholes_[1]->id_, 2);
+    EXPECT_EQ(m.lattice->boreholes_[1]->wellIndex_, 1);
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 1);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 2);
 
@@ -188,7 +188,7 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
     EXPECT_DOUBLE_EQ(c.radius(), 0.3048);
     EXPECT_EQ(c.owner_, m.lattice->boreholes_[0]);
     EXPECT_EQ(m.model.boreholes[0].segments[0].clusters[0].clusterId, 1);
-    EXPECT_TRUE(b.groups_.isEmpty()); // no liner
+    EXPECT_TRUE(b.linerRecords_.isEmpty()); // no liner
 
     // One update per borehole.
     const std::vector<int> codes = m.output.codesOfLine("Marking nodes and springs inside clusters ...");
@@ -532,22 +532,18 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
     cube.lattice->markClusters(cube.model);
 
     ASSERT_EQ(cube.lattice->boreholes_.size(), 1u);
-    ASSERT_EQ(cube.lattice->boreholes_[0]->groups_.size(), 1);
-    const Borehole::Group& liner = cube.lattice->boreholes_[0]->groups_[0];
-    EXPECT_EQ(liner.flag, 1);
-    EXPECT_DOUBLE_EQ(liner.value, 0.001);
+    ASSERT_EQ(cube.lattice->boreholes_[0]->linerRecords_.size(), 1);
+    const Borehole::LinerRecord& liner = cube.lattice->boreholes_[0]->linerRecords_[0];
+    EXPECT_TRUE(liner.installInterface);
+    EXPECT_DOUBLE_EQ(liner.interfaceAperture, 0.001);
 
     const DVect3 a(-3.5, 0, -2), b(-0.5, 0, -2);
     const Region hole = frustum(a, b, 0.6, 0.6), casing = frustum(a, b, 0.45, 0.45), bore = frustum(a, b, 0.35, 0.35);
     Pairs inner, wallSprings, listedInner, listedWall;
-    for (const morvel::Thing* t : liner.first) {
-        const auto* s = static_cast<const SpringML*>(t);
+    for (const SpringML* s : liner.innerSprings)
         listedInner.emplace(s->end1_, s->end2_);
-    }
-    for (const morvel::Thing* t : liner.second) {
-        const auto* s = static_cast<const SpringML*>(t);
+    for (const SpringML* s : liner.intersectingSprings)
         listedWall.emplace(s->end1_, s->end2_);
-    }
     for (const SpringML* s : cube.lattice->springs_) {
         const DVect3 p = cube.at(s->end1_), q = cube.at(s->end2_);
         const int h = hole(p) + hole(q);

@@ -92,9 +92,14 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     const double perNode = m.brickVolume * std::pow(0.25 / 0.2, 3);
     EXPECT_NEAR(1.5 * 1.5 * 1.5 / perNode, double(refined), 0.05 * double(refined));
 
+    // The springs of the refined pass: those with a refined end (the base
+    // pass ran before any refined node existed), found by their nodes
+    // since the build leaves the lattice in curve order.
     std::set<std::pair<int64_t, int64_t>> springs;
-    for (size_t s = m.baseSprings; s < m.lattice->springs_.size(); ++s)
-        springs.emplace(m.lattice->springs_[s]->end1_, m.lattice->springs_[s]->end2_);
+    for (const SpringML* s : m.lattice->springs_)
+        if (nodes[s->end1_]->regionNumber_ != -1 || nodes[s->end2_]->regionNumber_ != -1)
+            springs.emplace(s->end1_, s->end2_);
+    EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->springs_.size());
     std::set<std::pair<int64_t, int64_t>> expected;
     std::map<int64_t, int> degree;
     const int64_t count = int64_t(nodes.size());
@@ -128,10 +133,11 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
 // the seam's nodes and the region's, each by its own resolution.
 TEST(RefinedCube, seamPassJoinsSeamAndRegionNodesAlike) {
     RefinedCube m(true);
+    // Every spring: those of the base pass join base nodes only.
     std::map<int64_t, int> degree;
-    for (size_t s = m.baseSprings; s < m.lattice->springs_.size(); ++s) {
-        ++degree[m.lattice->springs_[s]->end1_];
-        ++degree[m.lattice->springs_[s]->end2_];
+    for (const SpringML* s : m.lattice->springs_) {
+        ++degree[s->end1_];
+        ++degree[s->end2_];
     }
     size_t seamNodes = 0, regionNodes = 0;
     for (size_t a = 0; a < m.lattice->nodes_.size(); ++a) {

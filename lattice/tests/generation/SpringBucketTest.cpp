@@ -2,6 +2,7 @@
 
 #include "CellTestSupport.h"
 
+#include "core/ModelBuildStages.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "generation/SpringBucket.h"
@@ -180,7 +181,7 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
     nodes.add({0.9, 0.9, 0.9});
     for (int i = 0; i < 10001; ++i)
         springs.add(0, 1);
-    SpringBucket::setEventCheck(cancelOnSecondCheck);
+    facade::installEventCheck(cancelOnSecondCheck);
 
     checkCalls = 0;
     std::vector<Spring*> first(springs.springs.begin(), springs.springs.begin() + 10000);
@@ -204,7 +205,7 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
     cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, false);
     EXPECT_EQ(checkCalls, 0);
     EXPECT_EQ(enteredSprings(cells), 10001);
-    SpringBucket::setEventCheck(nullptr);
+    facade::installEventCheck(nullptr);
 }
 
 TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {

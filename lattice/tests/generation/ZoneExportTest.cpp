@@ -53,7 +53,8 @@ protected:
 TEST(ZoneVolume, isTheBoxVolumeAndConvertsWithTheCubicFootFactor) {
     ZoneExport z(DCube(DVect3(0, 0, 0), DVect3(10, 10, 10)));
     EXPECT_NEAR(1000.0, z.volume(false), tol);
-    EXPECT_NEAR(28.316846592, z.volume(true), 1e-9);
+    // 1000 m3 = 35314.66672148859 ft3
+    EXPECT_NEAR(35314.66672148859, z.volume(true), 1e-9);
     EXPECT_NEAR(6.0, z.setExtent(DCube(DVect3(0, 0, 0), DVect3(1, 2, 3))), tol);
     EXPECT_EQ(DVect3(1, 2, 3), z.extent().upper());
 }
@@ -109,6 +110,9 @@ TEST_F(ZoneFixture, fractureDataSumsAndAveragesTheCountedSprings) {
     EXPECT_NEAR(0.15, d->fluidVolume(), tol);
     EXPECT_NEAR(0.75, d->meanLength(false), tol);
     EXPECT_NEAR(4e6, d->meanMatrixPressure(false), 1e-6);
+    // With fieldUnits the readers show ft and psi.
+    EXPECT_NEAR(0.75 * 3.280839895013123, d->meanLength(true), tol);
+    EXPECT_NEAR(4e6 * 1.450377438972831e-4, d->meanMatrixPressure(true), 1e-9);
     EXPECT_NEAR(0.5, d->fluidFraction(), tol);
     EXPECT_EQ(7, d->modelStateCountSum());
     EXPECT_EQ(QString("HF#J1"), d->jointSetNames());
@@ -126,6 +130,24 @@ TEST_F(ZoneFixture, fractureDataSumsAndAveragesTheCountedSprings) {
     EXPECT_NEAR(pi / 2, d->principalOrientation().x(), 1e-9);
     EXPECT_NEAR(0.0, std::sin(d->principalOrientation().y()), 1e-9);
     EXPECT_EQ(DVect3(), d->reserved());
+}
+
+// The record is held in SI whatever unit flag it was computed with, so a
+// record computed once for one reader is shown right to every other.
+TEST_F(ZoneFixture, meanLengthAndPressureAreHeldInSIAndShownInEitherUnitSystem) {
+    TestSpring& a = crack({-1.5, 0, -1}, {-0.5, 0, -1}); // 1 m
+    a.pressure = 5e6;
+    TestSpring& b = crack({-1, 0, -1.25}, {-1, 0, -0.75}); // 0.5 m
+    b.pressure = 3e6;
+    const double aperture = 0.0;
+    for (const bool computedInFieldUnits : {false, true}) {
+        zone.clearData();
+        const ZoneData* d = zone.fractureData(&lattice, computedInFieldUnits, false, &aperture, false, false, false);
+        EXPECT_NEAR(0.75, d->meanLength(false), tol) << computedInFieldUnits;
+        EXPECT_NEAR(2.4606299212598425, d->meanLength(true), tol) << computedInFieldUnits; // ft
+        EXPECT_NEAR(4e6, d->meanMatrixPressure(false), 1e-6) << computedInFieldUnits;
+        EXPECT_NEAR(580.1509755891324, d->meanMatrixPressure(true), 1e-9) << computedInFieldUnits; // psi
+    }
 }
 
 TEST_F(ZoneFixture, zoneWithoutCracksKeepsZeroData) {

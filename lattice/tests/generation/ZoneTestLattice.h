@@ -7,6 +7,7 @@
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/SymTensor.h"
 #include "gorsk/Vector.h"
@@ -22,7 +23,7 @@ using morvellattice::ISpring;
 class TestSpring : public morvellattice::SpringML {
 public:
     bool fluid = false;
-    double pressure = 0.0; // matrix pressure, any unit
+    double pressure = 0.0; // matrix pressure, Pa
     double relativePressure = 0.0;
     double flowRate = 0.0;
     double permeability = 0.0; // k of k (I - n n)
@@ -35,7 +36,9 @@ public:
     double stressVolume = 0.0; // volume share of the whole spring
 
     bool hasFluidElement() const override { return fluid; }
-    double matrixPressure(bool) const override { return pressure; }
+    double matrixPressure(bool fieldUnits) const override {
+        return fieldUnits ? pressure * morvellattice::units::psiPerPascal : pressure;
+    }
     double relativeMatrixPressure(bool) const override { return relativePressure; }
     double matrixFlowRate(bool) const override { return flowRate; }
     uint32_t subLatticeLinkCount() const override { return linkCount; }

@@ -1,6 +1,7 @@
 // Binding, values, reports and saved data of the cluster and stage histories.
 
 #include "../fluid/StageTestModel.h"
+#include "MessagesSupport.h"
 
 #include "core/Archive.h"
 #include "fluid/FluidBHContainer.h"
@@ -22,18 +23,10 @@
 #include <type_traits>
 
 using namespace morvellattice;
+using histtest::Messages;
 using stagetest::StageModel;
 
 namespace {
-
-struct Messages : morvel::IKernelOutput {
-    void information(const QString& text) override { lines << text; }
-    void warning(const QString& text) override { lines << text; }
-    void error(const QString& text) override { lines << text; }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    QStringList lines;
-};
 
 // Clusters 1-1-1 (stage A) and 1-1-2 (stage B) of well 1 in stage table
 // entries "1-A" and "1-B".

@@ -2,14 +2,13 @@
 // maxima and the value of the highest-ranked process where a history is
 // active; the other ranks keep their own values.
 
+#include "../core/MpiRankDomain.h"
+
 #include "core/Archive.h"
-#include "core/IMPIDomain.h"
-#include "core/ProcessDomain.h"
 #include "history/HistContainer.h"
 #include "history/Hist_base.h"
 
 #include <gtest/gtest.h>
-#include <mpi.h>
 
 #include <sstream>
 #include <vector>
@@ -17,20 +16,6 @@
 using namespace morvellattice;
 
 namespace {
-
-class SplitDomain : public morvelxd::IMPIDomain {
-public:
-    bool isInitialized() const override { return true; }
-    int64_t ownNodeCount() const override { return 0; }
-    int32_t getRank() const override {
-        int rank = 0;
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        return rank;
-    }
-};
-
-SplitDomain domain;
-morvelxd::IMPIDomain* splitSource() { return &domain; }
 
 enum class Reduction { Owner, Sum, Maximum };
 
@@ -50,14 +35,9 @@ private:
 };
 
 struct Ranks {
-    Ranks() {
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        MPI_Comm_size(MPI_COMM_WORLD, &size);
-        setProcessDomainSource(&splitSource);
-    }
-    ~Ranks() { setProcessDomainSource(nullptr); }
-    int rank = 0;
-    int size = 1;
+    mpitest::RankDomainScope split;
+    int rank = mpitest::worldRank();
+    int size = mpitest::worldSize();
 };
 
 } // namespace

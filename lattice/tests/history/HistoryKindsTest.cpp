@@ -171,6 +171,19 @@ TEST(ModelHistories, advectionTimeStepAboveTheBoundReadsZero) {
     EXPECT_EQ(1e-3, f.value());
 }
 
+// Restored by its code, the kind reads the sweeps of the implicit solver's
+// last sub-step from the current model; processes report their largest.
+TEST(ModelHistories, implicitSolverSweepsOfTheLastSubstep) {
+    NetworkModel m;
+    std::unique_ptr<Hist_base> h(createHistoryOfCode(65, &m.global, 0));
+    EXPECT_EQ(65, h->code());
+    EXPECT_TRUE(h->isMaximumOverRanks());
+    m.global.state.implicitIterations = 17;
+    EXPECT_EQ(0.0, h->value()); // inactive
+    h->setActive(true);
+    EXPECT_EQ(17.0, h->value());
+}
+
 namespace {
 
 // A lattice whose every spring adds a fixed force-times-branch sum.

@@ -2,6 +2,7 @@
 // placement of the requested point, reports, and one column per definition.
 
 #include "../fluid/StageTestModel.h"
+#include "MessagesSupport.h"
 
 #include "generation/Grid.h"
 #include "history/ClusterHistories.h"
@@ -16,18 +17,10 @@
 #include <QStringList>
 
 using namespace morvellattice;
+using histtest::Messages;
 using stagetest::StageModel;
 
 namespace {
-
-struct Messages : morvel::IKernelOutput {
-    void information(const QString& text) override { lines << text; }
-    void warning(const QString& text) override { lines << text; }
-    void error(const QString& text) override { lines << text; }
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    QStringList lines;
-};
 
 History definition(int32_t type, const char* name = "h", const DVect3& p = DVect3()) {
     History d;
@@ -119,6 +112,10 @@ TEST(HistorySetup, kindsCodesAndActivityOfTheDefinitions) {
          "Stage Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on TAB "
          "Solution/Fluid'"},
         {37, false, false, 13, false, nullptr},
+        {63, true, false, 65, true, nullptr},
+        {63, false, false, 65, false,
+         "Implicit Solver Number of Interactions Hist 'h' will not be recorded\nYou need to select the 'Activate "
+         "fluid flow' checkbox in the Solution tab"},
         {14, false, false, 13, false, nullptr},
         {0, false, false, 13, false, nullptr},
     };

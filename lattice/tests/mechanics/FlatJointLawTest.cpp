@@ -1,12 +1,9 @@
 // Flat-joint contact law: element forces from prescribed relative motion
-// (translation and node rotation), element failure in tension and shear at
-// the strength, one failure per pass, and failed elements as frictional
-// cracks.
+// (translation and node rotation), one failure per pass, and failed
+// elements as frictional cracks. Element failure in tension and shear at
+// the strength runs from case files in LawCasesTest.
 
-#include "ContactTestSupport.h"
-
-#include "core/FlatJoint.h"
-#include "mechanics/FlatJointLaw.h"
+#include "LawTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +14,7 @@ using namespace contacttest;
 
 namespace {
 
-constexpr double tol = 1e-12;  // relative
-constexpr double radius = 0.2; // m, disk radius
+constexpr double tol = 1e-12; // relative
 
 void expectVec(const DVect3& expected, const DVect3& actual, const char* what) {
     const double scale = std::max(expected.mag(), 1e-300);
@@ -26,60 +22,6 @@ void expectVec(const DVect3& expected, const DVect3& actual, const char* what) {
     EXPECT_NEAR(expected.y(), actual.y(), tol * scale) << what;
     EXPECT_NEAR(expected.z(), actual.z(), tol * scale) << what;
 }
-
-// End 1 at (1, 0, 0), end 2 at the origin, n = (1, 0, 0); four elements on
-// a disk of radius 0.2 m around (0.5, 0, 0) at (0.5, +-r, 0), (0.5, 0, +-r).
-// kn = 4e9 N/m, dt = 1e-4 s: element stiffness k = dt kn / 4 = 1e5 N/m.
-struct Joint4 : HandModel {
-    FlatJointLawSettings settings;
-    SpringWorkRecord base;
-    SpringML* spring = nullptr;
-    std::atomic<int32_t> breaks{0};
-    bool broke = false;
-
-    explicit Joint4(int32_t count = 4) {
-        node({1, 0, 0});
-        node({0, 0, 0});
-        spring = &join(0, 1);
-        spring->flatJoint_ = new FlatJoint;
-        spring->flatJoint_->createContacts(count);
-        const DVect3 points[4] = {{0.5, radius, 0}, {0.5, -radius, 0}, {0.5, 0, radius}, {0.5, 0, -radius}};
-        for (int32_t i = 0; i < count && i < 4; ++i) {
-            element(i).offsetFromEnd1_ = points[i] - DVect3(1, 0, 0);
-            element(i).offsetFromEnd2_ = points[i];
-        }
-        settings.contact.timeStep = 1e-4;
-        settings.spin = true;
-        settings.modelTime = 12.5;
-        settings.breakCounter = &breaks;
-        base.spring = spring;
-        base.normal = {1, 0, 0};
-        base.length = 1.0;
-        base.normalStiffness = 4e9;
-        base.contactArea = 0.01;
-        base.tensileLimit = 1e300;
-        base.toughnessLimit = 1e300;
-        base.strengthRatio = 0.0;
-    }
-    FJcontact& element(int32_t i) { return spring->flatJoint_->contacts_[i]; }
-    SpringWorkRecord step(const DVect3& v, std::vector<double>* clusterSums = nullptr) {
-        SpringWorkRecord r = base;
-        r.relativeVelocity = v;
-        broke = FlatJointLaw::apply(settings, lattice->nodes_, r, false, clusterSums);
-        return r;
-    }
-    // Every element carries force f.
-    void load(const DVect3& f) {
-        for (int32_t i = 0; i < 4; ++i)
-            element(i).force_ = f;
-    }
-    int32_t failedCount() {
-        int32_t c = 0;
-        for (int32_t i = 0; i < 4; ++i)
-            c += element(i).state_;
-        return c;
-    }
-};
 
 TEST(FlatJointLaw, TranslationLoadsEveryElementWithItsShareOfTheStiffness) {
     Joint4 j;
@@ -135,62 +77,6 @@ TEST(FlatJointLaw, SpringWithoutElementsCarriesNoForce) {
     EXPECT_EQ(DVect3(), j.spring->normalForce_);
 }
 
-// Element tensile strength t = T / 4, toughness g = G / 4 (Voronoi only),
-// with the matrix pressure term pm Q / 4; equal to the strength holds.
-TEST(FlatJointLaw, ElementFailsInTensionJustAboveItsStrength) {
-    struct Case {
-        const char* name;
-        double voronoiArea, pm, T, G, Fn;
-        bool fails;
-    };
-    // Plain spring: Q = Ap = 0.01 m2; pm = 1e4 Pa gives pm Q / 4 = 25 N.
-    const Case cases[] = {
-        {"at T / 4", 0.0, 0.0, 400.0, 1e300, 100.0, false},
-        {"above T / 4", 0.0, 0.0, 400.0, 1e300, 100.0 * (1 + 1e-12), true},
-        {"pressure term at limit", 0.0, 1e4, 400.0, 1e300, 75.0, false},
-        {"pressure term above", 0.0, 1e4, 400.0, 1e300, 75.0 * (1 + 1e-12), true},
-        {"plain ignores G", 0.0, 0.0, 400.0, 40.0, 100.0, false},
-        {"Voronoi at G / 4", 0.02, 0.0, 400.0, 40.0, 10.0, false},
-        {"Voronoi above G / 4", 0.02, 0.0, 400.0, 40.0, 10.0 * (1 + 1e-12), true},
-    };
-    for (const Case& c : cases) {
-        Joint4 j;
-        j.spring->area_ = c.voronoiArea;
-        j.spring->matrixPressure_ = c.pm;
-        j.base.tensileLimit = c.T;
-        j.base.toughnessLimit = c.G;
-        j.load({c.Fn, 0, 0});
-        j.step({0, 0, 0});
-        EXPECT_EQ(c.fails ? 1 : 0, j.failedCount()) << c.name;
-        // A tensile failure drops the element's force; the others keep theirs.
-        EXPECT_EQ(c.fails ? 0.0 : c.Fn, j.element(0).force_.x()) << c.name;
-        EXPECT_EQ(c.Fn, j.element(1).force_.x()) << c.name;
-        EXPECT_FALSE(j.broke) << c.name;
-    }
-}
-
-// Shear strength s = t max(0.54 R - 1, 1): 4.4 t for R = 10, t for R <= 3.7.
-TEST(FlatJointLaw, ElementFailsInShearJustAboveItsStrength) {
-    struct Case {
-        double R, factor;
-    };
-    const Case cases[] = {{10.0, 4.4}, {3.7, 1.0}, {0.0, 1.0}};
-    for (const Case& c : cases) {
-        for (const double over : {1 - 1e-9, 1 + 1e-9}) {
-            Joint4 j;
-            j.base.tensileLimit = 400.0; // t = 100 N
-            j.base.strengthRatio = c.R;
-            const DVect3 f(50.0, 0.0, 100.0 * c.factor * over);
-            j.load(f);
-            j.step({0, 0, 0});
-            const bool fails = over > 1.0;
-            EXPECT_EQ(fails ? 1 : 0, j.failedCount()) << "R " << c.R << " x " << over;
-            // A shear failure keeps the element's force in this step.
-            expectVec(f, j.element(0).force_, "shear failure keeps the force");
-        }
-    }
-}
-
 TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
     Joint4 j;
     j.base.tensileLimit = 400.0;
@@ -214,20 +100,6 @@ TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
     EXPECT_FALSE(j.broke);
     EXPECT_EQ(1, j.breaks.load());
     EXPECT_EQ(9, j.nodeAt(0).connectionCount());
-}
-
-TEST(FlatJointLaw, NoFailureTestUnderElasticModeUnbreakableOrLooseNode) {
-    for (int which = 0; which < 3; ++which) {
-        Joint4 j;
-        j.base.tensileLimit = 4.0;
-        if (which == 0) j.settings.contact.elasticMode = true;
-        if (which == 1) j.spring->flags_ |= Spring::UNBREAKABLE;
-        if (which == 2) j.nodeAt(1).connectionCount() = j.settings.contact.looseNodeCriterion;
-        j.load({100.0, 0, 0});
-        j.step({1e-6, 0, 0});
-        EXPECT_EQ(0, j.failedCount()) << which;
-        EXPECT_NEAR(100.1, j.element(0).force_.x(), 1e-12) << which;
-    }
 }
 
 // Failed elements as cracks without fluid joint (pm = 0, mu = 0.5).

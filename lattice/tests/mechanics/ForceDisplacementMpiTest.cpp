@@ -45,22 +45,31 @@ struct RankZeroOwnsAll : WholeModelDomain {
 RankZeroOwnsAll rankZeroDomain;
 morvelxd::IMPIDomain* rankZeroSource() { return &rankZeroDomain; }
 
+// The stretched cube after 6 steps run whole (expected) and split by the
+// domains of `source`, whose domain d owns all the cube's nodes.
+struct WholeAndSplit {
+    fdtest::StretchedCube::Outcome expected, got;
+};
+WholeAndSplit runWholeAndSplit(WholeModelDomain& d, ProcessDomainSource source) {
+    WholeAndSplit o;
+    o.expected = fdtest::StretchedCube().run(6);
+    fdtest::StretchedCube split;
+    d.nodes = int64_t(split.lattice.nodes_.size());
+    setProcessDomainSource(source);
+    o.got = split.run(6);
+    setProcessDomainSource(nullptr);
+    return o;
+}
+
 } // namespace
 
 TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
     fdtest::PoolScope pool;
     fdtest::PoolScope::use(1);
-    const fdtest::StretchedCube::Outcome expected = fdtest::StretchedCube().run(6);
+    const WholeAndSplit runs = runWholeAndSplit(domain, &domainSource);
+    const fdtest::StretchedCube::Outcome& expected = runs.expected;
+    const fdtest::StretchedCube::Outcome& got = runs.got;
     ASSERT_GT(expected.broken.size(), 3u);
-
-    fdtest::StretchedCube::Outcome got;
-    {
-        fdtest::StretchedCube split;
-        domain.nodes = int64_t(split.lattice.nodes_.size());
-        setProcessDomainSource(&domainSource);
-        got = split.run(6);
-        setProcessDomainSource(nullptr);
-    }
     EXPECT_EQ(got.broken, expected.broken);
     EXPECT_EQ(got.brokenCount, expected.brokenCount);
     int rank = 0;
@@ -82,17 +91,10 @@ TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
 TEST(ForceDisplacementSplitRun, ranksWithoutCandidatesBreakTheSelectedSpringsTheyHold) {
     fdtest::PoolScope pool;
     fdtest::PoolScope::use(1);
-    const fdtest::StretchedCube::Outcome expected = fdtest::StretchedCube().run(6);
+    const WholeAndSplit runs = runWholeAndSplit(rankZeroDomain, &rankZeroSource);
+    const fdtest::StretchedCube::Outcome& expected = runs.expected;
+    const fdtest::StretchedCube::Outcome& got = runs.got;
     ASSERT_GT(expected.broken.size(), 3u);
-
-    fdtest::StretchedCube::Outcome got;
-    {
-        fdtest::StretchedCube split;
-        rankZeroDomain.nodes = int64_t(split.lattice.nodes_.size());
-        setProcessDomainSource(&rankZeroSource);
-        got = split.run(6);
-        setProcessDomainSource(nullptr);
-    }
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     if (rank == 0) {

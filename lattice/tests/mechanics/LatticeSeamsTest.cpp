@@ -5,7 +5,6 @@
 #include "../core/SpringTestModel.h"
 
 #include "core/InitializationReport.h"
-#include "generation/Pbrick.h"
 
 #include "core/SpringML.h"
 #include "geometry/Util.h"
@@ -248,19 +247,9 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     ASSERT_TRUE(dir.isValid());
     {
         // A brick of one node in [0, 0.2]^3: one node per 20 cm cell.
-        Pbrick header;
-        header.numb = 1;
-        for (int a = 0; a < 3; ++a)
-            header.boxMax[a] = 0.2;
-        PbrickNode node;
-        for (int a = 0; a < 3; ++a)
-            node.pos[a] = 0.1;
-        node.radius = 0.05;
-        node.density = 2650.0;
         QFile brick(dir.filePath("pbrick.bin"));
         ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
-        brick.write(reinterpret_cast<const char*>(&header), sizeof header);
-        brick.write(reinterpret_cast<const char*>(&node), sizeof node);
+        brick.write(rockcube::oneNodeBrick());
     }
     ModelData model;
     rockcube::describeOneRockCube(model);

@@ -1,0 +1,176 @@
+#pragma once
+// The operations that still wait for a subsystem this build does not
+// contain, one entry per waiting stage with the subsystem it waits for.
+// A site that must refuse names its entry: notAvailable(PendingStage)
+// (core/NotAvailable.h) raises "<operation> is not available in this
+// build", StageUnavailable(PendingStage) (core/ModelBuildStages.h) adds
+// " (<subsystem>)". The change that builds a subsystem deletes its entries
+// and their sites here, and the hooks of that subsystem listed below.
+//
+// Hooks kept for a subsystem not built (installed by it once it exists,
+// by tests until then):
+//   facade::installEventCheck                  lattice facade (checkGuiEvents)
+//   facade::installRunAbort                    lattice facade (simulationAborted)
+//   installGeneratedJointsHandler              lattice facade (generateAreaRatioJoints)
+//   facade::installSpringModelPropertySetter   kernel (spring-model plug-ins)
+//   SpringModelLookup::install                 kernel (spring-model plug-ins)
+//   facade::installNodeSumExchange             domain decomposition
+//   setProcessDomainSource                     domain decomposition
+//   setProcessCommunicatorSource               domain decomposition
+//   Global::setGhostWidthSource                domain decomposition
+//   installSubLatticeJointLookup               sub-lattice
+//   CrackConnectivity::setZoneMarker           sub-lattice
+
+#include <cstddef>
+
+namespace morvellattice {
+
+namespace pendingsubsystem {
+constexpr const char* mechanics = "mechanics";
+constexpr const char* fluidNetwork = "fluid network";
+constexpr const char* cycle = "cycle and lattice facade";
+constexpr const char* decomposition = "domain decomposition";
+constexpr const char* subLattice = "sub-lattice";
+} // namespace pendingsubsystem
+
+enum class PendingStage {
+    // Mechanics: ILattice operations not built yet.
+    LocalSpringTensor,
+    RemoveCore,
+    RemoveCoreFromBoreholes,
+    ReplaceMaterial,
+    ApplyPluggingBalls,
+    PlugClusters,
+    DistributeClusterVolume,
+    ResetSpringFluidState,
+    ApplyProppantConcentration,
+    ScreenProppantNodes,
+    SelectFluidNodes,
+    ApplyDepletion,
+    ApplyDepletionFile,
+    RefreshSpringValues,
+    JointPlaneAverage,
+    ImportTarqaBlockModel,
+    ResetInactiveFluidElements,
+    SetSegmentTemperatures,
+    // Fluid network: the weight is set by the model build but not yet a
+    // member of the network.
+    PressureDropWeight,
+    // Cycle: the face pressure routine and the history kinds that read the
+    // step counters and wall times the time loop writes.
+    FacePressure,
+    FluidSubStepCountHistory,
+    FluidCycleTimeHistory,
+    MechanicalCycleTimeHistory,
+    // Domain decomposition.
+    DecomposedJointStiffnessCounts,
+    DecomposedSpringGhosts,
+    DecomposedLatticeState,
+    ImplicitGhostExchange,
+    NodeSumExchange,
+    GhostPressureExchange,
+    SplitClusterSpringsSave,
+    SplitClusterSpringsRestore,
+    SplitClusterFluidJointsSave,
+    SplitClusterFluidJointsRestore,
+    SplitLinerSpringsSave,
+    SplitLinerSpringsRestore,
+    // Sub-lattice.
+    SubLatticeCreate,
+    SubLatticeActiveFlag,
+    SubLatticeCriticalTimeStep,
+    SubLatticeStepRatio,
+    SubLatticeState,
+    SubLatticeResolution,
+    SubLatticeZoneGrid,
+    SubLatticeZoneGridBuild,
+    SubLatticeZoneActivation,
+    SubLatticeZoneDeactivation,
+    SubLatticeActivation,
+    SubLatticeSave,
+    SubLatticeRestore,
+    SubLatticeJointRegistry,
+    SubLatticeSeamMarks,
+    Count
+};
+
+struct PendingEntry {
+    PendingStage stage;
+    const char* operation;
+    const char* subsystem;
+};
+
+// In the order of PendingStage.
+constexpr PendingEntry pendingEntries[] = {
+    {PendingStage::LocalSpringTensor, "ILattice::localSpringTensor", pendingsubsystem::mechanics},
+    {PendingStage::RemoveCore, "ILattice::removeCore", pendingsubsystem::mechanics},
+    {PendingStage::RemoveCoreFromBoreholes, "ILattice::removeCoreFromBoreholes", pendingsubsystem::mechanics},
+    {PendingStage::ReplaceMaterial, "ILattice::replaceMaterial", pendingsubsystem::mechanics},
+    {PendingStage::ApplyPluggingBalls, "ILattice::applyPluggingBalls", pendingsubsystem::mechanics},
+    {PendingStage::PlugClusters, "ILattice::plugClusters", pendingsubsystem::mechanics},
+    {PendingStage::DistributeClusterVolume, "ILattice::distributeClusterVolume", pendingsubsystem::mechanics},
+    {PendingStage::ResetSpringFluidState, "ILattice::resetSpringFluidState", pendingsubsystem::mechanics},
+    {PendingStage::ApplyProppantConcentration, "ILattice::applyProppantConcentration", pendingsubsystem::mechanics},
+    {PendingStage::ScreenProppantNodes, "ILattice::screenProppantNodes", pendingsubsystem::mechanics},
+    {PendingStage::SelectFluidNodes, "ILattice::selectFluidNodes", pendingsubsystem::mechanics},
+    {PendingStage::ApplyDepletion, "ILattice::applyDepletion", pendingsubsystem::mechanics},
+    {PendingStage::ApplyDepletionFile, "ILattice::applyDepletionFile", pendingsubsystem::mechanics},
+    {PendingStage::RefreshSpringValues, "ILattice::refreshSpringValues", pendingsubsystem::mechanics},
+    {PendingStage::JointPlaneAverage, "ILattice::jointPlaneAverage", pendingsubsystem::mechanics},
+    {PendingStage::ImportTarqaBlockModel, "ILattice::importTarqaBlockModel", pendingsubsystem::mechanics},
+    {PendingStage::ResetInactiveFluidElements, "ILattice::resetInactiveFluidElements", pendingsubsystem::mechanics},
+    {PendingStage::SetSegmentTemperatures, "ILattice::setSegmentTemperatures", pendingsubsystem::mechanics},
+    {PendingStage::PressureDropWeight, "FluidJoint pressure-drop weight", pendingsubsystem::fluidNetwork},
+    {PendingStage::FacePressure, "Lattice::setFacePressure", pendingsubsystem::cycle},
+    {PendingStage::FluidSubStepCountHistory, "FluidSubStepCountHist", pendingsubsystem::cycle},
+    {PendingStage::FluidCycleTimeHistory, "TimeFluidCycleHist", pendingsubsystem::cycle},
+    {PendingStage::MechanicalCycleTimeHistory, "TimeMechanicalCycleHist", pendingsubsystem::cycle},
+    {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
+     pendingsubsystem::decomposition},
+    {PendingStage::DecomposedSpringGhosts, "SpringList::isGhost in a decomposed run", pendingsubsystem::decomposition},
+    {PendingStage::DecomposedLatticeState, "Saving or restoring a lattice split over processes",
+     pendingsubsystem::decomposition},
+    {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",
+     pendingsubsystem::decomposition},
+    {PendingStage::NodeSumExchange, "The node-sum exchange of a split run", pendingsubsystem::decomposition},
+    {PendingStage::GhostPressureExchange, "The pressure exchange of ghost fluid joints",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitClusterSpringsSave, "Saving the springs of a cluster in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitClusterSpringsRestore, "Restoring the springs of a cluster in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitClusterFluidJointsSave, "Saving the fluid joints of a cluster in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitClusterFluidJointsRestore, "Restoring the fluid joints of a cluster in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitLinerSpringsSave, "Saving the liner springs of a borehole in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
+     pendingsubsystem::decomposition},
+    {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeStepRatio, "SBLattice::stepRatio", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeState, "The sub-lattice", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeResolution, "The sub-lattice resolution", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeZoneGrid, "The sub-lattice zone grid", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeZoneGridBuild, "Building the sub-lattice zone grid", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeZoneActivation, "Activating sub-lattice zones", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeZoneDeactivation, "Deactivating sub-lattice zones", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeActivation, "Activating the sub-lattice", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeSave, "Saving the sub-lattice", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeRestore, "Restoring the sub-lattice", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeJointRegistry, "The sub-lattice joint registry", pendingsubsystem::subLattice},
+    {PendingStage::SubLatticeSeamMarks, "GridSB seam marks", pendingsubsystem::subLattice},
+};
+
+constexpr bool pendingEntriesInOrder() {
+    for (size_t i = 0; i < sizeof(pendingEntries) / sizeof(pendingEntries[0]); ++i)
+        if (static_cast<size_t>(pendingEntries[i].stage) != i) return false;
+    return sizeof(pendingEntries) / sizeof(pendingEntries[0]) == static_cast<size_t>(PendingStage::Count);
+}
+static_assert(pendingEntriesInOrder(), "pendingEntries must hold one entry per PendingStage, in its order");
+
+constexpr const PendingEntry& pendingEntry(PendingStage stage) { return pendingEntries[static_cast<size_t>(stage)]; }
+
+} // namespace morvellattice

@@ -1,0 +1,77 @@
+// Cycle start and fluid step of the simplified toughness-dominated regime:
+// the stage of the step is pumped as one bucket, with a time step that
+// pumps 0.2 % of the stage's open fracture volume.
+
+#include "fluid/SimplifiedLogic.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/MpiReduce.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double noLimit = 1e30;
+
+using fluidpass::modelOf;
+
+} // namespace
+
+void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
+    active = isActive;
+    approximatePressureGradient = approximateGradient;
+    if (!active) return;
+    const Lattice* lattice = modelOf("SimplifiedLogic::startCycle").L();
+    for (Clust* c : lattice->clusters_) {
+        for (IFJoint* j : c->fJointsIn_)
+            j->setInjectionRate(0.0);
+        for (IFJoint* j : c->fJointsInOut_)
+            j->setInjectionRate(0.0);
+    }
+}
+
+void SimplifiedLogic::fluidStep(double& time, double& dt) {
+    Global& model = modelOf("SimplifiedLogic::fluidStep");
+    if (!active) return;
+    FluidJoint* network = model.fluidNetwork();
+    // Ghost joints would need the pressure exchange of the process domain,
+    // which this build does not contain; every process refuses together.
+    if (splitRun()) {
+        bool ghosts = false;
+        if (network)
+            for (const FJoint* j : network->fjoints_)
+                ghosts = ghosts || network->fjoints_.isGhost(j);
+        if (!mpiAllTrue(!ghosts)) notAvailable(PendingStage::GhostPressureExchange);
+    }
+
+    model.foldClusterAreasOnStageChange();
+    model.updateStagePressures();
+    model.updateStageVolumes(true, false);
+    facade::checkGuiEvents();
+
+    // dt = 0.002 V_active / q of the pumped stage, x factor, at most the
+    // maximum fluid step.
+    dt = noLimit;
+    model.scheduleTimeStepLimit(dt);
+    dt = std::min(dt * model.state.fluidTimeStepFactor, model.state.simplifiedMaxTimeStep);
+    if (network) network->timeStep_ = dt;
+
+    model.injectStageFluid(dt, time);
+    model.injectStageProppant(dt, time);
+    bool allStagePressuresZero = true;
+    balanceVolumes(dt, true, allStagePressuresZero);
+    facade::checkGuiEvents();
+}
+
+} // namespace morvellattice

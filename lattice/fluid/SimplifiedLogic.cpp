@@ -1,0 +1,34 @@
+// Set-up from the model description and the save state of the simplified
+// toughness-dominated regime.
+
+#include "fluid/SimplifiedLogic.h"
+
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/StateVersion.h"
+#include "model/ModelData.h"
+
+namespace morvellattice {
+
+void SimplifiedLogic::initialise(const ModelData& model) {
+    relaxationFactor = model.simplifiedRelaxationFactor;
+    maxUnbalancedVolume = model.simplifiedMaxUnbalancedVolume;
+    maxMechanicalSteps = model.simplifiedMaxMechanicalSteps;
+    fluidVelocityFactor = model.simplifiedFluidVelocityFactor < 1e-30 ? 1.0 : model.simplifiedFluidVelocityFactor;
+    youngsModulus = model.smallestYoungsModulusFromModel(); // Pa in both unit systems
+    hydraulicallyConnected = model.hydraulicallyConnectedToIntersectedHF;
+}
+
+void SimplifiedLogic::archive(Archive& ar, Global& model, const ModelData* description) {
+    const int32_t version = StateVersion::inForce();
+    model.archiveStages(description, ar);
+    ar.archiveDouble(model.state.simplifiedMaxTimeStep);
+    ar.archiveDouble(relaxationFactor);
+    ar.archiveDouble(maxUnbalancedVolume);
+    ar.archiveInt32(maxMechanicalSteps);
+    ar.archiveDouble(youngsModulus);
+    if (version >= 6) ar.archiveDouble(fluidVelocityFactor);
+    if (version > 25) ar.archiveBool(hydraulicallyConnected);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,170 @@
+// Volume balance of the simplified toughness-dominated regime: each active
+// stage turns its unbalanced volume into a pressure change through the
+// rock's Young's modulus, and its clusters take the stage pressure less a
+// perforation friction drop.
+
+#include "fluid/SimplifiedLogic.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/MpiReduce.h"
+#include "core/ProcessDomain.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/Timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+using fluidpass::modelOf;
+
+// n / (n - plugged); 1 without a perforation count (nothing to plug).
+double openPerforationRatio(const Clust& c) {
+    const int32_t open = c.perforationCount_ - c.ballsPlugged_;
+    return c.perforationCount_ > 0 && open > 0 ? double(c.perforationCount_) / double(open) : 1.0;
+}
+
+// The Carter leak-off of each active stage since the last balance, taken
+// from its clusters and summed over all processes.
+std::vector<double> takeStageLeakoff(std::vector<StageRecord>& stages) {
+    std::vector<double> leakoff(stages.size(), 0.0);
+    for (size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].active) leakoff[i] = Global::takeCarterIncrements(stages[i]);
+    if (splitRun() && !leakoff.empty()) {
+        morvel::Timer::start("FJoint comm time");
+        mpiSumInPlace(leakoff.data(), int(leakoff.size()));
+        morvel::Timer::stop("FJoint comm time");
+    }
+    return leakoff;
+}
+
+} // namespace
+
+void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allStagePressuresZero) {
+    Global& model = modelOf("SimplifiedLogic::balanceVolumes");
+    Lattice& lattice = *model.L();
+    FluidJoint* network = model.fluidNetwork();
+    std::vector<StageRecord>& stages = model.stages();
+    const double density = network ? network->fluidTable_.current().density : 0.0;
+    const double t = model.state.pressureDropRelaxation;
+    // Pa per unit volume strain of the bucket.
+    const double stiffness = relaxationFactor * 1e-6 * youngsModulus;
+    const std::vector<double> leakoff = injectionPass && model.state.carterLeakoffOption
+                                            ? takeStageLeakoff(stages)
+                                            : std::vector<double>(stages.size(), 0.0);
+
+    // Clusters of stages not pumped go off first, so that a cluster shared
+    // with a pumped stage stays on.
+    for (const StageRecord& s : stages)
+        if (!s.active)
+            for (Clust* c : s.clusters)
+                c->setActive(false, lattice);
+
+    allStagePressuresZero = true;
+    for (size_t i = 0; i < stages.size(); ++i) {
+        StageRecord& s = stages[i];
+        if (s.active) {
+            const double d = injectionPass ? s.unbalVol + s.incInjFluid - leakoff[i] : s.unbalVol - s.chFeVol;
+            s.unbalVol = d;
+            s.pressureIncrement = s.activeVol > 0.0 ? d * stiffness / s.activeVol : 0.0;
+            s.pres += s.pressureIncrement;
+            if (s.pres < 0.0)
+                s.pres = 0.0;
+            else
+                allStagePressuresZero = false;
+        } else {
+            s.unbalVol = 0.0;
+            continue;
+        }
+
+        double S = 0.0; // positive accumulated volume change of the counted clusters, m3
+        int32_t counted = 0;
+        for (Clust* c : s.clusters) {
+            c->setActive(true, lattice);
+            c->pressure_ = s.pres;
+            if (c->isFullyPlugged()) continue;
+            if (allStagePressuresZero) {
+                c->pressureDrop_ = 0.0;
+            } else {
+                c->dropExceeded_ = false;
+                ++counted;
+                S += std::max(c->accVolumeChange_, 0.0);
+            }
+        }
+        if (allStagePressuresZero || counted == 0) continue;
+
+        // Perforation friction: dp = k rho q^2 r^2 for the cluster's share q
+        // of the stage rate, relaxed by t and never above the stage pressure.
+        for (Clust* c : s.clusters) {
+            const double k = c->perfFrictionCoefficient_;
+            if (c->isFullyPlugged() || c->dropExceeded_ || !(k > 0.0)) continue;
+            const double a = c->accVolumeChange_;
+            if (a > 0.0) {
+                const double q = a * s.injRate / S;
+                const double r = openPerforationRatio(*c);
+                const double drop = k * density * q * q * r * r;
+                c->pressureDrop_ = std::min(s.pres, t * drop + (1.0 - t) * c->pressureDrop_);
+            } else {
+                c->pressureDrop_ = 0.0;
+            }
+        }
+    }
+
+    if (!network) return;
+    if (approximatePressureGradient)
+        distributeByGradient();
+    else
+        network->setClusterPressures(dt);
+}
+
+bool SimplifiedLogic::checkUnbalance(double& dt, double& ratio) {
+    ratio = 0.0;
+    if (!active) return true;
+    Global& model = modelOf("SimplifiedLogic::checkUnbalance");
+    model.updateStageVolumes(false, true);
+    bool allStagePressuresZero = true;
+    balanceVolumes(dt, false, allStagePressuresZero);
+    bool balanced = true;
+    if (!allStagePressuresZero) {
+        for (const StageRecord& s : model.stages()) {
+            if (s.totInjVol == 0.0) continue;
+            ratio = std::fabs(s.unbalVol / s.totInjVol);
+            if (ratio > maxUnbalancedVolume) {
+                balanced = false;
+                break;
+            }
+        }
+    }
+    // The answer ends the mechanical repetitions, which exchange data.
+    return splitRun() ? mpiAllTrue(balanced) : balanced;
+}
+
+int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subStep, double& dt) {
+    if (!active) {
+        subStep();
+        return 1;
+    }
+    const int32_t limit = std::max<int32_t>(1, maxMechanicalSteps);
+    int32_t steps = 0;
+    for (;;) {
+        subStep();
+        ++steps;
+        double ratio = 0.0;
+        if (checkUnbalance(dt, ratio) || steps >= limit) break;
+        const bool goOn = facade::checkGuiEvents();
+        if (!(splitRun() ? mpiAllTrue(goOn) : goOn)) break;
+    }
+    distributeProppant();
+    return steps;
+}
+
+} // namespace morvellattice

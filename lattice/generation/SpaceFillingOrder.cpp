@@ -1,0 +1,161 @@
+#include "generation/SpaceFillingOrder.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "generation/NodeBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace morvellattice {
+
+namespace {
+
+// The 21 low bits of v, spread to every third bit.
+uint64_t spread(uint32_t v) {
+    uint64_t x = v & SpaceFillingOrder::maxCell;
+    x = (x | x << 32) & 0x001f00000000ffffull;
+    x = (x | x << 16) & 0x001f0000ff0000ffull;
+    x = (x | x << 8) & 0x100f00f00f00f00full;
+    x = (x | x << 4) & 0x10c30c30c30c30c3ull;
+    x = (x | x << 2) & 0x1249249249249249ull;
+    return x;
+}
+
+// One stable counting pass over the entries in (all of 0 .. out.size() - 1
+// in order when in is null): out gets them ordered by key, keys in
+// [0, range).
+void countingPass(const int64_t* key, size_t range, const std::vector<int64_t>* in, std::vector<int64_t>& out,
+                  std::vector<int64_t>& start) {
+    const size_t count = out.size();
+    const auto entry = [in](size_t k) { return in ? (*in)[k] : int64_t(k); };
+    std::fill(start.begin(), start.end(), 0);
+    for (size_t k = 0; k < count; ++k)
+        ++start[size_t(key[entry(k)]) + 1];
+    for (size_t k = 1; k <= range; ++k)
+        start[k] += start[k - 1];
+    for (size_t k = 0; k < count; ++k) {
+        const int64_t i = entry(k);
+        out[size_t(start[size_t(key[i])]++)] = i;
+    }
+}
+
+} // namespace
+
+uint64_t SpaceFillingOrder::mortonKey(uint32_t x, uint32_t y, uint32_t z) {
+    return spread(x) | spread(y) << 1 | spread(z) << 2;
+}
+
+uint32_t SpaceFillingOrder::cellOf(double coordinate, double origin, double spacing) {
+    const double c = std::floor((coordinate - origin) / spacing);
+    if (!(c > 0.0)) return 0; // below the origin, or not a number
+    return c < double(maxCell) ? uint32_t(c) : maxCell;
+}
+
+std::vector<int64_t> SpaceFillingOrder::alongCurve(const DVect3* positions, size_t count, const DVect3& origin,
+                                                   double spacing) {
+    if (!(std::isfinite(spacing) && spacing > 0.0))
+        throw Exception("A space-filling order needs a positive grid spacing, not %1 m", spacing);
+    // (key, index): unique, so a plain sort keeps the order within a cell.
+    std::vector<std::pair<uint64_t, int64_t>> keyed(count);
+    for (size_t i = 0; i < count; ++i) {
+        const DVect3& p = positions[i];
+        keyed[i] = {mortonKey(cellOf(p.x(), origin.x(), spacing), cellOf(p.y(), origin.y(), spacing),
+                              cellOf(p.z(), origin.z(), spacing)),
+                    int64_t(i)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int64_t> order(count);
+    for (size_t k = 0; k < count; ++k)
+        order[k] = keyed[k].second;
+    return order;
+}
+
+std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t* high, size_t count,
+                                               size_t nodeCount) {
+    for (size_t i = 0; i < count; ++i)
+        if (low[i] < 0 || high[i] >= int64_t(nodeCount) || low[i] > high[i])
+            throw Exception("Pair %1 joins %2 and %3, not two ends in order among %4 nodes", int64_t(i), low[i],
+                            high[i], int64_t(nodeCount));
+    // Stable by the high end, then stable by the low end: (low, high) order.
+    std::vector<int64_t> byHigh(count);
+    std::vector<int64_t> order(count);
+    std::vector<int64_t> start(nodeCount + 1);
+    countingPass(high, nodeCount, nullptr, byHigh, start);
+    countingPass(low, nodeCount, &byHigh, order, start);
+    return order;
+}
+
+void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
+    const double spacing = global.state.resolution;
+    if (!(std::isfinite(spacing) && spacing > 0.0))
+        throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
+    NodeArray& nodes = lattice.nodes_;
+    SpringList& springs = lattice.springs_;
+    const size_t nodeCount = nodes.size();
+    const size_t springCount = springs.size();
+    if (nodeCount > size_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the node cell space", int64_t(nodeCount));
+    for (const Node* n : nodes)
+        if (!n) throw Exception("The node array of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
+    for (const SpringML* s : springs)
+        if (!s) throw Exception("The spring list of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
+    for (const SpringML* s : springs)
+        if (s->end1_ < 0 || s->end1_ >= int64_t(nodeCount) || s->end2_ < 0 || s->end2_ >= int64_t(nodeCount))
+            throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1_, s->end2_,
+                            int64_t(nodeCount));
+
+    const Global::Range* g = global.state.exclusionBox;
+    const DVect3 origin = global.state.useVoronoi ? DVect3(g[0].min, g[1].min, g[2].min) : global.state.outerMin;
+    std::vector<DVect3> positions(nodeCount);
+    for (size_t i = 0; i < nodeCount; ++i)
+        positions[i] = nodes[i]->pos();
+    const std::vector<int64_t> nodeOrder = alongCurve(positions.data(), nodeCount, origin, spacing);
+
+    std::vector<int64_t> renumber(nodeCount);
+    {
+        const std::vector<Node*> old(nodes.begin(), nodes.end());
+        for (size_t k = 0; k < nodeCount; ++k) {
+            const size_t from = size_t(nodeOrder[k]);
+            nodes[k] = old[from];
+            renumber[from] = int64_t(k);
+        }
+    }
+    nodes.resetChunks();
+
+    std::vector<int64_t> low(springCount), high(springCount), ids(springCount);
+    for (size_t i = 0; i < springCount; ++i) {
+        SpringML& s = *springs[i];
+        const int64_t a = renumber[size_t(s.end1_)];
+        const int64_t b = renumber[size_t(s.end2_)];
+        s.end1_ = std::min(a, b);
+        s.end2_ = std::max(a, b);
+        low[i] = s.end1_;
+        high[i] = s.end2_;
+        ids[i] = s.id_;
+    }
+    const std::vector<int64_t> springOrder = byEnds(low.data(), high.data(), springCount, nodeCount);
+    std::sort(ids.begin(), ids.end());
+    {
+        const std::vector<SpringML*> old(springs.begin(), springs.end());
+        for (size_t k = 0; k < springCount; ++k) {
+            SpringML* s = old[size_t(springOrder[k])];
+            s->id_ = ids[k];
+            springs[k] = s;
+        }
+    }
+    springs.resetChunks();
+
+    if (lattice.nodeCells_ && lattice.nodeCells_.get()->hasCells()) {
+        NodeBucket& cells = *lattice.nodeCells_.get();
+        cells.emptyCells();
+        for (size_t i = 0; i < nodeCount; ++i)
+            cells.addNode(int(i), positions[size_t(nodeOrder[i])]);
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,104 @@
+// Gathers of element records to rank 0: records of every process by key,
+// the lowest rank winning a shared key, pipes by their pair of joint
+// numbers; a process with a bad record index makes every process fail, and
+// the next gather still works.
+
+#include "MpiRankDomain.h"
+
+#include "core/MPIElementBuffer.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <string>
+
+using namespace morvellattice;
+
+namespace {
+
+using Index = std::vector<MPIElementBuffer::IndexEntry>;
+
+void add(QByteArray& send, Index& index, int64_t key, const QByteArray& bytes) {
+    send.append(bytes);
+    index.push_back({key, int32_t(bytes.size())});
+}
+
+std::string text(const MPIElementBuffer::Record& r) { return std::string(r.bytes, size_t(r.length)); }
+
+// A pipe record's leading numbers: key, first joint, second joint.
+QByteArray pipeRecord(qint64 key, qint64 g1, qint64 g2, char tag) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s << key << g1 << g2;
+    bytes.append(tag);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ElementRecordGather, rankZeroHoldsEveryRecordByKeyWithTheLowestRankFirst) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
+    QByteArray send;
+    Index index;
+    // An empty record, a long one crossing blocks, and a key every rank has.
+    add(send, index, 1000 + rank, QByteArray());
+    add(send, index, 2000 + rank, QByteArray(300 + rank, char('a' + rank)));
+    add(send, index, 7, QByteArray("rank ") + QByteArray::number(rank));
+    MPIElementBuffer buffer;
+    std::map<int64_t, MPIElementBuffer::Record> out;
+    buffer.gatherToMap(send, index, out);
+    if (rank != 0) {
+        EXPECT_TRUE(out.empty());
+        return;
+    }
+    ASSERT_EQ(out.size(), size_t(2 * size + 1));
+    EXPECT_EQ(text(out.at(7)), "rank 0");
+    for (int r = 0; r < size; ++r) {
+        EXPECT_EQ(out.at(1000 + r).length, 0);
+        EXPECT_EQ(text(out.at(2000 + r)), std::string(size_t(300 + r), char('a' + r)));
+    }
+}
+
+TEST(ElementRecordGather, pipesAreKeyedBySmallerAndLargerJointAndSentOnce) {
+    const int rank = mpitest::worldRank(), size = mpitest::worldSize();
+    QByteArray send;
+    Index index;
+    // Every rank sends the pipe between joints 10 + rank and 11 + rank, the
+    // next rank the same pipe with its joints the other way round.
+    add(send, index, 500 + rank, pipeRecord(500 + rank, 10 + rank, 11 + rank, char('a' + rank)));
+    if (rank > 0) add(send, index, 499 + rank, pipeRecord(499 + rank, 10 + rank, 9 + rank, char('A' + rank)));
+    MPIElementBuffer buffer;
+    std::map<MPIElementBuffer::PipeKey, MPIElementBuffer::Record> out;
+    buffer.gatherPipesToMap(send, index, out);
+    if (rank != 0) return;
+    ASSERT_EQ(out.size(), size_t(size));
+    for (int r = 0; r < size; ++r)
+        EXPECT_EQ(out.at({10 + r, 11 + r}).bytes[24], char('a' + r)) << r;
+}
+
+TEST(ElementRecordGather, aBadIndexOnOneProcessFailsEverywhereAndTheNextGatherWorks) {
+    const int rank = mpitest::worldRank(), last = mpitest::worldSize() - 1;
+    MPIElementBuffer buffer;
+    std::map<int64_t, MPIElementBuffer::Record> out;
+    QByteArray send("abcd");
+    // The last rank claims more bytes than it has.
+    Index index{{rank, rank == last ? 5 : 4}};
+    std::string message = "no failure";
+    try {
+        buffer.gatherToMap(send, index, out);
+    } catch (const Exception& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              rank == 0
+                  ? QString("rank %1 handed over a record index that does not match its buffer").arg(last).toStdString()
+                  : "Gathering the records of the state file was refused by rank 0");
+
+    index = {{rank, 4}};
+    buffer.gatherToMap(send, index, out);
+    if (rank == 0) {
+        EXPECT_EQ(out.size(), size_t(mpitest::worldSize()));
+    }
+}

@@ -1,0 +1,172 @@
+// Operations that wait for a subsystem not in this build refuse with their
+// own message instead of answering nothing.
+
+#include "core/Archive.h"
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "core/ProcessDomain.h"
+#include "fluid/FluidJoint.h"
+#include "history/HistoryCodes.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
+    Global global(nullptr);
+    auto* lattice = new Lattice(nullptr);
+    global.adoptLattice(lattice);
+    fluidnetwork::createFluidNetwork(global);
+    ASSERT_NE(nullptr, global.fluidNetwork());
+    ModelData model;
+    QString text;
+    QStringList lines;
+    SymTensor tensor;
+    double scalar = 0.0;
+    DVect3 vector;
+
+    const std::string suffix = " is not available in this build";
+    struct Case {
+        std::string message;
+        std::function<void()> call;
+    } cases[] = {
+        {"ILattice::localSpringTensor" + suffix, [&] { lattice->localSpringTensor(nullptr, 1.0, tensor); }},
+        {"ILattice::removeCore" + suffix, [&] { lattice->removeCore(true, false); }},
+        {"ILattice::removeCoreFromBoreholes" + suffix, [&] { lattice->removeCoreFromBoreholes(&model); }},
+        {"ILattice::replaceMaterial" + suffix, [&] { lattice->replaceMaterial(&model); }},
+        {"ILattice::applyPluggingBalls" + suffix, [&] { lattice->applyPluggingBalls(2, lines); }},
+        {"ILattice::plugClusters" + suffix, [&] { lattice->plugClusters(lines); }},
+        {"ILattice::distributeClusterVolume" + suffix, [&] { lattice->distributeClusterVolume(false, 1.0, text); }},
+        {"ILattice::resetSpringFluidState" + suffix, [&] { lattice->resetSpringFluidState(); }},
+        {"ILattice::applyProppantConcentration" + suffix,
+         [&] { lattice->applyProppantConcentration(true, QString(), 0.1, text); }},
+        {"ILattice::screenProppantNodes" + suffix,
+         [&] { lattice->screenProppantNodes(true, QString(), 0.1, false, text); }},
+        {"ILattice::selectFluidNodes" + suffix, [&] { lattice->selectFluidNodes(false, QString(), 1e-3, text); }},
+        {"ILattice::applyDepletion" + suffix, [&] { lattice->applyDepletion(); }},
+        {"ILattice::applyDepletionFile" + suffix,
+         [&] {
+             lattice->applyDepletionFile(1e6, {}, 1, 1, 1, 0.0, 0.0, 0.0, DCube(), DCube(), 0.0, 0.0, 0.0, DVect3(),
+                                         false, false);
+         }},
+        {"ILattice::refreshSpringValues" + suffix, [&] { lattice->refreshSpringValues(); }},
+        {"ILattice::jointPlaneAverage" + suffix, [&] { lattice->jointPlaneAverage(nullptr, 1.0, scalar, vector); }},
+        {"ILattice::importTarqaBlockModel" + suffix, [&] { lattice->importTarqaBlockModel(text, false); }},
+        {"ILattice::setSegmentTemperatures" + suffix, [&] { lattice->setSegmentTemperatures(&model, {}); }},
+        {"FluidSubStepCountHist" + suffix, [&] { createHistoryOfCode(39, &global, 0); }},
+        {"TimeFluidCycleHist" + suffix, [&] { createHistoryOfCode(40, &global, 0); }},
+        {"TimeMechanicalCycleHist" + suffix, [&] { createHistoryOfCode(41, &global, 0); }},
+        // Stages of the model build name the subsystem they wait for.
+        {"Lattice::setFacePressure" + suffix + " (cycle and lattice facade)",
+         [&] { mechanics::setLatticeFacePressure(*lattice, 1e6, 1, true); }},
+        {"FluidJoint pressure-drop weight" + suffix + " (fluid network)",
+         [&] { fluidnetwork::scalePressureDropWeight(*global.fluidNetwork(), 0.5); }},
+        {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},
+        {"SBLattice::stepRatio" + suffix + " (sub-lattice)", [&] { sublattice::setStepRatio(2.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.call();
+            ADD_FAILURE() << "answered instead of refusing";
+        } catch (const Exception& e) {
+            EXPECT_EQ(c.message, e.what());
+        }
+    }
+}
+
+namespace {
+
+struct SplitDomain : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return 0; }
+};
+
+morvelxd::IMPIDomain* splitDomainSource() {
+    static SplitDomain domain;
+    return &domain;
+}
+
+int exchangedKind = 0;
+void recordExchange(int kind) { exchangedKind = kind; }
+
+} // namespace
+
+// Partial node sums of a split run must not pass for whole ones.
+TEST(PendingStages, nodeSumsOfASplitRunNeedTheExchange) {
+    EXPECT_NO_THROW(facade::exchangeNodeSums(1)); // one process: nothing to exchange
+
+    setProcessDomainSource(&splitDomainSource);
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        try {
+            facade::exchangeNodeSums(kind);
+            ADD_FAILURE() << "a split run went on with partial sums";
+        } catch (const Exception& e) {
+            EXPECT_STREQ("The node-sum exchange of a split run is not available in this build", e.what());
+        }
+    }
+    facade::installNodeSumExchange(&recordExchange);
+    EXPECT_NO_THROW(facade::exchangeNodeSums(2));
+    EXPECT_EQ(2, exchangedKind);
+    facade::installNodeSumExchange(nullptr);
+    setProcessDomainSource(nullptr);
+}
+
+// What needs the decomposition's own records refuses in a split run.
+TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
+    Global global(nullptr);
+    auto* lattice = new Lattice(nullptr);
+    global.adoptLattice(lattice);
+    ModelData model;
+    JointProp joint;
+    JointSetStat set;
+    std::vector<JointSetStat> generated;
+    std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+
+    const std::string suffix = " is not available in this build";
+    struct Case {
+        std::string message;
+        std::function<void()> call;
+    } cases[] = {
+        {"Saving or restoring a lattice split over processes" + suffix,
+         [&] {
+             Archive store(&bytes, true, true, false);
+             lattice->archive(&model, store, &global);
+         }},
+        {"Saving or restoring a lattice split over processes" + suffix,
+         [&] {
+             Archive restore(&bytes, false, true, false);
+             lattice->archive(&model, restore, &global);
+         }},
+        {"Joint stiffness counts under a process decomposition" + suffix,
+         [&] {
+             lattice->applyRectangleJoint(&lattice->springs_, nullptr, lattice->nodes_, DVect3(0, 0, 0),
+                                          DVect3(0, 0, 1), 1.0, 1.0, &joint, generated, set, 0.0, 0.0);
+         }},
+    };
+    setProcessDomainSource(&splitDomainSource);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.call();
+            ADD_FAILURE() << "answered instead of refusing";
+        } catch (const Exception& e) {
+            EXPECT_EQ(c.message, e.what());
+        }
+    }
+    setProcessDomainSource(nullptr);
+}
