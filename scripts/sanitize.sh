@@ -34,6 +34,9 @@ tsan_tests=(
   lattice_springsetup_tests
   lattice_events_tests
   lattice_fluidstep_tests
+  lattice_fluidimplicit_tests
+  lattice_fluidheat_tests
+  lattice_nodeorder_tests
 )
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
