@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "core/Node.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 
@@ -59,5 +60,20 @@ void timeCubeBuilds(benchmark::State& state, double edge, bool voronoi, Build bu
         springs = lattice.springs_.size();
         setup.reset();
         state.ResumeTiming();
+    }
+}
+
+// v = E p on every node, a small uniform strain rate; each node gets
+// material 0 and 12 intact connections.
+inline void setUniformStrainRate(morvellattice::Lattice& lattice) {
+    const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
+    for (morvellattice::Node* n : lattice.nodes_) {
+        n->material() = 0;
+        n->connectionCount() = 12;
+        DVect3 v;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                v[i] += E[i][j] * n->pos()[j];
+        n->vel() = v;
     }
 }

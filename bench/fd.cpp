@@ -59,17 +59,7 @@ struct ForceModel {
         lattice->materials_[0].toughness = 1e30;
         lattice->timeStepEstimate_ = 1e-5;
         lattice->spin_ = true;
-        // v = E p, a small uniform strain rate.
-        const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
-        for (Node* n : lattice->nodes_) {
-            n->material() = 0;
-            n->connectionCount() = 12;
-            DVect3 v;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    v[i] += E[i][j] * n->pos()[j];
-            n->vel() = v;
-        }
+        setUniformStrainRate(*lattice);
     }
 
     static void addLines(std::set<uintptr_t>& lines, const void* field, size_t size) {

@@ -15,19 +15,10 @@
 #include <gtest/gtest.h>
 
 using namespace morvellattice;
+using stagetest::abortCalls;
+using stagetest::AbortWatch;
 
 namespace {
-
-int abortCalls = 0;
-void countAbort() { ++abortCalls; }
-
-struct AbortWatch {
-    AbortWatch() {
-        abortCalls = 0;
-        facade::installRunAbort(&countAbort);
-    }
-    ~AbortWatch() { facade::installRunAbort(nullptr); }
-};
 
 bool lastRank() { return mpitest::worldRank() == mpitest::worldSize() - 1; }
 

@@ -14,18 +14,6 @@ using namespace stagetest;
 
 namespace {
 
-int abortCalls = 0;
-void countAbort() { ++abortCalls; }
-
-// Counts facade aborts while it lives.
-struct AbortWatch {
-    AbortWatch() {
-        abortCalls = 0;
-        facade::installRunAbort(&countAbort);
-    }
-    ~AbortWatch() { facade::installRunAbort(nullptr); }
-};
-
 class ErrorOutput : public morvel::IKernelOutput {
 public:
     void information(const QString&) override {}

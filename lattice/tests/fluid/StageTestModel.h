@@ -6,6 +6,7 @@
 
 #include "core/Global.h"
 #include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
 
@@ -14,6 +15,17 @@
 namespace stagetest {
 
 using namespace morvellattice;
+
+// Counts facade run aborts while it lives (abortCalls).
+inline int abortCalls = 0;
+inline void countAbort() { ++abortCalls; }
+struct AbortWatch {
+    AbortWatch() {
+        abortCalls = 0;
+        facade::installRunAbort(&countAbort);
+    }
+    ~AbortWatch() { facade::installRunAbort(nullptr); }
+};
 
 struct StageModel {
     StageModel() : global(nullptr) {
