@@ -7,6 +7,8 @@
 
 #include "core/Global.h"
 #include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/MaterialRecord.h"
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "model/DomainRecords.h"
@@ -76,4 +78,26 @@ inline void setUniformStrainRate(morvellattice::Lattice& lattice) {
                 v[i] += E[i][j] * n->pos()[j];
         n->vel() = v;
     }
+}
+
+// One rock far stronger than any load (every spring stays intact: kn 1e9,
+// strengths 1e30), spin on, a 1e-5 s time-step estimate, and v = E p, a
+// small uniform strain rate, on every node (material 0, 12 intact
+// connections).
+inline morvellattice::LatticeMaterial& setUnbreakableStrainedRock(morvellattice::Global& global,
+                                                                  morvellattice::Lattice& lattice) {
+    global.resetMaterialTable(1);
+    morvellattice::MaterialRecord& rock = global.material(0);
+    rock.tensileStrength = 1e30;
+    rock.ucs = 1e31;
+    rock.shearModulus() = 1e10;
+    lattice.materials_.assign(1, morvellattice::LatticeMaterial());
+    morvellattice::LatticeMaterial& m = lattice.materials_[0];
+    m.normalStiffness = 1e9;
+    m.tensileStrength = 1e30;
+    m.toughness = 1e30;
+    lattice.timeStepEstimate_ = 1e-5;
+    lattice.spin_ = true;
+    setUniformStrainRate(lattice);
+    return m;
 }

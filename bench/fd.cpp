@@ -48,18 +48,7 @@ struct ForceModel {
         Global& global = *setup.global;
         lattice->createNodesFromBricks(global, 0, setup.scale);
         lattice->addLatticeSprings();
-        global.resetMaterialTable(1);
-        MaterialRecord& rock = global.material(0);
-        rock.tensileStrength = 1e30;
-        rock.ucs = 1e31;
-        rock.shearModulus() = 1e10;
-        lattice->materials_.assign(1, LatticeMaterial());
-        lattice->materials_[0].normalStiffness = 1e9;
-        lattice->materials_[0].tensileStrength = 1e30;
-        lattice->materials_[0].toughness = 1e30;
-        lattice->timeStepEstimate_ = 1e-5;
-        lattice->spin_ = true;
-        setUniformStrainRate(*lattice);
+        setUnbreakableStrainedRock(global, *lattice);
     }
 
     static void addLines(std::set<uintptr_t>& lines, const void* field, size_t size) {

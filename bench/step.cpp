@@ -40,21 +40,9 @@ struct StepModel {
         lattice->createNodesFromBricks(global, 0, setup.scale);
         lattice->addLatticeSprings();
         bytesPerNode = (residentBytes() - before) / double(lattice->nodes_.size());
-        global.resetMaterialTable(1);
-        MaterialRecord& rock = global.material(0);
-        rock.tensileStrength = 1e30;
-        rock.ucs = 1e31;
-        rock.shearModulus() = 1e10;
-        lattice->materials_.assign(1, LatticeMaterial());
-        LatticeMaterial& m = lattice->materials_[0];
-        m.normalStiffness = 1e9;
-        m.tensileStrength = 1e30;
-        m.toughness = 1e30;
+        LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
-        lattice->timeStepEstimate_ = 1e-5;
         global.state.timeStep = 1e-5;
-        lattice->spin_ = true;
-        setUniformStrainRate(*lattice);
     }
 };
 
