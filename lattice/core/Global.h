@@ -40,6 +40,11 @@
 namespace morvel {
 class IKernelOutput;
 }
+namespace morvelxd {
+class IMPIDomain;
+}
+class QElapsedTimer;
+struct SimulationOptions;
 
 namespace morvellattice {
 
@@ -52,6 +57,7 @@ class HistContainer;
 class History;
 class Lattice;
 class Pipe;
+class ProgressReporter;
 class RegionContainer;
 class SBLattice;
 struct ResolutionSpecification;
@@ -135,7 +141,9 @@ public:
         bool fluidInitialised = false; // set by the time loop
         bool fluidOptionFlag = false;
         double fluidOptionValue = 10.0;
-        double carriedValue = 0.0; // carried over by adaptive resolution
+        // Reference fluid step of the sub-stepping (s per Pa s): the first
+        // cycle with fluid flow sets it; carried over by adaptive resolution.
+        double carriedValue = 0.0;
         double shearVolumeThreshold = 0.0;
         int32_t apertureCapMode = 0; // 1 fixed, 2 cluster average
         double clusterCapFactor = 2.0;
@@ -176,7 +184,7 @@ public:
         bool substepActive = false;
         int32_t substepMaximum = 10;
         double substepFactor = 1.0;
-        double substepState = 0.0;       // updated by the time loop
+        double substepState = 0.0;       // fluid sub-steps of the last step, kept by the time loop
         double particleDensity = 1500.0; // proppant, kg/m3
         double packedModulus = 1e10;     // confined modulus of packed proppant
         double maxPackingFraction = packingBound;
@@ -205,6 +213,9 @@ public:
         // ---- Implicit pressure solver (fluid/FluidJointImplicitStep.cpp) ----
         int32_t implicitIterations = 0;      // Jacobi sweeps of the last substep; 0 in explicit mode
         double implicitRelativeChange = 0.0; // largest |dh / h| of the last sweep
+        // ---- Time loop (cycle/) ----
+        double fluidStepMs = 0.0;      // wall time of the last fluid step
+        double mechanicalStepMs = 0.0; // wall time of the last mechanical step
     };
 
     // The facade's configured ghost width (m); 0 without a source.
@@ -219,6 +230,9 @@ public:
     Global& operator=(const Global&) = delete;
 
     static Global* instance() { return instance_; }
+    // Makes model the process-wide instance (null: none) without creating or
+    // deleting a model; the lattice facade swaps models with it.
+    static void setInstance(Global* model) { instance_ = model; }
     static void setGhostWidthSource(GhostWidthSource source);
 
     morvel::IKernelOutput* output() const { return output_; }
@@ -536,6 +550,40 @@ public:
     void computeReferenceMinimumStress(const ModelData& model);
     // Saves or restores the model; returns the restored major version.
     uint32_t archive(ModelData* model, Archive& archive);
+
+    // ---- Time loop (cycle/, one file per operation) ----
+    // Advances the model by options.duration seconds of simulated time: per
+    // step the fluid step (sub-steps, implicit sweeps, matrix flow, well
+    // flow), the thermal step, the periodic thermal-mechanical equilibrium,
+    // the trace, the mechanical step, the time advance and the history
+    // sample. Ends at the end time, at a cancel (seen by the facade's event
+    // check) or at an abort of the stage logic; all three take the same end
+    // (forced sample, event filter, timing report, cycleCompleted). A model
+    // restored from a results file only gets the warning "Cannot cycle a
+    // results file". Exceptions of the passes propagate.
+    void cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
+    // The step's fluid part; dtStep gets the step's fluid time (0 when the
+    // step has none). False when the stage logic aborted the run.
+    bool fluidStep(double& dtStep, const double& dtRef, bool mechanical, bool fluid, bool matrixFlow,
+                   QElapsedTimer& fluidTimer);
+    // Fluid heat advection and rock conduction of one step (options.thermal).
+    void thermalStep(const SimulationOptions& options);
+    // Mechanical-only and fluid-only cycling once frequency x factor of
+    // simulated time has passed since the last equilibrium (sinceLast).
+    // False when a cancel ended it.
+    bool thermalMechanicalEquilibrium(const SimulationOptions& options, double& dtStep, const double& dtRef,
+                                      QElapsedTimer& fluidTimer, bool matrixFlow, QElapsedTimer& mechanicalTimer,
+                                      ProgressReporter* cycleProgress, const double& factor, double& sinceLast);
+    // Trace lines of the step (the facade's trace settings).
+    void writeTrace(const SimulationOptions& options, const double& percentDone);
+    // Force-displacement, breakage and law of motion (repeated under the
+    // simplified regime); nothing unless mechanical.
+    void mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer);
+    // Mean, initial and peak pressure of every cluster from its owned fluid
+    // joints; skipped under the simplified regime.
+    void updateClusterAverages();
+    // Takes the named timers of the phases and prints them (rank 0).
+    void reportTimings(morvelxd::IMPIDomain* domain);
 
     // ---- Time-step agreement (mechanics/ForceDisplacement.cpp) ----
     // The mechanical critical time step (s): set with the model's time step
