@@ -20,11 +20,21 @@ public:
     static constexpr int32_t currentMajor = 11;
     // Versions of the state last saved or restored: the current ones during
     // and after a save, the file's during and after a restore; 10 and 35
-    // before the first of either. Process-wide; reads are atomic.
+    // before the first of either. Process-wide.
     static int32_t restoredMajor();
     static int32_t restoredMinor();
     static void setRestoredMajor(int32_t major);
     static void setRestoredMinor(int32_t minor);
+    // The same two values in place, for the lattice facade's version
+    // accessors; written only on the thread that drives the model.
+    static int32_t& restoredMajorInPlace();
+    static int32_t& restoredMinorInPlace();
+    // Major and minor version a save writes: currentMajor and current until
+    // the facade changes them.
+    static int32_t& writtenMajor();
+    static int32_t& writtenMinor();
+    // The four values above back to 11 / 10 / 36 / 35 (a new facade).
+    static void resetToDefaults();
 
     // Puts minor in force for its lifetime, then the previous version back.
     class Scope {

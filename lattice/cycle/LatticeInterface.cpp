@@ -1,0 +1,197 @@
+// The facade object: lifecycle, accessors, counters, signals and event
+// pumping. The set-up operations, the time loop and the state file body
+// live in files of their own (see LatticeInterface.h).
+
+#include "cycle/LatticeInterface.h"
+
+#include "core/Global.h"
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/NodeArray.h"
+#include "core/StateVersion.h"
+#include "cycle/ImportedMicroseismicEvent.h"
+#include "cycle/Trace.h"
+#include "dxf/DXFData.h"
+#include "fluid/FluidJoint.h"
+#include "zones/Grid.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace morvellattice {
+
+LatticeInterface* LatticeInterface::me_ = nullptr;
+
+LatticeInterface::LatticeInterface() : QObject(nullptr) {
+    // The trace settings are the singleton guard: nothing is created or
+    // registered before they exist.
+    std::unique_ptr<Trace> trace(new Trace);
+    me_ = this;
+    noThreads_ = 12;
+    modelDxfData_ = new DXFData;
+    histSamplingInterval_ = 500;
+    morvel::ThreadPool::createGlobal(uint32_t(noThreads_));
+    importedEvents_ = new QVector<ImportedMicroseismicEvent>;
+    relaxationGrid_ = new Grid;
+    domainSplit_ = Vector3<int>(1, 1, 1);
+    trace_ = trace.release();
+    StateVersion::resetToDefaults();
+}
+
+LatticeInterface::~LatticeInterface() {
+    deleteModel();
+    importedEvents_->clear();
+    delete modelDxfData_;
+    modelDxfData_ = nullptr;
+    delete plainDxfData_;
+    plainDxfData_ = nullptr;
+    morvel::ThreadPool::destroyGlobal();
+    delete importedEvents_;
+    importedEvents_ = nullptr;
+    relaxationGrid_->clear();
+    delete relaxationGrid_;
+    relaxationGrid_ = nullptr;
+    delete mpiCommunicator_;
+    mpiCommunicator_ = nullptr;
+    delete mpiDomain_;
+    mpiDomain_ = nullptr;
+    delete trace_;
+    trace_ = nullptr;
+    springModels_.clear();
+    if (me_ == this) me_ = nullptr;
+}
+
+// ---- The model object ----
+
+void LatticeInterface::deleteModel() {
+    IGlobal* model = model_;
+    model_ = nullptr;
+    delete model; // Global's destructor clears the process-wide instance
+}
+
+void LatticeInterface::reset() {
+    deleteModel();
+    importedEvents_->clear();
+}
+
+void LatticeInterface::setGlobal(IGlobal* model, bool registerInstance) {
+    model_ = model;
+    if (registerInstance) Global::setInstance(dynamic_cast<Global*>(model));
+}
+
+void LatticeInterface::resetGlobalInstance() {
+    if (!model_) return;
+    Global::setInstance(nullptr);
+    model_ = nullptr;
+}
+
+const IGlobal* LatticeInterface::getGlobal() const { return model_; }
+
+void* LatticeInterface::latticeData() { return model_; }
+
+bool LatticeInterface::isValid() const { return model_ != nullptr; }
+
+// ---- Settings ----
+
+void LatticeInterface::setNoThreads(int n) {
+    noThreads_ = n;
+    morvel::ThreadPool::createGlobal(uint32_t(std::max(n, 0)));
+}
+
+void LatticeInterface::setTraceInterval(int steps) { trace_->interval = steps; }
+
+void LatticeInterface::setTraceAfter(const double& time) { trace_->startTime = time; }
+
+bool LatticeInterface::trace(const int& step, const double& time) const {
+    const int interval = trace_->interval;
+    if (interval <= 0) return false;
+    return step % interval == 0 && time >= trace_->startTime;
+}
+
+ISpringModel* LatticeInterface::springModel(const QString& name) {
+    const auto it = springModels_.constFind(name);
+    return it == springModels_.constEnd() ? nullptr : it.value();
+}
+
+int& LatticeInterface::majorVersion() { return StateVersion::writtenMajor(); }
+int& LatticeInterface::majorRestoredVersion() { return StateVersion::restoredMajorInPlace(); }
+int& LatticeInterface::minorVersion() { return StateVersion::writtenMinor(); }
+int& LatticeInterface::minorRestoredVersion() { return StateVersion::restoredMinorInPlace(); }
+
+void LatticeInterface::setAborted(bool b) {
+    canceled_ = b;
+    emit simulationAborted(b);
+}
+
+// ---- Counters and model queries ----
+
+namespace {
+
+// The held model as the library's own class; null without one.
+Global* modelObject(IGlobal* model) { return static_cast<Global*>(model); }
+
+} // namespace
+
+int LatticeInterface::getNNodes() const {
+    Global* g = modelObject(model_);
+    if (!g || !g->L()) return 0;
+    return int(g->getLattice()->nodeArray().size());
+}
+
+int LatticeInterface::getSpringCount() const {
+    Global* g = modelObject(model_);
+    if (!g || !g->L()) return 0;
+    return int(g->getLattice()->springCount());
+}
+
+double LatticeInterface::getFluidTimeStep() const {
+    Global* g = modelObject(model_);
+    if (!g || !g->fluidNetwork()) return 0.0;
+    return g->fluidNetwork()->timeStep_;
+}
+
+double LatticeInterface::getMatrixTimeStep() const {
+    Global* g = modelObject(model_);
+    if (!g || !g->L()) return 0.0;
+    return g->getLattice()->matrixTimeStep();
+}
+
+// No sub-lattice is built in this library yet: a model never holds one.
+int LatticeInterface::getSBNodeCount() const { return 0; }
+
+int LatticeInterface::getSBSpringCount() const { return 0; }
+
+bool LatticeInterface::isSubLatticeActive() const {
+    Global* g = modelObject(model_);
+    return g && g->isSubLatticeActive();
+}
+
+unsigned long LatticeInterface::stepCount() {
+    Global* g = modelObject(model_);
+    return g ? g->state.stepCount : 0;
+}
+
+double LatticeInterface::simulationTime() {
+    Global* g = modelObject(model_);
+    return g ? g->state.time : 0.0;
+}
+
+bool LatticeInterface::allowGuiAcess() { return model_ ? model_->isModelReady() : true; }
+
+const IGrid* LatticeInterface::getRelaxationGrid() const { return relaxationGrid_; }
+
+const IGrid* LatticeInterface::getSubLatticeGrid() const { return nullptr; }
+
+// ---- Interface events ----
+
+bool LatticeInterface::checkGuiEvents() {
+    QCoreApplication::processEvents();
+    return !canceled_;
+}
+
+bool LatticeInterface::pollGuiEvents() { return me_ ? me_->checkGuiEvents() : true; }
+
+} // namespace morvellattice

@@ -1,0 +1,265 @@
+#pragma once
+// The lattice facade: the one object through which the kernel library and
+// the interface program reach the lattice model. A QObject singleton
+// (me_) that owns the current model (Global, seen as IGlobal), the worker
+// pool, the relaxation zone grid, the DXF data, the imported microseismic
+// events, the process-box object and its ghost communicator, the trace
+// settings and the state-file versions. It carries the run's cancel flag
+// and pumps interface events during long operations.
+//
+// Operations report failure as a text: init and cycle return null on
+// success, the others an empty QString. Queries answer 0, 0.0, false or
+// null while no model is held (allowGuiAcess answers true).
+//
+// Everything runs on the thread that drives the model; checkGuiEvents
+// re-enters the event loop there, and handlers run inside it may set the
+// cancel flag or read the model, never delete it. No locks.
+//
+// Files: LatticeInterface.cpp (object, accessors, signals, events),
+// LatticeInterfaceInit.cpp and the files of the set-up operations (model
+// set-up), LatticeInterfaceCycle.cpp (time loop), LatticeInterfaceArchive.cpp
+// (state file body).
+
+#include "gorsk/Vector.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <fstream>
+#include <vector>
+
+struct SimulationOptions;
+
+namespace morvel {
+class IKernelOutput;
+}
+
+namespace morvelxd {
+class IMPIDomain;
+class IDomainInterComm;
+} // namespace morvelxd
+
+namespace morvellattice {
+
+class Archive;
+class DXFData;
+class Grid;
+class IGlobal;
+class IGrid;
+class ISpringModel;
+class ImportedMicroseismicEvent;
+class JointSetStat;
+class ModelData;
+class Trace;
+struct ImportedFJoint;
+struct ResolutionSpecification;
+
+class LatticeInterface : public QObject {
+    Q_OBJECT
+
+public:
+    // The one facade, set by the constructor; null before and after it.
+    static LatticeInterface* me_;
+    static LatticeInterface& instance() { return *me_; }
+
+    // Defaults: 12 threads (the process-wide worker pool is created with
+    // them), sampling interval 500, empty DXF data, event list and
+    // relaxation grid, domain split (1, 1, 1), epsilon -1, versions 11, 10,
+    // 36, 35, trace interval 0 and start 0. Throws Exception "Trace is a
+    // singleton class, cannot be instanciated more than once!" when trace
+    // settings (hence a facade) already exist.
+    LatticeInterface();
+    // Deletes the model, the events, both DXF data, the worker pool, the
+    // relaxation grid, the communicator, then the domain, and the trace.
+    ~LatticeInterface() override;
+    LatticeInterface(const LatticeInterface&) = delete;
+    LatticeInterface& operator=(const LatticeInterface&) = delete;
+
+    // ---- The model object ----
+    // Deletes the model and empties the imported events; nothing else.
+    void reset();
+    // Holds model without deleting the one held before; with
+    // registerInstance it also becomes the process-wide model instance.
+    void setGlobal(IGlobal* model, bool registerInstance);
+    // With a model held: clears the process-wide instance and the pointer,
+    // without deleting the model.
+    void resetGlobalInstance();
+    const IGlobal* getGlobal() const;
+    void* latticeData();
+    bool isValid() const;
+
+    // ---- Model set-up ----
+    // Clears the cancel flag. With a model held: refreshes its settings from
+    // the description and returns null (nothing is rebuilt). In a split run
+    // throws Exception "You must have a '.sav' file to run mpiexec.
+    // Global::init() is not implemented for MPI.". Otherwise builds a new
+    // model; null on success, else the build's text (the model is deleted
+    // and the imported events emptied). A build ended by a cancel leaves no
+    // model and returns "Cancel by user". Exceptions of the build pass
+    // through, the model deleted.
+    const char* init(ModelData* model, bool calibrationMode, const QString& engineFilePath,
+                     const std::vector<ResolutionSpecification>& resolutions, bool adaptiveResolution);
+    // Rebuilds the model at new resolutions and carries the old state over;
+    // empty on success. After a failure no model is held.
+    QString applyAdaptiveResolution(ModelData* model, const QString& engineFilePath, const double& value,
+                                    const std::vector<ResolutionSpecification>& resolutions);
+    // Takes the initial state of the held model from source, which it owns
+    // and deletes; empty on success.
+    QString applyInitialState(ModelData* model, IGlobal* source, const double& value, const bool& option);
+    // Rebuilds the relaxation grid over the held model, edge = resolution x
+    // "intepolation grid factor". Exception without a model.
+    void buildRelaxationGrid(ModelData* model);
+    // Digs the excavated seams and CAD excavation layers; nothing without a model.
+    void excavate(ModelData* model);
+    // The description's statistical joint sets become sets; emits updateJointPage.
+    void generateAreaRatioJoints(ModelData* model, std::vector<JointSetStat>& sets);
+    // Reads path into the model's DXF data and hands it to the description.
+    void readDxfFile(ModelData* model, const QString& path);
+    // Reads path into the facade's second DXF data (owned by the facade).
+    DXFData* readDxfFile(const QString& path);
+    // "Model was not initialized!" without a model; else the model's text.
+    QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned int nodeSelection,
+                          bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
+                          const double& uniform, const double& blendFactor, const double& elevation);
+    void rebuildInjectionSchedule(int value);
+    void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
+    // False without a model or sub-lattice, or for a box outside its grid.
+    bool activateSBZones(bool on, const Cube<double>& box);
+    QString importFluidNodeAperture(const std::vector<ImportedFJoint>& data, const int& i, const double& v);
+    QString importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i, const double& v);
+
+    // ---- Time loop ----
+    // Cycles the held model for options.duration seconds; null on
+    // completion, cancel and abort, "Model was not initialized!" without a model.
+    const char* cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
+
+    // ---- State file body ----
+    // Stores (store) or restores the model and the imported events; returns
+    // the restored major version, or majorVersion() when no model section
+    // was processed.
+    unsigned archive(bool writeEnabled, ModelData* data, std::fstream& stream, bool store, bool resultsSave);
+    // Restore-only: always creates a new model; no events, no stage section.
+    unsigned load(bool writeEnabled, ModelData* data, std::fstream& stream);
+
+    // ---- Settings ----
+    void setNoThreads(int n); // resizes the worker pool
+    int noThreads() const { return noThreads_; }
+    void setHistSamplingInterval(int steps) { histSamplingInterval_ = steps; }
+    int histSamplingInterval() const { return histSamplingInterval_; }
+    void setTraceInterval(int steps);
+    void setTraceAfter(const double& time);
+    Trace* getTrace() const { return trace_; }
+    // True when the trace interval is positive, step is a multiple of it and
+    // time is at least the trace start time.
+    bool trace(const int& step, const double& time) const;
+    void setDomainSimple(const Vector3<int>& split) { domainSplit_ = split; }
+    const Vector3<int>& domainSimple() const { return domainSplit_; }
+    // Ghost margin (m) of the process boxes when positive; else not used.
+    void setEpsilon(const double& epsilon) { epsilon_ = epsilon; }
+    double epsilon() const { return epsilon_; }
+    void setOutput(morvel::IKernelOutput* output) { output_ = output; }
+    morvel::IKernelOutput* output() const { return output_; }
+    // The facade owns the domain and communicator it holds; a setter does
+    // not delete the one held before.
+    void setMPIDomain(morvelxd::IMPIDomain* domain) { mpiDomain_ = domain; }
+    morvelxd::IMPIDomain* MPIDomain() const { return mpiDomain_; }
+    void setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator) { mpiCommunicator_ = communicator; }
+    morvelxd::IDomainInterComm* MPIDomainCommunicator() const { return mpiCommunicator_; }
+    // Loaded spring-model plug-ins by name; the map does not own them.
+    QMap<QString, ISpringModel*>& springModels() { return springModels_; }
+    const QMap<QString, ISpringModel*>& springModels() const { return springModels_; }
+    // Null for a name not loaded (no entry is created).
+    ISpringModel* springModel(const QString& name);
+    QVector<ImportedMicroseismicEvent>* importedMicroseismicEvents() { return importedEvents_; }
+    QDateTime& importedMicroseismicEventReferenceTime() { return importedEventReferenceTime_; }
+    const QDateTime& importedMicroseismicEventReferenceTime() const { return importedEventReferenceTime_; }
+
+    // State-file versions, read and written in place: written major and
+    // minor version (11, 36) and those of the file being restored (10, 35
+    // until the first save or restore). One process-wide store, which the
+    // restore code of every class reads (core/StateVersion.h).
+    int& majorVersion();
+    int& majorRestoredVersion();
+    int& minorVersion();
+    int& minorRestoredVersion();
+
+    // ---- Cancel flag ----
+    void setCanceled(bool canceled) { canceled_ = canceled; }
+    bool canceled() const { return canceled_; }
+    // Stores b in the cancel flag, then emits simulationAborted(b).
+    void setAborted(bool b);
+
+    // ---- Counters and model queries ----
+    int getNNodes() const;
+    int getSpringCount() const;
+    double getFluidTimeStep() const;
+    double getMatrixTimeStep() const;
+    int getSBNodeCount() const;
+    int getSBSpringCount() const;
+    bool isSubLatticeActive() const;
+    unsigned long stepCount();
+    double simulationTime();
+    // The model-readable flag; true without a model.
+    bool allowGuiAcess();
+    const IGrid* getRelaxationGrid() const;
+    const IGrid* getSubLatticeGrid() const;
+    unsigned long long seamFlag() const { return 0x20000000ULL; }
+    unsigned long long excavationFlag() const { return 0x40000000ULL; }
+
+    // ---- Interface events ----
+    // Processes the pending events of the calling thread; false once the
+    // cancel flag is set. Every long loop of the library calls it (through
+    // checkGuiEvents() below when no facade may exist).
+    bool checkGuiEvents();
+    // The facade's answer, true (go on) while no facade exists.
+    static bool pollGuiEvents();
+
+    void emitCycleCompleted() { emit cycleCompleted(); }
+    void emitCycleStarted(double duration) { emit cycleStarted(duration); }
+    void emitStepCountChanged(int steps) { emit stepCountChanged(steps); }
+    void emitUpdateHistoryPageSignal() { emit updateHistoryPage(); }
+    void emitUpdateProgress(int percent) { emit updateProgress(percent); }
+    void emitSinkActive(bool active) { emit sinkActive(active); }
+
+signals:
+    void cycleCompleted();
+    void cycleStarted(double duration);
+    void stepCountChanged(int steps);
+    void updateJointPage();
+    void updateHistoryPage();
+    void updateProgress(int percent);
+    void simulationAborted(bool aborted);
+    void sinkActive(bool active);
+    void multistepActive(bool active);
+
+private:
+    // Reads path into data with the facade's output.
+    void importDfxData(DXFData& data, const QString& path);
+    // Items 3 to 5 (imported events) and item 6 (legacy stages) of the body.
+    void archiveImportedMicroseimicEvents(Archive& archive);
+    void archiveStages(Archive& archive);
+    // Deletes the held model (through its virtual destructor) and clears
+    // the pointer and the process-wide instance.
+    void deleteModel();
+
+    IGlobal* model_ = nullptr;
+    bool canceled_ = false;
+    int noThreads_ = 12;
+    int histSamplingInterval_ = 500;
+    DXFData* modelDxfData_ = nullptr;
+    DXFData* plainDxfData_ = nullptr;
+    QVector<ImportedMicroseismicEvent>* importedEvents_ = nullptr;
+    QDateTime importedEventReferenceTime_;
+    Grid* relaxationGrid_ = nullptr;
+    morvel::IKernelOutput* output_ = nullptr;
+    QMap<QString, ISpringModel*> springModels_;
+    morvelxd::IMPIDomain* mpiDomain_ = nullptr;
+    morvelxd::IDomainInterComm* mpiCommunicator_ = nullptr;
+    Vector3<int> domainSplit_{1, 1, 1};
+    double epsilon_ = -1.0;
+    Trace* trace_ = nullptr;
+};
+
+} // namespace morvellattice
