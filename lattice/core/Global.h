@@ -233,9 +233,6 @@ public:
     // Makes model the process-wide instance (null: none) without creating or
     // deleting a model; the lattice facade swaps models with it.
     static void setInstance(Global* model) { instance_ = model; }
-    // Makes model the process-wide instance (null: none) without creating or
-    // deleting a model; the lattice facade swaps models with it.
-    static void setInstance(Global* model) { instance_ = model; }
     static void setGhostWidthSource(GhostWidthSource source);
 
     morvel::IKernelOutput* output() const { return output_; }
