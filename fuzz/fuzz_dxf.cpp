@@ -2,8 +2,8 @@
 // answer to bad input; anything else (crash, other exception, sanitizer
 // report) is a finding.
 
-#include "generation/DXFData.h"
-#include "generation/DXFReader.h"
+#include "dxf/DXFData.h"
+#include "dxf/DXFReader.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 

@@ -26,7 +26,7 @@
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "fluid/StageRecord.h"
-#include "generation/Grid.h"
+#include "zones/Grid.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "generation/CADExclude.h"
 
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "geometry/Util.h"
 #include "gorsk/Exception.h"
 #include "model/CADData.h"

@@ -4,8 +4,8 @@
 
 #include "core/DebugTrace.h"
 
+#include "dxf/DXFData.h"
 #include "generation/CADExclude.h"
-#include "generation/DXFData.h"
 #include "generation/ExcludeContainer.h"
 #include "gorsk/Exception.h"
 #include "model/ModelData.h"

@@ -4,7 +4,7 @@
 #include "core/DebugTrace.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"

@@ -10,8 +10,6 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"
-#include "generation/Grid.h"
-#include "generation/IZoneExport.h"
 #include "history/ClusterHistories.h"
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
@@ -23,6 +21,8 @@
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
+#include "zones/Grid.h"
+#include "zones/IZoneExport.h"
 
 #include "morvel/IKernelOutput.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Global.h"
 #include "core/Lattice.h"
-#include "generation/IZoneExport.h"
+#include "zones/IZoneExport.h"
 
 #include "gorsk/SymTensor.h"
 

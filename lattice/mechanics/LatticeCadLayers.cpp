@@ -6,7 +6,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"
 #include "geometry/Util.h"

@@ -1,6 +1,6 @@
 #include "model/ModelData.h"
 
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
 

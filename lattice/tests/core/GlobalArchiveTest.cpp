@@ -5,10 +5,10 @@
 #include "core/InitializationReport.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
-#include "generation/Grid.h"
 #include "history/HistContainer.h"
 #include "history/ModelHistories.h"
 #include "history/NodeHistories.h"
+#include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"

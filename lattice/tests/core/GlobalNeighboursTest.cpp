@@ -6,8 +6,8 @@
 #include "core/ModelBuildStages.h"
 #include "core/NeighboringNode.h"
 #include "core/Node.h"
-#include "generation/Grid.h"
 #include "generation/NodeBucket.h"
+#include "zones/Grid.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"

@@ -7,9 +7,9 @@
 #include "core/ProcessDomain.h"
 #include "fluid/IFBoreholeContainer.h"
 #include "fluid/IFJointContainer.h"
-#include "generation/IGrid.h"
 #include "history/IHistoryContainer.h"
 #include "model/ModelData.h"
+#include "zones/IGrid.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/Random.h"

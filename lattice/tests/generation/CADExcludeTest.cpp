@@ -1,4 +1,4 @@
-#include "DXFTestSupport.h"
+#include "../dxf/DXFTestSupport.h"
 
 #include "core/Global.h"
 #include "generation/CADExclude.h"

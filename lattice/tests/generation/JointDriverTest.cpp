@@ -5,7 +5,7 @@
 
 #include "core/JointProp.h"
 #include "core/ModelBuildStages.h"
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "model/CADLayer.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"

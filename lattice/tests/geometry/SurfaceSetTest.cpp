@@ -1,6 +1,6 @@
 #include "geometry/SurfaceSet.h"
 
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 
 #include <gtest/gtest.h>
 

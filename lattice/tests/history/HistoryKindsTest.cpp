@@ -2,7 +2,6 @@
 
 #include "../fluid/NetworkTestSupport.h"
 
-#include "generation/ZoneExport.h"
 #include "history/HistContainer.h"
 #include "history/HistoryCodes.h"
 #include "history/ModelHistories.h"
@@ -12,6 +11,7 @@
 #include "history/TotalFlowHistories.h"
 #include "model/History.h"
 #include "model/ModelData.h"
+#include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
 

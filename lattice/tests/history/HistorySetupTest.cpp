@@ -4,11 +4,11 @@
 #include "../fluid/StageTestModel.h"
 #include "MessagesSupport.h"
 
-#include "generation/Grid.h"
 #include "history/ClusterHistories.h"
 #include "history/HistContainer.h"
 #include "history/StressHistories.h"
 #include "model/History.h"
+#include "zones/Grid.h"
 
 #include "morvel/IKernelOutput.h"
 

@@ -2,7 +2,7 @@
 // the nodes they enclose, on the 5 x 5 x 5 grid lattice with drawings written
 // as DXF text.
 
-#include "../generation/DXFTestSupport.h"
+#include "../dxf/DXFTestSupport.h"
 #include "../generation/JointTestSupport.h"
 
 #include "core/IMPIDomain.h"

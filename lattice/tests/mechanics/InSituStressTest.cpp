@@ -10,11 +10,11 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "generation/Grid.h"
-#include "generation/IZoneData.h"
-#include "generation/IZoneExport.h"
 #include "mechanics/InSituStress.h"
 #include "model/ModelData.h"
+#include "zones/Grid.h"
+#include "zones/IZoneData.h"
+#include "zones/IZoneExport.h"
 
 #include "gorsk/Exception.h"
 

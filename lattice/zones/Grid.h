@@ -23,7 +23,7 @@
 //
 // Built and read on the calling thread only; no locks.
 
-#include "generation/IGrid.h"
+#include "zones/IGrid.h"
 
 #include "gorsk/Vector.h"
 

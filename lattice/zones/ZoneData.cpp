@@ -1,4 +1,4 @@
-#include "generation/ZoneData.h"
+#include "zones/ZoneData.h"
 
 #include "model/UnitFactors.h"
 

@@ -1,5 +1,5 @@
 dravo_add_test(NAME lattice_zone_tests
   SOURCES
-    generation/GridTest.cpp
-    generation/ZoneExportTest.cpp
+    zones/GridTest.cpp
+    zones/ZoneExportTest.cpp
   LIBS ostrel)

@@ -1,6 +1,6 @@
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 
-#include "generation/DXFReader.h"
+#include "dxf/DXFReader.h"
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 

@@ -6,8 +6,8 @@
 //
 // Single-threaded: built and read on the thread that drives the model.
 
-#include "generation/IZoneExport.h"
-#include "generation/ZoneData.h"
+#include "zones/IZoneExport.h"
+#include "zones/ZoneData.h"
 
 #include "gorsk/Vector.h"
 

@@ -1,13 +1,13 @@
-#include "generation/Grid.h"
+#include "zones/Grid.h"
 
 #include "core/Global.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
 #include "core/Lattice.h"
-#include "generation/ZoneExport.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
+#include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
 

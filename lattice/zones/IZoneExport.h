@@ -18,7 +18,7 @@
 // lattice must be the lattice whose springs and nodes were sorted in; a
 // null lattice raises Exception.
 
-#include "generation/IZone.h"
+#include "zones/IZone.h"
 
 #include "gorsk/Vector.h"
 

@@ -1,6 +1,6 @@
-#include "generation/DXFReader.h"
+#include "dxf/DXFReader.h"
 
-#include "generation/DXFData.h"
+#include "dxf/DXFData.h"
 #include "gorsk/Format.h"
 #include "gorsk/Vector.h"
 

@@ -2,7 +2,7 @@
 // The computed data of one zone; see IZoneData for units and IZoneExport for
 // how the zone fills it. Every field starts at zero, the name set empty.
 
-#include "generation/IZoneData.h"
+#include "zones/IZoneData.h"
 
 #include "gorsk/SymTensor.h"
 #include "gorsk/Vector.h"

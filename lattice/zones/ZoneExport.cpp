@@ -1,4 +1,4 @@
-#include "generation/ZoneExport.h"
+#include "zones/ZoneExport.h"
 
 #include "core/Global.h"
 #include "core/ILattice.h"

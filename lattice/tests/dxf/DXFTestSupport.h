@@ -2,8 +2,8 @@
 // Writing small DXF texts to a temporary file and reading them into a
 // drawing, with an output that records what the reading reports.
 
-#include "generation/DXFData.h"
-#include "generation/DXFReader.h"
+#include "dxf/DXFData.h"
+#include "dxf/DXFReader.h"
 #include "morvel/IKernelOutput.h"
 
 #include <QFile>

@@ -20,7 +20,7 @@
 // are counted and summed up in one warning line, so a damaged file costs
 // bounded memory and output.
 
-#include "generation/DXFLayer.h"
+#include "dxf/DXFLayer.h"
 #include "gorsk/Vector.h"
 
 #include <QHash>

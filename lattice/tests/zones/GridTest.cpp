@@ -1,9 +1,9 @@
 #include "ZoneTestLattice.h"
 
 #include "core/Global.h"
-#include "generation/Grid.h"
-#include "generation/ZoneExport.h"
 #include "model/ModelData.h"
+#include "zones/Grid.h"
+#include "zones/ZoneExport.h"
 
 #include "gorsk/Exception.h"
 
