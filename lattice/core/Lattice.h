@@ -68,6 +68,7 @@ class Global;
 class NodeBucket;
 class PerfTunnelGeo;
 class Archive;
+class FJoint;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
@@ -331,22 +332,22 @@ public:
     bool addSeamSprings(const ModelData& model);
     bool addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications);
 
-    // ---- Save state (core/LatticeArchive.cpp) ----
+    // ---- Save state (cycle/LatticeArchive*.cpp) ----
     //
     // The lattice section of the state file, one routine for both
     // directions: the minor version (its restore puts the file's version in
     // force, StateVersion), the lattice settings and material terms, the
-    // nodes, joint properties and springs, the source element, the node
+    // nodes, joint properties and springs, the velocity source, the node
     // cell-space geometry, boreholes, clusters, microcrack-area histories,
     // acoustic emission, stage table and simplified-regime parameters,
     // failure latency list and spring-model states. A restore fills a
-    // freshly constructed lattice, checks every count against the bytes
-    // that remain and every index against its table (Exception otherwise),
+    // freshly constructed lattice and checks every count against the bytes
+    // that remain and every node material, spring end, joint-property
+    // index and source node against its table (Exception otherwise); it
     // then sets nextSpringId_ to the spring count, rebuilds the node cell
-    // space over the model extent with every node and refills the spring
-    // cell space. Parts whose records belong to subsystems not in this
-    // build (clusters, events, the stage table, a decomposed lattice) are
-    // written empty and refused with an Exception when a state holds them.
+    // space over the model extent with every node, refills the spring cell
+    // space and writes every restored cluster's id into the description's
+    // record of it. A lattice split over processes is refused.
     void archive(ModelData* model, Archive& ar, Global* global);
     // Each returns the count written or read.
     int archiveNodes(Archive& ar);
@@ -360,6 +361,9 @@ public:
     // After a restore: every node's restored cluster id resolved against
     // the lattice's clusters (none when no cluster has it).
     void relinkNodeClusters();
+    // After a restore with a fluid network: every cluster's fluid joints
+    // resolved through the joints read by the network (by sequence number).
+    void relinkClusterFluidElements(const QHash<int64_t, FJoint*>& lookup);
 
     // ---- Boreholes, perforation clusters, connectivity path ----
     // (generation/LatticeBoreholes.cpp, generation/LatticeClusters.cpp,

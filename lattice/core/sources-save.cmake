@@ -2,7 +2,6 @@
 # the records they carry.
 target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlobalArchive.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LatticeArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NodeArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JointPropArchive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SourceElement.h

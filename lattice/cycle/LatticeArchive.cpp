@@ -1,0 +1,265 @@
+// The lattice section of the state file: settings, material terms, nodes,
+// joint properties, springs, the velocity source, the node cell-space
+// geometry, boreholes, clusters, microcrack-area histories, acoustic
+// emission, the stage table and simplified-regime parameters, the failure
+// latency list and the spring-model states, in that order. One routine
+// serves both directions; every count read is checked against the bytes
+// that remain and every index against the table it selects.
+
+#include "core/Archive.h"
+#include "core/Borehole.h"
+#include "core/DebugTrace.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "core/SourceElement.h"
+#include "core/StateVersion.h"
+#include "cycle/LatticeSectionChecks.h"
+#include "fluid/Clust.h"
+#include "generation/NodeBucket.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <QString>
+#include <mpi.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+using namespace latticesection;
+
+namespace {
+
+// m0..m4, m6, m5, m17, the tensor (xx, yy, zz, xy, yz, xz), m7 and, from
+// minor 16, the thermal terms m14, m15, m16.
+void archiveMaterialTerms(Archive& ar, LatticeMaterial& m, int32_t minor) {
+    ar.archiveDouble(m.poissonRatio);
+    ar.archiveDouble(m.normalStiffness);
+    ar.archiveDouble(m.tensileStrength);
+    ar.archiveDouble(m.mass);
+    ar.archiveDouble(m.permeability);
+    ar.archiveDouble(m.extraTerms[1]);
+    ar.archiveDouble(m.extraTerms[0]);
+    ar.archiveDouble(m.toughness);
+    ar.archiveSymTensor(m.permeabilityTensor);
+    ar.archiveBool(m.anisotropic);
+    if (minor >= 16) {
+        ar.archiveDouble(m.conductivityTerm);
+        ar.archiveDouble(m.heatCapacityTerm);
+        ar.archiveDouble(m.thermalTerm);
+    }
+}
+
+// The node cell-space geometry as NodeBucket::archive writes it (cell size,
+// origin, nx, ny, nz, cell total). A restore builds a new space over the
+// model extent instead, so the stored geometry is read and dropped without
+// allocating anything from it.
+void archiveNodeCellGeometry(Archive& ar, NodeBucket* cells) {
+    if (ar.isStore()) {
+        if (cells) {
+            cells->archive(ar, 0);
+        } else {
+            NodeBucket empty;
+            empty.archive(ar, 0);
+        }
+        return;
+    }
+    double value = 0.0;
+    for (int i = 0; i < 4; ++i)
+        ar.archiveDouble(value);
+    int32_t n = 0;
+    for (int i = 0; i < 3; ++i)
+        ar.archiveInt32(n);
+    uint32_t total = 0;
+    ar.archiveUInt32(total);
+}
+
+void reportRestoredVersion(morvel::IKernelOutput* output, int32_t minor) {
+    if (!defaultProcessDomain()) return;
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    if (rank == 0) DebugTrace::print(output, QStringLiteral("Restored Version = %1").arg(minor));
+}
+
+// A cluster built from a record of the description writes its id back into
+// that record (the lattice build does the same).
+void linkClusterRecords(const std::vector<Clust*>& clusters, ModelData& model) {
+    for (const Clust* cluster : clusters) {
+        if (!cluster) continue;
+        const ClusterKey key = cluster->key();
+        if (key.wellIndex < 0 || key.segmentIndex < 0 || key.clusterIndex < 0) continue;
+        if (size_t(key.wellIndex) >= model.boreholes.size()) continue;
+        std::vector<Segment>& segments = model.boreholes[size_t(key.wellIndex)].segments;
+        if (size_t(key.segmentIndex) >= segments.size()) continue;
+        std::vector<ClusterSpecification>& records = segments[size_t(key.segmentIndex)].clusters;
+        if (size_t(key.clusterIndex) >= records.size()) continue;
+        records[size_t(key.clusterIndex)].clusterId = cluster->id_;
+    }
+}
+
+} // namespace
+
+void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
+    if (!global) throw Exception("The lattice section of the state file needs its model");
+    if (decomposed()) notAvailable(PendingStage::DecomposedLatticeState);
+    modelData_ = model;
+    const bool store = ar.isStore();
+
+    // 1: minor version; a restore reads the rest in the file's layout.
+    StateVersion::setRestoredMinor(StateVersion::current);
+    int32_t minor = StateVersion::current;
+    if (store) StateVersion::setInForce(minor);
+    ar.archiveInt32(minor);
+    if (!store) {
+        StateVersion::setRestoredMinor(minor);
+        StateVersion::setInForce(minor);
+        reportRestoredVersion(output_, minor);
+    }
+
+    // 2-17: settings.
+    ar.archiveDouble(timeStepEstimate_);
+    ar.archiveDouble(matrixTimeStep_);
+    ar.archiveDouble(stepClocks_[0]);
+    const int32_t materialCount = restoredCount(ar, storedCount(materials_.size(), "lattice material"),
+                                                materialRecordBytes(minor), "lattice material");
+    ar.archiveVector3(vectorA_);
+    ar.archiveVector3(vectorB_);
+    ar.archiveInt32(brickHeader_.numb);
+    for (double& v : brickHeader_.boxMin)
+        ar.archiveDouble(v);
+    for (double& v : brickHeader_.boxMax)
+        ar.archiveDouble(v);
+    int32_t broken = brokenSpringCount_.load();
+    ar.archiveInt32(broken);
+    brokenSpringCount_.store(broken);
+    ar.archiveBool(spin_);
+    ar.archiveDouble(stepClocks_[1]);
+    ar.archiveDouble(stepClocks_[2]);
+    bool reserved = false;
+    ar.archiveBool(reserved);
+    ar.archiveInt32(changeCounter_);
+    for (GuardedValues& v : valueArrays_)
+        ar.archiveDoubleVector(v.values);
+    if (minor >= 28) ar.archiveDouble(stepClocks_[3]);
+    if (minor >= 29) ar.archiveDouble(stepClocks_[4]);
+
+    // 18: material terms; a restore grows the table as it reads, so a count
+    // from a stream of unknown length allocates nothing ahead of its data.
+    if (store) {
+        for (LatticeMaterial& m : materials_)
+            archiveMaterialTerms(ar, m, minor);
+    } else {
+        materials_.clear();
+        for (int32_t i = 0; i < materialCount; ++i) {
+            LatticeMaterial m;
+            archiveMaterialTerms(ar, m, minor);
+            materials_.push_back(m);
+        }
+        materialCount_ = materialCount;
+    }
+
+    // 19-21: nodes, joint properties, springs.
+    const int nodeCount = archiveNodes(ar);
+    archiveJointProps(ar);
+    progress(output_, 20, QString());
+    barrier();
+    const int springCount = archiveSprings(nodeCount, ar);
+    progress(output_, 60, QString());
+    barrier();
+
+    // 22: velocity source; its nodes must be nodes of this lattice.
+    bool hasSource = bool(sourceElement_);
+    ar.archiveBool(hasSource);
+    if (hasSource) {
+        if (store && !sourceElement_) throw Exception("No 'source' element found while storing lattice");
+        if (!sourceElement_) sourceElement_.reset(new SourceElement);
+        sourceElement_.get()->archive(ar, nodeCount);
+    }
+
+    // 23: node cell-space geometry.
+    archiveNodeCellGeometry(ar, nodeCells_.get());
+    if (!store) indexSpringsById(springCount);
+
+    // 24, 25: boreholes, clusters.
+    const uint32_t boreholeCount =
+        restoredCount(ar, uint32_t(storedCount(boreholes_.size(), "borehole")), minBoreholeBytes, "borehole");
+    if (store) {
+        for (Borehole* borehole : boreholes_)
+            borehole->archive(ar, *this);
+    } else {
+        for (uint32_t i = 0; i < boreholeCount; ++i)
+            createBorehole(0.0, 0.0, 0.0)->archive(ar, *this);
+    }
+    const uint32_t clusterCount =
+        restoredCount(ar, uint32_t(storedCount(clusters_.size(), "cluster")), minClusterBytes, "cluster");
+    if (store) {
+        for (Clust* cluster : clusters_)
+            cluster->archive(ar, *this);
+    } else {
+        for (uint32_t i = 0; i < clusterCount; ++i)
+            addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
+                ->archive(ar, *this);
+        for (const Clust* cluster : clusters_)
+            keepClusterIdsAbove(cluster->id_);
+    }
+    progress(output_, 65, QString());
+    barrier();
+
+    // 26-28: microcrack-area histories; the legacy map (27) joins the first.
+    archiveMicrocrackAreaHistory(ar, clusterMaps_[0].values);
+    QMap<const Clust*, QVector<double>> legacy;
+    archiveMicrocrackAreaHistory(ar, legacy);
+    for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
+        clusterMaps_[0].values.insert(it.key(), it.value());
+    archiveMicrocrackAreaHistory(ar, clusterMaps_[1].values);
+    progress(output_, 68, QString());
+
+    // 29: acoustic emission.
+    acousticEmission_.archive(ar, this);
+
+    if (!store) {
+        // Cells of the smallest resolution r, but not finer than 0.15
+        // resolutions when refined regions are much finer than the lattice.
+        const double resolution = global->state.resolution;
+        const double smallest = model ? model->smallestResolution(model->useFieldUnits) : 0.0;
+        const double edge =
+            (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
+        NodeBucket* cells = new NodeBucket;
+        nodeCells_.reset(cells);
+        if (edge > 0.0 && std::isfinite(edge)) {
+            cells->setup(edge * edge * edge, global->state.modelMin, global->state.modelMax);
+        } else if (!nodes_.empty()) {
+            throw Exception("Unable to restore model state: no node cell space can be sized from the resolution %1 "
+                            "and the smallest resolution %2",
+                            resolution, smallest);
+        }
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            cells->addNode(int(i), nodes_[i]->pos());
+        if (!springCells_) springCells_.reset(new SpringBucket);
+        SpringBucket& springCells = *springCells_.get();
+        springCells.clear();
+        if (cells->hasCells())
+            springCells.fill(springs_, *cells, nodes_, resolution * global->state.springSearchFactor, true);
+        if (model) linkClusterRecords(clusters_, *model);
+    }
+    progress(output_, 70, QString());
+    barrier();
+
+    // 30: stage table and simplified-regime parameters.
+    global->simplifiedLogic().archive(ar, *global, model);
+    progress(output_, 71, QString());
+    barrier();
+
+    // 31, 32.
+    archiveFailureLatency(ar);
+    archiveSpringModels(ar);
+
+    if (!store) nextSpringId_ = springCount;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,40 @@
+// Item 31 of the lattice section: (spring id, failure time) entries.
+
+#include "core/Archive.h"
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeSectionChecks.h"
+
+namespace morvellattice {
+
+using namespace latticesection;
+
+void Lattice::archiveFailureLatency(Archive& ar) {
+    QList<FailureRecord>& records = failureLatencyList_.records;
+    const int32_t count =
+        restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
+    if (ar.isStore()) {
+        for (FailureRecord& r : records) {
+            int64_t id = r.spring ? r.spring->id_ : -1;
+            ar.archiveInt64(id);
+            ar.archiveDouble(r.time);
+        }
+        return;
+    }
+    // Entries whose id names no restored spring are dropped.
+    records.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        int64_t id = 0;
+        double time = 0.0;
+        ar.archiveInt64(id);
+        ar.archiveDouble(time);
+        if (SpringML* spring = springIndex_.value(id, nullptr)) {
+            FailureRecord r;
+            r.time = time;
+            r.spring = spring;
+            records.append(r);
+        }
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,75 @@
+// Item 21 of the lattice section: the largest spring length, the count and
+// the packed spring records.
+
+#include "core/Archive.h"
+#include "core/ArchiveInputDevice.h"
+#include "core/DataStreamSetup.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeSectionChecks.h"
+
+#include "gorsk/Exception.h"
+
+#include <QByteArray>
+#include <QDataStream>
+
+#include <algorithm>
+#include <limits>
+
+namespace morvellattice {
+
+using namespace latticesection;
+
+int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
+    if (ar.isStore()) {
+        // Largest distance between the end nodes of a spring; 0 without springs.
+        double longest = 0.0;
+        for (const SpringML* spring : springs_) {
+            if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
+            longest = std::max(longest, (nodeAt(spring->end2_).pos() - nodeAt(spring->end1_).pos()).mag());
+        }
+        ar.archiveDouble(longest);
+        int64_t count = int64_t(springs_.size());
+        if (count > std::numeric_limits<int32_t>::max())
+            throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
+        ar.archiveInt64(count);
+        for (const SpringML* spring : springs_) {
+            const QByteArray record = spring->pack(true, spring->end1_, spring->end2_);
+            ar.archiveBytes(const_cast<char*>(record.data()), record.size());
+        }
+        return int(count);
+    }
+
+    // The largest length serves only a split run's ghost width.
+    double longest = 0.0;
+    ar.archiveDouble(longest);
+    if (!springs_.empty()) destroySprings();
+    const int64_t count = restoredCount(ar, int64_t(0), uint64_t(SpringML::packedSize(false, nullptr)), "spring");
+    if (count > std::numeric_limits<int32_t>::max())
+        throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
+    if (count == 0) return 0;
+
+    ArchiveInputDevice device(ar);
+    QDataStream in(&device);
+    setupDataStream(in);
+    Spring::PackBuffers buffers;
+    if (ar.bytesRemaining() >= 0) springs_.reserve(size_t(count));
+    for (int64_t i = 0; i < count; ++i) {
+        SpringML* spring = new SpringML;
+        try {
+            spring->unpack(true, this, in, buffers);
+            if (spring->end1_ < 0 || spring->end1_ >= nodeCount || spring->end2_ < 0 || spring->end2_ >= nodeCount)
+                throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes",
+                                spring->id_, spring->end1_, spring->end2_, nodeCount);
+        } catch (...) {
+            delete spring;
+            throw;
+        }
+        springs_.push_back(spring);
+    }
+    springs_.resetChunks();
+    return int(count);
+}
+
+} // namespace morvellattice
