@@ -303,9 +303,9 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     }
 
     if (model->thermalActive) {
-        stage("Lattice::initializeTemperatures", [&] { mechanics::initializeTemperatures(lattice); });
-        stage("Lattice::applyTemperatureBoundaries", [&] { mechanics::applyTemperatureBoundaries(lattice); });
-        stage("Lattice::computeConductionTimeStep", [&] { mechanics::computeConductionTimeStep(lattice); });
+        stage("Lattice::initializeTemperatures", [&] { lattice.initializeTemperatures(); });
+        stage("Lattice::applyFaceTemperatures", [&] { lattice.applyFaceTemperatures(); });
+        stage("Lattice::computeConductionTimestep", [&] { lattice.computeConductionTimestep(); });
     }
 
     stage("Lattice::initializeConnectivityPath", [&] { generation::initializeConnectivityPath(lattice); });
@@ -405,7 +405,7 @@ void Global::applySpringModelProperties(const ModelData& model) {
 double Global::computeTimestep(bool reduced) {
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
-    const double critical = mechanics::accumulateSpringGeometry(*lattice, *this);
+    const double critical = lattice->accumulateSpringGeometry(*this);
     const double step = critical * (reduced ? 0.9 : 1.08) * state.mechanicalStepFactor;
     if (step > 0.0) {
         state.timeStep = step;

@@ -65,8 +65,10 @@ public:
     virtual int32_t slipEventCount() const = 0;
     virtual const AETensionEvent* tensionEvent(const int& i) const = 0;
     virtual const AESlipJoint* slipEvent(const int& i) const = 0;
-    // Local tensor around the spring's midpoint from the springs within radius.
-    virtual bool localSpringTensor(const ISpring* spring, double radius, SymTensor& tensor) const = 0;
+    // Local value of the spring from the displacement gradients fitted
+    // around the nodes within radius (m) of its midpoint (cycle/
+    // LatticeLocalSpringTensor.cpp); 0 when gate <= 0.
+    virtual double localSpringTensor(const double& gate, const ISpring* spring, const double& radius) const = 0;
     // Resolution x the mean size factor of the end nodes (m); the
     // sub-lattice resolution for a sub-lattice spring.
     virtual double springRadius(const ISpring* spring) const = 0;

@@ -246,9 +246,6 @@ void Lattice::resetInactiveFluidElements() {
 
 // ---- ILattice: operations of the mechanics, fluid, events and joint sets ----
 
-bool Lattice::localSpringTensor(const ISpring*, double, SymTensor&) const {
-    notAvailable(PendingStage::LocalSpringTensor);
-}
 void Lattice::removeCore(bool, bool) { notAvailable(PendingStage::RemoveCore); }
 void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable(PendingStage::RemoveCoreFromBoreholes); }
 void Lattice::replaceMaterial(ModelData*) { notAvailable(PendingStage::ReplaceMaterial); }

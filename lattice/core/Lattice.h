@@ -72,6 +72,7 @@ class FJoint;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
+struct ClusterKey;
 struct StimulatedAreaSettings;
 class GridSB;
 class Seam;
@@ -427,8 +428,7 @@ public:
     Clust* findClusterAt(const DVect3& point) const;
     // The cluster containing point (m, model frame): the one centred exactly
     // there (findClusterAt), else the first in list order whose region
-    // holds it (Clust::isInside); null for none
-    // (generation/LatticeFindCluster.cpp).
+    // holds it (Clust::isInside); null for none (cycle/LatticeFindCluster.cpp).
     Clust* findCluster(const DVect3& point) const;
     // The first borehole with that id takes rate and pressure (model units,
     // converted to SI); the flow borehole at the same list position, when
@@ -798,12 +798,6 @@ public:
     // The per-spring transfer (state, fluid joint, path) of one chunk, after
     // the break decisions; worker 0 reports progress.
     void transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker, uint32_t workers);
-    // Among the springs listed in the spring cell of point, the one whose
-    // midpoint (between its end nodes) is nearest; kind 0 any spring, 1
-    // springs with a fluid joint, 2 springs without one; in a split run only
-    // own springs (id below the domain's local id bound). Ties go to the
-    // smaller id. Null for none or without spring cells.
-    SpringML* findClosestSpring(const DVect3& point, int kind) const;
 
     // ---- Matrix flow and heat conduction (mechanics/MatrixFlow.cpp, mechanics/ThermalStep.cpp) ----
     //
@@ -852,19 +846,47 @@ public:
     // fluid joint governs its temperature, and for ends without heat
     // capacity.
     void thermalStep(double dt);
+
+    // ---- Time-step bounds, thermal set-up and spring searches (cycle/) ----
+    //
+    // Loops over nodes or springs stop at the process domain's own counts
+    // (the own entities come first); without an initialised domain every
+    // entity is visited. All run on the calling thread.
+
+    // Stiffness sums of the critical time step: every node's stiffnessSum_
+    // is reset, then every own spring that is neither skipped nor inactive
+    // (flags 0x4001) between two nodes outside removed cores (state bit 31)
+    // adds k to both ends:
+    //   area 0, a joint or broken: k = (s1 + s2)/2 x (F1 / 2) x (kn1 + kn2)
+    //   otherwise: k = (A / L) x (E1 + E2)/2 x F2 with the rotational terms
+    //     r = k R_fj^2 at both ends with a flat joint, else k a^2 / 2 and
+    //     k b^2 / 2 (a, b the end nodes' distances to the contact point)
+    // F1 = latticeConstantJ, F2 = springProperty1, kn = LatticeMaterial::
+    // normalStiffness, E the first elastic modulus of the end's material.
+    // Returns the smallest over own nodes outside removed cores with c > 0 of
+    //   t = sqrt(m / c), m = mass x size factor, and with h > 0 also
+    //   sqrt(size x m x 0.1 x R^2 / h), R the resolution;
+    // 0 when no node qualifies. Springs with coincident ends add nothing.
+    double accumulateSpringGeometry(const Global& model);
     // Conduction time step (stepClocks_[1], s): the minimum over own springs
-    // with distinct ends of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2)
-    // s^2 / 2), starting from 1e20, divided by 1.2, also with a fluid
-    // network (whose advection step bounds the thermal step, not this one).
+    // of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2), C the
+    // heat capacity and lambda the conductivity terms of the end materials,
+    // s the mean end size factor, divided by 1.2. The minimum starts from
+    // 1e20, or with a fluid network from the fluid time step x the model's
+    // "Max. number of fluid flow steps per conduction step" when that
+    // product is positive and smaller. Springs with coincident ends or
+    // without conductance give no bound. Exception for an end material
+    // without lattice record.
     void computeConductionTimestep();
-    // Marks the own springs at one face of the model's outer box, shrunk by
-    // 1.04 to L: face 1 North (an end with bit 17, hi.y - M.y < 0.52 Ly),
-    // 2 South (M.y - lo.y), 3 East (bit 16, x), 4 West, 5 Top (bit 18, z),
-    // 6 Bottom; M the midpoint. Mode 0: FIXED_TEMPERATURE with T = value
-    // (C). Mode 1, springs without fluid joint: FIXED_MATRIX_PRESSURE with
-    // p = value minus the description's override minimum stress reference
-    // (Pa). Other faces and modes mark nothing. Exception without a current
-    // model (or, in mode 1, without model description).
+    // Marks the own springs at one face of the model's outer box, its
+    // extents divided by 1.04 to L: face 1 North (an end with bit 17,
+    // hi.y - M.y < 0.52 Ly), 2 South (M.y - lo.y), 3 East (bit 16, x),
+    // 4 West, 5 Top (bit 18, z), 6 Bottom; M the midpoint. Mode 0:
+    // FIXED_TEMPERATURE with T = value (C). Mode 1, springs without fluid
+    // joint: FIXED_MATRIX_PRESSURE with p = value minus the description's
+    // override minimum stress reference (psi or MPa, to Pa). Other faces and
+    // modes mark nothing. Exception without a current model (or, in mode 1,
+    // without model description).
     void applyFaceValue(const double& value, const unsigned& face, int mode);
     // With "roller far field boundary": every face whose temperature is
     // fixed, North to Bottom, gets its value (F converted to C in field
@@ -876,6 +898,22 @@ public:
     // elevation. Field units: (F - 32) / 1.8, ft x 0.3048, F/ft / 0.3048 /
     // 1.8. Exception without model description.
     void initializeTemperatures();
+    // The current model's injected-fluid temperature (C) on every fluid
+    // joint of both joint lists of every cluster; in a split run only on the
+    // joints this process owns. Exception without a current model.
+    void setInjectedFluidTemperature();
+    // The first cluster in list order that matches key (Clust::matchesKey
+    // against the model description; without description the cluster's own
+    // key must equal key); null for none.
+    Clust* findCluster(const ClusterKey& key) const;
+    // Among the springs of the spring cells covering the point (the cell
+    // range of point widened by the cells' margin), the one whose midpoint
+    // (between its end nodes) is nearest; kind 0 any spring, 1 springs with
+    // a fluid joint, 2 springs without one, other kinds none; in a split run
+    // only own springs (id below the domain's local id bound). Ties go to
+    // the smaller id, so the answer does not depend on the cells' order.
+    // Null for none or without spring cells.
+    SpringML* findClosestSpring(const DVect3& point, int kind) const;
 
     // ---- Seams (mechanics/LatticeSeams.cpp) ----
     //
@@ -931,7 +969,7 @@ public:
     int32_t slipEventCount() const override { return int32_t(acousticEmission_.slipEvents_.size()); }
     const AETensionEvent* tensionEvent(const int& i) const override;
     const AESlipJoint* slipEvent(const int& i) const override;
-    bool localSpringTensor(const ISpring* spring, double radius, SymTensor& tensor) const override;
+    double localSpringTensor(const double& gate, const ISpring* spring, const double& radius) const override;
     double springRadius(const ISpring* spring) const override;
     double springArea(const ISpring* spring) const override;
     double springAreaValue(const ISpring* spring) const override;

@@ -30,10 +30,8 @@ namespace mechanics {
 // setupSpringModels and finishSpringSetup: mechanics/SpringSetup.cpp.
 // removeLooseNodes: mechanics/LooseNodes.cpp; assignJointProperties:
 // mechanics/InSituStress.cpp; resetBulkModulus: mechanics/BulkModulus.cpp.
-// accumulateSpringGeometry: mechanics/CriticalTimeStep.cpp.
 // countClusterFluidNodes: mechanics/ClusterFluidNodes.cpp.
-// computeMatrixTimeStep: mechanics/MatrixFlow.cpp; initializeTemperatures,
-// applyTemperatureBoundaries, computeConductionTimeStep: mechanics/ThermalStep.cpp.
+// computeMatrixTimeStep: mechanics/MatrixFlow.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.
 // prepareSeamHistories: mechanics/StimulatedArea.cpp.
 void setLatticeFacePressure(Lattice&, double, int32_t, bool) { throw StageUnavailable(PendingStage::FacePressure); }

@@ -118,14 +118,9 @@ void removeLooseNodes(Lattice& lattice, bool deleteInitialLooseNodes);
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode);
 void resetBulkModulus(Lattice& lattice, Global& global);
-// Critical mechanical time step (s); 0 or less when it cannot be formed.
-double accumulateSpringGeometry(Lattice& lattice, Global& global);
 // Lattice::countClusterFluidNodes.
 void countClusterFluidNodes(Lattice& lattice);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
-void initializeTemperatures(Lattice& lattice);
-void applyTemperatureBoundaries(Lattice& lattice);
-void computeConductionTimeStep(Lattice& lattice);
 void setupCalibrationMode(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.

@@ -35,7 +35,6 @@ constexpr const char* subLattice = "sub-lattice";
 
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
-    LocalSpringTensor,
     RemoveCore,
     RemoveCoreFromBoreholes,
     ReplaceMaterial,
@@ -102,7 +101,6 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::LocalSpringTensor, "ILattice::localSpringTensor", pendingsubsystem::mechanics},
     {PendingStage::RemoveCore, "ILattice::removeCore", pendingsubsystem::mechanics},
     {PendingStage::RemoveCoreFromBoreholes, "ILattice::removeCoreFromBoreholes", pendingsubsystem::mechanics},
     {PendingStage::ReplaceMaterial, "ILattice::replaceMaterial", pendingsubsystem::mechanics},

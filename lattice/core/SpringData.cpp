@@ -5,6 +5,7 @@
 #include "core/JointProp.h"
 #include "core/OutputUnits.h"
 #include "core/SpringEnds.h"
+#include "cycle/SpringNeighbourhood.h"
 
 #include "gorsk/Exception.h"
 
@@ -17,6 +18,7 @@ double scaled(double v, bool convert, double factor) { return convert ? v * fact
 
 SpringData::~SpringData() {
     delete flatJoint_;
+    delete neighbourhood_;
     lock_.release();
 }
 

@@ -22,6 +22,7 @@ class JointProp;
 class FlatJoint;
 class FJoint;
 struct DenseSolveRecord;
+class SpringNeighbourhood;
 
 class SpringData : public Spring {
 public:
@@ -50,14 +51,14 @@ public:
     // bytes; 254 from state version 8, 262 from 34, 270 from 36), then the
     // flat-joint block with its contacts (with withBase and a flat joint).
     // The fields follow the state version in force (StateVersion).
-    QByteArray pack(bool withBase, int64_t end1, int64_t end2) const;
-    // Reads what pack wrote with the same withBase. The joint index selects
+    QByteArray packState(bool withBase, int64_t end1, int64_t end2) const;
+    // Reads what packState wrote with the same withBase. The joint index selects
     // lattice->jointProps_ (-1: none; lattice may then be null); without a
     // process domain the fluid-link id is kept in restoredFluidLinkId_ for
     // the fluid network to resolve. Exception for a block cut short, a
     // joint index outside the table or a contact count that is negative or
     // more than the remaining bytes hold.
-    void unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
+    void unpackState(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
 
     // ISpring
     DVect3 normalForce(bool imperial) const override;
@@ -134,6 +135,9 @@ public:
     DVect3 contactPoint_;          // m, centre of the Voronoi facet
     double jointCrossing_ = 1e-30; // line parameter of the joint-plane crossing from end 1
     CheapSpinLock lock_;
+    // Nodes and springs around the midpoint for the local spring value
+    // (cycle/SpringNeighbourhood.h); owned, null until first built.
+    mutable SpringNeighbourhood* neighbourhood_ = nullptr;
 
 protected:
     SpringData() = default;

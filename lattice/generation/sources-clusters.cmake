@@ -5,5 +5,4 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LatticeBoreholes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeClusters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeConnectivity.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LatticeFindCluster.cpp
 )

@@ -60,15 +60,7 @@ bool ClusterHist::bindCluster() {
     Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!lattice) return false;
 
-    Clust* found = nullptr;
-    for (Clust* c : lattice->clusters()) {
-        if (!c) continue;
-        const bool match = lattice->modelData_ ? c->matchesKey(key_, *lattice->modelData_) : c->key() == key_;
-        if (match) {
-            found = c;
-            break;
-        }
-    }
+    Clust* found = lattice->findCluster(key_);
     if (!found) return false;
 
     if (FluidBHContainer* boreholes = global_->boreholeNetwork()) {

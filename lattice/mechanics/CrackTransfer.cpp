@@ -8,12 +8,10 @@
 // intact-spring counts, and so the result, independent of the thread count.
 
 #include "core/Global.h"
-#include "core/IMPIDomain.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ModelTransferStages.h"
 #include "core/Node.h"
-#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
@@ -28,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -112,10 +109,6 @@ Node& endNode(const NodeArray& nodes, int64_t index, const SpringML& spring) {
         throw Exception("Crack transfer: spring %1 ends at node %2, outside the %3 nodes", spring.id_, index,
                         int64_t(nodes.size()));
     return *nodes[size_t(index)];
-}
-
-DVect3 midpoint(const NodeArray& nodes, const SpringML& s) {
-    return (endNode(nodes, s.end1_, s).pos() + endNode(nodes, s.end2_, s).pos()) * 0.5;
 }
 
 // Worker 0 counts the springs it handled; every 1000th it reports
@@ -362,30 +355,6 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         copyPath(st, v.end2_, *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
         if (v.fluidElement_) v.fluidElement_->setCluster(cluster1);
     }
-}
-
-SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
-    const SpringBucket* cells = springCells_.get();
-    if (!cells || !cells->grid().hasCells()) return nullptr;
-    const int32_t cell = cells->grid().cellOf(point);
-    if (cell < 0 || cell >= cells->cellCount()) return nullptr;
-    const morvelxd::IMPIDomain* domain = splitRun() ? defaultProcessDomain() : nullptr;
-    const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
-
-    SpringML* best = nullptr;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (Spring* p : cells->cell(cell)) {
-        SpringML* s = static_cast<SpringML*>(p);
-        if (kind == closestWithFluidJoint && !s->fluidElement_) continue;
-        if (kind == closestWithoutFluidJoint && s->fluidElement_) continue;
-        if (s->id_ >= idBound) continue;
-        const double distance = (midpoint(nodes_, *s) - point).mag2();
-        if (distance < bestDistance || (distance == bestDistance && best && s->id_ < best->id_)) {
-            best = s;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 namespace mechanics {

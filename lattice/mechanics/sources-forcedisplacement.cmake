@@ -3,5 +3,4 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ForceDisplacement.h
   ${CMAKE_CURRENT_LIST_DIR}/ForceDisplacement.cpp
 )
-target_sources(ostrel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CriticalTimeStep.cpp)
 target_sources(ostrel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Calibration.cpp)

@@ -34,7 +34,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
     ModelData model;
     QString text;
     QStringList lines;
-    SymTensor tensor;
     double scalar = 0.0;
     DVect3 vector;
 
@@ -43,7 +42,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
         std::string message;
         std::function<void()> call;
     } cases[] = {
-        {"ILattice::localSpringTensor" + suffix, [&] { lattice->localSpringTensor(nullptr, 1.0, tensor); }},
         {"ILattice::removeCore" + suffix, [&] { lattice->removeCore(true, false); }},
         {"ILattice::removeCoreFromBoreholes" + suffix, [&] { lattice->removeCoreFromBoreholes(&model); }},
         {"ILattice::replaceMaterial" + suffix, [&] { lattice->replaceMaterial(&model); }},

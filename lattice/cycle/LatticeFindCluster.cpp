@@ -1,7 +1,8 @@
-// The perforation cluster at a point of a well.
+// The perforation cluster at a point of a well, or named by its key.
 
 #include "core/Lattice.h"
 #include "fluid/Clust.h"
+#include "fluid/ClusterKey.h"
 
 namespace morvellattice {
 
@@ -11,6 +12,14 @@ Clust* Lattice::findCluster(const DVect3& point) const {
     if (Clust* centred = findClusterAt(point)) return centred;
     for (Clust* cluster : clusters_)
         if (cluster->isInside(point)) return cluster;
+    return nullptr;
+}
+
+Clust* Lattice::findCluster(const ClusterKey& key) const {
+    for (Clust* cluster : clusters_) {
+        if (!cluster) continue;
+        if (modelData_ ? cluster->matchesKey(key, *modelData_) : cluster->key() == key) return cluster;
+    }
     return nullptr;
 }
 

@@ -1,0 +1,99 @@
+// Critical mechanical time step of the lattice: per-node stiffness sums
+// over the springs and the smallest sqrt(m / k) over the nodes.
+
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/OwnEntities.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+bool inCore(const Node& n) { return (n.state() & inRemovedCore) != 0; }
+
+const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const Node& n, int64_t index) {
+    const int32_t m = n.material();
+    if (m < 0 || size_t(m) >= terms.size())
+        throw Exception("Material %1 of node %2 has no lattice material record", m, index);
+    return terms[size_t(m)];
+}
+
+} // namespace
+
+double Lattice::accumulateSpringGeometry(const Global& model) {
+    const Global::State& g = model.state;
+    const int64_t nodeCount = cycle::ownNodeCount(*this);
+    const int64_t springCount = cycle::ownSpringCount(*this);
+    Node* const* nodes = nodes_.data();
+    SpringML* const* springs = springs_.data();
+    const std::vector<LatticeMaterial>& terms = materials_;
+
+    for (Node* n : nodes_)
+        if (n) n->stiffnessSum_ = 0.0;
+    std::vector<double> rotational(nodes_.size(), 0.0);
+
+    for (int64_t i = 0; i < springCount; ++i) {
+        const SpringML& s = *springs[i];
+        if (s.hasFlag(Spring::SKIP_MECH | Spring::INACTIVE)) continue;
+        Node& n1 = *nodes[s.end1_];
+        Node& n2 = *nodes[s.end2_];
+        if (inCore(n1) || inCore(n2)) continue;
+        const double L = (n1.pos() - n2.pos()).mag();
+        double k = 0.0, r1 = 0.0, r2 = 0.0;
+        if (s.area_ == 0.0 || s.jointProp_ || s.brokenState_ != 0) {
+            // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
+            k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * g.latticeConstantJ *
+                (termsOf(terms, n1, s.end1_).normalStiffness + termsOf(terms, n2, s.end2_).normalStiffness);
+        } else {
+            if (!(L > 0.0)) continue;
+            // k = A / L x (E1 + E2)/2 x F2; rotation k R^2 (flat joint) or
+            // k a^2 / 2, k b^2 / 2 about the contact point.
+            const double E1 = model.materialElasticity(n1.material())[0];
+            const double E2 = model.materialElasticity(n2.material())[0];
+            k = s.area_ / L * 0.5 * (E1 + E2) * g.springProperty1;
+            if (s.flatJoint_) {
+                const double R = s.flatJoint_->diskRadius_;
+                r1 = r2 = k * R * R;
+            } else {
+                const double a = (n1.pos() - s.contactPoint_).mag();
+                const double b = (n2.pos() - s.contactPoint_).mag();
+                r1 = k * a * a / 2.0;
+                r2 = k * b * b / 2.0;
+            }
+        }
+        n1.stiffnessSum_ += k;
+        n2.stiffnessSum_ += k;
+        rotational[size_t(s.end1_)] += r1;
+        rotational[size_t(s.end2_)] += r2;
+    }
+
+    // t = sqrt(m / c), m = mass x size; with rotation also
+    // sqrt(size m 0.1 R^2 / h).
+    double smallest = 1e20;
+    bool any = false;
+    for (int64_t i = 0; i < nodeCount; ++i) {
+        const Node& n = *nodes[i];
+        const double c = n.stiffnessSum_;
+        if (c == 0.0 || inCore(n)) continue;
+        const double m = termsOf(terms, n, i).mass * n.sizeFactor();
+        double t = std::sqrt(m / c);
+        const double h = rotational[size_t(i)];
+        if (h > 0.0) t = std::min(t, std::sqrt(n.sizeFactor() * m * 0.1 * g.resolution * g.resolution / h));
+        smallest = std::min(smallest, t);
+        any = true;
+    }
+    return any ? smallest : 0.0;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,24 @@
+// The fixed face temperatures of the model description.
+
+#include "core/Lattice.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+void Lattice::applyFaceTemperatures() {
+    if (!modelData_) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
+    const ModelData& m = *modelData_;
+    if (!m.rollerFarFieldBoundary) return;
+    // North, South, East, West, Top, Bottom: faces 1 to 6.
+    const bool fixed[6] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,
+                           m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
+    const double values[6] = {m.temperatureBcNorth, m.temperatureBcSouth, m.temperatureBcEast,
+                              m.temperatureBcWest,  m.temperatureBcTop,   m.temperatureBcBottom};
+    for (unsigned face = 1; face <= 6; ++face)
+        if (fixed[face - 1]) applyFaceValue(units::temperatureToSI(values[face - 1], m.useFieldUnits), face, 0);
+}
+
+} // namespace morvellattice

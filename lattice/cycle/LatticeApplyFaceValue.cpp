@@ -1,0 +1,62 @@
+// Fixed temperature (mode 0) or fixed matrix pressure (mode 1) on the
+// springs at one face of the model's outer box.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/OwnEntities.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode) {
+    if (mode != 0 && mode != 1) return;
+    if (face < 1 || face > 6) return;
+    const Global* model = Global::instance();
+    if (!model) throw Exception("Lattice::applyFaceValue needs a current model");
+    double v = value;
+    if (mode == 1) {
+        if (!modelData_) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
+        // Pressures are held relative to the minimum-stress reference (psi or MPa).
+        v -= units::toSI(modelData_->overrideMinStressReference, modelData_->useFieldUnits, units::pascalPerPsi,
+                         units::pascalPerMegapascal);
+    }
+    const DVect3& lo = model->state.outerMin;
+    const DVect3& hi = model->state.outerMax;
+    // Faces 1, 2 north and south (y, bit 17), 3, 4 east and west (x, bit
+    // 16), 5, 6 top and bottom (z, bit 18); odd faces on the upper side.
+    // The boundary bit picks the axis, the half of the box the side:
+    // 0.52 L = 0.5 L + 0.02 L with L the extent / 1.04.
+    static constexpr int coordinates[3] = {1, 0, 2};
+    static constexpr int boundaryBits[3] = {17, 16, 18};
+    const int axis = int(face - 1) / 2;
+    const int c = coordinates[axis];
+    const uint64_t bit = Node::bit(boundaryBits[axis]);
+    const bool upper = (face % 2) == 1;
+    const double band = 0.52 * ((hi[c] - lo[c]) / 1.04);
+
+    const int64_t own = cycle::ownSpringCount(*this);
+    Node* const* nodes = nodes_.data();
+    SpringML* const* springs = springs_.data();
+    for (int64_t i = 0; i < own; ++i) {
+        SpringML& s = *springs[i];
+        const Node& a = *nodes[s.end1_];
+        const Node& b = *nodes[s.end2_];
+        if (!((a.state() | b.state()) & bit)) continue;
+        const double m = 0.5 * (a.pos()[c] + b.pos()[c]);
+        if (!((upper ? hi[c] - m : m - lo[c]) < band)) continue;
+        if (mode == 0) {
+            s.flags_ |= Spring::FIXED_TEMPERATURE;
+            s.temperature_ = v;
+        } else if (!s.fluidElement_) {
+            s.flags_ |= Spring::FIXED_MATRIX_PRESSURE;
+            s.relativeMatrixPressure_ = v;
+        }
+    }
+}
+
+} // namespace morvellattice

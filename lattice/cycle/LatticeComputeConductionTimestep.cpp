@@ -1,0 +1,58 @@
+// Time step of rock heat conduction: the shortest diffusion time over the
+// springs, bounded by the fluid steps a conduction step may span.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/LatticeMaterial.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/OwnEntities.h"
+#include "fluid/FluidJoint.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+
+const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const Node& n, const SpringML& s) {
+    const int32_t m = n.material();
+    if (m < 0 || size_t(m) >= terms.size())
+        throw Exception("Material %1 of an end node of spring %2 has no lattice material record", m, s.id_);
+    return terms[size_t(m)];
+}
+
+} // namespace
+
+void Lattice::computeConductionTimestep() {
+    double tMin = 1e20;
+    // A conduction step spans at most the given number of fluid steps.
+    const Global* model = Global::instance();
+    if (const FluidJoint* network = model ? model->fluidNetwork() : nullptr) {
+        const double bound = network->timeStep_ * model->state.fluidStepsPerConduction;
+        if (bound > 0.0) tMin = std::min(tMin, bound);
+    }
+
+    const int64_t own = cycle::ownSpringCount(*this);
+    Node* const* nodes = nodes_.data();
+    SpringML* const* springs = springs_.data();
+    for (int64_t i = 0; i < own; ++i) {
+        const SpringML& s = *springs[i];
+        const Node& a = *nodes[s.end1_];
+        const Node& b = *nodes[s.end2_];
+        const LatticeMaterial& m1 = termsOf(materials_, a, s);
+        const LatticeMaterial& m2 = termsOf(materials_, b, s);
+        const double L = (a.pos() - b.pos()).mag();
+        const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
+        // t = 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2)
+        const double conductance = 0.5 * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf;
+        if (!(L > 0.0) || !(conductance > 0.0)) continue;
+        const double capacity = 0.5 * (m1.heatCapacityTerm + m2.heatCapacityTerm) * sf * sf * sf;
+        tMin = std::min(tMin, 0.25 * L * capacity / conductance);
+    }
+    stepClocks_[1] = tMin / 1.2;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,56 @@
+// The spring whose midpoint is nearest to a point, among the springs of the
+// spring cells around it.
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <climits>
+#include <limits>
+#include <unordered_set>
+
+namespace morvellattice {
+
+SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
+    if (kind < 0 || kind > 2) return nullptr;
+    const SpringBucket* cells = springCells_.get();
+    if (!cells || !cells->grid().hasCells()) return nullptr;
+    // Only own springs in a split run (they have the lower local ids).
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
+
+    int rangeMin[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int rangeMax[3] = {INT_MIN, INT_MIN, INT_MIN};
+    cells->extendCellRange(point, rangeMin, rangeMax);
+    std::unordered_set<int> occupied;
+    cells->collectOccupiedCells(rangeMin, rangeMax, occupied);
+
+    Node* const* nodes = nodes_.data();
+    const int64_t nodeCount = int64_t(nodes_.size());
+    SpringML* best = nullptr;
+    double bestDistance = 1e20;
+    for (int number : occupied) {
+        for (Spring* p : cells->cell(number)) {
+            SpringML* s = static_cast<SpringML*>(p);
+            if (kind == 1 && !s->fluidElement_) continue;
+            if (kind == 2 && s->fluidElement_) continue;
+            if (s->id_ >= idBound) continue;
+            if (s->end1_ < 0 || s->end1_ >= nodeCount || s->end2_ < 0 || s->end2_ >= nodeCount)
+                throw Exception("Spring %1 has an end node outside the node list", s->id_);
+            const DVect3 midpoint = (nodes[s->end1_]->pos() + nodes[s->end2_]->pos()) * 0.5;
+            const double d2 = (midpoint - point).mag2();
+            // Equal distances go to the smaller id: the cells are unordered.
+            if (d2 < bestDistance || (d2 == bestDistance && best && s->id_ < best->id_)) {
+                best = s;
+                bestDistance = d2;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,33 @@
+#pragma once
+// How far the passes of the time-step bounds and the thermal set-up walk
+// the lattice's containers: in a split run the own nodes and springs come
+// first and the loops stop at the process domain's own counts; without an
+// initialised domain (or with a count of -1) every element is visited.
+
+#include "core/Lattice.h"
+
+#include "core/IMPIDomain.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace morvellattice {
+namespace cycle {
+
+inline int64_t boundedCount(int64_t all, const morvelxd::IMPIDomain* domain, int64_t own) {
+    if (!domain || !domain->isInitialized() || own < 0) return all;
+    return std::min(all, own);
+}
+
+inline int64_t ownNodeCount(const Lattice& lattice) {
+    const morvelxd::IMPIDomain* domain = lattice.nodes_.domain();
+    return boundedCount(int64_t(lattice.nodes_.size()), domain, domain ? domain->ownNodeCount() : -1);
+}
+
+inline int64_t ownSpringCount(const Lattice& lattice) {
+    const morvelxd::IMPIDomain* domain = lattice.springs_.domain();
+    return boundedCount(int64_t(lattice.springs_.size()), domain, domain ? domain->ownSpringCount() : -1);
+}
+
+} // namespace cycle
+} // namespace morvellattice
