@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Checks the folder order of the sources: a file may include headers of its
+# own folder and of folders below it in the table LAYERS, and from any folder
+# an interface header (I*.h) or the facade cycle/LatticeInterface.h. Every
+# other include of a folder at the same rank or above fails, naming the file,
+# the line and the include, unless the table EXCEPTIONS lists it with its
+# reason. A source file in a folder the table does not place fails too.
+# Reads the tracked and the new (not ignored) *.h and *.cpp files.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "not a git checkout: the check runs over the files git knows" >&2
+  exit 2
+fi
+if ! command -v python3 >/dev/null; then
+  echo "python3 not found (the clang-format package brings it; scripts/install-deps.sh installs that)" >&2
+  exit 2
+fi
+exec python3 - "$@" <<'PY'
+import fnmatch
+import os
+import re
+import subprocess
+import sys
+
+# The folder order, lowest first: (rank, folder, what it holds). A folder
+# includes only folders of a lower rank; folders of one rank are peers and
+# include neither each other nor anything above. The longest folder that
+# starts a file's path places the file.
+LAYERS = [
+    (0, "common/gorsk", "base types: vectors, tensors, errors, formatting, numbers"),
+    (1, "common/worrin", "worker pool, memory pools, accumulators, timers"),
+    (1, "common/morvel", "kernel output interface"),
+    (2, "common/tests", "tests of the base layers and the program runner of the command-line tests"),
+    (2, "lattice/dxf", "DXF drawings"),
+    (3, "lattice/geometry", "geometric predicates, triangulated surfaces"),
+    (4, "lattice/model", "model description"),
+    (5, "lattice/core", "entities, containers, archive, Global, Lattice"),
+    (6, "lattice/zones", "zone grid and zone exports"),
+    (7, "lattice/generation", "node brick, cell buckets, lattice build, joints, exclusions"),
+    (8, "lattice/fluid", "fluid network, boreholes, clusters, stages"),
+    (9, "lattice/history", "histories"),
+    (10, "lattice/events", "microseismic events"),
+    (11, "lattice/mechanics", "force-displacement, law of motion, laws, matrix flow"),
+    (12, "lattice/cycle", "facade, model set-up, time loop, state file body"),
+    (13, "lattice/tests", "tests of ostrel"),
+    (13, "cmake", "test and fuzz-replay mains"),
+    (14, "kernel", "vantor and the console engine"),
+    (14, "bench", "benchmarks"),
+    (14, "fuzz", "fuzz targets"),
+    (14, "tools", "brick generator"),
+    (15, "kelbro", "GUI base library"),
+    (16, "app", "desktop program"),
+]
+
+# Includes that break the order today: (including file, included header,
+# reason); shell patterns over paths from the repository root.
+EXCEPTIONS = [
+    ("lattice/core/Global.h", "lattice/fluid/*.h",
+     "Global holds the pumping, stage and simplified-regime records by value"),
+    ("lattice/core/Global.h", "lattice/zones/Grid.h", "Global holds the zone grid by value"),
+    ("lattice/core/Lattice.h", "lattice/events/AEContainer.h", "Lattice holds its event containers by value"),
+    ("lattice/core/Lattice.h", "lattice/generation/Pbrick.h", "Lattice holds the node brick by value"),
+    ("lattice/core/Lattice.h", "lattice/mechanics/*.h",
+     "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
+    ("lattice/core/Global*.cpp", "lattice/fluid/*.h",
+     "Global builds, saves and restores the fluid network, boreholes and clusters it owns"),
+    ("lattice/core/Global*.cpp", "lattice/history/HistContainer.h",
+     "Global builds, saves and restores the history container it owns"),
+    ("lattice/core/Global*.cpp", "lattice/generation/*.h",
+     "model initialisation drives the lattice build and its cell buckets"),
+    ("lattice/core/Lattice.cpp", "lattice/fluid/Clust.h", "Lattice deletes the clusters it owns"),
+    ("lattice/core/NodeArchive.cpp", "lattice/fluid/Clust.h", "a node's record names its cluster"),
+    ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", "a spring links to its cluster and fluid joint"),
+    ("lattice/core/Spring*.cpp", "lattice/generation/SpringBucket.h",
+     "spring links are found through the spring cell bucket"),
+    ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h",
+     "the lattice build creates the borehole flow network"),
+    ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", "the lattice build creates the clusters"),
+    ("lattice/generation/LatticeConnectivity.cpp", "lattice/fluid/*.h",
+     "connectivity clean-up removes clusters and fluid joints of loose nodes"),
+    ("lattice/generation/LatticeConnectivity.cpp", "lattice/history/HistContainer.h",
+     "connectivity clean-up renumbers the node histories"),
+    ("lattice/fluid/FluidJointHeat.cpp", "lattice/history/HistContainer.h",
+     "the heat pass feeds the joint temperature histories"),
+]
+
+INCLUDE_ROOTS = ["lattice", "common", "kernel", "kelbro", "app"]
+INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
+FACADE = "lattice/cycle/LatticeInterface.h"
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(path):
+    best = None
+    for rank, folder, _ in LAYERS:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best[1]):
+                best = (rank, folder)
+    return best
+
+
+def resolve(source, name):
+    """Repository path of an included file, or None when it is not ours."""
+    candidates = [os.path.join(os.path.dirname(source), name)]
+    candidates += [os.path.join(root, name) for root in INCLUDE_ROOTS]
+    for c in candidates:
+        c = os.path.normpath(c)
+        if os.path.isfile(c):
+            return c
+    return None
+
+
+def excepted(source, target, used):
+    for i, (src, tgt, _) in enumerate(EXCEPTIONS):
+        if fnmatch.fnmatchcase(source, src) and fnmatch.fnmatchcase(target, tgt):
+            used.add(i)
+            return True
+    return False
+
+
+files = subprocess.run(
+    ["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "*.h", "*.cpp"],
+    check=True, capture_output=True, text=True).stdout.split("\n")
+files = sorted({f for f in files if f and os.path.isfile(f)})
+
+faults = []
+unplaced = set()
+used = set()
+for source in files:
+    here = layer_of(source)
+    if here is None:
+        unplaced.add(os.path.dirname(source) or ".")
+        continue
+    with open(source, encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = resolve(source, m.group(1))
+            if target is None:
+                continue
+            there = layer_of(target)
+            if there is None:
+                unplaced.add(os.path.dirname(target))
+                continue
+            if there[1] == here[1] or there[0] < here[0]:
+                continue
+            if INTERFACE.match(os.path.basename(target)) or target == FACADE:
+                continue
+            if excepted(source, target, used):
+                continue
+            faults.append(f'{source}:{number}: includes "{m.group(1)}": {here[1]} (rank {here[0]}) '
+                          f'may not include {there[1]} (rank {there[0]})')
+
+for i, (src, tgt, _) in enumerate(EXCEPTIONS):
+    if i not in used:
+        print(f"note: exception {src} -> {tgt} matches no include any more; remove it from the table")
+for folder in sorted(unplaced):
+    faults.append(f"{folder}/: folder not placed in the layer table of scripts/check-layers.sh")
+if faults:
+    print(f"{len(faults)} include(s) break the folder order (table in scripts/check-layers.sh):")
+    for f in faults:
+        print("  " + f)
+    sys.exit(1)
+print(f"Folder order holds in all {len(files)} files.")
+PY
