@@ -74,6 +74,8 @@ EXCEPTIONS = [
     ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", "a spring links to its cluster and fluid joint"),
     ("lattice/core/Spring*.cpp", "lattice/generation/SpringBucket.h",
      "spring links are found through the spring cell bucket"),
+    ("lattice/core/SpringData.cpp", "lattice/cycle/SpringNeighbourhood.h",
+     "a spring deletes the neighbourhood it caches for its local tensor"),
     ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h",
      "the lattice build creates the borehole flow network"),
     ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", "the lattice build creates the clusters"),
