@@ -131,10 +131,10 @@ public:
 
     // Packed form (state file, gathering between processes): the 37-byte
     // base block (qint64 id, the two given end values as qint64, qint32
-    // flags, bool broken state, double area), big-endian. unpackBase reads
+    // flags, bool broken state, double area), big-endian. unpackBaseState reads
     // one block into this spring; Exception for a block cut short.
-    QByteArray packBase(int64_t end1, int64_t end2) const;
-    void unpackBase(QDataStream& in, QByteArray& buffer);
+    QByteArray packBaseState(int64_t end1, int64_t end2) const;
+    void unpackBaseState(QDataStream& in, QByteArray& buffer);
 
     // ---- Joints and fluid coupling (the spring must be a SpringData) ----
 

@@ -49,15 +49,15 @@ public:
     void setRecordChain(DenseSolveRecord* chain) override { recordChain_ = chain; }
     DenseSolveRecord* getRecordChain() const override { return recordChain_; }
 
-    // Packed record: SpringData::pack (with the base when withData), then
+    // Packed record: SpringData::packState (with the base when withData), then
     // the main-lattice block: qint32 break stamp, double aux value, bool
     // low-connectivity flag, double hydraulic start, bool aux flag 2,
     // double aux value 2 (from state version 15), the spring model's name
     // (QString, null without a model) and, with a model, the qint32 size of
     // its per-spring state followed by that many bytes. 26 bytes below
     // version 15, 34 from it, without a model.
-    QByteArray pack(bool withData, int64_t end1, int64_t end2) const;
-    // Reads what pack wrote, the main-lattice block field by field, so that
+    QByteArray packState(bool withData, int64_t end1, int64_t end2) const;
+    // Reads what packState wrote, the main-lattice block field by field, so that
     // a model's state of any length keeps the stream aligned. The named
     // model is looked up among the loaded ones (SpringModelLookup); its
     // state is created by the model and filled from the record. Exception
@@ -66,7 +66,7 @@ public:
     // allocated buffer'%1'") for a state size other than the model's, and
     // for a name or state longer than the remaining bytes or a record cut
     // short.
-    void unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
+    void readState(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers);
     // Bytes of a full record of a fresh spring (end values 0), with a flat
     // joint of the model's number of contact points when withFlatJoint and
     // the model has the flat-joint model active. The first form reads the

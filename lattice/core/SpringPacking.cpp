@@ -114,14 +114,14 @@ bool processDomainActive() {
 
 // ---- Base block ----
 
-QByteArray Spring::packBase(int64_t end1, int64_t end2) const {
+QByteArray Spring::packBaseState(int64_t end1, int64_t end2) const {
     BlockWriter w;
     w.out() << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flags_) << bool(brokenState_ != 0) << area_;
     return w.take();
 }
 
-void Spring::unpackBase(QDataStream& in, QByteArray& buffer) {
-    readBlock(in, buffer, "base block", [] { return SpringSB().packBase(0, 0); });
+void Spring::unpackBaseState(QDataStream& in, QByteArray& buffer) {
+    readBlock(in, buffer, "base block", [] { return SpringSB().packBaseState(0, 0); });
     BlockReader r(buffer);
     qint64 id = 0, end1 = 0, end2 = 0;
     qint32 flags = 0;
@@ -186,7 +186,7 @@ void FlatJoint::unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& con
 
 // ---- Data block ----
 
-QByteArray SpringData::pack(bool withBase, int64_t end1, int64_t end2) const {
+QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) const {
     const int32_t version = StateVersion::inForce();
     BlockWriter w;
     QDataStream& out = w.out();
@@ -205,15 +205,15 @@ QByteArray SpringData::pack(bool withBase, int64_t end1, int64_t end2) const {
     if (version >= 34) out << jointCrossing_;
     if (version >= 36) out << relativeMatrixPressure_;
 
-    QByteArray bytes = withBase ? packBase(end1, end2) : QByteArray();
+    QByteArray bytes = withBase ? packBaseState(end1, end2) : QByteArray();
     bytes += w.take();
     if (withBase && flatJoint_) bytes += flatJoint_->pack(true);
     return bytes;
 }
 
-void SpringData::unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
-    if (withBase) unpackBase(in, buffers.base);
-    readBlock(in, buffers.data, "data block", [] { return SpringSB().SpringData::pack(false, 0, 0); });
+void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
+    if (withBase) unpackBaseState(in, buffers.base);
+    readBlock(in, buffers.data, "data block", [] { return SpringSB().SpringData::packState(false, 0, 0); });
 
     const int32_t version = StateVersion::inForce();
     BlockReader r(buffers.data);
@@ -264,7 +264,7 @@ void SpringData::unpack(bool withBase, Lattice* lattice, QDataStream& in, PackBu
 
 // ---- Main-lattice block ----
 
-QByteArray SpringML::pack(bool withData, int64_t end1, int64_t end2) const {
+QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const {
     BlockWriter w;
     QDataStream& out = w.out();
     out << qint32(breakStamp_) << auxValue_ << bool(lowConnectivityFlag_ != 0) << hydraulicStart_
@@ -279,15 +279,15 @@ QByteArray SpringML::pack(bool withData, int64_t end1, int64_t end2) const {
         out << QString::fromLatin1(springModel_->name()) << qint32(size);
         out.writeRawData(static_cast<const char*>(modelState_), size);
     }
-    QByteArray bytes = withData ? SpringData::pack(true, end1, end2) : QByteArray();
+    QByteArray bytes = withData ? SpringData::packState(true, end1, end2) : QByteArray();
     bytes += w.take();
     return bytes;
 }
 
-void SpringML::unpack(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
-    if (withData) SpringData::unpack(true, lattice, in, buffers);
+void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
+    if (withData) SpringData::unpackState(true, lattice, in, buffers);
     // The fixed fields and the length word of the model name.
-    readBlock(in, buffers.mainLattice, "main-lattice block", [] { return SpringML().pack(false, 0, 0); });
+    readBlock(in, buffers.mainLattice, "main-lattice block", [] { return SpringML().packState(false, 0, 0); });
     BlockReader r(buffers.mainLattice);
     QDataStream& f = r.in();
     qint32 stamp = 0;
@@ -348,7 +348,7 @@ int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {
         fresh.flatJoint_ = new FlatJoint;
         fresh.flatJoint_->createContacts(model->flatJointContactPoints);
     }
-    return fresh.pack(true, 0, 0).size();
+    return fresh.packState(true, 0, 0).size();
 }
 
 } // namespace morvellattice

@@ -35,7 +35,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
         for (const SpringML* spring : springs_) {
-            const QByteArray record = spring->pack(true, spring->end1_, spring->end2_);
+            const QByteArray record = spring->packState(true, spring->end1_, spring->end2_);
             ar.archiveBytes(const_cast<char*>(record.data()), record.size());
         }
         return int(count);
@@ -58,7 +58,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     for (int64_t i = 0; i < count; ++i) {
         SpringML* spring = new SpringML;
         try {
-            spring->unpack(true, this, in, buffers);
+            spring->readState(true, this, in, buffers);
             if (spring->end1_ < 0 || spring->end1_ >= nodeCount || spring->end2_ < 0 || spring->end2_ >= nodeCount)
                 throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes",
                                 spring->id_, spring->end1_, spring->end2_, nodeCount);

@@ -155,7 +155,7 @@ std::unique_ptr<SpringML> restore(const QByteArray& bytes, Lattice* lattice = nu
     std::unique_ptr<SpringML> s(new SpringML);
     QDataStream in(bytes);
     Spring::PackBuffers buffers;
-    s->unpack(true, lattice, reader(in), buffers);
+    s->readState(true, lattice, reader(in), buffers);
     return s;
 }
 
@@ -187,10 +187,10 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         StateVersion::Scope version(c.version);
-        EXPECT_EQ(baseBytes, s->packBase(1, 2).size());
-        EXPECT_EQ(c.data, s->SpringData::pack(false, 0, 0).size());
-        EXPECT_EQ(c.main, s->pack(false, 0, 0).size());
-        EXPECT_EQ(baseBytes + c.data + c.main, s->pack(true, 0, 0).size());
+        EXPECT_EQ(baseBytes, s->packBaseState(1, 2).size());
+        EXPECT_EQ(c.data, s->SpringData::packState(false, 0, 0).size());
+        EXPECT_EQ(c.main, s->packState(false, 0, 0).size());
+        EXPECT_EQ(baseBytes + c.data + c.main, s->packState(true, 0, 0).size());
         EXPECT_EQ(baseBytes + c.data + c.main, SpringML::packedSize(true, nullptr));
     }
     EXPECT_EQ(StateVersion::current, StateVersion::inForce());
@@ -211,15 +211,15 @@ TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {
     giveFlatJoint(*s, 3);
     EXPECT_EQ(flatJointBytes, s->flatJoint_->pack(false).size());
     EXPECT_EQ(contactBytes, s->flatJoint_->contacts_[0].pack().size());
-    EXPECT_EQ(plain + flatJointBytes + 3 * contactBytes, s->pack(true, 0, 0).size());
+    EXPECT_EQ(plain + flatJointBytes + 3 * contactBytes, s->packState(true, 0, 0).size());
     // The data block alone never carries the flat joint.
-    EXPECT_EQ(dataBytes, s->SpringData::pack(false, 0, 0).size());
+    EXPECT_EQ(dataBytes, s->SpringData::packState(false, 0, 0).size());
 }
 
 TEST(SpringPackingLayout, baseBlockIsBigEndianAndNullModelNameEndsTheRecord) {
     std::unique_ptr<SpringML> s(new SpringML);
     fillSpring(*s);
-    const QByteArray base = s->packBase(-1, 0x0A0B);
+    const QByteArray base = s->packBaseState(-1, 0x0A0B);
     const QByteArray expectedHead("\x01\x02\x03\x04\x05\x06\x07\x08"
                                   "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
                                   "\x00\x00\x00\x00\x00\x00\x0A\x0B"
@@ -228,7 +228,7 @@ TEST(SpringPackingLayout, baseBlockIsBigEndianAndNullModelNameEndsTheRecord) {
                                   29);
     EXPECT_EQ(expectedHead, base.left(29));
 
-    const QByteArray record = s->pack(true, 0, 0);
+    const QByteArray record = s->packState(true, 0, 0);
     EXPECT_EQ(QByteArray("\xFF\xFF\xFF\xFF", 4), record.right(4));
     // Joint index -1 and the flat-joint flag follow the three vectors.
     EXPECT_EQ(QByteArray("\xFF\xFF\xFF\xFF\x00", 5), record.mid(baseBytes + 72, 5));
@@ -240,9 +240,9 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
     for (int32_t version : {7, 8, 15, 33, 34, 35, 36}) {
         SCOPED_TRACE(version);
         StateVersion::Scope scope(version);
-        const QByteArray bytes = original->pack(true, original->end1_, original->end2_);
+        const QByteArray bytes = original->packState(true, original->end1_, original->end2_);
         std::unique_ptr<SpringML> r = restore(bytes);
-        EXPECT_EQ(bytes, r->pack(true, r->end1_, r->end2_));
+        EXPECT_EQ(bytes, r->packState(true, r->end1_, r->end2_));
         EXPECT_EQ(original->id_, r->id_);
         EXPECT_EQ(original->flags_, r->flags_);
         EXPECT_EQ(original->normalDirection_, r->normalDirection_);
@@ -269,10 +269,10 @@ TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     std::unique_ptr<SpringML> s(new SpringML);
     for (int i = 0; i < 2; ++i) {
         s->jointProp_ = lattice.jointProps_[i];
-        EXPECT_EQ(lattice.jointProps_[i], restore(s->pack(true, 0, 0), &lattice)->jointProp_);
+        EXPECT_EQ(lattice.jointProps_[i], restore(s->packState(true, 0, 0), &lattice)->jointProp_);
     }
     s->jointProp_ = nullptr;
-    EXPECT_EQ(nullptr, restore(s->pack(true, 0, 0), &lattice)->jointProp_);
+    EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->jointProp_);
 }
 
 TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
@@ -280,12 +280,12 @@ TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
     object.setID(77);
     std::unique_ptr<SpringML> s(new SpringML);
     s->fluidLink_ = &object;
-    const QByteArray bytes = s->pack(true, 0, 0);
+    const QByteArray bytes = s->packState(true, 0, 0);
     std::unique_ptr<SpringML> r = restore(bytes);
     EXPECT_EQ(nullptr, r->fluidLink_);
     EXPECT_EQ(77u, r->restoredFluidLinkId_);
     // Saved again before the network relinks it, the record is unchanged.
-    EXPECT_EQ(bytes, r->pack(true, 0, 0));
+    EXPECT_EQ(bytes, r->packState(true, 0, 0));
 
     setProcessDomainSource(&fakeDomain);
     std::unique_ptr<SpringML> decomposed = restore(bytes);
@@ -296,7 +296,7 @@ TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
 TEST(SpringPackingRoundTrip, flatJointWithoutContactsRestoresAnEmptyElementList) {
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 0);
-    const QByteArray bytes = s->pack(true, 0, 0);
+    const QByteArray bytes = s->packState(true, 0, 0);
     EXPECT_EQ(baseBytes + dataBytes + flatJointBytes + mainBytes, bytes.size());
     std::unique_ptr<SpringML> r = restore(bytes);
     ASSERT_NE(nullptr, r->flatJoint_);
@@ -307,7 +307,7 @@ TEST(SpringPackingRoundTrip, flatJointWithoutContactsRestoresAnEmptyElementList)
     // A joint whose elements were never placed packs as one without contacts.
     std::unique_ptr<SpringML> unplaced(new SpringML);
     unplaced->flatJoint_ = new FlatJoint;
-    EXPECT_EQ(0, restore(unplaced->pack(true, 0, 0))->flatJoint()->elementCount());
+    EXPECT_EQ(0, restore(unplaced->packState(true, 0, 0))->flatJoint()->elementCount());
 }
 
 TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
@@ -321,8 +321,8 @@ TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
     second->id_ = 2;
     second->area_ = 0.5;
 
-    const QByteArray a = first->pack(true, 4, 5);
-    const QByteArray b = second->pack(true, 6, 7);
+    const QByteArray a = first->packState(true, 4, 5);
+    const QByteArray b = second->packState(true, 6, 7);
     EXPECT_EQ(baseBytes + dataBytes + flatJointBytes + 3 * contactBytes + mainBytes + 20 + 4 + 12, a.size());
     QByteArray stream = a + b + QByteArray("tail", 4);
 
@@ -331,14 +331,14 @@ TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
     Spring::PackBuffers buffers; // shared by both records, as in one load
     std::unique_ptr<SpringML> r1(new SpringML);
     std::unique_ptr<SpringML> r2(new SpringML);
-    r1->unpack(true, nullptr, in, buffers);
-    r2->unpack(true, nullptr, in, buffers);
+    r1->readState(true, nullptr, in, buffers);
+    r2->readState(true, nullptr, in, buffers);
     char tail[4];
     EXPECT_EQ(4, in.readRawData(tail, 4));
     EXPECT_EQ(0, std::memcmp(tail, "tail", 4));
 
-    EXPECT_EQ(a, r1->pack(true, 4, 5));
-    EXPECT_EQ(b, r2->pack(true, 6, 7));
+    EXPECT_EQ(a, r1->packState(true, 4, 5));
+    EXPECT_EQ(b, r2->packState(true, 6, 7));
     EXPECT_EQ(&loaded.model, r1->getSpringModel());
     ASSERT_NE(nullptr, r1->modelState());
     EXPECT_NE(first->modelState(), r1->modelState()); // a state of its own, from the model
@@ -357,7 +357,7 @@ TEST(SpringPackingStream, dataBlockWithoutBaseLeavesTheFlatJointOut) {
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->normalForce_ = {1.0, 2.0, 3.0};
     giveFlatJoint(*s, 2);
-    const QByteArray data = s->SpringData::pack(false, 0, 0);
+    const QByteArray data = s->SpringData::packState(false, 0, 0);
     ASSERT_EQ(dataBytes, data.size());
     QByteArray stream = data + data;
     QDataStream in(stream);
@@ -365,7 +365,7 @@ TEST(SpringPackingStream, dataBlockWithoutBaseLeavesTheFlatJointOut) {
     Spring::PackBuffers buffers;
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<SpringSB> r(new SpringSB);
-        r->unpack(false, nullptr, in, buffers);
+        r->unpackState(false, nullptr, in, buffers);
         EXPECT_EQ(DVect3(1.0, 2.0, 3.0), r->normalForce_);
         EXPECT_EQ(nullptr, r->flatJoint_);
     }
@@ -378,7 +378,7 @@ TEST(SpringPackingDamage, aRecordCutAtAnyByteRaisesException) {
     fillSpring(*s);
     giveFlatJoint(*s, 2);
     giveModelState(*s, loaded.model);
-    const QByteArray full = s->pack(true, 0, 0);
+    const QByteArray full = s->packState(true, 0, 0);
     for (int n = 0; n < full.size(); ++n) {
         SCOPED_TRACE(n);
         EXPECT_THROW(restore(full.left(n)), Exception);
@@ -396,7 +396,7 @@ TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 1);
     giveModelState(*s, loaded.model);
-    const QByteArray good = s->pack(true, 0, 0);
+    const QByteArray good = s->packState(true, 0, 0);
     const int jointIndexAt = baseBytes + 72;
     const int contactCountAt = baseBytes + dataBytes + 16;
     const int mainAt = baseBytes + dataBytes + flatJointBytes + contactBytes;
@@ -440,7 +440,7 @@ TEST(SpringPackingDamage, inputOfUnknownLengthStillBoundsTheContactArray) {
     };
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 1);
-    QByteArray bytes = s->pack(true, 0, 0);
+    QByteArray bytes = s->packState(true, 0, 0);
     putInt32(bytes, baseBytes + dataBytes + 16, 0x7FFFFFFF);
     SequentialBuffer device(&bytes);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
@@ -448,5 +448,5 @@ TEST(SpringPackingDamage, inputOfUnknownLengthStillBoundsTheContactArray) {
     reader(in);
     Spring::PackBuffers buffers;
     std::unique_ptr<SpringML> r(new SpringML);
-    EXPECT_THROW(r->unpack(true, nullptr, in, buffers), Exception);
+    EXPECT_THROW(r->readState(true, nullptr, in, buffers), Exception);
 }

@@ -212,15 +212,15 @@ TEST(LatticeRecords, springBaseRecordIsThe37BigEndianBytesOfItsFieldTable) {
     golden.i64(0x0102030405060708).i64(-1).i64(0x0A0B).i32(int32_t(0x80004101u)).b(true).d(0.2);
     ASSERT_EQ(golden.bytes.size(), 37);
 
-    EXPECT_EQ(s.packBase(-1, 0x0A0B).toHex().toStdString(), golden.bytes.toHex().toStdString());
+    EXPECT_EQ(s.packBaseState(-1, 0x0A0B).toHex().toStdString(), golden.bytes.toHex().toStdString());
     // A lattice spring's record starts with the base record.
-    EXPECT_EQ(s.pack(true, -1, 0x0A0B).left(37), golden.bytes);
+    EXPECT_EQ(s.packState(true, -1, 0x0A0B).left(37), golden.bytes);
 
     SpringML back;
     QDataStream in(golden.bytes);
     setupDataStream(in);
     QByteArray buffer;
-    back.unpackBase(in, buffer);
+    back.unpackBaseState(in, buffer);
     EXPECT_EQ(buffer.size(), 37);
     EXPECT_EQ(back.id_, 0x0102030405060708);
     EXPECT_EQ(back.end1_, -1);
@@ -497,7 +497,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
     StateVersion::Scope keep(StateVersion::current);
     // The spring between nodes 3 and 12, found by its packed bytes.
     const auto springRecordAt = [](const std::string& bytes, const SpringML& s) {
-        const QByteArray record = s.pack(true, s.end1_, s.end2_);
+        const QByteArray record = s.packState(true, s.end1_, s.end2_);
         const size_t at = bytes.find(std::string(record.constData(), size_t(record.size())));
         EXPECT_NE(at, std::string::npos);
         return at;
