@@ -110,9 +110,10 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     modelData_ = model;
     const bool store = ar.isStore();
 
-    // 1: minor version; a restore reads the rest in the file's layout.
-    StateVersion::setRestoredMinor(StateVersion::current);
-    int32_t minor = StateVersion::current;
+    // 1: minor version; a save writes the facade's (and the layout it
+    // gates), a restore reads the rest in the file's layout.
+    StateVersion::setRestoredMinor(StateVersion::writtenMinor());
+    int32_t minor = StateVersion::writtenMinor();
     if (store) StateVersion::setInForce(minor);
     ar.archiveInt32(minor);
     if (!store) {

@@ -348,6 +348,34 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
     }
 }
 
+// A save writes the facade's minor version and the layout it gates; such a
+// section restores to its end and saves the same bytes again.
+TEST(LatticeSection, sectionSavedAtAnOlderMinorVersionRestoresAndSavesIdentically) {
+    SpringModelScope models;
+    StateVersion::Scope keep(StateVersion::current);
+    struct WrittenBack {
+        ~WrittenBack() { StateVersion::writtenMinor() = StateVersion::current; }
+    } writtenBack;
+    for (int32_t minor : {5, 6, 8, 15, 16, 17, 20, 21, 25, 26, 27, 28, 29, 34, 35, 36}) {
+        SCOPED_TRACE("minor " + std::to_string(minor));
+        StateVersion::writtenMinor() = minor;
+        ModelData model;
+        describeModel(model);
+        std::string bytes;
+        {
+            Global global(nullptr);
+            buildModel(global, model);
+            bytes = saveSection(global, &model);
+        }
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes.substr(0, 4), std::string({char(minor), 0, 0, 0})); // little-endian int32
+        SectionRestore r = restoreSection(bytes, &model);
+        EXPECT_EQ(r.bytesLeft, 0);
+        EXPECT_EQ(StateVersion::restoredMinor(), minor);
+        EXPECT_EQ(saveSection(*r.global, &model), bytes);
+    }
+}
+
 // ---- Layout of an empty lattice and of the spring-model item ----
 
 TEST(LatticeSection, emptyLatticeStoresNodeAndSpringCountsZero) {
