@@ -518,6 +518,41 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     EXPECT_NE(std::find(found, found + count, 13), found + count);
 }
 
+// Item 27 (a legacy history map, saved empty) joins the first map on
+// restore, after item 26: for the same cluster the legacy samples stand.
+TEST(LatticeSection, legacyMicrocrackHistoryReplacesTheFirstMapsEntry) {
+    SpringModelScope models;
+    StateVersion::Scope keep(StateVersion::current);
+    ModelData model;
+    std::string bytes = savedFullSection(model);
+
+    std::stringstream entry(std::ios::in | std::ios::out | std::ios::binary);
+    Archive w(&entry, true, true, false);
+    auto i32 = [&](int32_t v) { w.archiveInt32(v); };
+    i32(1), i32(0), i32(1), i32(2); // one entry, the cluster's key
+    QVector<double> first = {1.5, 2.5};
+    w.archiveDoubleVector(first);
+    const std::string item26 = entry.str();
+    const size_t at = bytes.find(item26);
+    ASSERT_NE(at, std::string::npos);
+    const size_t item27 = at + item26.size();
+    ASSERT_EQ(bytes.substr(item27, 4), std::string(4, '\0'));
+
+    std::stringstream legacy(std::ios::in | std::ios::out | std::ios::binary);
+    Archive l(&legacy, true, true, false);
+    for (int32_t v : {1, 0, 1, 2})
+        l.archiveInt32(v);
+    QVector<double> later = {9.5};
+    l.archiveDoubleVector(later);
+    bytes.replace(item27, 4, legacy.str());
+
+    SectionRestore r = restoreSection(bytes, &model);
+    EXPECT_EQ(r.bytesLeft, 0);
+    const Lattice& lattice = r.lattice();
+    ASSERT_EQ(lattice.clusterMaps_[0].values.size(), 1);
+    EXPECT_EQ(lattice.clusterMaps_[0].values.value(lattice.clusters_[0]), later);
+}
+
 // ---- Damaged records ----
 
 TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
