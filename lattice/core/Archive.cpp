@@ -45,7 +45,13 @@ int64_t Archive::bytesRemaining() const {
     return std::max<int64_t>(0, inputEnd_ - int64_t(here));
 }
 
-void Archive::damaged() const { throw Exception(damagedFile); }
+std::string Archive::damagedText() const {
+    std::string text = damagedFile;
+    if (section_) text.append(" in the ").append(section_).append(" section");
+    return text;
+}
+
+void Archive::damaged() const { throw Exception(damagedText()); }
 
 void Archive::requireRemaining(uint64_t n) const {
     const int64_t remaining = bytesRemaining();
@@ -211,7 +217,13 @@ void Archive::archiveDateTime(QDateTime& d) {
     if (!store_) {
         std::string text;
         if (!readStdString(text)) return;
-        d = text.empty() ? QDateTime() : QDateTime::fromString(QString::fromStdString(text), kDateTimeFormat);
+        if (text.empty()) {
+            d = QDateTime();
+            return;
+        }
+        const QDateTime restored = QDateTime::fromString(QString::fromStdString(text), kDateTimeFormat);
+        if (!restored.isValid()) damaged();
+        d = restored;
     } else if (writeEnabled_) {
         std::string text = d.isNull() ? std::string() : d.toString(kDateTimeFormat).toStdString();
         archiveStdString(text);

@@ -34,7 +34,8 @@ namespace morvellattice {
 
 class Archive {
 public:
-    // The text of every restore that meets a damaged or truncated state.
+    // The text of every restore that meets a damaged or truncated state;
+    // damagedText() adds the section being read.
     static constexpr const char* damagedFile = "Unable to restore model state: the state file is truncated or damaged";
 
     // stream: an std::fstream opened in binary mode or an std::stringstream.
@@ -54,6 +55,25 @@ public:
 
     // Bytes left to read, or -1 when the stream cannot tell.
     int64_t bytesRemaining() const;
+
+    // The part of the state being moved ("lattice", "fluid network"), named
+    // by the damaged-file errors of this archive: "<damagedFile> in the
+    // <name> section". Null: none. The name must outlive its use.
+    const char* section() const { return section_; }
+    void setSection(const char* name) { section_ = name; }
+    std::string damagedText() const;
+    // Names a section for its lifetime, then the previous one again.
+    class Section {
+    public:
+        Section(Archive& ar, const char* name) : ar_(ar), previous_(ar.section_) { ar.section_ = name; }
+        ~Section() { ar_.section_ = previous_; }
+        Section(const Section&) = delete;
+        Section& operator=(const Section&) = delete;
+
+    private:
+        Archive& ar_;
+        const char* previous_;
+    };
 
     void archiveInt32(int32_t& v);
     void archiveUInt32(uint32_t& v);
@@ -86,7 +106,7 @@ public:
     // UTF-8 through archiveStdString.
     void archiveString(QString& s);
     // "MM-dd-yyyy hh:mm:ss.zzz" through archiveStdString; a null date-time is
-    // the empty text.
+    // the empty text. A restored text of another form is a damaged file.
     void archiveDateTime(QDateTime& d);
     // Hour, minute, second, millisecond as 32-bit integers (-1 each for an
     // invalid time, which restores as a null time).
@@ -116,6 +136,7 @@ private:
     bool resultsFile_ = false;
     // Absolute end position of the input, -1 when unknown.
     int64_t inputEnd_ = -1;
+    const char* section_ = nullptr;
 };
 
 } // namespace morvellattice

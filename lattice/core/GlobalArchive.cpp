@@ -9,12 +9,14 @@
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/Node.h"
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
+#include "generation/NodeBucket.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -132,28 +135,32 @@ void checkAgainstDescription(const Global::State& s, const ModelData& model) {
 } // namespace
 
 uint32_t Global::archive(ModelData* model, Archive& ar) {
+    const char* const callerSection = ar.section();
     // A count that survives the checks can still ask for more memory than
-    // there is: on restore that is a damaged file too.
+    // there is: on restore that is a damaged file too, as is a short read
+    // reported by a routine without the section at hand.
     try {
         ReadyAgain ready(modelReady_);
         const bool store = ar.isStore();
         if (!store && !model) throw Exception("Restoring the model state needs the model description");
-        // Packed records follow the version in force: the current one for a
+        // Packed records follow the version in force: the written one for a
         // save, the file's once the lattice section has read it.
-        StateVersion::Scope versionScope(StateVersion::current);
+        StateVersion::Scope versionScope(store ? StateVersion::writtenMinor() : StateVersion::current);
 
-        // 1: major version.
-        StateVersion::setRestoredMajor(StateVersion::currentMajor);
-        int32_t major = StateVersion::currentMajor;
+        // a: major version.
+        ar.setSection("model settings");
+        StateVersion::setRestoredMajor(StateVersion::writtenMajor());
+        int32_t major = StateVersion::writtenMajor();
         ar.archiveInt32(major);
         if (!store) {
             StateVersion::setRestoredMajor(major);
+            if (major < 1) throw Exception("%1: its major version is %2", ar.damagedText(), major);
             if (major > highestMajor)
                 throw Exception(
                     "Unable to restore model state: you trying to load an invalid version of the save (.sav) file");
         }
 
-        // 2, 3: results flag, material count.
+        // b, c: results flag, then the settings, starting with the material count.
         bool resultsFile = store ? ar.resultsFile() : false;
         ar.archiveBool(resultsFile);
         if (!store) {
@@ -163,7 +170,6 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         int32_t materialCount = int32_t(materials_.size());
         ar.archiveCount(materialCount, minMaterialBytes);
 
-        // 4-42.
         State& s = state;
         ar.archiveDouble(s.timeStep);
         ar.archiveDouble(s.time);
@@ -238,7 +244,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         ar.archiveUInt32(s.savedCount);
         if (!store) checkAgainstDescription(s, *model);
 
-        // 43-54: the later major versions' items.
+        // The later major versions' items.
         if (major >= 2) ar.archiveDouble(s.pressureDropRelaxation);
         if (major >= 3) {
             // Four of these were read above already; these readings stand.
@@ -262,30 +268,43 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             ar.archiveDouble(s.convergenceCriterion);
         }
 
+        // d: the lattice; a restore always fills a new one, whose node cell
+        // space then holds every node at its restored position.
         progress(2, QString());
-
-        // 55: the lattice; a restore always fills a new one.
+        ar.setSection("lattice");
         if (!lattice_ || !store) adoptLattice(new Lattice(output_));
-        lattice_.get()->archive(model, ar, this);
+        Lattice& lattice = *lattice_.get();
+        lattice.archive(model, ar, this);
+        if (!store && lattice.nodeCells_) {
+            NodeBucket& cells = *lattice.nodeCells_.get();
+            cells.emptyCells();
+            for (size_t i = 0; i < lattice.nodes_.size(); ++i)
+                if (const Node* node = lattice.nodes_[i]) cells.addNode(int(i), node->pos());
+        }
         progress(75, QString());
 
-        // 56, 57: fluid network; the joint map serves the cluster relinks.
+        // e: fluid network; its joints by sequence number serve the cluster
+        // relinks below.
+        ar.setSection("fluid network");
         int32_t fluidPresent = fluid_ ? 1 : 0;
         ar.archiveInt32(fluidPresent);
+        if (!store && fluidPresent != 0 && fluidPresent != 1) throw Exception(ar.damagedText());
         QHash<int64_t, FJoint*> fluidJointsBySeq;
         if (!store) adoptFluidNetwork(fluidPresent != 0 ? new FluidJoint : static_cast<FluidJoint*>(nullptr));
         if (fluid_) {
-            const ModelData* description = model ? model : lattice_.get()->modelData_;
+            const ModelData* description = model ? model : lattice.modelData_;
             if (!description) throw Exception("Saving the fluid network needs the model description");
             fluid_.get()->archive(ar, *this, *description, fluidJointsBySeq);
         }
 
-        // 58: histories.
+        // f: histories.
+        ar.setSection("history");
         if (!histories_) throw Exception(" ERROR - history container missing");
         if (!store) histories_ = std::make_unique<HistContainer>();
         histories_->archive(ar, this);
 
-        // 59: material table.
+        // g: material table.
+        ar.setSection("material table");
         const int32_t minor = StateVersion::inForce();
         if (store) {
             for (MaterialRecord& m : materials_)
@@ -302,43 +321,58 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             state.materialCount = materialCount;
         }
 
+        // The zone grid follows the description, not the file.
         if (!store) buildZoneGrid(model);
 
-        // 60, 61: borehole flow network.
+        // h: borehole flow network, built on the fluid network.
+        ar.setSection("borehole flow");
         bool boreholesPresent = bool(boreholeNetwork_);
         ar.archiveBool(boreholesPresent);
         if (!store) adoptBoreholeNetwork(static_cast<FluidBHContainer*>(nullptr));
         if (boreholesPresent) {
+            if (!store && !fluid_)
+                throw Exception("%1: it has a borehole flow network but no fluid network", ar.damagedText());
             // A restore reads the fluid pressure gradient with the rest.
             if (!store) adoptBoreholeNetwork(new FluidBHContainer(0.0));
-            boreholeNetwork_.get()->archive(ar, *lattice_.get());
+            boreholeNetwork_.get()->archive(ar, lattice);
         }
 
         if (!store) {
             if (fluid_) {
-                const std::vector<Clust*>& clusters = lattice_.get()->clusters_;
-                fluid_.get()->relinkPipeClusters(clusters);
-                fluid_.get()->relinkFJointClusters(clusters);
-                for (Clust* cluster : clusters)
-                    if (cluster) cluster->relinkFluidJoints(fluidJointsBySeq);
+                fluid_.get()->relinkPipeClusters(lattice.clusters_);
+                fluid_.get()->relinkFJointClusters(lattice.clusters_);
             }
-            lattice_.get()->relinkNodeClusters();
+            lattice.relinkNodeClusters();
+            if (fluid_) {
+                lattice.relinkClusterFluidElements(fluidJointsBySeq);
+            }
             histories_->relinkAll();
             applySpringModelProperties(*model);
         }
 
-        // 62: sub-lattice.
+        // i: sub-lattice.
+        ar.setSection("sub-lattice");
         archiveSubLattice(ar, bool(subLattice_));
 
         if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
-        if (!store) lattice_.get()->modelData_ = model;
+        if (!store) lattice.modelData_ = model;
+        ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
     } catch (const std::bad_alloc&) {
+        const std::string text = ar.damagedText();
+        ar.setSection(callerSection);
         if (ar.isStore()) throw;
-        throw Exception(Archive::damagedFile);
+        throw Exception(text);
     } catch (const std::length_error&) {
+        const std::string text = ar.damagedText();
+        ar.setSection(callerSection);
         if (ar.isStore()) throw;
-        throw Exception(Archive::damagedFile);
+        throw Exception(text);
+    } catch (const Exception& e) {
+        const std::string text = ar.damagedText();
+        ar.setSection(callerSection);
+        if (!ar.isStore() && std::strcmp(e.what(), Archive::damagedFile) == 0) throw Exception(text);
+        throw;
     }
 }
 

@@ -28,15 +28,20 @@ public:
     Distribution() = default;
     Distribution(double value, double stdDev, const QString& distribution)
         : val_(value), stdDev_(stdDev), distribution_(distribution) {}
+    // The name as UTF-8; null gives a null name.
+    Distribution(double value, double stdDev, const char* distribution)
+        : val_(value), stdDev_(stdDev), distribution_(QString::fromUtf8(distribution)) {}
 
     const double& val() const { return val_; }
     double& val() { return val_; }
     const double& stdDev() const { return stdDev_; }
     const QString& distribution() const { return distribution_; }
 
-    void setValue(double value) { val_ = value; }
-    void setStdDev(double stdDev) { stdDev_ = stdDev; }
+    void setValue(const double& value) { val_ = value; }
+    void setStdDev(const double& stdDev) { stdDev_ = stdDev; }
     void setDistribution(const QString& name) { distribution_ = name; }
+    void setDistribution(const char* name) { distribution_ = QString::fromUtf8(name); }
+    // Value and spread 0, the name null.
     void reset();
 
     double ranValue() const;

@@ -431,6 +431,46 @@ TEST(ArchiveRestore, streamCutAtAnyLengthEndsWithClearError) {
     }
 }
 
+// A date text that is not of the stored form is damage, not a silent null.
+TEST(ArchiveRestore, refusesADateTimeTextOfAnotherForm) {
+    for (const char* text : {"2019-03-07 14:05", "13-40-2019 14:05:09.120", "03-07-2019"}) {
+        std::string s = text;
+        std::stringstream ss(stored([&](Archive& a) { a.archiveStdString(s); }));
+        Archive ar(&ss, false, true, false);
+        QDateTime d;
+        try {
+            ar.archiveDateTime(d);
+            ADD_FAILURE() << text << ": accepted as " << d.toString().toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), kDamaged) << text;
+        }
+    }
+}
+
+// The error names the innermost section set, and the outer one again once
+// the inner scope has ended.
+TEST(ArchiveRestore, damagedFileErrorNamesTheSectionBeingRead) {
+    std::stringstream ss(le32(1));
+    Archive ar(&ss, false, true, false);
+    ar.setSection("model settings");
+    int32_t v = 0;
+    auto failure = [&] {
+        try {
+            ar.archiveInt32(v);
+        } catch (const Exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    {
+        Archive::Section inner(ar, "lattice");
+        EXPECT_EQ(failure(), "");
+        EXPECT_EQ(failure(), kDamaged + " in the lattice section");
+    }
+    EXPECT_EQ(failure(), kDamaged + " in the model settings section");
+    EXPECT_EQ(ar.damagedText(), kDamaged + " in the model settings section");
+}
+
 TEST(ArchiveRestore, rejectsCountsTheRemainingBytesCannotHold) {
     struct Case {
         const char* name;

@@ -810,7 +810,7 @@ TEST(ModelSaveState, memoryRunningOutInARestoreIsADamagedFile) {
     static ExhaustedSpringModel exhausted;
     SpringModelLookup::install(
         [](const QString& name) -> ISpringModel* { return name == TestSpringModel::modelName ? &exhausted : nullptr; });
-    EXPECT_EQ(restoreFailure(layout.bytes, &model), Archive::damagedFile);
+    EXPECT_EQ(restoreFailure(layout.bytes, &model), std::string(Archive::damagedFile) + " in the lattice section");
     SpringModelLookup::install(nullptr);
     EXPECT_EQ(Global::instance(), nullptr);
 }

@@ -121,3 +121,35 @@ TEST(Distribution, ranValueMinScalesOnlyWhenTheScaledDrawIsBelowTheSpread) {
     r.reset();
     EXPECT_EQ(r, Distribution());
 }
+
+// The record part: the name is null until set, reset makes it null again,
+// names given as char strings are UTF-8, and copies are independent.
+TEST(DistributionRecord, resetLeavesANullNameAndCopiesAreIndependent) {
+    Distribution unset;
+    EXPECT_TRUE(unset.distribution().isNull());
+    unset.reset();
+    EXPECT_TRUE(unset.distribution().isNull());
+
+    Distribution gauss(3.5, 0.25, "Gauss");
+    EXPECT_EQ(gauss.distribution(), QStringLiteral("Gauss"));
+    gauss.reset();
+    EXPECT_TRUE(gauss.distribution().isNull());
+    EXPECT_EQ(gauss.val(), 0.0);
+    EXPECT_EQ(gauss.stdDev(), 0.0);
+
+    Distribution source(2.0, 0.5, "Log-Normal");
+    Distribution copy(source);
+    Distribution assigned;
+    assigned = source;
+    copy.setDistribution("Gau\xc3\x9f");
+    assigned.setValue(9.0);
+    assigned.setStdDev(1.0);
+    assigned.setDistribution(QStringLiteral("Uniform"));
+    EXPECT_EQ(copy.distribution(), QString::fromUtf8("Gau\xc3\x9f"));
+    EXPECT_EQ(source, Distribution(2.0, 0.5, QStringLiteral("Log-Normal")));
+    EXPECT_EQ(assigned, Distribution(9.0, 1.0, "Uniform"));
+    const Distribution& self = assigned;
+    assigned = self;
+    EXPECT_EQ(assigned, Distribution(9.0, 1.0, "Uniform"));
+    EXPECT_TRUE(Distribution(1.0, 0.0, static_cast<const char*>(nullptr)).distribution().isNull());
+}
