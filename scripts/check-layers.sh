@@ -90,7 +90,7 @@ EXCEPTIONS = [
 INCLUDE_ROOTS = ["lattice", "common", "kernel", "kelbro", "app"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
 FACADE = "lattice/cycle/LatticeInterface.h"
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def layer_of(path):
@@ -102,9 +102,9 @@ def layer_of(path):
     return best
 
 
-def resolve(source, name):
+def resolve(source, name, quoted):
     """Repository path of an included file, or None when it is not ours."""
-    candidates = [os.path.join(os.path.dirname(source), name)]
+    candidates = [os.path.join(os.path.dirname(source), name)] if quoted else []
     candidates += [os.path.join(root, name) for root in INCLUDE_ROOTS]
     for c in candidates:
         c = os.path.normpath(c)
@@ -139,7 +139,8 @@ for source in files:
             m = INCLUDE.match(line)
             if not m:
                 continue
-            target = resolve(source, m.group(1))
+            name = m.group(1) or m.group(2)
+            target = resolve(source, name, m.group(1) is not None)
             if target is None:
                 continue
             there = layer_of(target)
@@ -152,7 +153,7 @@ for source in files:
                 continue
             if excepted(source, target, used):
                 continue
-            faults.append(f'{source}:{number}: includes "{m.group(1)}": {here[1]} (rank {here[0]}) '
+            faults.append(f'{source}:{number}: includes "{name}": {here[1]} (rank {here[0]}) '
                           f'may not include {there[1]} (rank {there[0]})')
 
 for i, (src, tgt, _) in enumerate(EXCEPTIONS):
