@@ -362,7 +362,8 @@ public:
     // that stage the only active one; clusters follow their stage. False
     // when the run was aborted: a pressure row under the simplified regime,
     // or no active stage for more than 250 steps under it (error through the
-    // output, facade::abortRun). Exception of Clust::setActive propagates.
+    // output, LatticeInterface::setAborted). Exception of Clust::setActive
+    // propagates.
     // In a split run the answer is agreed (collective): every process goes
     // on only when all do, one told to stop by another aborts the run too,
     // and an Exception leaves only after the agreement.

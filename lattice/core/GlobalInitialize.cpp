@@ -27,6 +27,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ModelDataLink.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeCountEstimate.h"
@@ -187,7 +188,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     // A cancel leaves the model as far as it got (here without lattice) and
     // answers null like a finished build: the facade sees its own cancel
     // flag and resets the model. The wait notice stays up until then.
-    if (!facade::checkGuiEvents()) return QString();
+    if (!LatticeInterface::pollGuiEvents()) return QString();
 
     adoptLattice(new Lattice(output_));
     Lattice& lattice = *L();
@@ -246,7 +247,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });
 
     // Cancelled: a lattice without joint sets, spring set-up, fluid network or stages.
-    if (!facade::checkGuiEvents()) return QString();
+    if (!LatticeInterface::pollGuiEvents()) return QString();
 
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = state.modelMin;
@@ -318,8 +319,9 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("FluidJoint pressure-drop weight", [&] { fluidnetwork::scalePressureDropWeight(*fluidNetwork(), 0.5); });
     stage("Global::computeReferenceMinimumStress", [&] { computeReferenceMinimumStress(*model); });
 
-    if (!skipSubLattice) {
-        if (model->subgridActive && output_) output_->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
+    // Without "subgrid active" the model has no sub-lattice (null).
+    if (!skipSubLattice && model->subgridActive) {
+        if (output_) output_->waitNotice(QStringLiteral("Initializing sub-lattice grid"));
         stage("SBLattice::create", [&] { sublattice::create(*this, *model); });
     }
 

@@ -11,6 +11,7 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProgressReporter.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "generation/NodeBucket.h"
@@ -208,16 +209,16 @@ void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, Model
     const Lattice& oldLattice = latticeOf(oldModel, "adaptResolution()");
     // A cancel seen by the polls is the caller's to act on after the sequence.
     interpolateDisplacements(relaxationGrid, oldLattice, lists);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     recreateFluidJoints(oldModel, data, false, false);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     mechanics::recomputeSpringForces(lattice);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     recreateBoreholeNodes();
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     mechanics::resetBulkModulus(lattice, *this);
     history::copyTensionEvents(lattice, oldLattice, true);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 }
 
 void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, ModelData* data,

@@ -6,6 +6,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "events/AESlipJointVector.h"
 #include "events/PositionId.h"
 #include "generation/SpringBucket.h"
@@ -329,7 +330,7 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
         }
     } ready{model};
     if (model) model->setModelReady(false);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 
     double maxMag = std::numeric_limits<double>::lowest();
     for (AESlipJoint* e : slipEvents_) {

@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/ModelBuildStages.h"
+#include "cycle/LatticeInterface.h"
 
 #include "morvel/IKernelOutput.h"
 
@@ -25,7 +26,7 @@ void AESlipJointVector::combine(bool reportProgress) {
                 const uint32_t percent = p >= n ? p / n : 0u;
                 if (percent > reported) {
                     if (output) output->progress(int(percent), QString());
-                    facade::checkGuiEvents();
+                    LatticeInterface::pollGuiEvents();
                     reported = percent;
                 }
             }

@@ -20,7 +20,7 @@ public:
     // reportProgress: step k counts the positions visited over all passes;
     // the percentage 100 k / n (n the current size; 0 while 100 k < n, so
     // later passes go above 100) is sent to the current model's output with
-    // an empty text whenever it rises, followed by facade::checkGuiEvents.
+    // an empty text whenever it rises, followed by LatticeInterface::pollGuiEvents.
     void combine(bool reportProgress);
 };
 

@@ -10,6 +10,7 @@
 #include "core/MpiReduce.h"
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -58,7 +59,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     model.foldClusterAreasOnStageChange();
     model.updateStagePressures();
     model.updateStageVolumes(true, false);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 
     // dt = 0.002 V_active / q of the pumped stage, x factor, at most the
     // maximum fluid step.
@@ -71,7 +72,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     model.injectStageProppant(dt, time);
     bool allStagePressuresZero = true;
     balanceVolumes(dt, true, allStagePressuresZero);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 }
 
 } // namespace morvellattice

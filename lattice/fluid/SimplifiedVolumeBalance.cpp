@@ -10,6 +10,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidPassSupport.h"
@@ -160,7 +161,7 @@ int32_t SimplifiedLogic::repeatMechanicalSteps(const std::function<void()>& subS
         ++steps;
         double ratio = 0.0;
         if (checkUnbalance(dt, ratio) || steps >= limit) break;
-        const bool goOn = facade::checkGuiEvents();
+        const bool goOn = LatticeInterface::pollGuiEvents();
         if (!(splitRun() ? mpiAllTrue(goOn) : goOn)) break;
     }
     distributeProppant();

@@ -11,6 +11,7 @@
 #include "core/ProcessDomain.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
@@ -70,7 +71,7 @@ bool Global::updateActiveStages() {
         auto abort = [this, t](const QString& message) {
             const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
             if (output_) output_->error(text);
-            facade::abortRun();
+            if (LatticeInterface::me_) LatticeInterface::me_->setAborted(true);
             return false;
         };
 
@@ -154,7 +155,7 @@ bool Global::updateActiveStages() {
     }
     const bool all = mpiAllTrue(goOn);
     if (failure) std::rethrow_exception(failure);
-    if (goOn && !all) facade::abortRun();
+    if (goOn && !all && LatticeInterface::me_) LatticeInterface::me_->setAborted(true);
     return all;
 }
 

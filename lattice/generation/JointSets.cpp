@@ -1,5 +1,6 @@
 #include "generation/JointSets.h"
 
+#include "cycle/LatticeInterface.h"
 #include "model/JointSet.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -20,7 +21,6 @@ using units::pascalPerMegapascal;
 using units::pascalPerPsi;
 
 std::atomic<SubLatticeJointLookup> jointLookup{nullptr};
-std::atomic<GeneratedJointsHandler> generatedHandler{nullptr};
 } // namespace
 
 const std::vector<StrengthClass>& strengthClasses() {
@@ -79,11 +79,10 @@ void installSubLatticeJointLookup(SubLatticeJointLookup lookup) { jointLookup.st
 
 SubLatticeJointLookup subLatticeJointLookup() { return jointLookup.load(); }
 
-void installGeneratedJointsHandler(GeneratedJointsHandler handler) { generatedHandler.store(handler); }
-
 void handOverGeneratedJoints(ModelData& model, const std::vector<JointSetStat>& generated) {
-    if (GeneratedJointsHandler handler = generatedHandler.load()) {
-        handler(model, generated);
+    if (LatticeInterface* facade = LatticeInterface::me_) {
+        std::vector<JointSetStat> sets = generated;
+        facade->generateAreaRatioJoints(&model, sets);
         return;
     }
     model.replaceStatisticalJointSets(generated);

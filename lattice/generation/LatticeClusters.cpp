@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "generation/SpringBucket.h"
 #include "generation/SpringCandidates.h"
@@ -365,7 +366,7 @@ void Lattice::markClusters(ModelData& model) {
     const ModelUnits units(model.useFieldUnits);
     const size_t wellCount = model.boreholes.size();
     for (size_t i = 0; i < wellCount; ++i) {
-        if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+        if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
         HfBorehole& well = model.boreholes[i];
         const double holeRadius = well.radius * units.smallLength;
         Borehole* borehole =

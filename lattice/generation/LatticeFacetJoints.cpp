@@ -5,6 +5,7 @@
 #include "core/JointProp.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "generation/SpringBucket.h"
@@ -71,7 +72,7 @@ public:
             }
         }
         // Keeps the interface responsive; a cancel is seen by the callers' checks.
-        facade::checkGuiEvents();
+        LatticeInterface::pollGuiEvents();
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"
 #include "geometry/Util.h"
@@ -22,7 +23,7 @@ using units::metresPerFoot;
 constexpr int eventCheckInterval = 100;
 
 void pollCancel() {
-    if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
 }
 } // namespace
 

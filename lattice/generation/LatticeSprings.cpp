@@ -6,6 +6,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 #include "model/ModelData.h"
@@ -51,7 +52,7 @@ void Lattice::addLatticeSprings() {
     for (int64_t a = 0; a < count; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent > lastPercent) {
-            if (!facade::checkGuiEvents()) throw InterruptException("Cancel by user!");
+            if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
             progress(output_, percent, QString());
             lastPercent = percent;
         }

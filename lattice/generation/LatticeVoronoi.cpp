@@ -10,6 +10,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpaceFillingOrder.h"
 #include "generation/SpringBucket.h"
@@ -175,7 +176,7 @@ private:
         if (nodeCount_ <= 0) return;
         const int32_t percent = int32_t((100 * computed_.load(std::memory_order_relaxed)) / nodeCount_);
         if (percent <= lastPercent_) return;
-        if (!facade::checkGuiEvents()) {
+        if (!LatticeInterface::pollGuiEvents()) {
             cancelled_ = true;
             stop();
             return;
@@ -278,7 +279,7 @@ void Lattice::trimOverlappedNodes() {
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
-            if (++scanned % eventInterval == 0 && !facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+            if (++scanned % eventInterval == 0 && !LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
             Node& o = *nodes[oi];
@@ -290,7 +291,7 @@ void Lattice::trimOverlappedNodes() {
             if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state() |= overlapped;
         }
     }
-    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 
     NodeArray old = nodes_;
     nodes_.clear();
@@ -301,7 +302,7 @@ void Lattice::trimOverlappedNodes() {
             nodes_.push_back(node);
     }
     nodes_.resetChunks();
-    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 }
 
 void Lattice::addVoronoiSprings(Global& global) {
@@ -423,7 +424,7 @@ void Lattice::removeOutsideSprings() {
         else
             springs_.push_back(s);
     }
-    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
     springs_.resetChunks();
 }
 
@@ -452,13 +453,13 @@ void Lattice::removeOutsideNodes() {
         else
             nodes_.push_back(node);
     }
-    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
     nodes_.resetChunks();
     for (SpringML* s : springs_) {
         s->end1_ = renumber[size_t(s->end1_)];
         s->end2_ = renumber[size_t(s->end2_)];
     }
-    if (!facade::checkGuiEvents()) throw InterruptException(cancelled);
+    if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 }
 
 namespace generation {

@@ -4,6 +4,7 @@
 #include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
@@ -62,7 +63,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     size_t n = 0;
     for (auto* spring : springs) {
         if (checkEvents) {
-            if (n % 10000 == 0 && !facade::checkGuiEvents()) throw Exception("Cancel by user");
+            if (n % 10000 == 0 && !LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
         } else {
             QCoreApplication::processEvents();
         }

@@ -40,7 +40,7 @@ public:
     // at the cell of its midpoint (null entries are skipped). Cell sets that
     // already match the grid in number keep their springs, so a rebuild
     // clears first. With checkEvents the facade's event check
-    // (facade::checkGuiEvents) runs before the first
+    // (LatticeInterface::pollGuiEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
     // interface events are processed before each spring.

@@ -13,6 +13,7 @@
 #include "core/ModelTransferStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "generation/SpringBucket.h"
@@ -120,7 +121,7 @@ void reportProgress(TransferState& st, uint32_t worker, uint32_t workers) {
     if (st.progressCount % springsPerProgressReport != 0 || st.progressTotal <= 0) return;
     const double share = double(st.progressCount) / double(st.progressTotal) * 100.0 * double(workers);
     if (st.output) st.output->progress(int(std::min(share, 100.0)), QString());
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 }
 
 // The broken old springs (with connectedOnly, only those connected to a

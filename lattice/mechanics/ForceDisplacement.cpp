@@ -12,6 +12,7 @@
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/BrokenSpringExchange.h"
@@ -266,7 +267,7 @@ void Lattice::appendLatencyEntry(double time, SpringML& spring) {
     failureLatencyList_.records.append(rec);
     size = failureLatencyList_.records.size();
     failureLatencyList_.lock.release();
-    if (size > ForceDisplacement::latencyListEventThreshold) facade::checkGuiEvents();
+    if (size > ForceDisplacement::latencyListEventThreshold) LatticeInterface::pollGuiEvents();
 }
 
 bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {

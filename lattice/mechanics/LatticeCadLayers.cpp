@@ -6,6 +6,7 @@
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
 #include "dxf/DXFData.h"
 #include "generation/JointSets.h"
 #include "geometry/SurfaceSet.h"
@@ -78,7 +79,7 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         if (layer.kind != CADLayer::Joint) continue;
         SurfaceSet surface;
         const int count = surface.buildFromDxfLayer(layer.name, drawing);
-        facade::checkGuiEvents();
+        LatticeInterface::pollGuiEvents();
         if (showProgress) {
             if (i == 0) progress(output_, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
             // The layer's own share of all facets, not a running share.

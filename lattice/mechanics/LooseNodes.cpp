@@ -8,6 +8,7 @@
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
 
@@ -34,7 +35,7 @@ const Global& currentModel(const char* operation) {
 }
 
 void pollCancel(int64_t counter) {
-    if (counter % elementsPerEventCheck == 0 && !facade::checkGuiEvents()) throw InterruptException("Cancel by user");
+    if (counter % elementsPerEventCheck == 0 && !LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
 }
 
 // Springs of this process: those before the domain's own-spring count,

@@ -10,6 +10,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 
 #include "gorsk/Exception.h"
@@ -180,13 +181,13 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     pass.positive = sums.positive;
 
     springs_.run(&springPressures, &pass, true, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, pass.rhoG, false, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     facade::exchangeNodeSums(2);
 
     springs_.run(&updatePressures, &pass, true, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 
     sums.reduce();
     matrixBoundaryFlows_[0] = sums.total[0].toDouble();

@@ -1,3 +1,4 @@
+#include "../cycle/FacadeScope.h"
 #include "RockCubeSupport.h"
 
 #include "core/Global.h"
@@ -88,7 +89,6 @@ protected:
     }
     void TearDown() override {
         global.reset();
-        facade::installEventCheck(nullptr);
         facade::installSpringModelPropertySetter(nullptr);
     }
 
@@ -515,9 +515,10 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
         {"after the spring passes", cancelAfterSpringPasses, true},
     };
     watchedReport = &report;
+    facadetest::FacadeScope events;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        facade::installEventCheck(c.check);
+        events.cancelWhen(c.check);
         global.reset();
         report.stages.clear();
         out.notices.clear();

@@ -4,6 +4,8 @@
 // Clusters are ready to be activated (inside count 1, first activation
 // done), so no fluid network is needed.
 
+#include "../cycle/FacadeScope.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -16,15 +18,17 @@ namespace stagetest {
 
 using namespace morvellattice;
 
-// Counts facade run aborts while it lives (abortCalls).
+// A lattice facade that counts its simulationAborted(true) signals while it
+// lives (abortCalls).
 inline int abortCalls = 0;
-inline void countAbort() { ++abortCalls; }
 struct AbortWatch {
     AbortWatch() {
         abortCalls = 0;
-        facade::installRunAbort(&countAbort);
+        QObject::connect(&scope.facade, &LatticeInterface::simulationAborted, [](bool aborted) {
+            if (aborted) ++abortCalls;
+        });
     }
-    ~AbortWatch() { facade::installRunAbort(nullptr); }
+    facadetest::FacadeScope scope;
 };
 
 struct StageModel {

@@ -1,16 +1,16 @@
 #pragma once
-// Installs a facade event check for the life of the object (a check that
-// returns false cancels the running generation step).
+// A lattice facade whose event pump runs check for the life of the object:
+// a check that returns false cancels the running generation step.
 
-#include "core/ModelBuildStages.h"
+#include "../cycle/FacadeScope.h"
+
+#include <utility>
 
 namespace gentest {
 
 struct EventCheckScope {
-    explicit EventCheckScope(morvellattice::facade::EventCheck check) {
-        morvellattice::facade::installEventCheck(check);
-    }
-    ~EventCheckScope() { morvellattice::facade::installEventCheck(nullptr); }
+    explicit EventCheckScope(bool (*check)()) { scope.cancelWhen(check); }
+    facadetest::FacadeScope scope;
 };
 
 } // namespace gentest

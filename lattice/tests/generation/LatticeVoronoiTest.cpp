@@ -2,6 +2,8 @@
 // area and centroid; overlapped coarse nodes and nodes outside the model
 // extent removed.
 
+#include "EventCheckScope.h"
+
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
@@ -393,12 +395,7 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
 
 // A stop request ends the step with "Cancel by user!".
 TEST(VoronoiSprings, cancelEndsTheStep) {
-    struct CancelGuard {
-        CancelGuard() {
-            facade::installEventCheck([] { return false; });
-        }
-        ~CancelGuard() { facade::installEventCheck(nullptr); }
-    } guard;
+    gentest::EventCheckScope cancelled([] { return false; });
     VoronoiModel m(0.2, DVect3(), DVect3(1, 1, 1), DVect3(), DVect3(1, 1, 1));
     for (const DVect3& p : randomCloud(3, 50, DVect3(), DVect3(1, 1, 1)))
         m.add(p);

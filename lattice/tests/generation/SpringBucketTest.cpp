@@ -1,6 +1,7 @@
 // Spring cell space: filling by midpoint, the radius search, cell ranges.
 
 #include "CellTestSupport.h"
+#include "EventCheckScope.h"
 
 #include "core/ModelBuildStages.h"
 #include "core/SpringList.h"
@@ -181,7 +182,7 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
     nodes.add({0.9, 0.9, 0.9});
     for (int i = 0; i < 10001; ++i)
         springs.add(0, 1);
-    facade::installEventCheck(cancelOnSecondCheck);
+    gentest::EventCheckScope cancel(cancelOnSecondCheck);
 
     checkCalls = 0;
     std::vector<Spring*> first(springs.springs.begin(), springs.springs.begin() + 10000);
@@ -203,9 +204,10 @@ TEST_F(SpringCells, cancelCheckRunsEveryTenThousandSprings) {
     cells.clear();
     checkCalls = 0;
     cells.fill(springs.springs, nodeCells, nodes.nodes, 0.1, false);
-    EXPECT_EQ(checkCalls, 0);
+    // Without the check the events are still pumped, but a cancel does not
+    // stop the fill.
+    EXPECT_GT(checkCalls, 2);
     EXPECT_EQ(enteredSprings(cells), 10001);
-    facade::installEventCheck(nullptr);
 }
 
 TEST_F(SpringCells, cellRangeGrowsByTheMarginAndCollectsOccupiedCells) {

@@ -1,0 +1,178 @@
+// Building a model through the facade and rebuilding it at new
+// resolutions or from another model's state.
+
+#include "cycle/LatticeInterface.h"
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/NeighboringNode.h"
+#include "cycle/ImportedMicroseismicEvent.h"
+#include "model/ModelData.h"
+#include "zones/Grid.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace morvellattice {
+
+namespace {
+
+const char* const cancelledBuild = "Cancel by user";
+
+Global& globalOf(IGlobal* model) { return *static_cast<Global*>(model); }
+
+// The facade's relaxation grid over model, edge = resolution x the
+// description's "intepolation grid factor".
+void rebuildGrid(Grid& grid, Global& model, const ModelData& data) {
+    grid.build(model, data, model.resolution() * data.interpolationGridFactor, false, false);
+}
+
+// Text of a failure of a rebuild; unknown is the catch-all text.
+QString failureText(std::exception_ptr failure, const char* unknown) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InterruptException& e) {
+        return QString::fromUtf8(e.what());
+    } catch (const Exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (const char* text) {
+        return QString::fromUtf8(text);
+    } catch (...) {
+        return QString::fromLatin1(unknown);
+    }
+}
+
+} // namespace
+
+const char* LatticeInterface::init(ModelData* model, bool calibrationMode, const QString& engineFilePath,
+                                   const std::vector<ResolutionSpecification>& resolutions, bool adaptiveResolution) {
+    canceled_ = false;
+    if (model_) {
+        Global& g = globalOf(model_);
+        if (model) {
+            g.copyRunParameters(*model, calibrationMode, true);
+            g.applySpringModelProperties(*model);
+        }
+        return nullptr;
+    }
+    if (mpiDomain_ && mpiDomain_->isInitialized())
+        throw Exception("You must have a '.sav' file to run mpiexec. Global::init() is not implemented for MPI.");
+
+    Global* g = new Global(output_);
+    model_ = g;
+    // The text outlives the call: the build's message is kept here.
+    static thread_local QByteArray failure;
+    auto discard = [this] {
+        deleteModel();
+        importedEvents_->clear();
+    };
+    try {
+        const QString text = g->initialize(model, calibrationMode, engineFilePath, resolutions, adaptiveResolution);
+        if (!text.isNull()) {
+            discard();
+            failure = text.toUtf8();
+            return failure.constData();
+        }
+    } catch (...) {
+        // A model the build left half made is not handed to anyone.
+        discard();
+        throw;
+    }
+    if (canceled_) {
+        // A cancel seen between the build's stages ends it without error;
+        // what it built so far is no model.
+        discard();
+        return cancelledBuild;
+    }
+    return nullptr;
+}
+
+QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QString& engineFilePath, const double& value,
+                                                  const std::vector<ResolutionSpecification>& resolutions) {
+    (void)value; // the state carried over does not depend on it here
+    if (!model_) return QStringLiteral("Model was not initialized!");
+    if (output_) output_->progress(-1, QStringLiteral("Applying Adaptive Resolution:..."));
+    Global* old = static_cast<Global*>(model_);
+    old->setModelReady(false);
+
+    QString text;
+    std::exception_ptr failure;
+    Global* rebuilt = nullptr;
+    try {
+        rebuildGrid(*relaxationGrid_, *old, *model);
+        Global::setInstance(nullptr);
+        model_ = nullptr;
+        const char* result = init(model, false, engineFilePath, resolutions, true);
+        text = result ? QString::fromUtf8(result) : QString();
+        QCoreApplication::processEvents();
+        rebuilt = static_cast<Global*>(model_);
+        if (!result && rebuilt) {
+            NeighborLists lists;
+            rebuilt->createClosetNeighborList(lists, *old->L());
+            rebuilt->adaptResolution(*relaxationGrid_, *old, model, lists);
+            rebuilt->transferState(*old, true);
+            rebuilt->computeTimestep(model->useVoronoi);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) text = failureText(failure, "LatticeInterface::applyAdaptiveResolution - Unknown fatal error.");
+
+    QCoreApplication::processEvents();
+    // The old model is deleted as the process-wide instance, as it was built.
+    rebuilt = static_cast<Global*>(model_);
+    Global::setInstance(old);
+    delete old;
+    if (!text.isEmpty() && rebuilt) {
+        Global::setInstance(rebuilt);
+        delete rebuilt;
+        rebuilt = nullptr;
+    }
+    model_ = rebuilt;
+    Global::setInstance(rebuilt);
+    QCoreApplication::processEvents();
+    if (output_) output_->progress(101, QString());
+    return text;
+}
+
+QString LatticeInterface::applyInitialState(ModelData* model, IGlobal* source, const double& value,
+                                            const bool& option) {
+    (void)value; // the state carried over does not depend on it here
+    std::unique_ptr<Global> from(static_cast<Global*>(source));
+    if (!model_) return QStringLiteral("Model was not initialized!");
+    if (!from) return QStringLiteral("No initial state model given");
+    if (output_) output_->progress(-1, QStringLiteral("Applying Initial State:..."));
+    from->setModelReady(false);
+    Global& target = globalOf(model_);
+
+    QString text;
+    NeighborLists lists;
+    try {
+        rebuildGrid(*relaxationGrid_, *from, *model);
+        target.createClosetNeighborList(lists, *from->L());
+        target.replayInitialState(*relaxationGrid_, *from, model, lists, option);
+        target.computeTimestep(model->useVoronoi);
+    } catch (...) {
+        text = failureText(std::current_exception(), "Unknown fatal error.");
+    }
+
+    QCoreApplication::processEvents();
+    Global::setInstance(from.get());
+    from.reset();
+    Global::setInstance(&target);
+    QCoreApplication::processEvents();
+    if (output_) output_->progress(101, QString());
+    return text;
+}
+
+void LatticeInterface::buildRelaxationGrid(ModelData* model) {
+    if (!model_) throw Exception("The relaxation grid needs an initialised model");
+    if (!model) throw Exception("The relaxation grid needs the model description");
+    rebuildGrid(*relaxationGrid_, globalOf(model_), *model);
+}
+
+} // namespace morvellattice

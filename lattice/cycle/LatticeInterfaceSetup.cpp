@@ -1,0 +1,126 @@
+// Changes to a built model between runs: excavation, generated joints, DXF
+// import, pressure reset, injection schedule, borehole initial conditions,
+// sub-lattice zones and imported fluid-node data.
+
+#include "cycle/LatticeInterface.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/ModelBuildStages.h"
+#include "cycle/ImportedFJoint.h"
+#include "dxf/DXFData.h"
+#include "dxf/DXFReader.h"
+#include "model/CADLayer.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+namespace {
+
+Global* modelObject(IGlobal* model) { return static_cast<Global*>(model); }
+
+// Seams and CAD layers marked for excavation and not dug yet (state 1).
+bool excavationPending(const ModelData& model) {
+    for (const Seam* seam : model.seams)
+        if (seam && seam->seamType() == Seam::Excavation && seam->excavationState() == 1) return true;
+    for (const CADLayer& layer : model.cadData.layers)
+        if (layer.kind == CADLayer::ExcavationLayer && layer.excavationState == 1) return true;
+    return false;
+}
+
+// The checks both fluid-node imports make before the lattice maps the data.
+QString fluidImportRefusal(IGlobal* model, const std::vector<ImportedFJoint>& data) {
+    Global* g = modelObject(model);
+    if (!g) return QStringLiteral("You must initialize your model before running this option");
+    if (!g->fluidNetwork()) return QStringLiteral("Fluid mode must be active");
+    if (data.empty())
+        return QStringLiteral("No fluid data found to be mapped into Lattice. Please check the extent of your model");
+    return QString();
+}
+
+} // namespace
+
+void LatticeInterface::excavate(ModelData* model) {
+    Global* g = modelObject(model_);
+    if (!g || !model) return;
+    // Digging removes the springs, pipes and fluid nodes of the excavated
+    // volume and rebuilds the cell spaces; refused before anything is
+    // marked while that removal is not part of the library.
+    if (excavationPending(*model)) throw StageUnavailable(PendingStage::RemoveExcavated);
+}
+
+void LatticeInterface::generateAreaRatioJoints(ModelData* model, std::vector<JointSetStat>& sets) {
+    if (model) model->replaceStatisticalJointSets(sets);
+    emit updateJointPage();
+}
+
+void LatticeInterface::importDfxData(DXFData& data, const QString& path) {
+    data.setFileName(path);
+    DXFReader reader;
+    data.read(output_, reader);
+}
+
+void LatticeInterface::readDxfFile(ModelData* model, const QString& path) {
+    if (model) model->dxfData = modelDxfData_;
+    importDfxData(*modelDxfData_, path);
+}
+
+DXFData* LatticeInterface::readDxfFile(const QString& path) {
+    if (!plainDxfData_) plainDxfData_ = new DXFData;
+    plainDxfData_->clearLayers();
+    importDfxData(*plainDxfData_, path);
+    return plainDxfData_;
+}
+
+QString LatticeInterface::resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned int nodeSelection,
+                                        bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
+                                        const double& uniform, const double& blendFactor, const double& elevation) {
+    Global* g = modelObject(model_);
+    if (!g) return QStringLiteral("Model was not initialized!");
+    return g->resetPressure(fieldUnits, applyGradient, blend, nodeSelection, initializeMatrixFlow, jointLabels,
+                            gradient, uniform, blendFactor, elevation);
+}
+
+void LatticeInterface::rebuildInjectionSchedule(int value) {
+    Global* g = modelObject(model_);
+    if (!g) throw Exception("Rebuilding an injection schedule needs an initialised model");
+    g->rebuildInjectionSchedule(value);
+}
+
+void LatticeInterface::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {
+    Global* g = modelObject(model_);
+    if (!g || !g->L()) return;
+    g->L()->applyBoreholeInitCondition(borehole, first, second);
+}
+
+bool LatticeInterface::activateSBZones(bool on, const Cube<double>& box) {
+    Global* g = modelObject(model_);
+    if (!g) return false;
+    const DVect3& lo = box.lower();
+    const DVect3& hi = box.upper();
+    return g->activateSubLatticeZones(on, lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z());
+}
+
+QString LatticeInterface::importFluidNodeAperture(const std::vector<ImportedFJoint>& data, const int& i,
+                                                  const double& v) {
+    (void)i;
+    (void)v;
+    const QString refusal = fluidImportRefusal(model_, data);
+    if (!refusal.isNull()) return refusal;
+    throw StageUnavailable(PendingStage::ImportFluidNodeAperture);
+}
+
+QString LatticeInterface::importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i,
+                                                  const double& v) {
+    (void)i;
+    (void)v;
+    const QString refusal = fluidImportRefusal(model_, data);
+    if (!refusal.isNull()) return refusal;
+    throw StageUnavailable(PendingStage::ImportFluidNodePropConc);
+}
+
+} // namespace morvellattice
