@@ -52,6 +52,16 @@ double Timer::total(const std::string& name) {
     return it == t.entries.end() ? 0.0 : it->second.total;
 }
 
+double Timer::take(const std::string& name) {
+    Timers& t = timers();
+    std::lock_guard<std::mutex> g(t.mutex);
+    auto it = t.entries.find(name);
+    if (it == t.entries.end()) return 0.0;
+    const double seconds = it->second.total;
+    it->second.total = 0.0;
+    return seconds;
+}
+
 std::vector<std::string> Timer::names() {
     Timers& t = timers();
     std::lock_guard<std::mutex> g(t.mutex);

@@ -841,8 +841,9 @@ public:
     // outside removed cores; then every spring (broken or not)
     //   q = (T1 + T2 - 2 T) (lambda1 + lambda2) s^2 / L - H / dt
     //   dT = q dt / ((C1 + C2) s^3 / 2),  T += dT, thermalValue_ += dT
-    // H the heat its fluid joint exchanged since the last sub-step (taken,
-    // set to 0); no change for a FIXED_TEMPERATURE spring, for one whose
+    // H the heat its fluid joint took from the rock since the last sub-step
+    // (FJoint::rockHeat_, taken, set to 0); no change for a
+    // FIXED_TEMPERATURE spring, for one whose
     // fluid joint governs its temperature, and for ends without heat
     // capacity.
     void thermalStep(double dt);
@@ -888,6 +889,11 @@ public:
     // modes mark nothing. Exception without a current model (or, in mode 1,
     // without model description).
     void applyFaceValue(const double& value, const unsigned& face, int mode);
+    // Fixed matrix pressure (Pa) on the springs without fluid joint at face
+    // 1..6 (as applyFaceValue); with relative the minimum-stress reference
+    // is subtracted, otherwise the pressure is taken as it stands
+    // (cycle/LatticeSetFacePressure.cpp).
+    void setFacePressure(double pressure, int32_t face, bool relative);
     // With "roller far field boundary": every face whose temperature is
     // fixed, North to Bottom, gets its value (F converted to C in field
     // units) in mode 0. Exception without model description.

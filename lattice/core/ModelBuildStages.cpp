@@ -13,8 +13,10 @@ namespace morvellattice {
 
 namespace {
 
+std::atomic<facade::EventCheck> eventCheck{nullptr};
 std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
 std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
+std::atomic<facade::RunAbort> runAbort{nullptr};
 
 } // namespace
 
@@ -32,7 +34,6 @@ namespace mechanics {
 // computeMatrixTimeStep: mechanics/MatrixFlow.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.
 // prepareSeamHistories: mechanics/StimulatedArea.cpp.
-void setLatticeFacePressure(Lattice&, double, int32_t, bool) { throw StageUnavailable(PendingStage::FacePressure); }
 
 } // namespace mechanics
 
@@ -61,7 +62,13 @@ void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepR
 
 namespace facade {
 
+void installEventCheck(EventCheck check) { eventCheck.store(check); }
 void installSpringModelPropertySetter(SpringModelPropertySetter setter) { propertySetter.store(setter); }
+
+bool checkGuiEvents() {
+    const EventCheck check = eventCheck.load();
+    return check ? check() : true;
+}
 
 bool setSpringModelProperty(const QString& modelName, int index, double value) {
     const SpringModelPropertySetter setter = propertySetter.load();
@@ -75,6 +82,12 @@ void exchangeNodeSums(int kind) {
         exchange(kind);
     else if (splitRun())
         notAvailable(PendingStage::NodeSumExchange);
+}
+
+void installRunAbort(RunAbort abort) { runAbort.store(abort); }
+
+void abortRun() {
+    if (const RunAbort abort = runAbort.load()) abort();
 }
 
 } // namespace facade

@@ -9,6 +9,9 @@
 //
 // Hooks kept for a subsystem not built (installed by it once it exists,
 // by tests until then):
+//   facade::installEventCheck                  lattice facade (checkGuiEvents)
+//   facade::installRunAbort                    lattice facade (simulationAborted)
+//   installGeneratedJointsHandler              lattice facade (generateAreaRatioJoints)
 //   facade::installSpringModelPropertySetter   kernel (spring-model plug-ins)
 //   SpringModelLookup::install                 kernel (spring-model plug-ins)
 //   facade::installNodeSumExchange             domain decomposition
@@ -25,7 +28,6 @@ namespace morvellattice {
 namespace pendingsubsystem {
 constexpr const char* mechanics = "mechanics";
 constexpr const char* fluidNetwork = "fluid network";
-constexpr const char* cycle = "cycle and lattice facade";
 constexpr const char* decomposition = "domain decomposition";
 constexpr const char* subLattice = "sub-lattice";
 } // namespace pendingsubsystem
@@ -49,18 +51,9 @@ enum class PendingStage {
     ImportTarqaBlockModel,
     ResetInactiveFluidElements,
     SetSegmentTemperatures,
-    RemoveExcavated,
-    ImportFluidNodeAperture,
-    ImportFluidNodePropConc,
     // Fluid network: the weight is set by the model build but not yet a
     // member of the network.
     PressureDropWeight,
-    // Cycle: the face pressure routine and the history kinds that read the
-    // step counters and wall times the time loop writes.
-    FacePressure,
-    FluidSubStepCountHistory,
-    FluidCycleTimeHistory,
-    MechanicalCycleTimeHistory,
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
     DecomposedSpringGhosts,
@@ -74,6 +67,7 @@ enum class PendingStage {
     SplitClusterFluidJointsRestore,
     SplitLinerSpringsSave,
     SplitLinerSpringsRestore,
+    SplitRunCycle,
     // Sub-lattice.
     SubLatticeCreate,
     SubLatticeActiveFlag,
@@ -118,14 +112,7 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::ImportTarqaBlockModel, "ILattice::importTarqaBlockModel", pendingsubsystem::mechanics},
     {PendingStage::ResetInactiveFluidElements, "ILattice::resetInactiveFluidElements", pendingsubsystem::mechanics},
     {PendingStage::SetSegmentTemperatures, "ILattice::setSegmentTemperatures", pendingsubsystem::mechanics},
-    {PendingStage::RemoveExcavated, "Lattice::removeExcavated", pendingsubsystem::mechanics},
-    {PendingStage::ImportFluidNodeAperture, "Lattice::importFluidNodeAperture", pendingsubsystem::mechanics},
-    {PendingStage::ImportFluidNodePropConc, "Lattice::importFluidNodePropConc", pendingsubsystem::mechanics},
     {PendingStage::PressureDropWeight, "FluidJoint pressure-drop weight", pendingsubsystem::fluidNetwork},
-    {PendingStage::FacePressure, "Lattice::setFacePressure", pendingsubsystem::cycle},
-    {PendingStage::FluidSubStepCountHistory, "FluidSubStepCountHist", pendingsubsystem::cycle},
-    {PendingStage::FluidCycleTimeHistory, "TimeFluidCycleHist", pendingsubsystem::cycle},
-    {PendingStage::MechanicalCycleTimeHistory, "TimeMechanicalCycleHist", pendingsubsystem::cycle},
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
     {PendingStage::DecomposedSpringGhosts, "SpringList::isGhost in a decomposed run", pendingsubsystem::decomposition},
@@ -148,6 +135,7 @@ constexpr PendingEntry pendingEntries[] = {
      pendingsubsystem::decomposition},
     {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
+    {PendingStage::SplitRunCycle, "Cycling a model split over processes", pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},

@@ -56,6 +56,7 @@ FJoint::FJoint(int64_t seq) : seq_(seq) {
     proppantExchange_.setLimit(limitOfClass(5));
     heatExchange_.setLimit(limitOfClass(5));
     heatTotal_.setLimit(limitOfClass(5));
+    rockHeat_.setLimit(limitOfClass(5));
 }
 
 FJoint::~FJoint() = default;

@@ -229,6 +229,10 @@ public:
     // leaves that spring's temperature to the fluid. Not saved; false until
     // a part of the network sets it.
     bool governsTemperature_ = false;
+    // Heat (J) the joint took from the rock since the rock's last
+    // conduction sub-step, which gives it back (negative: heat given to the
+    // rock). Not saved.
+    morvel::Accumulator rockHeat_;
 
     // ---- Initial pressures (InitialPressures.cpp) ----
     // Seam override of an initial pressure for spring (its first end node's

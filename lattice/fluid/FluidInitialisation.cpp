@@ -90,7 +90,7 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
         const double faceUnit = units::factorFor(fu, units::pascalPerPsi);
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
-                if (checked[face]) mechanics::setLatticeFacePressure(*lattice, values[face] * faceUnit, face + 1, true);
+                if (checked[face]) lattice->setFacePressure(values[face] * faceUnit, face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) setFacePressure(values[face] * faceUnit, face + 1);

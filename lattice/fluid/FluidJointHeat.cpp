@@ -147,6 +147,7 @@ void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (p.specificHeat > 0.0 && j.volume_ > 0.0)
             j.heatExchange_.accumulate(Q / (p.density * p.specificHeat) / j.volume_);
         j.heatTotal_.accumulate(Q);
+        j.rockHeat_.accumulate(Q);
 
         if (!Clust::ofSpring(s) && !(j.stateFlags_ & SinkRecord::sinkJointBit)) {
             // T' = dT + T - F T f dt / V

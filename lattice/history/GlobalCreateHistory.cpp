@@ -227,6 +227,12 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         state.trackClusterMicrocrackArea = true;
         return clusterKind(h);
     }
+    case 37:
+        return modelKind(new FluidSubStepCountHist(this), true, nullptr);
+    case 38:
+        return modelKind(new TimeFluidCycleHist(this), true, nullptr);
+    case 39:
+        return modelKind(new TimeMechanicalCycleHist(this), true, nullptr);
     case 40:
         return modelKind(new ViscosityHist(this), true, nullptr);
     case 53:

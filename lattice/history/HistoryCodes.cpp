@@ -1,7 +1,6 @@
 #include "history/HistoryCodes.h"
 
 #include "core/Global.h"
-#include "core/NotAvailable.h"
 #include "history/ClusterHistories.h"
 #include "history/FlowRateHist.h"
 #include "history/ModelHistories.h"
@@ -110,11 +109,11 @@ Hist_base* createHistoryOfCode(int32_t code, Global* model, int32_t position) {
 
     // Step counters and wall times of the time loop.
     case 39:
-        notAvailable(PendingStage::FluidSubStepCountHistory);
+        return new FluidSubStepCountHist(model);
     case 40:
-        notAvailable(PendingStage::FluidCycleTimeHistory);
+        return new TimeFluidCycleHist(model);
     case 41:
-        notAvailable(PendingStage::MechanicalCycleTimeHistory);
+        return new TimeMechanicalCycleHist(model);
     case 65:
         return new ImplicitSolverNumbInteractionsHist();
     // Cluster and stage kinds, bound again by relink after the restore.

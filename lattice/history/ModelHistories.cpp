@@ -15,6 +15,12 @@ FluidJoint* networkOf(Global* model) { return model ? model->fluidNetwork() : nu
 
 double TimeHist::value() { return active_ && global_ ? global_->state.time : 0.0; }
 
+double FluidSubStepCountHist::value() { return active_ && global_ ? global_->state.substepState : 0.0; }
+
+double TimeFluidCycleHist::value() { return active_ && global_ ? global_->state.fluidStepMs : 0.0; }
+
+double TimeMechanicalCycleHist::value() { return active_ && global_ ? global_->state.mechanicalStepMs : 0.0; }
+
 double ShearVolumeHist::value() {
     const Lattice* lattice = latticeOf(global_);
     return active_ && lattice ? lattice->stimulatedVolume_ : 0.0;

@@ -103,6 +103,38 @@ public:
     bool isMaximumOverRanks() const override { return true; }
 };
 
+// Codes 39, 40, 41: the time loop's fluid sub-steps of the last step, and
+// the wall times (ms) of the last fluid and mechanical steps.
+class FluidSubStepCountHist : public Hist_base {
+public:
+    explicit FluidSubStepCountHist(Global* model) : Hist_base(39), global_(model) {}
+    double value() override;
+    void attach(Global* model) override { global_ = model; }
+
+private:
+    Global* global_;
+};
+
+class TimeFluidCycleHist : public Hist_base {
+public:
+    explicit TimeFluidCycleHist(Global* model) : Hist_base(40), global_(model) {}
+    double value() override;
+    void attach(Global* model) override { global_ = model; }
+
+private:
+    Global* global_;
+};
+
+class TimeMechanicalCycleHist : public Hist_base {
+public:
+    explicit TimeMechanicalCycleHist(Global* model) : Hist_base(41), global_(model) {}
+    double value() override;
+    void attach(Global* model) override { global_ = model; }
+
+private:
+    Global* global_;
+};
+
 // Code 55: conduction time step of the lattice (s).
 class ThermalCondTimeStepHist : public Hist_base {
 public:

@@ -8,7 +8,6 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
-#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 
 #include "worrin/ThreadPool.h"
@@ -64,8 +63,8 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         double q = (T1 + T2 - 2.0 * s.temperature_) * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf / L;
         bool governedByFluid = false;
         if (FJoint* joint = s.fluidElement_) {
-            q -= joint->heatExchange_.toDouble() / p.dt;
-            joint->heatExchange_.reset();
+            q -= joint->rockHeat_.toDouble() / p.dt;
+            joint->rockHeat_.reset();
             governedByFluid = joint->governsTemperature_;
         }
         if (governedByFluid || s.hasFlag(Spring::FIXED_TEMPERATURE)) continue;
@@ -89,13 +88,13 @@ void Lattice::thermalStep(double dt) {
     pass.bind(*this, dt);
 
     springs_.run(&springTemperatures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    facade::checkGuiEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
-    LatticeInterface::pollGuiEvents();
+    facade::checkGuiEvents();
     facade::exchangeNodeSums(1);
 
     springs_.run(&updateTemperatures, &pass, true, pool);
-    LatticeInterface::pollGuiEvents();
+    facade::checkGuiEvents();
 }
 
 } // namespace morvellattice

@@ -64,12 +64,7 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
         {"ILattice::jointPlaneAverage" + suffix, [&] { lattice->jointPlaneAverage(nullptr, 1.0, scalar, vector); }},
         {"ILattice::importTarqaBlockModel" + suffix, [&] { lattice->importTarqaBlockModel(text, false); }},
         {"ILattice::setSegmentTemperatures" + suffix, [&] { lattice->setSegmentTemperatures(&model, {}); }},
-        {"FluidSubStepCountHist" + suffix, [&] { createHistoryOfCode(39, &global, 0); }},
-        {"TimeFluidCycleHist" + suffix, [&] { createHistoryOfCode(40, &global, 0); }},
-        {"TimeMechanicalCycleHist" + suffix, [&] { createHistoryOfCode(41, &global, 0); }},
         // Stages of the model build name the subsystem they wait for.
-        {"Lattice::setFacePressure" + suffix + " (cycle and lattice facade)",
-         [&] { mechanics::setLatticeFacePressure(*lattice, 1e6, 1, true); }},
         {"FluidJoint pressure-drop weight" + suffix + " (fluid network)",
          [&] { fluidnetwork::scalePressureDropWeight(*global.fluidNetwork(), 0.5); }},
         {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},

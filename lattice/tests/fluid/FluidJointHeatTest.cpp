@@ -149,6 +149,8 @@ TEST(FluidHeat, exchangeMatchesTheKnownStepAndConservesHeat) {
         EXPECT_NEAR(j.heatTotal_.toDouble(), Q, 1e-9 * Q);
         EXPECT_NEAR(rhoF * cF * V * (j.temperature_ - 20.0), j.heatTotal_.toDouble(), 1e-6 * Q);
         EXPECT_EQ(j.heatExchange_.toDouble(), 0.0);
+        // The rock loses the same heat at its next conduction sub-step.
+        EXPECT_NEAR(j.rockHeat_.toDouble(), Q, 1e-9 * Q);
     }
 }
 

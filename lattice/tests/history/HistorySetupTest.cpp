@@ -111,7 +111,8 @@ TEST(HistorySetup, kindsCodesAndActivityOfTheDefinitions) {
         {36, true, false, 38, false,
          "Stage Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on TAB "
          "Solution/Fluid'"},
-        {37, false, false, 13, false, nullptr},
+        {37, false, false, 39, true, nullptr},
+        {39, false, false, 41, true, nullptr},
         {63, true, false, 65, true, nullptr},
         {63, false, false, 65, false,
          "Implicit Solver Number of Interactions Hist 'h' will not be recorded\nYou need to select the 'Activate "

@@ -73,7 +73,7 @@ TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     EXPECT_NEAR(s.thermalValue_, 0.5 + dT, 1e-12);
 }
 
-// Heat exchanged with the fluid: q -= H / dt and the joint's sum is taken;
+// Heat the fluid took from the rock: q -= H / dt and the joint's sum is taken;
 // a joint that governs its spring's temperature, or a fixed-temperature
 // spring, keeps T although the heat is still taken.
 TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt) {
@@ -91,7 +91,7 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         Chain chain(1, DVect3(1, 0, 0));
         setRock(chain.terms(0));
         FJoint j(0);
-        j.heatExchange_.fromDouble(50.0);
+        j.rockHeat_.fromDouble(50.0);
         j.governsTemperature_ = c.governs;
         SpringML& s = chain.spring(0);
         s.fluidElement_ = &j;
@@ -100,7 +100,7 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         chain.lattice->thermalStep(0.5);
         s.fluidElement_ = nullptr;
         EXPECT_NEAR(s.temperature_, 60.0 + c.dT, 1e-12);
-        EXPECT_EQ(j.heatExchange_.toDouble(), 0.0);
+        EXPECT_EQ(j.rockHeat_.toDouble(), 0.0);
     }
 }
 

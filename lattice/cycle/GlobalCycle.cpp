@@ -1,0 +1,204 @@
+// The time loop: set-up of a cycle, its steps and its end.
+
+#include "core/Global.h"
+
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/NotAvailable.h"
+#include "core/ProcessDomain.h"
+#include "core/ProgressReporter.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidJoint.h"
+#include "history/HistContainer.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <cstdio>
+
+namespace morvellattice {
+
+namespace {
+
+bool goOn() { return LatticeInterface::pollGuiEvents(); }
+
+bool onRankZero() {
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    return !domain || domain->getRank() == 0;
+}
+
+// The fluid record whose viscosity scales the reference step: the current
+// fluid, the base fluid in two-fluid mode; its lower bound viscosity when
+// it is not Newtonian (behaviour index other than 1).
+double referenceViscosity(const FluidJoint& network) {
+    const FluidTable& table = network.fluidTable_;
+    const FluidRecord& r = table.singleFluid() ? table.current() : table.baseFluid();
+    return r.behaviorIndex == 1.0 ? r.viscosity : r.lowerViscosity;
+}
+
+// Fluid flow initialisation, once per model: the flow passes repeat until
+// the imbalance of the fixed-pressure joints' flows, refreshed every tenth
+// pass, is at most the convergence factor (a factor of 1 or more: none).
+void initialiseFlow(Global& model, FluidJoint& network, const double& convergenceFactor, bool mechanical) {
+    Lattice& lattice = *model.L();
+    model.state.fluidInitialised = true;
+    if (mechanical) lattice.resetNodeVelocities();
+    ProgressReporter progress(QStringLiteral("Cycle: Fluid flow initialization"), 1.0, model.output());
+    double residual = 1.0;
+    for (int64_t pass = 1; convergenceFactor < 1.0; ++pass) {
+        if (!goOn()) break;
+        if (pass % 10 == 0) {
+            residual = network.computeFlowTotals();
+            progress.update(1.0 - (convergenceFactor + residual));
+        }
+        network.computeFlowRates(true, false);
+        network.updatePressures(FluidJoint::StepOptions(), false, true, false);
+        if (!(residual > convergenceFactor)) break;
+    }
+}
+
+} // namespace
+
+void Global::cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options) {
+    if (state.resultsFile) {
+        if (output_) output_->warning(QStringLiteral("Cannot cycle a results file"));
+        return;
+    }
+    Lattice* lattice = L();
+    if (!lattice) throw Exception("Global::cycle needs a lattice");
+    // The phases below exchange nothing between processes yet.
+    if (splitRun()) notAvailable(PendingStage::SplitRunCycle);
+
+    // ---- Set-up ----
+    state.implicitIterations = 0;
+    state.implicitRelativeChange = 0.0;
+    state.runFluidMode = options.fluidMode;
+    state.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
+    state.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
+    state.runOptionFlags[1] = options.preventMicroCracking;
+    state.runOptionFlags[2] = options.reduceMatrixStiffness;
+    state.runOptionValue = options.stiffnessValue;
+
+    const bool simplified = options.fluidMode == 1 && options.fluid;
+    FluidJoint* network = fluidNetwork();
+    const bool fluid = options.fluid && network;
+    if (network)
+        simplifiedLogic_.startCycle(simplified, options.approximatePressureGradient);
+    else {
+        simplifiedLogic_.active = false;
+        simplifiedLogic_.approximatePressureGradient = options.approximatePressureGradient;
+    }
+    markCycleStart();
+    modelReady_ = true;
+
+    if (options.duration == 0.0) return;
+
+    const double t0 = state.time;
+    state.runStarted = true;
+    if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleStarted(options.duration);
+
+    if (!options.mechanical) lattice->resetNodeVelocities();
+
+    if (fluid) {
+        if (state.allowApertureChange && state.apertureCapMode == 2) updateClusterAverages();
+        network->resetRateAccumulators();
+        network->computeConductances();
+        network->computeTimeStep();
+        if (onRankZero()) {
+            std::printf("(Rank zero Only) Fluid initialization (Cycle). FTimeStep=%.14f FTimeStep1=%.14f "
+                        "FBulkModUns= %.14f\n",
+                        network->timeStep_, network->timeStep1_, network->compressibilityDiagnostic_);
+            std::fflush(stdout);
+        }
+        FluidBHContainer* boreholes = boreholeNetwork();
+        if (boreholes && options.fluidMode == 0) {
+            if (simplified)
+                state.injectionState = 2;
+            else {
+                if (state.injectionState != 1) boreholes->pullClusterConcentrations();
+                state.injectionState = 1;
+            }
+        } else if (simplified) {
+            state.injectionState = 2;
+        }
+        if (!state.fluidInitialised) initialiseFlow(*this, *network, convergenceFactor, options.mechanical);
+    } else {
+        state.injectionState = 0;
+    }
+
+    state.stepCount = 0;
+
+    double dtRef = 0.0;
+    if (network) {
+        const double mu = referenceViscosity(*network);
+        if (fluid && state.carriedValue == 0.0 && mu > 0.0 && state.fluidTimeStepFactor != 0.0)
+            state.carriedValue = network->timeStep_ / (mu * state.fluidTimeStepFactor);
+        dtRef = state.carriedValue * mu;
+        state.fluidValues[3] = network->fluidTable_.current().viscosity;
+    }
+
+    double dtStep = 0.0;
+    double sinceEquilibrium = 0.0;
+    QElapsedTimer fluidTimer;
+    QElapsedTimer mechanicalTimer;
+    synchronizeTimeSteps();
+
+    // ---- Steps ----
+    {
+        ProgressReporter progress(options.label, options.duration, output_);
+        while (state.time < t0 + options.duration) {
+            if (!goOn()) break;
+            ++state.stepCount;
+            progress.update(state.time - t0, QStringLiteral(" "));
+            if (LatticeInterface* facade = LatticeInterface::me_) facade->emitStepCountChanged(int(state.stepCount));
+            lattice->pruneLatencyLists(*this);
+
+            dtStep = 0.0;
+            if (!fluidStep(dtStep, dtRef, options.mechanical, fluid, matrixFlow, fluidTimer)) break;
+            if (fluid) network->sinkPostStep();
+            thermalStep(options);
+            thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, &progress,
+                                         1.0, sinceEquilibrium);
+            writeTrace(options, progress.percent());
+            mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
+
+            // A step that does not advance the time would repeat for ever.
+            if (!(state.timeStep > 0.0) || !std::isfinite(state.timeStep))
+                throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance", state.timeStep,
+                                state.stepCount);
+            state.time += state.timeStep;
+            if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
+            if (simplifiedLogic_.active) lattice->updateClusterVolumes();
+            if (HistContainer* h = histories()) h->sample(state.stepCount, false);
+            if (!goOn()) break;
+        }
+
+        // ---- End ----
+        if (HistContainer* h = histories()) h->sample(state.stepCount, true);
+        if (isMicroseismicityActive() && options.mechanical) {
+            const ModelData* description = lattice->modelData_;
+            lattice->acousticEmission_.updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
+                                                                             : -5.0);
+        }
+        reportTimings(splitDomain());
+    }
+    QCoreApplication::processEvents();
+    if (options.thermal)
+        thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, nullptr, 0.99,
+                                     sinceEquilibrium);
+    if (onRankZero())
+        qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
+                                  .arg(state.time, 0, 'g')
+                                  .arg(state.stepCount, 0, 10);
+    if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleCompleted();
+}
+
+} // namespace morvellattice

@@ -1,0 +1,137 @@
+// The fluid part of one step of the time loop.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "cycle/FluidSubSteps.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/ScopedTimer.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidJoint.h"
+#include "history/HistContainer.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace morvellattice {
+
+int32_t fluidSubStepCount(double dtRef, double dt, double factor, int32_t previous, int32_t maximum) {
+    double n = std::trunc(dtRef / dt * factor);
+    if (!(n > 0.0)) n = 0.0;
+    n = std::min(n, 4.0 * double(std::numeric_limits<int32_t>::max()));
+    int64_t count = int64_t(n) / 2;
+    count = std::min<int64_t>(count, 2 * int64_t(std::max(previous, 0)));
+    count = std::max<int64_t>(count, 1);
+    count = std::min<int64_t>(count, maximum);
+    return int32_t(std::max<int64_t>(count, 1));
+}
+
+bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, bool fluid, bool matrixFlow,
+                       QElapsedTimer& fluidTimer) {
+    Lattice& lattice = *L();
+    FluidJoint* network = fluidNetwork();
+    if (!network || !fluid) {
+        if (state.stepCount > 1 && state.stepCount % 50 == 0) synchronizeTimeSteps();
+        if (matrixFlow) lattice.stepClocks_[0] = state.time;
+        state.timeStep = state.computedTimeStep;
+        lattice.timeStepEstimate_ = state.timeStep;
+        state.massScaleFactor = 1.0;
+        return true;
+    }
+
+    const int32_t holdMode = state.clusterHoldMode;
+    if (!updateActiveStages()) return false;
+
+    ScopedTimer fluidTime("Fluid time");
+    if (state.clusterHoldMode != holdMode) network->applyClusterHoldMode();
+    interpolateSchedule(state.time, network->timeStep_, pumping_.currentRow.startTime);
+
+    const bool multiplier = state.fluidOptionFlag;
+    if (simplifiedLogic_.active) {
+        simplifiedLogic_.fluidStep(state.time, dtStep);
+    } else {
+        ++network->fluidStepCount_;
+        fluidTimer.restart();
+        if (state.clusterAverageInterval > 0 && state.stepCount % uint32_t(state.clusterAverageInterval) == 0 &&
+            state.allowApertureChange && state.apertureCapMode == 2)
+            updateClusterAverages();
+
+        // Conductances and the stable step change only with the apertures
+        // or with a viscosity that follows the proppant.
+        bool mayRecompute = true;
+        if (network->isSingleFluid() && network->fluidTable_.current().behaviorIndex == 1.0) {
+            const FluidBHContainer* boreholes = boreholeNetwork();
+            const int32_t slurryEffect = boreholes ? boreholes->slurryViscosityEffect_ : state.slurryViscosityEffect;
+            mayRecompute = slurryEffect != 0 || state.allowApertureChange;
+        }
+        const bool firstStep = network->fluidStepCount_ == 1;
+        network->computeFlowRates(false, firstStep || mayRecompute);
+        const int32_t interval = std::max(state.fluidStepUpdateInterval, 1);
+        if (firstStep || (network->fluidStepCount_ % interval == 0 && mayRecompute))
+            network->computeTimeStep();
+        else
+            network->resetRateAccumulators();
+        const double dt = network->timeStep_;
+
+        // Without sub-stepping every step is one sub-step.
+        int32_t subSteps = 1;
+        if (dt != 0.0 && state.substepActive)
+            subSteps = fluidSubStepCount(dtRef, dt, state.substepFactor, int32_t(state.substepState),
+                                         std::max(state.substepMaximum, 1));
+        state.substepState = double(subSteps);
+
+        const bool groupCap = state.apertureCapMode == 1 && state.apertureCapEffect == 1;
+        const FluidJoint::StepOptions stepOptions{matrixFlow, state.thermalActive};
+        FluidBHContainer* boreholes = boreholeNetwork();
+        double total = dt;
+        double tau = state.time;
+        for (int32_t i = 0; i < subSteps && dt != 0.0; ++i) {
+            if (i > 0) {
+                ++network->fluidStepCount_;
+                network->computeFlowRates(false, false);
+                total += dt;
+            }
+            if (groupCap) network->updateGroupAverages(*this, multiplier);
+            if (state.fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier);
+            network->updatePressures(stepOptions, mechanical, false, multiplier);
+            if (groupCap && state.pressureDropInterval > 0 &&
+                (network->fluidStepCount_ + 1) % state.pressureDropInterval == 0)
+                network->deleteGroups();
+            if (matrixFlow) {
+                double tm = lattice.stepClocks_[0];
+                const double delta = std::min(10.0 * dt, lattice.matrixTimeStep_);
+                if (delta > 0.0) {
+                    while (tau > tm) {
+                        lattice.matrixFlowStep(*this, delta);
+                        tm += delta;
+                        if (!LatticeInterface::pollGuiEvents()) break;
+                    }
+                }
+                lattice.stepClocks_[0] = tm;
+            }
+            if (boreholes && state.clusterHoldMode == 0) {
+                boreholes->stepWellboreFlow(tau, dt);
+                boreholes->transportProppant(dt);
+                boreholes->mixWithClusters();
+            }
+            network->holdClusterPressures();
+            if (HistContainer* h = histories()) h->accumulateInjection();
+            tau += dt;
+        }
+        dtStep = dt != 0.0 ? total : 0.0;
+    }
+    if (fluidTimer.isValid()) state.fluidStepMs = double(fluidTimer.elapsed());
+
+    if (state.computedTimeStep != 0.0) {
+        const double r = dtStep / state.computedTimeStep;
+        state.massScaleFactor = r * r;
+        state.timeStep = dtStep;
+        lattice.timeStepEstimate_ = dtStep;
+    }
+    return true;
+}
+
+} // namespace morvellattice

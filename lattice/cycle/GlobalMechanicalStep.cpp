@@ -1,0 +1,45 @@
+// The mechanical part of one step: force-displacement with breakage and
+// the law of motion, repeated under the simplified regime until its
+// volumes balance.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+
+#include <QElapsedTimer>
+
+namespace morvellattice {
+
+void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
+    if (!mechanical) return;
+    if (dtStep != 0.0 && state.computedTimeStep != 0.0) {
+        const double r = dtStep / state.computedTimeStep;
+        state.massScaleFactor = r * r;
+    }
+    mechanicalTimer.restart();
+    Lattice& lattice = *L();
+    const bool simplified = simplifiedLogic_.active;
+    const double minimumMagnitude = lattice.modelData_ ? lattice.modelData_->microseismicityMinMagnitude : -5.0;
+
+    auto iteration = [&]() {
+        lattice.forceDisplacementStep(*this, fluid, simplified, state.thermalActive,
+                                      simplifiedLogic_.approximatePressureGradient);
+        lattice.lawOfMotion(*this);
+        state.mechanicalStepMs = double(mechanicalTimer.elapsed());
+        if (lattice.acousticEmission_.active_) {
+            lattice.acousticEmission_.updateEvents();
+            if (state.stepCount == 1 || state.stepCount % 10000 == 0)
+                lattice.acousticEmission_.updateMagnitudesAndFilter(minimumMagnitude);
+        }
+    };
+    // The regime's repetition stops at a cancel itself and then places the
+    // proppant of the step.
+    if (simplified)
+        simplifiedLogic_.repeatMechanicalSteps(iteration, dtStep);
+    else
+        iteration();
+}
+
+} // namespace morvellattice

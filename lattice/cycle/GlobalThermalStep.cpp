@@ -1,0 +1,77 @@
+// The thermal part of one step: heat advection in the fluid network and
+// conduction through the rock.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/ScopedTimer.h"
+#include "cycle/SimulationOptions.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+void Global::thermalStep(const SimulationOptions& options) {
+    if (!options.thermal) return;
+    Lattice& lattice = *L();
+    FluidJoint* network = fluidNetwork();
+    // stepClocks_: [1] conduction step, [2] thermal target time, [3] time
+    // covered by conduction steps, [4] time covered by advection steps.
+    double& target = lattice.stepClocks_[2];
+    double& conducted = lattice.stepClocks_[3];
+    double& advected = lattice.stepClocks_[4];
+
+    double dc = lattice.stepClocks_[1];
+    if (network) dc = std::min(dc, network->advectionTimeStep_);
+    if (!(dc > 0.0) || !std::isfinite(dc))
+        throw Exception("Thermal step %1 s at step %2 of the cycle: the thermal time cannot advance", dc,
+                        state.stepCount);
+
+    int32_t levels = 0;
+    if (network) {
+        ScopedTimer timer("Thermal cycle");
+        double step = dc;
+        if (options.fluid)
+            step = state.timeStep;
+        else
+            state.timeStep = dc;
+        target += step;
+        const ModelData* description = lattice.modelData_;
+        const bool multistepping = description && description->thermalMultisteppingActive;
+        if (multistepping) {
+            if (state.stepCount == 1) network->assignStepLevels();
+            if (!network->jointLevels_.empty()) levels = std::max(network->jointLevels_.rbegin()->first, 0);
+        }
+        if (multistepping || dc <= target - advected) {
+            do {
+                lattice.setInjectedFluidTemperature();
+                network->advectHeat();
+                network->exchangeHeat();
+                advected += dc;
+                if (!LatticeInterface::pollGuiEvents()) break;
+            } while (dc <= target - advected);
+        }
+    } else {
+        state.timeStep = dc;
+        target += dc;
+    }
+
+    if (state.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
+    const double conduction = lattice.stepClocks_[1];
+    double dh = conduction;
+    if (network && state.advectionSteps > 0 && dc * state.advectionSteps < conduction) dh = dc * state.advectionSteps;
+    if (!(dh > 0.0)) return;
+    while (dh <= target - conducted) {
+        lattice.thermalStep(dh);
+        conducted += dh;
+        if (!LatticeInterface::pollGuiEvents()) break;
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,32 @@
+// Cluster aperture statistics for the cluster-average aperture cap.
+
+#include "core/Global.h"
+
+#include "core/Lattice.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+
+#include <algorithm>
+
+namespace morvellattice {
+
+void Global::updateClusterAverages() {
+    if (simplifiedLogic_.active) return;
+    FluidJoint* network = fluidNetwork();
+    const Lattice* lattice = L();
+    if (!network || !lattice) return;
+    for (Clust* c : lattice->clusters()) {
+        c->avgAperture_ = 0.0;
+        c->maxAperture_ = 0.0;
+        c->avgApertureCount_ = 0;
+    }
+    network->accumulateClusterApertures();
+    for (Clust* c : lattice->clusters()) {
+        if (c->avgApertureCount_ == 0) continue;
+        c->avgAperture_ /= c->avgApertureCount_;
+        if (c->avgAperture0_ == 0.0) c->avgAperture0_ = c->avgAperture_;
+        c->maxAvgAperture_ = std::max(c->maxAvgAperture_, c->avgAperture_);
+    }
+}
+
+} // namespace morvellattice

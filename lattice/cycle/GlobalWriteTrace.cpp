@@ -1,0 +1,72 @@
+// Trace lines of the time loop, every trace interval from the trace start
+// time on.
+
+#include "core/Global.h"
+
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "cycle/Trace.h"
+#include "fluid/FluidJoint.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace morvellattice {
+
+namespace {
+
+QString exponent(double value, int digits) { return QString::number(value, 'e', digits); }
+
+} // namespace
+
+void Global::writeTrace(const SimulationOptions& options, const double& percentDone) {
+    const Trace* trace = Trace::instance();
+    if (!trace || trace->interval < 1) return;
+    if (state.stepCount % uint32_t(trace->interval) != 0 || state.time < trace->startTime) return;
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    const int32_t rank = domain ? domain->getRank() : 0;
+    const Lattice& lattice = *L();
+    const FluidJoint* network = fluidNetwork();
+    const QString step = QString::number(state.stepCount);
+    const QString percent = QString::number(percentDone);
+    const QString time = exponent(state.time, 5);
+
+    if (options.fluid && network) {
+        double maxAperture = 0.0;
+        for (const FJoint* j : network->fjoints_)
+            if (!j->isGhost_) maxAperture = std::max(maxAperture, j->aperture_);
+        const QString cracks = QString::number(lattice.brokenSpringCount());
+        const QString fluidStep = exponent(network->timeStep_, 15);
+        const QString aperture = exponent(maxAperture, 5);
+        if (simplifiedLogic_.active) {
+            qDebug().noquote() << "Simplified flow:"
+                               << " stepCount" + step << " completed=" + percent + "%"
+                               << " Time=" + time << " FTimeStep =" + fluidStep << " No. Cracks=" + cracks
+                               << " Max Apert=" + aperture;
+        } else if (rank == 0) {
+            const bool implicit = state.fluidTimeStepFactor > 1.0;
+            const QString subSteps =
+                QString::number(int32_t(state.substepState)) + "/" + QString::number(state.substepMaximum);
+            auto line = qDebug().noquote();
+            line << (implicit ? "Full flow(implict):" : "Full flow(explict):") << " stpCnt=" + step
+                 << " subStp/MaxSubstp" + subSteps << " completed=" + percent + "%"
+                 << " Time=" + time << " FTimeStep=" + fluidStep << " No. Cracks=" + cracks << " Max Apert=" + aperture;
+            if (implicit)
+                line << " Implicit No. Iterations" + QString::number(state.implicitIterations)
+                     << " Implict Relative Error=" + exponent(state.implicitRelativeChange, 5);
+        }
+    }
+    if (options.thermal && rank == 0) {
+        auto line = qDebug().noquote();
+        line << "Thermal: Rank=" + QString::number(rank) << " stepCount=" + step << " completed=" + percent + "%"
+             << " Time=" + time;
+        if (network) line << " Advection Time Step =" + exponent(network->advectionTimeStep_, 6);
+        line << " Conduction Time Step =" + exponent(lattice.stepClocks_[1], 6);
+    }
+}
+
+} // namespace morvellattice
