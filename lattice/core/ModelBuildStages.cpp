@@ -13,10 +13,8 @@ namespace morvellattice {
 
 namespace {
 
-std::atomic<facade::EventCheck> eventCheck{nullptr};
 std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
 std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
-std::atomic<facade::RunAbort> runAbort{nullptr};
 
 } // namespace
 
@@ -62,13 +60,7 @@ void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepR
 
 namespace facade {
 
-void installEventCheck(EventCheck check) { eventCheck.store(check); }
 void installSpringModelPropertySetter(SpringModelPropertySetter setter) { propertySetter.store(setter); }
-
-bool checkGuiEvents() {
-    const EventCheck check = eventCheck.load();
-    return check ? check() : true;
-}
 
 bool setSpringModelProperty(const QString& modelName, int index, double value) {
     const SpringModelPropertySetter setter = propertySetter.load();
@@ -82,12 +74,6 @@ void exchangeNodeSums(int kind) {
         exchange(kind);
     else if (splitRun())
         notAvailable(PendingStage::NodeSumExchange);
-}
-
-void installRunAbort(RunAbort abort) { runAbort.store(abort); }
-
-void abortRun() {
-    if (const RunAbort abort = runAbort.load()) abort();
 }
 
 } // namespace facade

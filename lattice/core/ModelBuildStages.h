@@ -172,20 +172,15 @@ void setStepRatio(double ratio);
 } // namespace sublattice
 
 // ---- Lattice facade ----
-// The facade installs these when it is created; without them no event is
-// processed, nothing is ever cancelled and no spring model is loaded.
+// Installed by the kernel and the domain decomposition; without them no
+// spring model is loaded and no node sum crosses a process boundary.
 namespace facade {
 
-// Processes pending interface events; false once the run is cancelled.
-using EventCheck = bool (*)();
 // Sets property index of the loaded spring model of that name to value;
 // false when no spring model of that name is loaded.
 using SpringModelPropertySetter = bool (*)(const QString& modelName, int index, double value);
 
-void installEventCheck(EventCheck check); // null removes it
 void installSpringModelPropertySetter(SpringModelPropertySetter setter);
-// True (go on) without an installed check.
-bool checkGuiEvents();
 // False without an installed setter.
 bool setSpringModelProperty(const QString& modelName, int index, double value);
 
@@ -197,13 +192,6 @@ bool setSpringModelProperty(const QString& modelName, int index, double value);
 using NodeSumExchange = void (*)(int kind);
 void installNodeSumExchange(NodeSumExchange exchange); // null removes it
 void exchangeNodeSums(int kind);
-
-// Ends the run after a fatal finding of the fluid step: sets the run's
-// cancel flag (the run stops at its next event check) and emits the
-// facade's simulationAborted(true). Nothing without an installed handler.
-using RunAbort = void (*)();
-void installRunAbort(RunAbort abort); // null removes it
-void abortRun();
 
 } // namespace facade
 

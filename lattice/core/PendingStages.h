@@ -9,9 +9,6 @@
 //
 // Hooks kept for a subsystem not built (installed by it once it exists,
 // by tests until then):
-//   facade::installEventCheck                  lattice facade (checkGuiEvents)
-//   facade::installRunAbort                    lattice facade (simulationAborted)
-//   installGeneratedJointsHandler              lattice facade (generateAreaRatioJoints)
 //   facade::installSpringModelPropertySetter   kernel (spring-model plug-ins)
 //   SpringModelLookup::install                 kernel (spring-model plug-ins)
 //   facade::installNodeSumExchange             domain decomposition
@@ -51,6 +48,9 @@ enum class PendingStage {
     ImportTarqaBlockModel,
     ResetInactiveFluidElements,
     SetSegmentTemperatures,
+    RemoveExcavated,
+    ImportFluidNodeAperture,
+    ImportFluidNodePropConc,
     // Fluid network: the weight is set by the model build but not yet a
     // member of the network.
     PressureDropWeight,
@@ -112,6 +112,9 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::ImportTarqaBlockModel, "ILattice::importTarqaBlockModel", pendingsubsystem::mechanics},
     {PendingStage::ResetInactiveFluidElements, "ILattice::resetInactiveFluidElements", pendingsubsystem::mechanics},
     {PendingStage::SetSegmentTemperatures, "ILattice::setSegmentTemperatures", pendingsubsystem::mechanics},
+    {PendingStage::RemoveExcavated, "Lattice::removeExcavated", pendingsubsystem::mechanics},
+    {PendingStage::ImportFluidNodeAperture, "Lattice::importFluidNodeAperture", pendingsubsystem::mechanics},
+    {PendingStage::ImportFluidNodePropConc, "Lattice::importFluidNodePropConc", pendingsubsystem::mechanics},
     {PendingStage::PressureDropWeight, "FluidJoint pressure-drop weight", pendingsubsystem::fluidNetwork},
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},

@@ -8,6 +8,7 @@
 #include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 
 #include "worrin/ThreadPool.h"
@@ -88,13 +89,13 @@ void Lattice::thermalStep(double dt) {
     pass.bind(*this, dt);
 
     springs_.run(&springTemperatures, &pass, true, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
     facade::exchangeNodeSums(1);
 
     springs_.run(&updateTemperatures, &pass, true, pool);
-    facade::checkGuiEvents();
+    LatticeInterface::pollGuiEvents();
 }
 
 } // namespace morvellattice
