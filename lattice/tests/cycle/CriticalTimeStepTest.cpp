@@ -1,0 +1,151 @@
+// Stiffness sums and the critical mechanical time step of the lattice
+// (Lattice::accumulateSpringGeometry).
+
+#include "../mechanics/MatrixTestSupport.h"
+
+#include "core/FlatJoint.h"
+#include "core/IMPIDomain.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace morvellattice;
+using matrixtest::Chain;
+using matrixtest::CubeGrid;
+
+namespace {
+
+constexpr double kn = 2e9;    // N/m, lattice normal stiffness term
+constexpr double mass = 50.0; // kg, lattice mass term
+constexpr double bulk = 3e9;  // Pa, first elastic modulus of the material
+
+void setRock(springtest::TestModel& m) {
+    m.terms(0).normalStiffness = kn;
+    m.terms(0).mass = mass;
+    m.material(0).moduli[0] = bulk;
+}
+
+// The own entities of a split run: the first nodes and springs.
+struct OwnFirst : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return nodes; }
+    int64_t ownSpringCount() const override { return springs; }
+    int64_t nodes = 0, springs = 0;
+};
+
+} // namespace
+
+// A 3 x 3 x 3 lattice of axis springs without contact area: every spring
+// adds k = s x F1/2 x (kn + kn) to its ends, so the centre node (six
+// springs) sets t = sqrt(m / 6k). Tolerance 1e-12 relative.
+TEST(CriticalTimeStep, regularLatticeFollowsTheStiffestNode) {
+    CubeGrid grid(3);
+    setRock(grid);
+    grid.global.state.latticeConstantJ = 0.8;
+    const double k = 1.0 * 0.8 / 2.0 * (kn + kn);
+    const double t = grid.lattice->accumulateSpringGeometry(grid.global);
+    EXPECT_NEAR(t, std::sqrt(mass / (6.0 * k)), 1e-12 * t);
+    EXPECT_DOUBLE_EQ(grid.node(0).stiffnessSum_, 3.0 * k);  // corner
+    EXPECT_DOUBLE_EQ(grid.node(13).stiffnessSum_, 6.0 * k); // centre
+    EXPECT_DOUBLE_EQ(grid.node(1).stiffnessSum_, 4.0 * k);  // edge
+    grid.node(4).sizeFactor() = 2.0;                        // face centre (0, 1, 1)
+    EXPECT_GT(grid.lattice->accumulateSpringGeometry(grid.global), 0.0);
+    EXPECT_DOUBLE_EQ(grid.node(0).stiffnessSum_, 3.0 * k); // sums start again from 0
+}
+
+// One Voronoi spring of area A and length L = 2 between nodes at 0 and
+// (2, 0, 0), contact point at x = 0.5: k = A / L x E x F2. Rotation about
+// the contact point adds k a^2 / 2 and k b^2 / 2 (a = 0.5, b = 1.5), with a
+// flat joint k R^2 at both ends; t_r = sqrt(s m 0.1 R_model^2 / h). A
+// broken spring (or one without area) falls back to the lattice form.
+TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
+    const double area = 0.5, F2 = 1.42, k = area / 2.0 * bulk * F2;
+    const double lattice = 1.0 * 1.0 / 2.0 * (kn + kn);
+    struct Case {
+        const char* name;
+        double area;
+        bool broken, flatJoint;
+        double expected;
+    };
+    const Case cases[] = {
+        // node 2: h = k 1.125, sqrt(0.1 m / 1.125 k) < sqrt(m / k)
+        {"rotation about the contact point", area, false, false, std::sqrt(0.1 * mass / (1.125 * k))},
+        // h = k 0.25^2: sqrt(0.1 m / 0.0625 k) > sqrt(m / k)
+        {"flat joint of radius 0.25", area, false, true, std::sqrt(mass / k)},
+        {"broken", area, true, false, std::sqrt(mass / lattice)},
+        {"no contact area", 0.0, false, false, std::sqrt(mass / lattice)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain(1, DVect3(2, 0, 0));
+        setRock(chain);
+        chain.global.state.springProperty1 = F2;
+        chain.global.state.latticeConstantJ = 1.0;
+        SpringML& s = chain.spring(0);
+        s.area_ = c.area;
+        s.contactPoint_ = DVect3(0.5, 0, 0);
+        s.brokenState_ = c.broken ? 1 : 0;
+        if (c.flatJoint) {
+            s.flatJoint_ = new FlatJoint;
+            s.flatJoint_->diskRadius_ = 0.25;
+        }
+        const double t = chain.lattice->accumulateSpringGeometry(chain.global);
+        EXPECT_NEAR(t, c.expected, 1e-12 * c.expected);
+    }
+}
+
+// Skipped or inactive springs and nodes of a removed core add nothing; a
+// lattice left without stiffness has no critical step (0).
+TEST(CriticalTimeStep, isZeroWhenNoNodeHasStiffness) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool coreNode;
+    };
+    const Case cases[] = {{"skipped", Spring::SKIP_MECH, false},
+                          {"inactive", Spring::INACTIVE, false},
+                          {"end in a removed core", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain(2, DVect3(1, 0, 0));
+        setRock(chain);
+        chain.spring(0).flags_ |= c.flags;
+        chain.spring(1).flags_ |= c.flags;
+        if (c.coreNode) chain.node(1).state() |= Node::bit(Node::InRemovedCore);
+        EXPECT_EQ(chain.lattice->accumulateSpringGeometry(chain.global), 0.0);
+        EXPECT_EQ(chain.node(0).stiffnessSum_, 0.0);
+    }
+    Chain none(0, DVect3(1, 0, 0));
+    EXPECT_EQ(none.lattice->accumulateSpringGeometry(none.global), 0.0);
+}
+
+// Under a process domain only the own springs add stiffness and only the
+// own nodes bound the step: nodes 0, 1 and springs 0-1, 1-2 are own; the
+// light ghost node 2 would set a far smaller step, spring 2-3 adds nothing.
+TEST(CriticalTimeStep, splitRunVisitsOwnEntitiesOnly) {
+    Chain chain(3, DVect3(1, 0, 0));
+    setRock(chain);
+    chain.node(2).sizeFactor() = 1e-6;
+    OwnFirst domain;
+    domain.nodes = 2;
+    domain.springs = 2;
+    chain.lattice->nodes_.setDomain(&domain);
+    chain.lattice->springs_.setDomain(&domain);
+    const double k0 = 1.0 * 0.5 * (kn + kn), k1 = (1.0 + 1e-6) / 2.0 * 0.5 * (kn + kn);
+    const double t = chain.lattice->accumulateSpringGeometry(chain.global);
+    chain.lattice->nodes_.setDomain(nullptr);
+    chain.lattice->springs_.setDomain(nullptr);
+    EXPECT_NEAR(t, std::sqrt(mass / (k0 + k1)), 1e-12 * t);
+    EXPECT_EQ(chain.node(3).stiffnessSum_, 0.0);
+}
+
+// A node material without lattice record is reported, not read past.
+TEST(CriticalTimeStep, refusesAMaterialWithoutLatticeRecord) {
+    Chain chain(1, DVect3(1, 0, 0));
+    setRock(chain);
+    chain.node(1).material() = 3;
+    EXPECT_THROW(chain.lattice->accumulateSpringGeometry(chain.global), Exception);
+}
