@@ -4,6 +4,8 @@
 
 #include "../generation/ClusterTestSupport.h"
 
+#include "core/IMPIDomain.h"
+#include "core/ProcessDomain.h"
 #include "cycle/SpringNeighbourhood.h"
 #include "fluid/ClusterKey.h"
 #include "fluid/FJoint.h"
@@ -194,4 +196,33 @@ TEST(LocalSpringTensor, isZeroWithoutNeighbours) {
     fillSpringCells(*h.lattice, 0.0);
     EXPECT_EQ(h.lattice->localSpringTensor(1.0, &s, 0.4), 0.0); // both ends lie 0.5 m away
     EXPECT_EQ(h.lattice->localSpringTensor(1.0, &s, 0.0), 0.0);
+}
+
+namespace {
+
+// A split run whose own springs have ids below 3.
+struct OwnIdsBelowThree : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return -1; }
+    int64_t localIdBound() const override { return 3; }
+};
+OwnIdsBelowThree ownIdsBelowThree;
+
+} // namespace
+
+// In a split run only own springs are candidates: the nearest spring (id
+// 4) is another rank's, so the nearest own one (id 2) answers.
+TEST(FindClosestSpring, splitRunOffersOwnSpringsOnly) {
+    HandLattice h;
+    for (int i = 0; i <= 4; ++i)
+        h.addNode(DVect3(i, 0, 0));
+    std::vector<SpringML*> springs;
+    for (int i = 0; i < 4; ++i)
+        springs.push_back(&h.join(i, i + 1));
+    fillSpringCells(*h.lattice, 1.3);
+    setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &ownIdsBelowThree; });
+    const SpringML* found = h.lattice->findClosestSpring(DVect3(3.4, 0, 0), 0);
+    setProcessDomainSource(nullptr);
+    EXPECT_EQ(found, springs[1]);
+    EXPECT_EQ(h.lattice->findClosestSpring(DVect3(3.4, 0, 0), 0), springs[3]);
 }

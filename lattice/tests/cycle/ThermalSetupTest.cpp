@@ -4,7 +4,9 @@
 
 #include "../mechanics/MatrixTestSupport.h"
 
+#include "core/IMPIDomain.h"
 #include "core/ModelBuildStages.h"
+#include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
@@ -255,4 +257,36 @@ TEST(InjectedFluidTemperature, reachesBothJointListsOfEveryCluster) {
     EXPECT_EQ(crossing.temperature_, 65.0);
     EXPECT_EQ(second.temperature_, 65.0);
     EXPECT_EQ(elsewhere.temperature_, 20.0);
+}
+
+namespace {
+
+// A split run whose box holds the points with x < 0.5.
+struct WestHalf : morvelxd::IMPIDomain {
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return -1; }
+    int32_t fjointOwnership(const double* point, std::vector<int32_t>*, const double*) const override {
+        return point[0] < 0.5 ? 1 : 3;
+    }
+};
+WestHalf westHalf;
+
+} // namespace
+
+// In a split run a ghost joint of a cluster keeps its temperature: the
+// rank that owns it sets it and the exchange brings it here.
+TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
+    FJoint own(0), ghost(1);
+    ghost.position_ = DVect3(1, 0, 0);
+    own.temperature_ = ghost.temperature_ = 20.0;
+    Chain chain(0, DVect3(1, 0, 0));
+    Clust& c = *chain.lattice->addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
+    c.addFJointIn(own);
+    c.addFJointInOut(ghost);
+    chain.global.state.injectedFluidTemperature = 65.0;
+    setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &westHalf; });
+    chain.lattice->setInjectedFluidTemperature();
+    setProcessDomainSource(nullptr);
+    EXPECT_EQ(own.temperature_, 65.0);
+    EXPECT_EQ(ghost.temperature_, 20.0);
 }
