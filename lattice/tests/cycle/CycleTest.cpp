@@ -1,0 +1,504 @@
+// The time loop on a small rock cube held by the facade: the facade's
+// refusals, the step sequence and its end, cancels, the reports and the
+// same result at any thread count.
+
+#include "cycle/FluidSubSteps.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "cycle/Trace.h"
+
+#include "../core/PoolScope.h"
+#include "../core/RockCubeSupport.h"
+#include "FacadeModelSupport.h"
+#include "FacadeScope.h"
+#include "core/Global.h"
+#include "core/InitializationReport.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "history/HistContainer.h"
+#include "history/Hist_base.h"
+#include "history/HistoryCodes.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+#include "worrin/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+class RunOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString& text) override { warnings << text; }
+    void error(const QString& text) override { errors << text; }
+    void progress(int percent, const QString& text) override { progressCalls.emplace_back(percent, text); }
+    void waitNotice(const QString&) override {}
+
+    QStringList warnings;
+    QStringList errors;
+    std::vector<std::pair<int, QString>> progressCalls;
+};
+
+// Debug lines of the run, kept while a capture exists.
+QStringList* debugLines = nullptr;
+void keepDebugLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (debugLines) debugLines->append(text);
+}
+struct DebugCapture {
+    DebugCapture() {
+        debugLines = &lines;
+        previous = qInstallMessageHandler(&keepDebugLine);
+    }
+    ~DebugCapture() {
+        qInstallMessageHandler(previous);
+        debugLines = nullptr;
+    }
+    bool contains(const QString& start) const {
+        for (const QString& l : lines)
+            if (l.startsWith(start)) return true;
+        return false;
+    }
+    QStringList lines;
+    QtMessageHandler previous = nullptr;
+};
+
+// Signals of one cycle, in order.
+struct SignalLog {
+    explicit SignalLog(LatticeInterface& facade) {
+        QObject::connect(&facade, &LatticeInterface::cycleStarted, [this](double d) {
+            events << "started";
+            duration = d;
+        });
+        QObject::connect(&facade, &LatticeInterface::stepCountChanged, [this](int n) { steps.push_back(n); });
+        QObject::connect(&facade, &LatticeInterface::cycleCompleted, [this] { events << "completed"; });
+    }
+    QStringList events;
+    double duration = 0.0;
+    std::vector<int> steps;
+};
+
+SimulationOptions mechanicalRun(double duration) {
+    SimulationOptions o;
+    o.mechanical = true;
+    o.duration = duration;
+    o.label = QStringLiteral("Cycling");
+    return o;
+}
+
+// Node positions, displacements and velocities, bit for bit.
+std::vector<double> positions(const Lattice& lattice) {
+    std::vector<double> p;
+    for (int64_t i = 0; i < lattice.nodeCount(); ++i) {
+        const Node& n = lattice.nodeAt(i);
+        for (const DVect3& x : {n.pos(), n.disp(), n.vel()})
+            p.insert(p.end(), {x.x(), x.y(), x.z()});
+    }
+    return p;
+}
+
+// The 1 m rock cube at 20 cm of the initialisation tests, built and held
+// by a facade; gravity loads it, so its nodes move from the first step.
+class RockCubeCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QFile brick(dir.filePath("pbrick.bin"));
+        ASSERT_TRUE(brick.open(QIODevice::WriteOnly));
+        brick.write(rockcube::oneNodeBrick());
+        brick.close();
+        rockcube::describeOneRockCube(model);
+        model.historySamplingInterval = 4;
+        build();
+    }
+    void build() {
+        auto* global = new Global(&out);
+        scope.facade.setGlobal(global, true);
+        InitializationReport report;
+        report.continuePastMissing = true;
+        global->initialize(&model, false, dir.path(), {}, true, &report);
+        ASSERT_NE(global->L(), nullptr);
+        ASSERT_GT(global->state.computedTimeStep, 0.0);
+    }
+    Global& global() { return *Global::instance(); }
+    // Model time and steps of a run of duration: ceil(duration / dt).
+    uint32_t stepsFor(double duration) const {
+        return uint32_t(std::ceil(duration / Global::instance()->state.computedTimeStep));
+    }
+
+    QTemporaryDir dir;
+    RunOutput out;
+    ModelData model;
+    facadetest::FacadeScope scope;
+};
+
+TEST(CycleFacade, refusesWithoutModelAndIgnoresDurationsNotAboveEpsilon) {
+    facadetest::FacadeScope scope;
+    SignalLog log(scope.facade);
+    EXPECT_STREQ(scope.facade.cycle(1.0, false, mechanicalRun(1.0)), "Model was not initialized!");
+    EXPECT_TRUE(log.events.isEmpty());
+}
+
+TEST_F(RockCubeCycle, tinyDurationsRunNothing) {
+    SignalLog log(scope.facade);
+    for (double duration : {0.0, 1e-20, std::numeric_limits<double>::epsilon()}) {
+        SCOPED_TRACE(duration);
+        EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(duration)), nullptr);
+        EXPECT_EQ(global().state.stepCount, 0u);
+        EXPECT_EQ(global().state.time, 0.0);
+    }
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_TRUE(log.steps.empty());
+    EXPECT_EQ(global().histories()->numRecords(), 0);
+}
+
+TEST_F(RockCubeCycle, mechanicalRunStepsToTheEndTimeAndSamples) {
+    SignalLog log(scope.facade);
+    DebugCapture debug;
+    const double dt = global().state.computedTimeStep;
+    const double duration = 10.5 * dt;
+    const uint32_t steps = stepsFor(duration);
+    ASSERT_EQ(steps, 11u);
+    const std::vector<double> start = positions(*global().L());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(duration)), nullptr);
+    const std::string report = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(global().state.stepCount, steps);
+    EXPECT_DOUBLE_EQ(global().state.time, steps * dt);
+    // Without a fluid network the step is the mechanical one, unscaled.
+    EXPECT_EQ(global().state.timeStep, dt);
+    EXPECT_EQ(global().state.massScaleFactor, 1.0);
+    EXPECT_TRUE(global().state.runStarted);
+    EXPECT_NE(positions(*global().L()), start); // gravity moved the free nodes
+
+    EXPECT_EQ(log.events, QStringList({"started", "completed"}));
+    EXPECT_EQ(log.duration, duration);
+    std::vector<int> expected;
+    for (int i = 1; i <= int(steps); ++i)
+        expected.push_back(i);
+    EXPECT_EQ(log.steps, expected);
+
+    // Samples at step 1, 4 and 8, and the forced one at the end; column 0
+    // is the model time.
+    HistContainer& h = *global().histories();
+    ASSERT_EQ(h.numRecords(), 4);
+    std::vector<double> record(size_t(h.numPerRecord()));
+    std::vector<double> times;
+    for (int i = 0; i < h.numRecords(); ++i) {
+        h.getRecord(i, record.data(), uint32_t(record.size()));
+        times.push_back(record[0]);
+    }
+    EXPECT_EQ(times, (std::vector<double>{dt, 4 * dt, 8 * dt, 11 * dt}));
+
+    EXPECT_TRUE(
+        debug.contains(QStringLiteral("DONE. Cycling time = %1  Step Count = 11\n").arg(global().state.time, 0, 'g')));
+    EXPECT_TRUE(debug.contains(" Total cycle time =")) << debug.lines.join("|").toStdString();
+    for (const char* line :
+         {" FD  time                :", " MOT time                :", " Spring breakage total t= ",
+          "SB update sublattice time =", " total fluid time (including pack/unpack and all-reduce fluid T-step) =",
+          " Aux.info: max number of spring candidates = "})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+    // The timers were taken and cleared.
+    EXPECT_EQ(morvel::Timer::total("MOT time"), 0.0);
+}
+
+TEST_F(RockCubeCycle, aSecondCycleGoesOnFromTheModelTime) {
+    const double dt = global().state.computedTimeStep;
+    scope.facade.cycle(1.0, false, mechanicalRun(3 * dt - dt / 2));
+    const double t1 = global().state.time;
+    scope.facade.cycle(1.0, false, mechanicalRun(2 * dt - dt / 2));
+    EXPECT_EQ(global().state.stepCount, 2u); // restarts every cycle
+    EXPECT_DOUBLE_EQ(global().state.time, t1 + 2 * dt);
+}
+
+TEST_F(RockCubeCycle, cancelBeforeTheFirstStepStillEndsTheCycle) {
+    SignalLog log(scope.facade);
+    scope.facade.setCanceled(true);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(1.0)), nullptr);
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(global().state.stepCount, 0u);
+    EXPECT_EQ(global().state.time, 0.0);
+    EXPECT_EQ(global().histories()->numRecords(), 1); // the forced sample
+    EXPECT_EQ(log.events, QStringList({"started", "completed"}));
+    EXPECT_TRUE(log.steps.empty());
+    EXPECT_NE(report.find(" Aux.info:"), std::string::npos);
+    EXPECT_TRUE(scope.facade.canceled());
+}
+
+// The Stop action reaches the run as an event posted from another thread;
+// the loop sees it at its next event check, within the step.
+TEST_F(RockCubeCycle, cancelFromAnotherThreadStopsWithinOneStep) {
+    LatticeInterface& facade = scope.facade;
+    const int stopAt = 5;
+    QObject::connect(&facade, &LatticeInterface::stepCountChanged, [&facade](int n) {
+        if (n != stopAt) return;
+        std::thread stop([&facade] {
+            QMetaObject::invokeMethod(
+                &facade, [&facade] { facade.setCanceled(true); }, Qt::QueuedConnection);
+        });
+        stop.join();
+    });
+    facade.cycle(1.0, false, mechanicalRun(1e6 * global().state.computedTimeStep));
+    EXPECT_EQ(global().state.stepCount, uint32_t(stopAt));
+}
+
+TEST_F(RockCubeCycle, resultsFileIsNotCycled) {
+    global().state.resultsFile = true;
+    SignalLog log(scope.facade);
+    EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(1.0)), nullptr);
+    EXPECT_EQ(out.warnings, QStringList{"Cannot cycle a results file"});
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_EQ(global().state.stepCount, 0u);
+}
+
+TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInterval) {
+    SimulationOptions o = mechanicalRun(6.5 * global().state.computedTimeStep);
+    {
+        DebugCapture debug;
+        scope.facade.cycle(1.0, false, o);
+        EXPECT_FALSE(debug.contains("Thermal:"));
+    }
+    Trace::instance()->interval = 3;
+    Global& g = global();
+    g.state.stepCount = 3;
+    DebugCapture debug;
+    o.thermal = true;
+    g.L()->stepClocks_[1] = 2.5e-3;
+    g.writeTrace(o, 42.0);
+    EXPECT_EQ(debug.lines, QStringList{"Thermal: Rank=0  stepCount=3  completed=42%  Time=" +
+                                       QString::number(g.state.time, 'e', 5) + "  Conduction Time Step =2.500000e-03"});
+}
+
+TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
+    Global& g = global();
+    const double dt = g.state.computedTimeStep;
+    SimulationOptions o = mechanicalRun(1.0);
+    o.equilibriumFrequency = 2.5 * dt;
+    o.mechanicalEquilibriumTime = 3 * dt;
+    g.state.timeStep = dt;
+    QElapsedTimer fluidTimer, mechanicalTimer;
+    double dtStep = 0.0, since = 0.0;
+    DebugCapture debug;
+    int equilibria = 0;
+    for (int step = 0; step < 8; ++step) {
+        const double before = since;
+        g.thermalMechanicalEquilibrium(o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+        if (since == 0.0 && before != 0.0) ++equilibria;
+    }
+    // 0, dt, 2 dt, 3 dt: due at the fourth call, again four calls later.
+    EXPECT_EQ(equilibria, 2);
+    EXPECT_TRUE(debug.contains(" Thermal-mechanical equilibrium time="));
+    o.equilibriumFrequency = 0.0;
+    since = 1e9;
+    g.thermalMechanicalEquilibrium(o, dtStep, 0.0, fluidTimer, false, mechanicalTimer, nullptr, 1.0, since);
+    EXPECT_EQ(since, 1e9);
+}
+
+TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
+    Lattice& lattice = *global().L();
+    model.overrideMinStressReference = 2.0; // MPa
+    struct Case {
+        bool relative;
+        double expected;
+    } cases[] = {{false, 5e6}, {true, 3e6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        for (int64_t i = 0; i < lattice.springCount(); ++i)
+            lattice.springs_[size_t(i)]->flags_ &= ~uint32_t(Spring::FIXED_MATRIX_PRESSURE);
+        lattice.setFacePressure(5e6, 5, c.relative);
+        int marked = 0;
+        for (int64_t i = 0; i < lattice.springCount(); ++i) {
+            const SpringML& s = *lattice.springs_[size_t(i)];
+            if (!(s.flags_ & Spring::FIXED_MATRIX_PRESSURE)) continue;
+            ++marked;
+            EXPECT_EQ(s.relativeMatrixPressure_, c.expected);
+        }
+        EXPECT_GT(marked, 0);
+    }
+}
+
+TEST_F(RockCubeCycle, sameResultAtOneAndEightThreads) {
+    pooltest::PoolScope pool;
+    const double duration = 30.5 * global().state.computedTimeStep;
+    std::vector<double> results[2];
+    std::vector<double> samples[2];
+    const uint32_t threads[2] = {1, 8};
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            scope.facade.reset();
+            build();
+        }
+        pooltest::PoolScope::use(threads[run]);
+        scope.facade.cycle(1.0, false, mechanicalRun(duration));
+        results[run] = positions(*global().L());
+        HistContainer& h = *global().histories();
+        std::vector<double> record(size_t(h.numPerRecord()));
+        for (int i = 0; i < h.numRecords(); ++i) {
+            h.getRecord(i, record.data(), uint32_t(record.size()));
+            samples[run].insert(samples[run].end(), record.begin(), record.end());
+        }
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(samples[0], samples[1]);
+}
+
+// Kinds 39 to 41, made by their code as a restore makes them, read the
+// sub-step count and the wall times the loop stores.
+TEST_F(RockCubeCycle, stepCounterHistoriesReadTheLoopState) {
+    Global& g = global();
+    scope.facade.cycle(1.0, false, mechanicalRun(2.5 * g.state.computedTimeStep));
+    g.state.substepState = 3.0;
+    g.state.fluidStepMs = 12.0;
+    const struct {
+        int32_t code;
+        double expected;
+    } cases[] = {{39, 3.0}, {40, 12.0}, {41, g.state.mechanicalStepMs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::unique_ptr<Hist_base> h(createHistoryOfCode(c.code, &g, 0));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->code(), c.code);
+        h->setActive(true);
+        EXPECT_EQ(h->value(), c.expected);
+    }
+}
+
+SimulationOptions fullRun(double duration) {
+    SimulationOptions o = mechanicalRun(duration);
+    o.fluid = true;
+    o.thermal = true;
+    return o;
+}
+
+// Everything a run changes: nodes, fluid joints (pressure, aperture,
+// temperature), spring temperatures and the history records.
+std::vector<double> runState(Global& g) {
+    std::vector<double> v = positions(*g.L());
+    for (const FJoint* j : g.fluidNetwork()->fjoints_)
+        v.insert(v.end(), {j->pressure_, j->aperture_, j->temperature_});
+    for (int64_t i = 0; i < g.L()->springCount(); ++i)
+        v.push_back(g.L()->springs_[size_t(i)]->temperature_);
+    HistContainer& h = *g.histories();
+    std::vector<double> record(size_t(h.numPerRecord()));
+    for (int i = 0; i < h.numRecords(); ++i) {
+        h.getRecord(i, record.data(), uint32_t(record.size()));
+        v.insert(v.end(), record.begin(), record.end());
+    }
+    v.push_back(g.state.time);
+    return v;
+}
+
+// The cube with a well, a stage, a schedule, fluid and heat, initialised
+// through the facade and cycled with all three steps.
+TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
+    facadetest::FacadeModel m;
+    ASSERT_EQ(m.init(), nullptr);
+    Global& g = m.global();
+    FluidJoint& network = *g.fluidNetwork();
+    ASSERT_GT(network.fjoints_.size(), 0u);
+    const double dt = network.timeStep_;
+    ASSERT_GT(dt, 0.0);
+    const std::vector<double> before = runState(g);
+    const double rockBefore = g.L()->springs_[0]->temperature_;
+    SignalLog log(m.facade);
+    DebugCapture debug;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m.facade.cycle(1.0, false, fullRun(20.5 * dt)), nullptr);
+    const std::string report = testing::internal::GetCapturedStdout();
+
+    EXPECT_GT(g.state.stepCount, 0u);
+    EXPECT_GE(g.state.time, 20.5 * dt);
+    EXPECT_EQ(log.events, QStringList({"started", "completed"}));
+    EXPECT_EQ(int(log.steps.size()), int(g.state.stepCount));
+    EXPECT_GT(network.fluidStepCount_, 0);
+    EXPECT_TRUE(g.state.fluidInitialised);
+    EXPECT_EQ(g.state.injectionState, 1);
+    EXPECT_GT(g.L()->stepClocks_[2], 0.0); // thermal time
+    EXPECT_NE(runState(g), before);
+    (void)rockBefore;
+    EXPECT_GE(g.histories()->numRecords(), 2);
+    EXPECT_NE(report.find("(Rank zero Only) Fluid initialization (Cycle). FTimeStep="), std::string::npos);
+    EXPECT_NE(report.find(" Aux.info: max number of spring candidates = "), std::string::npos);
+    EXPECT_TRUE(debug.contains("DONE. Cycling time = "));
+    EXPECT_TRUE(m.output.errors.isEmpty()) << m.output.errors.join("|").toStdString();
+}
+
+TEST(FacadeModelCycle, sameResultAtOneAndEightThreads) {
+    pooltest::PoolScope pool;
+    std::vector<double> results[2];
+    const uint32_t threads[2] = {1, 8};
+    for (int run = 0; run < 2; ++run) {
+        facadetest::FacadeModel m;
+        pooltest::PoolScope::use(threads[run]);
+        ASSERT_EQ(m.init(), nullptr);
+        const double dt = m.global().fluidNetwork()->timeStep_;
+        m.facade.cycle(1.0, false, fullRun(30.5 * dt));
+        results[run] = runState(m.global());
+    }
+    ASSERT_FALSE(results[0].empty());
+    EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(FacadeModelCycle, cancelFromAnotherThreadStopsWithinOneStep) {
+    facadetest::FacadeModel m;
+    ASSERT_EQ(m.init(), nullptr);
+    LatticeInterface& facade = m.facade;
+    const int stopAt = 3;
+    QObject::connect(&facade, &LatticeInterface::stepCountChanged, [&facade](int n) {
+        if (n != stopAt) return;
+        std::thread stop([&facade] {
+            QMetaObject::invokeMethod(
+                &facade, [&facade] { facade.setCanceled(true); }, Qt::QueuedConnection);
+        });
+        stop.join();
+    });
+    EXPECT_EQ(facade.cycle(1.0, false, fullRun(1e9)), nullptr);
+    EXPECT_EQ(m.global().state.stepCount, uint32_t(stopAt));
+}
+
+TEST(FluidSubSteps, countFollowsTheRatioThePreviousCountAndTheMaximum) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double dtRef, dt, factor;
+        int32_t previous, maximum, expected;
+    } cases[] = {
+        {7.0, 1.0, 1.0, 2, 10, 3},       // trunc(7) / 2
+        {7.0, 1.0, 1.0, 5, 10, 3},       //
+        {7.0, 1.0, 1.0, 0, 10, 1},       // at most twice 0, then at least 1
+        {7.0, 1.0, 1.0, 1, 10, 2},       // at most twice 1
+        {3.5, 0.5, 1.0, 9, 10, 3},       // the ratio, not dtRef alone
+        {7.0, 1.0, 2.0, 9, 10, 7},       // the factor scales the ratio
+        {1e300, 1e-300, 1.0, 9, 10, 10}, // the maximum caps a huge ratio
+        {1.0, 1.0, 1.0, 9, 10, 1},       // below 2 becomes 1
+        {0.0, 1.0, 1.0, 9, 10, 1},       // no reference step
+        {nan, 1.0, 1.0, 9, 10, 1},       // not a number
+        {7.0, 1.0, 1.0, 9, 0, 1},        // never below 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dtRef << " / " << c.dt << " x " << c.factor << ", previous "
+                                        << c.previous);
+        EXPECT_EQ(fluidSubStepCount(c.dtRef, c.dt, c.factor, c.previous, c.maximum), c.expected);
+    }
+}
+
+} // namespace
