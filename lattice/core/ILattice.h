@@ -65,9 +65,21 @@ public:
     virtual int32_t slipEventCount() const = 0;
     virtual const AETensionEvent* tensionEvent(const int& i) const = 0;
     virtual const AESlipJoint* slipEvent(const int& i) const = 0;
-    // Local value of the spring from the displacement gradients fitted
-    // around the nodes within radius (m) of its midpoint (cycle/
-    // LatticeLocalSpringTensor.cpp); 0 when gate <= 0.
+    // Local value of the spring (1/m) from the displacement gradients fitted
+    // around the nodes within radius R (m) of its midpoint M
+    // (cycle/LatticeLocalSpringTensor.cpp): per node N with at least four
+    // springs of the neighbourhood, J the least-squares gradient over the
+    // springs' other ends, S = sum (x_a - x_b) d^T and
+    // sigma = sum (u_a - u_b).d / 2 over its springs (d their stored
+    // directions), e = (N - M) / |N - M| and v = e^T S J; then
+    // l += (t1.v, w.v) / R and m += sigma (t1.e, w.e) / R in the frame n
+    // (along the spring), t1, w = t1 x n; the value is |l - m| / R.
+    // The neighbourhood (springs with midpoints within R of M, filed under
+    // their ends within R of M) is built on the first call that finds one
+    // and kept on the spring, whatever R later calls give; a node whose fit
+    // is singular, or which lies at M, adds nothing. 0 when gate <= 0 or
+    // R <= 0 and without neighbourhood. Exception for a spring that is not a
+    // lattice spring or ends outside the node list.
     virtual double localSpringTensor(const double& gate, const ISpring* spring, const double& radius) const = 0;
     // Resolution x the mean size factor of the end nodes (m); the
     // sub-lattice resolution for a sub-lattice spring.
