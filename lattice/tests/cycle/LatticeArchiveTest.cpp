@@ -632,3 +632,27 @@ TEST(LatticeSection, restoreRefusesHistoriesOfVanishedClustersAndMissingSpringMo
     model.boreholes[0].segments.resize(1);
     EXPECT_EQ(restoreFailure(bytes, &model), "Failure restoring Microcrack Area History data!");
 }
+
+// A damaged byte: the restore ends with the section restored or with an
+// Exception, never with another failure. Every byte of the settings and
+// material terms, then every 17th (a stride that walks through the fields
+// of the fixed records).
+TEST(LatticeSection, aDamagedByteAnywhereGivesARestoreOrAnException) {
+    SpringModelScope models;
+    StateVersion::Scope keep(StateVersion::current);
+    ModelData model;
+    const std::string bytes = savedFullSection(model);
+    std::vector<size_t> otherFailures;
+    for (size_t at = 0; at < bytes.size(); at += at < 400 ? 1 : 17) {
+        std::string damaged = bytes;
+        damaged[at] = char(~damaged[at]);
+        try {
+            restoreSection(damaged, &model);
+        } catch (const Exception&) {
+        } catch (...) {
+            otherFailures.push_back(at);
+        }
+        ASSERT_EQ(Global::instance(), nullptr);
+    }
+    EXPECT_TRUE(otherFailures.empty()) << otherFailures.size() << " bytes, the first at " << otherFailures.front();
+}
