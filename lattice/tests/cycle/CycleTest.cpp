@@ -476,6 +476,61 @@ TEST(FacadeModelCycle, cancelFromAnotherThreadStopsWithinOneStep) {
     EXPECT_EQ(m.global().state.stepCount, uint32_t(stopAt));
 }
 
+// With sub-stepping the count follows trunc(dtRef / dt x factor) / 2 but
+// at most doubles per step: 1, 2, 3, 3 for a ratio of 7; the step takes
+// n sub-steps of the fluid step.
+TEST(FacadeModelCycle, subStepsGrowTowardsTheRatioAndLengthenTheStep) {
+    facadetest::FacadeModel m;
+    ASSERT_EQ(m.init(), nullptr);
+    Global& g = m.global();
+    g.state.substepActive = true;
+    g.state.substepFactor = 7.0;
+    g.state.substepMaximum = 10;
+    const double dt = g.fluidNetwork()->timeStep_;
+    std::vector<double> counts;
+    QObject::connect(&m.facade, &LatticeInterface::stepCountChanged,
+                     [&g, &counts](int) { counts.push_back(g.state.substepState); });
+    m.facade.cycle(1.0, false, fullRun(8.5 * dt));
+    counts.push_back(g.state.substepState);
+    // Read at the start of each step: the previous step's count.
+    EXPECT_EQ(counts, (std::vector<double>{0, 1, 2, 3, 3}));
+    EXPECT_EQ(g.state.time, 9.0 * dt);
+    EXPECT_EQ(g.fluidNetwork()->fluidStepCount_, 9);
+}
+
+TEST(FacadeModelCycle, implicitSolverRunsAtLeastTheMinimumSweeps) {
+    for (double factor : {1.0, 2.0}) {
+        SCOPED_TRACE(factor);
+        facadetest::FacadeModel m;
+        ASSERT_EQ(m.init(), nullptr);
+        Global& g = m.global();
+        g.state.fluidTimeStepFactor = factor;
+        g.state.minIterations = 4;
+        m.facade.cycle(1.0, false, fullRun(2.5 * g.fluidNetwork()->timeStep_));
+        if (factor > 1.0)
+            EXPECT_GE(g.state.implicitIterations, 4);
+        else
+            EXPECT_EQ(g.state.implicitIterations, 0);
+    }
+}
+
+TEST(FacadeModelCycle, flowInitialisationRunsInTheFirstCycleWithFluidOnly) {
+    facadetest::FacadeModel m;
+    ASSERT_EQ(m.init(), nullptr);
+    Global& g = m.global();
+    const double dt = g.fluidNetwork()->timeStep_;
+    SimulationOptions dry = fullRun(1.5 * dt);
+    dry.fluid = false;
+    m.facade.cycle(0.5, false, dry);
+    EXPECT_FALSE(g.state.fluidInitialised);
+    EXPECT_EQ(g.state.injectionState, 0);
+    EXPECT_EQ(g.fluidNetwork()->fluidStepCount_, 0);
+    for (int cycle = 0; cycle < 2; ++cycle)
+        m.facade.cycle(0.5, false, fullRun(1.5 * dt));
+    EXPECT_TRUE(g.state.fluidInitialised);
+    EXPECT_EQ(m.output.progressLines.count("Cycle: Fluid flow initialization"), 1);
+}
+
 TEST(FluidSubSteps, countFollowsTheRatioThePreviousCountAndTheMaximum) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
