@@ -5,6 +5,7 @@
 // later; while saving the restored versions equal the current ones, so
 // every item is written.
 
+#include "core/AccumulatorSettings.h"
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
@@ -143,6 +144,8 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         ReadyAgain ready(modelReady_);
         const bool store = ar.isStore();
         if (!store && !model) throw Exception("Restoring the model state needs the model description");
+        // The restored nodes and fluid joints sum as those of the saved run.
+        if (!store) applyAccumulatorSettings(*model);
         // Packed records follow the version in force: the written one for a
         // save, the file's once the lattice section has read it.
         StateVersion::Scope versionScope(store ? StateVersion::writtenMinor() : StateVersion::current);
