@@ -96,7 +96,6 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         simplifiedLogic_.active = false;
         simplifiedLogic_.approximatePressureGradient = options.approximatePressureGradient;
     }
-    markCycleStart();
     modelReady_ = true;
 
     if (options.duration == 0.0) return;
@@ -135,6 +134,8 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     }
 
     state.stepCount = 0;
+    // The stage logic counts idle steps from this cycle's first step.
+    markCycleStart();
 
     double dtRef = 0.0;
     if (network) {

@@ -21,6 +21,7 @@
 #include "history/Hist_base.h"
 #include "history/HistoryCodes.h"
 #include "model/ModelData.h"
+#include "model/WellRecords.h"
 
 #include "morvel/IKernelOutput.h"
 #include "worrin/Timer.h"
@@ -529,6 +530,40 @@ TEST(FacadeModelCycle, flowInitialisationRunsInTheFirstCycleWithFluidOnly) {
         m.facade.cycle(0.5, false, fullRun(1.5 * dt));
     EXPECT_TRUE(g.state.fluidInitialised);
     EXPECT_EQ(m.output.progressLines.count("Cycle: Fluid flow initialization"), 1);
+}
+
+// The simplified regime replaces the fluid step; a pressure row of the
+// schedule aborts it in the first step, which still ends the cycle.
+TEST(FacadeModelCycle, simplifiedRegimeRunsAndItsAbortEndsTheCycle) {
+    for (bool pressureRow : {false, true}) {
+        SCOPED_TRACE(pressureRow);
+        facadetest::FacadeModel m;
+        if (pressureRow) m.model.boreholes[0].injectionRates[0].boundaryConditionType = InjectionRate::Pressure;
+        ASSERT_EQ(m.init(), nullptr);
+        Global& g = m.global();
+        SignalLog log(m.facade);
+        SimulationOptions o = fullRun(1e6);
+        o.fluidMode = 1;
+        o.thermal = false;
+        const int steps = 4;
+        QObject::connect(&m.facade, &LatticeInterface::stepCountChanged, [&m](int n) {
+            if (n == steps) m.facade.setCanceled(true);
+        });
+        EXPECT_EQ(m.facade.cycle(1.0, false, o), nullptr);
+        EXPECT_EQ(g.state.simplifiedRegime, 1);
+        EXPECT_EQ(g.state.injectionState, 2);
+        EXPECT_EQ(log.events, QStringList({"started", "completed"}));
+        EXPECT_TRUE(m.facade.canceled());
+        if (pressureRow) {
+            EXPECT_EQ(g.state.stepCount, 1u);
+            ASSERT_EQ(m.output.errors.size(), 1);
+            EXPECT_TRUE(m.output.errors[0].startsWith("Error: Simulation was aborted at 0 seconds because"));
+        } else {
+            EXPECT_EQ(g.state.stepCount, uint32_t(steps));
+            EXPECT_GT(g.state.time, 0.0);
+            EXPECT_TRUE(m.output.errors.isEmpty()) << m.output.errors.join("|").toStdString();
+        }
+    }
 }
 
 TEST(FluidSubSteps, countFollowsTheRatioThePreviousCountAndTheMaximum) {
