@@ -98,8 +98,20 @@ struct SpringModelScope {
     ~SpringModelScope() { SpringModelLookup::install(nullptr); }
 };
 
+// No accumulator limits: plain sums, as the hand-built models below make
+// their nodes (a restore puts the description's limits in force).
+inline void describePlainSums(ModelData& model) {
+    model.deterministicBehaviorType = 0;
+    for (double* limit : {&model.avgPipeLengthAccumulatorLimit, &model.unbalancedFlowRateAccumulatorLimit,
+                          &model.maxFlowRateAccumulatorLimit, &model.flowRateAccumulatorLimit,
+                          &model.proppantConcIncrementAccumulatorLimit, &model.nodalForcesAccumulatorLimit,
+                          &model.momentAccumulatorLimit})
+        *limit = 0.0;
+}
+
 // A 4 m cube at 50 cm: model box x in [-4, 0], y in [-2, 2], z in [-4, 0].
 inline void describeModel(ModelData& model) {
+    describePlainSums(model);
     model.modelType = 1;
     model.length = model.width = model.height = 4.0;
     model.modelResolution = 50.0;
