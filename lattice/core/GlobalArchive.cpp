@@ -14,6 +14,7 @@
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -324,8 +325,13 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             state.materialCount = materialCount;
         }
 
-        // The zone grid follows the description, not the file.
-        if (!store) buildZoneGrid(model);
+        // The zone grid and the facade's relaxation grid follow the
+        // description, not the file.
+        if (!store) {
+            buildZoneGrid(model);
+            LatticeInterface* facade = LatticeInterface::me_;
+            if (facade && facade->getGlobal() == this) facade->buildRelaxationGrid(model);
+        }
 
         // h: borehole flow network, built on the fluid network.
         ar.setSection("borehole flow");
@@ -348,6 +354,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             lattice.relinkNodeClusters();
             if (fluid_) {
                 lattice.relinkClusterFluidElements(fluidJointsBySeq);
+                updateClusterAverages();
             }
             histories_->relinkAll();
             applySpringModelProperties(*model);
