@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -412,14 +413,19 @@ std::vector<double> runState(Global& g) {
 // through the facade and cycled with all three steps.
 TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     facadetest::FacadeModel m;
+    FluidProperty& water = m.model.fluids["Water"];
+    water.specificHeat = 4186.0;         // J/(kg C)
+    water.convectionCoefficient = 500.0; // W/(m2 C)
     ASSERT_EQ(m.init(), nullptr);
     Global& g = m.global();
     FluidJoint& network = *g.fluidNetwork();
     ASSERT_GT(network.fjoints_.size(), 0u);
     const double dt = network.timeStep_;
     ASSERT_GT(dt, 0.0);
+    // A conduction step below the fluid step (the cube's own is about
+    // 2000 s), so that advection and conduction sub-steps run every step.
+    g.L()->stepClocks_[1] = 0.3;
     const std::vector<double> before = runState(g);
-    const double rockBefore = g.L()->springs_[0]->temperature_;
     SignalLog log(m.facade);
     DebugCapture debug;
 
@@ -434,9 +440,21 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     EXPECT_GT(network.fluidStepCount_, 0);
     EXPECT_TRUE(g.state.fluidInitialised);
     EXPECT_EQ(g.state.injectionState, 1);
-    EXPECT_GT(g.L()->stepClocks_[2], 0.0); // thermal time
+    // With fluid on the thermal target follows the model time; advection
+    // and conduction sub-steps cover it up to less than one of their steps.
+    const double* clocks = g.L()->stepClocks_;
+    EXPECT_DOUBLE_EQ(clocks[2], g.state.time);
+    const double dc = std::min(clocks[1], network.advectionTimeStep_);
+    EXPECT_LE(clocks[2] - clocks[4], dc);
+    EXPECT_GE(clocks[2] - clocks[4], 0.0);
+    EXPECT_GT(clocks[3], 0.0);
+    EXPECT_LE(clocks[2] - clocks[3], clocks[1]);
+    // The fluid injected at 20 C cools the 80 C rock at the cluster.
+    double coolest = 80.0;
+    for (int64_t i = 0; i < g.L()->springCount(); ++i)
+        coolest = std::min(coolest, g.L()->springs_[size_t(i)]->temperature_);
+    EXPECT_LT(coolest, 80.0 - 1e-9);
     EXPECT_NE(runState(g), before);
-    (void)rockBefore;
     EXPECT_GE(g.histories()->numRecords(), 2);
     EXPECT_NE(report.find("(Rank zero Only) Fluid initialization (Cycle). FTimeStep="), std::string::npos);
     EXPECT_NE(report.find(" Aux.info: max number of spring candidates = "), std::string::npos);
