@@ -24,7 +24,13 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
     if (!model) throw Exception("The facade's model is not a lattice model");
 
     morvel::Timer::start("Cycle total time");
-    model->cycle(convergenceFactor, matrixFlow, options);
+    try {
+        model->cycle(convergenceFactor, matrixFlow, options);
+    } catch (...) {
+        // The kernel resets the model; no timer of this run stays behind.
+        morvel::Timer::resetAll();
+        throw;
+    }
     morvel::Timer::stop("Cycle total time");
 
     const morvelxd::IMPIDomain* domain = splitDomain();

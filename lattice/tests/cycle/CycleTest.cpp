@@ -23,6 +23,7 @@
 #include "model/ModelData.h"
 #include "model/WellRecords.h"
 
+#include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 #include "worrin/Timer.h"
 
@@ -261,6 +262,19 @@ TEST_F(RockCubeCycle, cancelFromAnotherThreadStopsWithinOneStep) {
     });
     facade.cycle(1.0, false, mechanicalRun(1e6 * global().state.computedTimeStep));
     EXPECT_EQ(global().state.stepCount, uint32_t(stopAt));
+}
+
+// A step that would not advance the model time ends the run with an
+// Exception instead of repeating for ever; no timer stays behind.
+TEST_F(RockCubeCycle, aStepWithoutTimeStepIsRefused) {
+    global().state.computedTimeStep = 0.0;
+    try {
+        scope.facade.cycle(1.0, false, mechanicalRun(1.0));
+        ADD_FAILURE() << "cycled without a time step";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Time step 0 s at step 1 of the cycle: the model time cannot advance");
+    }
+    EXPECT_TRUE(morvel::Timer::names().empty());
 }
 
 TEST_F(RockCubeCycle, resultsFileIsNotCycled) {
