@@ -35,6 +35,8 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
     const QString percent = QString::number(percentDone);
     const QString time = exponent(state.time, 5);
 
+    // Each label and value is one item of the debug stream (one space
+    // between items).
     if (options.fluid && network) {
         double maxAperture = 0.0;
         for (const FJoint* j : network->fjoints_)
@@ -44,28 +46,28 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
         const QString aperture = exponent(maxAperture, 5);
         if (simplifiedLogic_.active) {
             qDebug().noquote() << "Simplified flow:"
-                               << " stepCount" + step << " completed=" + percent + "%"
-                               << " Time=" + time << " FTimeStep =" + fluidStep << " No. Cracks=" + cracks
-                               << " Max Apert=" + aperture;
+                               << " stepCount" << step << " completed=" << percent << "%"
+                               << " Time=" << time << " FTimeStep =" << fluidStep << " No. Cracks=" << cracks
+                               << " Max Apert=" << aperture;
         } else if (rank == 0) {
             const bool implicit = state.fluidTimeStepFactor > 1.0;
-            const QString subSteps =
-                QString::number(int32_t(state.substepState)) + "/" + QString::number(state.substepMaximum);
             auto line = qDebug().noquote();
-            line << (implicit ? "Full flow(implict):" : "Full flow(explict):") << " stpCnt=" + step
-                 << " subStp/MaxSubstp" + subSteps << " completed=" + percent + "%"
-                 << " Time=" + time << " FTimeStep=" + fluidStep << " No. Cracks=" + cracks << " Max Apert=" + aperture;
+            line << (implicit ? "Full flow(implict):" : "Full flow(explict):") << " stpCnt=" << step
+                 << " subStp/MaxSubstp" << QString::number(int32_t(state.substepState)) << "/"
+                 << QString::number(state.substepMaximum) << " completed=" << percent << "%"
+                 << " Time=" << time << " FTimeStep=" << fluidStep << " No. Cracks=" << cracks
+                 << " Max Apert=" << aperture;
             if (implicit)
-                line << " Implicit No. Iterations" + QString::number(state.implicitIterations)
-                     << " Implict Relative Error=" + exponent(state.implicitRelativeChange, 5);
+                line << " Implicit No. Iterations" << QString::number(state.implicitIterations)
+                     << " Implict Relative Error=" << exponent(state.implicitRelativeChange, 5);
         }
     }
     if (options.thermal && rank == 0) {
         auto line = qDebug().noquote();
-        line << "Thermal: Rank=" + QString::number(rank) << " stepCount=" + step << " completed=" + percent + "%"
-             << " Time=" + time;
-        if (network) line << " Advection Time Step =" + exponent(network->advectionTimeStep_, 6);
-        line << " Conduction Time Step =" + exponent(lattice.stepClocks_[1], 6);
+        line << "Thermal: Rank=" << QString::number(rank) << " stepCount=" << step << " completed=" << percent << "%"
+             << " Time=" << time;
+        if (network) line << " Advection Time Step =" << exponent(network->advectionTimeStep_, 6);
+        line << " Conduction Time Step =" << exponent(lattice.stepClocks_[1], 6);
     }
 }
 

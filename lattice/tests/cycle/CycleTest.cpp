@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -300,8 +301,9 @@ TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInt
     o.thermal = true;
     g.L()->stepClocks_[1] = 2.5e-3;
     g.writeTrace(o, 42.0);
-    EXPECT_EQ(debug.lines, QStringList{"Thermal: Rank=0  stepCount=3  completed=42%  Time=" +
-                                       QString::number(g.state.time, 'e', 5) + "  Conduction Time Step =2.500000e-03"});
+    EXPECT_EQ(debug.lines,
+              QStringList{"Thermal: Rank= 0  stepCount= 3  completed= 42 %  Time= " +
+                          QString::number(g.state.time, 'e', 5) + "  Conduction Time Step = 2.500000e-03"});
 }
 
 TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
@@ -439,6 +441,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     // A conduction step below the fluid step (the cube's own is about
     // 2000 s), so that advection and conduction sub-steps run every step.
     g.L()->stepClocks_[1] = 0.3;
+    m.facade.setTraceInterval(10);
     const std::vector<double> before = runState(g);
     SignalLog log(m.facade);
     DebugCapture debug;
@@ -473,6 +476,8 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     EXPECT_NE(report.find("(Rank zero Only) Fluid initialization (Cycle). FTimeStep="), std::string::npos);
     EXPECT_NE(report.find(" Aux.info: max number of spring candidates = "), std::string::npos);
     EXPECT_TRUE(debug.contains("DONE. Cycling time = "));
+    EXPECT_EQ(debug.lines.filter(QRegularExpression("^Full flow\\(explict\\):  stpCnt= (10|20) ")).size(), 2);
+    EXPECT_EQ(debug.lines.filter(QRegularExpression("^Thermal: Rank= 0  stepCount= (10|20) ")).size(), 2);
     EXPECT_TRUE(m.output.errors.isEmpty()) << m.output.errors.join("|").toStdString();
 }
 
