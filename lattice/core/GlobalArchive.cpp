@@ -353,8 +353,9 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             }
             lattice.relinkNodeClusters();
             if (fluid_) {
+                // The clusters' averages come back with their records:
+                // recomputing them here would replace what the run had.
                 lattice.relinkClusterFluidElements(fluidJointsBySeq);
-                updateClusterAverages();
             }
             histories_->relinkAll();
             applySpringModelProperties(*model);

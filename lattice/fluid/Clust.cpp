@@ -307,7 +307,9 @@ void Clust::updateAverageVelocity() { averageVelocity_ = velocitySamples_.mean()
 
 void Clust::archive(Archive& ar, Lattice& lattice) {
     const bool store = ar.isStore();
-    const int32_t version = store ? StateVersion::current : StateVersion::inForce();
+    // The version in force: the written one while saving, the file's while
+    // restoring.
+    const int32_t version = StateVersion::inForce();
 
     ar.archiveVector3(position_);
     ar.archiveDouble(radius_);

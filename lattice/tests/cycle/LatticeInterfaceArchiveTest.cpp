@@ -5,6 +5,7 @@
 
 #include "../core/ArchiveBytesSupport.h"
 #include "../core/SaveStateSupport.h"
+#include "FacadeModelSupport.h"
 
 #include "core/StateVersion.h"
 #include "cycle/ImportedMicroseismicEvent.h"
@@ -19,6 +20,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,14 @@ const QDateTime kReference(QDate(2022, 5, 17), QTime(6, 30, 0, 250));
 // a memory file system.
 QTemporaryDir* scratchDir() {
     return QDir("/dev/shm").exists() ? new QTemporaryDir("/dev/shm/dravo-state-XXXXXX") : new QTemporaryDir;
+}
+
+// Where two bodies first differ; -1 when they are equal.
+int64_t firstDifference(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return int64_t(i);
+    return a.size() == b.size() ? -1 : int64_t(n);
 }
 
 std::string dateText(const char* text) { return le64(std::strlen(text) + 1) + std::string(text) + '\0'; }
@@ -203,6 +213,86 @@ TEST_F(StateBody, restoreNumbersTheDescriptionsWellsAfterTheLatticeBoreholes) {
 }
 
 // ---- Versions ----
+
+// Bodies saved at every minor version the sections gate, of a model
+// without fluid network (results flag off and on), of the pumped cube with
+// its fluid network and of a facade without model: each restores into a
+// new facade and saves the same bytes at its own version; saved at the
+// current version it holds every item again and keeps them.
+TEST_F(StateBody, bodiesSavedAtEachGatedMinorVersionRestoreAndSaveTheSameBytes) {
+    const int minors[] = {36, 35, 34, 33, 29, 28, 27, 26, 25, 24, 23, 21, 20, 18, 17, 16, 15, 8, 7, 6, 5};
+    enum Kind { NoModel, Plain, PlainResults, Pumped, Kinds };
+    const char* names[Kinds] = {"no model", "model", "model with results flag", "pumped cube with fluid"};
+    auto describe = [](Kind kind, ModelData& model) {
+        if (kind == Pumped)
+            facadetest::describeCubeWithWell(model);
+        else
+            savetest::describeModel(model);
+    };
+    std::map<int, std::string> saved[Kinds];
+    for (int kind = NoModel; kind < Pumped; ++kind) {
+        freshFacade();
+        ModelData model;
+        if (kind != NoModel) holdBuiltModel(model);
+        addEvents();
+        for (int minor : minors) {
+            facade->minorVersion() = minor;
+            saved[kind][minor] = save(&model, kind == PlainResults);
+        }
+    }
+    facade.reset();
+    {
+        facadetest::FacadeModel pumped;
+        ASSERT_EQ(pumped.init(), nullptr);
+        ASSERT_NE(pumped.global().fluidNetwork(), nullptr);
+        for (int minor : minors) {
+            pumped.facade.minorVersion() = minor;
+            const std::string file = dir->filePath("pumped.sav").toStdString();
+            {
+                std::fstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
+                ASSERT_EQ(pumped.facade.archive(true, &pumped.model, f, true, false), 11u);
+            }
+            std::ifstream in(file, std::ios::binary);
+            saved[Pumped][minor].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    freshFacade();
+
+    for (int kind = NoModel; kind < Kinds; ++kind) {
+        size_t previousSize = 0;
+        for (int minor : minors) {
+            SCOPED_TRACE(std::string(names[kind]) + ", minor " + std::to_string(minor));
+            const std::string& bytes = saved[kind][minor];
+            if (previousSize > 0) EXPECT_LE(bytes.size(), previousSize) << "an older version holds fewer items";
+            previousSize = bytes.size();
+
+            freshFacade();
+            ModelData model;
+            describe(Kind(kind), model);
+            try {
+                ASSERT_EQ(restore(bytes, &model), 11u);
+            } catch (const Exception& e) {
+                FAIL() << e.what();
+            }
+            EXPECT_EQ(facade->getGlobal() != nullptr, kind != NoModel);
+            EXPECT_EQ(facade->importedMicroseismicEvents()->size(), kind == Pumped ? 0 : 2);
+            if (kind != NoModel) EXPECT_EQ(facade->minorRestoredVersion(), minor);
+            if (kind == PlainResults) EXPECT_TRUE(held()->state.resultsFile);
+            if (kind == Pumped) EXPECT_NE(held()->fluidNetwork(), nullptr);
+            facade->minorVersion() = minor;
+            ASSERT_EQ(firstDifference(save(&model, kind == PlainResults), bytes), -1) << bytes.size();
+
+            facade->minorVersion() = StateVersion::current;
+            const std::string current = save(&model, kind == PlainResults);
+            if (minor == StateVersion::current) EXPECT_EQ(firstDifference(current, bytes), -1);
+            freshFacade();
+            ModelData again;
+            describe(Kind(kind), again);
+            ASSERT_EQ(restore(current, &again), 11u);
+            EXPECT_EQ(firstDifference(save(&again, kind == PlainResults), current), -1);
+        }
+    }
+}
 
 TEST_F(StateBody, majorVersion50IsReadAnd51Refused) {
     ModelData model;
