@@ -5,6 +5,7 @@
 #include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "geometry/Util.h"
@@ -26,8 +27,6 @@ namespace morvellattice {
 Global* Global::instance_ = nullptr;
 
 namespace {
-
-std::atomic<Global::GhostWidthSource> ghostWidthSource{nullptr};
 
 using units::degreesToRadians;
 
@@ -76,8 +75,6 @@ Global::~Global() {
     pipeIndex_.clear();
     state.rollerExcludes.clear();
 }
-
-void Global::setGhostWidthSource(GhostWidthSource source) { ghostWidthSource.store(source); }
 
 void Global::progress(int code, const QString& text) const {
     if (output_) output_->progress(code, text);
@@ -307,8 +304,7 @@ QStringList Global::initializeSink() {
 }
 
 double Global::ghostLayerWidth() const {
-    const GhostWidthSource source = ghostWidthSource.load();
-    const double configured = source ? source() : 0.0;
+    const double configured = LatticeInterface::me_ ? LatticeInterface::me_->epsilon() : 0.0;
     if (configured > 0.0) return configured;
     if (!defaultProcessDomain()) return 0.0;
     if (state.longestSpringLength != 0.0) return 2.0 * state.longestSpringLength;

@@ -218,9 +218,6 @@ public:
         double mechanicalStepMs = 0.0; // wall time of the last mechanical step
     };
 
-    // The facade's configured ghost width (m); 0 without a source.
-    using GhostWidthSource = double (*)();
-
     // An empty model reporting to output (may be null: no output). Throws
     // Exception "Global is a singleton class, cannot be instanciated more
     // than once!" while another model exists.
@@ -233,7 +230,6 @@ public:
     // Makes model the process-wide instance (null: none) without creating or
     // deleting a model; the lattice facade swaps models with it.
     static void setInstance(Global* model) { instance_ = model; }
-    static void setGhostWidthSource(GhostWidthSource source);
 
     morvel::IKernelOutput* output() const { return output_; }
     void setOutput(morvel::IKernelOutput* output) { output_ = output; }

@@ -5,6 +5,7 @@
 #include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
@@ -27,7 +28,6 @@ constexpr int64_t springsPerProgressUpdate = 250000;
 constexpr double pi = 3.14159265358979323846;
 
 std::atomic<int32_t> clusterIdCounter{0};
-std::atomic<morvel::IKernelOutput*> facadeOutput{nullptr};
 
 [[noreturn]] void outOfRange(const char* what, int64_t i, int64_t count) {
     throw std::out_of_range(std::string(what) + " index " + std::to_string(i) + " is not below the count " +
@@ -111,7 +111,7 @@ void Lattice::destroyNodes() {
 }
 
 void Lattice::destroySprings() {
-    morvel::IKernelOutput* facade = morvellattice::facadeOutput.load();
+    morvel::IKernelOutput* facade = facadeOutput();
     progress(facade ? facade : output_, -1, QStringLiteral("Deleting springs"));
     const int64_t count = int64_t(springs_.size());
     const double total = nextSpringId_ != 0 ? double(nextSpringId_) : 1.0;
@@ -131,9 +131,9 @@ Lattice& Lattice::ofModel(const char* caller) {
     return *model->L();
 }
 
-void Lattice::setFacadeOutput(morvel::IKernelOutput* output) { morvellattice::facadeOutput.store(output); }
-
-morvel::IKernelOutput* Lattice::facadeOutput() { return morvellattice::facadeOutput.load(); }
+morvel::IKernelOutput* Lattice::facadeOutput() {
+    return LatticeInterface::me_ ? LatticeInterface::me_->output() : nullptr;
+}
 
 int32_t Lattice::nextClusterId() { return clusterIdCounter.fetch_add(1) + 1; }
 

@@ -111,10 +111,8 @@ public:
     // The lattice of the current model. caller names the operation in the
     // Exception raised when there is no model or it has no lattice.
     static Lattice& ofModel(const char* caller);
-    // Where "Deleting springs" goes; the lattice's own output while none is
-    // installed (null removes it).
-    static void setFacadeOutput(morvel::IKernelOutput* output);
-    // The installed facade output; null while none is.
+    // Where "Deleting springs" goes: the lattice facade's output; null
+    // without a facade or output (the lattice's own output is used then).
     static morvel::IKernelOutput* facadeOutput();
     // Next id of the process-wide cluster id counter (atomic; 1 after construction).
     static int32_t nextClusterId();

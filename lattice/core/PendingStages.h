@@ -12,9 +12,6 @@
 //   facade::installSpringModelPropertySetter   kernel (spring-model plug-ins)
 //   SpringModelLookup::install                 kernel (spring-model plug-ins)
 //   facade::installNodeSumExchange             domain decomposition
-//   setProcessDomainSource                     domain decomposition
-//   setProcessCommunicatorSource               domain decomposition
-//   Global::setGhostWidthSource                domain decomposition
 //   installSubLatticeJointLookup               sub-lattice
 //   CrackConnectivity::setZoneMarker           sub-lattice
 

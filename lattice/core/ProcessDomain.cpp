@@ -1,24 +1,15 @@
 #include "core/ProcessDomain.h"
 
 #include "core/IMPIDomain.h"
+#include "cycle/LatticeInterface.h"
 
 #include <mpi.h>
 
-#include <atomic>
-
 namespace morvellattice {
 
-namespace {
-std::atomic<ProcessDomainSource> source{nullptr};
-std::atomic<ProcessCommunicatorSource> communicatorSource{nullptr};
-} // namespace
-
 morvelxd::IMPIDomain* defaultProcessDomain() {
-    const ProcessDomainSource s = source.load();
-    return s ? s() : nullptr;
+    return LatticeInterface::me_ ? LatticeInterface::me_->MPIDomain() : nullptr;
 }
-
-void setProcessDomainSource(ProcessDomainSource s) { source.store(s); }
 
 morvelxd::IMPIDomain* splitDomain() {
     morvelxd::IMPIDomain* d = defaultProcessDomain();
@@ -36,10 +27,7 @@ bool mpiAvailable() {
 }
 
 morvelxd::IDomainInterComm* defaultProcessCommunicator() {
-    const ProcessCommunicatorSource s = communicatorSource.load();
-    return s ? s() : nullptr;
+    return LatticeInterface::me_ ? LatticeInterface::me_->MPIDomainCommunicator() : nullptr;
 }
-
-void setProcessCommunicatorSource(ProcessCommunicatorSource s) { communicatorSource.store(s); }
 
 } // namespace morvellattice

@@ -1,5 +1,7 @@
 #include "ProgressOutputSupport.h"
 
+#include "../cycle/DomainScope.h"
+
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
@@ -35,8 +37,6 @@ public:
 };
 
 FakeDomain fakeDomain;
-morvelxd::IMPIDomain* someDomain() { return &fakeDomain; }
-double configuredHalfMetre() { return 0.5; }
 
 } // namespace
 
@@ -323,18 +323,21 @@ TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {
     g.state.resolution = 0.25;
     EXPECT_EQ(0.0, g.ghostLayerWidth()); // single process
 
-    setProcessDomainSource(someDomain);
+    LatticeInterface facade;
+    EXPECT_EQ(0.0, g.ghostLayerWidth()); // a facade without a process domain
+    auto domainScope = std::make_unique<facadetest::DomainScope>(&fakeDomain);
     EXPECT_DOUBLE_EQ(0.75, g.ghostLayerWidth()); // Voronoi: 3 resolutions
     g.state.useVoronoi = false;
     EXPECT_DOUBLE_EQ(0.5, g.ghostLayerWidth());
     g.state.longestSpringLength = 0.4;
     EXPECT_DOUBLE_EQ(0.8, g.ghostLayerWidth());
 
-    Global::setGhostWidthSource(configuredHalfMetre);
+    // The facade's epsilon, when positive, is the width.
+    facade.setEpsilon(0.5);
     EXPECT_DOUBLE_EQ(0.5, g.ghostLayerWidth());
-    setProcessDomainSource(nullptr);
+    domainScope.reset();
     EXPECT_DOUBLE_EQ(0.5, g.ghostLayerWidth());
-    Global::setGhostWidthSource(nullptr);
+    facade.setEpsilon(-1.0);
     EXPECT_EQ(0.0, g.ghostLayerWidth());
 }
 

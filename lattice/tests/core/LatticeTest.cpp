@@ -2,6 +2,7 @@
 #include "core/Global.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -117,11 +118,13 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
 
 TEST(LatticeDestruction, deletingSpringsGoesToTheFacadeOutputWhenInstalled) {
     RecordingOutput own;
-    RecordingOutput facade;
-    Lattice::setFacadeOutput(&facade);
-    delete new Lattice(&own);
-    Lattice::setFacadeOutput(nullptr);
-    EXPECT_EQ((Calls{{-1, "Deleting springs"}}), facade.calls);
+    RecordingOutput facadeOutput;
+    {
+        LatticeInterface lattices;
+        lattices.setOutput(&facadeOutput);
+        delete new Lattice(&own);
+    }
+    EXPECT_EQ((Calls{{-1, "Deleting springs"}}), facadeOutput.calls);
     EXPECT_EQ(6u, own.calls.size());
 }
 

@@ -3,6 +3,8 @@
 // MPI rank of this process. Installed as the model's domain for the life of
 // a RankDomainScope.
 
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
@@ -29,17 +31,10 @@ public:
     int32_t getRank() const override { return worldRank(); }
 };
 
-inline morvelxd::IMPIDomain* rankDomainSource() {
-    static RankDomain domain;
-    return &domain;
-}
-
 // Installs the rank domain; the run is single-process again when it ends.
 struct RankDomainScope {
-    RankDomainScope() { morvellattice::setProcessDomainSource(&rankDomainSource); }
-    ~RankDomainScope() { morvellattice::setProcessDomainSource(nullptr); }
-    RankDomainScope(const RankDomainScope&) = delete;
-    RankDomainScope& operator=(const RankDomainScope&) = delete;
+    RankDomain domain;
+    facadetest::DomainScope scope{&domain};
 };
 
 } // namespace mpitest

@@ -1,3 +1,5 @@
+#include "../cycle/DomainScope.h"
+
 #include "core/MultiContainer.h"
 
 #include "gorsk/Exception.h"
@@ -369,14 +371,14 @@ FakeDomain fakeDomain;
 } // namespace
 
 TEST(LatticeVectorDomain, takesTheInstalledDomainOnlyWhenInitialised) {
-    morvellattice::setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &fakeDomain; });
+    auto domainScope = std::make_unique<facadetest::DomainScope>(&fakeDomain);
     fakeDomain.initialised = false;
     EXPECT_EQ(LatticeVector<Item*>().domain(), nullptr);
     fakeDomain.initialised = true;
     Container withDomain;
     EXPECT_EQ(withDomain.domain(), &fakeDomain);
     EXPECT_EQ(Container(withDomain).domain(), &fakeDomain);
-    morvellattice::setProcessDomainSource(nullptr);
+    domainScope.reset();
     EXPECT_EQ(Container().domain(), nullptr);
 
     withDomain.setDomain(nullptr);

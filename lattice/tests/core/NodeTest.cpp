@@ -1,5 +1,7 @@
-#include "core/Node.h"
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
+#include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringList.h"
@@ -25,7 +27,6 @@ public:
     int64_t ownNodeCount() const override { return 2; }
 };
 TwoOwnNodes twoOwnNodes;
-morvelxd::IMPIDomain* twoOwnNodesSource() { return &twoOwnNodes; }
 
 void expectVector(const DVect3& expected, const DVect3& actual, double tol = 1e-12) {
     EXPECT_NEAR(expected.x(), actual.x(), tol);
@@ -187,10 +188,10 @@ TEST(NodeArrayGhosts, ghostsAreThePositionsBeyondTheOwnNodeCount) {
     for (auto it = single.begin(); it != single.end(); ++it)
         EXPECT_FALSE(single.isGhost(it));
 
-    morvellattice::setProcessDomainSource(&twoOwnNodesSource);
+    auto domainScope = std::make_unique<facadetest::DomainScope>(&twoOwnNodes);
     morvellattice::NodeArray split;
     morvellattice::SpringList springs;
-    morvellattice::setProcessDomainSource(nullptr);
+    domainScope.reset();
     split.assign(4, nullptr);
     EXPECT_FALSE(split.isGhost(split.begin()));
     EXPECT_FALSE(split.isGhost(split.begin() + 1));

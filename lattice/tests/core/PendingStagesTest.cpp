@@ -1,6 +1,8 @@
 // Operations that wait for a subsystem not in this build refuse with their
 // own message instead of answering nothing.
 
+#include "../cycle/DomainScope.h"
+
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
@@ -88,10 +90,7 @@ struct SplitDomain : morvelxd::IMPIDomain {
     int64_t ownNodeCount() const override { return 0; }
 };
 
-morvelxd::IMPIDomain* splitDomainSource() {
-    static SplitDomain domain;
-    return &domain;
-}
+SplitDomain splitProcesses;
 
 int exchangedKind = 0;
 void recordExchange(int kind) { exchangedKind = kind; }
@@ -102,7 +101,7 @@ void recordExchange(int kind) { exchangedKind = kind; }
 TEST(PendingStages, nodeSumsOfASplitRunNeedTheExchange) {
     EXPECT_NO_THROW(facade::exchangeNodeSums(1)); // one process: nothing to exchange
 
-    setProcessDomainSource(&splitDomainSource);
+    auto domainScope = std::make_unique<facadetest::DomainScope>(&splitProcesses);
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind);
         try {
@@ -116,7 +115,6 @@ TEST(PendingStages, nodeSumsOfASplitRunNeedTheExchange) {
     EXPECT_NO_THROW(facade::exchangeNodeSums(2));
     EXPECT_EQ(2, exchangedKind);
     facade::installNodeSumExchange(nullptr);
-    setProcessDomainSource(nullptr);
 }
 
 // What needs the decomposition's own records refuses in a split run.
@@ -151,7 +149,7 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
                                           DVect3(0, 0, 1), 1.0, 1.0, &joint, generated, set, 0.0, 0.0);
          }},
     };
-    setProcessDomainSource(&splitDomainSource);
+    facadetest::DomainScope domainScope(&splitProcesses);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         try {
@@ -161,5 +159,4 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
             EXPECT_EQ(c.message, e.what());
         }
     }
-    setProcessDomainSource(nullptr);
 }

@@ -1,6 +1,8 @@
 // Packed spring records: block sizes per state version, round trips, two
 // records back to back, and restores of cut or damaged records.
 
+#include "../cycle/DomainScope.h"
+
 #include "core/DataStreamSetup.h"
 #include "core/FlatJoint.h"
 #include "core/IMPIDomain.h"
@@ -77,10 +79,7 @@ public:
     bool isInitialized() const override { return true; }
     int64_t ownNodeCount() const override { return 0; }
 };
-morvelxd::IMPIDomain* fakeDomain() {
-    static FakeDomain domain;
-    return &domain;
-}
+FakeDomain fakeDomain;
 
 struct FluidObject : morvel::ThingID {};
 
@@ -287,9 +286,11 @@ TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
     // Saved again before the network relinks it, the record is unchanged.
     EXPECT_EQ(bytes, r->packState(true, 0, 0));
 
-    setProcessDomainSource(&fakeDomain);
-    std::unique_ptr<SpringML> decomposed = restore(bytes);
-    setProcessDomainSource(nullptr);
+    std::unique_ptr<SpringML> decomposed;
+    {
+        facadetest::DomainScope split(&fakeDomain);
+        decomposed = restore(bytes);
+    }
     EXPECT_EQ(0u, decomposed->restoredFluidLinkId_);
 }
 

@@ -3,6 +3,7 @@
 // its neighbourhood.
 
 #include "../generation/ClusterTestSupport.h"
+#include "DomainScope.h"
 
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
@@ -220,9 +221,11 @@ TEST(FindClosestSpring, splitRunOffersOwnSpringsOnly) {
     for (int i = 0; i < 4; ++i)
         springs.push_back(&h.join(i, i + 1));
     fillSpringCells(*h.lattice, 1.3);
-    setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &ownIdsBelowThree; });
-    const SpringML* found = h.lattice->findClosestSpring(DVect3(3.4, 0, 0), 0);
-    setProcessDomainSource(nullptr);
+    const SpringML* found = nullptr;
+    {
+        facadetest::DomainScope split(&ownIdsBelowThree);
+        found = h.lattice->findClosestSpring(DVect3(3.4, 0, 0), 0);
+    }
     EXPECT_EQ(found, springs[1]);
     EXPECT_EQ(h.lattice->findClosestSpring(DVect3(3.4, 0, 0), 0), springs[3]);
 }

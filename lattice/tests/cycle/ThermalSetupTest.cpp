@@ -3,6 +3,7 @@
 // of the clusters.
 
 #include "../mechanics/MatrixTestSupport.h"
+#include "DomainScope.h"
 
 #include "core/IMPIDomain.h"
 #include "core/ModelBuildStages.h"
@@ -284,9 +285,10 @@ TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
     c.addFJointIn(own);
     c.addFJointInOut(ghost);
     chain.global.state.injectedFluidTemperature = 65.0;
-    setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &westHalf; });
-    chain.lattice->setInjectedFluidTemperature();
-    setProcessDomainSource(nullptr);
+    {
+        facadetest::DomainScope split(&westHalf);
+        chain.lattice->setInjectedFluidTemperature();
+    }
     EXPECT_EQ(own.temperature_, 65.0);
     EXPECT_EQ(ghost.temperature_, 20.0);
 }

@@ -6,6 +6,7 @@
 // Cell keys are the millimetre of x and y.
 
 #include "../core/MpiRankDomain.h"
+#include "../cycle/DomainScope.h"
 #include "EventTestModel.h"
 
 #include "core/Archive.h"
@@ -61,14 +62,11 @@ struct BoxDomainScope {
         boxDomain().lattice = lattice;
         boxDomain().processes = processes;
         boxDomain().fixedRank = rank;
-        setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return &boxDomain(); });
     }
-    ~BoxDomainScope() {
-        setProcessDomainSource(nullptr);
-        boxDomain().lattice = nullptr;
-    }
+    ~BoxDomainScope() { boxDomain().lattice = nullptr; }
     BoxDomainScope(const BoxDomainScope&) = delete;
     BoxDomainScope& operator=(const BoxDomainScope&) = delete;
+    facadetest::DomainScope scope{&boxDomain()};
 };
 
 // The model's springs renumbered to their local ids, the spring map with them.

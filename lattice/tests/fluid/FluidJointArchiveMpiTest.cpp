@@ -10,6 +10,7 @@
 #include "NetworkTestSupport.h"
 
 #include "../core/MpiRankDomain.h"
+#include "../cycle/DomainScope.h"
 #include "../generation/RecordingOutput.h"
 
 #include "core/Archive.h"
@@ -95,20 +96,10 @@ private:
     std::map<int64_t, int64_t> jointGlobal_, jointLocal_, pipeLocal_;
 };
 
-SlabDomain* installed = nullptr;
-morvelxd::IMPIDomain* slabSource() { return installed; }
-
 // Installs a fresh slab domain for the scope.
 struct SlabScope {
     SlabDomain domain;
-    SlabScope() {
-        installed = &domain;
-        setProcessDomainSource(&slabSource);
-    }
-    ~SlabScope() {
-        setProcessDomainSource(nullptr);
-        installed = nullptr;
-    }
+    facadetest::DomainScope scope{&domain};
 };
 
 // Sixteen joints in a row with pipes to the next joint and, from every

@@ -5,6 +5,8 @@
 
 #include "NetworkTestSupport.h"
 
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
 #include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
@@ -488,17 +490,9 @@ struct RecordingDomain : morvelxd::IMPIDomain {
     std::vector<std::pair<int64_t, int64_t>> joints, pipes;
 };
 
-RecordingDomain* recordingDomain = nullptr;
-
 struct DomainScope {
-    explicit DomainScope(RecordingDomain& d) {
-        recordingDomain = &d;
-        setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return recordingDomain; });
-    }
-    ~DomainScope() {
-        setProcessDomainSource(nullptr);
-        recordingDomain = nullptr;
-    }
+    explicit DomainScope(RecordingDomain& d) : scope(&d) {}
+    facadetest::DomainScope scope;
 };
 
 } // namespace

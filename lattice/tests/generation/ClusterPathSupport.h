@@ -2,6 +2,8 @@
 // The process domain of the connectivity-path tests: a split run in which
 // this process owns the fluid joints at x below notOwnedX.
 
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
@@ -24,13 +26,8 @@ inline void disown(morvellattice::FJoint& joint) { joint.position_ = DVect3(2.0 
 // Reports a split run for the life of the object (install it after the
 // lattice is built, so that its containers keep no domain).
 struct SplitRunScope {
-    SplitRunScope() {
-        morvellattice::setProcessDomainSource([]() -> morvelxd::IMPIDomain* {
-            static SplitDomain domain;
-            return &domain;
-        });
-    }
-    ~SplitRunScope() { morvellattice::setProcessDomainSource(nullptr); }
+    SplitDomain domain;
+    facadetest::DomainScope scope{&domain};
 };
 
 } // namespace clustertest

@@ -2,6 +2,7 @@
 // the nodes they enclose, on the 5 x 5 x 5 grid lattice with drawings written
 // as DXF text.
 
+#include "../cycle/DomainScope.h"
 #include "../dxf/DXFTestSupport.h"
 #include "../generation/JointTestSupport.h"
 
@@ -67,13 +68,8 @@ struct InitialisedDomain : morvelxd::IMPIDomain {
 
 // Reports a decomposed run for the life of the object.
 struct DecomposedRunScope {
-    DecomposedRunScope() {
-        setProcessDomainSource([]() -> morvelxd::IMPIDomain* {
-            static InitialisedDomain domain;
-            return &domain;
-        });
-    }
-    ~DecomposedRunScope() { setProcessDomainSource(nullptr); }
+    InitialisedDomain domain;
+    facadetest::DomainScope scope{&domain};
 };
 
 // The grid lattice with a drawing and CAD layers in its model.

@@ -5,6 +5,8 @@
 
 #include "ForceDisplacementSupport.h"
 
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
@@ -31,7 +33,6 @@ struct WholeModelDomain : morvelxd::IMPIDomain {
 };
 
 WholeModelDomain domain;
-morvelxd::IMPIDomain* domainSource() { return &domain; }
 
 // Rank 0 owns the whole cube; every other rank holds a copy but owns no
 // spring and has no node in its box.
@@ -43,21 +44,19 @@ struct RankZeroOwnsAll : WholeModelDomain {
 };
 
 RankZeroOwnsAll rankZeroDomain;
-morvelxd::IMPIDomain* rankZeroSource() { return &rankZeroDomain; }
 
 // The stretched cube after 6 steps run whole (expected) and split by the
-// domains of `source`, whose domain d owns all the cube's nodes.
+// domain d, which owns all the cube's nodes.
 struct WholeAndSplit {
     fdtest::StretchedCube::Outcome expected, got;
 };
-WholeAndSplit runWholeAndSplit(WholeModelDomain& d, ProcessDomainSource source) {
+WholeAndSplit runWholeAndSplit(WholeModelDomain& d) {
     WholeAndSplit o;
     o.expected = fdtest::StretchedCube().run(6);
     fdtest::StretchedCube split;
     d.nodes = int64_t(split.lattice.nodes_.size());
-    setProcessDomainSource(source);
+    facadetest::DomainScope splitRun(&d);
     o.got = split.run(6);
-    setProcessDomainSource(nullptr);
     return o;
 }
 
@@ -66,7 +65,7 @@ WholeAndSplit runWholeAndSplit(WholeModelDomain& d, ProcessDomainSource source) 
 TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
     fdtest::PoolScope pool;
     fdtest::PoolScope::use(1);
-    const WholeAndSplit runs = runWholeAndSplit(domain, &domainSource);
+    const WholeAndSplit runs = runWholeAndSplit(domain);
     const fdtest::StretchedCube::Outcome& expected = runs.expected;
     const fdtest::StretchedCube::Outcome& got = runs.got;
     ASSERT_GT(expected.broken.size(), 3u);
@@ -91,7 +90,7 @@ TEST(ForceDisplacementSplitRun, everyProcessBreaksWhatOneProcessBreaks) {
 TEST(ForceDisplacementSplitRun, ranksWithoutCandidatesBreakTheSelectedSpringsTheyHold) {
     fdtest::PoolScope pool;
     fdtest::PoolScope::use(1);
-    const WholeAndSplit runs = runWholeAndSplit(rankZeroDomain, &rankZeroSource);
+    const WholeAndSplit runs = runWholeAndSplit(rankZeroDomain);
     const fdtest::StretchedCube::Outcome& expected = runs.expected;
     const fdtest::StretchedCube::Outcome& got = runs.got;
     ASSERT_GT(expected.broken.size(), 3u);

@@ -5,6 +5,8 @@
 
 #include "ContactTestSupport.h"
 
+#include "../cycle/DomainScope.h"
+
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "generation/NodeBucket.h"
@@ -30,19 +32,10 @@ struct SplitDomain : morvelxd::IMPIDomain {
 // Places joint where this process of a split run does not own it.
 inline void disown(FJoint& joint) { joint.position_ = DVect3(2.0 * SplitDomain::notOwnedX, 0.0, 0.0); }
 
-inline SplitDomain* installedSplitDomain = nullptr;
-
 // Installs a split-run domain for the scope; containers made before keep none.
 struct SplitRunScope {
     SplitDomain domain;
-    SplitRunScope() {
-        installedSplitDomain = &domain;
-        setProcessDomainSource([]() -> morvelxd::IMPIDomain* { return installedSplitDomain; });
-    }
-    ~SplitRunScope() {
-        setProcessDomainSource(nullptr);
-        installedSplitDomain = nullptr;
-    }
+    facadetest::DomainScope scope{&domain};
 };
 
 inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, double sizeFactor = 1.0) {
