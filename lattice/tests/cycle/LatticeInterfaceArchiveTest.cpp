@@ -335,6 +335,59 @@ TEST_F(StateBody, bodyCutAtAnyByteIsRefusedAndLeavesNoModel) {
     }
 }
 
+// The pumped cube's body (220 kB), cut at every 1021st byte of its first
+// part and every 11th of its last 12000 bytes (the end of the lattice
+// section, fluid network, histories, material table, borehole flow,
+// sub-lattice and events): each cut ends in an Exception and no model.
+TEST_F(StateBody, pumpedBodyCutThroughItsSectionsIsRefused) {
+    facade.reset();
+    std::string bytes;
+    {
+        facadetest::FacadeModel pumped;
+        ASSERT_EQ(pumped.init(), nullptr);
+        const std::string file = dir->filePath("pumped.sav").toStdString();
+        {
+            std::fstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
+            pumped.facade.archive(true, &pumped.model, f, true, false);
+        }
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    freshFacade();
+    ModelData described;
+    facadetest::describeCubeWithWell(described);
+    ASSERT_EQ(restoreFailure(bytes, &described, false), "");
+    facade->reset();
+    const size_t tail = 12000;
+    ASSERT_GT(bytes.size(), tail);
+    for (size_t cut = 0; cut < bytes.size(); cut += cut + tail < bytes.size() ? 1021 : 11) {
+        ASSERT_NE(restoreFailure(bytes.substr(0, cut), &described, false), "")
+            << "cut at " << cut << " of " << bytes.size();
+        ASSERT_EQ(facade->getGlobal(), nullptr) << cut;
+    }
+}
+
+// Any one byte of a body set to 0xff ends in a restore or an Exception:
+// no crash, no read past the end, no other failure.
+TEST_F(StateBody, bodyWithAnyOneByteDamagedRestoresOrFailsWithAnException) {
+    ModelData model;
+    holdBuiltModel(model);
+    addEvents();
+    const std::string bytes = save(&model);
+    facade->reset();
+    ModelData described;
+    savetest::describeModel(described);
+    int refused = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string damaged = bytes;
+        damaged[at] = char(0xff);
+        if (!restoreFailure(damaged, &described, false).empty()) ++refused;
+        facade->reset();
+        ASSERT_EQ(Global::instance(), nullptr) << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(StateBody, refusesDamagedFlagsAndTrailingBytes) {
     ModelData model;
     holdBuiltModel(model);
