@@ -426,6 +426,20 @@ TEST_F(StateBody, refusesDamagedFlagsAndTrailingBytes) {
     }
 }
 
+// A body whose lattice names a spring model that is not loaded.
+TEST_F(StateBody, bodyNamingASpringModelThatIsNotLoadedIsRefused) {
+    ModelData model;
+    holdBuiltModel(model);
+    const std::string body = save(&model);
+    ModelData described;
+    savetest::describeModel(described);
+    SpringModelLookup::install(nullptr);
+    const std::string failure = restoreFailure(body, &described);
+    savetest::SpringModelScope loadedAgain;
+    EXPECT_EQ(failure, "Unable to load file. Missing spring model 'test model'");
+    EXPECT_EQ(facade->getGlobal(), nullptr);
+}
+
 // Older builds wrote stage records after the events; they are read and
 // dropped. A current file ends where that section would begin.
 TEST_F(StateBody, legacyStageSectionIsReadAndDiscarded) {
