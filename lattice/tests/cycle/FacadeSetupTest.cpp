@@ -11,6 +11,7 @@
 #include "cycle/ImportedFJoint.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/MPIAdaptiveResolution.h"
 #include "dxf/DXFData.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
@@ -275,4 +276,51 @@ TEST(FacadeSetup, aFailedAdaptiveResolutionLeavesNoModel) {
     EXPECT_TRUE(result.startsWith("Unable to initialize injection rate(s)")) << qPrintable(result);
     EXPECT_FALSE(m.facade.isValid());
     EXPECT_EQ(nullptr, Global::instance());
+}
+
+TEST(FacadeInit, variantsOfTheDescriptionAreBuiltToTheirEnd) {
+    struct Case {
+        const char* name;
+        void (*change)(ModelData&);
+        bool calibrationMode;
+    } cases[] = {
+        {"matrix flow", [](ModelData& m) { m.matrixFlowOption = true; }, false},
+        {"no heat", [](ModelData& m) { m.thermalActive = false; }, false},
+        {"calibration mode",
+         [](ModelData& m) {
+             m.fluidFlowOption = false;
+             m.boreholes.clear();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacadeModel m;
+        c.change(m.model);
+        std::string result;
+        try {
+            result = text(m.init(c.calibrationMode));
+        } catch (const std::exception& e) {
+            result = e.what();
+        }
+        EXPECT_EQ("<null>", result);
+        EXPECT_TRUE(m.facade.isValid());
+        EXPECT_GT(m.facade.getSpringCount(), 0);
+    }
+}
+
+TEST(FacadeSetup, theModelIsUnreadableWhileTheKernelRebuildsIt) {
+    FacadeModel m;
+    ASSERT_EQ("<null>", text(m.init()));
+    {
+        MPIAdaptiveResolution inactive;
+        EXPECT_TRUE(m.facade.allowGuiAcess());
+    }
+    {
+        MPIAdaptiveResolution rebuild(true);
+        EXPECT_TRUE(rebuild.active());
+        EXPECT_FALSE(m.facade.allowGuiAcess());
+        EXPECT_EQ(QString(), m.facade.applyAdaptiveResolution(&m.model, m.dir.path(), 1.0, m.resolutions));
+    }
+    EXPECT_TRUE(m.facade.allowGuiAcess()) << "the rebuilt model is readable";
 }
