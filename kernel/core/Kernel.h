@@ -1,0 +1,257 @@
+#pragma once
+// The kernel: the one object through which the interface program builds,
+// runs, stops, resets, saves and restores a model. A QObject singleton
+// (me_) that owns the lattice facade, relays the facade's run signals,
+// refreshes plot items while a model cycles (by a timer or every N steps)
+// and routes the kernel library's messages to the kernel output, or into
+// its log while a batch step runs.
+//
+// Run control never lets a failure out: init and run return the failure
+// text (empty on success), saveModel reports and returns false, restoreState
+// returns the refusal text. Everything runs on the GUI thread; the facade's
+// cycle pumps interface events between steps, so the refresh timer, the
+// Stop action (setCanceled) and the slots below run inside a cycle.
+//
+// Files: Kernel.cpp (object, forwarders, output and log, plot refresh),
+// KernelRun.cpp (resetModel, init, run), KernelSave.cpp (state file
+// header, saving and restoring a dataset's state, project-file writing).
+
+#include "gorsk/Vector.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <fstream>
+#include <vector>
+
+class QFile;
+class QTimer;
+struct SimulationOptions;
+
+namespace morvel {
+class IKernelOutput;
+}
+
+namespace morvellattice {
+
+class BatchSimulation;
+class DXFData;
+class IGlobal;
+class IGrid;
+class IProjectFileWriter;
+class LatticeInterface;
+class ModelData;
+class ParametricStudyData;
+struct ResolutionSpecification;
+
+class Kernel : public QObject {
+    Q_OBJECT
+
+public:
+    // How plot items are refreshed while a model cycles: by a timer of
+    // updatePlotInterval ms, or every updatePlotInterval steps.
+    enum PlotItemIntervalType { IntervalTime = 0, IntervalSteps = 1 };
+    Q_ENUM(PlotItemIntervalType)
+
+    // The one kernel, set by the constructor; null before and after it.
+    static Kernel* me_;
+    static Kernel& instance() { return *me_; }
+    static Kernel* instancePtr() { return me_; }
+
+    // Creates and connects the lattice facade. Throws Exception when a
+    // kernel (or a facade) already exists in this process.
+    Kernel();
+    // Resets the model, then deletes the refresh timer and the facade.
+    ~Kernel() override;
+    Kernel(const Kernel&) = delete;
+    Kernel& operator=(const Kernel&) = delete;
+
+    // ---- Run control (KernelRun.cpp, KernelSave.cpp) ----
+    // Deletes the model (reporting "Resetting model..." when one exists),
+    // empties the imported microseismic events, forgets the description,
+    // emits updatePlot(0) and makes the kernel safe to run again.
+    virtual void resetModel();
+    // Stores (store) or restores the lattice state over stream, positioned
+    // after the digest; returns the facade's archive result. Clears both
+    // cancel flags first. Failures are thrown on, not reported; an
+    // interruption leaves the kernel unsafe to run until resetModel.
+    virtual unsigned archive(ModelData* model, std::fstream& stream, bool store, bool resultsFile);
+    // Builds the model from its description (with a model held: applies the
+    // description to it again). Empty on success, else the failure text;
+    // a thrown failure resets the model and leaves both cancel flags set.
+    virtual QString init(ModelData* model, bool calibrationMode,
+                         const std::vector<ResolutionSpecification>& resolutions);
+    // Initialises as above, then cycles for options.duration. Refuses at
+    // once while the kernel is not safe. A Stop while cycling ends the cycle
+    // at a step boundary with an empty text and the model kept.
+    virtual QString run(ModelData* model, const SimulationOptions& options,
+                        const std::vector<ResolutionSpecification>& resolutions);
+
+    // ---- Dataset files (KernelSave.cpp) ----
+    // SHA-1 (20 bytes) of the file's content read in text mode (every line
+    // end read as "\n"); empty when the file cannot be opened or read.
+    static QByteArray getFileHash(const QString& path);
+    // The companion file of a project file ("x/Model.XML" with ".sav" is
+    // "x/Model.sav"): the final ".xml" of the file name (any case) replaced
+    // by suffix. Empty (refused) when the name has no such ending or the
+    // result would be the project file itself.
+    static QString companionFileName(const QString& projectFile, const QString& suffix);
+    // Writes the state file beside the project file: the project file's
+    // digest, then the lattice state. The state goes to a temporary file in
+    // the same folder that replaces the state file only when all of it was
+    // written, so a failed save leaves the previous state file as it was.
+    // False when a failure was reported through error().
+    bool saveModel(const QString& projectFile, ModelData* model, bool resultsFile);
+    // Resets the model, then restores the state file of projectFile when it
+    // exists and begins with the project file's digest. Empty on success or
+    // when there is no state file (no model is held then), else the reason.
+    QString restoreState(const QString& projectFile, ModelData* model);
+    // Writes the project file through the installed writer; true when
+    // written or when this process does not write files. On failure error
+    // holds the writer's reason.
+    bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QString& error);
+    // The project-file writer saveXmlFile uses; not owned.
+    void setProjectFileWriter(IProjectFileWriter* writer) { projectWriter_ = writer; }
+    IProjectFileWriter* projectFileWriter() const { return projectWriter_; }
+
+    // ---- Settings and accessors ----
+    const QString& engineFilePath() const { return engineFilePath_; }
+    void setEngineFilePath(const QString& path) { engineFilePath_ = path; }
+    const ModelData* modelData() const { return modelData_; }
+    void setModelData(ModelData* model) { modelData_ = model; }
+    // Milliseconds for IntervalTime, steps for IntervalSteps; values below 1
+    // are taken as 1 when used.
+    void setUpdatePlotInterval(int interval) { updatePlotInterval_ = interval; }
+    void setUpdatePlotIntervalType(PlotItemIntervalType type) { updatePlotIntervalType_ = type; }
+    int updatePlotInterval() const { return updatePlotInterval_; }
+    PlotItemIntervalType updatePlotIntervalType() const { return updatePlotIntervalType_; }
+    bool isSafeState() const { return safeState_; }
+    const QString& runMessage() const { return runMessage_; }
+    const QString& notConnectedText() const { return notConnectedText_; }
+    const QString& mpiTempFile() const { return mpiTempFile_; }
+    void setMpiTempFile(const QString& path) { mpiTempFile_ = path; }
+    LatticeInterface* latticeInterface() const { return lattice_; }
+
+    morvel::IKernelOutput* output() const { return output_; }
+    // Installs the output in the kernel and in the facade.
+    void setOutput(morvel::IKernelOutput* output);
+
+    // ---- Forwarders to the facade (neutral values without a model) ----
+    int getNNodes() const;
+    int getSpringCount() const;
+    int getSBNodeCount() const;
+    int getSBSpringCount() const;
+    bool isSubLatticeActive() const;
+    double getFluidTimeStep() const;
+    double getMatrixTimeStep() const;
+    double simulationTime() const;
+    unsigned long stepCount() const;
+    bool allowGuiAcess() const;
+    unsigned long long seamFlag() const;
+    unsigned long long excavationFlag() const;
+    void setNoThreads(int n);
+    void setTraceInterval(int steps);
+    void setTraceAfter(const double& time);
+    void setDomainSimple(const Vector3<int>& split);
+    void setHistSamplingInterval(int steps);
+    void setEpsilon(const double& epsilon);
+    void readDxfFile(ModelData* model, const QString& path);
+    DXFData* readDxfFile(const QString& path);
+    void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
+    // The model, null before one exists; every reader starts here and asks
+    // the model whether it is ready.
+    const IGlobal* getGlobal() const;
+    const IGrid* getRelaxationGrid() const;
+    const IGrid* getSubLatticeGrid() const;
+    // The model's flags; Exception "Must run a simulation first" without a model.
+    bool allowApertureChange() const;
+    bool microseismicityActive() const;
+    void regenerateSketch() { emit updateSketch(); }
+
+    // ---- Output and log ----
+    // Collects text in the log while logging is on; otherwise nothing.
+    void log(const QString& text);
+    QStringList& log() { return logLines_; }
+    const QStringList& log() const { return logLines_; }
+    void logActive(bool on) { logging_ = on; }
+    bool isLogActive() const { return logging_; }
+    void resetLog() { logLines_.clear(); }
+    // Logged; shown only while logging is off.
+    void information(const QString& text);
+    void warning(const QString& text, unsigned code = 0, int line = 0, const QString& detail = QString());
+    // Logged and always shown.
+    void error(const QString& text, int line = 0, const QString& detail = QString(), bool fatal = false);
+    void progress(int percent, const QString& text);
+
+signals:
+    void updatePlot(int stepCount);
+    void updateSketch();
+    void updateProgress(int i);
+    void cycleStarted(double time);
+    void cycleCompleted();
+    void updateJointPage();
+    void updateHistoryPage();
+    void updateStatus(QString msg, int perc);
+    void resetProgressBar(int);
+    void updateFluidTimeStepFactor(const double&);
+    void updateActivateMicroseismicity(bool active);
+    void updateEventMinMag(const double&);
+    void updateThermalTimeStepFactor(const int&);
+    void updateActivateSink(bool);
+    void updateActivateMultistep(bool);
+    void updateFluidMaxTimeStep(const double&);
+    void updateAdvectionTimeStepFactor(const double&);
+    void updateImplicitConvergenceFactor(const double&);
+    void updateSimpPressureDropRelaxFact(const double&);
+    void updateSimplifiedRelaxationFactor(const double&);
+    void updateSimplifiedMaxNoMechSteps(const double&);
+    void updateHistorySamplingInterval(const int&);
+
+public slots:
+    bool canceled() const { return canceled_; }
+    // Sets the kernel's and the facade's cancel flag.
+    void setCanceled(bool c);
+    void onSetCanceled(bool c) { setCanceled(c); }
+    void onSetAborted(bool c) { setCanceled(c); }
+    // Emits updatePlot(stepCount()).
+    void regeneratePlotItemsTime();
+    // Deletes the refresh timer, then emits cycleCompleted.
+    void onCycleCompleted();
+    // With IntervalSteps: emits updatePlot(n) for every non-zero multiple n
+    // of the interval.
+    void onStepCountChanged(int stepCount);
+    // With IntervalTime: starts the refresh timer, or only sets its interval
+    // when it runs already; then emits cycleStarted(time).
+    void onCycleStarted(double time);
+
+protected:
+    // True unless this process is a rank other than 0 of a split run, whose
+    // state and files rank 0 writes.
+    bool writesFiles() const;
+    // Deletes the refresh timer; none outlives a run.
+    void resetTimer();
+    // Runs step; what it throws becomes runMessage_ (caller names the
+    // operation in the texts of foreign failures), the model is reset and,
+    // after a failure of the library's own kinds, both cancel flags are set.
+    template <typename Step> void guarded(const char* caller, Step&& step);
+
+    QString engineFilePath_;
+    ModelData* modelData_ = nullptr;
+    bool canceled_ = false;
+    QString runMessage_;
+    QTimer* plotTimer_ = nullptr;
+    int updatePlotInterval_ = 2000;
+    PlotItemIntervalType updatePlotIntervalType_ = IntervalTime;
+    bool safeState_ = true;
+    morvel::IKernelOutput* output_ = nullptr;
+    bool logging_ = false;
+    QStringList logLines_;
+    LatticeInterface* lattice_ = nullptr;
+    const QString notConnectedText_ = QStringLiteral("Not Connected");
+    QString mpiTempFile_;
+    IProjectFileWriter* projectWriter_ = nullptr;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,366 @@
+// A dataset's state file: the project file's digest, the companion names,
+// saving beside the project file (a failed or interrupted save leaves the
+// previous state file as it was), the refusals of a restore, the project
+// writer, and a run saved and restored into a fresh kernel.
+
+#include "KernelTestSupport.h"
+
+#include "core/IProjectFileWriter.h"
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+using kerneltest::KernelScope;
+
+namespace {
+
+constexpr double runTime = 2e-4; // s
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
+
+// The files of a folder other than the brick, by name.
+QStringList filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(QStringLiteral("pbrick.bin"));
+    return names;
+}
+
+// Writes a fixed text as the project file, or fails with a reason.
+class TextWriter : public IProjectFileWriter {
+public:
+    bool write(QFile& file, ModelData* model, BatchSimulation*, ParametricStudyData*) override {
+        ++calls;
+        lastModel = model;
+        if (!failure.isEmpty()) return false;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        file.write(text);
+        file.close();
+        return true;
+    }
+    QString errorString() const override { return failure; }
+
+    QByteArray text = "<?xml version=\"1.0\"?>\n<DUVoduruded version=\"2.0.0\">\n</DUVoduruded>\n";
+    QString failure;
+    int calls = 0;
+    ModelData* lastModel = nullptr;
+};
+
+// A kernel whose archive writes part of the state and then fails as a save
+// killed part-way does.
+class FailingArchiveKernel : public kerneltest::ProbeKernel {
+public:
+    enum Kind { LatticeException, Interrupt, CString };
+    unsigned archive(ModelData*, std::fstream& stream, bool store, bool) override {
+        if (store) stream.write("partial state", 13);
+        switch (kind) {
+        case LatticeException:
+            throw Exception("disk gone");
+        case Interrupt:
+            throw InterruptException("stopped");
+        case CString:
+            throw "write error";
+        }
+        return 0;
+    }
+    Kind kind = LatticeException;
+};
+
+} // namespace
+
+TEST(StateFileHeader, digestReadsLineEndsAsLineFeeds) {
+    KernelScope s;
+    const QByteArray lf = "<a>\n  <b>1</b>\n</a>\n";
+    const QByteArray crlf = "<a>\r\n  <b>1</b>\r\n</a>\r\n";
+    writeFile(s.path("lf.xml"), lf);
+    writeFile(s.path("crlf.xml"), crlf);
+    writeFile(s.path("empty.xml"), QByteArray());
+    EXPECT_EQ(sha1(lf), Kernel::getFileHash(s.path("lf.xml")));
+    EXPECT_EQ(sha1(lf), Kernel::getFileHash(s.path("crlf.xml")));
+    // The empty file has the digest of no bytes.
+    EXPECT_EQ(QByteArray::fromHex("da39a3ee5e6b4b0d3255bfef95601890afd80709"),
+              Kernel::getFileHash(s.path("empty.xml")));
+    EXPECT_TRUE(Kernel::getFileHash(s.path("missing.xml")).isEmpty());
+
+    // More than one read block.
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "line of the project file\n";
+    writeFile(s.path("big.xml"), big);
+    ASSERT_GT(big.size(), 3 * 65536);
+    EXPECT_EQ(sha1(big), Kernel::getFileHash(s.path("big.xml")));
+}
+
+TEST(StateFileHeader, companionNamesReplaceTheFinalXmlSuffixOnly) {
+    struct Case {
+        const char* project;
+        const char* suffix;
+        const char* expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"/data/Model.xml", ".sav", "/data/Model.sav"},
+        {"/data/X.XML", ".sav", "/data/X.sav"},
+        {"/data/Run.Xml", ".prj", "/data/Run.prj"},
+        {"/data/sets.xml/model.xml", ".sav", "/data/sets.xml/model.sav"},
+        {"/data/a.xml.xml", ".sav", "/data/a.xml.sav"},
+        {"/data/well_results.xml", ".sav", "/data/well_results.sav"},
+        {"relative.xml", ".sav", "relative.sav"},
+        {"/data/model.txt", ".sav", ""},
+        {"/data/model", ".sav", ""},
+        {"/data/model.xml/", ".sav", ""},
+        {"/data/model.xmlx", ".sav", ""},
+        {"/data/model.xml", ".XML", ""}, // would be the project file itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        EXPECT_EQ(QString::fromUtf8(c.expected), Kernel::companionFileName(c.project, c.suffix));
+    }
+}
+
+TEST(StateFileSave, writesTheDigestThenTheStateUnderTheCompanionName) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    const QByteArray project = "<DUVoduruded/>\r\n";
+    writeFile(s.path("X.XML"), project);
+    k.setCanceled(true);
+    k.logActive(true);
+    ASSERT_TRUE(k.saveModel(s.path("X.XML"), nullptr, false));
+    EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();
+    EXPECT_EQ((QStringList{"X.XML", "X.sav"}), filesIn(s.dir.path())); // no temporary left
+    const QByteArray state = readAll(s.path("X.sav"));
+    ASSERT_GT(state.size(), 20);
+    EXPECT_EQ(Kernel::getFileHash(s.path("X.XML")), state.left(20));
+    EXPECT_EQ(sha1("<DUVoduruded/>\n"), state.left(20));
+    EXPECT_TRUE(k.log().contains(QStringLiteral("Saving file...")));
+    EXPECT_TRUE(s.output.progressLines.contains(QStringLiteral("Saving file...")));
+    EXPECT_FALSE(k.canceled()); // a save clears the cancel flags
+    EXPECT_FALSE(s.facade().canceled());
+
+    // An empty project file still has a digest: its state is saved.
+    writeFile(s.path("empty.xml"), QByteArray());
+    ASSERT_TRUE(k.saveModel(s.path("empty.xml"), nullptr, false));
+    EXPECT_EQ(sha1(QByteArray()), readAll(s.path("empty.sav")).left(20));
+}
+
+TEST(StateFileSave, refusesWithoutAProjectFileOrACompanionName) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    EXPECT_FALSE(k.saveModel(s.path("missing.xml"), nullptr, false));
+    EXPECT_EQ(QStringList{"Unable to create XML hash file. Model file (.sav) will not be saved"}, s.output.errors);
+    EXPECT_TRUE(filesIn(s.dir.path()).isEmpty());
+
+    // A project file not ending in ".xml" would have its state written over itself.
+    s.output.errors.clear();
+    writeFile(s.path("model.txt"), "text");
+    EXPECT_FALSE(k.saveModel(s.path("model.txt"), nullptr, false));
+    ASSERT_EQ(1, s.output.errors.size());
+    EXPECT_TRUE(s.output.errors[0].startsWith(
+        QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: '").arg(s.path("model.txt"))));
+    EXPECT_EQ("text", readAll(s.path("model.txt")));
+}
+
+TEST(StateFileSave, aSaveFailedPartWayLeavesThePreviousStateFileByteForByte) {
+    struct Case {
+        FailingArchiveKernel::Kind kind;
+        const char* form;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {FailingArchiveKernel::LatticeException, "Model will not be saved. Failure creating file '%1'. Error: '%2",
+         "disk gone"},
+        {FailingArchiveKernel::Interrupt, "Model will not be saved. Failure creating file '%1'. Error: '%2", "stopped"},
+        {FailingArchiveKernel::CString, "Model will not be saved. Error on file '%1'. Error: '%2", "write error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        kerneltest::BasicKernelScope<FailingArchiveKernel> s;
+        writeFile(s.path("m.xml"), "<DUVoduruded/>\n");
+        const QByteArray previous = QByteArray("previous digest.....") + QByteArray(300, '\x5a');
+        writeFile(s.path("m.sav"), previous);
+        s.kernel->kind = c.kind;
+        EXPECT_FALSE(s.kernel->saveModel(s.path("m.xml"), nullptr, false));
+        EXPECT_EQ(QStringList{QString::fromLatin1(c.form).arg(s.path("m.sav"), QLatin1String(c.reason))},
+                  s.output.errors);
+        EXPECT_EQ(previous, readAll(s.path("m.sav")));
+        EXPECT_EQ((QStringList{"m.sav", "m.xml"}), filesIn(s.dir.path()));
+    }
+}
+
+TEST(StateFileSave, aTargetThatCannotBeReplacedIsAReportedFailure) {
+    KernelScope s;
+    writeFile(s.path("m.xml"), "<DUVoduruded/>\n");
+    ASSERT_TRUE(QDir(s.dir.path()).mkdir("m.sav"));
+    writeFile(s.path("m.sav/inside"), "kept");
+    EXPECT_FALSE(s.kernel->saveModel(s.path("m.xml"), nullptr, false));
+    ASSERT_EQ(1, s.output.errors.size());
+    EXPECT_TRUE(s.output.errors[0].startsWith(
+        QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: '").arg(s.path("m.sav"))));
+    EXPECT_EQ("kept", readAll(s.path("m.sav/inside")));
+    EXPECT_EQ((QStringList{"m.sav", "m.xml"}), filesIn(s.dir.path()));
+
+    // A folder that does not exist.
+    s.output.errors.clear();
+    EXPECT_FALSE(s.kernel->saveModel(s.path("gone/m.xml"), nullptr, false));
+    EXPECT_EQ(1, s.output.errors.size());
+}
+
+TEST(StateFileSave, aRankOtherThanZeroWritesNoFileAndNoProjectFile) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    kerneltest::RankDomain rankOne(1);
+    s.facade().setMPIDomain(&rankOne);
+    TextWriter writer;
+    k.setProjectFileWriter(&writer);
+
+    // No digest, no file, no message: rank 0 writes.
+    EXPECT_TRUE(k.saveModel(s.path("missing.xml"), nullptr, false));
+    EXPECT_TRUE(s.output.errors.isEmpty());
+    EXPECT_TRUE(filesIn(s.dir.path()).isEmpty());
+    QFile project(s.path("p.xml"));
+    QString error = QStringLiteral("untouched");
+    EXPECT_TRUE(k.saveXmlFile(project, nullptr, nullptr, nullptr, error));
+    EXPECT_EQ(QStringLiteral("untouched"), error);
+    EXPECT_EQ(0, writer.calls);
+    EXPECT_FALSE(QFileInfo::exists(s.path("p.xml")));
+
+    // Rank 0 of the same split run writes.
+    kerneltest::RankDomain rankZero(0);
+    s.facade().setMPIDomain(&rankZero);
+    EXPECT_TRUE(k.saveXmlFile(project, nullptr, nullptr, nullptr, error));
+    EXPECT_EQ(1, writer.calls);
+    EXPECT_TRUE(k.saveModel(s.path("p.xml"), nullptr, false));
+    EXPECT_TRUE(QFileInfo::exists(s.path("p.sav")));
+}
+
+TEST(ProjectFileWrite, writesThroughTheInstalledWriterAndReportsItsReason) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    ModelData model;
+    QFile file(s.path("p.xml"));
+    QString error = QStringLiteral("stale");
+    EXPECT_FALSE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
+    EXPECT_FALSE(error.isEmpty()); // no writer installed
+    EXPECT_NE(QStringLiteral("stale"), error);
+
+    TextWriter writer;
+    k.setProjectFileWriter(&writer);
+    EXPECT_TRUE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
+    EXPECT_TRUE(error.isNull());
+    EXPECT_EQ(&model, writer.lastModel);
+    EXPECT_EQ(writer.text, readAll(s.path("p.xml")));
+
+    writer.failure = QStringLiteral("XML file %1 does not contain rootNode 'DUVoduruded").arg(s.path("p.xml"));
+    EXPECT_FALSE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
+    EXPECT_EQ(writer.failure, error);
+}
+
+// Through the kernel: the cube runs, its dataset is saved, and a fresh
+// kernel restores it with the same step count and time and runs on.
+TEST(StateFileRestore, aSavedRunRestoresIntoAFreshKernel) {
+    QTemporaryDir data;
+    const QString projectFile = data.filePath("cube.xml");
+    unsigned long steps = 0;
+    double time = 0.0;
+    int nodes = 0;
+    {
+        KernelScope s;
+        Kernel& k = *s.kernel;
+        ModelData model;
+        facadetest::describeCubeWithWell(model);
+        ASSERT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+        steps = k.stepCount();
+        time = k.simulationTime();
+        nodes = k.getNNodes();
+        TextWriter writer;
+        k.setProjectFileWriter(&writer);
+        QFile project(projectFile);
+        QString error;
+        ASSERT_TRUE(k.saveXmlFile(project, &model, nullptr, nullptr, error)) << error.toStdString();
+        ASSERT_TRUE(k.saveModel(projectFile, &model, false)) << s.output.errors.join('\n').toStdString();
+    }
+    EXPECT_EQ((QStringList{"cube.sav", "cube.xml"}), filesIn(data.path()));
+
+    KernelScope s;
+    kerneltest::ProbeKernel& k = *s.kernel;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    s.output.progressLines.clear();
+    ASSERT_EQ(QString(), k.restoreState(projectFile, &model));
+    EXPECT_TRUE(s.output.progressLines.contains(QStringLiteral("Loading file...")));
+    ASSERT_NE(nullptr, k.getGlobal());
+    EXPECT_EQ(&model, k.modelData());
+    EXPECT_EQ(steps, k.stepCount());
+    EXPECT_EQ(time, k.simulationTime());
+    EXPECT_EQ(nodes, k.getNNodes());
+    EXPECT_TRUE(k.isSafeState());
+
+    const double restoredTime = k.simulationTime();
+    EXPECT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+    EXPECT_GE(k.simulationTime(), restoredTime + runTime);
+}
+
+TEST(StateFileRestore, refusesAStateThatIsNotTheProjectFilesOrIsDamaged) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    ASSERT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+    const QString projectFile = s.path("cube.xml");
+    writeFile(projectFile, "<DUVoduruded version=\"2.0.0\"/>\n");
+    ASSERT_TRUE(k.saveModel(projectFile, &model, false));
+    const QByteArray state = readAll(s.path("cube.sav"));
+
+    // The project file was rewritten after the save.
+    writeFile(projectFile, "<DUVoduruded version=\"2.0.0\"><changed/></DUVoduruded>\n");
+    EXPECT_EQ(QStringLiteral("XML file was altered. Unable to set the model"), k.restoreState(projectFile, &model));
+    EXPECT_EQ(nullptr, k.getGlobal());
+    writeFile(projectFile, "<DUVoduruded version=\"2.0.0\"/>\n");
+
+    // A header cut short, a body cut short.
+    writeFile(s.path("cube.sav"), state.left(11));
+    EXPECT_TRUE(k.restoreState(projectFile, &model).contains(QStringLiteral("truncated")));
+    EXPECT_EQ(nullptr, k.getGlobal());
+    writeFile(s.path("cube.sav"), state.left(state.size() / 2));
+    const QString damaged = k.restoreState(projectFile, &model);
+    EXPECT_TRUE(damaged.startsWith(QStringLiteral("Unable to restore the model from '%1': ").arg(s.path("cube.sav"))))
+        << damaged.toStdString();
+    EXPECT_EQ(nullptr, k.getGlobal());
+    EXPECT_EQ(nullptr, k.modelData());
+
+    // No state file: nothing to restore, no model, no failure.
+    QFile::remove(s.path("cube.sav"));
+    EXPECT_EQ(QString(), k.restoreState(projectFile, &model));
+    EXPECT_EQ(nullptr, k.getGlobal());
+    EXPECT_EQ(QStringLiteral("Unable to create XML file hash. The model will not be recreated"),
+              k.restoreState(s.path("missing.xml"), &model));
+
+    // The whole state restores, and the kernel runs on.
+    writeFile(s.path("cube.sav"), state);
+    EXPECT_EQ(QString(), k.restoreState(projectFile, &model));
+    EXPECT_NE(nullptr, k.getGlobal());
+    EXPECT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+}
