@@ -8,6 +8,7 @@
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
@@ -325,6 +326,7 @@ QStringList FluidJoint::activateSink() {
     if (set > 0) {
         sink_.active = true;
         sink_.pending = false;
+        if (LatticeInterface::me_) LatticeInterface::me_->emitSinkActive(true);
         return lines;
     }
     sink_.active = false;

@@ -324,3 +324,15 @@ TEST(FacadeSetup, theModelIsUnreadableWhileTheKernelRebuildsIt) {
     }
     EXPECT_TRUE(m.facade.allowGuiAcess()) << "the rebuilt model is readable";
 }
+
+TEST(FacadeInit, aFluidHistoryBoundToItsElementTellsTheHistoryPage) {
+    FacadeModel m;
+    History pressure;
+    pressure.type = History::FluidPressure;
+    pressure.location = DVect3(-0.5, 0.0, -0.4);
+    m.model.histories.push_back(pressure);
+    int pages = 0;
+    QObject::connect(&m.facade, &LatticeInterface::updateHistoryPage, [&] { ++pages; });
+    ASSERT_EQ("<null>", text(m.init()));
+    EXPECT_GE(pages, 1);
+}
