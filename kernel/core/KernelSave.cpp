@@ -179,7 +179,9 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model) {
     if (stateName.isEmpty())
         return QStringLiteral("Unable to name the state file of '%1': the project file name does not end in \".xml\"")
             .arg(projectFile);
-    if (!QFileInfo::exists(stateName)) return QString(); // a dataset saved without its state
+    const QFileInfo stateInfo(stateName);
+    if (!stateInfo.exists()) return QString(); // a dataset saved without its state
+    if (!stateInfo.isFile()) return QStringLiteral("The state file '%1' is not a file").arg(stateName);
 
     std::fstream stream(fsPath(stateName), std::ios::in | std::ios::binary);
     if (!stream.is_open()) return QStringLiteral("Unable to open the state file '%1'").arg(stateName);

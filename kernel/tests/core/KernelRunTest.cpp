@@ -51,6 +51,11 @@ TEST(KernelRun, runsTheCubeForTheSetTimeAndContinuesTheModelInMemory) {
     EXPECT_LT(k.simulationTime() - runTime, dt * (1.0 + 1e-9));
     EXPECT_EQ(nullptr, k.plotTimer_);                  // the timer of the time refresh ended with the run
     EXPECT_TRUE(r.output.notices.contains(QString())); // the wait notice is hidden
+    // A timer left by a cycle that did not complete ends with the next init.
+    r.facade().emitCycleStarted(1.0);
+    ASSERT_NE(nullptr, k.plotTimer_);
+    EXPECT_EQ(QString(), k.init(&r.model, false, {}));
+    EXPECT_EQ(nullptr, k.plotTimer_);
     const IGlobal* built = k.getGlobal();
 
     // A second run goes on with the model in memory.

@@ -210,6 +210,43 @@ TEST(StateFileSave, aSaveFailedPartWayLeavesThePreviousStateFileByteForByte) {
     }
 }
 
+// The lattice section reports its progress between nodes and springs: an
+// interruption there stops the save or the restore half-way.
+TEST(StateFileSave, anInterruptedSaveOrRestoreLeavesTheFileAndMakesTheKernelUnsafe) {
+    KernelScope s;
+    kerneltest::ProbeKernel& k = *s.kernel;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    ASSERT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+    const QString projectFile = s.path("cube.xml");
+    writeFile(projectFile, "<DUVoduruded/>\n");
+    ASSERT_TRUE(k.saveModel(projectFile, &model, false));
+    const QByteArray saved = readAll(s.path("cube.sav"));
+
+    s.output.throwOnProgress = [](int percent) {
+        if (percent == 20) throw InterruptException("Cancel by user");
+    };
+    EXPECT_FALSE(k.saveModel(projectFile, &model, false));
+    EXPECT_EQ(QStringList{QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: 'Cancel by user")
+                              .arg(s.path("cube.sav"))},
+              s.output.errors);
+    EXPECT_EQ(saved, readAll(s.path("cube.sav")));
+    EXPECT_EQ((QStringList{"cube.sav", "cube.xml"}), filesIn(s.dir.path()));
+    EXPECT_FALSE(k.isSafeState());
+    EXPECT_TRUE(k.run(&model, KernelScope::mechanical(runTime), {}).startsWith("Model is not in safe state."));
+
+    // A restore stopped half-way leaves no model and an unsafe kernel.
+    EXPECT_TRUE(k.restoreState(projectFile, &model).contains(QStringLiteral("Cancel by user")));
+    EXPECT_EQ(nullptr, k.getGlobal());
+    EXPECT_FALSE(k.isSafeState());
+
+    s.output.throwOnProgress = nullptr;
+    k.resetModel();
+    EXPECT_TRUE(k.isSafeState());
+    EXPECT_EQ(QString(), k.restoreState(projectFile, &model));
+    EXPECT_NE(nullptr, k.getGlobal());
+}
+
 TEST(StateFileSave, aTargetThatCannotBeReplacedIsAReportedFailure) {
     KernelScope s;
     writeFile(s.path("m.xml"), "<DUVoduruded/>\n");

@@ -29,18 +29,21 @@
 
 namespace kerneltest {
 
-// Records what the kernel shows; throwOn runs first on every text.
+// Records what the kernel shows; throwOn runs first on every text,
+// throwOnProgress on every progress percentage.
 class Output : public morvel::IKernelOutput {
 public:
     void information(const QString& text) override { record(informations, text); }
     void warning(const QString& text) override { record(warnings, text); }
     void error(const QString& text) override { record(errors, text); }
     void progress(int percent, const QString& text) override {
+        if (throwOnProgress) throwOnProgress(percent);
         if (percent <= 100) record(progressLines, text);
     }
     void waitNotice(const QString& text) override { record(notices, text); }
 
     std::function<void(const QString&)> throwOn;
+    std::function<void(int percent)> throwOnProgress;
     QStringList informations, warnings, errors, progressLines, notices;
 
 private:
