@@ -81,7 +81,8 @@ TEST(KernelRun, refreshesPlotsEveryNStepsOfARealCycle) {
     k.setUpdatePlotIntervalType(Kernel::IntervalSteps);
     k.setUpdatePlotInterval(3);
     std::vector<int> refreshes;
-    QObject::connect(&k, &Kernel::updatePlot, [&](int n) { refreshes.push_back(n); });
+    QObject context; // ends the connection before refreshes goes
+    QObject::connect(&k, &Kernel::updatePlot, &context, [&](int n) { refreshes.push_back(n); });
     ASSERT_EQ(QString(), r.run(10 * runTime));
     const int steps = int(k.stepCount());
     ASSERT_GE(steps, 6);

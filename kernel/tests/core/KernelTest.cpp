@@ -22,12 +22,13 @@ using kerneltest::KernelScope;
 
 namespace {
 
-// The values of every updatePlot the kernel emits.
+// The values of every updatePlot the kernel emits while this lives.
 struct PlotRefreshes {
     explicit PlotRefreshes(Kernel& k) {
-        QObject::connect(&k, &Kernel::updatePlot, [this](int n) { steps.push_back(n); });
+        QObject::connect(&k, &Kernel::updatePlot, &context, [this](int n) { steps.push_back(n); });
     }
     std::vector<int> steps;
+    QObject context;
 };
 
 } // namespace
