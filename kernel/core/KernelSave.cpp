@@ -139,9 +139,7 @@ bool Kernel::saveModel(const QString& projectFile, ModelData* model, bool result
                 throw Exception(QStringLiteral("Writing '%1' failed").arg(temporary->name()));
             temporary->commit();
         }
-    } catch (const InterruptException& e) {
-        return failed(createFailedForm, e.message());
-    } catch (const Exception& e) {
+    } catch (const Exception& e) { // an interruption included: its state text is its message
         return failed(createFailedForm, e.message());
     } catch (const char* text) {
         return failed(fileErrorForm, QString::fromUtf8(text ? text : ""));
