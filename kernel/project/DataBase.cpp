@@ -1,0 +1,74 @@
+#include "project/DataBase.h"
+
+namespace morvellattice {
+
+DataBase::DataBase(QObject* parent) : QObject(parent) { cursor.append(&root); }
+
+DataBase::~DataBase() = default;
+
+void DataBase::reset() {
+    cursor.clear();
+    cursor.append(&root);
+}
+
+bool DataBase::enter(const QString& n) {
+    Data* c = cursor.last()->child(n);
+    if (!c) return false;
+    cursor.append(c);
+    return true;
+}
+
+bool DataBase::leave() {
+    if (cursor.size() < 2) return false;
+    cursor.removeLast();
+    return true;
+}
+
+bool DataBase::next() {
+    if (cursor.size() < 2) return false;
+    Data* current = cursor.takeLast();
+    Data* parent = cursor.last();
+    // Const access: finding the position must not detach the children.
+    const QVector<Data>& siblings = parent->children;
+    int i = 0;
+    while (i < siblings.size() && &siblings.at(i) != current)
+        ++i;
+    if (i == siblings.size()) {
+        cursor.append(current);
+        return false;
+    }
+    const bool more = i + 1 < siblings.size();
+    cursor.append(&parent->children[more ? i + 1 : 0]);
+    return more;
+}
+
+bool DataBase::find(const QString& n, QString& v, QString& t) {
+    const Data* c = cursor.last()->child(n);
+    if (!c) return false;
+    v = c->value;
+    t = KW::type(c->type);
+    return true;
+}
+
+void DataBase::value(QString& out) { out = cursor.last()->value; }
+
+void DataBase::name(QString& out) { out = cursor.last()->name; }
+
+void DataBase::type(QString& out) { out = KW::type(cursor.last()->type); }
+
+void DataBase::resetDataBase() {
+    root.clear();
+    reset();
+}
+
+void DataBase::addDistribution(Data* node, const QString& n, const QString& key,
+                               const QHash<QString, QString>& entries) {
+    if (!node) return;
+    node->addChild(n, KW::Double, entries.value(key));
+    node->addChild(QStringLiteral("std deviation"), KW::Double, entries.value(key + QStringLiteral("_stddev")));
+    Data* list =
+        node->addChild(QStringLiteral("distribution"), KW::List, entries.value(key + QStringLiteral("_distrib")));
+    list->addChild(KW::type(KW::Table), KW::Attribute, QStringLiteral("distribution"));
+}
+
+} // namespace morvellattice

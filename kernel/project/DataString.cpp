@@ -1,0 +1,32 @@
+#include "project/DataString.h"
+
+#include <QStringList>
+
+namespace morvellattice {
+
+namespace {
+
+template <typename T, typename Convert> Vector3<T> splitVector(const QString& text, Convert convert) {
+    Vector3<T> v;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (int i = 0; i < 3 && i < parts.size(); ++i)
+        v[i] = convert(parts[i].trimmed());
+    return v;
+}
+
+} // namespace
+
+Vector3<double> DataString::toVect3() const {
+    // A failed conversion (overflow included) gives 0.
+    return splitVector<double>(*this, [](const QString& p) {
+        bool ok = false;
+        const double v = p.toDouble(&ok);
+        return ok ? v : 0.0;
+    });
+}
+
+Vector3<int> DataString::toIVect3() const {
+    return splitVector<int>(*this, [](const QString& p) { return p.toInt(nullptr, 10); });
+}
+
+} // namespace morvellattice

@@ -1,0 +1,37 @@
+#pragma once
+// The event interface through which XmlReader hands a document to its
+// handlers, in the manner of a SAX content and error handler: a start tag,
+// an end tag, a run of character data; a false result ends the parse, and
+// the reader then passes errorString() to fatalError with the position.
+
+#include <QString>
+#include <QXmlStreamAttributes>
+
+namespace morvellattice {
+
+struct XmlParseError {
+    qint64 line = 0;
+    qint64 column = 0;
+    QString message;
+};
+
+class XmlContentHandler {
+public:
+    virtual ~XmlContentHandler() = default;
+
+    virtual bool startElement(const QString& namespaceUri, const QString& localName, const QString& qName,
+                              const QXmlStreamAttributes& attributes) = 0;
+    virtual bool endElement(const QString& namespaceUri, const QString& localName, const QString& qName) = 0;
+    virtual bool characters(const QString& text) = 0;
+    virtual QString errorString() const = 0;
+    // A malformed document or a refused event; false ends the parse.
+    virtual bool fatalError(const XmlParseError& error) = 0;
+
+    // "Dravo V1.0 File: Parse error at line L, column C:\nMESSAGE".
+    static QString parseErrorText(const XmlParseError& error);
+    // Logs the parse-error text and shows it through the kernel's error
+    // output when a kernel exists; returns false, which ends the parse.
+    static bool reportParseError(const XmlParseError& error);
+};
+
+} // namespace morvellattice
