@@ -279,7 +279,8 @@ void Lattice::trimOverlappedNodes() {
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
-            if (++scanned % eventInterval == 0 && !LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
+            if (++scanned % eventInterval == 0 && !LatticeInterface::pollGuiEvents())
+                throw InterruptException("Cancel by user");
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
             Node& o = *nodes[oi];

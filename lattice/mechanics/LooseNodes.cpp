@@ -35,7 +35,8 @@ const Global& currentModel(const char* operation) {
 }
 
 void pollCancel(int64_t counter) {
-    if (counter % elementsPerEventCheck == 0 && !LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
+    if (counter % elementsPerEventCheck == 0 && !LatticeInterface::pollGuiEvents())
+        throw InterruptException("Cancel by user");
 }
 
 // Springs of this process: those before the domain's own-spring count,
