@@ -3,3 +3,8 @@ dravo_add_test(NAME lattice_forceworker_tests
     mechanics/SpringForceWorkersTest.cpp
     mechanics/SpringGatherTest.cpp
   LIBS ostrel)
+
+dravo_add_test(NAME lattice_step_golden_tests SOURCES mechanics/StepGoldenTest.cpp LIBS ostrel)
+if(TARGET lattice_step_golden_tests)
+  target_compile_definitions(lattice_step_golden_tests PRIVATE DRAVO_MECHANICS_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
+endif()
