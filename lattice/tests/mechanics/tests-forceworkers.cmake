@@ -2,6 +2,7 @@ dravo_add_test(NAME lattice_forceworker_tests
   SOURCES
     mechanics/SpringForceWorkersTest.cpp
     mechanics/SpringGatherTest.cpp
+    mechanics/IntactPlainSpringsTest.cpp
   LIBS ostrel)
 
 dravo_add_test(NAME lattice_step_golden_tests SOURCES mechanics/StepGoldenTest.cpp LIBS ostrel)
