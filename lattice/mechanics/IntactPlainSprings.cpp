@@ -24,6 +24,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     state_ = store.state.data();
     motion_ = store.motion.data();
     position_ = store.position.data();
+    nodeCount_ = store.position.size();
     materials_ = lattice.materials_.data();
     materialCount_ = int32_t(lattice.materials_.size());
     generalMaterial_.assign(size_t(materialCount_), 0);

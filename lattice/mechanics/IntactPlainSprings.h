@@ -64,6 +64,28 @@ public:
     // general path (general) or to nobody (skipped: an end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
+    // Asks the caches for what apply reads of a spring some places ahead
+    // in the list: first its record, later its end nodes' records.
+    static void prefetchSpring(const SpringML* s) {
+        __builtin_prefetch(&s->end1_);
+        __builtin_prefetch(&s->normalForce_);
+        __builtin_prefetch(&s->jointProp_);
+        __builtin_prefetch(&s->flatJoint_);
+        __builtin_prefetch(&s->matrixPressure_);
+        __builtin_prefetch(&s->normalDirection_);
+        __builtin_prefetch(&s->toughnessFactor_);
+    }
+    void prefetchEnds(const SpringML* s) const {
+        const size_t e1 = size_t(s->end1_), e2 = size_t(s->end2_);
+        if (e1 >= nodeCount_ || e2 >= nodeCount_) return;
+        __builtin_prefetch(&state_[e1]);
+        __builtin_prefetch(&state_[e2]);
+        __builtin_prefetch(&motion_[e1]);
+        __builtin_prefetch(&motion_[e2]);
+        __builtin_prefetch(&position_[e1]);
+        __builtin_prefetch(&position_[e2]);
+    }
+
 private:
     void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
 
@@ -74,6 +96,7 @@ private:
     const NodeStore::State* state_ = nullptr;
     const NodeStore::Motion* motion_ = nullptr;
     const DVect3* position_ = nullptr;
+    size_t nodeCount_ = 0;
     const LatticeMaterial* materials_ = nullptr;
     int32_t materialCount_ = 0;
     std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record

@@ -66,9 +66,18 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
     SpringWorkRecord r;
+    // Records are fetched farAhead springs ahead, their end nodes nearAhead.
+    constexpr int64_t nearAhead = 6, farAhead = 12;
+    const int64_t end = last - begin;
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int64_t k = it - begin;
         SpringML* s = *it;
+        if (plain) {
+            if (k + farAhead < end)
+                if (const SpringML* next = *(it + farAhead)) IntactPlainSprings::prefetchSpring(next);
+            if (k + nearAhead < end)
+                if (const SpringML* next = *(it + nearAhead)) plain->prefetchEnds(next);
+        }
         incidence.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
         gather.clear(k);
         if (!s || k >= own) continue;
