@@ -9,12 +9,13 @@
 // is filled.
 //
 // Per spring of end nodes 1, 2 (s the mean size factor, j the stiffness
-// multiplier, n the unit vector from end 2 to end 1, v the relative
-// velocity at the contact):
-//   kn = (kn1 + kn2) j s / 2,  T = s^2 (T1 + T2) / 2,  Ap = res^2 s^2,
+// multiplier, a the pass's contact-area scale, n the unit vector from end 2
+// to end 1, v the relative velocity at the contact, pm the matrix pressure):
+//   kn = (kn1 + kn2) j s / 2,  T = s^2 (T1 + T2) / 2,  Ap = a s^2,
 //   Fn = F . n + kn dt (v . n),  Fs = F - (F . n) n + 0.1 kn dt (v - (v . n) n),
 //   F' = Fn n + Fs,  slot k: F' (end 2), -F' (end 1), with spin
-//   (p1 - p2) / 2 x F' as the moment on both ends.
+//   (p1 - p2) / 2 x F' as the moment on both ends; it fails when
+//   Fn + pm Ap > T (with elastic mode's hold at 0.9 (T - pm Ap) first).
 // Stiffness and strength are taken from the ends' materials and size
 // factors in the node store each step: they cost no memory beyond what the
 // law reads anyway, and an edit of a material or a size factor needs no
