@@ -3,9 +3,10 @@
 // no Voronoi; --nodes=N sizes the cube for about N nodes) on 1, 2, 4 and 8 participants (the caller plus a pool of
 // participants - 1 threads). Nodes move with a uniform strain rate, spin is
 // on, strengths are far above the loads: every spring runs the intact plain
-// law, writes its force into its slot, and the gather adds the slots to the
-// node sums. bytes_per_spring counts the cache lines of the spring record
-// the pass reads and writes back, its 8-byte pointer, the two end nodes'
+// law in the pass's intact plain loop, writes its force into its slot, and
+// the gather adds the slots to the node sums. bytes_per_spring counts the
+// cache lines of the spring record the loop reads and those it writes
+// back, its 8-byte pointer, the two end nodes'
 // store records it reads (state, velocities, position), with no reuse
 // between springs, the slot and noted ends it writes, and the gather's
 // share: two incidence entries and slot reads per spring, and the node sums
@@ -56,7 +57,8 @@ struct ForceModel {
         for (uintptr_t a = p; a < p + size; a += 8)
             lines.insert(a / 64);
     }
-    // Cache lines of the spring fields the plain law and its preparation use.
+    // Cache lines of the spring fields the intact plain loop reads
+    // (mechanics/IntactPlainSprings.h), and of those it writes.
     static int64_t springLines(const SpringML& s) {
         std::set<uintptr_t> lines;
         addLines(lines, &s.flags_, sizeof s.flags_);
@@ -66,16 +68,16 @@ struct ForceModel {
         addLines(lines, &s.brokenState_, sizeof s.brokenState_);
         addLines(lines, &s.springModel_, sizeof s.springModel_);
         addLines(lines, &s.normalForce_, sizeof s.normalForce_);
-        addLines(lines, &s.shearForce_, sizeof s.shearForce_);
         addLines(lines, &s.jointProp_, sizeof s.jointProp_);
-        addLines(lines, &s.aperture_, sizeof s.aperture_);
         addLines(lines, &s.flatJoint_, sizeof s.flatJoint_);
         addLines(lines, &s.matrixPressure_, sizeof s.matrixPressure_);
         addLines(lines, &s.normalDirection_, sizeof s.normalDirection_);
         addLines(lines, &s.youngsModulusFactor_, 4 * sizeof(double));
-        addLines(lines, &s.fluidElement_, sizeof s.fluidElement_);
-        addLines(lines, &s.lowConnectivityFlag_, sizeof s.lowConnectivityFlag_);
-        addLines(lines, &s.subLatticeLinkCount_, sizeof s.subLatticeLinkCount_);
+        return int64_t(lines.size());
+    }
+    static int64_t writtenSpringLines(const SpringML& s) {
+        std::set<uintptr_t> lines;
+        addLines(lines, &s.normalForce_, sizeof s.normalForce_);
         return int64_t(lines.size());
     }
 };
@@ -95,9 +97,11 @@ void forceDisplacement(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const int64_t springs = int64_t(m.lattice->springs_.size());
-    // Spring lines read and written back, its pointer, and per end node the
-    // lines read plus the force lines written back.
-    const double springBytes = double(ForceModel::springLines(*m.lattice->springs_[1]) * 64 * 2 + 8);
+    // Spring lines read, those written back, its pointer, and per end node
+    // the lines read plus the force lines written back.
+    const SpringML& sample = *m.lattice->springs_[1];
+    const double springBytes =
+        double((ForceModel::springLines(sample) + ForceModel::writtenSpringLines(sample)) * 64 + 8);
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int64_t));
     const double gatherBytes =

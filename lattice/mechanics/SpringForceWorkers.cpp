@@ -9,6 +9,7 @@
 #include "fluid/FJoint.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
+#include "mechanics/IntactPlainSprings.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 #include "model/ModelData.h"
@@ -34,6 +35,7 @@ struct ForcePass {
     BreakCandidateLists* candidates = nullptr;
     WorkerClusterSums* clusterSums = nullptr;
     SpringGather* gather = nullptr;
+    IntactPlainSprings* plain = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
@@ -62,14 +64,29 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const SpringList::Iterator begin = pass.lattice->springs_.begin();
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
+    IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
     SpringWorkRecord r;
+    // Records are fetched farAhead springs ahead, their end nodes nearAhead.
+    constexpr int64_t nearAhead = 6, farAhead = 12;
+    const int64_t end = last - begin;
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int64_t k = it - begin;
         SpringML* s = *it;
+        if (plain) {
+            if (k + farAhead < end)
+                if (const SpringML* next = *(it + farAhead)) IntactPlainSprings::prefetchSpring(next);
+            if (k + nearAhead < end)
+                if (const SpringML* next = *(it + nearAhead)) plain->prefetchEnds(next);
+        }
         incidence.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
         gather.clear(k);
         if (!s || k >= own) continue;
+        if (plain && IntactPlainSprings::isIntactPlain(*s)) {
+            const IntactPlainSprings::Outcome outcome = plain->apply(k, *s, gather);
+            if (outcome != IntactPlainSprings::Outcome::general) continue;
+        }
         if (s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::SKIP_MECH)) continue;
+        // Every other spring, and a plain one that fails: the work record.
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
@@ -134,6 +151,9 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     gather.beginPass(int64_t(lattice.springs_.size()), settings.spin);
     lattice.springIncidence_.resize(int64_t(lattice.springs_.size()));
     pass.gather = &gather;
+    IntactPlainSprings plain;
+    plain.beginPass(lattice, model, *passSettings);
+    pass.plain = &plain;
     try {
         lattice.springs_.run(&forceChunk, &pass, true, pool);
     } catch (...) {

@@ -1,10 +1,11 @@
 #pragma once
 // The force-displacement pass over the main lattice's springs: on the
-// worker pool, every spring that is not inactive gets its work record
-// prepared (Lattice::prepareSpring), its law run and its force added to its
-// two end nodes.
+// worker pool, every spring that is not inactive gets its law run and its
+// force added to its two end nodes.
 //
-// Dispatch, in this order: pressure-only spring (Spring::CORE_EDGE) ->
+// Intact plain springs run the pass's own loop (mechanics/IntactPlainSprings.h)
+// without a work record; the others, and plain springs that fail, go the
+// general way. Dispatch, in this order: pressure-only spring (Spring::CORE_EDGE) ->
 // pressureOnlySpring; flat joint -> FlatJointLaw; JointProp -> JointSpringLaw;
 // otherwise ContactLaw with the worker's candidate list. The force is applied
 // unless the plain law queued the spring as a break candidate (it then keeps

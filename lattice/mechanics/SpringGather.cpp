@@ -78,7 +78,16 @@ void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
     const SpringGather::Moments* const moments = p.moments;
     auto force = [forces](uint32_t e) { return forceTerm(forces, e); };
     auto moment = [moments](uint32_t e) { return momentTerm(moments, e); };
+    // The slots of the node ahead are asked for while this node is summed.
+    constexpr int64_t ahead = 2;
     for (int64_t i = begin; i < end; ++i) {
+        if (i + ahead < end) {
+            for (const uint32_t* e = entries + offsets[i + ahead]; e != entries + offsets[i + ahead + 1]; ++e) {
+                const int64_t k = SpringIncidence::spring(*e);
+                __builtin_prefetch(&forces[k]);
+                if (moments) __builtin_prefetch(&moments[k]);
+            }
+        }
         const uint32_t* e0 = entries + offsets[i];
         const uint32_t* e1 = entries + offsets[i + 1];
         if (e0 == e1) continue;

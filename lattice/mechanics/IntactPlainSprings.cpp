@@ -1,0 +1,54 @@
+#include "mechanics/IntactPlainSprings.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/MaterialRecord.h"
+#include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringVariability.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
+    // Thermal passes and stimulated-area samples touch every spring: the
+    // general path; so does a pass whose spin switch is not the lattice's.
+    const StimulatedAreaSettings& area = settings.stimulatedArea;
+    const bool sampled = (area.trackStimulatedArea || area.trackMicrocrackArea) &&
+                         StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
+    enabled_ = !settings.thermalActive && !sampled && settings.spin == lattice.spin_;
+    if (!enabled_) return;
+    model_ = &model;
+    lattice.nodes_.bind();
+    const NodeStore& store = lattice.nodes_.store();
+    state_ = store.state.data();
+    motion_ = store.motion.data();
+    position_ = store.position.data();
+    nodeCount_ = store.position.size();
+    materials_ = lattice.materials_.data();
+    materialCount_ = int32_t(lattice.materials_.size());
+    generalMaterial_.assign(size_t(materialCount_), 0);
+    for (int32_t i = 0; i < materialCount_; ++i) {
+        try {
+            if (model.material(i).anisotropic) generalMaterial_[size_t(i)] = 1;
+        } catch (const Exception&) {
+            generalMaterial_[size_t(i)] = 2; // the general path reports it
+        }
+    }
+    const ContactLawSettings& cs = settings.flatJoint.contact;
+    dt_ = settings.unitStep ? 1.0 : cs.timeStep;
+    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
+    areaScale_ = settings.areaScale;
+    shearScale_ = cs.reduceMatrixStiffness ? cs.matrixStiffnessFactor : 1.0;
+    looseNodeCriterion_ = cs.looseNodeCriterion;
+    holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
+    mayFail_ = !cs.elasticMode;
+    subLatticeActive_ = cs.subLatticeActive;
+    spin_ = lattice.spin_;
+}
+
+void IntactPlainSprings::drawFactors(SpringML& s, int32_t i1, int32_t i2) const {
+    SpringVariability::drawFactors(s, model_->material(i1), model_->material(i2));
+}
+
+} // namespace morvellattice

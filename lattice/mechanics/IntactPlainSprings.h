@@ -1,0 +1,176 @@
+#pragma once
+// The force pass's own loop for the commonest spring: an intact plain
+// lattice spring (no Voronoi facet, joint, flat joint, plug-in model or
+// stored normal; neither pressure-only, skipped nor inactive) between two
+// ends of isotropic or singly anisotropic rocks. It does in one pass over
+// the node store what Lattice::prepareSpring, ContactLaw::apply and
+// SpringForceWorkers::applySpringForce do for such a spring, with the same
+// arithmetic in the same order, so forces are the same bits; no work record
+// is filled.
+//
+// Per spring of end nodes 1, 2 (s the mean size factor, j the stiffness
+// multiplier, a the pass's contact-area scale, n the unit vector from end 2
+// to end 1, v the relative velocity at the contact, pm the matrix pressure):
+//   kn = (kn1 + kn2) j s / 2,  T = s^2 (T1 + T2) / 2,  Ap = a s^2,
+//   Fn = F . n + kn dt (v . n),  Fs = F - (F . n) n + 0.1 kn dt (v - (v . n) n),
+//   F' = Fn n + Fs,  slot k: F' (end 2), -F' (end 1), with spin
+//   (p1 - p2) / 2 x F' as the moment on both ends; it fails when
+//   Fn + pm Ap > T (with elastic mode's hold at 0.9 (T - pm Ap) first).
+// Stiffness and strength are taken from the ends' materials and size
+// factors in the node store each step: they cost no memory beyond what the
+// law reads anyway, and an edit of a material or a size factor needs no
+// refresh. The variability factors still at 0 are drawn, as prepareSpring
+// draws them; once drawn they are only read.
+//
+// Whatever is not this case goes the general way: springs of another kind,
+// an end in the removed core (the spring is left out, as prepareSpring
+// does), ends of unknown materials, two anisotropic ends, a spring that
+// fails (it is queued by the general law with its full work record), and
+// every spring of a pass with the thermal switch or a stimulated-area
+// sample.
+
+#include "core/LatticeMaterial.h"
+#include "core/Node.h"
+#include "core/NodeStore.h"
+#include "core/SpringML.h"
+#include "mechanics/SpringGather.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+struct SpringForceSettings;
+
+class IntactPlainSprings {
+public:
+    enum class Outcome { applied, skipped, general };
+
+    // Before a pass, on the model thread: the pass's tables.
+    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // Whether the pass runs this loop at all.
+    bool enabled() const { return enabled_; }
+
+    // Whether s is of the kind this loop handles (the ends are checked by apply).
+    static bool isIntactPlain(const SpringML& s) {
+        constexpr uint32_t otherKinds = Spring::SKIP_MECH | Spring::INACTIVE | Spring::CORE_EDGE;
+        return !(s.flags_ & otherKinds) && s.brokenState_ == 0 && s.area_ == 0.0 && !s.springModel_ && !s.jointProp_ &&
+               !s.flatJoint_ && s.normalDirection_.mag2() == 0.0;
+    }
+
+    // Spring phase, worker side, for spring k (isIntactPlain) of the list:
+    // writes its force slot and its total force, or leaves everything to the
+    // general path (general) or to nobody (skipped: an end in the removed core).
+    Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
+
+    // Asks the caches for what apply reads of a spring some places ahead
+    // in the list: first its record, later its end nodes' records.
+    static void prefetchSpring(const SpringML* s) {
+        __builtin_prefetch(&s->end1_);
+        __builtin_prefetch(&s->normalForce_);
+        __builtin_prefetch(&s->jointProp_);
+        __builtin_prefetch(&s->flatJoint_);
+        __builtin_prefetch(&s->matrixPressure_);
+        __builtin_prefetch(&s->normalDirection_);
+        __builtin_prefetch(&s->toughnessFactor_);
+    }
+    void prefetchEnds(const SpringML* s) const {
+        const size_t e1 = size_t(s->end1_), e2 = size_t(s->end2_);
+        if (e1 >= nodeCount_ || e2 >= nodeCount_) return;
+        __builtin_prefetch(&state_[e1]);
+        __builtin_prefetch(&state_[e2]);
+        __builtin_prefetch(&motion_[e1]);
+        __builtin_prefetch(&motion_[e2]);
+        __builtin_prefetch(&position_[e1]);
+        __builtin_prefetch(&position_[e2]);
+    }
+
+private:
+    void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
+
+    static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+    bool enabled_ = false;
+    const Global* model_ = nullptr;
+    const NodeStore::State* state_ = nullptr;
+    const NodeStore::Motion* motion_ = nullptr;
+    const DVect3* position_ = nullptr;
+    size_t nodeCount_ = 0;
+    const LatticeMaterial* materials_ = nullptr;
+    int32_t materialCount_ = 0;
+    std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
+    double dt_ = 0.0;
+    double halfStiffnessMultiplier_ = 0.0;
+    double areaScale_ = 0.0;
+    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
+    int32_t looseNodeCriterion_ = 2;
+    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
+    bool mayFail_ = false;         // not elastic mode
+    bool subLatticeActive_ = false;
+    bool spin_ = false;
+};
+
+inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+    const size_t e1 = size_t(s.end1_), e2 = size_t(s.end2_);
+    const NodeStore::State& st1 = state_[e1];
+    const NodeStore::State& st2 = state_[e2];
+    if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
+    const uint32_t flags = s.flags_;
+    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2))
+        s.lowConnectivityFlag_ = 1;
+    const int32_t i1 = st1.material, i2 = st2.material;
+    if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
+    const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
+    if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Outcome::general;
+    if (s.youngsModulusFactor_ == 0.0 || s.tensileStrengthFactor_ == 0.0 || s.ucsFactor_ == 0.0 ||
+        s.toughnessFactor_ == 0.0)
+        drawFactors(s, i1, i2);
+    const LatticeMaterial& t1 = materials_[i1];
+    const LatticeMaterial& t2 = materials_[i2];
+
+    // Geometry: s, L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the contact.
+    const NodeStore::Motion& k1 = motion_[e1];
+    const NodeStore::Motion& k2 = motion_[e2];
+    const double sf = 0.5 * (st1.sizeFactor + st2.sizeFactor);
+    const double Ap = areaScale_ * sf * sf;
+    DVect3 v = k1.velocity - k2.velocity;
+    const DVect3 d = position_[e1] - position_[e2];
+    const double L = d.mag();
+    const DVect3 n = L > 0.0 ? d / L : DVect3();
+    const double kn = (t1.normalStiffness + t2.normalStiffness) * halfStiffnessMultiplier_ * sf;
+    const double T = 0.5 * sf * sf * (t1.tensileStrength + t2.tensileStrength);
+    DVect3 arm;
+    if (spin_) {
+        arm = d * 0.5;
+        v -= (k1.angularVelocity + k2.angularVelocity).cross(arm);
+    }
+
+    // Old force in the current frame, then the increments of the step.
+    const DVect3& F = s.normalForce_;
+    double Fn = F.dot(n);
+    DVect3 Fs = F - n * Fn;
+    const double vn = v.dot(n);
+    const double thermalStrain = 0.0;
+    Fn += kn * dt_ * vn - kn * thermalStrain;
+    Fs += (v - n * vn) * (kn * dt_ * 0.1 * shearScale_);
+
+    // Failure on Fn + pm Ap > T; a failing spring is the general path's.
+    const double pm = s.matrixPressure_;
+    const bool unbreakable = (flags & Spring::UNBREAKABLE) != 0;
+    const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
+    if (holdBelowLimits_ && !unbreakable && connected && Fn + pm * Ap > T) Fn = 0.9 * (T - pm * Ap);
+    if (mayFail_ && !unbreakable && connected) {
+        const double f = Fn + pm * Ap;
+        if (f > T || (subLatticeActive_ && s.subLatticeLinkCount_.load() > 0 && f > 0.0)) return Outcome::general;
+    }
+
+    const DVect3 total = n * Fn + Fs;
+    s.normalForce_ = total;
+    gather.force(k) = total;
+    if (spin_) gather.moments(k) = SpringGather::Moments{arm.cross(total), arm.cross(total)};
+    return Outcome::applied;
+}
+
+} // namespace morvellattice

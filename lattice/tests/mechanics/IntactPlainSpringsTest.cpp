@@ -1,0 +1,188 @@
+// The force pass's intact plain loop against the general path (work record,
+// prepareSpring, ContactLaw) on the same springs: the same bits in every
+// force, moment and spring value, the same break candidates, under each
+// setting the loop reads. The thermal switch sends every spring the general
+// way; with no temperature change it leaves the physics as it is, so a
+// thermal pass is the reference.
+
+#include "ForceDisplacementSupport.h"
+
+#include "core/MaterialRecord.h"
+#include "core/SpringML.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+using pooltest::PoolScope;
+
+struct Variant {
+    const char* name;
+    std::function<void(fdtest::StretchedCube&, SpringForceSettings&)> apply;
+};
+
+// Every value one pass leaves, and the candidates it queued.
+struct PassResult {
+    std::vector<double> values;
+    std::set<int64_t> candidates;
+};
+
+void putBits(std::vector<double>& v, const DVect3& d) {
+    for (int a = 0; a < 3; ++a)
+        v.push_back(d[a]);
+}
+
+PassResult onePass(const Variant& variant, bool general) {
+    fdtest::StretchedCube t;
+    Lattice& lattice = t.lattice;
+    lattice.spin_ = true;
+    // Stretched four times faster than the fixture: many springs fail in the first pass.
+    for (Node* n : lattice.nodes_)
+        n->vel() *= 4.0;
+    for (Node* n : lattice.nodes_)
+        n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
+    SpringForceSettings settings = SpringForceWorkers::currentSettings(lattice, t.cube.global);
+    settings.halfStiffnessMultiplier = 0.5 * t.cube.global.state.latticeConstantJ;
+    settings.areaScale = t.cube.global.state.resolution * t.cube.global.state.resolution;
+    variant.apply(t, settings);
+    settings.thermalActive = general;
+    BreakCandidateLists candidates;
+    // Two passes: the second starts from the forces of the first.
+    for (int pass = 0; pass < 2; ++pass)
+        SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
+    PassResult out;
+    for (const Node* n : lattice.nodes_) {
+        for (int a = 0; a < 3; ++a) {
+            out.values.push_back(n->forceSum()[a].toDouble());
+            out.values.push_back(n->momentSum()[a].toDouble());
+        }
+    }
+    for (const SpringML* s : lattice.springs_) {
+        putBits(out.values, s->normalForce_);
+        out.values.push_back(double(s->lowConnectivityFlag_));
+        out.values.push_back(s->youngsModulusFactor_);
+        out.values.push_back(s->tensileStrengthFactor_);
+        out.values.push_back(s->ucsFactor_);
+        out.values.push_back(s->toughnessFactor_);
+    }
+    for (const auto& list : candidates)
+        for (const SpringBreakCandidate& c : list)
+            out.candidates.insert(c.spring->id_);
+    return out;
+}
+
+} // namespace
+
+TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
+    PoolScope restorePool;
+    PoolScope::use(3);
+    const Variant variants[] = {
+        {"stretched, many candidates", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
+        {"without spin",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             t.lattice.spin_ = false;
+             s.spin = false;
+         }},
+        {"elastic mode holding forces below the limits, with matrix pressure",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             s.flatJoint.contact.elasticMode = true;
+             s.flatJoint.contact.preventMicrocracking = true;
+             for (size_t k = 0; k < t.lattice.springs_.size(); ++k)
+                 t.lattice.springs_[k]->matrixPressure_ = 3e3 * double(k % 3);
+         }},
+        {"elastic mode without the hold",
+         [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.elasticMode = true; }},
+        {"reduced matrix stiffness and a unit step",
+         [](fdtest::StretchedCube&, SpringForceSettings& s) {
+             s.flatJoint.contact.reduceMatrixStiffness = true;
+             s.flatJoint.contact.matrixStiffnessFactor = 0.3;
+             s.flatJoint.contact.timeStep = 0.37;
+             s.unitStep = true;
+         }},
+        {"active sub-lattice with linked springs",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             s.flatJoint.contact.subLatticeActive = true;
+             for (size_t k = 0; k < t.lattice.springs_.size(); k += 3)
+                 t.lattice.springs_[k]->subLatticeLinkCount_ = 1;
+             for (Node* n : t.lattice.nodes_)
+                 n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
+         }},
+        {"unbreakable springs, matrix pressure, low and loose ends",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             int i = 0;
+             for (Node* n : t.lattice.nodes_)
+                 n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
+             for (size_t k = 0; k < t.lattice.springs_.size(); ++k) {
+                 SpringML& s = *t.lattice.springs_[k];
+                 if (k % 4 == 0) s.flags_ |= Spring::UNBREAKABLE;
+                 s.matrixPressure_ = 1e3 * double(k % 7);
+             }
+         }},
+        {"an end in the removed core, skipped and inactive springs",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             t.lattice.nodes_[0]->state() |= Node::bit(Node::InRemovedCore);
+             t.lattice.springs_[1]->flags_ |= Spring::SKIP_MECH;
+             t.lattice.springs_[2]->flags_ |= Spring::INACTIVE;
+         }},
+        {"variability drawn, an anisotropic rock of a second material",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             Global& g = t.cube.global;
+             g.resetMaterialTable(2);
+             t.lattice.materials_.resize(2, t.lattice.materials_[0]);
+             t.lattice.materials_[1].normalStiffness = 4e9;
+             for (int m = 0; m < 2; ++m) {
+                 MaterialRecord& r = g.material(m);
+                 r.tensileStrength = 1e6;
+                 r.ucs = 1e7;
+                 r.shearModulus() = 1e10;
+                 r.youngsModulusVariability = 0.2;
+                 r.tensileStrengthVariability = 0.1;
+                 r.variabilityDistribution = "Gauss";
+             }
+             g.material(1).anisotropic = true;
+             g.material(1).anisotropyNormal = DVect3(0.0, 0.6, 0.8);
+             g.material(1).stiffnessAnisotropyRatio = 2.0;
+             int i = 0;
+             for (Node* n : t.lattice.nodes_)
+                 n->material() = (i++ % 3 == 0) ? 1 : 0;
+             t.lattice.springs_[5]->youngsModulusFactor_ = 0.75; // drawn factors are kept
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const PassResult loop = onePass(v, false);
+        const PassResult reference = onePass(v, true);
+        ASSERT_EQ(loop.values.size(), reference.values.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < loop.values.size(); ++i)
+            if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(loop.candidates, reference.candidates);
+        EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
+            << "no spring failed";
+    }
+}
+
+TEST(IntactPlainSprings, endOfAnUnknownMaterialIsReportedAsByTheGeneralPath) {
+    fdtest::StretchedCube t;
+    t.lattice.nodes_[3]->material() = 7;
+    const SpringForceSettings settings = SpringForceWorkers::currentSettings(t.lattice, t.cube.global);
+    BreakCandidateLists candidates;
+    try {
+        SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("material"), std::string::npos) << e.what();
+    }
+}

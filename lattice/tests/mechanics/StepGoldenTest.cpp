@@ -1,0 +1,161 @@
+// A few hundred mechanical steps of a small breaking lattice, bit for bit
+// against values stored from a run of the step as it was before the spring
+// constants were cached: any rearrangement of the force pass or the law of
+// motion must leave every force, moment, velocity and displacement as it
+// was. DRAVO_WRITE_GOLDEN=1 rewrites the stored values.
+
+#include "ForceDisplacementSupport.h"
+
+#include "core/MaterialRecord.h"
+#include "core/SpringML.h"
+
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+using pooltest::PoolScope;
+
+struct AccumulatorScope {
+    morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    AccumulatorScope(int type, double forceLimit, double momentLimit) {
+        morvel::Accumulator::config_.deterministicType = type;
+        morvel::Accumulator::config_.limits[5] = forceLimit;
+        morvel::Accumulator::config_.limits[6] = momentLimit;
+    }
+    ~AccumulatorScope() { morvel::Accumulator::config_ = saved; }
+};
+
+struct Case {
+    const char* name; // also the golden file's stem
+    bool twoRocks;
+    int accumulatorType;
+    double forceLimit, momentLimit; // N, N m
+    uint32_t poolThreads;
+    int steps;
+};
+
+// The stretched cube at a stable step: m = 1 kg, kn = 3e9 N/m, so
+// dt = 2e-6 s is well below sqrt(m / kn); stretched along x and sheared in
+// y so that springs fail over the run; spin with a rotation field. With
+// twoRocks the nodes alternate between two rocks of different stiffness
+// and strength, the first of them anisotropic.
+std::string runCase(const Case& c) {
+    PoolScope::use(c.poolThreads);
+    AccumulatorScope config(c.accumulatorType, c.forceLimit, c.momentLimit);
+    fdtest::StretchedCube t;
+    Global& global = t.cube.global;
+    Lattice& lattice = t.lattice;
+    const double dt = 2e-6;
+    const double res = t.cube.resolution();
+    lattice.spin_ = true;
+    lattice.timeStepEstimate_ = dt;
+    global.state.timeStep = dt;
+    if (c.twoRocks) {
+        global.resetMaterialTable(2);
+        lattice.materials_.assign(2, LatticeMaterial());
+        for (int k = 0; k < 2; ++k) {
+            MaterialRecord& m = global.material(k);
+            m.tensileStrength = 1e6 * (1 + k);
+            m.ucs = 1e7;
+            m.shearModulus() = 1e10;
+            m.anisotropic = k == 0;
+            m.anisotropyNormal = k == 0 ? DVect3(0.0, 0.6, 0.8) : DVect3(1.0, 0.0, 0.0);
+            m.stiffnessAnisotropyRatio = 1.5 + k;
+            m.strengthAnisotropyRatio = 0.7;
+            m.toughnessAnisotropyRatio = 1.2;
+            LatticeMaterial& l = lattice.materials_[size_t(k)];
+            l.normalStiffness = 3e9 * (1.0 + 0.5 * k);
+            l.tensileStrength = 2e3 * (1.0 + 0.3 * k);
+            l.toughness = 2e3;
+            l.mass = 1.0;
+        }
+    }
+    int i = 0;
+    for (Node* n : lattice.nodes_) {
+        const DVect3 p = n->pos() / res;
+        n->material() = c.twoRocks ? (i++ % 2) : 0;
+        n->vel() = DVect3(2e-3 * p.x(), 5e-4 * p.x(), -3e-4 * p.z());
+        n->angularVelocity() = DVect3(1e-3 * p.y(), -2e-3 * p.z(), 5e-4 * p.x());
+    }
+    for (int step = 0; step < c.steps; ++step) {
+        lattice.pruneLatencyLists(global);
+        lattice.forceDisplacementStep(global, false, false, false, false);
+        lattice.lawOfMotion(global);
+        global.state.time += dt;
+    }
+    // Exact values as hexadecimal floats: nodes, then spring forces, then
+    // the broken springs in break order.
+    std::ostringstream out;
+    char text[64];
+    auto put = [&](double v) {
+        std::snprintf(text, sizeof text, "%a\n", v);
+        out << text;
+    };
+    for (const Node* n : lattice.nodes_) {
+        for (int a = 0; a < 3; ++a) {
+            put(n->forceSum()[a].toDouble());
+            put(n->momentSum()[a].toDouble());
+            put(n->vel()[a]);
+            put(n->angularVelocity()[a]);
+            put(n->disp()[a]);
+        }
+    }
+    for (const SpringML* s : lattice.springs_)
+        for (int a = 0; a < 3; ++a)
+            put(s->normalForce_[a]);
+    out << "broken";
+    for (const SpringML* s : lattice.brokenSprings_)
+        out << ' ' << s->id_;
+    out << '\n';
+    return out.str();
+}
+
+} // namespace
+
+TEST(MechanicalStepGolden, breakingCubeKeepsItsStoredForcesAndMotion) {
+    PoolScope restorePool;
+    const Case cases[] = {
+        {"step_one_rock", false, 0, 0.0, 0.0, 2, 300},
+        {"step_two_rocks_fixed_point", true, 1, 1e7, 1e5, 7, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string values = runCase(c);
+        const std::string path = std::string(DRAVO_MECHANICS_GOLDEN_DIR) + "/" + c.name + ".txt";
+        if (std::getenv("DRAVO_WRITE_GOLDEN")) {
+            std::ofstream(path) << values;
+            continue;
+        }
+        std::ifstream in(path);
+        ASSERT_TRUE(in.good()) << path;
+        std::stringstream golden;
+        golden << in.rdbuf();
+        const std::string stored = golden.str();
+        // A run in which nothing broke would not test the breakage path.
+        EXPECT_EQ(values.find("broken\n"), std::string::npos);
+        std::istringstream a(values), b(stored);
+        std::string la, lb;
+        size_t line = 0, differing = 0, first = 0;
+        while (std::getline(b, lb)) {
+            ++line;
+            if (!std::getline(a, la) || la != lb) {
+                if (differing++ == 0) first = line;
+            }
+        }
+        EXPECT_TRUE(!std::getline(a, la)) << "more values than stored";
+        EXPECT_EQ(differing, 0u) << "first differing line " << first;
+    }
+}
