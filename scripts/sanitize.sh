@@ -37,6 +37,7 @@ tsan_tests=(
   lattice_fluidimplicit_tests
   lattice_fluidheat_tests
   lattice_nodeorder_tests
+  lattice_cycle_tests
 )
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
