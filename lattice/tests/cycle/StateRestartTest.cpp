@@ -234,4 +234,10 @@ TEST(StateRestart, pumpedRunContinuedFromItsStateFileEndsBitForBitAsTheUnbrokenR
     EXPECT_EQ(restarted.records, twoCycles.records);
     EXPECT_EQ(differing(restarted.histories, twoCycles.histories), 0u);
     EXPECT_EQ(restarted.time, twoCycles.time);
+    // Against one cycle of t1 + t2: the same state, more history samples.
+    const Snapshot oneCycle = r.cycled({t1 + t2}, false);
+    EXPECT_EQ(differing(restarted.nodes, oneCycle.nodes), 0u);
+    EXPECT_EQ(differing(restarted.fluid, oneCycle.fluid), 0u);
+    EXPECT_EQ(restarted.time, oneCycle.time);
+    EXPECT_GT(restarted.records, oneCycle.records);
 }
