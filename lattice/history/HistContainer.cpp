@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/Hist_base.h"
@@ -80,10 +81,8 @@ void HistContainer::getRecord(int32_t index, double* buffer, uint32_t count) {
 }
 
 uint32_t HistContainer::samplingInterval() {
-    const Global* model = Global::instance();
-    const Lattice* lattice = model ? model->L() : nullptr;
-    const ModelData* description = lattice ? lattice->modelData_ : nullptr;
-    const int interval = description ? description->historySamplingInterval : 500;
+    // Set on the facade by whoever starts the run; 500 while no facade exists.
+    const int interval = LatticeInterface::me_ ? LatticeInterface::me_->histSamplingInterval() : 500;
     return interval < 1 ? 1u : static_cast<uint32_t>(interval);
 }
 

@@ -7,6 +7,7 @@
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
+#include "history/HistContainer.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/IntactPlainSprings.h"
@@ -113,7 +114,7 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     s.areaScale = model.state.resolution * model.state.resolution;
     s.stimulatedArea = StimulatedArea::currentSettings(model);
     s.stepCount = model.state.stepCount;
-    s.historySamplingInterval = lattice.modelData_ ? lattice.modelData_->historySamplingInterval : 0;
+    s.historySamplingInterval = static_cast<int32_t>(HistContainer::samplingInterval());
     return s;
 }
 

@@ -128,7 +128,7 @@ protected:
         brick.write(rockcube::oneNodeBrick());
         brick.close();
         rockcube::describeOneRockCube(model);
-        model.historySamplingInterval = 4;
+        scope.facade.setHistSamplingInterval(4);
         build();
     }
     void build() {

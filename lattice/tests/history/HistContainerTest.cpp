@@ -5,6 +5,7 @@
 #include "core/Archive.h"
 #include "core/Global.h"
 #include "core/Lattice.h"
+#include "cycle/LatticeInterface.h"
 #include "history/Hist_base.h"
 #include "history/ModelHistories.h"
 #include "history/NodeHistories.h"
@@ -26,10 +27,10 @@ using namespace morvellattice;
 
 namespace {
 
-// A model whose lattice reads the sampling interval from its description.
+// A model sampled at the interval its facade holds.
 struct SampledModel {
     explicit SampledModel(int interval) : global(nullptr) {
-        description.historySamplingInterval = interval;
+        facade.setHistSamplingInterval(interval);
         global.adoptLattice(new Lattice(nullptr));
         global.L()->modelData_ = &description;
         TimeHist* time = new TimeHist(&global);
@@ -54,6 +55,7 @@ struct SampledModel {
         }
         return out;
     }
+    LatticeInterface facade;
     ModelData description;
     Global global;
 };
