@@ -45,10 +45,10 @@ LAYERS = [
     (12, "lattice/cycle", "facade, model set-up, time loop, state file body"),
     (13, "lattice/tests", "tests of ostrel"),
     (13, "cmake", "test and fuzz-replay mains"),
-    (14, "kernel", "vantor and the console engine"),
-    (14, "bench", "benchmarks"),
-    (14, "fuzz", "fuzz targets"),
-    (14, "tools", "brick generator"),
+    (14, "kernel", "vantor: kernel object, project files; the console engine"),
+    (15, "bench", "benchmarks"),
+    (15, "fuzz", "fuzz targets"),
+    (15, "tools", "brick generator"),
     (15, "kelbro", "GUI base library"),
     (16, "app", "desktop program"),
 ]
@@ -87,7 +87,16 @@ EXCEPTIONS = [
      "the heat pass feeds the joint temperature histories"),
 ]
 
-INCLUDE_ROOTS = ["lattice", "common", "kernel", "kelbro", "app"]
+# Include directories a file sees, in the compiler's search order, by the
+# deliverable it belongs to (kernel/ and lattice/ both have a core/).
+INCLUDE_ROOTS = {
+    "common": ["common"],
+    "lattice": ["lattice", "common"],
+    "kernel": ["kernel", "lattice", "common"],
+    "kelbro": ["kelbro", "common"],
+    "app": ["app", "kernel", "lattice", "kelbro", "common"],
+}
+OTHER_ROOTS = ["kernel", "lattice", "common"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
 FACADE = "lattice/cycle/LatticeInterface.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
@@ -105,7 +114,8 @@ def layer_of(path):
 def resolve(source, name, quoted):
     """Repository path of an included file, or None when it is not ours."""
     candidates = [os.path.join(os.path.dirname(source), name)] if quoted else []
-    candidates += [os.path.join(root, name) for root in INCLUDE_ROOTS]
+    roots = INCLUDE_ROOTS.get(source.split("/")[0], OTHER_ROOTS)
+    candidates += [os.path.join(root, name) for root in roots]
     for c in candidates:
         c = os.path.normpath(c)
         if os.path.isfile(c):
