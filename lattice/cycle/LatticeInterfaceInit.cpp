@@ -123,8 +123,10 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
     if (failure) text = failureText(failure, "LatticeInterface::applyAdaptiveResolution - Unknown fatal error.");
 
     QCoreApplication::processEvents();
-    // The old model is deleted as the process-wide instance, as it was built.
-    rebuilt = static_cast<Global*>(model_);
+    // The old model is deleted as the process-wide instance, as it was built
+    // (a failure before it was detached leaves it held as model_).
+    rebuilt = model_ == old ? nullptr : static_cast<Global*>(model_);
+    model_ = nullptr;
     Global::setInstance(old);
     delete old;
     if (!text.isEmpty() && rebuilt) {
@@ -142,6 +144,7 @@ QString LatticeInterface::applyAdaptiveResolution(ModelData* model, const QStrin
 QString LatticeInterface::applyInitialState(ModelData* model, IGlobal* source, const double& value,
                                             const bool& option) {
     (void)value; // the state carried over does not depend on it here
+    if (source && source == model_) return QStringLiteral("The initial state must come from another model");
     std::unique_ptr<Global> from(static_cast<Global*>(source));
     if (!model_) return QStringLiteral("Model was not initialized!");
     if (!from) return QStringLiteral("No initial state model given");

@@ -336,3 +336,41 @@ TEST(FacadeInit, aFluidHistoryBoundToItsElementTellsTheHistoryPage) {
     ASSERT_EQ("<null>", text(m.init()));
     EXPECT_GE(pages, 1);
 }
+
+TEST(FacadeSetup, anAdaptiveResolutionThatFailsBeforeTheRebuildDeletesTheOldModelOnce) {
+    FacadeModel m;
+    ASSERT_EQ("<null>", text(m.init()));
+    m.model.interpolationGridFactor = 1e-5; // a relaxation grid of more zones than can be indexed
+    const QString result = m.facade.applyAdaptiveResolution(&m.model, m.dir.path(), 1.0, m.resolutions);
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_FALSE(m.facade.isValid());
+    EXPECT_EQ(nullptr, Global::instance());
+}
+
+TEST(FacadeSetup, theInitialStateMustComeFromAnotherModel) {
+    FacadeModel m;
+    ASSERT_EQ("<null>", text(m.init()));
+    IGlobal* held = const_cast<IGlobal*>(m.facade.getGlobal());
+    EXPECT_EQ(QStringLiteral("The initial state must come from another model"),
+              m.facade.applyInitialState(&m.model, held, 1.0, false));
+    EXPECT_TRUE(m.facade.isValid());
+    EXPECT_EQ(held, Global::instance());
+}
+
+TEST(FacadeSetup, theInitialStateOfAnotherModelIsTakenAndThatModelDeleted) {
+    FacadeModel m;
+    ASSERT_EQ("<null>", text(m.init()));
+    auto* target = const_cast<IGlobal*>(m.facade.getGlobal());
+    m.facade.resetGlobalInstance();
+    ASSERT_EQ("<null>", text(m.init())); // the source, built beside it
+    auto* source = const_cast<IGlobal*>(m.facade.getGlobal());
+    static_cast<Global*>(source)->state.time = 7.0;
+    m.facade.resetGlobalInstance();
+    m.facade.setGlobal(target, true);
+
+    EXPECT_EQ(QString(), m.facade.applyInitialState(&m.model, source, 1.0, false));
+    EXPECT_EQ(target, m.facade.getGlobal());
+    EXPECT_EQ(target, Global::instance());
+    EXPECT_GT(m.facade.getNNodes(), 0);
+    EXPECT_TRUE(m.facade.allowGuiAcess());
+}
