@@ -111,7 +111,10 @@ public:
     // Rebuilds the relaxation grid over the held model, edge = resolution x
     // "intepolation grid factor". Exception without a model.
     void buildRelaxationGrid(ModelData* model);
-    // Digs the excavated seams and CAD excavation layers; nothing without a model.
+    // Digs the seams and CAD layers marked for excavation (state 1);
+    // nothing without a model or without such a seam or layer. The removal
+    // of the dug volume is not part of this library yet: a pending
+    // excavation is refused (StageUnavailable) before anything changes.
     void excavate(ModelData* model);
     // The description's statistical joint sets become sets; emits updateJointPage.
     void generateAreaRatioJoints(ModelData* model, std::vector<JointSetStat>& sets);
@@ -127,6 +130,11 @@ public:
     void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
     // False without a model or sub-lattice, or for a box outside its grid.
     bool activateSBZones(bool on, const Cube<double>& box);
+    // "You must initialize your model before running this option" without a
+    // model, "Fluid mode must be active" without fluid network, "No fluid
+    // data found to be mapped into Lattice. Please check the extent of your
+    // model" for an empty list; the mapping itself is refused
+    // (StageUnavailable) while the lattice cannot map the records.
     QString importFluidNodeAperture(const std::vector<ImportedFJoint>& data, const int& i, const double& v);
     QString importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i, const double& v);
 
