@@ -9,11 +9,17 @@
 #include "project/Data.h"
 #include "project/IDataBase.h"
 
+#include "gorsk/Vector.h"
+
 #include <QHash>
 #include <QObject>
 #include <QVector>
 
 namespace morvellattice {
+
+class BatchSimulation;
+class ModelData;
+struct PostProcess;
 
 class DataBase : public QObject, public IDataBase {
     Q_OBJECT
@@ -33,6 +39,25 @@ public:
     void value(QString& out) override;
     void name(QString& out) override;
     void type(QString& out) override;
+
+    // ---- Batch simulation page (DataBaseBatchSimulationPage.cpp) ----
+    // Reads the page "batch simulation" below the model node "data" (the
+    // cursor's node, where it stands again on return) into batch: the saved
+    // files' folder and base name and one step per group of "properties"
+    // whose name contains "batch" (case-sensitive); a group holding a
+    // "prototype" child is the template row and is dropped. Items a step
+    // leaves out take the defaults of BatchSimulationData, with a mechanical
+    // flag on and, from model (null: the description's defaults), the time
+    // unit, the aperture-change switch and the resolution domains. Returns
+    // one message when the page or its "properties" is missing (the batch
+    // is then left as it was), one warning when a step switches resolution
+    // domains on without domains of its own, else nothing.
+    QStringList populateBatchSimulationPage(ModelData* model, BatchSimulation& batch);
+    // Applies item to target when its name is a post-processing item and
+    // returns true; false leaves everything unchanged. The lower and upper
+    // extent items go into extent, which the caller stores into
+    // outputMcGridExtent after the last item (start it as DCube(): empty).
+    static bool readPostProcessItem(PostProcess& target, const Data& item, DCube& extent);
 
     // The node the cursor stands on; the page readers walk its children.
     Data* currentNode() const { return cursor.last(); }
