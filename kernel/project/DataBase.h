@@ -18,6 +18,7 @@
 namespace morvellattice {
 
 class BatchSimulation;
+class Distribution;
 class ModelData;
 struct PostProcess;
 
@@ -76,6 +77,36 @@ public:
     // child "table" = "distribution". Absent entries give empty values.
     static void addDistribution(Data* node, const QString& name, const QString& key,
                                 const QHash<QString, QString>& entries);
+
+    // ---- Joint-set pages (DataBaseJointSetPages.cpp) ----
+    // Read the pages "jointsets" (statistical), "DFN Joint Sets", "fracman
+    // joint sets", "rectangular joint sets" and "DXF Joint Sets" and append
+    // one joint set per entry of "properties" to jointSets, in file order;
+    // an entry holding "prototype" is dropped. An "item id" of 0 takes the
+    // next value of lastJointSetId. The statistical reader starts inside
+    // the stress page's group and first climbs to the model node "data";
+    // the others start on "data". Each leaves the cursor on "data" and
+    // returns the missing-page message, or for the statistical page the
+    // messages of its distribution items.
+    QStringList populateJointSetsPage(ModelData* model);
+    QStringList populateDfnJointSetsPage(ModelData* model);
+    QStringList populateFracmanJointSetsPage(ModelData* model);
+    QStringList populateRectangularJointSetsPage(ModelData* model);
+    QStringList populateDxfJointSetsPage(ModelData* model);
+    // A distribution item: the value from the item, the deviation from its
+    // child "std deviation", the name from its child "distribution". Stops
+    // at the first missing child with its message (context names the item);
+    // what was set before stays. Empty on success.
+    static QString readDistribution(const Data& item, Distribution& distribution, const QString& context);
+
+    // ---- Seam page (DataBaseSeamPage.cpp) ----
+    // Reads the seam page pageName below "data" (cursor restored): one seam
+    // per entry of "properties" appended to seams, SeamDXF records when the
+    // name contains "dxf" in any case. A seam whose entry does not say
+    // "uses default resolution" "yes" also appends a resolution domain of
+    // its geometry and its "seam resolution (cm)" to
+    // resolutionSpecifications. Returns the missing-page message only.
+    QStringList populateSeamPage(ModelData* model, const QString& pageName);
 
 private:
     // Path from root (always first) to the current node (last).
