@@ -41,6 +41,28 @@ public:
     void name(QString& out) override;
     void type(QString& out) override;
 
+    // ---- Static tables (DataBaseStaticTables.cpp) ----
+    // Reads the library tables under the root into the model description,
+    // in this order: "distribution", "rock", "fluid", "flow calibration
+    // factor", "history", "joint condition" (each required: the first one
+    // missing ends the reading with "Unable to obtain '<table>' static data
+    // from XML data", the rock table named 'material'), then the optional
+    // "conductivity curves". Empty when all required tables were found; a
+    // failure thrown while reading gives its text. Tables read before a
+    // failure keep the file's content, later ones are left as they were.
+    // Leaves the cursor on the root.
+    QString populateStaticModelData(ModelData* model);
+    // Replaces the model's conductivity curves by those of the table
+    // "conductivity curves" when it exists; always returns an empty text.
+    QString readConductivityCurves(ModelData* model);
+
+    // A principal-direction group: (magnitude, dip direction, dip angle)
+    // from its items "magnitude", "dip direction" and "dip angle" (0 when
+    // missing); "gradient" and "std deviation" are written to the outputs,
+    // which stay untouched when their item is missing. Of several items of
+    // one name the last wins.
+    static Vector3<double> readPrincipalStress(const Data* item, double& gradient, double& deviation);
+
     // ---- Batch simulation page (DataBaseBatchSimulationPage.cpp) ----
     // Reads the page "batch simulation" below the model node "data" (the
     // cursor's node, where it stands again on return) into batch: the saved
