@@ -1,5 +1,7 @@
 #include "project/DataString.h"
 
+#include "project/ItemValue.h"
+
 #include <QStringList>
 
 namespace morvellattice {
@@ -17,16 +19,11 @@ template <typename T, typename Convert> Vector3<T> splitVector(const QString& te
 } // namespace
 
 Vector3<double> DataString::toVect3() const {
-    // A failed conversion (overflow included) gives 0.
-    return splitVector<double>(*this, [](const QString& p) {
-        bool ok = false;
-        const double v = p.toDouble(&ok);
-        return ok ? v : 0.0;
-    });
+    return splitVector<double>(*this, [](const QString& p) { return item::number(p); });
 }
 
 Vector3<int> DataString::toIVect3() const {
-    return splitVector<int>(*this, [](const QString& p) { return p.toInt(nullptr, 10); });
+    return splitVector<int>(*this, [](const QString& p) { return item::integer(p); });
 }
 
 } // namespace morvellattice

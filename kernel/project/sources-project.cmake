@@ -1,5 +1,6 @@
 # Project file reading: the keyword table, the data tree with its writers
-# and readers, the XML reader with its version handlers, the cursor.
+# and readers, the XML reader with its version handlers, the cursor and
+# the static-table readers.
 target_sources(vantor PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KW.h
   ${CMAKE_CURRENT_LIST_DIR}/KW.cpp
@@ -29,4 +30,7 @@ target_sources(vantor PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IDataBase.h
   ${CMAKE_CURRENT_LIST_DIR}/DataBase.h
   ${CMAKE_CURRENT_LIST_DIR}/DataBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataBaseStaticTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemValue.h
+  ${CMAKE_CURRENT_LIST_DIR}/ItemValue.cpp
 )

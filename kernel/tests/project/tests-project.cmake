@@ -1,5 +1,6 @@
 # Project file reading: keyword table and tree, tree writers, XML reading
-# with its version handlers, the cursor, and the fuzz table of the reader.
+# with its version handlers, the cursor, the static tables, and the fuzz
+# table of the reader.
 dravo_add_test(NAME kernel_project_tests
   SOURCES
     project/ProjectTestSupport.h
@@ -7,7 +8,8 @@ dravo_add_test(NAME kernel_project_tests
     project/TreeWriterTest.cpp
     project/XmlReaderTest.cpp
     project/DataBaseTest.cpp
-  LIBS vantor Qt5::Core)
+    project/StaticTablesTest.cpp
+  LIBS vantor ostrel Qt5::Core)
 dravo_add_test(NAME kernel_project_fuzz_tests
   SOURCES
     project/ProjectTestSupport.h
