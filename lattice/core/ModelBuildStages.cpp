@@ -38,8 +38,8 @@ namespace mechanics {
 namespace fluidnetwork {
 
 // createFluidNetwork and createFJoints: fluid/FluidJointGrowth.cpp.
-// buildFluidTable and currentFluidValue: fluid/FluidJointTables.cpp.
-void scalePressureDropWeight(FluidJoint&, double) { throw StageUnavailable(PendingStage::PressureDropWeight); }
+// buildFluidTable, currentFluidValue and scalePressureDropWeight:
+// fluid/FluidJointTables.cpp.
 
 } // namespace fluidnetwork
 

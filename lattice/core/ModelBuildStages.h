@@ -140,6 +140,7 @@ void createFJoints(FluidJoint& network, ModelData& model, std::vector<SpringML*>
 // The value of the current fluid record that the model keeps as its fourth
 // fluid value.
 double currentFluidValue(const FluidJoint& network);
+// Multiplies the network's pressure-drop weight (halved under Voronoi cells).
 void scalePressureDropWeight(FluidJoint& network, double factor);
 } // namespace fluidnetwork
 

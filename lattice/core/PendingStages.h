@@ -21,7 +21,6 @@ namespace morvellattice {
 
 namespace pendingsubsystem {
 constexpr const char* mechanics = "mechanics";
-constexpr const char* fluidNetwork = "fluid network";
 constexpr const char* decomposition = "domain decomposition";
 constexpr const char* subLattice = "sub-lattice";
 } // namespace pendingsubsystem
@@ -48,9 +47,6 @@ enum class PendingStage {
     RemoveExcavated,
     ImportFluidNodeAperture,
     ImportFluidNodePropConc,
-    // Fluid network: the weight is set by the model build but not yet a
-    // member of the network.
-    PressureDropWeight,
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
     DecomposedSpringGhosts,
@@ -112,7 +108,6 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::RemoveExcavated, "Lattice::removeExcavated", pendingsubsystem::mechanics},
     {PendingStage::ImportFluidNodeAperture, "Lattice::importFluidNodeAperture", pendingsubsystem::mechanics},
     {PendingStage::ImportFluidNodePropConc, "Lattice::importFluidNodePropConc", pendingsubsystem::mechanics},
-    {PendingStage::PressureDropWeight, "FluidJoint pressure-drop weight", pendingsubsystem::fluidNetwork},
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
     {PendingStage::DecomposedSpringGhosts, "SpringList::isGhost in a decomposed run", pendingsubsystem::decomposition},

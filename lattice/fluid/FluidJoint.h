@@ -147,6 +147,7 @@ public:
     double timeStep_ = 0.0;
     double timeStepReserve_ = 0.0;
     double timeStepDivisor_ = 1.2;
+    double pressureDropWeight_ = 1.0; // halved under Voronoi cells
     double compressibilityDiagnostic_ = 0.0;
     double timeStep1_ = 0.0;
     double advectionTimeStep_ = 1e50;

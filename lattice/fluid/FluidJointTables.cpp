@@ -29,6 +29,8 @@ void buildFluidTable(FluidJoint& network, ModelData& model) { network.buildFluid
 // value.
 double currentFluidValue(const FluidJoint& network) { return network.fluidTable_.current().viscosity; }
 
+void scalePressureDropWeight(FluidJoint& network, double factor) { network.pressureDropWeight_ *= factor; }
+
 } // namespace fluidnetwork
 
 } // namespace morvellattice

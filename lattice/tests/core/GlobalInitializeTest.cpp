@@ -11,6 +11,7 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
+#include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "history/HistContainer.h"
 #include "history/NodeHistories.h"
@@ -413,6 +414,16 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
           "FluidJoint current fluid value"},
          {"Global::setupFluidNetwork", "FluidJoint::assignPipeClusters"},
          {"Lattice::initializeTemperatures"}},
+        {"voronoi with fluid flow",
+         [](ModelData& m) {
+             m.useVoronoi = true;
+             m.fluidFlowOption = true;
+             m.fluids[m.fluid.fluidType.toStdString()] = FluidProperty();
+         },
+         true,
+         {"Lattice::addVoronoiSprings", "FluidJoint pressure-drop weight", "FluidJoint current fluid value"},
+         {},
+         {"Lattice::addLatticeSprings"}},
         {"thermal",
          [](ModelData& m) { m.thermalActive = true; },
          true,
@@ -440,6 +451,9 @@ TEST_F(ModelInitialisation, optionalStagesRunOnlyWhenTheModelAsksForThem) {
 
         for (const QString& stage : c.mustRun)
             EXPECT_TRUE(ran(stage)) << qPrintable(stage);
+        if (model.useVoronoi && global->fluidNetwork()) {
+            EXPECT_EQ(0.5, global->fluidNetwork()->pressureDropWeight_);
+        }
         for (const QString& stage : c.mayWait)
             EXPECT_TRUE(appears(stage)) << qPrintable(stage);
         for (const QString& stage : c.absent)

@@ -67,8 +67,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
         {"ILattice::importTarqaBlockModel" + suffix, [&] { lattice->importTarqaBlockModel(text, false); }},
         {"ILattice::setSegmentTemperatures" + suffix, [&] { lattice->setSegmentTemperatures(&model, {}); }},
         // Stages of the model build name the subsystem they wait for.
-        {"FluidJoint pressure-drop weight" + suffix + " (fluid network)",
-         [&] { fluidnetwork::scalePressureDropWeight(*global.fluidNetwork(), 0.5); }},
         {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},
         {"SBLattice::stepRatio" + suffix + " (sub-lattice)", [&] { sublattice::setStepRatio(2.0); }},
     };
