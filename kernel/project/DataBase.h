@@ -20,6 +20,8 @@ namespace morvellattice {
 class BatchSimulation;
 class Distribution;
 class ModelData;
+struct ResolutionSpecification;
+struct SimSequence;
 struct PostProcess;
 
 class DataBase : public QObject, public IDataBase {
@@ -81,6 +83,46 @@ public:
     // extent items go into extent, which the caller stores into
     // outputMcGridExtent after the last item (start it as DCube(): empty).
     static bool readPostProcessItem(PostProcess& target, const Data& item, DCube& extent);
+
+    // ---- Resolution and depletion pages (DataBaseResolutionSpecPages.cpp) ----
+    // Applies one item of a resolution domain by its name: "origin east",
+    // "origin north" and "origin up" go into origin, "point1 X/Y/Z" into
+    // point1, "point2 X/Y/Z" into point2, the other items of the record into
+    // spec; an item of another name changes nothing. The page passes the
+    // record's own vectors; other callers may pass vectors of their own.
+    static void readResolutionSpecItem(const Data& item, ResolutionSpecification& spec, DVect3& origin, DVect3& point1,
+                                       DVect3& point2);
+    // Read the pages "resolution specification page" and "depletion
+    // specification page" below the model node "data" (the cursor's node,
+    // where it stands again on return) and append one domain per group of
+    // "properties" to the model's lists; a group holding "prototype" is
+    // dropped, an unnamed domain is named after its 1-based place in the
+    // list. Return the missing-page message, or for resolution domains the
+    // one notice that the flat-joint model is not supported (the flag is
+    // cleared on every domain of the page).
+    QStringList populateResolutionSpecPage(ModelData* model);
+    QStringList populateDepletionSpecPage(ModelData* model);
+
+    // ---- Simulation sequence page (DataBaseSimSequencePage.cpp) ----
+    // Reads the items [first, end) of one sequence group into sequence, its
+    // phase-1 resolution domains and phase-3 injection phases included.
+    // False as soon as an item "prototype" is met (the template's sample),
+    // true otherwise, an empty range included.
+    static bool readSimSequence(SimSequence& sequence, const Data* first, const Data* end);
+    // Reads "simulation sequence page" below "data" (cursor restored): one
+    // sequence per group of "properties" appended to simSequences, and a
+    // copy inserted into simSequenceTable under a name it does not hold yet.
+    QStringList populateSimSequencePage(ModelData* model);
+
+    // ---- History pages (DataBaseHistoryPages.cpp) ----
+    // Reads the page "histories" below "data" (cursor restored): one
+    // definition per group of "properties", its kind by name
+    // (historyTypeFromName), appended to the model's histories.
+    QStringList populateHistoriesPage(ModelData* model);
+    // The one-kind pages of version 1.0.0 files: the page named kind, whose
+    // groups hold a name and a reference point, each a history of that kind
+    // (code 0 for a kind name outside the table).
+    QStringList populateNamedHistoryPage(const char* kind, ModelData* model);
 
     // The node the cursor stands on; the page readers walk its children.
     Data* currentNode() const { return cursor.last(); }
