@@ -1,0 +1,206 @@
+// Simulation sequences: four batch phases (1 variable resolution, 2
+// equilibrium, 3 injection, 4 equilibrium after injection) as the sequence
+// expansion turns them into batch steps.
+
+#include "project/DataBase.h"
+#include "project/ItemValue.h"
+
+#include "model/ModelData.h"
+
+namespace morvellattice {
+
+namespace {
+
+const QString prototypeItem = QStringLiteral("prototype");
+
+struct FlagItem {
+    const char* name;
+    bool SimSequence::*member;
+};
+
+const FlagItem flagItems[] = {
+    {"reset sub-grid flag", &SimSequence::resetSubGridPhase3},
+    {"resolution group active", &SimSequence::resolutionGroupActive},
+    {"increment crack counter", &SimSequence::incrementCrackCounter},
+    {"save state phase 1", &SimSequence::saveStatePhase1},
+    {"save state using project name phase 1", &SimSequence::saveStateProjectNamePhase1},
+    {"save state results file phase 1", &SimSequence::saveStateResultsFilePhase1},
+    {"equilibrate model active", &SimSequence::equilibrateActivePhase2},
+    {"elastic mode phase 2", &SimSequence::elasticModePhase2},
+    {"reset node displacement", &SimSequence::resetNodeDisplacementPhase2},
+    {"save state phase 2", &SimSequence::saveStatePhase2},
+    {"save state using project name phase 2", &SimSequence::saveStateProjectNamePhase2},
+    {"save state results file phase 2", &SimSequence::saveStateResultsFilePhase2},
+    {"reset sub-grid flag phase2", &SimSequence::resetSubGridPhase2},
+    {"save state phase 3", &SimSequence::saveStatePhase3},
+    {"save state using project name phase 3", &SimSequence::saveStateProjectNamePhase3},
+    {"save state results file phase 3", &SimSequence::saveStateResultsFilePhase3},
+    {"equilibrate model active phase4", &SimSequence::equilibrateActivePhase4},
+    {"elastic mode phase 4", &SimSequence::elasticModePhase4},
+    {"reset node displacement phase4", &SimSequence::resetNodeDisplacementPhase4},
+    {"reset pressure", &SimSequence::resetPressure},
+    {"save state phase 4", &SimSequence::saveStatePhase4},
+    {"save state using project name phase 4", &SimSequence::saveStateProjectNamePhase4},
+    {"save state results file phase 4", &SimSequence::saveStateResultsFilePhase4},
+    {"allow aperture change", &SimSequence::allowApertureChange},
+    {"reset sub-grid flag phase4", &SimSequence::resetSubGridPhase4},
+};
+
+struct NumberItem {
+    const char* name;
+    double SimSequence::*member;
+};
+
+const NumberItem numberItems[] = {
+    {"equilibrate model simulation time", &SimSequence::equilibrateTimePhase2},
+    {"equilibrate model simulation time phase4", &SimSequence::equilibrateTimePhase4},
+    {"uniform pressure value", &SimSequence::uniformPressureValue},
+};
+
+// Phase 1: one domain per group; a template group is dropped.
+void readBatchResolutionSpecs(const Data& node, std::vector<ResolutionSpecification>& out) {
+    for (const Data& group : node.children) {
+        if (item::isAttribute(group)) continue;
+        ResolutionSpecification spec;
+        bool dropped = false;
+        for (const Data& it : group.children) {
+            if (it.name == prototypeItem) {
+                dropped = true;
+                break;
+            }
+            DataBase::readResolutionSpecItem(it, spec, spec.origin, spec.point1, spec.point2);
+        }
+        if (!dropped) out.push_back(spec);
+    }
+}
+
+// Phase 3: one injection phase. The well and stage last named carry over
+// from one well-stage group to the next; a well-stage group without a fluid
+// takes the sequence's "Fluid Type". False for a template group.
+bool readInjectionPhase(const Data& group, const QString& sequenceFluid, InjectionSequence& phase) {
+    QString well;
+    QString stage;
+    for (const Data& it : group.children) {
+        const QString& n = it.name;
+        const QString& v = it.value;
+        if (n == prototypeItem) return false;
+        if (n == QLatin1String("pumping schedule"))
+            phase.pumpingSchedule = v;
+        else if (n == QLatin1String("Fluid Type"))
+            phase.fluidType = v;
+        else if (n == QLatin1String("fluid time step factor"))
+            phase.fluidTimeStepFactor = item::number(v);
+        else if (n == QLatin1String("start time"))
+            phase.startTime = item::number(v);
+        else if (n == QLatin1String("pumping time"))
+            phase.pumpingTime = item::number(v);
+        else if (n == QLatin1String("well"))
+            well = v;
+        else if (n == QLatin1String("stage"))
+            stage = v;
+        else if (n == QLatin1String("simplified toughness dominated regime flag")) {
+            if (item::flag(v)) phase.fluidFlowType = 1;
+        } else if (n == QLatin1String("fluid flow type")) {
+            // Older numbering: 0 and 1 full flow, 2 the simplified regime.
+            const int code = item::integer(v);
+            if (code == 0 || code == 1)
+                phase.fluidFlowType = 0;
+            else if (code == 2)
+                phase.fluidFlowType = 1;
+        } else if (n == QLatin1String("fluid flow type 2.0"))
+            phase.fluidFlowType = item::integer(v);
+        else if (n == QLatin1String("simplified toughness dominated regime approximate pressure gradient"))
+            phase.simplifiedPressureGradient = item::flag(v);
+        else if (n == QLatin1String("add cluster plugging balls"))
+            phase.addClusterPluggingBalls = item::flag(v);
+        else if (n == QLatin1String("cluster plugging balls number"))
+            phase.clusterPluggingBallsNumber = item::integer(v);
+        else if (n.contains(QLatin1String("well-stage group"))) {
+            bool sample = false;
+            for (const Data& ws : it.children) {
+                if (ws.name == prototypeItem) {
+                    sample = true;
+                    break;
+                }
+                if (ws.name == QLatin1String("well"))
+                    well = ws.value;
+                else if (ws.name == QLatin1String("stage"))
+                    stage = ws.value;
+            }
+            if (sample) continue;
+            if (phase.fluidType.isEmpty()) phase.fluidType = sequenceFluid;
+            phase.wellStages.append({well, stage});
+        }
+    }
+    // Files that name the well and stage in the phase itself.
+    if (phase.wellStages.isEmpty() && !well.isEmpty() && !stage.isEmpty()) phase.wellStages.append({well, stage});
+    return true;
+}
+
+} // namespace
+
+bool DataBase::readSimSequence(SimSequence& sequence, const Data* first, const Data* end) {
+    QString sequenceFluid;
+    for (const Data* it = first; it != end; ++it) {
+        const QString& n = it->name;
+        if (n == prototypeItem) return false;
+        if (n == QLatin1String("description")) {
+            sequence.name = it->value;
+            continue;
+        }
+        if (n == QLatin1String("Fluid Type")) {
+            sequenceFluid = it->value;
+            continue;
+        }
+        if (n == QLatin1String("batch resolution specification")) {
+            readBatchResolutionSpecs(*it, sequence.batchResolutionSpecifications);
+            continue;
+        }
+        if (n == QLatin1String("injection phase group")) {
+            for (const Data& group : it->children) {
+                if (item::isAttribute(group)) continue;
+                InjectionSequence phase;
+                if (readInjectionPhase(group, sequenceFluid, phase)) sequence.injectionSequences.append(phase);
+            }
+            continue;
+        }
+        bool matched = false;
+        for (const FlagItem& f : flagItems)
+            if (n == QLatin1String(f.name)) {
+                sequence.*f.member = item::flag(it->value);
+                matched = true;
+                break;
+            }
+        if (matched) continue;
+        for (const NumberItem& f : numberItems)
+            if (n == QLatin1String(f.name)) {
+                sequence.*f.member = item::number(it->value);
+                break;
+            }
+    }
+    return true;
+}
+
+QStringList DataBase::populateSimSequencePage(ModelData* model) {
+    if (!enter(QStringLiteral("simulation sequence page")))
+        return {QStringLiteral("Unable to find 'Simulation Sequence Page' node in XML data")};
+    if (!enter(QStringLiteral("properties"))) {
+        leave();
+        return {QStringLiteral("Unable to find 'Simulation Sequence/properties' node in XML data")};
+    }
+
+    const Data* properties = currentNode();
+    for (const Data& group : properties->children) {
+        if (item::isAttribute(group) || !model) continue;
+        SimSequence sequence;
+        const Data* items = group.children.constData();
+        if (!readSimSequence(sequence, items, items + group.children.size())) continue;
+        model->simSequences.append(sequence);
+        if (!model->simSequenceTable.contains(sequence.name)) model->simSequenceTable.insert(sequence.name, sequence);
+    }
+    leave();
+    leave();
+    return {};
+}
+
+} // namespace morvellattice

@@ -1,0 +1,17 @@
+#include "project/HistoryTypeName.h"
+
+#include "model/StringCompare.h"
+
+namespace morvellattice {
+
+History::HistType historyTypeFromName(const char* name) {
+    if (!name) return History::NoType;
+    for (int32_t code = 1; code <= History::maxType; ++code) {
+        const char* known = History::typeName(code);
+        if (known && compareStringNoCase(name, known) == 0) return History::HistType(code);
+    }
+    if (compareStringNoCase(name, "microcrack area") == 0) return History::FractureArea;
+    return History::NoType;
+}
+
+} // namespace morvellattice
