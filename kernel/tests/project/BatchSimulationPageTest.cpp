@@ -81,9 +81,14 @@ bool isEmptyBox(const DCube& c) { return c.lower() == DVect3(DBL_MAX) && c.upper
 
 } // namespace
 
-TEST(BatchSimulationPage, readsStepsInDocumentOrderAndLeavesTheCursorOnData) {
+class BatchSimulationPageLineEnds : public ::testing::TestWithParam<bool> {};
+
+// The same page with LF and with CR LF line ends.
+TEST_P(BatchSimulationPageLineEnds, readsStepsInDocumentOrderAndLeavesTheCursorOnData) {
+    QByteArray document = projecttest::fixture(QStringLiteral("pagesC/batch-page.xml"));
+    if (GetParam()) document.replace("\n", "\r\n");
     DataBase db;
-    load(db, projecttest::fixture(QStringLiteral("pagesC/batch-page.xml")));
+    load(db, document);
     Data* data = db.currentNode();
     ModelData model = fieldModel();
     BatchSimulation batch;
@@ -125,6 +130,8 @@ TEST(BatchSimulationPage, readsStepsInDocumentOrderAndLeavesTheCursorOnData) {
     }
     EXPECT_TRUE(batch.items[1].fluidFlag);
 }
+
+INSTANTIATE_TEST_SUITE_P(LfAndCrLf, BatchSimulationPageLineEnds, ::testing::Bool());
 
 TEST(BatchSimulationPage, missingPageOrPropertiesReportsAndKeepsTheBatch) {
     const QByteArray noPage = "<DUVoduruded version=\"2.0.0\"><model name=\"data\"><page name=\"mainrock\">"
