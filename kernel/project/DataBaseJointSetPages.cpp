@@ -1,0 +1,365 @@
+// The joint-set pages: statistical, DFN, FracMan, rectangular and DXF sets.
+// Each entry of a page's "properties" is read into a temporary record of
+// its kind and appended as a copy to the model's joint-set list.
+
+#include "project/DataBase.h"
+
+#include "project/DataString.h"
+#include "project/ItemValue.h"
+#include "project/PageValues.h"
+
+#include "model/ImportedJointSets.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace morvellattice {
+
+namespace {
+
+// The kinds an item belongs to; SingleJoint is an explicit joint of a
+// statistical set.
+enum Kind : unsigned { Stat = 1, Dfn = 2, Dxf = 4, Fracman = 8, Rect = 16, SingleJoint = 32 };
+
+bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
+
+void pumpEvents() { QCoreApplication::processEvents(); }
+
+// An "item id" of 0 (missing or no number included) takes the next id.
+void readItemId(JointSet& set, const Data& it, int& lastId) {
+    const int id = item::integer(it);
+    set.itemId = id != 0 ? id : ++lastId;
+}
+
+// The items a set of the given kind shares with the other kinds. False
+// when the name is none of them (or not one the kind reads).
+bool readCommonItem(JointSet& s, const Data& it, unsigned kind, int& lastId) {
+    const QString& n = it.name;
+    if (n == QLatin1String("description"))
+        s.description = item::text8(it.value);
+    else if (n == QLatin1String("tensile strength"))
+        s.tensileStrength = item::number(it);
+    else if (n == QLatin1String("friction"))
+        s.friction = item::number(it);
+    else if (n == QLatin1String("cohesion"))
+        s.cohesion = item::number(it);
+    else if (n == QLatin1String("normal_stiffness"))
+        s.normalStiffness = item::number(it);
+    else if (n == QLatin1String("shear_stiffness"))
+        s.shearStiffness = item::number(it);
+    else if (n == QLatin1String("dilation_angle"))
+        s.dilationAngle = item::number(it);
+    else if (n == QLatin1String("zero_dilation_slip"))
+        s.zeroDilationSlip = item::number(it);
+    else if (n == QLatin1String("impermeable"))
+        s.impermeable = item::flag(it);
+    else if (n == QLatin1String("exclude from sub-lattice creation"))
+        s.excludeFromSubLattice = item::flag(it);
+    else if (n == QLatin1String("item id"))
+        readItemId(s, it, lastId);
+    else if (n == QLatin1String("filename") && !(kind & SingleJoint))
+        s.filename = it.value;
+    else if (n == QLatin1String("label") && !(kind & Dfn))
+        s.label = it.value;
+    else if (n == QLatin1String("reference point east") && (kind & (Stat | SingleJoint | Dfn)))
+        s.referencePoint.x() = item::number(it);
+    else if (n == QLatin1String("reference point north") && (kind & (Stat | SingleJoint | Dfn)))
+        s.referencePoint.y() = item::number(it);
+    else if (n == QLatin1String("reference point up") && (kind & (Stat | SingleJoint | Dfn)))
+        s.referencePoint.z() = item::number(it);
+    else if (n == QLatin1String("uses global coordinate") && (kind & (Stat | SingleJoint | Dxf)))
+        s.usesGlobalCoordinate = item::flag(it);
+    else if (n == QLatin1String("crack initialization") && (kind & (Stat | SingleJoint | Dfn)))
+        s.crackInitialization = item::flag(it);
+    else if (n == QLatin1String("gap") && (kind & (Stat | SingleJoint)))
+        s.gap = item::number(it);
+    else if (n == QLatin1String("from well trajectory build") && (kind & (Stat | SingleJoint)))
+        s.fromWellTrajectoryBuild = item::flag(it);
+    else if (n == QLatin1String("number") && (kind & Stat))
+        s.number = item::integer(it);
+    else
+        return false;
+    return true;
+}
+
+// "translation x", "translation y", "translation z".
+bool readTranslation(DVect3& translation, const Data& it) {
+    if (is(it, "translation x"))
+        translation.x() = item::number(it);
+    else if (is(it, "translation y"))
+        translation.y() = item::number(it);
+    else if (is(it, "translation z"))
+        translation.z() = item::number(it);
+    else
+        return false;
+    return true;
+}
+
+// One fracture of a FracMan (fracman true) or rectangular set.
+JointFracture readFracture(const Data& fracture, int position, bool fracman) {
+    JointFracture f;
+    bool numbered = false;
+    int number = -1;
+    for (const Data& c : fracture.children) {
+        if (item::isAttribute(c)) continue;
+        if (c.name.contains(QLatin1String("vertexes"))) {
+            for (const Data& v : c.children)
+                if (!item::isAttribute(v)) f.vertexes.append(DataString(v.value).toVect3());
+        } else if (fracman ? c.name.contains(QLatin1String("properties")) : is(c, "properties")) {
+            for (const Data& p : c.children) {
+                if (is(p, "aperture"))
+                    f.aperture = item::number(p);
+                else if (is(p, "normal stiffiness"))
+                    f.normalStiffness = item::number(p);
+                else if (is(p, "shear stiffiness"))
+                    f.shearStiffness = item::number(p);
+                else if (fracman && is(p, "fracture number")) {
+                    number = item::integer(p);
+                    numbered = true;
+                }
+            }
+        }
+    }
+    f.id = numbered && number != -1 ? number : position;
+    return f;
+}
+
+void readFractures(QVector<JointFracture>& out, const Data& fractures, bool fracman) {
+    int position = 0;
+    for (const Data& c : fractures.children) {
+        if (item::isAttribute(c) || !c.name.contains(QLatin1String("fracture"))) continue;
+        pumpEvents();
+        out.append(readFracture(c, ++position, fracman));
+    }
+}
+
+// A value-only aperture: the value, no spread, no distribution name.
+Distribution plainAperture(const Data& it) { return Distribution(item::number(it), 0.0, QString()); }
+
+// The page's entries, each handed to readEntry(entry) while the cursor
+// stands on "properties". Missing page or "properties": one message and
+// the cursor back on the node it started from.
+template <typename ReadEntry>
+QStringList readPage(DataBase& db, const char* page, const char* noPage, const char* noProperties,
+                     ReadEntry readEntry) {
+    if (!db.enter(QLatin1String(page))) return {QLatin1String(noPage)};
+    if (!db.enter(QStringLiteral("properties"))) {
+        db.leave();
+        return {QLatin1String(noProperties)};
+    }
+    for (const Data& entry : db.currentNode()->children)
+        if (!item::isAttribute(entry)) readEntry(entry);
+    db.leave();
+    db.leave();
+    return {};
+}
+
+// Reads the items of entry with readItem(item, index) (index from 1);
+// false when an item "prototype" (an attribute of the template's sample
+// included) ends the entry.
+template <typename ReadItem> bool readItems(const Data& entry, ReadItem readItem) {
+    int index = 0;
+    for (const Data& it : entry.children) {
+        if (is(it, "prototype")) return false;
+        if (item::isAttribute(it)) continue;
+        readItem(it, ++index);
+    }
+    return true;
+}
+
+// One explicit joint of a statistical set, its aperture starting from
+// aperture; null when the joint holds "prototype".
+std::unique_ptr<JointSetStat> readSingleJoint(const Data& group, const Distribution& aperture, int& lastId) {
+    std::unique_ptr<JointSetStat> joint(new JointSetStat);
+    joint->aperture = aperture;
+    const bool kept = readItems(group, [&](const Data& it, int) {
+        if (readCommonItem(*joint, it, SingleJoint, lastId)) return;
+        if (is(it, "radius"))
+            joint->radius = plainAperture(it);
+        else if (is(it, "dip angle"))
+            joint->dipAngle = plainAperture(it);
+        else if (is(it, "dip direction"))
+            joint->dipDirection = plainAperture(it);
+        else if (is(it, "aperture"))
+            joint->aperture = plainAperture(it);
+    });
+    if (!kept) return nullptr;
+    joint->usesGlobalCoordinate = true;
+    return joint;
+}
+
+} // namespace
+
+QString DataBase::readDistribution(const Data& item, Distribution& distribution, const QString& context) {
+    distribution.setValue(item::number(item));
+    const Data* deviation = item.child(QStringLiteral("std deviation"));
+    if (!deviation)
+        return QStringLiteral("Unable to get '") + context + QStringLiteral("/std deviation' node in XML data");
+    distribution.setStdDev(item::number(*deviation));
+    const Data* name = item.child(QStringLiteral("distribution"));
+    if (!name) return QStringLiteral("Unable to get '") + context + QStringLiteral("/distribuition' node in XML data");
+    distribution.setDistribution(name->value);
+    return QString();
+}
+
+QStringList DataBase::populateJointSetsPage(ModelData* model) {
+    // Called from inside the stress page's group, three levels below the
+    // model node: climb back to it (no further than the model node).
+    for (int i = 0; i < 3 && currentNode()->type != KW::Model; ++i)
+        leave();
+
+    QStringList messages;
+    QString message; // the last distribution item's result, kept across entries
+    const QStringList missing = readPage(
+        *this, "jointsets", "Unable to find 'joinsets' node in XML data",
+        "Unable to find 'jointsets/properties' node in XML data", [&](const Data& entry) {
+            pumpEvents();
+            if (!model) return;
+            int& lastId = model->lastJointSetId;
+            JointSetStat set;
+            const bool kept = readItems(entry, [&](const Data& it, int) {
+                if (readCommonItem(set, it, Stat, lastId) || readTranslation(set.translation, it)) {
+                } else if (is(it, "aperture")) {
+                    Distribution d = set.distribution();
+                    message = readDistribution(it, d, QStringLiteral("jointset/properties/aperture"));
+                    set.aperture = d;
+                } else if (is(it, "dip angle")) {
+                    message = readDistribution(it, set.dipAngle, QStringLiteral("jointset/properties/dip angle"));
+                } else if (is(it, "dip direction")) {
+                    message =
+                        readDistribution(it, set.dipDirection, QStringLiteral("jointset/properties/dip direction"));
+                } else if (is(it, "spacing")) {
+                    message = readDistribution(it, set.spacing, QStringLiteral("jointset/properties/spacing"));
+                } else if (is(it, "optional")) {
+                    for (const Data& c : it.children) {
+                        if (is(c, "area ratio"))
+                            message = readDistribution(c, set.areaRatio,
+                                                       QStringLiteral("jointset/properties/optional area ration"));
+                        else if (is(c, "radius"))
+                            message =
+                                readDistribution(c, set.radius, QStringLiteral("jointset/properties/optional radius"));
+                    }
+                } else if (is(it, "dip rotation")) {
+                    set.dipRotation = item::number(it);
+                } else if (is(it, "dip direction rotation")) {
+                    set.dipDirectionRotation = item::number(it);
+                } else if (is(it, "joint shape")) {
+                    set.jointShape = it.value == QLatin1String("circular") ? 0 : 1;
+                } else if (is(it, "width")) {
+                    set.width = item::number(it);
+                } else if (is(it, "length")) {
+                    set.length = item::number(it);
+                } else if (it.name.contains(QLatin1String("single joint"))) {
+                    if (std::unique_ptr<JointSetStat> joint = readSingleJoint(it, set.distribution(), lastId))
+                        set.singleJoints.push_back(*joint);
+                }
+                if (!message.isEmpty()) messages << message;
+            });
+            if (!kept) return;
+            if (!set.singleJoints.empty()) set.usesGlobalCoordinate = true;
+            model->jointSets.push_back(new JointSetStat(set));
+        });
+    return missing.isEmpty() ? messages : missing;
+}
+
+QStringList DataBase::populateDfnJointSetsPage(ModelData* model) {
+    return readPage(*this, "DFN Joint Sets", "Unable to find DFN 'joinsets' node in XML data",
+                    "Unable to find 'DFN jointsets/properties' node in XML data", [&](const Data& entry) {
+                        pumpEvents();
+                        if (!model) return;
+                        JointSetDFN set;
+                        set.aperture = Distribution(0.0001, 0.0, JointSetStat::defaultDistributionName);
+                        set.label = QStringLiteral("XML");
+                        set.usesGlobalCoordinate = true;
+                        const bool kept = readItems(entry, [&](const Data& it, int) {
+                            if (readCommonItem(set, it, Dfn, model->lastJointSetId)) return;
+                            if (is(it, "aperture")) {
+                                set.aperture = plainAperture(it);
+                            } else if (is(it, "triangles")) {
+                                // Point pairs; a pair with fewer than two points is skipped.
+                                for (const Data& t : it.children) {
+                                    if (item::isAttribute(t) || !t.name.contains(QLatin1String("triangle"))) continue;
+                                    pumpEvents();
+                                    const QVector<DVect3> p = trianglePoints(t);
+                                    if (p.size() >= 2) set.triangles.push_back(JointTriangle{p[0], p[1]});
+                                }
+                            }
+                        });
+                        if (kept) model->jointSets.push_back(new JointSetDFN(set));
+                    });
+}
+
+QStringList DataBase::populateFracmanJointSetsPage(ModelData* model) {
+    return readPage(*this, "fracman joint sets", "Unable to find Fracman 'joinsets' node in XML data",
+                    "Unable to find 'Fracman jointsets/properties' node in XML data", [&](const Data& entry) {
+                        pumpEvents();
+                        if (!model) return;
+                        JointSetFracman set;
+                        set.aperture = Distribution(0.0001, 0.0, JointSetStat::defaultDistributionName);
+                        set.label = QStringLiteral("FRACMAN");
+                        set.usesGlobalCoordinate = true;
+                        const bool kept = readItems(entry, [&](const Data& it, int) {
+                            if (readCommonItem(set, it, Fracman, model->lastJointSetId) ||
+                                readTranslation(set.translation, it))
+                                return;
+                            if (is(it, "aperture")) {
+                                set.aperture = plainAperture(it);
+                            } else if (is(it, "joint property names")) {
+                                set.jointPropertyNames.clear();
+                                for (const Data& c : it.children)
+                                    if (!item::isAttribute(c)) set.jointPropertyNames << c.value;
+                            } else if (is(it, "fractures")) {
+                                readFractures(set.fractures, it, true);
+                            }
+                        });
+                        if (kept) model->jointSets.push_back(new JointSetFracman(set));
+                    });
+}
+
+QStringList DataBase::populateRectangularJointSetsPage(ModelData* model) {
+    return readPage(*this, "rectangular joint sets", "Unable to find Retangular 'joinsets' node in XML data",
+                    "Unable to find 'Retangular jointsets/properties' node in XML data", [&](const Data& entry) {
+                        pumpEvents();
+                        if (!model) return;
+                        JointSetRect set;
+                        set.label = QStringLiteral("Rectangular");
+                        const bool kept = readItems(entry, [&](const Data& it, int) {
+                            if (readCommonItem(set, it, Rect, model->lastJointSetId) ||
+                                readTranslation(set.translation, it))
+                                return;
+                            if (is(it, "aperture"))
+                                set.aperture = plainAperture(it);
+                            else if (is(it, "fractures"))
+                                readFractures(set.fractures, it, false);
+                        });
+                        if (kept) model->jointSets.push_back(new JointSetRect(set));
+                    });
+}
+
+QStringList DataBase::populateDxfJointSetsPage(ModelData* model) {
+    return readPage(*this, "DXF Joint Sets", "Unable to find DXF 'joinsets' node in XML data",
+                    "Unable to find 'DXF jointsets/properties' node in XML data", [&](const Data& entry) {
+                        if (!model) return;
+                        JointSetDXF set;
+                        set.aperture = Distribution(0.0001, 0.0, JointSetStat::defaultDistributionName);
+                        set.usesGlobalCoordinate = true;
+                        const bool kept = readItems(entry, [&](const Data& it, int index) {
+                            if (index % 128 == 0) pumpEvents();
+                            if (readCommonItem(set, it, Dxf, model->lastJointSetId) ||
+                                readTranslation(set.translation, it))
+                                return;
+                            if (is(it, "aperture"))
+                                set.aperture = plainAperture(it);
+                            else if (is(it, "rotation"))
+                                set.rotation = item::number(it);
+                            else if (is(it, "triangles"))
+                                readTriangleFaces(set.surface, it); // faces of every "triangles" item add up
+                        });
+                        if (kept) model->jointSets.push_back(new JointSetDXF(set));
+                    });
+}
+
+} // namespace morvellattice
