@@ -5,6 +5,7 @@ dravo_add_test(NAME kernel_pages_jointsets_tests
     project/PagesTestSupport.h
     project/JointSetPagesTest.cpp
     project/SeamPageTest.cpp
+    project/PageReadersCutFilesTest.cpp
   LIBS vantor Qt5::Core)
 if(TARGET kernel_pages_jointsets_tests)
   target_compile_definitions(kernel_pages_jointsets_tests PRIVATE DRAVO_PROJECT_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
