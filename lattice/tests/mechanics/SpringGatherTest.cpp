@@ -2,6 +2,7 @@
 // gather: the same sums at any thread count, in every accumulation mode,
 // and after any edit of the spring list.
 
+#include "../core/AccumulatorScope.h"
 #include "ForceDisplacementSupport.h"
 
 #include "core/SpringML.h"
@@ -22,18 +23,8 @@ using namespace morvellattice;
 
 namespace {
 
+using accumulatortest::AccumulatorScope;
 using pooltest::PoolScope;
-
-// The process-wide accumulator settings for one test, restored after.
-struct AccumulatorScope {
-    morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
-    AccumulatorScope(int type, double forceLimit, double momentLimit) {
-        morvel::Accumulator::config_.deterministicType = type;
-        morvel::Accumulator::config_.limits[5] = forceLimit;
-        morvel::Accumulator::config_.limits[6] = momentLimit;
-    }
-    ~AccumulatorScope() { morvel::Accumulator::config_ = saved; }
-};
 
 // Every value a node carries out of a step, in one list.
 std::vector<double> nodeValues(const Lattice& lattice) {

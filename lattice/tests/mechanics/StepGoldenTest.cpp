@@ -4,6 +4,7 @@
 // motion must leave every force, moment, velocity and displacement as it
 // was. DRAVO_WRITE_GOLDEN=1 rewrites the stored values.
 
+#include "../core/AccumulatorScope.h"
 #include "ForceDisplacementSupport.h"
 
 #include "core/MaterialRecord.h"
@@ -26,17 +27,8 @@ using namespace morvellattice;
 
 namespace {
 
+using accumulatortest::AccumulatorScope;
 using pooltest::PoolScope;
-
-struct AccumulatorScope {
-    morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
-    AccumulatorScope(int type, double forceLimit, double momentLimit) {
-        morvel::Accumulator::config_.deterministicType = type;
-        morvel::Accumulator::config_.limits[5] = forceLimit;
-        morvel::Accumulator::config_.limits[6] = momentLimit;
-    }
-    ~AccumulatorScope() { morvel::Accumulator::config_ = saved; }
-};
 
 struct Case {
     const char* name; // also the golden file's stem
