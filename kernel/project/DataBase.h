@@ -124,6 +124,27 @@ public:
     // (code 0 for a kind name outside the table).
     QStringList populateNamedHistoryPage(const char* kind, ModelData* model);
 
+    // ---- Fluids and proppant pages (DataBaseFluidsPages.cpp) ----
+    // Read the pages "fluids" and "proppant page" below "data" (cursor
+    // restored) into the model's fluid and proppant settings; items a page
+    // lacks keep their values. A sink with a radius but no length (below
+    // 1e-6) gets its radius as length. Proppant rows are appended to the
+    // tables; the old in-page "conductivity curves" are stored under "For
+    // backwards compatility" and become the proppant's table. Return the
+    // missing-page message only.
+    QStringList populateFluidsPage(ModelData* model);
+    QStringList populateProppantPage(ModelData* model);
+
+    // ---- Solution and file-information pages (DataBaseSolutionPage.cpp) ----
+    // Reads the page "Solution" below "data" (cursor restored) into the
+    // solver settings: gravity 0 unless given, accumulator limits of 0 take
+    // their defaults, the sub-lattice extent defaults to the model box, and
+    // an older file's "aperture change" with a positive cap turns the fixed
+    // cap on. Returns the missing-page message only.
+    QStringList populateSolutionPage(ModelData* model);
+    // Reads "user notes" and "file information" of "file information page".
+    QStringList populateFileInformationPage(ModelData* model);
+
     // The node the cursor stands on; the page readers walk its children.
     Data* currentNode() const { return cursor.last(); }
 
