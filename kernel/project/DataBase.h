@@ -22,6 +22,7 @@ class Distribution;
 class ModelData;
 struct ResolutionSpecification;
 struct SimSequence;
+struct StageDesign;
 struct PostProcess;
 
 class DataBase : public QObject, public IDataBase {
@@ -49,7 +50,8 @@ public:
     // factor", "history", "joint condition" (each required: the first one
     // missing ends the reading with "Unable to obtain '<table>' static data
     // from XML data", the rock table named 'material'), then the optional
-    // "conductivity curves". Empty when all required tables were found; a
+    // "conductivity curves" and the design libraries (readDesignTables).
+    // Empty when all required tables were found; a
     // failure thrown while reading gives its text. Tables read before a
     // failure keep the file's content, later ones are left as they were.
     // Leaves the cursor on the root.
@@ -57,6 +59,18 @@ public:
     // Replaces the model's conductivity curves by those of the table
     // "conductivity curves" when it exists; always returns an empty text.
     QString readConductivityCurves(ModelData* model);
+    // The optional design libraries, read after the conductivity curves in
+    // this order: "pumping schedule", "stage design", "cluster design",
+    // "simulation sequence table" and "cluster color". A missing table
+    // leaves its member as it was, except the cluster colours, which are
+    // always emptied first. Of two groups of one name the first schedule
+    // and cluster design stay, the later stage design (keyed by its item
+    // "name"), library sequence and colour (keyed by "cluster name") win.
+    // Leaves the cursor on the root.
+    void readDesignTables(ModelData* model);
+    // Applies one item of a stage-design group by its name (the box items
+    // fill resolutionDomain); false and no change for any other item.
+    static bool readStageDesignItem(const Data& item, StageDesign& design);
 
     // A principal-direction group: (magnitude, dip direction, dip angle)
     // from its items "magnitude", "dip direction" and "dip angle" (0 when
