@@ -21,6 +21,7 @@ class BatchSimulation;
 class Distribution;
 class ModelData;
 struct ResolutionSpecification;
+struct Segment;
 struct SimSequence;
 struct StageDesign;
 struct PostProcess;
@@ -206,6 +207,24 @@ public:
     // its geometry and its "seam resolution (cm)" to
     // resolutionSpecifications. Returns the missing-page message only.
     QStringList populateSeamPage(ModelData* model, const QString& pageName);
+
+    // ---- Well pages (DataBaseBoreholesPage.cpp, DataBaseWellTrajectoryPage.cpp) ----
+    // Reads the page "boreholes" below "data" (cursor restored): one
+    // borehole per entry of "properties" appended to boreholes, with its
+    // segments, their clusters and its injection intervals; an entry,
+    // segment, interval or cluster holding "prototype" is dropped, an
+    // unnamed borehole is named "-N" after its 1-based place in the list.
+    // Returns the missing-page message or the clusters' notices.
+    QStringList populateBoreholesPage(ModelData* model);
+    // Appends one cluster per child of clusters to segment's clusters. A
+    // cluster without a stage name takes defaultStageName (when not empty)
+    // with one "Please verify" notice, which is returned.
+    static QStringList readClusters(const Data& clusters, Segment& segment, const QString& defaultStageName);
+    // Reads "well trajectory page" below "data" (cursor restored) into
+    // wellGeometries (the first trajectory of a name stays); a stage naming
+    // a design the table lacks adds that design, built from the stage's own
+    // design items. Returns the missing-page message only.
+    QStringList populateWellTrajectoryPage(ModelData* model);
 
 private:
     // Path from root (always first) to the current node (last).
