@@ -20,6 +20,12 @@ namespace morvellattice {
 class BatchSimulation;
 class Distribution;
 class ModelData;
+class Param0SimSequence;
+class Param0StageDesign;
+class ParametricStudyData;
+class ParametricStudyOutput;
+class ParametricStudyRun;
+class ParametricStudySetup;
 struct ResolutionSpecification;
 struct Segment;
 struct SimSequence;
@@ -159,6 +165,33 @@ public:
     QStringList populateSolutionPage(ModelData* model);
     // Reads "user notes" and "file information" of "file information page".
     QStringList populateFileInformationPage(ModelData* model);
+
+    // ---- Parametric-study pages and merge files (DataBaseParametricStudy.cpp) ----
+    // Read the pages "parametric study setup", "parametric study run" and
+    // "parametric study output" below "data" (cursor restored) into study,
+    // in that order, and return their missing-page messages in that order.
+    // A null study (or record) reads nothing and gives no message.
+    QStringList populateParametricStudy(ParametricStudyData* study);
+    // Setup: one record per group of "properties" whose name contains (case
+    // sensitive) "rock properties", "fluid properties", "dfn properties",
+    // "stage design properties for merging files", "pumping schedule
+    // properties for merging files" or "stress properties", the first one
+    // that matches; a group holding "prototype" appends nothing.
+    QStringList populateParametricStudySetup(ParametricStudySetup* setup);
+    // Run settings from their defaults; the status refresh interval is held
+    // to 15..300 s and the domain partitioning truncated to ints.
+    QStringList populateParametricStudyRun(ParametricStudyRun* run);
+    // Post-processing settings from their defaults, by the batch page's
+    // post-processing items.
+    QStringList populateParametricStudyOutput(ParametricStudyOutput* output);
+    // Merge files: from the root, the node "pumping schedule properties for
+    // merging files" (its "file id" and one sequence per child whose name
+    // contains "simulation sequence", any case) or "stage design properties
+    // for merging files" (one placement per child whose name contains
+    // "stage design group", any case), appended to target. Empty on
+    // success, else the missing-node text. The cursor ends on the root.
+    QString populateSimSequenceData(Param0SimSequence* target);
+    QString populateStageDesignData(Param0StageDesign* target);
 
     // The node the cursor stands on; the page readers walk its children.
     Data* currentNode() const { return cursor.last(); }
