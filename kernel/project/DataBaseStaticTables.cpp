@@ -177,7 +177,9 @@ QString DataBase::populateStaticModelData(ModelData* model) {
             for (const Data& d : currentNode()->children)
                 if (!item::isAttribute(d)) model->jointConditions.push_back(item::text8(d.name));
 
-            return readConductivityCurves(model);
+            readConductivityCurves(model);
+            readDesignTables(model);
+            return QString();
         }();
     } catch (const std::exception& e) {
         result = QString::fromLocal8Bit(e.what());
