@@ -58,9 +58,9 @@ public:
     // missing ends the reading with "Unable to obtain '<table>' static data
     // from XML data", the rock table named 'material'), then the optional
     // "conductivity curves" and the design libraries (readDesignTables).
-    // Empty when all required tables were found; a
-    // failure thrown while reading gives its text. Tables read before a
-    // failure keep the file's content, later ones are left as they were.
+    // Empty when all required tables were found; a failure thrown while
+    // reading gives its text. Tables read before a failure keep the file's
+    // content, later ones are left as they were.
     // Leaves the cursor on the root.
     QString populateStaticModelData(ModelData* model);
     // Replaces the model's conductivity curves by those of the table
