@@ -4,6 +4,7 @@ dravo_add_test(NAME kernel_pages_settings_tests
     project/ProjectTestSupport.h
     project/PagesBTestSupport.h
     project/FluidsPagesTest.cpp
+    project/SolutionPageTest.cpp
   LIBS vantor Qt5::Core)
 if(TARGET kernel_pages_settings_tests)
   target_compile_definitions(kernel_pages_settings_tests PRIVATE
