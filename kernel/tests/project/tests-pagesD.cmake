@@ -5,6 +5,7 @@ dravo_add_test(NAME kernel_pages_settings_tests
     project/PagesBTestSupport.h
     project/FluidsPagesTest.cpp
     project/SolutionPageTest.cpp
+    project/SettingsPagesCutFilesTest.cpp
   LIBS vantor Qt5::Core)
 if(TARGET kernel_pages_settings_tests)
   target_compile_definitions(kernel_pages_settings_tests PRIVATE
