@@ -1,0 +1,362 @@
+#include "project/DataBase.h"
+
+#include "project/DataString.h"
+#include "project/ItemValue.h"
+
+#include "study/ParametricStudy.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace morvellattice {
+
+namespace {
+
+bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
+bool has(const Data& d, const char* text, Qt::CaseSensitivity cs) { return d.name.contains(QLatin1String(text), cs); }
+
+bool holdsPrototype(const Data& group) {
+    for (const Data& d : group.children)
+        if (is(d, "prototype")) return true;
+    return false;
+}
+
+// Spread and distribution name of one varied parameter.
+bool readSpread(const Data& d, const char* stem, Distribution& target) {
+    const QString n = d.name;
+    const QLatin1String s(stem);
+    if (n.size() <= s.size() || !n.startsWith(s) || n.at(s.size()) != QLatin1Char(' ')) return false;
+    const QStringRef rest = n.midRef(s.size() + 1);
+    if (rest == QLatin1String("standard deviation")) {
+        target.setStdDev(item::number(d));
+        return true;
+    }
+    if (rest == QLatin1String("distribution name")) {
+        target.setDistribution(d.value);
+        return true;
+    }
+    return false;
+}
+
+// Truncation toward zero, held to the int range (non-finite gives 0).
+int32_t truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return int32_t(v);
+}
+
+bool readMaterial(const Data& group, ParamMaterial& m) {
+    for (const Data& d : group.children) {
+        if (is(d, "prototype")) return false;
+        if (is(d, "parameter active"))
+            m.active = item::flag(d);
+        else if (is(d, "material"))
+            m.name = d.value;
+        else if (!readSpread(d, "youngs modulus", m.youngs) && !readSpread(d, "UCS", m.ucs) &&
+                 !readSpread(d, "fracture toughness", m.fracToughness))
+            readSpread(d, "tensile strength", m.tensStrength);
+    }
+    return true;
+}
+
+bool readFluid(const Data& group, ParamFluid& f) {
+    for (const Data& d : group.children) {
+        if (is(d, "prototype")) return false;
+        if (is(d, "parameter active"))
+            f.active = item::flag(d);
+        else if (is(d, "fluid name"))
+            f.name = d.value;
+        else if (!readSpread(d, "viscosity", f.viscosity) && !readSpread(d, "flow behavior index", f.flowBehaviorIndex))
+            readSpread(d, "flow consistency index", f.flowConsistencyIndex);
+    }
+    return true;
+}
+
+bool readDfn(const Data& group, ParamDfn& f) {
+    struct Number {
+        const char* name;
+        double ParamDfn::*member;
+    };
+    static const Number numbers[] = {
+        {"tensile strength", &ParamDfn::tensileStrength},
+        {"cohesion", &ParamDfn::cohesion},
+        {"friction", &ParamDfn::friction},
+        {"dilation_angle", &ParamDfn::dilationAngle},
+        {"zero_dilation_slip", &ParamDfn::zeroDilationSlip},
+        {"normal_stiffness", &ParamDfn::normalStiffness},
+        {"shear_stiffness", &ParamDfn::shearStiffness},
+        {"aperture", &ParamDfn::aperture},
+        {"rotation", &ParamDfn::rotation},
+    };
+    struct Flag {
+        const char* name;
+        bool ParamDfn::*member;
+    };
+    static const Flag flags[] = {
+        {"parameter active", &ParamDfn::active},
+        {"override normal stiffness", &ParamDfn::overrideKn},
+        {"override shear stiffness", &ParamDfn::overrideKs},
+        {"override aperture", &ParamDfn::overrideApert},
+        {"impermeable", &ParamDfn::impermeable},
+        {"exclude from sub-lattice creation", &ParamDfn::excludeFromSubLatticeCreation},
+    };
+    for (const Data& d : group.children) {
+        if (is(d, "prototype")) return false;
+        if (is(d, "label")) {
+            f.label = d.value;
+            continue;
+        }
+        if (is(d, "filename")) {
+            f.filename = d.value;
+            continue;
+        }
+        if (is(d, "description")) {
+            f.description = d.value;
+            continue;
+        }
+        if (is(d, "translation x") || is(d, "translation y") || is(d, "translation z")) {
+            f.translation[std::size_t(d.name.at(12).unicode() - 'x')] = item::number(d);
+            continue;
+        }
+        bool done = false;
+        for (const Number& n : numbers)
+            if (is(d, n.name)) {
+                f.*n.member = item::number(d);
+                done = true;
+                break;
+            }
+        if (done) continue;
+        for (const Flag& g : flags)
+            if (is(d, g.name)) {
+                f.*g.member = item::flag(d);
+                break;
+            }
+    }
+    return true;
+}
+
+bool readStress(const Data& group, ParamStress& s) {
+    double magnitude[3] = {0.0, 0.0, 0.0};
+    double deviation[3] = {0.0, 0.0, 0.0};
+    for (const Data& d : group.children) {
+        if (is(d, "prototype")) return false;
+        if (is(d, "parameter active"))
+            s.active = item::flag(d);
+        else if (is(d, "layer name"))
+            s.layerName = d.value;
+        else if (is(d, "distribution"))
+            s.distribution = d.value;
+        else if (is(d, "type for stress orientation"))
+            s.orientationType = ParamStress::ComponentType(item::integer(d));
+        else if (is(d, "stress name roll type"))
+            s.rollType = ParamStress::ComponentType(item::integer(d));
+        else if (is(d, "mean stress orientation dip angle"))
+            s.orientationDip.setValue(item::number(d));
+        else if (is(d, "standard deviation mean stress orientation dip angle"))
+            s.orientationDip.setStdDev(item::number(d));
+        else if (is(d, "mean stress orientation dip direction"))
+            s.orientationDipDir.setValue(item::number(d));
+        else if (is(d, "standard deviation stress orientation dip direction"))
+            s.orientationDipDir.setStdDev(item::number(d));
+        else if (is(d, "mean stress roll"))
+            s.roll.setValue(item::number(d));
+        else if (is(d, "standard deviation roll"))
+            s.roll.setStdDev(item::number(d));
+        else if (is(d, "Sigma1") || is(d, "Sigma2") || is(d, "Sigma3")) {
+            const std::size_t k = std::size_t(d.name.at(5).unicode() - '1');
+            double dev = 0.0;
+            magnitude[k] = DataBase::readPrincipalStress(&d, s.gradient[k], dev).x();
+            deviation[k] = dev;
+        }
+    }
+    Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        sigma[k]->setValue(magnitude[k]);
+        sigma[k]->setStdDev(deviation[k]);
+    }
+    for (Distribution* c : {&s.sigma1, &s.sigma2, &s.sigma3, &s.orientationDip, &s.orientationDipDir, &s.roll})
+        c->setDistribution(s.distribution);
+    return true;
+}
+
+// One stage placement; false for the template's sample.
+bool readPlacement(const Data& group, Param0BoreholeStageDesign& p) {
+    for (const Data& d : group.children) {
+        if (is(d, "prototype")) return false;
+        if (is(d, "borehole name"))
+            p.boreholeName = d.value;
+        else if (is(d, "stage design name"))
+            p.stageMeasureDepth.stageDesignName = d.value;
+        else if (is(d, "stage name"))
+            p.stageMeasureDepth.stageName = d.value;
+        else if (is(d, "top"))
+            p.stageMeasureDepth.measuredDepth = item::number(d);
+    }
+    return true;
+}
+
+bool isPlacement(const Data& d) { return has(d, "stage design group", Qt::CaseInsensitive); }
+
+void readPlacements(const Data& group, Param0StageDesign& design) {
+    for (const Data& d : group.children) {
+        Param0BoreholeStageDesign p;
+        if (isPlacement(d) && readPlacement(d, p)) design.boreholeStageDesign.append(p);
+    }
+}
+
+// Appends the sequence of d when it is one; false when d is no sequence.
+bool readSequenceChild(const Data& d, Param0SimSequence& target) {
+    if (!has(d, "simulation sequence", Qt::CaseInsensitive)) return false;
+    SimSequence sequence;
+    const Data* items = d.children.constData();
+    if (DataBase::readSimSequence(sequence, items, items + d.children.size())) target.simSequenceVect.append(sequence);
+    return true;
+}
+
+void readSequences(const Data& group, Param0SimSequence& target) {
+    for (const Data& d : group.children) {
+        if (is(d, "file id"))
+            target.fileId = d.value;
+        else
+            readSequenceChild(d, target);
+    }
+}
+
+} // namespace
+
+QStringList DataBase::populateParametricStudy(ParametricStudyData* study) {
+    if (!study) return {};
+    QStringList messages = populateParametricStudySetup(&study->ppSetup());
+    messages += populateParametricStudyRun(&study->ppRun());
+    messages += populateParametricStudyOutput(&study->ppOutput());
+    return messages;
+}
+
+QStringList DataBase::populateParametricStudySetup(ParametricStudySetup* setup) {
+    if (!setup) return {};
+    if (!enter(QStringLiteral("parametric study setup")))
+        return {QStringLiteral("Unable to find 'Parametric Study Setup' node in XML data")};
+    if (!enter(QStringLiteral("properties"))) {
+        leave();
+        return {QStringLiteral("Unable to find 'Parametric Study Setup/properties' node in XML data")};
+    }
+    setup->reset();
+    for (const Data& group : currentNode()->children) {
+        if (item::isAttribute(group)) continue;
+        if (has(group, "rock properties", Qt::CaseSensitive)) {
+            ParamMaterial m;
+            if (readMaterial(group, m)) setup->materials.append(m);
+        } else if (has(group, "fluid properties", Qt::CaseSensitive)) {
+            ParamFluid f;
+            if (readFluid(group, f)) setup->fluids.append(f);
+        } else if (has(group, "dfn properties", Qt::CaseSensitive)) {
+            ParamDfn f;
+            if (readDfn(group, f)) setup->dfn.append(f);
+        } else if (has(group, "stage design properties for merging files", Qt::CaseSensitive)) {
+            if (holdsPrototype(group)) continue;
+            Param0StageDesign design;
+            for (const Data& d : group.children)
+                if (is(d, "file id")) design.fileId = d.value;
+            readPlacements(group, design);
+            setup->param0StageDesigns.append(design);
+        } else if (has(group, "pumping schedule properties for merging files", Qt::CaseSensitive)) {
+            if (holdsPrototype(group)) continue;
+            Param0SimSequence sequences;
+            readSequences(group, sequences);
+            setup->param0SimSequences.append(sequences);
+        } else if (has(group, "stress properties", Qt::CaseSensitive)) {
+            ParamStress s;
+            if (readStress(group, s)) setup->stress.append(s);
+        }
+    }
+    leave();
+    leave();
+    return {};
+}
+
+QStringList DataBase::populateParametricStudyRun(ParametricStudyRun* run) {
+    if (!run) return {};
+    if (!enter(QStringLiteral("parametric study run")))
+        return {QStringLiteral("Unable to find 'Parametric Study Run' node in XML data")};
+    if (!enter(QStringLiteral("properties"))) {
+        leave();
+        return {QStringLiteral("Unable to find 'Parametric Study Run/properties' node in XML data")};
+    }
+    run->reset();
+    for (const Data& d : currentNode()->children) {
+        if (is(d, "job name"))
+            run->jobName = d.value;
+        else if (is(d, "project name"))
+            run->projectName = d.value;
+        else if (is(d, "file connect symbol"))
+            run->fileConnectSymbol = d.value;
+        else if (is(d, "parallel name"))
+            run->paralellEnvironment = d.value;
+        else if (is(d, "maximum run time"))
+            run->maxHoursRun = item::number(d);
+        else if (is(d, "number of realizations"))
+            run->noRealizations = item::integer(d);
+        else if (is(d, "use existing files"))
+            run->useExistingFiles = item::flag(d);
+        else if (is(d, "use slurm script"))
+            run->useSlurmScript = item::flag(d);
+        else if (is(d, "number of processes(threads)"))
+            run->noProcesses = item::integer(d);
+        else if (is(d, "number of processes per node"))
+            run->noProcsPerNode = item::integer(d);
+        else if (is(d, "status refresh interval")) {
+            const int v = item::integer(d);
+            run->statusRefreshInterval = v < 16 ? 15 : (v >= 300 ? 300 : v);
+        } else if (is(d, "domain partitioning")) {
+            const Vector3<double> v = DataString(d.value).toVect3();
+            run->doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
+        } else if (is(d, "deterministic behavior type"))
+            run->setAccMode(item::integer(d));
+        else if (is(d, "use MPI"))
+            run->useMpi = item::flag(d);
+    }
+    leave();
+    leave();
+    return {};
+}
+
+QStringList DataBase::populateParametricStudyOutput(ParametricStudyOutput* output) {
+    if (!output) return {};
+    if (!enter(QStringLiteral("parametric study output")))
+        return {QStringLiteral("Unable to find 'Parametric Study Output' node in XML data")};
+    if (!enter(QStringLiteral("properties"))) {
+        leave();
+        return {QStringLiteral("Unable to find 'Parametric Study Output/properties' node in XML data")};
+    }
+    output->reset();
+    DCube extent; // empty until an extent item is read
+    for (const Data& d : currentNode()->children)
+        readPostProcessItem(output->postProcess, d, extent);
+    output->postProcess.outputMcGridExtent = extent;
+    leave();
+    leave();
+    return {};
+}
+
+QString DataBase::populateSimSequenceData(Param0SimSequence* target) {
+    reset();
+    const QString node = QStringLiteral("pumping schedule properties for merging files");
+    if (!enter(node)) return QStringLiteral("Unable to find node '%1' node in simulation sequence XML data").arg(node);
+    if (target) readSequences(*currentNode(), *target);
+    leave();
+    return {};
+}
+
+QString DataBase::populateStageDesignData(Param0StageDesign* target) {
+    reset();
+    const QString node = QStringLiteral("stage design properties for merging files");
+    if (!enter(node)) return QStringLiteral("Unable to find node '%1' node in stage design XML data").arg(node);
+    if (target) readPlacements(*currentNode(), *target);
+    leave();
+    return {};
+}
+
+} // namespace morvellattice
