@@ -58,24 +58,24 @@ bool readDxfItem(SeamDXF& seam, const Data& it) {
 
 // The resolution domain that carries a seam's own resolution (cm).
 ResolutionSpecification resolutionOf(const Seam& seam, double resolution) {
-    ResolutionSpecification spec;
-    spec.origin = seam.origin();
-    spec.dip = seam.dip();
-    spec.dipDirection = seam.dipDirection();
-    spec.thickness = seam.thickness();
-    spec.shape = seam.shape();
-    spec.length = seam.length();
-    spec.width = seam.width();
-    spec.seamType = seam.seamType();
-    spec.point1 = seam.point1();
-    spec.point2 = seam.point2();
-    spec.localResolution = resolution;
-    spec.usesGlobalCoordinate = seam.usesGlobalCoordinate();
-    spec.usesFlatJointModel = seam.springModel() == QLatin1String(Seam::flatJointModelName);
-    spec.flatJointDiskRadiusMultiplier = seam.flatJointDiskRadiusMultiplier();
-    spec.flatJointNumberOfContactPoints = seam.flatJointNumberOfContactPoints();
-    spec.fromWellTrajectoryBuild = false;
-    return spec;
+    ResolutionSpecification domain;
+    domain.origin = seam.origin();
+    domain.dip = seam.dip();
+    domain.dipDirection = seam.dipDirection();
+    domain.thickness = seam.thickness();
+    domain.shape = seam.shape();
+    domain.length = seam.length();
+    domain.width = seam.width();
+    domain.seamType = seam.seamType();
+    domain.point1 = seam.point1();
+    domain.point2 = seam.point2();
+    domain.localResolution = resolution;
+    domain.usesGlobalCoordinate = seam.usesGlobalCoordinate();
+    domain.usesFlatJointModel = seam.springModel() == QLatin1String(Seam::flatJointModelName);
+    domain.flatJointDiskRadiusMultiplier = seam.flatJointDiskRadiusMultiplier();
+    domain.flatJointNumberOfContactPoints = seam.flatJointNumberOfContactPoints();
+    domain.fromWellTrajectoryBuild = false;
+    return domain;
 }
 
 } // namespace
