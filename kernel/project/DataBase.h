@@ -51,6 +51,24 @@ public:
     void name(QString& out) override;
     void type(QString& out) override;
 
+    // ---- Model pages and page order (DataBaseModelPage.cpp, DataBasePageOrder.cpp) ----
+    // Reads every page of the model node "data" after the static tables:
+    // "mainrock" and "stress", then the other page readers in their fixed
+    // order, their messages appended in that order (the study may be null).
+    // A missing model node, mainrock or stress page ends the call with its
+    // message alone. With useFieldUnits set at the end the tables are
+    // converted to field units. A thrown failure ends the call with its
+    // text appended.
+    QStringList populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study);
+    // The mainrock page: from the root into "data", "mainrock" and its
+    // "properties"; empty on success (cursor back on "data"), else the
+    // failure text. Empty MPI class names take their defaults.
+    QString populateMainrockPage(ModelData* model);
+    // The stress page's group "Stress" below "data"; empty on success, the
+    // cursor then left on the sibling after "Stress" (three levels below
+    // "data", where the statistical joint-set reader climbs back from).
+    QString populateStressPage(ModelData* model);
+
     // ---- Static tables (DataBaseStaticTables.cpp) ----
     // Reads the library tables under the root into the model description,
     // in this order: "distribution", "rock", "fluid", "flow calibration
