@@ -14,7 +14,8 @@
 //
 // Files: Kernel.cpp (object, forwarders, output and log, plot refresh),
 // KernelRun.cpp (resetModel, init, run), KernelSave.cpp (state file
-// header, saving and restoring a dataset's state, project-file writing).
+// header, saving and restoring a dataset's state, project-file writing),
+// KernelLoad.cpp (project loading).
 
 #include "gorsk/Vector.h"
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 class QFile;
+class QIODevice;
 class QTimer;
 struct SimulationOptions;
 
@@ -115,6 +117,19 @@ public:
     // The project-file writer saveXmlFile uses; not owned.
     void setProjectFileWriter(IProjectFileWriter* writer) { projectWriter_ = writer; }
     IProjectFileWriter* projectFileWriter() const { return projectWriter_; }
+
+    // ---- Project loading (KernelLoad.cpp) ----
+    // Reads a project file into model (cleared first), batch and study (may
+    // be null: its pages are not read). The first entry is empty exactly
+    // when the file was read: else it holds the parse error, the version
+    // refusal "XML Configuration file has an incorrect version." or the
+    // static-table failure. The other entries are the page readers'
+    // messages. A file that does not parse, or has a refused version, reads
+    // nothing: model stays cleared, batch and study untouched.
+    QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
+    // Opens path and loads it as above; a file that cannot be opened gives
+    // "Unable to open the project file '<path>'" as first entry.
+    QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
 
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
