@@ -1,0 +1,63 @@
+// Everything of a project file below the model node "data": the rock block
+// pages, then every other page reader in the fixed order of the format.
+
+#include "project/DataBase.h"
+
+#include "model/ModelData.h"
+
+#include <exception>
+
+namespace morvellattice {
+
+namespace {
+
+// The one-kind history pages of version 1.0.0 files, in file order.
+const char* const namedHistoryPages[] = {"x-velocity", "y-velocity",   "z-velocity",    "fluid pressure",
+                                         "flow rate",  "total inflow", "total outflow", "calibration force"};
+
+} // namespace
+
+QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study) {
+    QStringList messages;
+    if (!model) return {QStringLiteral("Unable to obtain model from XML data")};
+    try {
+        QString failure = populateMainrockPage(model);
+        if (failure.isEmpty()) failure = populateStressPage(model);
+        if (!failure.isEmpty()) return {failure};
+
+        messages << populateJointSetsPage(model);
+        messages << populateSeamPage(model, QStringLiteral("seams"));
+        messages << populateSeamPage(model, QStringLiteral("dxf seams"));
+        messages << populateResolutionSpecPage(model);
+        messages << populateDepletionSpecPage(model);
+        messages << populateFluidsPage(model);
+        messages << populateBoreholesPage(model);
+        messages << populateWellTrajectoryPage(model);
+        messages << populateProppantPage(model);
+        messages << populateSimSequencePage(model);
+        if (version == QLatin1String("1.0.0")) {
+            for (const char* kind : namedHistoryPages)
+                messages << populateNamedHistoryPage(kind, model);
+        } else {
+            messages << populateHistoriesPage(model);
+        }
+        messages << populateFileInformationPage(model);
+        messages << populateSolutionPage(model);
+        messages << populateDfnJointSetsPage(model);
+        messages << populateFracmanJointSetsPage(model);
+        messages << populateRectangularJointSetsPage(model);
+        messages << populateDxfJointSetsPage(model);
+        messages << populateBatchSimulationPage(model, batch);
+        messages << populateParametricStudy(study);
+
+        // The tables are held in SI in the file.
+        if (model->useFieldUnits) model->convertTables(true);
+    } catch (const std::exception& e) {
+        messages << QString::fromUtf8(e.what());
+    } catch (...) {
+        messages << QStringLiteral("Kernel::run - Unknown fatal error.");
+    }
+    return messages;
+}
+
+} // namespace morvellattice
