@@ -11,15 +11,8 @@ namespace morvellattice {
 
 namespace {
 
-const QString prototypeItem = QStringLiteral("prototype");
-
-bool isPrototype(const Data& d) { return d.name == prototypeItem; }
-
-// The records of a group: its element children (attributes are no records).
-template <class F> void forEachRecord(const Data& group, F f) {
-    for (const Data& d : group.children)
-        if (!item::isAttribute(d)) f(d);
-}
+using item::forEachRecord;
+using item::isPrototype;
 
 void readBoreholeItem(const Data& d, HfBorehole& b) {
     const QString& n = d.name;

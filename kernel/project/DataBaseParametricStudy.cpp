@@ -17,11 +17,7 @@ namespace {
 bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
 bool has(const Data& d, const char* text, Qt::CaseSensitivity cs) { return d.name.contains(QLatin1String(text), cs); }
 
-bool holdsPrototype(const Data& group) {
-    for (const Data& d : group.children)
-        if (is(d, "prototype")) return true;
-    return false;
-}
+using item::holdsPrototype;
 
 // Spread and distribution name of one varied parameter.
 bool readSpread(const Data& d, const char* stem, Distribution& target) {

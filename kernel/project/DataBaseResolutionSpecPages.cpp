@@ -9,8 +9,6 @@ namespace morvellattice {
 
 namespace {
 
-const QString prototypeItem = QStringLiteral("prototype");
-
 // "seam type" is stored as a 16-bit number: out of range reads as 0.
 int32_t shortInteger(const QString& text) {
     bool ok = false;
@@ -24,7 +22,7 @@ int32_t shapeCode(const QString& text) {
     return ResolutionSpecification::Rectangular;
 }
 
-bool holdsPrototype(const Data& group) { return group.child(prototypeItem) != nullptr; }
+using item::holdsPrototype;
 
 } // namespace
 

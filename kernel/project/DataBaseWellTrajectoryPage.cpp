@@ -12,14 +12,8 @@ namespace morvellattice {
 
 namespace {
 
-const QString prototypeItem = QStringLiteral("prototype");
-
-bool isPrototype(const Data& d) { return d.name == prototypeItem; }
-
-template <class F> void forEachRecord(const Data& group, F f) {
-    for (const Data& d : group.children)
-        if (!item::isAttribute(d)) f(d);
-}
+using item::forEachRecord;
+using item::isPrototype;
 
 void readTrajectoryItem(const Data& d, WellGeometry& w) {
     const QString& n = d.name;
@@ -92,7 +86,7 @@ void readStageClusters(const Data& group, StageDesign& design) {
     QString designName;
     double spacing = 0.0;
     forEachRecord(group, [&](const Data& c) {
-        if (c.child(prototypeItem)) return;
+        if (item::holdsPrototype(c)) return;
         for (const Data& d : c.children) {
             if (d.name == QLatin1String("number of clusters"))
                 number = item::integer(d);

@@ -23,5 +23,19 @@ inline std::string text8(const QString& text) { return text.toUtf8().toStdString
 // Attribute children (hint, xyz, table, ...) are no items or records.
 inline bool isAttribute(const Data& d) { return d.type == KW::Attribute; }
 
+// A "prototype" child marks a template entry, which readers drop.
+inline bool isPrototype(const Data& d) { return d.name == QLatin1String("prototype"); }
+inline bool holdsPrototype(const Data& group) {
+    for (const Data& d : group.children)
+        if (isPrototype(d)) return true;
+    return false;
+}
+
+// The records of a group: its element children.
+template <class F> void forEachRecord(const Data& group, F f) {
+    for (const Data& d : group.children)
+        if (!isAttribute(d)) f(d);
+}
+
 } // namespace item
 } // namespace morvellattice
