@@ -1,0 +1,115 @@
+#pragma once
+// Writes a model description, its batch steps and its parametric study as a
+// project file. The file is never built from nothing: the project template
+// "hfconfig.xml" (a file of that name beside the program, else the
+// compiled-in resource ":/hf/hfconfig.xml") is parsed into a DOM document,
+// its model tables are replaced by the model's libraries, its pages are
+// filled from the model, and the document is saved with one space of
+// indentation per level. Whatever no writer sets keeps the template's text.
+//
+// Value forms: doubles "%1" with format 'e' and nine digits after the point
+// (1010 -> "1.010000000e+03"), ints in decimal, flags "yes"/"no", vectors
+// "x,y,z" of three doubles without blanks.
+//
+// The document is built in memory and replaces the target in one step
+// (QSaveFile): a failure leaves the target's earlier contents as they were.
+// Tables in SI units are written from a converted copy; the model itself is
+// never changed. One writer serves one write.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QString>
+
+class QFile;
+
+namespace morvellattice {
+
+class BatchSimulation;
+class Distribution;
+class ModelData;
+class ParametricStudyData;
+
+class HfData2File {
+public:
+    explicit HfData2File(ModelData* model);
+    ~HfData2File();
+    HfData2File(const HfData2File&) = delete;
+    HfData2File& operator=(const HfData2File&) = delete;
+
+    // Writes the complete project file to target's file name; target need
+    // not be open and is not opened. study may be null: the parametric pages
+    // then keep the template's text. False on the first failure, with the
+    // reason in errorString(); nothing is saved then.
+    bool writeBd(QFile* target, BatchSimulation& batch, ParametricStudyData* study);
+    QString errorString() const { return error_; }
+
+    // The template read instead of the default lookup (empty: the default).
+    void setTemplatePath(const QString& path) { templatePath_ = path; }
+    // "hfconfig.xml" beside the program when it exists, else the resource.
+    static QString defaultTemplatePath();
+
+    // Shared DOM operations of the table and page writers. Names and tags
+    // compare exactly and case-sensitively.
+
+    // Moves node along its following siblings, node itself first, to the
+    // first element whose "name" attribute (or tag) matches; null if none.
+    static void findNamedSibling(QDomNode& node, const QString& name);
+    static void findTaggedSibling(QDomNode& node, const QString& tag);
+    // node becomes the "properties" element of the named page of the model
+    // element; false with the error text set when the page or its
+    // properties are missing.
+    bool findPageProperties(QDomNode& node, const QString& pageName);
+
+    // Replaces the data of the element's first text child, or appends a
+    // text node after any child elements.
+    void setItemText(QDomElement element, const QString& text);
+    void setItemString(QDomElement element, const char* text);
+    void setItemDouble(QDomElement element, double value);
+    void setItemInt(QDomElement element, int value);
+    void setItemUInt(QDomElement element, unsigned int value);
+    void setItemVector(QDomElement element, double x, double y, double z);
+    // The nominal value as the item's text; its children "std deviation" and
+    // "distribution" get the spread and the distribution name.
+    void setItemDistribution(QDomElement item, const Distribution& distribution);
+
+    // Appends <tag name="itemName">value</tag> as parent's last child.
+    QDomElement appendDoubleItem(QDomNode parent, const QString& tag, const QString& itemName, double value);
+    QDomElement appendIntItem(QDomNode parent, const QString& tag, const QString& itemName, int value);
+    QDomElement appendStringItem(QDomNode parent, const QString& tag, const QString& itemName, const char* value);
+
+    static QString doubleText(double value);
+    static QString vectorText(double x, double y, double z);
+    static QString boolText(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+    const QDomDocument& document() const { return doc_; }
+
+private:
+    bool loadTemplate();
+    bool findModelNode();
+    bool writeTables(const ModelData& tables);
+    bool writePages(BatchSimulation& batch, ParametricStudyData* study);
+    bool save();
+
+    // The first "table" child of the root named tableName, emptied; null
+    // with errorText set when there is none.
+    QDomElement clearTable(const QString& tableName, const QString& errorText);
+    bool writeFluidTable(const ModelData& tables);
+    bool writeRockTable(const ModelData& tables);
+    bool writeClusterDesignTable(const ModelData& tables);
+    bool writeStageDesignTable(const ModelData& tables);
+    bool writeClusterColorTable(const ModelData& tables);
+    bool writePumpingScheduleTable(const ModelData& tables);
+    bool writeConductivityCurvesTable(const ModelData& tables);
+    bool writeSimSequenceTable(const ModelData& tables);
+
+    QDomDocument doc_;
+    QDomNode root_;
+    QDomNode model_;
+    QString error_;
+    QString fileName_;
+    ModelData* data_;
+    QString templatePath_;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,67 @@
+#pragma once
+// Writes projects from the small template fixture into a temporary folder.
+
+#include "model/ModelData.h"
+#include "projectwriter/HfData2File.h"
+#include "study/BatchSimulation.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace writertest {
+
+inline QString fixturePath(const QString& name) { return QStringLiteral(DRAVO_WRITER_FIXTURES "/") + name; }
+
+inline QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+inline bool writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+// One write of model through a template; the written bytes in text.
+struct Written {
+    bool ok = false;
+    QString error;
+    QByteArray text;
+};
+
+struct Workspace {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    // Writes with the template text given (or the fixture when empty).
+    Written write(morvellattice::ModelData& model, const QByteArray& templateText = QByteArray(),
+                  const QString& target = QStringLiteral("out.xml")) {
+        QString templatePath = fixturePath(QStringLiteral("template.xml"));
+        if (!templateText.isNull()) {
+            templatePath = path(QStringLiteral("hfconfig.xml"));
+            EXPECT_TRUE(writeText(templatePath, templateText));
+        }
+        morvellattice::BatchSimulation batch;
+        morvellattice::HfData2File writer(&model);
+        writer.setTemplatePath(templatePath);
+        QFile file(path(target));
+        Written w;
+        w.ok = writer.writeBd(&file, batch, nullptr);
+        w.error = writer.errorString();
+        w.text = readAll(path(target));
+        return w;
+    }
+};
+
+inline QByteArray fixtureTemplate() { return readAll(fixturePath(QStringLiteral("template.xml"))); }
+
+} // namespace writertest
