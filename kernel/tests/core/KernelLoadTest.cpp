@@ -98,6 +98,9 @@ TEST(KernelLoad, CubeWithWellLoadsInitialisesAndCycles) {
     EXPECT_EQ(expected.histories.at(0).type, loaded.histories.at(0).type);
     EXPECT_EQ(expected.histories[0].location, loaded.histories.at(0).location);
 
+    // The sub-lattice covers the model box when the file gives no extent.
+    EXPECT_EQ(DVect3(-1.0, -0.5, -1.0), loaded.subgridExtent.lower());
+    EXPECT_EQ(DVect3(0.0, 0.5, 0.0), loaded.subgridExtent.upper());
     EXPECT_EQ(QStringLiteral("runs"), batch.savedFilesDirectory);
     ASSERT_EQ(1u, batch.items.size());
 
@@ -119,6 +122,14 @@ TEST(KernelLoad, CrLfLineEndsReadAsLf) {
     EXPECT_EQ(summary(a), summary(b));
     EXPECT_EQ(ba.items.size(), bb.items.size());
     EXPECT_EQ(ba.savedFilesBaseName, bb.savedFilesBaseName);
+
+    // A second project loaded into the same description replaces the first
+    // (the readers append to the lists of a cleared description).
+    const QStringList again = load(*s.kernel, crlf, a, ba);
+    EXPECT_EQ(ma, again);
+    EXPECT_EQ(summary(b), summary(a));
+    EXPECT_EQ(1u, ba.items.size());
+    EXPECT_EQ(QString::fromLatin1(ModelData::defaultSpringModel), a.springModel);
 }
 
 // Nothing of a failed load reaches the description or the batch steps.
