@@ -98,8 +98,8 @@ bool HfData2File::findModelNode() {
 }
 
 bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
-    // The pages keep the template's text until their writers exist.
-    return true;
+    // Pages without a writer yet keep the template's text.
+    return writeMainrockPage() && writeStressPage() && writeFileInformationPage();
 }
 
 bool HfData2File::save() {

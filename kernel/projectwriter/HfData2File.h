@@ -21,6 +21,8 @@
 #include <QDomNode>
 #include <QString>
 
+#include "gorsk/Vector.h"
+
 class QFile;
 
 namespace morvellattice {
@@ -84,6 +86,14 @@ public:
 
     const QDomDocument& document() const { return doc_; }
 
+    // Writes the stress items and the principal-stress groups ("Sigma1" to
+    // "Sigma3") found among the group's children; others stay as they are.
+    void writeStressGroup(QDomElement group);
+    // One principal-stress group: stress is (magnitude, dip direction, dip
+    // angle); "magnitude", "dip angle", "dip direction", "gradient" and
+    // "std deviation" are written where the group holds them.
+    void writeSigmaGroup(QDomElement group, const DVect3& stress, double gradient, double deviation);
+
 private:
     bool loadTemplate();
     bool findModelNode();
@@ -102,6 +112,12 @@ private:
     bool writePumpingScheduleTable(const ModelData& tables);
     bool writeConductivityCurvesTable(const ModelData& tables);
     bool writeSimSequenceTable(const ModelData& tables);
+
+    // Model pages, each false with the error text set when the template
+    // lacks the page or its properties.
+    bool writeMainrockPage();
+    bool writeStressPage();
+    bool writeFileInformationPage();
 
     QDomDocument doc_;
     QDomNode root_;

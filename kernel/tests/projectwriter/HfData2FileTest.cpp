@@ -24,17 +24,56 @@ QByteArray replaced(QByteArray text, const char* from, const char* to) {
     return text.replace(at, int(qstrlen(from)), to);
 }
 
+// A small model with a record in one table and every value of the model
+// pages set.
+ModelData smallModel() {
+    ModelData m;
+    FluidProperty f;
+    f.name = "Water";
+    f.density = 1000.0;
+    f.viscosity = 1.0e-3;
+    m.fluids[f.name] = f;
+    m.modelType = 2;
+    m.mpiDomain = QStringLiteral("SimpleRectangularDomain");
+    m.mpiDomainCommunicator = QStringLiteral("DomainInterCommunicatorGhostNodes");
+    m.referencePoint = DVect3(1000.0, -250.5, 3000.0);
+    m.azimuth = 30.0;
+    m.springModel = QStringLiteral("Flat Joint Model");
+    m.material = "Shale";
+    m.length = 100.0;
+    m.height = 50.0;
+    m.width = 25.0;
+    m.stress = DVect3(40.0, 45.0, 60.0);
+    m.stressTop = DVect3(38.0, 43.0, 58.0);
+    m.sigma1 = DVect3(60.0, 0.0, 90.0);
+    m.sigma2 = DVect3(45.0, 120.0, 0.0);
+    m.sigma3 = DVect3(40.0, 30.0, 0.0);
+    m.sigma1Gradient = 0.0226;
+    m.sigma2Gradient = 0.018;
+    m.sigma3Gradient = 0.016;
+    m.userNotes = QStringLiteral("Pad A, well 2 & 3");
+    m.fileInformation = QStringLiteral("made by the writer test");
+    return m;
+}
+
 } // namespace
 
-TEST(ProjectDocument, smallTemplateGivesTheGoldenFile) {
-    Workspace ws;
-    ModelData model;
-    const Written w = ws.write(model);
-    ASSERT_TRUE(w.ok) << w.error.toStdString();
-    EXPECT_EQ(QString(), w.error);
-    const QByteArray golden = writertest::readAll(writertest::fixturePath(QStringLiteral("empty-model.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden.toStdString(), w.text.toStdString());
+TEST(ProjectDocument, smallProjectsGiveTheirGoldenFiles) {
+    const struct {
+        const char* golden;
+        ModelData model;
+    } cases[] = {{"empty-model.golden.xml", ModelData()}, {"small-model.golden.xml", smallModel()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        Workspace ws;
+        ModelData model = c.model;
+        const Written w = ws.write(model);
+        ASSERT_TRUE(w.ok) << w.error.toStdString();
+        EXPECT_EQ(QString(), w.error);
+        const QByteArray golden = writertest::readAll(writertest::fixturePath(QString::fromLatin1(c.golden)));
+        ASSERT_FALSE(golden.isEmpty());
+        EXPECT_EQ(golden.toStdString(), w.text.toStdString());
+    }
 }
 
 TEST(ProjectDocument, writingTwiceGivesTheSameBytes) {

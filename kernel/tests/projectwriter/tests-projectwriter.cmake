@@ -5,6 +5,7 @@ dravo_add_test(NAME kernel_projectwriter_tests
     projectwriter/WriterTestSupport.h
     projectwriter/HfData2FileTest.cpp
     projectwriter/ModelTablesTest.cpp
+    projectwriter/ModelPagesTest.cpp
   LIBS vantor Qt5::Core Qt5::Xml)
 if(TARGET kernel_projectwriter_tests)
   target_compile_definitions(kernel_projectwriter_tests PRIVATE
