@@ -19,7 +19,7 @@ const char* const namedHistoryPages[] = {"x-velocity", "y-velocity",   "z-veloci
 
 QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study) {
     QStringList messages;
-    if (!model) return {QStringLiteral("Unable to obtain model from XML data")};
+    if (!model) return {QStringLiteral("No model description to read the project into")};
     try {
         QString failure = populateMainrockPage(model);
         if (failure.isEmpty()) failure = populateStressPage(model);
