@@ -115,10 +115,15 @@ private:
             line(depth, text.isEmpty() ? open + QStringLiteral("/>") : open + QLatin1Char('>') + text + close);
             return;
         }
-        line(depth, open + QLatin1Char('>') + text);
+        // The value of an element with children (a value with its spread and
+        // distribution) follows them, on a line of its own.
+        line(depth, open + QLatin1Char('>'));
         for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
             node(c, depth + 1);
-        line(depth, close);
+        if (text.isEmpty())
+            line(depth, close);
+        else
+            line(depth + 1, text + close);
     }
 };
 

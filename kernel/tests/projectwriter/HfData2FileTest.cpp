@@ -4,6 +4,10 @@
 #include "WriterTestSupport.h"
 
 #include "model/Distribution.h"
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/XmlReader.h"
+#include "projectwriter/ProjectXmlFormat.h"
 
 #include <QDomDocument>
 #include <QTextStream>
@@ -227,4 +231,31 @@ TEST(ProjectDocument, declaredEncodingIsDroppedForUtf8) {
     const Written w = ws.write(model, templ);
     ASSERT_TRUE(w.ok);
     EXPECT_TRUE(w.text.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DUVoduruded version=\"2.0.0\">\n"));
+}
+
+TEST(ProjectDocument, distributionItemReadsBack) {
+    // The template's "youngs modulus" item carries a spread; written with a
+    // new distribution it is read back whole by the project reader.
+    ModelData model;
+    HfData2File w(&model);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QByteArray("<?xml version=\"1.0\"?><DUVoduruded version=\"2.0.0\">"
+                                          "<item name=\"v\" type=\"double\">1.5E+9<item name=\"std deviation\" "
+                                          "type=\"double\">0.0</item><item name=\"distribution\" type=\"list\" "
+                                          "table=\"distribution\">Gauss</item></item></DUVoduruded>")));
+    w.setItemDistribution(doc.documentElement().firstChildElement(), Distribution(7.0e10, 3.5e9, "Uniform"));
+    const QByteArray text = morvellattice::projectXmlBytes(doc);
+    EXPECT_NE(-1, text.indexOf(" <item name=\"v\" type=\"double\">\n"
+                               "  <item name=\"std deviation\" type=\"double\">3.500000000e+09</item>\n"
+                               "  <item name=\"distribution\" type=\"list\" table=\"distribution\">Uniform</item>\n"
+                               "  7.000000000e+10</item>\n"))
+        << text.toStdString();
+
+    morvellattice::Data root;
+    morvellattice::DbWriter tree(&root);
+    morvellattice::XmlReader reader(tree);
+    ASSERT_TRUE(reader.parse(text));
+    Distribution back;
+    ASSERT_EQ(QString(), morvellattice::DataBase::readDistribution(root.children.last(), back, QStringLiteral("v")));
+    EXPECT_EQ(Distribution(7.0e10, 3.5e9, "Uniform"), back);
 }

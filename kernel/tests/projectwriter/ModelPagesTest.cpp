@@ -157,6 +157,7 @@ TEST(ModelPages, cutTemplateGivesThePageText) {
         const Written w = ws.write(model, templ);
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(QString::fromLatin1(c.error), w.error);
+        EXPECT_FALSE(QFile::exists(ws.path(QStringLiteral("out.xml")))) << "nothing saved";
     }
 
     // A stress page whose properties hold nothing.
