@@ -7,6 +7,7 @@ namespace morvellattice {
 bool HfVersion1Handler::startElement(const QString&, const QString&, const QString& qName,
                                      const QXmlStreamAttributes&) {
     writer->startElement(qName, KW::Double, {});
+    openText();
     return true;
 }
 

@@ -33,6 +33,7 @@ bool HfVersion2Handler::startElement(const QString&, const QString&, const QStri
     }
     if (name.isEmpty()) name = KW::type(type);
     writer->startElement(name, type, list);
+    openText();
     return true;
 }
 

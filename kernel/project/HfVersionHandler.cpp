@@ -5,13 +5,17 @@
 namespace morvellattice {
 
 bool HfVersionHandler::endElement(const QString&, const QString&, const QString&) {
-    writer->closeElement(pendingText);
-    pendingText.clear();
+    QString value;
+    if (!pendingText.empty()) {
+        value = std::move(pendingText.back());
+        pendingText.pop_back();
+    }
+    writer->closeElement(value);
     return true;
 }
 
 bool HfVersionHandler::characters(const QString& text) {
-    pendingText += text.trimmed();
+    if (!pendingText.empty()) pendingText.back() += text.trimmed();
     return true;
 }
 

@@ -95,11 +95,11 @@ TEST(XmlReader, readsEachRootVersionAndElementAsTheFormatSays) {
          "  version (32) = 2.0.0\n"
          "  data (16)\n",
          "Unknown attribute <Name>", 4},
-        {"text before a child goes to the child", file("stray-text.xml"), true, "2.0.0",
+        {"text belongs to the element it stands in", file("stray-text.xml"), true, "2.0.0",
          "DUVoduruded (1)\n"
          "  version (32) = 2.0.0\n"
-         "  outer (9) = after\n"
-         "    inner (7) = beforevalue\n"
+         "  outer (9) = beforeafter\n"
+         "    inner (7) = value\n"
          "  blank (7)\n",
          "", 0},
         {"type attribute dropped on other elements",
