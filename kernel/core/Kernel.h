@@ -39,6 +39,7 @@ class IKernelOutput;
 namespace morvellattice {
 
 class BatchSimulation;
+class BatchSimulationData;
 class DXFData;
 class IGlobal;
 class IGrid;
@@ -130,6 +131,19 @@ public:
     // Opens path and loads it as above; a file that cannot be opened gives
     // "Unable to open the project file '<path>'" as first entry.
     QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
+
+    // ---- Model validation (kernel/validation/) ----
+    // Checks the description before a run; appends one text per finding to
+    // errors (warnings is not written). True when errors is empty afterwards,
+    // so a list that arrives non-empty gives false. Reads the model only.
+    static bool verifyModelData(ModelData* model, QStringList& errors, QStringList& warnings);
+    // Checks one batch step against the model as above; true at once for a
+    // null step.
+    static bool verifyBatchItemData(ModelData* model, BatchSimulationData* step, QStringList& errors,
+                                    QStringList& warnings);
+    // Rebuilds the injection schedule of borehole index in the held model
+    // (after the borehole was edited); throws Exception without a model.
+    void rebuildInjectionSchedule(int index);
 
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
