@@ -28,6 +28,7 @@
 #include <vector>
 
 class QFile;
+class QFileDevice;
 class QIODevice;
 class QTimer;
 struct SimulationOptions;
@@ -214,6 +215,22 @@ public:
     void error(const QString& text, int line = 0, const QString& detail = QString(), bool fatal = false);
     void progress(int percent, const QString& text);
 
+    // ---- History exports (kernel/exports/) ----
+    // The full history table from startTime on: one column per history
+    // definition, model or global coordinates in the labels, field units
+    // when the model uses them. Reports through updateStatus and warning;
+    // cancel belongs to the caller, is read and may be set.
+    void exportHistory(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
+                       bool* cancel);
+    // One column per cluster history of the kind (pressure, pressure drop,
+    // fracture area, flow rate).
+    void exportClusterFractureAreaHistory(const QString& fileName);
+    void exportClusterPressureHistory(const QString& fileName);
+    void exportClusterPressureDropHistory(const QString& fileName);
+    void exportClusterInjectionRateHistory(const QString& fileName);
+    // One column per x, y, z displacement history.
+    void exportDispHistory(const char* title, const char* fileName);
+
 signals:
     void updatePlot(int stepCount);
     void updateSketch();
@@ -256,6 +273,16 @@ public slots:
     void onCycleStarted(double time);
 
 protected:
+    // Checks that a model and a lattice exist and opens file on rank 0
+    // (truncated, text); every process of a split run takes part and gets
+    // rank 0's answer. False with message set (and warned under a non-empty
+    // title) on failure.
+    bool exportCheck(const QString& title, QFileDevice* file, QString& message);
+    void exportHistoryWorker(const char* title, const char* fileName, const double& startTime,
+                             bool globalCoordinates, bool* cancel);
+    void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
+    void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
+
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
     bool writesFiles() const;
