@@ -1,0 +1,169 @@
+#include "exports/HistoryTable.h"
+
+#include "history/IHistoryContainer.h"
+#include "model/History.h"
+#include "model/UnitFactors.h"
+
+#include <QTextStream>
+
+namespace morvellattice {
+
+namespace {
+
+struct KindUnit {
+    const char* si;
+    const char* field;
+    double factor; // field = si * factor (0: a temperature)
+};
+
+KindUnit kindUnit(int kind) {
+    using H = History;
+    switch (kind) {
+    case H::XVelocity:
+    case H::YVelocity:
+    case H::ZVelocity:
+    case H::MagVelocity:
+        return {" (m/s)", " (ft/s)", units::feetPerMetreVelocity};
+    case H::ClusterAverageFluidVelocity:
+        return {"", "", units::feetPerMetreVelocity};
+    case H::XDisplacement:
+    case H::YDisplacement:
+    case H::ZDisplacement:
+    case H::TotalXDisplacement:
+    case H::TotalYDisplacement:
+    case H::TotalZDisplacement:
+    case H::Aperture:
+    case H::MagDisplacement:
+        return {" (m)", " (in)", units::inchesPerMetre};
+    case H::FluidPressure:
+    case H::ClusterPressure:
+    case H::MatrixPorePressure:
+    case H::ClusterPressureDrop:
+        return {" (Pa)", " (psi)", units::psiPerPascal};
+    case H::FlowRate:
+    case H::TotalFractureOutflow:
+    case H::TotalFractureInflow:
+    case H::ClusterFlowRate:
+    case H::SinkFlowRate:
+        return {" (m3/s)", " (Bbl/min)", units::bblPerMinPerCubicMetrePerSecond};
+    case H::CalibrationForce:
+        return {" (N)", " (lbf)", units::poundForcePerNewton};
+    case H::Temperature:
+    case H::FluidTemperature:
+    case H::ClusterTemperature:
+    case H::SinkTemperature:
+        return {" (C)", " (F)", 0.0};
+    case H::ShearedVolume:
+    case H::TotalVolume:
+    case H::ClusterVolume:
+    case H::StageUnbalancedVolume:
+    case H::ClusterTotalCarterLeakOff:
+    case H::StageTotalCarterLeakOff:
+    case H::ClusterVolumeChange:
+    case H::StageVolumeChange:
+    case H::StageInjectedVolume:
+    case H::StageVolume:
+        return {" (m3)", " (ft3)", units::cubicFeetPerCubicMetre};
+    case H::StimulatedAreaTension:
+    case H::StimulatedAreaShear:
+    case H::StimulatedAreaReturn:
+    case H::FractureArea:
+        return {" (m2)", " (ft2)", units::squareFeetPerSquareMetre};
+    case H::FluidTimeStep:
+    case H::ThermalConductionTimeStep:
+    case H::ThermalAdvectionTimeStep:
+    case H::ThermalTime:
+        return {" (sec)", " (min)", 1.0 / units::secondsPerMinute};
+    case H::FluidCycleTime:
+    case H::MechanicalCycleTime:
+        return {" (ms)", " (ms)", 1.0};
+    case H::AverageViscosity:
+        return {"( Pa*s)", " (cP)", units::centipoisePerPascalSecond};
+    case H::ClusterPlacedProppant:
+    case H::StageInjectedProppant:
+    case H::StagePlacedProppant:
+        return {" (kg)", " (lb)", units::poundPerKilogram};
+    case H::SinkTotalEnergy:
+        return {" (J)", " (J)", 1.0};
+    case H::SinkProducedPower:
+        return {" (W)", " (W)", 1.0};
+    case H::ImplicitIterations:
+        return {"(#Interarions-Implicit)", "(#Interarions-Implicit)", 1.0};
+    default:
+        break;
+    }
+    if (kind >= H::PrincipalMagnitudeStress && kind <= H::ZZStress) return {" (Pa)", " (psi)", units::psiPerPascal};
+    return {"", "", 1.0};
+}
+
+// A CSV field in double quotes, inner quotes doubled.
+QString quoted(const QString& text) {
+    QString q = text;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace
+
+QString historyColumnSuffix(int kind, bool fieldUnits) {
+    const KindUnit u = kindUnit(kind);
+    return QString::fromLatin1(fieldUnits ? u.field : u.si);
+}
+
+double historyValueShown(int kind, double si, bool fieldUnits) {
+    if (!fieldUnits) return si;
+    const KindUnit u = kindUnit(kind);
+    if (u.factor == 0.0) return units::celsiusToFahrenheit(si);
+    // the time steps are shown in minutes: divided, not multiplied by 1/60
+    if (u.factor == 1.0 / units::secondsPerMinute) return si / units::secondsPerMinute;
+    return si * u.factor;
+}
+
+int writeHistoryTable(QTextStream& out, IHistoryContainer& records, const QStringList& labels,
+                      const std::vector<int>& kinds, bool fieldUnits, double startTime,
+                      const std::function<bool(int)>& keepGoing) {
+    const int width = static_cast<int>(kinds.size()) + 1;
+    if (records.numPerRecord() != width) return -1;
+    out << "Time (sec),";
+    for (int j = 0; j < labels.size(); ++j) {
+        if (j > 0) out << ',';
+        out << quoted(labels[j]);
+    }
+    out << '\n';
+    out.setRealNumberNotation(QTextStream::ScientificNotation);
+    out.setRealNumberPrecision(10);
+    std::vector<double> record(static_cast<size_t>(width), 0.0);
+    const int count = records.numRecords();
+    int i = 0;
+    for (; i < count; ++i) {
+        if (keepGoing && !keepGoing(i)) break;
+        records.getRecord(i, record.data(), static_cast<uint32_t>(width));
+        if (startTime > record[0]) continue;
+        out << record[0];
+        for (int j = 1; j < width; ++j)
+            out << ',' << historyValueShown(kinds[j - 1], record[j], fieldUnits);
+        out << '\n';
+    }
+    return i;
+}
+
+bool writeHistoryColumns(QTextStream& out, IHistoryContainer& records, int recordWidth, const QStringList& labels,
+                         const std::vector<int>& columns, const std::vector<int>& kinds, bool fieldUnits) {
+    if (records.numPerRecord() != recordWidth) return false;
+    out << "\"Time (sec.)\"";
+    for (const QString& label : labels)
+        out << ',' << quoted(label);
+    out << '\n';
+    std::vector<double> record(static_cast<size_t>(recordWidth), 0.0);
+    const int count = records.numRecords();
+    for (int i = 0; i < count; ++i) {
+        records.getRecord(i, record.data(), static_cast<uint32_t>(recordWidth));
+        out << record[0];
+        for (size_t j = 0; j < columns.size(); ++j)
+            out << ',' << historyValueShown(kinds[j], record[static_cast<size_t>(columns[j])], fieldUnits);
+        out << '\n';
+    }
+    return true;
+}
+
+} // namespace morvellattice
