@@ -278,8 +278,8 @@ protected:
     // rank 0's answer. False with message set (and warned under a non-empty
     // title) on failure.
     bool exportCheck(const QString& title, QFileDevice* file, QString& message);
-    void exportHistoryWorker(const char* title, const char* fileName, const double& startTime,
-                             bool globalCoordinates, bool* cancel);
+    void exportHistoryWorker(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
+                             bool* cancel);
     void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
     void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
 
