@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QObject>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace morvellattice;
@@ -173,4 +175,21 @@ TEST(HistoryExports, displacementTableHoldsOnlyTheXYZDisplacements) {
     const QString label = e.model.histories[1].label(&e.model, disp.location, false);
     EXPECT_EQ("\"Time (sec.)\",\"Displacement for " + label + " (m)\"", lines[0]);
     EXPECT_EQ(2, lines.back().split(',').size());
+}
+
+TEST(HistoryExports, fieldUnitsConvertTheValuesButNotTheTime) {
+    Exports e;
+    e.runModel();
+    e.exportFull("si.csv");
+    e.model.useFieldUnits = true;
+    e.exportFull("field.csv");
+    const QStringList si = e.lines("si.csv"), field = e.lines("field.csv");
+    ASSERT_EQ(si.size(), field.size());
+    EXPECT_TRUE(field[0].endsWith(" (ft/s)\"")) << field[0].toStdString();
+    for (int i = 1; i < si.size(); ++i) {
+        const QStringList a = si[i].split(','), b = field[i].split(',');
+        ASSERT_EQ(2, b.size());
+        EXPECT_EQ(a[0], b[0]);
+        EXPECT_NEAR(a[1].toDouble() * 3.28084, b[1].toDouble(), 1e-9 * std::abs(b[1].toDouble()) + 1e-300);
+    }
 }
