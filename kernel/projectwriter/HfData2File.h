@@ -31,6 +31,8 @@ class BatchSimulation;
 class Distribution;
 class ModelData;
 class ParametricStudyData;
+class Seam;
+class SeamDXF;
 
 class HfData2File {
 public:
@@ -94,6 +96,10 @@ public:
     // "std deviation" are written where the group holds them.
     void writeSigmaGroup(QDomElement group, const DVect3& stress, double gradient, double deviation);
 
+    // Shape code to its project text: 0 "Retangular", 1 "Cylinder",
+    // 2 "Triangular", any other code the empty text.
+    static QString shapeName(int shape);
+
 private:
     bool loadTemplate();
     bool findModelNode();
@@ -118,6 +124,12 @@ private:
     bool writeMainrockPage();
     bool writeStressPage();
     bool writeFileInformationPage();
+
+    // Plain seams on "seams", DXF seams on "dxf seams", one group per seam
+    // named by its 1-based position in the whole seam list.
+    bool writeSeamsPage();
+    void writeSeamGroup(const Seam& seam, QDomNode properties, QDomNode prototype, int position);
+    void writeDxfSeamGroup(const SeamDXF& seam, QDomNode properties, QDomNode prototype, int position);
 
     QDomDocument doc_;
     QDomNode root_;
