@@ -31,6 +31,7 @@ class BatchSimulation;
 class Distribution;
 class ModelData;
 class ParametricStudyData;
+struct ResolutionSpecification;
 class Seam;
 class SeamDXF;
 
@@ -95,6 +96,9 @@ public:
     // angle); "magnitude", "dip angle", "dip direction", "gradient" and
     // "std deviation" are written where the group holds them.
     void writeSigmaGroup(QDomElement group, const DVect3& stress, double gradient, double deviation);
+    // One item of a "resolution specification" group, chosen by name;
+    // names it does not know are left alone.
+    void writeResolutionGroup(const QString& name, QDomElement item, const ResolutionSpecification& spec);
 
     // Shape code to its project text: 0 "Retangular", 1 "Cylinder",
     // 2 "Triangular", any other code the empty text.
@@ -124,6 +128,9 @@ private:
     bool writeMainrockPage();
     bool writeStressPage();
     bool writeFileInformationPage();
+    // One numbered copy of the page's prototype group per domain.
+    bool writeResolutionPage();
+    bool writeDepletionPage();
 
     // Plain seams on "seams", DXF seams on "dxf seams", one group per seam
     // named by its 1-based position in the whole seam list.
