@@ -30,6 +30,7 @@
 class QFile;
 class QFileDevice;
 class QIODevice;
+class QTextStream;
 class QTimer;
 struct SimulationOptions;
 
@@ -44,7 +45,10 @@ class BatchSimulationData;
 class DXFData;
 class IGlobal;
 class IGrid;
+class ILattice;
+class INode;
 class IProjectFileWriter;
+class ISpring;
 class LatticeInterface;
 class ModelData;
 class ParametricStudyData;
@@ -231,6 +235,18 @@ public:
     // One column per x, y, z displacement history.
     void exportDispHistory(const char* title, const char* fileName);
 
+    // ---- Microcrack export (kernel/exports/) ----
+    // One CSV line per broken spring of the main lattice or of the
+    // sub-lattice, filtered by fluid connection, conductivity and (sub-lattice
+    // only) connectivity threshold; locations relative to reference and turned
+    // by rotation (degrees) about the vertical. Reports through updateStatus.
+    void exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
+                                     bool connectedOnly, bool proppedOnly, const double& apertureCap, bool subLattice,
+                                     const double& threshold, bool quoteTexts, bool* cancel);
+    // Layer label of a node: "Casing", "Cement", "Layer n-material" or
+    // "Main Rock", in double quotes unless quoted is false.
+    QString getLayer(const INode* node, bool quoted) const;
+
 signals:
     void updatePlot(int stepCount);
     void updateSketch();
@@ -282,6 +298,17 @@ protected:
                              bool* cancel);
     void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
     void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
+    int exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
+                                        const double& rotation, bool connectedOnly, bool proppedOnly,
+                                        const double& apertureCap, bool useThreshold, const double& threshold,
+                                        bool quoteTexts, bool* cancel);
+    int exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
+                                      const Vector3<double>& reference, const double& rotation, bool connectedOnly,
+                                      bool proppedOnly, const double& apertureCap, bool useThreshold,
+                                      const double& threshold, bool quoteTexts, bool* cancel);
+    void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
+                               const double& apertureCap, const QString& layer, const Vector3<double>& location,
+                               const double& dip, const double& dipDirection);
 
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
