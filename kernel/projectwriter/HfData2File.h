@@ -21,6 +21,8 @@
 #include <QDomNode>
 #include <QString>
 
+#include <vector>
+
 #include "gorsk/Vector.h"
 
 class QFile;
@@ -96,6 +98,18 @@ public:
     // angle); "magnitude", "dip angle", "dip direction", "gradient" and
     // "std deviation" are written where the group holds them.
     void writeSigmaGroup(QDomElement group, const DVect3& stress, double gradient, double deviation);
+
+    // The pages "Solution", "fluids" and "proppant page", written into the
+    // document the last writeBd loaded; false with the error text set when
+    // the template lacks the page, its properties or a table prototype.
+    bool writeSolutionPage();
+    bool writeFluidsPage();
+    bool writeProppantPage();
+    // Fills the table group with one numbered copy of its first child, the
+    // prototype, per row: the items named first, second and third get the
+    // row's x, y and z. False when the first child is not the prototype.
+    bool writeValueTableGroup(QDomElement tableGroup, const QString& prototypeName, const QString& firstName,
+                              const QString& secondName, const QString& thirdName, const std::vector<DVect3>& rows);
     // One item of a "resolution specification" group, chosen by name;
     // names it does not know are left alone.
     void writeResolutionGroup(const QString& name, QDomElement item, const ResolutionSpecification& spec);
