@@ -1,0 +1,259 @@
+// The microcrack export over springs: one CSV line per broken spring of the
+// main lattice (walked by index) or of the sub-lattice (walked zone by zone
+// through its grid), with location, layer, orientation and fluid state.
+// Every rank walks and counts its own springs; only rank 0 writes lines.
+
+#include "core/Kernel.h"
+
+#include "exports/MicrocrackGeometry.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+#include "model/Seam.h"
+#include "zones/IGrid.h"
+#include "zones/IZone.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cmath>
+#include <mpi.h>
+
+namespace morvellattice {
+
+namespace {
+
+using microcrack::orientation;
+using microcrack::placed;
+
+constexpr double metreToFoot = 3.280839895013123;
+constexpr double metreToInch = 39.37007874015748;
+constexpr uint64_t casingBit = uint64_t(1) << 40;
+constexpr uint64_t cementBit = uint64_t(1) << 43;
+
+const char* const headerSI =
+    "x(m), y(m), z(m), Layer, Dip, DipDirection, Radius(m), Counter, Pressure(Pa), Temperature(C), "
+    "ProppantConcentration(kg/m2), Aperture(m), Capped Aperture(m), Conductivity(m3), Time(s), Connected, Cluster";
+const char* const headerField =
+    "x(ft), y(ft), z(ft), Layer, Dip, DipDirection, Radius(ft), Counter, Pressure(psi), Temperature(F), "
+    "ProppantConcentration(lbm/ft^2), Aperture(in), Capped Aperture(in), Conductivity(mD.ft), Time(sec), Connected, "
+    "Cluster";
+const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
+
+void barrier(const morvelxd::IMPIDomain* domain) {
+    int up = 0;
+    MPI_Initialized(&up);
+    if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
+}
+
+// Fluid-connection and conductivity filter, then the connectivity threshold.
+bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool connectedOnly, bool proppedOnly,
+              const double& apertureCap, bool useThreshold, const double& threshold) {
+    const bool connected = lattice->hasActiveFluidJoint(spring);
+    const bool propped = !proppedOnly || std::fabs(spring->fluidValue(field, apertureCap, 1)) > 1e-6;
+    if (!(connectedOnly ? connected && propped : propped)) return false;
+    return !useThreshold || !(threshold > spring->fluidValue(false, apertureCap, 7));
+}
+
+// Progress point: events, status, cancel test. False when cancelled.
+template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
+    QCoreApplication::processEvents();
+    emit kernel->updateStatus(QString(), value);
+    if (cancel && *cancel) {
+        emit kernel->updateStatus(QLatin1String(canceledText), 0);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Kernel::getLayer(const INode* node, bool quoted) const {
+    QString label = QStringLiteral("\"Main Rock\"");
+    if (node) {
+        const uint64_t state = node->stateWord();
+        const int32_t seam = node->regionNumber();
+        const ModelData* data = modelData_;
+        if (state & casingBit)
+            label = QStringLiteral("Casing");
+        else if (state & cementBit)
+            label = QStringLiteral("Cement");
+        else if (seam >= 0 && seam < 1000000 && data && !data->seams.empty() &&
+                 static_cast<size_t>(seam) < data->seams.size())
+            label = QStringLiteral("\"Layer %1-%2\"")
+                        .arg(seam + 1)
+                        .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material()));
+    }
+    if (!quoted) label.remove(QLatin1Char('"'));
+    return label;
+}
+
+void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
+                                         bool connectedOnly, bool proppedOnly, const double& apertureCap,
+                                         bool subLattice, const double& threshold, bool quoteTexts, bool* cancel) {
+    QSaveFile file(fileName);
+    QString message;
+    if (!exportCheck(QString(), &file, message)) {
+        emit updateStatus(message, 0);
+        return;
+    }
+    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    if (!model || !model->isModelReady()) return;
+    const ILattice* lattice = model->getLattice();
+    if (!lattice) return;
+    const IGrid* grid = nullptr;
+    const ILattice* sub = nullptr;
+    if (subLattice) {
+        grid = getSubLatticeGrid();
+        if (!grid) return;
+        sub = model->getSubLattice();
+        if (!sub) {
+            emit updateStatus(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
+                                             "Sub-Lattice checkbox on Solution/Mechanical Tab."),
+                              0);
+            return;
+        }
+    }
+    if (!model->getFluidJoints()) {
+        emit updateStatus(
+            QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
+        return;
+    }
+    const int springs = static_cast<int>(lattice->springCount());
+    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
+    emit resetProgressBar(springs);
+
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool writer = writesFiles();
+    QTextStream out(&file);
+    if (writer) out << (field ? headerField : headerSI) << '\n';
+    const int count =
+        subLattice ? exportMicrocracksCSVSpringsSB(out, sub, grid, reference, rotation, connectedOnly, proppedOnly,
+                                                   apertureCap, true, threshold, quoteTexts, cancel)
+                   : exportMicrocracksCSVSpringsMain(out, lattice, reference, rotation, connectedOnly, proppedOnly,
+                                                     apertureCap, false, threshold, quoteTexts, cancel);
+    bool written = true;
+    if (writer) {
+        out.flush();
+        written = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+        if (!written) file.cancelWriting();
+        written = file.commit() && written;
+    }
+    barrier(lattice_->MPIDomain());
+    if (!written) {
+        emit updateStatus(QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString()),
+                          0);
+        return;
+    }
+    emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
+}
+
+int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
+                                            const double& rotation, bool connectedOnly, bool proppedOnly,
+                                            const double& apertureCap, bool useThreshold, const double& threshold,
+                                            bool quoteTexts, bool* cancel) {
+    const IGlobal* model = getGlobal();
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const double density = model->fluidDensity(field);
+    const int64_t n = lattice->springCount();
+    int count = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        if ((i + 1) % 10000 == 0) {
+            if (!progressPoint(this, static_cast<int>(i), cancel)) return 0;
+            // events may have begun a rebuild
+            model = getGlobal();
+            if (!model || !model->isModelReady()) {
+                emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+                return 0;
+            }
+        }
+        const ISpring* spring = lattice->spring(i);
+        if (!spring || spring->brokenState() == 0) continue;
+        if (!spring->fluidElement()) {
+            emit updateStatus(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
+                                  .arg(static_cast<qlonglong>(spring->id())),
+                              0);
+            return 0;
+        }
+        if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
+            continue;
+        const QString layer = getLayer(lattice->node(spring->end1()), quoteTexts);
+        const DVect3 p1 = lattice->nodePosition(spring->end1(), field);
+        const DVect3 p2 = lattice->nodePosition(spring->end2(), field);
+        DVect3 location = spring->location(field);
+        if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
+        double dip = 0.0, dipDirection = 0.0;
+        orientation(p1, p2, dip, dipDirection);
+        outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer, placed(location, reference, rotation),
+                              dip, dipDirection);
+        ++count;
+    }
+    return count;
+}
+
+int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
+                                          const Vector3<double>& reference, const double& rotation, bool connectedOnly,
+                                          bool proppedOnly, const double& apertureCap, bool useThreshold,
+                                          const double& threshold, bool quoteTexts, bool* cancel) {
+    const IGlobal* model = getGlobal();
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const double density = model->fluidDensity(field);
+    const int32_t zones = grid->zoneCount();
+    int count = 0;
+    for (int32_t z = 0; z < zones; ++z) {
+        if (z % 100 == 0) {
+            if (!progressPoint(this, z, cancel)) return 0;
+            model = getGlobal();
+            if (!model || !model->isModelReady()) {
+                emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+                return 0;
+            }
+        }
+        const IZone* zone = grid->zone(z);
+        if (!zone) continue;
+        for (const ISpring* spring : zone->springs()) {
+            if (!spring || spring->brokenState() == 0) continue;
+            if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
+                continue;
+            const INode* a = lattice->node(spring->end1());
+            const INode* b = lattice->node(spring->end2());
+            if (!a || !b) continue;
+            const QString layer = getLayer(a, quoteTexts);
+            const DVect3 p1 = a->position(field);
+            const DVect3 p2 = b->position(field);
+            double dip = 0.0, dipDirection = 0.0;
+            orientation(p1, p2, dip, dipDirection);
+            outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer,
+                                  placed((p1 + p2) * 0.5, reference, rotation), dip, dipDirection);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring,
+                                   const double& density, const double& apertureCap, const QString& layer,
+                                   const Vector3<double>& location, const double& dip, const double& dipDirection) {
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const double radius = 0.5 * lattice->springRadius(spring) * (field ? metreToFoot : 1.0);
+    const double aperture = spring->fluidValue(field, apertureCap, 0);
+    const double proppant = spring->fluidValue(false, apertureCap, 2) * (field ? aperture / 12.0 : aperture) * density;
+    const double capped = spring->fluidValue(false, apertureCap, 3) * (field ? metreToInch : 1.0);
+    const double conductivity = spring->fluidValue(field, apertureCap, 1);
+    const QString key = QString::fromStdString(spring->boreholeName(lattice));
+    const QString cluster = modelData_ ? modelData_->clusterLabel(key, false) : key;
+    if (!writesFiles()) return;
+    out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','
+        << dipDirection << ',' << radius << ',' << spring->breakStamp() << ", " << spring->matrixPressure(field) << ", "
+        << spring->temperature(field) << ", " << proppant << ", " << aperture << ", " << capped << ", " << conductivity
+        << ", " << spring->breakTime() << ", " << (lattice->hasActiveFluidJoint(spring) ? "Yes" : "No") << ", "
+        << cluster << '\n';
+}
+
+} // namespace morvellattice

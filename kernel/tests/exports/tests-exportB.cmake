@@ -1,0 +1,8 @@
+# The microcrack export over springs: refusals, headers and messages on a
+# kernel with a small model; placement and orientation rules.
+dravo_add_test(NAME kernel_microcrack_export_tests
+  SOURCES exports/KernelMicrocrackExportTest.cpp
+  LIBS vantor ostrel Qt5::Core)
+if(TARGET kernel_microcrack_export_tests)
+  target_include_directories(kernel_microcrack_export_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)
+endif()
