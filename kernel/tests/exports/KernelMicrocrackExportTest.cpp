@@ -175,3 +175,89 @@ TEST(MicrocrackGeometry, orientationFoldsSteepDips) {
     EXPECT_NEAR(90.0, dip, 1e-12);
     EXPECT_NEAR(90.0, std::fmod(dd, 180.0), 1e-12);
 }
+
+namespace {
+
+// Breaks the first spring with a fluid element and makes every other spring
+// intact; null when the model has none.
+const ISpring* breakOneFluidSpring(ILattice* lattice) {
+    const ISpring* broken = nullptr;
+    for (int i = 0; i < lattice->springCount(); ++i) {
+        ISpring* s = const_cast<ISpring*>(lattice->spring(i));
+        const bool pick = !broken && s->fluidElement() != nullptr;
+        s->setBrokenState(pick ? 1 : 0);
+        if (pick) broken = s;
+    }
+    return broken;
+}
+
+QString g(double v) { return QString::number(v, 'g', 6); }
+
+} // namespace
+
+TEST(MicrocrackExport, lineOfABrokenSpringInEachUnitSystem) {
+    Microcracks m;
+    m.build();
+    ILattice* lattice = m.lattice();
+    const ISpring* s = breakOneFluidSpring(lattice);
+    ASSERT_NE(nullptr, s);
+    for (bool field : {false, true}) {
+        m.model.useFieldUnits = field;
+        m.status.clear();
+        const DVect3 reference(0.25, -0.5, 1.0);
+        bool cancel = false;
+        m.kernel->exportMicrocracksCSVSprings(reference, -30.0, m.path("one.csv"), false, false, -1.0, false, 0.5,
+                                              false, &cancel);
+        const QStringList lines = m.lines("one.csv");
+        ASSERT_EQ(2, lines.size());
+        EXPECT_EQ("Finished exporting microcracks. 1 microcracks exported", m.lastStatus());
+
+        const DVect3 p1 = lattice->nodePosition(s->end1(), field);
+        const DVect3 p2 = lattice->nodePosition(s->end2(), field);
+        DVect3 at = s->location(field);
+        if (at == DVect3(0.0, 0.0, 0.0)) at = (p1 + p2) * 0.5;
+        at -= reference; // negative rotation: not turned
+        double dip = 0.0, dd = 0.0;
+        microcrack::orientation(p1, p2, dip, dd);
+        const double radius = 0.5 * lattice->springRadius(s) * (field ? 3.280839895013123 : 1.0);
+        const double aperture = s->fluidValue(field, -1.0, 0);
+        const double proppant = s->fluidValue(false, -1.0, 2) * (field ? aperture / 12.0 : aperture) *
+                                m.kernel->getGlobal()->fluidDensity(field);
+        const double capped = s->fluidValue(false, -1.0, 3) * (field ? 39.37007874015748 : 1.0);
+        const QString cluster = m.model.clusterLabel(QString::fromStdString(s->boreholeName(lattice)), false);
+        const QString want = QStringLiteral("%1, %2, %3, Main Rock,%4,%5,%6,%7, %8, %9, ")
+                                 .arg(g(at.x()), g(at.y()), g(at.z()), g(dip), g(dd), g(radius))
+                                 .arg(s->breakStamp())
+                                 .arg(g(s->matrixPressure(field)), g(s->temperature(field))) +
+                             QStringLiteral("%1, %2, %3, %4, %5, %6, %7")
+                                 .arg(g(proppant), g(aperture), g(capped), g(s->fluidValue(field, -1.0, 1)),
+                                      g(s->breakTime()), lattice->hasActiveFluidJoint(s) ? "Yes" : "No", cluster);
+        EXPECT_EQ(want, lines[1]) << field;
+        EXPECT_NE(0.0, aperture);
+    }
+}
+
+TEST(MicrocrackExport, filtersByConnectionAndConductivity) {
+    Microcracks m;
+    m.build();
+    ILattice* lattice = m.lattice();
+    const ISpring* s = breakOneFluidSpring(lattice);
+    ASSERT_NE(nullptr, s);
+    const bool connected = lattice->hasActiveFluidJoint(s);
+    const bool propped = std::fabs(s->fluidValue(false, -1.0, 1)) > 1e-6;
+    struct Case {
+        bool connectedOnly, proppedOnly, kept;
+    };
+    const Case cases[] = {
+        {false, false, true},
+        {false, true, propped},
+        {true, false, connected},
+        {true, true, connected && propped},
+    };
+    for (const Case& c : cases) {
+        bool cancel = false;
+        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path("f.csv"), c.connectedOnly,
+                                              c.proppedOnly, -1.0, false, 0.0, true, &cancel);
+        EXPECT_EQ(c.kept ? 2 : 1, m.lines("f.csv").size()) << c.connectedOnly << c.proppedOnly;
+    }
+}
