@@ -99,7 +99,7 @@ bool HfData2File::findModelNode() {
 
 bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
     // Pages without a writer yet keep the template's text.
-    return writeMainrockPage() && writeStressPage() && writeFileInformationPage();
+    return writeMainrockPage() && writeStressPage() && writeSeamsPage() && writeFileInformationPage();
 }
 
 bool HfData2File::save() {
