@@ -243,6 +243,12 @@ public:
     void exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
                                      bool connectedOnly, bool proppedOnly, const double& apertureCap, bool subLattice,
                                      const double& threshold, bool quoteTexts, bool* cancel);
+    // One CSV row per open fluid element that cracked within [initialTime,
+    // finalTime] (minutes in field units, seconds in SI) and, with
+    // connectedOnly, belongs to a cluster. Reports through updateStatus;
+    // Exception for an open element without a spring.
+    void exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
+                                const double& finalTime, bool connectedOnly, bool* cancel);
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
     // "Main Rock", in double quotes unless quoted is false.
     QString getLayer(const INode* node, bool quoted) const;
