@@ -34,6 +34,11 @@ class Distribution;
 class ModelData;
 class ParametricStudyData;
 struct ResolutionSpecification;
+class JointSetDFN;
+class JointSetDXF;
+class JointSetFracman;
+class JointSetRect;
+class JointSetStat;
 class Seam;
 class SeamDXF;
 
@@ -145,6 +150,16 @@ private:
     // One numbered copy of the page's prototype group per domain.
     bool writeResolutionPage();
     bool writeDepletionPage();
+
+    // Joint sets on the page of their kind, one group per set; statistical
+    // and DXF groups are numbered by position in the whole joint-set list,
+    // the others within their own kind. index is 0-based.
+    bool writeJointSetsPage();
+    void writeJointSetGroup(const JointSetStat& set, QDomNode prototype, QDomNode properties, int index);
+    void writeDfnJointSetGroup(const JointSetDFN& set, QDomNode prototype, QDomNode properties, int index);
+    void writeFracmanJointSetGroup(const JointSetFracman& set, QDomNode prototype, QDomNode properties, int index);
+    void writeRectJointSetGroup(const JointSetRect& set, QDomNode prototype, QDomNode properties, int index);
+    void writeDxfJointSetGroup(const JointSetDXF& set, QDomNode prototype, QDomNode properties, int index);
 
     // Plain seams on "seams", DXF seams on "dxf seams", one group per seam
     // named by its 1-based position in the whole seam list.
