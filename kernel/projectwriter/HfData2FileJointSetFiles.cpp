@@ -1,0 +1,188 @@
+// Groups of the joint sets made from files: DFN point pairs, FracMan and
+// rectangular fractures, DXF faces. Values are written as the set holds
+// them, in the model's unit system.
+#include "projectwriter/HfData2File.h"
+
+#include "model/ImportedJointSets.h"
+
+#include <QCoreApplication>
+
+namespace morvellattice {
+
+namespace {
+
+// The prototype's deep copy named "stem n", no longer a prototype.
+QDomElement namedCopy(const QDomNode& prototype, const QString& stem, int number) {
+    QDomElement copy = prototype.cloneNode(true).toElement();
+    copy.removeAttribute(QStringLiteral("name"));
+    copy.removeAttribute(QStringLiteral("prototype"));
+    copy.setAttribute(QStringLiteral("name"), QStringLiteral("%1 %2").arg(stem).arg(number));
+    return copy;
+}
+
+QDomElement newNode(QDomDocument& doc, QDomNode parent, const char* tag, const QString& name,
+                    const char* type = nullptr) {
+    QDomElement e = doc.createElement(QLatin1String(tag));
+    e.setAttribute(QStringLiteral("name"), name);
+    if (type) e.setAttribute(QStringLiteral("type"), QLatin1String(type));
+    parent.appendChild(e);
+    return e;
+}
+
+template <typename Fill> void walkChildren(const QDomNode& parent, Fill fill) {
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        fill(e, e.attribute(QStringLiteral("name")));
+}
+
+// Items every joint-set kind carries; false when name is none of them.
+bool writeCommonItem(HfData2File& w, QDomElement e, const QString& name, const JointSet& set) {
+    if (name == QLatin1String("description"))
+        w.setItemText(e, QString::fromStdString(set.description));
+    else if (name == QLatin1String("item id"))
+        w.setItemUInt(e, static_cast<unsigned int>(set.itemId));
+    else if (name == QLatin1String("tensile strength"))
+        w.setItemDouble(e, set.tensileStrength);
+    else if (name == QLatin1String("friction"))
+        w.setItemDouble(e, set.friction);
+    else if (name == QLatin1String("cohesion"))
+        w.setItemDouble(e, set.cohesion);
+    else if (name == QLatin1String("normal_stiffness"))
+        w.setItemDouble(e, set.normalStiffness);
+    else if (name == QLatin1String("shear_stiffness"))
+        w.setItemDouble(e, set.shearStiffness);
+    else if (name == QLatin1String("dilation_angle"))
+        w.setItemDouble(e, set.dilationAngle);
+    else if (name == QLatin1String("zero_dilation_slip"))
+        w.setItemDouble(e, set.zeroDilationSlip);
+    else if (name == QLatin1String("aperture"))
+        w.setItemDistribution(e, set.distribution());
+    else if (name == QLatin1String("impermeable"))
+        w.setItemText(e, HfData2File::boolText(set.impermeable));
+    else if (name == QLatin1String("exclude from sub-lattice creation"))
+        w.setItemText(e, HfData2File::boolText(set.excludeFromSubLattice));
+    else if (name == QLatin1String("filename"))
+        w.setItemText(e, set.filename);
+    else
+        return false;
+    return true;
+}
+
+// "fracture n" groups: the vertexes, then the properties (all four of a
+// FracMan fracture, only the aperture of a rectangular one).
+void writeFractures(HfData2File& w, QDomDocument& doc, QDomElement fractures, const QVector<JointFracture>& list,
+                    bool fullProperties) {
+    int n = 0;
+    for (const JointFracture& f : list) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ++n;
+        QDomElement fracture = newNode(doc, fractures, "group", QStringLiteral("fracture %1").arg(n));
+        QDomElement vertexes = newNode(doc, fracture, "group", QStringLiteral("vertexes %1").arg(n));
+        for (const DVect3& v : f.vertexes)
+            w.setItemVector(newNode(doc, vertexes, "item", QStringLiteral("vertex"), "vector"), v.x(), v.y(), v.z());
+        QDomElement properties = newNode(doc, fracture, "group", QStringLiteral("properties %1").arg(n));
+        if (fullProperties)
+            w.setItemInt(newNode(doc, properties, "item", QStringLiteral("fracture number"), "int"), f.id);
+        w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("aperture"), "double"), f.aperture);
+        if (fullProperties) {
+            w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("normal stiffiness"), "double"),
+                            f.normalStiffness);
+            w.setItemDouble(newNode(doc, properties, "item", QStringLiteral("shear stiffiness"), "double"),
+                            f.shearStiffness);
+        }
+    }
+}
+
+void writeTranslation(HfData2File& w, QDomElement e, const QString& name, const DVect3& t) {
+    if (name == QLatin1String("translation x"))
+        w.setItemDouble(e, t.x());
+    else if (name == QLatin1String("translation y"))
+        w.setItemDouble(e, t.y());
+    else if (name == QLatin1String("translation z"))
+        w.setItemDouble(e, t.z());
+}
+
+} // namespace
+
+void HfData2File::writeDfnJointSetGroup(const JointSetDFN& set, QDomNode prototype, QDomNode properties, int index) {
+    QDomElement group = namedCopy(prototype, QStringLiteral("DFN Joint Set"), index + 1);
+    walkChildren(group, [&](QDomElement e, const QString& name) {
+        if (writeCommonItem(*this, e, name, set)) return;
+        if (name == QLatin1String("reference point east"))
+            setItemDouble(e, set.referencePoint.x());
+        else if (name == QLatin1String("reference point north"))
+            setItemDouble(e, set.referencePoint.y());
+        else if (name == QLatin1String("reference point up"))
+            setItemDouble(e, set.referencePoint.z());
+        else if (name == QLatin1String("triangles")) {
+            int n = 0;
+            for (const JointTriangle& t : set.triangles) {
+                QDomElement triangle = newNode(doc_, e, "group", QStringLiteral("triangle %1").arg(++n));
+                setItemVector(newNode(doc_, triangle, "item", QStringLiteral("point1"), "vector"), t.point1.x(),
+                              t.point1.y(), t.point1.z());
+                setItemVector(newNode(doc_, triangle, "item", QStringLiteral("point2"), "vector"), t.point2.x(),
+                              t.point2.y(), t.point2.z());
+            }
+        }
+    });
+    properties.appendChild(group);
+}
+
+void HfData2File::writeFracmanJointSetGroup(const JointSetFracman& set, QDomNode prototype, QDomNode properties,
+                                            int index) {
+    QDomElement group = namedCopy(prototype, QStringLiteral("fracman joint set"), index + 1);
+    walkChildren(group, [&](QDomElement e, const QString& name) {
+        if (writeCommonItem(*this, e, name, set)) return;
+        if (name == QLatin1String("label"))
+            setItemText(e, set.label);
+        else if (name == QLatin1String("joint property names")) {
+            for (const QString& p : set.jointPropertyNames)
+                setItemText(newNode(doc_, e, "item", QStringLiteral("propertyname"), "string"), p);
+        } else if (name == QLatin1String("fractures"))
+            writeFractures(*this, doc_, e, set.fractures, true);
+        else
+            writeTranslation(*this, e, name, set.translation);
+    });
+    properties.appendChild(group);
+}
+
+void HfData2File::writeRectJointSetGroup(const JointSetRect& set, QDomNode prototype, QDomNode properties, int index) {
+    QDomElement group = namedCopy(prototype, QStringLiteral("rectangular joint set"), index + 1);
+    walkChildren(group, [&](QDomElement e, const QString& name) {
+        if (writeCommonItem(*this, e, name, set)) return;
+        if (name == QLatin1String("label"))
+            setItemText(e, set.label);
+        else if (name == QLatin1String("fractures"))
+            writeFractures(*this, doc_, e, set.fractures, false);
+        else
+            writeTranslation(*this, e, name, set.translation);
+    });
+    properties.appendChild(group);
+}
+
+void HfData2File::writeDxfJointSetGroup(const JointSetDXF& set, QDomNode prototype, QDomNode properties, int index) {
+    // DXF groups carry the DFN stem.
+    QDomElement group = namedCopy(prototype, QStringLiteral("DFN Joint Set"), index + 1);
+    walkChildren(group, [&](QDomElement e, const QString& name) {
+        if (writeCommonItem(*this, e, name, set)) return;
+        if (name == QLatin1String("label"))
+            setItemText(e, set.label);
+        else if (name == QLatin1String("uses global coordinate"))
+            setItemText(e, boolText(set.usesGlobalCoordinate));
+        else if (name == QLatin1String("rotation"))
+            setItemDouble(e, set.rotation);
+        else if (name == QLatin1String("triangles")) {
+            int n = 0;
+            for (const StlFacet& f : set.surface.faces) {
+                QDomElement triangle = newNode(doc_, e, "group", QStringLiteral("triangle %1").arg(++n));
+                const DVect3* corners[3] = {&f.t1, &f.t2, &f.t3};
+                for (int k = 0; k < 3; ++k)
+                    setItemVector(newNode(doc_, triangle, "item", QStringLiteral("point %1").arg(k + 1), "vector"),
+                                  corners[k]->x(), corners[k]->y(), corners[k]->z());
+            }
+        } else
+            writeTranslation(*this, e, name, set.translation);
+    });
+    properties.appendChild(group);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,196 @@
+// The five joint-set pages and the groups of statistical sets with their
+// single joints. Values are written as the set holds them, in the model's
+// unit system.
+#include "projectwriter/HfData2File.h"
+
+#include "model/ImportedJointSets.h"
+#include "model/JointSetStat.h"
+#include "model/ModelData.h"
+
+namespace morvellattice {
+
+namespace {
+
+QDomElement namedCopy(const QDomNode& prototype, const QString& stem, int number) {
+    QDomElement copy = prototype.cloneNode(true).toElement();
+    copy.removeAttribute(QStringLiteral("name"));
+    copy.removeAttribute(QStringLiteral("prototype"));
+    copy.setAttribute(QStringLiteral("name"), QStringLiteral("%1 %2").arg(stem).arg(number));
+    return copy;
+}
+
+// Items a set and its single joints share; false when name is none of them.
+bool writeStatItem(HfData2File& w, QDomElement e, const QString& name, const JointSetStat& s) {
+    if (name == QLatin1String("item id"))
+        w.setItemUInt(e, static_cast<unsigned int>(s.itemId));
+    else if (name == QLatin1String("description"))
+        w.setItemText(e, QString::fromStdString(s.description));
+    else if (name == QLatin1String("reference point east"))
+        w.setItemDouble(e, s.referencePoint.x());
+    else if (name == QLatin1String("reference point north"))
+        w.setItemDouble(e, s.referencePoint.y());
+    else if (name == QLatin1String("reference point up"))
+        w.setItemDouble(e, s.referencePoint.z());
+    else if (name == QLatin1String("uses global coordinate"))
+        w.setItemText(e, HfData2File::boolText(s.usesGlobalCoordinate));
+    else if (name == QLatin1String("crack initialization"))
+        w.setItemText(e, HfData2File::boolText(s.crackInitialization));
+    else if (name == QLatin1String("label"))
+        w.setItemText(e, s.label);
+    else if (name == QLatin1String("tensile strength"))
+        w.setItemDouble(e, s.tensileStrength);
+    else if (name == QLatin1String("friction"))
+        w.setItemDouble(e, s.friction);
+    else if (name == QLatin1String("cohesion"))
+        w.setItemDouble(e, s.cohesion);
+    else if (name == QLatin1String("normal_stiffness"))
+        w.setItemDouble(e, s.normalStiffness);
+    else if (name == QLatin1String("shear_stiffness"))
+        w.setItemDouble(e, s.shearStiffness);
+    else if (name == QLatin1String("dilation_angle"))
+        w.setItemDouble(e, s.dilationAngle);
+    else if (name == QLatin1String("zero_dilation_slip"))
+        w.setItemDouble(e, s.zeroDilationSlip);
+    else if (name == QLatin1String("gap"))
+        w.setItemDouble(e, s.gap);
+    else if (name == QLatin1String("impermeable"))
+        w.setItemText(e, HfData2File::boolText(s.impermeable));
+    else if (name == QLatin1String("exclude from sub-lattice creation"))
+        w.setItemText(e, HfData2File::boolText(s.excludeFromSubLattice));
+    else if (name == QLatin1String("from well trajectory build"))
+        w.setItemText(e, HfData2File::boolText(s.fromWellTrajectoryBuild));
+    else
+        return false;
+    return true;
+}
+
+void writeSingleJoint(HfData2File& w, QDomElement group, const JointSetStat& j) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (writeStatItem(w, e, name, j)) continue;
+        // Only the values of the distributions.
+        if (name == QLatin1String("dip angle"))
+            w.setItemDouble(e, j.dipAngle.val());
+        else if (name == QLatin1String("dip direction"))
+            w.setItemDouble(e, j.dipDirection.val());
+        else if (name == QLatin1String("aperture"))
+            w.setItemDouble(e, j.distribution().val());
+        else if (name == QLatin1String("radius"))
+            w.setItemDouble(e, j.radius.val());
+    }
+}
+
+bool firstChildNamed(const QDomNode& properties, const QString& name) {
+    const QDomNode first = properties.firstChild();
+    return first.isElement() && first.toElement().attribute(QStringLiteral("name")) == name;
+}
+
+} // namespace
+
+bool HfData2File::writeJointSetsPage() {
+    if (data_->jointSets.empty()) return true;
+    QDomNode stat, dfn, fracman, dxf, rect;
+    if (!findPageProperties(stat, QStringLiteral("jointsets")) ||
+        !findPageProperties(dfn, QStringLiteral("DFN Joint Sets")) ||
+        !findPageProperties(fracman, QStringLiteral("fracman joint sets")) ||
+        !findPageProperties(dxf, QStringLiteral("DXF Joint Sets")) ||
+        !findPageProperties(rect, QStringLiteral("rectangular joint sets")))
+        return false;
+    const struct {
+        const QDomNode& properties;
+        const char* prototype;
+        const char* message;
+    } checks[] = {
+        {stat, "Joint Set", "jointsets"},
+        {dfn, "DFN Joint Set", "DFN joint sets"},
+        {fracman, "fracman joint set", "Fracman joint sets"},
+        {rect, "rectangular joint set", "Rectangular joint sets"},
+        {dxf, "DXF Joint Set", "DXF joint sets"},
+    };
+    for (const auto& c : checks) {
+        if (!firstChildNamed(c.properties, QLatin1String(c.prototype))) {
+            error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from '%1'")
+                         .arg(QLatin1String(c.message));
+            return false;
+        }
+    }
+    int dfnCount = 0;
+    int fracmanCount = 0;
+    int rectCount = 0;
+    int i = 0;
+    for (const JointSet* set : data_->jointSets) {
+        if (const auto* s = dynamic_cast<const JointSetStat*>(set))
+            writeJointSetGroup(*s, stat.firstChild(), stat, i);
+        else if (const auto* d = dynamic_cast<const JointSetDFN*>(set))
+            writeDfnJointSetGroup(*d, dfn.firstChild(), dfn, dfnCount++);
+        else if (const auto* f = dynamic_cast<const JointSetFracman*>(set))
+            writeFracmanJointSetGroup(*f, fracman.firstChild(), fracman, fracmanCount++);
+        else if (const auto* r = dynamic_cast<const JointSetRect*>(set))
+            writeRectJointSetGroup(*r, rect.firstChild(), rect, rectCount++);
+        else if (const auto* x = dynamic_cast<const JointSetDXF*>(set))
+            writeDxfJointSetGroup(*x, dxf.firstChild(), dxf, i);
+        ++i;
+    }
+    return true;
+}
+
+void HfData2File::writeJointSetGroup(const JointSetStat& set, QDomNode prototype, QDomNode properties, int index) {
+    QDomElement group = namedCopy(prototype, QStringLiteral("Joint Set"), index + 1);
+    QDomElement singlePrototype;
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (writeStatItem(*this, e, name, set)) continue;
+        if (name == QLatin1String("dip angle"))
+            setItemDistribution(e, set.dipAngle);
+        else if (name == QLatin1String("dip direction"))
+            setItemDistribution(e, set.dipDirection);
+        else if (name == QLatin1String("spacing"))
+            setItemDistribution(e, set.spacing);
+        else if (name == QLatin1String("aperture"))
+            setItemDistribution(e, set.distribution());
+        else if (name == QLatin1String("number"))
+            setItemInt(e, set.number);
+        else if (name == QLatin1String("optional")) {
+            for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
+                const QString optional = o.attribute(QStringLiteral("name"));
+                if (optional == QLatin1String("area ratio"))
+                    setItemDistribution(o, set.areaRatio);
+                else if (optional == QLatin1String("radius"))
+                    setItemDistribution(o, set.radius);
+            }
+        } else if (name == QLatin1String("filename"))
+            setItemText(e, set.filename);
+        else if (name == QLatin1String("dip rotation"))
+            setItemDouble(e, set.dipRotation);
+        else if (name == QLatin1String("dip direction rotation"))
+            setItemDouble(e, set.dipDirectionRotation);
+        else if (name == QLatin1String("translation x"))
+            setItemDouble(e, set.translation.x());
+        else if (name == QLatin1String("translation y"))
+            setItemDouble(e, set.translation.y());
+        else if (name == QLatin1String("translation z"))
+            setItemDouble(e, set.translation.z());
+        else if (name == QLatin1String("joint shape"))
+            setItemText(e, set.jointShape != 0 ? QStringLiteral("rectangular") : QStringLiteral("circular"));
+        else if (name == QLatin1String("width"))
+            setItemDouble(e, set.width);
+        else if (name == QLatin1String("length"))
+            setItemDouble(e, set.length);
+        else if (name == QLatin1String("single joint") && singlePrototype.isNull())
+            singlePrototype = e;
+    }
+    // Single joints follow their prototype in ascending order, so a save and
+    // load keeps their order.
+    if (!singlePrototype.isNull()) {
+        QDomNode after = singlePrototype;
+        int k = 0;
+        for (const JointSetStat& joint : set.singleJoints) {
+            QDomElement copy = namedCopy(singlePrototype, QStringLiteral("single joint"), ++k);
+            writeSingleJoint(*this, copy, joint);
+            after = group.insertAfter(copy, after);
+        }
+    }
+    properties.appendChild(group);
+}
+
+} // namespace morvellattice
