@@ -99,7 +99,8 @@ bool HfData2File::findModelNode() {
 
 bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
     // Pages without a writer yet keep the template's text.
-    return writeMainrockPage() && writeStressPage() && writeSeamsPage() && writeFileInformationPage();
+    return writeMainrockPage() && writeStressPage() && writeJointSetsPage() && writeSeamsPage() &&
+           writeFileInformationPage();
 }
 
 bool HfData2File::save() {
