@@ -6,3 +6,11 @@ dravo_add_test(NAME kernel_microcrack_export_tests
 if(TARGET kernel_microcrack_export_tests)
   target_include_directories(kernel_microcrack_export_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)
 endif()
+
+# The fluid element export on a kernel with a small model.
+dravo_add_test(NAME kernel_fluid_element_export_tests
+  SOURCES exports/KernelFluidElementExportTest.cpp
+  LIBS vantor ostrel Qt5::Core)
+if(TARGET kernel_fluid_element_export_tests)
+  target_include_directories(kernel_fluid_element_export_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)
+endif()

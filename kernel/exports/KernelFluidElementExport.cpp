@@ -1,0 +1,294 @@
+// The fluid element export: one CSV row per open fluid element, with its
+// spring's identity, layer and crack kind and the element's hydraulic state.
+// In a split run every rank formats the rows of the elements it owns and
+// rank 0 writes them in ascending global id.
+
+#include "core/Kernel.h"
+
+#include "core/IGlobal.h"
+#include "core/IJointProp.h"
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/ISpring.h"
+#include "core/JointProp.h"
+#include "cycle/LatticeInterface.h"
+#include "fluid/ICluster.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstring>
+#include <map>
+#include <mpi.h>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double footSquared = 10.76391041670972;
+constexpr double metreToInch = 39.37007874015748;
+
+QString header(bool field) {
+    const char* const si[] = {"ID",
+                              "Label",
+                              "FractNo",
+                              "Cluster",
+                              "x(m)",
+                              "y(m)",
+                              "z(m)",
+                              "Normal_X",
+                              "Normal_Y",
+                              "Normal_Z",
+                              "Layer",
+                              "PEJ-MC",
+                              "\"Shear Displacement(m)\"",
+                              "Pressure(Pa)",
+                              "Temperature(C)",
+                              "\"Proppant Concentration(kg/m2)\"",
+                              "Aperture(m)",
+                              "Capped Aperture(m)",
+                              "Area (m2)",
+                              "AveLen",
+                              "UniRate",
+                              "Conductivity(m3)",
+                              "Volume(m3)",
+                              "Bulk Factor",
+                              "Injection Rate(m3/s)",
+                              "Flow Rate(m3/s)",
+                              "Connections"};
+    const char* const fu[] = {"ID",
+                              "Label",
+                              "FractNo",
+                              "Cluster",
+                              "x(ft)",
+                              "y(ft)",
+                              "z(ft)",
+                              "Normal_X",
+                              "Normal_Y",
+                              "Normal_Z",
+                              "Layer",
+                              "PEJ-MC",
+                              "\"Shear Displacement(ft)\"",
+                              "Pressure(psi)",
+                              "Temperature(F)",
+                              "\"Proppant Concentration(lbm/ft^2)\"",
+                              "Aperture(in)",
+                              "Capped Aperture(in)",
+                              "Area (ft2)",
+                              "AveLen",
+                              "UniRate",
+                              "Conductivity(mD.ft)",
+                              "Volume(ft3)",
+                              "Bulk Factor",
+                              "Injection Rate(bbl/min)",
+                              "Flow Rate(bbl/min)",
+                              "Connections"};
+    const char* const* names = field ? fu : si;
+    QString line;
+    for (int i = 0; i < 27; ++i) {
+        if (i > 0) line += i == 19 ? QStringLiteral(",") : QStringLiteral(", ");
+        line += QLatin1String(names[i]);
+    }
+    return line;
+}
+
+// pi (r/2)^2 times the joint's area factor; a quarter of it for a broken
+// spring without a joint; 0 for an intact one.
+double fractureArea(const ILattice* lattice, const ISpring* spring) {
+    const double r = lattice->springRadius(spring);
+    const double disc = pi * 0.25 * r * r;
+    if (const IJointProp* joint = spring->jointProp()) return disc * static_cast<const JointProp*>(joint)->areaFactor_;
+    return spring->brokenState() != 0 ? 0.25 * disc : 0.0;
+}
+
+void barrier(const morvelxd::IMPIDomain* domain) {
+    int up = 0;
+    MPI_Initialized(&up);
+    if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
+}
+
+const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
+
+} // namespace
+
+void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
+                                    const double& finalTime, bool connectedOnly, bool* cancel) {
+    QSaveFile file(fileName);
+    QString message;
+    if (!exportCheck(QStringLiteral("Export fluid nodes"), &file, message)) {
+        emit updateStatus(message, 0);
+        return;
+    }
+    const IGlobal* model = getGlobal();
+    if (!model) return;
+    const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();
+    if (!lattice) return;
+    const IFJointContainer* joints = const_cast<IGlobal*>(model)->getFluidJoints();
+    if (!joints) {
+        emit updateStatus(
+            QStringLiteral("Unable to find 'Fluid Joint Container'.\n\tMake sure that you have Fluid Option ON."), 0);
+        return;
+    }
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const double density = model->fluidDensity(field);
+    const double from = field ? initialTime * 60.0 : initialTime;
+    const double to = field ? finalTime * 60.0 : finalTime;
+    const int springs = static_cast<int>(lattice->springCount());
+    emit updateStatus(QStringLiteral("Start exporting fluid nodes..."), 0);
+    emit resetProgressBar(springs);
+
+    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    int mpiUp = 0;
+    MPI_Initialized(&mpiUp);
+    const bool split = domain && domain->isInitialized() && mpiUp;
+    const bool writer = writesFiles();
+    QTextStream out(&file);
+    if (writer) out << header(field) << '\n';
+
+    auto selected = [&](const IFJoint* e) {
+        if (!e || !e->isOpen()) return false;
+        const ISpring* s = e->getSpring();
+        if (!s) throw Exception("Fluid joint must be have a valid spring.");
+        const double t = s->breakTime();
+        if (t < from || t > to) return false;
+        return !connectedOnly || e->getCluster() != nullptr;
+    };
+    auto row = [&](const IFJoint* e) {
+        const ISpring* s = e->getSpring();
+        QString text;
+        QTextStream r(&text);
+        const ICluster* cluster = e->getCluster();
+        const QString label = cluster ? QStringLiteral("\"%1\"").arg(
+                                            modelData_ ? modelData_->clusterLabel(cluster->getPrintableIndex(), false)
+                                                       : cluster->getPrintableIndex())
+                                      : QStringLiteral("\"Not connected\"");
+        const DVect3 p = e->getPosition(field);
+        const DVect3 n = s->jointProp() ? s->jointNormal() : s->direction();
+        const double aperture = e->getAperture(field);
+        const QStringList neighbours = e->getNeighbourNames();
+        r << e->getSeq() << ", \"" << QString::fromUtf8(s->jointSetName()) << "\", " << s->jointId() << ", " << label
+          << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z() << ", "
+          << getLayer(lattice->node(s->end1()), true) << ", \"" << e->getStateText() << "\", "
+          << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
+          << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
+          << const_cast<IFJoint*>(e)->proppantConcentration() * density * (field ? aperture / 12.0 : aperture) << ", "
+          << aperture << ", " << e->getEffectiveAperture() * (field ? metreToInch : 1.0) << ", "
+          << fractureArea(lattice, s) * (field ? footSquared : 1.0) << ", " << e->getAverageLength() << ", "
+          << e->getUnitRate() << ", " << e->getConductivity(field, apertureCap) << ", " << e->getVolume(field) << ", "
+          << e->springValue() << ", " << e->getInjectionRate(field) << ", " << e->getFlowRate(field) << ", "
+          << neighbours.join(QLatin1Char('-'));
+        r.flush();
+        return text;
+    };
+
+    const uint64_t count = joints->getNumberFJoints();
+    int64_t written = 0;
+    bool stopped = false;
+    if (!split) {
+        for (uint64_t i = 0; i < count; ++i) {
+            if (!model->isModelReady()) {
+                stopped = true;
+                break;
+            }
+            const IFJoint* e = joints->getFJoint(i);
+            if (!selected(e)) continue;
+            if (written % 10000 == 0) {
+                QCoreApplication::processEvents();
+                emit updateStatus(QString(), static_cast<int>(written + 1));
+                if (cancel && *cancel) {
+                    emit updateStatus(QLatin1String(canceledText), 0);
+                    stopped = true;
+                    break;
+                }
+                model = getGlobal();
+                if (!model || !model->isModelReady()) {
+                    stopped = true;
+                    break;
+                }
+            }
+            out << row(e) << '\n';
+            ++written;
+        }
+    } else {
+        // Each rank's rows as (global id, length, UTF-8 bytes) records.
+        QByteArray mine;
+        int64_t own = 0;
+        for (uint64_t i = 0; i < count; ++i) {
+            const IFJoint* e = joints->getFJoint(i);
+            if (!e) continue;
+            const DVect3 at = e->getPosition(false);
+            const double point[3] = {at.x(), at.y(), at.z()};
+            if (domain->fjointOwnership(point, nullptr, nullptr) != 1 || !selected(e)) continue;
+            const int64_t id = domain->globalFJointId(static_cast<int64_t>(i));
+            const QByteArray bytes = row(e).toUtf8();
+            const int32_t length = bytes.size();
+            mine.append(reinterpret_cast<const char*>(&id), sizeof id);
+            mine.append(reinterpret_cast<const char*>(&length), sizeof length);
+            mine.append(bytes);
+            ++own;
+        }
+        int ranks = 1, rank = 0;
+        MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+        const int size = mine.size();
+        std::vector<int> sizes(rank == 0 ? ranks : 0), offsets(rank == 0 ? ranks : 0);
+        MPI_Gather(&size, 1, MPI_INT, sizes.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
+        QByteArray all;
+        if (rank == 0) {
+            int total = 0;
+            for (int r = 0; r < ranks; ++r) {
+                offsets[r] = total;
+                total += sizes[r];
+            }
+            all.resize(total);
+        }
+        MPI_Gatherv(mine.constData(), size, MPI_BYTE, all.data(), sizes.data(), offsets.data(), MPI_BYTE, 0,
+                    MPI_COMM_WORLD);
+        (void)own;
+        if (rank == 0) {
+            std::map<int64_t, QByteArray> rows; // a later record replaces an earlier one
+            int at = 0;
+            const int end = all.size();
+            while (at + int(sizeof(int64_t) + sizeof(int32_t)) <= end) {
+                int64_t id = 0;
+                int32_t length = 0;
+                std::memcpy(&id, all.constData() + at, sizeof id);
+                std::memcpy(&length, all.constData() + at + sizeof id, sizeof length);
+                at += int(sizeof id + sizeof length);
+                if (length < 0 || length > end - at) break;
+                rows[id] = all.mid(at, length);
+                at += length;
+            }
+            for (const auto& r : rows)
+                out << QString::fromUtf8(r.second) << '\n';
+            written = static_cast<int64_t>(rows.size());
+        }
+    }
+
+    bool ok = true;
+    if (writer) {
+        out.flush();
+        ok = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+        if (!ok) file.cancelWriting();
+        ok = file.commit() && ok;
+    }
+    if (split) barrier(domain);
+    if (!ok) {
+        emit updateStatus(QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString()),
+                          0);
+        return;
+    }
+    if (stopped || (split && !writer)) return;
+    emit updateStatus(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(written),
+                      springs);
+}
+
+} // namespace morvellattice
