@@ -1,0 +1,10 @@
+# Project file writing: the resolution and depletion pages.
+dravo_add_test(NAME kernel_projectwriter_domain_pages_tests
+  SOURCES
+    projectwriter/WriterTestSupport.h
+    projectwriter/DomainPagesTest.cpp
+  LIBS vantor Qt5::Core Qt5::Xml)
+if(TARGET kernel_projectwriter_domain_pages_tests)
+  target_compile_definitions(kernel_projectwriter_domain_pages_tests PRIVATE
+    DRAVO_WRITER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+endif()
