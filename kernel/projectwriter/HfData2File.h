@@ -41,6 +41,7 @@ class JointSetRect;
 class JointSetStat;
 class Seam;
 class SeamDXF;
+struct Segment;
 
 class HfData2File {
 public:
@@ -150,6 +151,10 @@ private:
     // One numbered copy of the page's prototype group per domain.
     bool writeResolutionPage();
     bool writeDepletionPage();
+    // One numbered group per borehole, with its segments, their clusters
+    // and its injection-rate rows.
+    bool writeBoreholesPage();
+    bool writeClusterGroups(QDomNode clusters, const Segment& segment);
 
     // Joint sets on the page of their kind, one group per set; statistical
     // and DXF groups are numbered by position in the whole joint-set list,
