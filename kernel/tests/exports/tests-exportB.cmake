@@ -14,3 +14,12 @@ dravo_add_test(NAME kernel_fluid_element_export_tests
 if(TARGET kernel_fluid_element_export_tests)
   target_include_directories(kernel_fluid_element_export_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)
 endif()
+
+# Under mpirun: rank 0 writes; the fluid rows of all ranks once per global id.
+dravo_add_test(NAME kernel_exports_ranks_tests
+  SOURCES exports/KernelExportsRanksTest.cpp
+  LIBS vantor ostrel Qt5::Core
+  PROCESSES 2 4)
+if(TARGET kernel_exports_ranks_tests)
+  target_include_directories(kernel_exports_ranks_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)
+endif()

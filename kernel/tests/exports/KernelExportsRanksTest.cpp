@@ -1,0 +1,93 @@
+// The microcrack and fluid element exports under several processes, each
+// holding the same model and owning every element: rank 0 alone writes, the
+// fluid rows gathered from all ranks appear once per global id, in order.
+
+#include "../core/KernelTestSupport.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+#include <QFile>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <mpi.h>
+
+using namespace morvellattice;
+
+namespace {
+
+QStringList linesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', QString::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    s.kernel->setModelData(&model);
+    ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    IGlobal* global = const_cast<IGlobal*>(s.kernel->getGlobal());
+    ILattice* lattice = global->getLattice();
+    const IFJointContainer* joints = global->getFluidJoints();
+    ASSERT_NE(nullptr, joints);
+    // every spring with a fluid element cracks at 1 s
+    int cracked = 0;
+    for (int i = 0; i < lattice->springCount(); ++i) {
+        ISpring* sp = const_cast<ISpring*>(lattice->spring(i));
+        sp->setBrokenState(sp->fluidElement() ? 1 : 0);
+        if (sp->fluidElement()) {
+            sp->setBreakTime(1.0);
+            ++cracked;
+        }
+    }
+    ASSERT_GT(cracked, 0);
+    int open = 0;
+    for (uint64_t i = 0; i < joints->getNumberFJoints(); ++i) {
+        const IFJoint* e = joints->getFJoint(i);
+        if (e->isOpen() && e->getSpring() && e->getSpring()->breakTime() == 1.0) ++open;
+    }
+    ASSERT_GT(open, 1);
+
+    kerneltest::RankDomain domain(rank);
+    s.facade().setMPIDomain(&domain);
+    QString last;
+    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) { last = text; });
+
+    bool cancel = false;
+    const QString cracks = s.path("cracks.csv");
+    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, cracks, false, false, -1.0, false, 0.0, true,
+                                          &cancel);
+    EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
+    EXPECT_EQ(rank == 0, QFile::exists(cracks));
+    if (rank == 0) EXPECT_EQ(cracked + 1, linesOf(cracks).size());
+
+    last.clear();
+    const QString elements = s.path("elements.csv");
+    s.kernel->exportFluidElementsCSV(elements, -1.0, 1.0, 1.0, false, &cancel);
+    EXPECT_EQ(rank == 0, QFile::exists(elements));
+    if (rank == 0) {
+        EXPECT_EQ(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(open), last);
+        const QStringList rows = linesOf(elements);
+        ASSERT_EQ(open + 1, rows.size());
+        qlonglong previous = -1;
+        for (int i = 1; i < rows.size(); ++i) {
+            const qlonglong id = rows[i].section(QStringLiteral(", "), 0, 0).toLongLong();
+            EXPECT_LT(previous, id);
+            previous = id;
+        }
+    } else {
+        EXPECT_EQ("Start exporting fluid nodes...", last); // rank 0 alone reports the end
+    }
+    s.facade().setMPIDomain(nullptr);
+}
