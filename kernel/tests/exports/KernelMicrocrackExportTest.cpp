@@ -9,10 +9,14 @@
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
+#include "core/INode.h"
 #include "core/ISpring.h"
+#include "zones/IGrid.h"
+#include "zones/IZone.h"
 
 #include <QFile>
 #include <QObject>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -260,4 +264,81 @@ TEST(MicrocrackExport, filtersByConnectionAndConductivity) {
                                               c.proppedOnly, -1.0, false, 0.0, true, &cancel);
         EXPECT_EQ(c.kept ? 2 : 1, m.lines("f.csv").size()) << c.connectedOnly << c.proppedOnly;
     }
+}
+
+namespace {
+
+class WalkerKernel : public kerneltest::ProbeKernel {
+public:
+    using Kernel::exportMicrocracksCSVSpringsSB;
+};
+
+// A grid of zones that list given springs.
+struct ListZone : IZone {
+    DCube extent() const override { return {}; }
+    const std::vector<const ISpring*>& springs() const override { return list; }
+    std::vector<const ISpring*>& springs() override { return list; }
+    std::vector<const ISpring*> list;
+};
+
+struct ListGrid : IGrid {
+    IZone* zone(int32_t index) const override { return const_cast<ListZone*>(&zones[size_t(index)]); }
+    int32_t zoneCount() const override { return int32_t(zones.size()); }
+    int32_t locateZone(const DVect3&) const override { return -1; }
+    QString checkConnectivity() const override { return {}; }
+    void resetZoneData() override {}
+    int32_t nodeCount() const override { return 0; }
+    const INode* node(int32_t) const override { return nullptr; }
+    std::vector<ListZone> zones;
+};
+
+} // namespace
+
+TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
+    kerneltest::BasicKernelScope<WalkerKernel> scope;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    scope.kernel->setModelData(&model);
+    ASSERT_EQ(QString(), scope.kernel->init(&model, false, {}));
+    ILattice* lattice = const_cast<IGlobal*>(scope.kernel->getGlobal())->getLattice();
+    const ISpring* s = breakOneFluidSpring(lattice);
+    ASSERT_NE(nullptr, s);
+    const ISpring* intact = nullptr;
+    for (int i = 0; i < lattice->springCount() && !intact; ++i)
+        if (lattice->spring(i)->brokenState() == 0) intact = lattice->spring(i);
+    ListGrid grid;
+    grid.zones.resize(3);
+    grid.zones[0].list = {s, intact};
+    grid.zones[2].list = {s}; // listed by two zones: written twice
+    const double connectivity = s->fluidValue(false, -1.0, 7);
+    struct Case {
+        double threshold;
+        int count;
+    };
+    const Case cases[] = {{0.0, 2}, {connectivity, 2}, {connectivity + 0.5, 0}};
+    for (const Case& c : cases) {
+        QString text;
+        QTextStream out(&text);
+        bool cancel = false;
+        const int n = scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0,
+                                                                  false, false, -1.0, true, c.threshold, true, &cancel);
+        out.flush();
+        EXPECT_EQ(c.count, n) << c.threshold;
+        const QStringList lines = text.split('\n', QString::SkipEmptyParts);
+        ASSERT_EQ(c.count, lines.size());
+        if (c.count == 0) continue;
+        const DVect3 mid =
+            (lattice->node(s->end1())->position(false) + lattice->node(s->end2())->position(false)) * 0.5;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("%1, %2, %3, \"Main Rock\",")
+                                            .arg(QString::number(mid.x(), 'g', 6), QString::number(mid.y(), 'g', 6),
+                                                 QString::number(mid.z(), 'g', 6))))
+            << lines[0].toStdString();
+        EXPECT_EQ(lines[0], lines[1]);
+    }
+    // a cancelled walk returns 0
+    QString text;
+    QTextStream out(&text);
+    bool cancel = true;
+    EXPECT_EQ(0, scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0, false,
+                                                             false, -1.0, true, 0.0, true, &cancel));
 }
