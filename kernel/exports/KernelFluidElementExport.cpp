@@ -189,51 +189,75 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
         return text;
     };
 
+    // what was written stays in the file when an element fails
+    auto keepWritten = [&]() {
+        out.flush();
+        file.commit();
+    };
     const uint64_t count = joints->getNumberFJoints();
     int64_t written = 0;
     bool stopped = false;
     if (!split) {
-        for (uint64_t i = 0; i < count; ++i) {
-            if (!model->isModelReady()) {
-                stopped = true;
-                break;
-            }
-            const IFJoint* e = joints->getFJoint(i);
-            if (!selected(e)) continue;
-            if (written % 10000 == 0) {
-                QCoreApplication::processEvents();
-                emit updateStatus(QString(), static_cast<int>(written + 1));
-                if (cancel && *cancel) {
-                    emit updateStatus(QLatin1String(canceledText), 0);
+        try {
+            for (uint64_t i = 0; i < count; ++i) {
+                if (!model->isModelReady()) {
                     stopped = true;
                     break;
                 }
-                model = getGlobal();
-                if (!model || !model->isModelReady()) {
-                    stopped = true;
-                    break;
+                const IFJoint* e = joints->getFJoint(i);
+                if (!selected(e)) continue;
+                if (written % 10000 == 0) {
+                    QCoreApplication::processEvents();
+                    emit updateStatus(QString(), static_cast<int>(written + 1));
+                    if (cancel && *cancel) {
+                        emit updateStatus(QLatin1String(canceledText), 0);
+                        stopped = true;
+                        break;
+                    }
+                    model = getGlobal();
+                    if (!model || !model->isModelReady()) {
+                        stopped = true;
+                        break;
+                    }
                 }
+                out << row(e) << '\n';
+                ++written;
             }
-            out << row(e) << '\n';
-            ++written;
+        } catch (const Exception&) {
+            keepWritten();
+            throw;
         }
     } else {
         // Each rank's rows as (global id, length, UTF-8 bytes) records.
         QByteArray mine;
         int64_t own = 0;
-        for (uint64_t i = 0; i < count; ++i) {
-            const IFJoint* e = joints->getFJoint(i);
-            if (!e) continue;
-            const DVect3 at = e->getPosition(false);
-            const double point[3] = {at.x(), at.y(), at.z()};
-            if (domain->fjointOwnership(point, nullptr, nullptr) != 1 || !selected(e)) continue;
-            const int64_t id = domain->globalFJointId(static_cast<int64_t>(i));
-            const QByteArray bytes = row(e).toUtf8();
-            const int32_t length = bytes.size();
-            mine.append(reinterpret_cast<const char*>(&id), sizeof id);
-            mine.append(reinterpret_cast<const char*>(&length), sizeof length);
-            mine.append(bytes);
-            ++own;
+        // a failure on one rank ends the export on all before any gather
+        int failed = 0;
+        QString failure;
+        try {
+            for (uint64_t i = 0; i < count; ++i) {
+                const IFJoint* e = joints->getFJoint(i);
+                if (!e) continue;
+                const DVect3 at = e->getPosition(false);
+                const double point[3] = {at.x(), at.y(), at.z()};
+                if (domain->fjointOwnership(point, nullptr, nullptr) != 1 || !selected(e)) continue;
+                const int64_t id = domain->globalFJointId(static_cast<int64_t>(i));
+                const QByteArray bytes = row(e).toUtf8();
+                const int32_t length = bytes.size();
+                mine.append(reinterpret_cast<const char*>(&id), sizeof id);
+                mine.append(reinterpret_cast<const char*>(&length), sizeof length);
+                mine.append(bytes);
+                ++own;
+            }
+        } catch (const Exception& e) {
+            failed = 1;
+            failure = QString::fromUtf8(e.what());
+        }
+        int anyFailed = 0;
+        MPI_Allreduce(&failed, &anyFailed, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+        if (anyFailed) {
+            if (writer) keepWritten();
+            throw Exception(failed ? failure : QStringLiteral("Fluid joint must be have a valid spring."));
         }
         int ranks = 1, rank = 0;
         MPI_Comm_size(MPI_COMM_WORLD, &ranks);
