@@ -100,7 +100,7 @@ bool HfData2File::findModelNode() {
 bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
     // Pages without a writer yet keep the template's text.
     return writeMainrockPage() && writeStressPage() && writeJointSetsPage() && writeSeamsPage() &&
-           writeResolutionPage() && writeDepletionPage() && writeFileInformationPage();
+           writeResolutionPage() && writeDepletionPage() && writeBoreholesPage() && writeFileInformationPage();
 }
 
 bool HfData2File::save() {
