@@ -155,6 +155,9 @@ private:
     // and its injection-rate rows.
     bool writeBoreholesPage();
     bool writeClusterGroups(QDomNode clusters, const Segment& segment);
+    // One numbered group per well trajectory in name order, with its survey
+    // stations and its stages.
+    bool writeWellTrajectoryPage();
 
     // Joint sets on the page of their kind, one group per set; statistical
     // and DXF groups are numbered by position in the whole joint-set list,
