@@ -98,6 +98,17 @@ bool readTranslation(DVect3& translation, const Data& it) {
     return true;
 }
 
+// "properties" or "properties <n>", the name the project writer gives the
+// properties of fracture n.
+bool isFracturePropertiesGroup(const QString& name) {
+    if (name == QLatin1String("properties")) return true;
+    const QLatin1String stem("properties ");
+    if (!name.startsWith(stem)) return false;
+    bool ok = false;
+    name.mid(stem.size()).toInt(&ok, 10);
+    return ok;
+}
+
 // One fracture of a FracMan (fracman true) or rectangular set.
 JointFracture readFracture(const Data& fracture, int position, bool fracman) {
     JointFracture f;
@@ -108,7 +119,7 @@ JointFracture readFracture(const Data& fracture, int position, bool fracman) {
         if (c.name.contains(QLatin1String("vertexes"))) {
             for (const Data& v : c.children)
                 if (!item::isAttribute(v)) f.vertexes.append(DataString(v.value).toVect3());
-        } else if (fracman ? c.name.contains(QLatin1String("properties")) : is(c, "properties")) {
+        } else if (fracman ? c.name.contains(QLatin1String("properties")) : isFracturePropertiesGroup(c.name)) {
             for (const Data& p : c.children) {
                 if (is(p, "aperture"))
                     f.aperture = item::number(p);

@@ -421,11 +421,7 @@ TEST(JointSetPages, roundTripThroughTheReaders) {
     model.jointSets.push_back(statSet(2, 0));
     model.jointSets.push_back(dfnSet(3, 2));
     model.jointSets.push_back(fracmanSet(4, 2));
-    // The rectangular reader takes fracture apertures from a group named
-    // "properties" only, not from the numbered groups written here.
     JointSetRect* rect = rectSet(5, 2);
-    for (JointFracture& f : rect->fractures)
-        f.aperture = 0.0;
     model.jointSets.push_back(rect);
     model.jointSets.push_back(dxfSet(6, 2));
     Workspace ws;
@@ -456,6 +452,13 @@ TEST(JointSetPages, roundTripThroughTheReaders) {
     EXPECT_EQ(8, fracman->fractures[1].id);
     EXPECT_EQ(2e10, fracman->fractures[1].normalStiffness);
     EXPECT_EQ(QStringList({"Aperture", "Perm"}), fracman->jointPropertyNames);
+    const auto* r = dynamic_cast<const JointSetRect*>(back.jointSets[4]);
+    ASSERT_NE(nullptr, r);
+    ASSERT_EQ(rect->fractures.size(), r->fractures.size());
+    for (int k = 0; k < r->fractures.size(); ++k) {
+        EXPECT_NE(0.0, r->fractures[k].aperture) << k;
+        EXPECT_EQ(rect->fractures[k].aperture, r->fractures[k].aperture) << k;
+    }
     const auto* dxf = dynamic_cast<const JointSetDXF*>(back.jointSets[5]);
     ASSERT_NE(nullptr, dxf);
     ASSERT_EQ(2, dxf->surface.faces.size());
