@@ -100,7 +100,8 @@ bool HfData2File::findModelNode() {
 bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
     // Pages without a writer yet keep the template's text.
     return writeMainrockPage() && writeStressPage() && writeJointSetsPage() && writeSeamsPage() &&
-           writeResolutionPage() && writeDepletionPage() && writeBoreholesPage() && writeFileInformationPage();
+           writeResolutionPage() && writeDepletionPage() && writeBoreholesPage() && writeWellTrajectoryPage() &&
+           writeFileInformationPage();
 }
 
 bool HfData2File::save() {

@@ -17,3 +17,12 @@ if(TARGET kernel_projectwriter_boreholes_tests)
   target_compile_definitions(kernel_projectwriter_boreholes_tests PRIVATE
     DRAVO_WRITER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 endif()
+dravo_add_test(NAME kernel_projectwriter_well_trajectory_tests
+  SOURCES
+    projectwriter/WriterTestSupport.h
+    projectwriter/WellTrajectoryPageTest.cpp
+  LIBS vantor Qt5::Core Qt5::Xml)
+if(TARGET kernel_projectwriter_well_trajectory_tests)
+  target_compile_definitions(kernel_projectwriter_well_trajectory_tests PRIVATE
+    DRAVO_WRITER_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+endif()
