@@ -123,7 +123,7 @@ public:
     // outputMcGridExtent after the last item (start it as DCube(): empty).
     static bool readPostProcessItem(PostProcess& target, const Data& item, DCube& extent);
 
-    // ---- Resolution and depletion pages (DataBaseResolutionSpecPages.cpp) ----
+    // ---- Resolution and depletion pages (DataBaseResolutionDomainPages.cpp) ----
     // Applies one item of a resolution domain by its name: "origin east",
     // "origin north" and "origin up" go into origin, "point1 X/Y/Z" into
     // point1, "point2 X/Y/Z" into point2, the other items of the record into

@@ -4,7 +4,7 @@ dravo_add_test(NAME kernel_pages_sequences_tests
   SOURCES
     project/ProjectTestSupport.h
     project/PagesBTestSupport.h
-    project/ResolutionSpecPagesTest.cpp
+    project/ResolutionDomainPagesTest.cpp
     project/SimSequencePageTest.cpp
     project/HistoryPagesTest.cpp
     project/MissingPagesTest.cpp

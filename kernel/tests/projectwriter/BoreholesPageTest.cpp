@@ -15,6 +15,8 @@ using morvellattice::InjectionRate;
 using morvellattice::ModelData;
 using morvellattice::Segment;
 using writertest::fixtureTemplate;
+using writertest::groupNames;
+using writertest::templateWith;
 using writertest::Workspace;
 using writertest::Written;
 
@@ -115,28 +117,7 @@ const char* const boreholesPage = R"xml(        <page name="boreholes">
         </page>
 )xml";
 
-QByteArray templateWith(const QByteArray& page) {
-    QByteArray t = fixtureTemplate();
-    const int at = t.indexOf("    </model>");
-    EXPECT_GT(at, 0);
-    return t.insert(at, page);
-}
-
-QByteArray pageText(const QByteArray& text) {
-    const int from = text.indexOf("<page name=\"boreholes\"");
-    if (from < 0) return QByteArray();
-    return text.mid(from, text.indexOf("</page>", from) + 7 - from);
-}
-
-// Lines of the written page naming a group, in document order.
-QList<QByteArray> groupNames(const QByteArray& page) {
-    QList<QByteArray> names;
-    for (const QByteArray& line : page.split('\n')) {
-        const int at = line.indexOf("<group name=\"");
-        if (at >= 0) names << line.mid(at + 13, line.indexOf('"', at + 13) - at - 13);
-    }
-    return names;
-}
+QByteArray pageText(const QByteArray& text) { return writertest::pageText(text, "boreholes"); }
 
 ClusterSpecification cluster(double east, std::set<uint32_t> ids) {
     ClusterSpecification c;

@@ -13,6 +13,8 @@ using morvellattice::DepletionSpecification;
 using morvellattice::ModelData;
 using morvellattice::ResolutionSpecification;
 using writertest::fixtureTemplate;
+using writertest::pageText;
+using writertest::templateWith;
 using writertest::Workspace;
 using writertest::Written;
 
@@ -69,23 +71,7 @@ const char* const depletionPage = R"xml(        <page name="depletion specificat
         </page>
 )xml";
 
-// The fixture template with the given pages ahead of the end of the model.
-QByteArray templateWith(const QByteArray& pages) {
-    QByteArray t = fixtureTemplate();
-    const int at = t.indexOf("    </model>");
-    EXPECT_GT(at, 0);
-    return t.insert(at, pages);
-}
-
 QByteArray domainTemplate() { return templateWith(QByteArray(resolutionPage) + depletionPage); }
-
-// The text of the named page in a written file, from its start tag to its end tag.
-QByteArray pageText(const QByteArray& text, const char* name) {
-    const int from = text.indexOf(QByteArray("<page name=\"") + name + "\"");
-    if (from < 0) return QByteArray();
-    const QByteArray end("</page>");
-    return text.mid(from, text.indexOf(end, from) + end.size() - from);
-}
 
 QByteArray itemText(const QByteArray& group, const char* name) {
     const QByteArray open = QByteArray("name=\"") + name + "\"";

@@ -14,6 +14,8 @@ using morvellattice::StageMeasureDepth;
 using morvellattice::SurveyStation;
 using morvellattice::WellGeometry;
 using writertest::fixtureTemplate;
+using writertest::groupNames;
+using writertest::templateWith;
 using writertest::Workspace;
 using writertest::Written;
 
@@ -51,27 +53,7 @@ const char* const trajectoryPage = R"xml(        <page name="well trajectory pag
         </page>
 )xml";
 
-QByteArray templateWith(const QByteArray& page) {
-    QByteArray t = fixtureTemplate();
-    const int at = t.indexOf("    </model>");
-    EXPECT_GT(at, 0);
-    return t.insert(at, page);
-}
-
-QByteArray pageText(const QByteArray& text) {
-    const int from = text.indexOf("<page name=\"well trajectory page\"");
-    if (from < 0) return QByteArray();
-    return text.mid(from, text.indexOf("</page>", from) + 7 - from);
-}
-
-QList<QByteArray> groupNames(const QByteArray& page) {
-    QList<QByteArray> names;
-    for (const QByteArray& line : page.split('\n')) {
-        const int at = line.indexOf("<group name=\"");
-        if (at >= 0) names << line.mid(at + 13, line.indexOf('"', at + 13) - at - 13);
-    }
-    return names;
-}
+QByteArray pageText(const QByteArray& text) { return writertest::pageText(text, "well trajectory page"); }
 
 WellGeometry trajectory(const std::string& name, int stations, QVector<StageMeasureDepth> stages) {
     WellGeometry w;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -63,5 +64,31 @@ struct Workspace {
 };
 
 inline QByteArray fixtureTemplate() { return readAll(fixturePath(QStringLiteral("template.xml"))); }
+
+// The fixture template with the given pages ahead of the end of the model.
+inline QByteArray templateWith(const QByteArray& pages) {
+    QByteArray t = fixtureTemplate();
+    const int at = t.indexOf("    </model>");
+    EXPECT_GT(at, 0);
+    return t.insert(at, pages);
+}
+
+// The text of the named page in a written file, from its start tag to its end tag.
+inline QByteArray pageText(const QByteArray& text, const char* name) {
+    const int from = text.indexOf(QByteArray("<page name=\"") + name + "\"");
+    if (from < 0) return QByteArray();
+    const QByteArray end("</page>");
+    return text.mid(from, text.indexOf(end, from) + end.size() - from);
+}
+
+// Lines of a written page naming a group, in document order.
+inline QList<QByteArray> groupNames(const QByteArray& page) {
+    QList<QByteArray> names;
+    for (const QByteArray& line : page.split('\n')) {
+        const int at = line.indexOf("<group name=\"");
+        if (at >= 0) names << line.mid(at + 13, line.indexOf('"', at + 13) - at - 13);
+    }
+    return names;
+}
 
 } // namespace writertest
