@@ -73,20 +73,41 @@ bool HfData2File::writeSeamsPage() {
     return true;
 }
 
+bool HfData2File::writeSharedSeamItem(QDomElement e, const QString& name, const Seam& s, const DVect3& gradients) {
+    if (name == QLatin1String("uses global coordinate"))
+        setItemText(e, boolText(s.usesGlobalCoordinate()));
+    else if (name == QLatin1String("material"))
+        setItemText(e, QString::fromStdString(s.material()));
+    else if (name == QLatin1String("stress active"))
+        setItemText(e, boolText(s.stressActive()));
+    else if (name == QLatin1String("seam label"))
+        setItemText(e, s.label());
+    else if (name == QLatin1String("Sigma1"))
+        writeSigmaGroup(e, s.sigma1(), gradients.x(), 0.0);
+    else if (name == QLatin1String("Sigma2"))
+        writeSigmaGroup(e, s.sigma2(), gradients.y(), 0.0);
+    else if (name == QLatin1String("Sigma3"))
+        writeSigmaGroup(e, s.sigma3(), gradients.z(), 0.0);
+    else if (name == QLatin1String("flat joint model number of contact points"))
+        setItemInt(e, s.flatJointNumberOfContactPoints());
+    else if (name == QLatin1String("flat joint model disk radius multiplier"))
+        setItemDouble(e, s.flatJointDiskRadiusMultiplier());
+    else
+        return false;
+    return true;
+}
+
 void HfData2File::writeSeamGroup(const Seam& s, QDomNode properties, QDomNode prototype, int position) {
     const DVect3 gradients(s.sigma1Gradient(), s.sigma2Gradient(), s.sigma3Gradient());
     QDomElement group = seamCopy(prototype, position);
     walkChildren(group, [&](QDomElement e, const QString& name) {
+        if (writeSharedSeamItem(e, name, s, gradients)) return;
         if (name == QLatin1String("origin east"))
             setItemDouble(e, s.origin().x());
         else if (name == QLatin1String("origin north"))
             setItemDouble(e, s.origin().y());
         else if (name == QLatin1String("origin up"))
             setItemDouble(e, s.origin().z());
-        else if (name == QLatin1String("uses global coordinate"))
-            setItemText(e, boolText(s.usesGlobalCoordinate()));
-        else if (name == QLatin1String("material"))
-            setItemText(e, QString::fromStdString(s.material()));
         else if (name == QLatin1String("spring model"))
             setItemText(e, s.springModel());
         else if (name == QLatin1String("dip"))
@@ -117,20 +138,6 @@ void HfData2File::writeSeamGroup(const Seam& s, QDomNode properties, QDomNode pr
             setItemDouble(e, s.point2().y());
         else if (name == QLatin1String("point2 Z"))
             setItemDouble(e, s.point2().z());
-        else if (name == QLatin1String("stress active"))
-            setItemText(e, boolText(s.stressActive()));
-        else if (name == QLatin1String("seam label"))
-            setItemText(e, s.label());
-        else if (name == QLatin1String("Sigma1"))
-            writeSigmaGroup(e, s.sigma1(), gradients.x(), 0.0);
-        else if (name == QLatin1String("Sigma2"))
-            writeSigmaGroup(e, s.sigma2(), gradients.y(), 0.0);
-        else if (name == QLatin1String("Sigma3"))
-            writeSigmaGroup(e, s.sigma3(), gradients.z(), 0.0);
-        else if (name == QLatin1String("flat joint model number of contact points"))
-            setItemInt(e, s.flatJointNumberOfContactPoints());
-        else if (name == QLatin1String("flat joint model disk radius multiplier"))
-            setItemDouble(e, s.flatJointDiskRadiusMultiplier());
         else if (name == QLatin1String("initialize pressure active"))
             setItemText(e, boolText(s.initializePressureActive()));
         else if (name == QLatin1String("initialize pressure type"))
@@ -158,26 +165,9 @@ void HfData2File::writeDxfSeamGroup(const SeamDXF& s, QDomNode properties, QDomN
     QDomElement group = seamCopy(prototype, position);
     QDomElement triangles;
     walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (name == QLatin1String("uses global coordinate"))
-            setItemText(e, boolText(s.usesGlobalCoordinate()));
-        else if (name == QLatin1String("material"))
-            setItemText(e, QString::fromStdString(s.material()));
-        else if (name == QLatin1String("stress active"))
-            setItemText(e, boolText(s.stressActive()));
-        else if (name == QLatin1String("seam label"))
-            setItemText(e, s.label());
-        else if (name == QLatin1String("Sigma1"))
-            writeSigmaGroup(e, s.sigma1(), gradients.x(), 0.0);
-        else if (name == QLatin1String("Sigma2"))
-            writeSigmaGroup(e, s.sigma2(), gradients.y(), 0.0);
-        else if (name == QLatin1String("Sigma3"))
-            writeSigmaGroup(e, s.sigma3(), gradients.z(), 0.0);
-        else if (name == QLatin1String("uses flat joint model"))
+        if (writeSharedSeamItem(e, name, s, gradients)) return;
+        if (name == QLatin1String("uses flat joint model"))
             setItemText(e, boolText(s.springModel() == QLatin1String(Seam::flatJointModelName)));
-        else if (name == QLatin1String("flat joint model number of contact points"))
-            setItemInt(e, s.flatJointNumberOfContactPoints());
-        else if (name == QLatin1String("flat joint model disk radius multiplier"))
-            setItemDouble(e, s.flatJointDiskRadiusMultiplier());
         else if (name == QLatin1String("filename"))
             setItemText(e, s.filename);
         else if (name == QLatin1String("rotation"))
