@@ -345,12 +345,8 @@ TEST(BoreholesPage, roundTripThroughThePageReader) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
 
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    ASSERT_TRUE(reader.parse(w.text)) << reader.errorText().toStdString();
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
     ModelData back;
-    db.reset();
-    ASSERT_TRUE(db.enter(QStringLiteral("data")));
     db.populateBoreholesPage(&back);
 
     ASSERT_EQ(2u, back.boreholes.size());

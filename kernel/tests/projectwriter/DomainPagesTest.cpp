@@ -289,12 +289,8 @@ TEST(DomainPages, roundTripThroughThePageReaders) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
 
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    ASSERT_TRUE(reader.parse(w.text)) << reader.errorText().toStdString();
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
     ModelData back;
-    db.reset();
-    ASSERT_TRUE(db.enter(QStringLiteral("data")));
     EXPECT_TRUE(db.populateResolutionSpecPage(&back).isEmpty());
     db.reset();
     ASSERT_TRUE(db.enter(QStringLiteral("data")));

@@ -184,11 +184,8 @@ QString d(double v) { return HfData2File::doubleText(v); }
 
 ModelData readBack(const QByteArray& text) {
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    EXPECT_TRUE(reader.parse(text)) << reader.errorText().toStdString();
+    EXPECT_TRUE(writertest::parseWritten(db, text));
     ModelData back;
-    EXPECT_TRUE(db.enter(QStringLiteral("data")));
     EXPECT_EQ(QStringList(), db.populateJointSetsPage(&back));
     EXPECT_EQ(QStringList(), db.populateDfnJointSetsPage(&back));
     EXPECT_EQ(QStringList(), db.populateFracmanJointSetsPage(&back));

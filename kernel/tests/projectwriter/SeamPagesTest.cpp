@@ -119,11 +119,8 @@ QDomDocument parsed(const QByteArray& text) {
 // The model's seams read back through the seam page reader.
 ModelData readBack(const QByteArray& text) {
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    EXPECT_TRUE(reader.parse(text)) << reader.errorText().toStdString();
+    EXPECT_TRUE(writertest::parseWritten(db, text));
     ModelData back;
-    EXPECT_TRUE(db.enter(QStringLiteral("data")));
     EXPECT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("seams")));
     EXPECT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("dxf seams")));
     return back;

@@ -347,12 +347,9 @@ TEST(SolutionFluidPages, roundTripThroughThePageReaders) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
 
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    ASSERT_TRUE(reader.parse(w.text)) << reader.errorText().toStdString();
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
     ModelData back;
     back.length = 1.0;
-    ASSERT_TRUE(db.enter(QStringLiteral("data")));
     ASSERT_TRUE(db.populateSolutionPage(&back).isEmpty());
     ASSERT_TRUE(db.populateFluidsPage(&back).isEmpty());
     ASSERT_TRUE(db.populateProppantPage(&back).isEmpty());

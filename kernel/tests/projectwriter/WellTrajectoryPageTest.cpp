@@ -166,12 +166,8 @@ TEST(WellTrajectoryPage, roundTripThroughThePageReader) {
     ASSERT_TRUE(w.ok) << w.error.toStdString();
 
     DataBase db;
-    morvellattice::DbWriter tree(&db.root);
-    morvellattice::XmlReader reader(tree);
-    ASSERT_TRUE(reader.parse(w.text)) << reader.errorText().toStdString();
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
     ModelData back;
-    db.reset();
-    ASSERT_TRUE(db.enter(QStringLiteral("data")));
     db.populateWellTrajectoryPage(&back);
 
     ASSERT_EQ(2u, back.wellGeometries.size());

@@ -2,6 +2,9 @@
 // Writes projects from the small template fixture into a temporary folder.
 
 #include "model/ModelData.h"
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/XmlReader.h"
 #include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
 
@@ -64,6 +67,16 @@ struct Workspace {
 };
 
 inline QByteArray fixtureTemplate() { return readAll(fixturePath(QStringLiteral("template.xml"))); }
+
+// Reads written text back into db's tree, the cursor on the model node "data".
+inline ::testing::AssertionResult parseWritten(morvellattice::DataBase& db, const QByteArray& text) {
+    morvellattice::DbWriter tree(&db.root);
+    morvellattice::XmlReader reader(tree);
+    if (!reader.parse(text)) return ::testing::AssertionFailure() << reader.errorText().toStdString();
+    db.reset();
+    if (!db.enter(QStringLiteral("data"))) return ::testing::AssertionFailure() << "no model node \"data\"";
+    return ::testing::AssertionSuccess();
+}
 
 // The fixture template with the given pages ahead of the end of the model.
 inline QByteArray templateWith(const QByteArray& pages) {
