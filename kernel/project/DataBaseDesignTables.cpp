@@ -7,6 +7,7 @@
 #include "project/DataBase.h"
 
 #include "project/ItemValue.h"
+#include "project/SimSequenceItems.h"
 
 #include "model/ModelData.h"
 
@@ -17,10 +18,7 @@ namespace morvellattice {
 
 namespace {
 
-template <typename Record, typename Value> struct Item {
-    const char* name;
-    Value Record::*member;
-};
+template <typename Record, typename Value> using Item = item::Member<Record, Value>;
 
 template <typename Record, typename Value, size_t N>
 Value Record::*lookup(const Item<Record, Value> (&table)[N], const QString& name) {
@@ -187,39 +185,7 @@ ClusterDesign readClusterDesign(const Data& group) {
 
 // ---- Simulation-sequence library ----
 
-const Item<SimSequence, double> kSequenceNumbers[] = {
-    {"equilibrate model simulation time", &SimSequence::equilibrateTimePhase2},
-    {"equilibrate model simulation time phase4", &SimSequence::equilibrateTimePhase4},
-    {"uniform pressure value", &SimSequence::uniformPressureValue},
-};
 const Item<SimSequence, int32_t> kSequenceIntegers[] = {{"", nullptr}};
-const Item<SimSequence, bool> kSequenceFlags[] = {
-    {"resolution group active", &SimSequence::resolutionGroupActive},
-    {"increment crack counter", &SimSequence::incrementCrackCounter},
-    {"save state phase 1", &SimSequence::saveStatePhase1},
-    {"save state using project name phase 1", &SimSequence::saveStateProjectNamePhase1},
-    {"save state results file phase 1", &SimSequence::saveStateResultsFilePhase1},
-    {"equilibrate model active", &SimSequence::equilibrateActivePhase2},
-    {"elastic mode phase 2", &SimSequence::elasticModePhase2},
-    {"reset node displacement", &SimSequence::resetNodeDisplacementPhase2},
-    {"save state phase 2", &SimSequence::saveStatePhase2},
-    {"save state using project name phase 2", &SimSequence::saveStateProjectNamePhase2},
-    {"save state results file phase 2", &SimSequence::saveStateResultsFilePhase2},
-    {"reset sub-grid flag phase2", &SimSequence::resetSubGridPhase2},
-    {"reset sub-grid flag", &SimSequence::resetSubGridPhase3},
-    {"save state phase 3", &SimSequence::saveStatePhase3},
-    {"save state using project name phase 3", &SimSequence::saveStateProjectNamePhase3},
-    {"save state results file phase 3", &SimSequence::saveStateResultsFilePhase3},
-    {"equilibrate model active phase4", &SimSequence::equilibrateActivePhase4},
-    {"elastic mode phase 4", &SimSequence::elasticModePhase4},
-    {"reset node displacement phase4", &SimSequence::resetNodeDisplacementPhase4},
-    {"reset pressure", &SimSequence::resetPressure},
-    {"save state phase 4", &SimSequence::saveStatePhase4},
-    {"save state using project name phase 4", &SimSequence::saveStateProjectNamePhase4},
-    {"save state results file phase 4", &SimSequence::saveStateResultsFilePhase4},
-    {"allow aperture change", &SimSequence::allowApertureChange},
-    {"reset sub-grid flag phase4", &SimSequence::resetSubGridPhase4},
-};
 const Item<SimSequence, QString> kSequenceTexts[] = {{"", nullptr}};
 
 const Item<InjectionSequence, double> kPhaseNumbers[] = {
@@ -267,7 +233,7 @@ SimSequence readLibrarySequence(const Data& group) {
     s.name = group.name;
     for (const Data& d : group.children) {
         if (item::isAttribute(d) || d.name.isEmpty()) continue;
-        if (readItem(kSequenceNumbers, kSequenceIntegers, kSequenceFlags, kSequenceTexts, d, s)) continue;
+        if (readItem(sequenceNumberItems, kSequenceIntegers, sequenceFlagItems, kSequenceTexts, d, s)) continue;
         if (d.name.contains(QLatin1String("injection phase group")))
             s.injectionSequences.append(readLibraryInjectionPhase(d));
     }

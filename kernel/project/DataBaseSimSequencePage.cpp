@@ -4,6 +4,7 @@
 
 #include "project/DataBase.h"
 #include "project/ItemValue.h"
+#include "project/SimSequenceItems.h"
 
 #include "model/ModelData.h"
 
@@ -12,50 +13,6 @@ namespace morvellattice {
 namespace {
 
 const QString prototypeItem = QStringLiteral("prototype");
-
-struct FlagItem {
-    const char* name;
-    bool SimSequence::*member;
-};
-
-const FlagItem flagItems[] = {
-    {"reset sub-grid flag", &SimSequence::resetSubGridPhase3},
-    {"resolution group active", &SimSequence::resolutionGroupActive},
-    {"increment crack counter", &SimSequence::incrementCrackCounter},
-    {"save state phase 1", &SimSequence::saveStatePhase1},
-    {"save state using project name phase 1", &SimSequence::saveStateProjectNamePhase1},
-    {"save state results file phase 1", &SimSequence::saveStateResultsFilePhase1},
-    {"equilibrate model active", &SimSequence::equilibrateActivePhase2},
-    {"elastic mode phase 2", &SimSequence::elasticModePhase2},
-    {"reset node displacement", &SimSequence::resetNodeDisplacementPhase2},
-    {"save state phase 2", &SimSequence::saveStatePhase2},
-    {"save state using project name phase 2", &SimSequence::saveStateProjectNamePhase2},
-    {"save state results file phase 2", &SimSequence::saveStateResultsFilePhase2},
-    {"reset sub-grid flag phase2", &SimSequence::resetSubGridPhase2},
-    {"save state phase 3", &SimSequence::saveStatePhase3},
-    {"save state using project name phase 3", &SimSequence::saveStateProjectNamePhase3},
-    {"save state results file phase 3", &SimSequence::saveStateResultsFilePhase3},
-    {"equilibrate model active phase4", &SimSequence::equilibrateActivePhase4},
-    {"elastic mode phase 4", &SimSequence::elasticModePhase4},
-    {"reset node displacement phase4", &SimSequence::resetNodeDisplacementPhase4},
-    {"reset pressure", &SimSequence::resetPressure},
-    {"save state phase 4", &SimSequence::saveStatePhase4},
-    {"save state using project name phase 4", &SimSequence::saveStateProjectNamePhase4},
-    {"save state results file phase 4", &SimSequence::saveStateResultsFilePhase4},
-    {"allow aperture change", &SimSequence::allowApertureChange},
-    {"reset sub-grid flag phase4", &SimSequence::resetSubGridPhase4},
-};
-
-struct NumberItem {
-    const char* name;
-    double SimSequence::*member;
-};
-
-const NumberItem numberItems[] = {
-    {"equilibrate model simulation time", &SimSequence::equilibrateTimePhase2},
-    {"equilibrate model simulation time phase4", &SimSequence::equilibrateTimePhase4},
-    {"uniform pressure value", &SimSequence::uniformPressureValue},
-};
 
 // Phase 1: one domain per group; a template group is dropped.
 void readBatchResolutionSpecs(const Data& node, std::vector<ResolutionSpecification>& out) {
@@ -165,14 +122,14 @@ bool DataBase::readSimSequence(SimSequence& sequence, const Data* first, const D
             continue;
         }
         bool matched = false;
-        for (const FlagItem& f : flagItems)
+        for (const auto& f : sequenceFlagItems)
             if (n == QLatin1String(f.name)) {
                 sequence.*f.member = item::flag(it->value);
                 matched = true;
                 break;
             }
         if (matched) continue;
-        for (const NumberItem& f : numberItems)
+        for (const auto& f : sequenceNumberItems)
             if (n == QLatin1String(f.name)) {
                 sequence.*f.member = item::number(it->value);
                 break;

@@ -20,6 +20,12 @@ inline int integer(const Data& d) { return integer(d.value); }
 inline bool flag(const Data& d) { return flag(d.value); }
 inline std::string text8(const QString& text) { return text.toUtf8().toStdString(); }
 
+// An item name and the member of a record its value goes to.
+template <typename Record, typename Value> struct Member {
+    const char* name;
+    Value Record::*member;
+};
+
 // Attribute children (hint, xyz, table, ...) are no items or records.
 inline bool isAttribute(const Data& d) { return d.type == KW::Attribute; }
 
