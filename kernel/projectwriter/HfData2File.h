@@ -20,6 +20,7 @@
 #include <QDomElement>
 #include <QDomNode>
 #include <QString>
+#include <QVector>
 
 #include <vector>
 
@@ -31,8 +32,16 @@ namespace morvellattice {
 
 class BatchSimulation;
 class Distribution;
+class History;
 class ModelData;
+class Param0BoreholeStageDesign;
+class Param0SimSequence;
+class Param0StageDesign;
 class ParametricStudyData;
+class ParametricStudyRun;
+class ParametricStudySetup;
+struct PostProcess;
+struct SimSequence;
 struct ResolutionSpecification;
 class JointSetDFN;
 class JointSetDXF;
@@ -56,6 +65,19 @@ public:
     // reason in errorString(); nothing is saved then.
     bool writeBd(QFile* target, BatchSimulation& batch, ParametricStudyData* study);
     QString errorString() const { return error_; }
+
+    // Merge files of a parametric study: a document with the project root
+    // holding one group shaped like the setup page's prototype of that kind,
+    // saved as UTF-8 through QSaveFile. The set's file id must be a plain
+    // file name. False with the reason in errorString(); an existing file at
+    // path is then left as it was.
+    bool createCompletionDesignMergeFile(const QString& path, const Param0StageDesign& set);
+    bool createSimSequenceMergeFile(const QString& path, const Param0SimSequence& set);
+    // folder + "/" + prefix + fileId + ".xml" ("sd_" or "ss_" prefixes);
+    // empty with *error set when fileId is not a plain file name (empty,
+    // ".", "..", a separator) or the path would leave the folder.
+    static QString mergeFilePath(const QString& folder, const QString& prefix, const QString& fileId,
+                                 QString* error = nullptr);
 
     // The template read instead of the default lookup (empty: the default).
     void setTemplatePath(const QString& path) { templatePath_ = path; }
@@ -120,6 +142,20 @@ public:
     // names it does not know are left alone.
     void writeResolutionGroup(const QString& name, QDomElement item, const ResolutionSpecification& spec);
 
+    // One numbered copy of prototype per sequence, appended to parent, with
+    // the nested injection-phase, well-stage and resolution copies. False
+    // with the error text set when a nested prototype is missing.
+    bool writeSimSequenceGroup(const QVector<SimSequence>& sequences, const QDomElement& prototype, QDomNode parent);
+    // Writes the item when its name is one of the post-process outputs;
+    // false (item untouched) otherwise.
+    bool writePostProcessItems(QDomNode item, const PostProcess& post);
+    // One numbered copy of prototype per stage placement, appended to parent.
+    void writeStageDesignGroups(const QVector<Param0BoreholeStageDesign>& rows, const QDomElement& prototype,
+                                QDomNode parent);
+    // The project name of a history kind; "Invalid History type" for a code
+    // without one.
+    static const char* historyTypeName(const History& history);
+
     // Shape code to its project text: 0 "Retangular", 1 "Cylinder",
     // 2 "Triangular", any other code the empty text.
     static QString shapeName(int shape);
@@ -158,6 +194,22 @@ private:
     // One numbered group per well trajectory in name order, with its survey
     // stations and its stages.
     bool writeWellTrajectoryPage();
+    // One numbered group per history definition.
+    bool writeHistoriesPage();
+    // One numbered group per simulation sequence of the model.
+    bool writeSimSequencePage();
+    // The saved-files items and one numbered group per batch step.
+    bool writeBatchSimulationPage(const BatchSimulation& batch);
+    // The setup, run and output pages; nothing without a study.
+    bool writeParametricStudyPages(const ParametricStudyData* study);
+    bool writeParametricSetupPage(const ParametricStudySetup& setup);
+    bool writeParametricRunPage(const ParametricStudyRun& run);
+    bool writeParametricOutputPage(const PostProcess& post);
+    // The template parsed into the document with its model element, for a
+    // merge file written to path.
+    bool loadMergeTemplate(const QString& path);
+    // Saves the merge document's bytes to path through QSaveFile.
+    bool saveMergeFile(const QString& path);
 
     // Joint sets on the page of their kind, one group per set; statistical
     // and DXF groups are numbered by position in the whole joint-set list,
