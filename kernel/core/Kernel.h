@@ -17,12 +17,15 @@
 // header, saving and restoring a dataset's state, project-file writing),
 // KernelLoad.cpp (project loading).
 
+#include "gorsk/FArray.h"
 #include "gorsk/Vector.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <fstream>
 #include <vector>
@@ -43,6 +46,7 @@ namespace morvellattice {
 class BatchSimulation;
 class BatchSimulationData;
 class DXFData;
+class Hexahedron;
 class IGlobal;
 class IGrid;
 class ILattice;
@@ -253,6 +257,35 @@ public:
     // "Main Rock", in double quotes unless quoted is false.
     QString getLayer(const INode* node, bool quoted) const;
 
+    // ---- Export grids (kernel/exports/) ----
+    // Cells of an export grid: block centroid (model frame) and (I, J, K).
+    using ExportGridCells = FArray<QPair<DVect3, IVect3>, 32>;
+    // Appends one cell per "C GRID BLOCK" record of fileName: the centroid
+    // relative to origin (file units), turned by angle (degrees) about the
+    // vertical, times 0.3048 when the file is in feet. True when a block was
+    // read and the end reached; false (reported) on a failure or cancel.
+    bool getExportGridCentroids(const Vector3<double>& origin, double angle, const QString& fileName, bool fieldUnits,
+                                ExportGridCells& cells, bool* cancel);
+    // Opens file (named fileName) read-only and leaves it open; true when it
+    // exists, opens and holds at least 4 bytes, else false with error set.
+    bool checkFile(const QString& fileName, QString& error, QFile* file) const;
+    // Lines from the file's position to its end (the count reached on cancel).
+    int countLine(QFile& file, bool* cancel) const;
+    // Progress callback of the grid-file writer: events, the cancel flag of
+    // the running createGridFile copied into cancel, progress status.
+    static void checkExportGridStatus(bool* cancel, int progress);
+    // Writes a corner-point block file over extent (widened to whole edges
+    // in x and y, seen by the caller), layered by edge or by the seams.
+    // Returns the closing text: "\nFinished creating grid file" on success.
+    QString createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
+                           bool divideBySeam, bool* cancel);
+    // One CSV row per export grid cell with the fracture data of the zone
+    // holding its centroid (model units); ijkLayout writes indices and the
+    // full table. A split run gathers every rank's rows to rank 0 by cell.
+    void exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
+                                  const double& apertureCap, bool subLattice, const double& threshold, bool includeOpen,
+                                  bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
+
 signals:
     void updatePlot(int stepCount);
     void updateSketch();
@@ -315,6 +348,22 @@ protected:
     void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
                                const double& apertureCap, const QString& layer, const Vector3<double>& location,
                                const double& dip, const double& dipDirection);
+
+    // ---- Depletion grid and pressure files (kernel/exports/) ----
+    // Looks for a "ROOT" dimension line before the first block: true with
+    // NX, NY, NZ read and the file after that line; false (file at its
+    // start) at a block; false with error at the end or on cancel.
+    bool readDepleationGridFileHeader(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel);
+    // Appends one (zone, 0.0) per block, corners in metres relative to
+    // origin and turned by angle (degrees); raises the largest zone sizes,
+    // widens extent, sets the first corner (m, unshifted). Outcome in error.
+    bool readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
+                               bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny, int* nz,
+                               double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
+                               double* firstY, double* firstZ);
+    // Sets the value of zone n to the n-th number of the file times factor.
+    bool readDepletionPressureFile(QString& error, QFile& file, double factor,
+                                   QVector<QPair<Hexahedron, double>>& zones);
 
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
