@@ -286,6 +286,34 @@ public:
                                   const double& apertureCap, bool subLattice, const double& threshold, bool includeOpen,
                                   bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
 
+    // ---- Node, matrix, joint-displacement, pipe and FracMan exports ----
+    // (kernel/exports/). A split run gathers every rank's rows to rank 0,
+    // which writes them ordered by position id and global id; a failed
+    // write is reported, never "Finished".
+    // One row per node: position id, location, displacement, velocity.
+    void exportNodes(const char* fileName);
+    // One row per intact spring at its midpoint: end nodes, matrix
+    // pressure, temperature and matrix flow rate.
+    void exportMatrixCSVSprings(const QString& fileName, bool* cancel);
+    // One row per export-grid cell (centroid in model units, i j k) whose
+    // centroid lies in a zone: the zone's matrix flow vector.
+    void exportMatrixCSVGrid(const QString& fileName, const ExportGridCells& cells, bool* cancel);
+    // One line per open fluid element with a spring: PEJ or MC, pressure,
+    // normal displacement across it, aperture, midpoint of its spring.
+    void exportJointDisplacement(const char* fileName);
+    // One process: running sums over the open pipes; split run: one row per
+    // open pipe (cluster, midpoint, flow rate, aperture).
+    void exportPipes(const char* fileName);
+    // FracMan fracture file of the microcracks (broken springs; with
+    // includeNaturalFractures also springs carrying a fluid element) of the
+    // main lattice or of the sub-lattice, in global coordinates.
+    void exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
+                                    const double& apertureCap, bool subLattice, const double& connectivityThreshold,
+                                    bool includeNaturalFractures, bool* cancel);
+    // FracMan fracture file of the statistical, FracMan and rectangular
+    // joint sets of the model description.
+    void exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel);
+
 signals:
     void updatePlot(int stepCount);
     void updateSketch();
@@ -348,6 +376,17 @@ protected:
     void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
                                const double& apertureCap, const QString& layer, const Vector3<double>& location,
                                const double& dip, const double& dipDirection);
+
+    // The FracMan bodies (number left out) of the selected springs, keyed
+    // by global spring id (main lattice) or zone and list place (sub-lattice);
+    // false when cancelled.
+    bool exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
+                                            bool proppedOnly, const double& apertureCap, bool useThreshold,
+                                            const double& threshold, bool includeNaturalFractures, bool* cancel);
+    bool exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+                                          bool connectedOnly, bool proppedOnly, const double& apertureCap,
+                                          bool useThreshold, const double& threshold, bool includeNaturalFractures,
+                                          bool* cancel);
 
     // ---- Depletion grid and pressure files (kernel/exports/) ----
     // Looks for a "ROOT" dimension line before the first block: true with
