@@ -1,0 +1,304 @@
+// The pages "parametric study setup", "parametric study run" and
+// "parametric study output": numbered copies of the setup page's six
+// prototype groups (rock, fluid, DFN, stage-design and pumping-schedule
+// sets, stress), the cluster-job settings and the outputs of every run.
+// Values are written as the records hold them.
+
+#include "projectwriter/HfData2File.h"
+
+#include "projectwriter/PageGroups.h"
+
+#include "study/ParametricStudy.h"
+
+namespace morvellattice {
+
+using pagegroups::Field;
+using pagegroups::itemName;
+using pagegroups::numberedCopy;
+using pagegroups::writeFrom;
+
+namespace {
+
+// The spread and distribution name of one varied parameter, named
+// "<stem> standard deviation" and "<stem> distribution name"; the nominal
+// value comes from the model's tables and is not written.
+bool writeSpread(HfData2File& w, QDomElement e, const QString& name, const char* stem, const Distribution& value) {
+    const QLatin1String s(stem);
+    if (name.size() <= s.size() || !name.startsWith(s) || name.at(s.size()) != QLatin1Char(' ')) return false;
+    const QStringRef rest = name.midRef(s.size() + 1);
+    if (rest == QLatin1String("standard deviation")) {
+        w.setItemDouble(e, value.stdDev());
+        return true;
+    }
+    if (rest == QLatin1String("distribution name")) {
+        w.setItemText(e, value.distribution());
+        return true;
+    }
+    return false;
+}
+
+void writeMaterial(HfData2File& w, QDomElement group, const ParamMaterial& m) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        if (name == QLatin1String("parameter active"))
+            w.setItemText(e, HfData2File::boolText(m.active));
+        else if (name == QLatin1String("material"))
+            w.setItemText(e, m.name);
+        else if (!writeSpread(w, e, name, "youngs modulus", m.youngs) && !writeSpread(w, e, name, "UCS", m.ucs) &&
+                 !writeSpread(w, e, name, "tensile strength", m.tensStrength))
+            writeSpread(w, e, name, "fracture toughness", m.fracToughness);
+    }
+}
+
+void writeFluid(HfData2File& w, QDomElement group, const ParamFluid& f) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        if (name == QLatin1String("parameter active"))
+            w.setItemText(e, HfData2File::boolText(f.active));
+        else if (name == QLatin1String("fluid name"))
+            w.setItemText(e, f.name);
+        else if (!writeSpread(w, e, name, "viscosity", f.viscosity) &&
+                 !writeSpread(w, e, name, "flow behavior index", f.flowBehaviorIndex))
+            writeSpread(w, e, name, "flow consistency index", f.flowConsistencyIndex);
+    }
+}
+
+using D = ParamDfn;
+const Field<D, bool> dfnFlags[] = {
+    {"parameter active", &D::active},
+    {"override normal stiffness", &D::overrideKn},
+    {"override shear stiffness", &D::overrideKs},
+    {"override aperture", &D::overrideApert},
+    {"impermeable", &D::impermeable},
+    {"exclude from sub-lattice creation", &D::excludeFromSubLatticeCreation},
+};
+const Field<D, QString> dfnTexts[] = {
+    {"label", &D::label},
+    {"filename", &D::filename},
+    {"description", &D::description},
+};
+const Field<D, double> dfnNumbers[] = {
+    {"tensile strength", &D::tensileStrength},
+    {"friction", &D::friction},
+    {"cohesion", &D::cohesion},
+    {"dilation_angle", &D::dilationAngle},
+    {"zero_dilation_slip", &D::zeroDilationSlip},
+    {"normal_stiffness", &D::normalStiffness},
+    {"shear_stiffness", &D::shearStiffness},
+    {"aperture", &D::aperture},
+    {"rotation", &D::rotation},
+};
+
+void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        if (writeFrom(dfnFlags, w, e, name, d) || writeFrom(dfnTexts, w, e, name, d) ||
+            writeFrom(dfnNumbers, w, e, name, d))
+            continue;
+        if (name == QLatin1String("translation x"))
+            w.setItemDouble(e, d.translation[0]);
+        else if (name == QLatin1String("translation y"))
+            w.setItemDouble(e, d.translation[1]);
+        else if (name == QLatin1String("translation z"))
+            w.setItemDouble(e, d.translation[2]);
+    }
+}
+
+void writeStress(HfData2File& w, QDomElement group, const ParamStress& s) {
+    const Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        if (name == QLatin1String("parameter active"))
+            w.setItemText(e, HfData2File::boolText(s.active));
+        else if (name == QLatin1String("layer name"))
+            w.setItemText(e, s.layerName);
+        else if (name == QLatin1String("distribution"))
+            w.setItemText(e, s.distribution);
+        else if (name == QLatin1String("type for stress orientation"))
+            w.setItemInt(e, s.orientationType);
+        else if (name == QLatin1String("mean stress orientation dip direction"))
+            w.setItemDouble(e, s.orientationDipDir.val());
+        else if (name == QLatin1String("standard deviation stress orientation dip direction"))
+            w.setItemDouble(e, s.orientationDipDir.stdDev());
+        else if (name == QLatin1String("mean stress orientation dip angle"))
+            w.setItemDouble(e, s.orientationDip.val());
+        else if (name == QLatin1String("standard deviation mean stress orientation dip angle"))
+            w.setItemDouble(e, s.orientationDip.stdDev());
+        else if (name == QLatin1String("stress name roll type"))
+            w.setItemInt(e, s.rollType);
+        else if (name == QLatin1String("mean stress roll"))
+            w.setItemDouble(e, s.roll.val());
+        else if (name == QLatin1String("standard deviation roll"))
+            w.setItemDouble(e, s.roll.stdDev());
+        else if (name.size() == 6 && name.startsWith(QLatin1String("Sigma")) && name.at(5) >= QLatin1Char('1') &&
+                 name.at(5) <= QLatin1Char('3')) {
+            const int k = name.at(5).unicode() - '1';
+            w.writeSigmaGroup(e, DVect3(sigma[k]->val(), 0.0, 0.0), s.gradient[std::size_t(k)], sigma[k]->stdDev());
+        }
+    }
+}
+
+// The nested prototype named name of a set's copy, taken out of the copy;
+// null when the copy has none.
+QDomElement takeNested(QDomElement copy, const QString& name) {
+    for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (itemName(e) == name) {
+            copy.removeChild(e);
+            return e;
+        }
+    }
+    return QDomElement();
+}
+
+void writeFileId(HfData2File& w, QDomElement copy, const QString& fileId) {
+    for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (itemName(e) == QLatin1String("file id")) w.setItemText(e, fileId);
+}
+
+} // namespace
+
+void HfData2File::writeStageDesignGroups(const QVector<Param0BoreholeStageDesign>& rows, const QDomElement& prototype,
+                                         QDomNode parent) {
+    for (int n = 0; n < rows.size(); ++n) {
+        const Param0BoreholeStageDesign& row = rows[n];
+        QDomElement copy = numberedCopy(prototype, QStringLiteral("stage design group"), n + 1);
+        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            const QString name = itemName(e);
+            if (name == QLatin1String("borehole name"))
+                setItemText(e, row.boreholeName);
+            else if (name == QLatin1String("stage name"))
+                setItemText(e, row.stageMeasureDepth.stageName);
+            else if (name == QLatin1String("stage design name"))
+                setItemText(e, row.stageMeasureDepth.stageDesignName);
+            else if (name == QLatin1String("top"))
+                setItemDouble(e, row.stageMeasureDepth.measuredDepth);
+        }
+        parent.appendChild(copy);
+    }
+}
+
+bool HfData2File::writeParametricStudyPages(const ParametricStudyData* study) {
+    if (!study) return true;
+    return writeParametricSetupPage(study->ppSetup()) && writeParametricRunPage(study->ppRun()) &&
+           writeParametricOutputPage(study->ppOutput().postProcess);
+}
+
+bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
+    // Any list with records is written, not only the rock list.
+    if (setup.materials.isEmpty() && setup.fluids.isEmpty() && setup.stress.isEmpty() && setup.dfn.isEmpty() &&
+        setup.param0StageDesigns.isEmpty() && setup.param0SimSequences.isEmpty())
+        return true;
+    QDomNode properties;
+    if (!findPageProperties(properties, QStringLiteral("parametric study setup"))) return false;
+
+    enum Kind { Rock, Fluid, Stress, Dfn, StageDesign, PumpingSchedule, Kinds };
+    static const char* const kindNames[Kinds] = {"rock properties",
+                                                 "fluid properties",
+                                                 "stress properties",
+                                                 "dfn properties",
+                                                 "stage design properties for merging files",
+                                                 "pumping schedule properties for merging files"};
+    static const char* const missing[Kinds] = {"Rock properties",         "Fluid properties",
+                                               "Stress properties",       "DFN properties",
+                                               "Stage design properties", "Pumping Schedule properties"};
+    QDomElement prototype[Kinds];
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        for (int k = 0; k < Kinds; ++k)
+            if (name == QLatin1String(kindNames[k])) prototype[k] = e;
+    }
+    for (int k = 0; k < Kinds; ++k) {
+        if (prototype[k].isNull()) {
+            error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
+                                    "'Parametric Study Setup/%1'.")
+                         .arg(QLatin1String(missing[k]));
+            return false;
+        }
+    }
+    auto copyOf = [&](Kind k, int n) { return numberedCopy(prototype[k], QLatin1String(kindNames[k]), n + 1); };
+
+    for (int n = 0; n < setup.materials.size(); ++n) {
+        QDomElement copy = copyOf(Rock, n);
+        writeMaterial(*this, copy, setup.materials[n]);
+        properties.appendChild(copy);
+    }
+    for (int n = 0; n < setup.fluids.size(); ++n) {
+        QDomElement copy = copyOf(Fluid, n);
+        writeFluid(*this, copy, setup.fluids[n]);
+        properties.appendChild(copy);
+    }
+    for (int n = 0; n < setup.dfn.size(); ++n) {
+        QDomElement copy = copyOf(Dfn, n);
+        writeDfn(*this, copy, setup.dfn[n]);
+        properties.appendChild(copy);
+    }
+    for (int n = 0; n < setup.param0StageDesigns.size(); ++n) {
+        const Param0StageDesign& set = setup.param0StageDesigns[n];
+        QDomElement copy = copyOf(StageDesign, n);
+        writeFileId(*this, copy, set.fileId);
+        const QDomElement rows = takeNested(copy, QStringLiteral("stage design group"));
+        if (!rows.isNull()) writeStageDesignGroups(set.boreholeStageDesign, rows, copy);
+        properties.appendChild(copy);
+    }
+    for (int n = 0; n < setup.param0SimSequences.size(); ++n) {
+        const Param0SimSequence& set = setup.param0SimSequences[n];
+        QDomElement copy = copyOf(PumpingSchedule, n);
+        writeFileId(*this, copy, set.fileId);
+        const QDomElement sequences = takeNested(copy, QStringLiteral("simulation sequence"));
+        if (!sequences.isNull() && !writeSimSequenceGroup(set.simSequenceVect, sequences, copy)) return false;
+        properties.appendChild(copy);
+    }
+    for (int n = 0; n < setup.stress.size(); ++n) {
+        QDomElement copy = copyOf(Stress, n);
+        writeStress(*this, copy, setup.stress[n]);
+        properties.appendChild(copy);
+    }
+    return true;
+}
+
+bool HfData2File::writeParametricRunPage(const ParametricStudyRun& run) {
+    QDomNode properties;
+    if (!findPageProperties(properties, QStringLiteral("parametric study run"))) return false;
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = itemName(e);
+        if (name == QLatin1String("job name"))
+            setItemText(e, run.jobName);
+        else if (name == QLatin1String("project name"))
+            setItemText(e, run.projectName);
+        else if (name == QLatin1String("file connect symbol"))
+            setItemText(e, run.fileConnectSymbol);
+        else if (name == QLatin1String("number of processes(threads)"))
+            setItemInt(e, run.noProcesses);
+        else if (name == QLatin1String("number of processes per node"))
+            setItemInt(e, run.noProcsPerNode);
+        else if (name == QLatin1String("number of realizations"))
+            setItemInt(e, run.noRealizations);
+        else if (name == QLatin1String("use existing files"))
+            setItemText(e, boolText(run.useExistingFiles));
+        else if (name == QLatin1String("use slurm script"))
+            setItemText(e, boolText(run.useSlurmScript));
+        else if (name == QLatin1String("parallel name"))
+            setItemText(e, run.paralellEnvironment);
+        else if (name == QLatin1String("maximum run time"))
+            setItemDouble(e, run.maxHoursRun);
+        else if (name == QLatin1String("status refresh interval"))
+            setItemInt(e, run.statusRefreshInterval);
+        else if (name == QLatin1String("domain partitioning"))
+            setItemVector(e, run.doms[0], run.doms[1], run.doms[2]);
+        else if (name == QLatin1String("deterministic behavior type"))
+            setItemInt(e, run.accMode());
+        else if (name == QLatin1String("use MPI"))
+            setItemText(e, boolText(run.useMpi));
+    }
+    return true;
+}
+
+bool HfData2File::writeParametricOutputPage(const PostProcess& post) {
+    QDomNode properties;
+    if (!findPageProperties(properties, QStringLiteral("parametric study output"))) return false;
+    for (QDomNode c = properties.firstChild(); !c.isNull(); c = c.nextSibling())
+        writePostProcessItems(c, post);
+    return true;
+}
+
+} // namespace morvellattice
