@@ -10,8 +10,11 @@
 // Lengths are m, or ft with fieldUnits. An index at or beyond the count
 // raises std::out_of_range; a null entry gives null.
 
+#include "geometry/Hexahedron.h"
+
 #include "gorsk/Vector.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -110,21 +113,31 @@ public:
     virtual bool applyPluggingBalls(int balls, QStringList& lines) = 0;
     virtual bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) = 0;
     virtual bool plugClusters(QStringList& lines) = 0;
-    // volume in ft3 when feet, else m3. False with "Fluid mode not
-    // initialized." without fluid network.
-    virtual bool distributeClusterVolume(bool feet, double volume, QString& text) = 0;
+    // Spreads a fines volume (ft3 when feet, else m3) over the clusters that
+    // are not fully plugged and lets the fluid network plug joints with it
+    // (lattice/mechanics/ApplyProppantFines.cpp). False with "Fluid mode
+    // not initialized." without fluid network.
+    virtual bool applyProppantFines(bool feet, double volume, QString& text) = 0;
     virtual uint32_t resetSpringFluidState() = 0;
+    // Proppant in the fluid elements of the springs chosen by joint label
+    // ("All" or one joint label): a volume fraction, or a mass per fracture
+    // area (kg/m2) turned into one by each element's aperture; and a new
+    // aperture (m) for the open elements of jointed springs
+    // (lattice/mechanics/ApplyProppant*.cpp, SetFluidNodeAperture.cpp).
     virtual bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                             QString& text) = 0;
-    virtual bool screenProppantNodes(bool allSprings, const QString& jointLabels, double concentration,
-                                     bool clusterSpringsOnly, QString& text) = 0;
-    virtual bool selectFluidNodes(bool unused, const QString& jointLabels, double aperture, QString& text) = 0;
+    virtual bool applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
+                                                bool clusterSpringsOnly, QString& text) = 0;
+    virtual bool setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) = 0;
     // 1 on a new lattice; grows by one with every reported change.
     virtual const int32_t& changeCounter() const = 0;
     virtual void incrementChangeCounter() = 0;
+    // Pore-pressure drops from the model's depletion domains, or from the
+    // zones of a pore-pressure file (pressure in Pa per zone, in file
+    // order), with a report text (lattice/mechanics/ApplyDepletion*.cpp).
     virtual QString applyDepletion() = 0;
-    virtual QString applyDepletionFile(double initialPressure, const QVector<double>& zonePressures, int nx, int ny,
-                                       int nz, double dx, double dy, double dz, const DCube& gridExtent,
+    virtual QString applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
+                                       int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                        const DCube& filterExtent, double x0, double y0, double z0,
                                        const DVect3& translation, bool feet, bool uniformGrid) = 0;
     virtual void refreshSpringValues() = 0;

@@ -230,15 +230,6 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
     return materials_[size_t(m)].normalStiffness;
 }
 
-bool Lattice::distributeClusterVolume(bool, double, QString& text) {
-    const Global* model = Global::instance();
-    if (!model || !model->fluidNetwork()) {
-        text = QStringLiteral("Fluid mode not initialized.");
-        return false;
-    }
-    notAvailable(PendingStage::DistributeClusterVolume);
-}
-
 void Lattice::resetInactiveFluidElements() {
     for (const SpringML* s : springs_)
         if (s && s->fluidElement_) notAvailable(PendingStage::ResetInactiveFluidElements);
@@ -252,18 +243,6 @@ void Lattice::replaceMaterial(ModelData*) { notAvailable(PendingStage::ReplaceMa
 bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable(PendingStage::ApplyPluggingBalls); }
 bool Lattice::plugClusters(QStringList&) { notAvailable(PendingStage::PlugClusters); }
 uint32_t Lattice::resetSpringFluidState() { notAvailable(PendingStage::ResetSpringFluidState); }
-bool Lattice::applyProppantConcentration(bool, const QString&, double, QString&) {
-    notAvailable(PendingStage::ApplyProppantConcentration);
-}
-bool Lattice::screenProppantNodes(bool, const QString&, double, bool, QString&) {
-    notAvailable(PendingStage::ScreenProppantNodes);
-}
-bool Lattice::selectFluidNodes(bool, const QString&, double, QString&) { notAvailable(PendingStage::SelectFluidNodes); }
-QString Lattice::applyDepletion() { notAvailable(PendingStage::ApplyDepletion); }
-QString Lattice::applyDepletionFile(double, const QVector<double>&, int, int, int, double, double, double, const DCube&,
-                                    const DCube&, double, double, double, const DVect3&, bool, bool) {
-    notAvailable(PendingStage::ApplyDepletionFile);
-}
 void Lattice::refreshSpringValues() { notAvailable(PendingStage::RefreshSpringValues); }
 void Lattice::jointPlaneAverage(const ISpring*, double, double&, DVect3&) {
     notAvailable(PendingStage::JointPlaneAverage);

@@ -69,6 +69,8 @@ class NodeBucket;
 class PerfTunnelGeo;
 class Archive;
 class FJoint;
+class Hexahedron;
+struct ImportedFJoint;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
@@ -919,6 +921,30 @@ public:
     // Null for none or without spring cells.
     SpringML* findClosestSpring(const DVect3& point, int kind) const;
 
+    // ---- Depletion, proppant and imported fluid nodes ----
+    // (mechanics/ApplyDepletion.cpp, ApplyDepletionFile.cpp, ApplyProppant*.cpp,
+    // SetFluidNodeAperture.cpp, ImportFluidNode*.cpp)
+    //
+    // The spring pass of applyDepletionFile over one chunk; context is the
+    // pass's shared record (zones, cell space, atomic counters).
+    static void applyZonePressureToSprings(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
+                                           uint32_t workers, void* context);
+    // Fluid nodes of an earlier run, each mapped onto the nearest spring
+    // (findClosestSpring, any kind; records without one are skipped). The
+    // aperture import breaks a spring without fluid joint (breakSpring, which
+    // may refuse) and opens it: F -= 0.4 a kn n, flat-joint contacts sharing
+    // the new force. The proppant import gives the spring's fluid joint the
+    // volume fraction c / (rho a) (c kg/m2, rho the proppant density, a the
+    // joint's aperture > 0; joints without aperture take none) when that is
+    // more than it holds. crackCounter >= 0 becomes the microcrack counter
+    // (changeCounter_) and stamps the matched cracks; creationTime >= 0 (s)
+    // becomes their break time. Report texts; "Spring cell space is empty"
+    // without spring cells, nothing changed.
+    QString importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
+                                    double creationTime);
+    QString importFluidNodePropConc(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
+                                    double creationTime);
+
     // ---- Seams (mechanics/LatticeSeams.cpp) ----
     //
     // Puts the model's seams (in list order, index = position) into the
@@ -990,20 +1016,20 @@ public:
     bool applyPluggingBalls(int balls, QStringList& lines) override;
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
     bool plugClusters(QStringList& lines) override;
-    bool distributeClusterVolume(bool feet, double volume, QString& text) override;
+    bool applyProppantFines(bool feet, double volume, QString& text) override;
     uint32_t resetSpringFluidState() override;
     bool applyProppantConcentration(bool allSprings, const QString& jointLabels, double volumeFraction,
                                     QString& text) override;
-    bool screenProppantNodes(bool allSprings, const QString& jointLabels, double concentration, bool clusterSpringsOnly,
-                             QString& text) override;
-    bool selectFluidNodes(bool unused, const QString& jointLabels, double aperture, QString& text) override;
+    bool applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
+                                        bool clusterSpringsOnly, QString& text) override;
+    bool setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) override;
     const int32_t& changeCounter() const override { return changeCounter_; }
     void incrementChangeCounter() override { ++changeCounter_; }
     QString applyDepletion() override;
-    QString applyDepletionFile(double initialPressure, const QVector<double>& zonePressures, int nx, int ny, int nz,
-                               double dx, double dy, double dz, const DCube& gridExtent, const DCube& filterExtent,
-                               double x0, double y0, double z0, const DVect3& translation, bool feet,
-                               bool uniformGrid) override;
+    QString applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny,
+                               int nz, double dx, double dy, double dz, const DCube& gridExtent,
+                               const DCube& filterExtent, double x0, double y0, double z0, const DVect3& translation,
+                               bool feet, bool uniformGrid) override;
     void refreshSpringValues() override;
     void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) override;
     // Stimulated area of the spring (m2), StimulatedArea.h; current model's resolution.

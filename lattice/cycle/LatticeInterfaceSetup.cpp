@@ -7,9 +7,9 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
-#include "cycle/ImportedFJoint.h"
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"
+#include "mechanics/ImportedFJoint.h"
 #include "model/CADLayer.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -35,7 +35,7 @@ bool excavationPending(const ModelData& model) {
 // The checks both fluid-node imports make before the lattice maps the data.
 QString fluidImportRefusal(IGlobal* model, const std::vector<ImportedFJoint>& data) {
     Global* g = modelObject(model);
-    if (!g) return QStringLiteral("You must initialize your model before running this option");
+    if (!g || !g->L()) return QStringLiteral("You must initialize your model before running this option");
     if (!g->fluidNetwork()) return QStringLiteral("Fluid mode must be active");
     if (data.empty())
         return QStringLiteral("No fluid data found to be mapped into Lattice. Please check the extent of your model");
@@ -107,20 +107,16 @@ bool LatticeInterface::activateSBZones(bool on, const Cube<double>& box) {
 
 QString LatticeInterface::importFluidNodeAperture(const std::vector<ImportedFJoint>& data, const int& i,
                                                   const double& v) {
-    (void)i;
-    (void)v;
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    throw StageUnavailable(PendingStage::ImportFluidNodeAperture);
+    return modelObject(model_)->L()->importFluidNodeAperture(data, i, v);
 }
 
 QString LatticeInterface::importFluidNodePropConc(const std::vector<ImportedFJoint>& data, const int& i,
                                                   const double& v) {
-    (void)i;
-    (void)v;
     const QString refusal = fluidImportRefusal(model_, data);
     if (!refusal.isNull()) return refusal;
-    throw StageUnavailable(PendingStage::ImportFluidNodePropConc);
+    return modelObject(model_)->L()->importFluidNodePropConc(data, i, v);
 }
 
 } // namespace morvellattice

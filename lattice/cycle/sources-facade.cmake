@@ -1,5 +1,4 @@
 target_sources(ostrel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ImportedFJoint.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportedMicroseismicEvent.h
   ${CMAKE_CURRENT_LIST_DIR}/LatticeInterface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeInterface.h

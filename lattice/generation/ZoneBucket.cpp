@@ -19,16 +19,7 @@ void ZoneBucket::insertZone(const DVect3& point, int zone) {
 }
 
 void ZoneBucket::findZonesNear(const DVect3& point, const double& halfWidth, ZoneSet& out) const {
-    if (cells_.empty()) return;
-    int32_t lo[3];
-    int32_t hi[3];
-    if (!grid_.range(point, halfWidth, lo, hi)) return;
-    for (int32_t kx = lo[0]; kx <= hi[0]; ++kx)
-        for (int32_t ky = lo[1]; ky <= hi[1]; ++ky)
-            for (int32_t kz = lo[2]; kz <= hi[2]; ++kz) {
-                const ZoneSet& zones = cells_[size_t(grid_.cellNumber(kx, ky, kz))];
-                out.insert(zones.begin(), zones.end());
-            }
+    visitZonesNear(point, halfWidth, [&out](int zone) { out.insert(zone); });
 }
 
 } // namespace morvellattice

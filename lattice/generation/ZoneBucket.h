@@ -25,6 +25,19 @@ public:
     // Adds to out every zone number of every cell overlapping the cube of
     // half-width halfWidth (m) around point, with no distance test.
     void findZonesNear(const DVect3& point, const double& halfWidth, ZoneSet& out) const;
+    // The same without a set: f(zone) for each zone number of those cells,
+    // a number held by two cells twice. Allocates nothing.
+    template <typename F> void visitZonesNear(const DVect3& point, double halfWidth, F&& f) const {
+        if (cells_.empty()) return;
+        int32_t lo[3];
+        int32_t hi[3];
+        if (!grid_.range(point, halfWidth, lo, hi)) return;
+        for (int32_t kx = lo[0]; kx <= hi[0]; ++kx)
+            for (int32_t ky = lo[1]; ky <= hi[1]; ++ky)
+                for (int32_t kz = lo[2]; kz <= hi[2]; ++kz)
+                    for (const int zone : cells_[size_t(grid_.cellNumber(kx, ky, kz))])
+                        f(zone);
+    }
 
     int32_t cellCount() const { return int32_t(cells_.size()); }
 

@@ -278,10 +278,10 @@ TEST(LatticeClusters, clusterIdsStartAtOneWithEveryLattice) {
     EXPECT_EQ(1, Lattice::nextClusterId());
 }
 
-TEST(LatticeClusters, distributingVolumeNeedsTheFluidNetwork) {
+TEST(LatticeClusters, proppantFinesNeedTheFluidNetwork) {
     Lattice lattice(nullptr);
     QString text;
-    EXPECT_FALSE(lattice.distributeClusterVolume(false, 1.0, text));
+    EXPECT_FALSE(lattice.applyProppantFines(false, 1.0, text));
     EXPECT_EQ(QStringLiteral("Fluid mode not initialized."), text);
 }
 

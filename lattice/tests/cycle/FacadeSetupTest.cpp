@@ -8,7 +8,6 @@
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
-#include "cycle/ImportedFJoint.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/MPIAdaptiveResolution.h"
@@ -16,6 +15,7 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
+#include "mechanics/ImportedFJoint.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -180,7 +180,6 @@ TEST(FacadeSetup, operationsOnTheBuiltModel) {
               f.importFluidNodeAperture(none, -1, -1.0));
     EXPECT_EQ(QStringLiteral("No fluid data found to be mapped into Lattice. Please check the extent of your model"),
               f.importFluidNodePropConc(none, -1, -1.0));
-    EXPECT_THROW(f.importFluidNodeAperture(std::vector<ImportedFJoint>(1), -1, -1.0), StageUnavailable);
 
     // No sub-lattice: no zone activation.
     EXPECT_FALSE(f.activateSBZones(true, Cube<double>(DVect3(-0.5, -0.2, -0.5), DVect3(-0.4, 0.2, -0.4))));

@@ -1,0 +1,132 @@
+// Depletion from the model's built-in domains: vertical cylinders around
+// earlier wells with the full drop inside r1 and a logarithmic drawdown
+// out to r2.
+
+#include "core/Global.h"
+#include "core/IMPIDomain.h"
+#include "core/Lattice.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "generation/SpringCandidates.h"
+#include "geometry/Util.h"
+#include "mechanics/DepletionLoad.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+namespace morvellattice {
+
+namespace {
+
+// Leading decimal integer of text (blanks skipped, optional sign); 0 when
+// there are no digits.
+int32_t leadingNumber(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > std::numeric_limits<int32_t>::max()) return 0;
+    }
+    return int32_t(negative ? -value : value);
+}
+
+} // namespace
+
+QString Lattice::applyDepletion() {
+    const ModelData* description = modelData_;
+    const QString none =
+        QStringLiteral("There are no built-in Depletion records specified in this model. Applied pore pressure to %1 "
+                       "springs")
+            .arg(0);
+    if (!description || description->depletionSpecifications.empty()) return none;
+    const Global* model = Global::instance();
+    if (!model) return QStringLiteral("Depletion needs an initialised model");
+    // The sub-lattice's own nodes would take the drop too; refused while the
+    // sub-lattice is not part of the library.
+    model->isSubLatticeActive();
+
+    const bool field = description->useFieldUnits;
+    const double length = field ? units::metresPerFoot : 1.0;
+    const DepletionTerms terms(*model);
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
+    const SpringBucket* bucket = springCells_.get();
+
+    int64_t springs = 0;
+    int32_t applied = 0;
+    QStringList skipped;
+    const int32_t seamCount = int32_t(description->seams.size());
+    for (const DepletionSpecification& d : description->depletionSpecifications) {
+        DVect3 c = d.origin * length;
+        double H = d.height * length;
+        if (d.layerName != QLatin1String("None")) {
+            const int32_t seam = leadingNumber(d.layerName);
+            if (seam < 1 || seam > seamCount) {
+                skipped << QStringLiteral("Depletion record '%1' skipped: layer '%2' names no seam of the model")
+                               .arg(d.name, d.layerName);
+                continue;
+            }
+            const Seam& s = *description->seams[size_t(seam - 1)];
+            c.z() = s.originSI(field).z();
+            H = s.thicknessSI(field);
+        }
+        const double r1 = d.radius1 * length;
+        const double r2 = d.radius2 * length;
+        if (!(r1 > 0.0) || !std::isfinite(r2)) {
+            skipped << QStringLiteral("Depletion record '%1' skipped: radius1 must be positive").arg(d.name);
+            continue;
+        }
+        ++applied;
+        DVect3 a(c.x(), c.y(), c.z() - 0.5 * H);
+        DVect3 b(c.x(), c.y(), c.z() + 0.5 * H);
+        model->fromModelCoordinates(a, description, d.usesGlobalCoordinate);
+        model->fromModelCoordinates(b, description, d.usesGlobalCoordinate);
+        model->fromModelCoordinates(c, description, d.usesGlobalCoordinate);
+        const double dp = field ? d.pressureDrop * units::megapascalPerPsi * 1e6 : d.pressureDrop * 1e6; // Pa
+        const bool ring = r2 > r1;
+        // Drawdown dp ln(r2 / r) / ln(r2 / r1), dp at r1 and 0 at r2.
+        const double k = ring ? dp / std::log(r2 / r1) : 0.0;
+        if (!bucket) continue;
+
+        std::unordered_set<int> cells;
+        springCellsNearSegment(cells, std::max(r1, r2), a, b);
+        for (SpringML* s : springsInCells(*bucket, cells)) {
+            if (s->id_ >= idBound) continue;
+            const auto ends = springEnds(nodes_, *s);
+            const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
+            double drop = 0.0;
+            if (Util::checkInsideCylinder(p, a, b, r1, 0.0) == 1) {
+                drop = dp;
+            } else if (ring && Util::checkInsideCylinder(p, a, b, r2, 0.0) == 1) {
+                const double r = std::hypot(p.x() - c.x(), p.y() - c.y());
+                drop = k * std::log(r2 / r);
+            } else {
+                continue;
+            }
+            s->matrixPressure_ -= drop;
+            depletionLoad(terms, nodes_, *s, drop);
+            ++springs;
+        }
+    }
+
+    QString text = QStringLiteral("%1 'Depletion built-in' record(s) was(were) applied pore pressure to %2 springs and "
+                                  "%3 sub-lattice nodes")
+                       .arg(applied)
+                       .arg(springs)
+                       .arg(0);
+    for (const QString& line : skipped)
+        text += QLatin1Char('\n') + line;
+    return text;
+}
+
+} // namespace morvellattice

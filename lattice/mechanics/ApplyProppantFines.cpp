@@ -1,0 +1,50 @@
+// Proppant fines shared out over the clusters that still take fluid, in
+// proportion to the volume each took since its old volume was kept (in
+// equal parts when none grew), then placed by the fluid network.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidJoint.h"
+#include "model/UnitFactors.h"
+
+#include <cmath>
+
+namespace morvellattice {
+
+bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
+    Global* model = Global::instance();
+    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network) {
+        text = QStringLiteral("Fluid mode not initialized.");
+        return false;
+    }
+    if (!(volume >= 0.0) || !std::isfinite(volume)) {
+        text = QStringLiteral("Fines volume %1 must be a finite value of at least 0; nothing was changed").arg(volume);
+        return false;
+    }
+    const double V = feet ? volume * units::cubicMetresPerCubicFoot : volume; // m3
+    network->updateClusterVolumes(0.0);
+
+    int64_t open = 0;
+    double grown = 0.0; // S = sum of (volume - old volume) over the open clusters, m3
+    for (const Clust* c : clusters_) {
+        if (!c || c->isFullyPlugged()) continue;
+        ++open;
+        grown += c->volume_ - c->oldVolume_;
+    }
+    for (Clust* c : clusters_) {
+        if (!c || c->isFullyPlugged()) continue;
+        if (grown > 0.0) {
+            const double D = c->volume_ - c->oldVolume_;
+            if (D > 0.0) c->finesVolume_ += D * V / grown;
+        } else {
+            c->finesVolume_ += V / double(open);
+        }
+    }
+    network->applyProppantFines(feet, volume, text);
+    model->updateStageVolumes(false, false);
+    return true;
+}
+
+} // namespace morvellattice

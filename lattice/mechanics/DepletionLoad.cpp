@@ -1,0 +1,45 @@
+#include "mechanics/DepletionLoad.h"
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/MaterialRecord.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringML.h"
+#include "generation/SpringCandidates.h"
+
+#include "gorsk/Exception.h"
+
+namespace morvellattice {
+
+DepletionTerms::DepletionTerms(const Global& model) : resolution(model.state.resolution) {
+    for (int32_t i = 0; i < model.state.materialCount; ++i)
+        biot.push_back(model.material(i).biotCoefficient);
+}
+
+void depletionLoad(const DepletionTerms& terms, const NodeArray& nodes, SpringML& spring, double drop) {
+    const auto ends = springEnds(nodes, spring);
+    const Node& e1 = *ends.first;
+    const Node& e2 = *ends.second;
+    const int32_t m1 = e1.material(), m2 = e2.material();
+    if (m1 < 0 || m2 < 0 || size_t(m1) >= terms.biot.size() || size_t(m2) >= terms.biot.size())
+        throw Exception("Depletion: spring %1 joins nodes of materials %2 and %3; the model has %4 materials",
+                        spring.id_, m1, m2, int(terms.biot.size()));
+
+    const DVect3 d = e1.pos() - e2.pos();
+    const double L = d.mag();
+    DVect3 m;
+    if (const JointProp* joint = spring.jointProp_)
+        m = d.dot(joint->normal_) > 0.0 ? joint->normal_ : -joint->normal_;
+    else if (L > 0.0)
+        m = d / L;
+
+    const double alpha = 0.5 * (terms.biot[size_t(m1)] + terms.biot[size_t(m2)]);
+    const double A = spring.area_ != 0.0
+                         ? 0.941 * spring.area_
+                         : 0.5 * (e1.sizeFactor() + e2.sizeFactor()) * L * terms.resolution * 1.42 / 2.73;
+    spring.normalForce_ += m * (alpha * drop * A);
+    spring.flags_ |= Spring::DEPLETED;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,71 @@
+// Cracks of an earlier run mapped onto the lattice: the spring nearest to
+// each imported fluid node opens (breaking first when it has no fluid
+// element) by the node's aperture.
+
+#include "core/FlatJoint.h"
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "generation/SpringBucket.h"
+#include "mechanics/ImportedFJoint.h"
+#include "mechanics/SpringWorkRecord.h"
+
+namespace morvellattice {
+
+QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
+                                         double creationTime) {
+    const SpringBucket* cells = springCells_.get();
+    if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
+    Global* model = Global::instance();
+    if (!model) return QStringLiteral("You must initialize your model before running this option");
+    const Global::State& g = model->state;
+    if (crackCounter >= 0) changeCounter_ = crackCounter;
+
+    int64_t mapped = 0, added = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i % importedRecordsPerEventCheck == 0) LatticeInterface::pollGuiEvents();
+        const ImportedFJoint& record = records[i];
+        SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
+        if (!s) continue;
+
+        // The work record as the force workers start it.
+        SpringWorkRecord r;
+        r.spring = s;
+        r.workerIndex = 0;
+        r.fluidActive = true;
+        r.halfStiffnessMultiplier = 0.5 * g.latticeConstantJ;
+        r.areaScale = g.latticeConstantG * g.resolution * g.resolution;
+        prepareSpring(r, *model);
+
+        if (!s->fluidElement_) {
+            breakSpring(r, *model);
+            if (!s->fluidElement_) {
+                ++mapped; // the break was refused: nothing to open
+                continue;
+            }
+            ++added;
+        }
+        if (s->brokenState_ != 0) {
+            if (crackCounter >= 0) s->setBreakStamp(uint32_t(changeCounter_), false);
+            if (creationTime >= 0.0) s->breakTime_ = creationTime;
+        }
+        if (record.aperture != 0.0) {
+            // Opening a takes e = 0.4 a kn off the force along the normal.
+            const double e = 0.4 * record.aperture * r.normalStiffness;
+            s->normalForce_ -= r.normal * e;
+            if (FlatJoint* fj = s->flatJoint_; fj && fj->contactCount_ > 0) {
+                const DVect3 share = s->normalForce_ / double(fj->contactCount_);
+                for (int32_t k = 0; k < fj->contactCount_; ++k)
+                    fj->contacts_[k].force_ = share;
+            }
+        }
+        ++mapped;
+    }
+    return QStringList{QStringLiteral("Total Fluid elements read %1.").arg(records.size()),
+                       importedShareLine(mapped, records.size()),
+                       QStringLiteral("New fluid elements added %1.").arg(added)}
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace morvellattice
