@@ -110,15 +110,31 @@ public:
     virtual void removeCore(bool openHole, bool tunnels) = 0;
     virtual void removeCoreFromBoreholes(ModelData* model) = 0;
     virtual void replaceMaterial(ModelData* model) = 0;
+    // Diversion balls over the clusters, most producing first: by the
+    // inside joints' flow in the regular regime, by cluster volume in the
+    // simplified one (Lattice::plugByInjectionRate,
+    // plugByIncrementalVolume; lattice/mechanics/LatticeApplyPluggingBalls.cpp).
+    // lines is emptied, then gets the regime's title and the error or the
+    // cluster report; the regime's result. removeDiversionBalls unplugs the
+    // clusters' pipes and zeroes every plugged count, appending the report,
+    // or "Failed to plug clusters" (false) without fluid network.
     virtual bool applyPluggingBalls(int balls, QStringList& lines) = 0;
     virtual bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) = 0;
-    virtual bool plugClusters(QStringList& lines) = 0;
+    virtual bool removeDiversionBalls(QStringList& lines) = 0;
     // Spreads a fines volume (ft3 when feet, else m3) over the clusters that
     // are not fully plugged and lets the fluid network plug joints with it
     // (lattice/mechanics/ApplyProppantFines.cpp). False with "Fluid mode
     // not initialized." without fluid network.
     virtual bool applyProppantFines(bool feet, double volume, QString& text) = 0;
-    virtual uint32_t resetSpringFluidState() = 0;
+    // Every jointed spring (ghosts too) takes back its joint's cohesion and
+    // tensile strength and its initial gap and aperture, and is no longer
+    // slipped; its fluid element opens to max(initial aperture, 1e-6 m),
+    // 1e-4 m at least with an injection rate, holding pi L^2 a f (L its
+    // average pipe length, f the model's fluid-volume factor). An
+    // impermeable joint is impermeable again and leaves the cluster's path.
+    // Returns the number of jointed springs; the argument is not read
+    // (lattice/mechanics/LatticeReinstallJointStrength.cpp).
+    virtual uint32_t reinstallJointStrength(int unused) = 0;
     // Proppant in the fluid elements of the springs chosen by joint label
     // ("All" or one joint label): a volume fraction, or a mass per fracture
     // area (kg/m2) turned into one by each element's aperture; and a new
@@ -140,16 +156,39 @@ public:
                                        int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
                                        const DCube& filterExtent, double x0, double y0, double z0,
                                        const DVect3& translation, bool feet, bool uniformGrid) = 0;
-    virtual void refreshSpringValues() = 0;
-    // Area-weighted average over the springs within radius of the spring's
-    // midpoint that carry a joint of the same name and id.
-    virtual void jointPlaneAverage(const ISpring* spring, double radius, double& scalar, DVect3& vector) = 0;
+    // Leak-off reference pressure := the fluid element's pressure on every
+    // jointed spring without SKIP_MECH that has one
+    // (lattice/mechanics/LatticeInitializeReferencePressure.cpp).
+    virtual void initializeReferencePressure() = 0;
+    // Mean joint stress (Pa) over the springs whose midpoints lie within
+    // radius (m) of the spring's midpoint and that carry a joint of the same
+    // name and id (the spring itself included): the normal and shear parts
+    // of their forces against the joint normal, divided by the sum of
+    // pi (r / 2)^2 x the joint's area factor. Zeros for a spring without
+    // joint, without spring cells or without positive area
+    // (lattice/mechanics/LatticeJointStressNear.cpp).
+    virtual void jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) = 0;
     // Fracture area of the spring (m2): pi (D / 2)^2 x the joint's area
     // factor for a jointed spring, a quarter of pi (D / 2)^2 for a broken
     // one, else 0; D as in springRadius.
     virtual double springStimulatedArea(const ISpring* spring) const = 0;
+    // The zones of the description's block model give the springs around
+    // them their lithology (end nodes outside seams) and their stresses
+    // (xx, yy, zz, then xy, yz, xz); the report, also in resultText, counts
+    // the zone records, the springs mapped, the zones outside the model box
+    // with the springs that found no zone, and the springs inside seams. A
+    // lithology no material carries is reported and nothing changes
+    // (lattice/mechanics/LatticeImportTarqaBlockModel.cpp).
     virtual QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) = 0;
-    virtual void resetInactiveFluidElements() = 0;
+    // Springs whose fluid element has no neighbour drop it and are intact
+    // again (lattice/mechanics/LatticeHealMicrocracks.cpp).
+    virtual void healMicrocracks() = 0;
+    // Table entry j ("Loose" or a temperature) sets the mode of segment j of
+    // every borehole; then the wall springs (an end with state bit 24) near
+    // each segment are held at its temperature (degrees C; F in field
+    // units) or released. The model-ready flag is clear meanwhile. Exception
+    // for an entry that is neither, before anything changes
+    // (lattice/mechanics/LatticeSetSegmentTemperatures.cpp).
     virtual void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) = 0;
     virtual double matrixTimeStep() const = 0;
     virtual ~ILattice();

@@ -230,27 +230,11 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
     return materials_[size_t(m)].normalStiffness;
 }
 
-void Lattice::resetInactiveFluidElements() {
-    for (const SpringML* s : springs_)
-        if (s && s->fluidElement_) notAvailable(PendingStage::ResetInactiveFluidElements);
-}
-
 // ---- ILattice: operations of the mechanics, fluid, events and joint sets ----
 
 void Lattice::removeCore(bool, bool) { notAvailable(PendingStage::RemoveCore); }
 void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable(PendingStage::RemoveCoreFromBoreholes); }
 void Lattice::replaceMaterial(ModelData*) { notAvailable(PendingStage::ReplaceMaterial); }
-bool Lattice::applyPluggingBalls(int, QStringList&) { notAvailable(PendingStage::ApplyPluggingBalls); }
-bool Lattice::plugClusters(QStringList&) { notAvailable(PendingStage::PlugClusters); }
-uint32_t Lattice::resetSpringFluidState() { notAvailable(PendingStage::ResetSpringFluidState); }
-void Lattice::refreshSpringValues() { notAvailable(PendingStage::RefreshSpringValues); }
-void Lattice::jointPlaneAverage(const ISpring*, double, double&, DVect3&) {
-    notAvailable(PendingStage::JointPlaneAverage);
-}
-QString Lattice::importTarqaBlockModel(QString&, bool) { notAvailable(PendingStage::ImportTarqaBlockModel); }
-void Lattice::setSegmentTemperatures(ModelData*, const QStringList&) {
-    notAvailable(PendingStage::SetSegmentTemperatures);
-}
 // The joint-set operations are in generation/LatticeJoint*.cpp and
 // generation/LatticeFacetJoints.cpp.
 

@@ -180,6 +180,10 @@ public:
     // alpha p A n and lowers its matrix pressure by p. Flat-joint contacts
     // then share the normal force equally.
     void applyInitialStress(const Global& model, Node& end1, Node& end2, const StressField& field);
+    // Sets the normal force from field again on a spring counted before (the
+    // counts stay), whatever stress it took so far; an open joint is left
+    // unchanged.
+    void reapplyInitialStress(const Global& model, const Node& end1, const Node& end2, const StressField& field);
     // The same for a spring touching the region regionNumber (the stored
     // region number of an end node) with elevations measured from
     // referenceElevation (m); marks the spring REGION_STRESS. Does not count

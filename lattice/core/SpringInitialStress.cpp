@@ -96,6 +96,13 @@ void Spring::applyInitialStress(const Global& model, Node& end1, Node& end2, con
     shareWithContacts(d);
 }
 
+void Spring::reapplyInitialStress(const Global& model, const Node& end1, const Node& end2, const StressField& field) {
+    SpringData& d = dataPart("Spring::reapplyInitialStress");
+    if (isOpenJoint(d)) return;
+    setInitialNormalForce(d, model, end1, end2, 0.0, field);
+    shareWithContacts(d);
+}
+
 void Spring::applyRegionInitialStress(const Global& model, Node& end1, Node& end2, double referenceElevation,
                                       int32_t regionNumber, const StressField& field) {
     SpringData& d = dataPart("Spring::applyRegionInitialStress");

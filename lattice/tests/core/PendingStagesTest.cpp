@@ -35,9 +35,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
     ASSERT_NE(nullptr, global.fluidNetwork());
     ModelData model;
     QString text;
-    QStringList lines;
-    double scalar = 0.0;
-    DVect3 vector;
 
     const std::string suffix = " is not available in this build";
     struct Case {
@@ -47,13 +44,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
         {"ILattice::removeCore" + suffix, [&] { lattice->removeCore(true, false); }},
         {"ILattice::removeCoreFromBoreholes" + suffix, [&] { lattice->removeCoreFromBoreholes(&model); }},
         {"ILattice::replaceMaterial" + suffix, [&] { lattice->replaceMaterial(&model); }},
-        {"ILattice::applyPluggingBalls" + suffix, [&] { lattice->applyPluggingBalls(2, lines); }},
-        {"ILattice::plugClusters" + suffix, [&] { lattice->plugClusters(lines); }},
-        {"ILattice::resetSpringFluidState" + suffix, [&] { lattice->resetSpringFluidState(); }},
-        {"ILattice::refreshSpringValues" + suffix, [&] { lattice->refreshSpringValues(); }},
-        {"ILattice::jointPlaneAverage" + suffix, [&] { lattice->jointPlaneAverage(nullptr, 1.0, scalar, vector); }},
-        {"ILattice::importTarqaBlockModel" + suffix, [&] { lattice->importTarqaBlockModel(text, false); }},
-        {"ILattice::setSegmentTemperatures" + suffix, [&] { lattice->setSegmentTemperatures(&model, {}); }},
         // Stages of the model build name the subsystem they wait for.
         {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},
         {"SBLattice::stepRatio" + suffix + " (sub-lattice)", [&] { sublattice::setStepRatio(2.0); }},

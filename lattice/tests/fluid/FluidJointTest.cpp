@@ -460,21 +460,6 @@ TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
     EXPECT_DOUBLE_EQ(2e6, j.pressure_);
 }
 
-// Clearing the joints of springs that left the network belongs to the
-// mechanics' operations, which this build lacks: refused once there is one.
-TEST(FluidJointCoupling, resettingInactiveFluidElementsIsRefusedOnlyWithJoints) {
-    NetworkModel m;
-    m.spring({3, 0, 0});
-    EXPECT_NO_THROW(m.lattice->resetInactiveFluidElements());
-    m.joint({0, 0, 0});
-    try {
-        m.lattice->resetInactiveFluidElements();
-        ADD_FAILURE() << "answered instead of refusing";
-    } catch (const Exception& e) {
-        EXPECT_STREQ("ILattice::resetInactiveFluidElements is not available in this build", e.what());
-    }
-}
-
 namespace {
 
 // A decomposed run in which this process owns no fluid joint and records

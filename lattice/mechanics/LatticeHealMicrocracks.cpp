@@ -1,0 +1,24 @@
+// Isolated microcracks closed again: ILattice slot 45.
+
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+
+namespace morvellattice {
+
+void Lattice::healMicrocracks() {
+    for (SpringML* s : springs_) {
+        if (!s || !s->fluidElement_ || !s->fluidElement_->pipes_.empty()) continue;
+        const bool wasIntact = countsAsIntact(*s);
+        s->fluidElement_ = nullptr;
+        s->brokenState_ = 0;
+        // A healed spring without joint holds its nodes again.
+        if (!wasIntact && countsAsIntact(*s)) {
+            __atomic_fetch_add(&nodeAt(s->end1_).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodeAt(s->end2_).connectionCount(), 1, __ATOMIC_RELAXED);
+        }
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,20 @@
+// The pressure from which the Carter leak-off is measured, taken from the
+// present state: ILattice slot 41.
+
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+
+namespace morvellattice {
+
+void Lattice::initializeReferencePressure() {
+    // The leak-off of a fluid element is measured from its spring's
+    // relativeMatrixPressure_ (fluid/FluidJointLeakoff.cpp), which is the
+    // rock pore pressure of a spring without joint already.
+    for (SpringML* s : springs_) {
+        if (!s || !s->jointProp_ || s->hasFlag(Spring::SKIP_MECH) || !s->fluidElement_) continue;
+        s->relativeMatrixPressure_ = s->fluidElement_->pressure_;
+    }
+}
+
+} // namespace morvellattice

@@ -1,0 +1,61 @@
+// Mean joint stress around a jointed spring: ILattice slot 42.
+
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "generation/SpringBucket.h"
+
+#include "gorsk/Exception.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace morvellattice {
+
+void Lattice::jointStressNear(const ISpring* spring, double radius, double& normalStress, DVect3& shearStress) {
+    normalStress = 0.0;
+    shearStress = DVect3();
+    const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
+    if (!s || !s->jointProp_ || s->hasFlag(Spring::SUB_LATTICE) || !springCells_.get()) return;
+    const JointProp& joint = *s->jointProp_;
+    const DVect3 m = (nodeAt(s->end1_).pos() + nodeAt(s->end2_).pos()) * 0.5;
+
+    indexSet_.clear();
+    springCellsNearSegment(indexSet_, radius, m, m);
+    // The springs of the same joint within the radius, in id order so the
+    // sums do not depend on the cells' hashing.
+    std::vector<const SpringData*> near;
+    for (int cell : indexSet_)
+        for (const Spring* candidate : springCells_.get()->cell(cell)) {
+            const SpringData* t = static_cast<const SpringData*>(candidate); // lattice springs
+            if (!t || !t->jointProp_ || t->jointProp_->jointId_ != joint.jointId_ ||
+                t->jointProp_->name_ != joint.name_)
+                continue;
+            const DVect3 mt = (nodeAt(t->end1_).pos() + nodeAt(t->end2_).pos()) * 0.5;
+            if ((mt - m).mag() <= radius) near.push_back(t);
+        }
+    std::sort(near.begin(), near.end(), [](const SpringData* a, const SpringData* b) { return a->id_ < b->id_; });
+
+    // Per spring: n the joint normal turned along its direction d,
+    // Fn = F.n, sigma += Fn, tau += F - Fn n, A = pi (r / 2)^2 x area factor.
+    constexpr double pi = 3.14159265358979323846;
+    double area = 0.0;
+    for (const SpringData* t : near) {
+        DVect3 d = t->normalDirection_;
+        if (!(d.mag() > 0.0)) d = (nodeAt(t->end1_).pos() - nodeAt(t->end2_).pos()).unit();
+        const DVect3 n = d.dot(t->jointProp_->normal_) > 0.0 ? t->jointProp_->normal_ : -t->jointProp_->normal_;
+        const DVect3& F = t->normalForce_;
+        const double Fn = F.dot(n);
+        normalStress += Fn;
+        shearStress += F - n * Fn;
+        const double half = springRadius(t) * 0.5;
+        area += pi * half * half * t->jointProp_->areaFactor_;
+    }
+    if (area > 0.0) {
+        normalStress /= area;
+        shearStress /= area;
+    }
+}
+
+} // namespace morvellattice

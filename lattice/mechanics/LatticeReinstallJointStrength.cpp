@@ -1,0 +1,58 @@
+// Jointed springs back to the state their joint gave them: ILattice slot 33.
+
+#include "core/Global.h"
+#include "core/JointProp.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvellattice {
+
+uint32_t Lattice::reinstallJointStrength(int) {
+    const Global* model = Global::instance();
+    const double volumeFactor = model ? model->state.fluidVolumeFactor : Global::State().fluidVolumeFactor;
+    constexpr double pi = 3.14159265358979323846;
+    uint32_t count = 0;
+    for (SpringML* s : springs_) {
+        if (!s || !s->jointProp_) continue;
+        const JointProp& joint = *s->jointProp_;
+        s->jointCohesion_ = joint.cohesion_;
+        s->jointTensileStrength_ = joint.tensileStrength_;
+        s->jointValue_ = s->initialJointValue_;
+        s->flags_ &= ~uint32_t(Spring::JOINT_SLIPPED);
+        s->aperture_ = s->initialAperture_;
+
+        FJoint* element = s->fluidElement_;
+        if (element) {
+            // An injection element keeps at least 0.1 mm open; V = pi L^2 a f.
+            double a = std::max(s->initialAperture_, 1e-6);
+            if (element->injectionRate_ != 0.0) a = std::max(a, 1e-4);
+            element->aperture_ = a;
+            const double L = element->getAverageLength();
+            element->volume_ = pi * L * L * a * volumeFactor;
+        }
+
+        if (s->jointFlag_ & 1) {
+            // An impermeable joint closes again and leaves the cluster's path.
+            s->flags_ |= Spring::IMPERMEABLE_JOINT;
+            Node& a = nodeAt(s->end1_);
+            Node& b = nodeAt(s->end2_);
+            a.setPathDistance(0);
+            b.setPathDistance(0);
+            a.boreholeLink_ = nullptr;
+            b.boreholeLink_ = nullptr;
+            if (element) {
+                element->cluster_ = nullptr;
+                element->upstream_ = nullptr;
+            }
+        }
+        ++count;
+    }
+    return count;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,25 @@
+// All diversion balls taken out again: ILattice slot 31.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/Clust.h"
+
+namespace morvellattice {
+
+bool Lattice::removeDiversionBalls(QStringList& lines) {
+    const bool unplugged = unplugClusterPipes();
+    bool cleared = false;
+    const Global* model = Global::instance();
+    if (model && model->fluidNetwork()) {
+        for (Clust* cluster : clusters_)
+            cluster->ballsPlugged_ = 0;
+        cleared = !clusters_.empty();
+    }
+    if (unplugged || cleared)
+        reportClusterPlugging(lines);
+    else
+        lines << QStringLiteral("Failed to plug clusters");
+    return unplugged || cleared;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,124 @@
+// Fixed or loose temperatures on the borehole wall of each well segment:
+// ILattice slot 46.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringData.h"
+#include "cycle/LatticeInterface.h"
+#include "generation/SpringBucket.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint64_t cavityWallBit = uint64_t(1) << 24;
+
+// One entry of the table: "Loose", or a temperature that fixes the segment.
+struct SegmentTemperature {
+    bool fixed = false;
+    double value = 0.0; // the model's temperature unit
+};
+
+std::vector<SegmentTemperature> readTable(const QStringList& table) {
+    std::vector<SegmentTemperature> entries;
+    entries.reserve(size_t(table.size()));
+    for (int j = 0; j < table.size(); ++j) {
+        const QString text = table[j].trimmed();
+        SegmentTemperature e;
+        if (text.compare(QLatin1String(Segment::temperatureLoose), Qt::CaseInsensitive) != 0) {
+            bool ok = false;
+            e.value = text.toDouble(&ok);
+            if (!ok || !std::isfinite(e.value))
+                throw Exception("Segment temperature %1 is neither \"Loose\" nor a temperature: \"%2\"", j + 1, text);
+            e.fixed = true;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// Clears the model-ready flag for the life of the scope.
+class NotReadyScope {
+public:
+    explicit NotReadyScope(Global* model) : model_(model) {
+        if (model_) model_->setModelReady(false);
+    }
+    ~NotReadyScope() {
+        if (model_) model_->setModelReady(true);
+    }
+    NotReadyScope(const NotReadyScope&) = delete;
+    NotReadyScope& operator=(const NotReadyScope&) = delete;
+
+private:
+    Global* model_;
+};
+
+} // namespace
+
+void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
+    if (!model) throw Exception("ILattice::setSegmentTemperatures needs a model description");
+    const std::vector<SegmentTemperature> entries = readTable(segmentTemperatures);
+    Global* global = Global::instance();
+    NotReadyScope notReady(global);
+    progress(output_, -1, QStringLiteral("Setting segment temperature..."));
+
+    const bool field = model->useFieldUnits;
+    const double length = units::factorFor(field, units::metresPerFoot);
+    const double smallLength = units::factorFor(field, units::metresPerInch);
+    const size_t wells = model->boreholes.size();
+    int last = 0;
+    std::unordered_set<int> cells;
+    for (size_t i = 0; i < wells; ++i) {
+        const int percent = int(std::floor(double(i) / double(wells) * 100.0));
+        if (percent > last) {
+            progress(output_, percent, QString());
+            LatticeInterface::pollGuiEvents();
+            last = percent;
+        }
+        HfBorehole& well = model->boreholes[i];
+        const double radius = well.radius * smallLength;
+        for (size_t j = 0; j < well.segments.size(); ++j) {
+            Segment& segment = well.segments[j];
+            if (j < entries.size()) {
+                segment.temperatureMode =
+                    QLatin1String(entries[j].fixed ? Segment::temperatureFixed : Segment::temperatureLoose);
+                if (entries[j].fixed) segment.temperature = entries[j].value;
+            }
+            DVect3 a = segment.start * length;
+            DVect3 b = segment.end * length;
+            if (well.usesGlobalCoordinate && global) {
+                global->fromModelCoordinates(a, model, true);
+                global->fromModelCoordinates(b, model, true);
+            }
+            const bool fixed = segment.temperatureMode == QLatin1String(Segment::temperatureFixed);
+            // Springs hold degrees C.
+            const double temperature = field ? (segment.temperature - 32.0) / 1.8 : segment.temperature;
+
+            cells.clear();
+            springCellsNearSegment(cells, radius, a, b);
+            for (int cell : cells)
+                for (Spring* candidate : springCells_.get()->cell(cell)) {
+                    SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
+                    if (!((nodeAt(s.end1_).state() | nodeAt(s.end2_).state()) & cavityWallBit)) continue;
+                    if (fixed) {
+                        s.flags_ |= Spring::FIXED_TEMPERATURE;
+                        s.temperature_ = temperature;
+                    } else {
+                        s.flags_ &= ~uint32_t(Spring::FIXED_TEMPERATURE);
+                    }
+                }
+        }
+    }
+    progress(output_, 101, QString());
+}
+
+} // namespace morvellattice

@@ -1,0 +1,25 @@
+// Taking the plugging balls out of the clusters' pipes.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/FluidJoint.h"
+#include "mechanics/ClusterPipeMaps.h"
+
+namespace morvellattice {
+
+bool Lattice::unplugClusterPipes() {
+    const Global* model = Global::instance();
+    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network || network->pipes_.empty()) return false;
+    ClusterPipeMaps maps;
+    collectClusterPipes(maps, false);
+    // Every pipe touching a cluster's joint: besides the exit pipes, a pipe
+    // between two clusters was plugged as an exit pipe of one of them
+    // while the other was fully plugged.
+    for (Pipe* pipe : network->pipes_)
+        if (pipe && (maps.clusterOf(pipe->fjoint1_) >= 0 || maps.clusterOf(pipe->fjoint2_) >= 0))
+            pipe->plugged_ = false;
+    return true;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,109 @@
+// Jointed springs given back the state of their joint assignment after
+// slipping.
+
+#include "../fluid/ClusterFinesSupport.h"
+
+#include "core/JointProp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace flowtest;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+struct JointModel : FlowModel {
+    JointModel() {
+        joint = new JointProp;
+        joint->cohesion_ = 3e6;
+        joint->tensileStrength_ = 1e6;
+        lattice->jointProps_.push_back(joint);
+    }
+    // A spring that slipped on the joint: weakened, opened, flagged.
+    SpringML& slipped(SpringML& s, double initialAperture) {
+        s.jointProp_ = joint;
+        s.jointCohesion_ = 10.0;
+        s.jointTensileStrength_ = 0.0;
+        s.initialJointValue_ = 2e-4;
+        s.jointValue_ = 9e-4;
+        s.initialAperture_ = initialAperture;
+        s.aperture_ = 5e-3;
+        s.flags_ |= Spring::JOINT_SLIPPED;
+        s.jointFlag_ = 0;
+        return s;
+    }
+    JointProp* joint = nullptr;
+};
+
+} // namespace
+
+TEST(ReinstallJointStrength, aLatticeWithoutJointsIsLeftAlone) {
+    JointModel m;
+    FJoint& j = m.addJoint({0, 0, 0}, 3e-3);
+    EXPECT_EQ(0u, m.lattice->reinstallJointStrength(1));
+    EXPECT_EQ(3e-3, j.aperture_);
+}
+
+TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
+    JointModel m;
+    m.addJoint({0, 0, 0}, 1e-3);
+    SpringML& s = m.slipped(*m.lattice->springs_[0], 2e-4);
+    s.fluidElement_ = nullptr; // without fluid element
+    EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
+    EXPECT_EQ(3e6, s.jointCohesion_);
+    EXPECT_EQ(1e6, s.jointTensileStrength_);
+    EXPECT_EQ(2e-4, s.jointValue_);
+    EXPECT_EQ(2e-4, s.aperture_);
+    EXPECT_FALSE(s.hasFlag(Spring::JOINT_SLIPPED));
+    EXPECT_FALSE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
+}
+
+TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
+    // V = pi L^2 a f with the model's fluid-volume factor f.
+    const struct {
+        const char* name;
+        double initialAperture;
+        double injectionRate;
+        double aperture;
+    } cases[] = {
+        {"an injection element keeps 0.1 mm", 5e-5, 1e-3, 1e-4},
+        {"any other element keeps 1e-6 m", 5e-7, 0.0, 1e-6},
+        {"a wider initial aperture stays", 3e-4, 1e-3, 3e-4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JointModel m;
+        m.global.state.fluidVolumeFactor = 0.81;
+        FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
+        j.injectionRate_ = c.injectionRate;
+        j.averageLength_.fromDouble(0.5);
+        m.slipped(*m.lattice->springs_[0], c.initialAperture);
+        EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
+        EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
+        EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
+    }
+}
+
+TEST(ReinstallJointStrength, anImpermeableJointLeavesTheClusterPath) {
+    JointModel m;
+    Clust& cluster = addCluster(m);
+    FJoint& j = m.addJoint({0, 0, 0}, 1e-3);
+    j.cluster_ = &cluster;
+    SpringML& s = m.slipped(*m.lattice->springs_[0], 1e-4);
+    s.jointFlag_ = 1;
+    for (int64_t end : {s.end1_, s.end2_}) {
+        Node& n = m.lattice->nodeAt(end);
+        n.setPathDistance(3);
+        n.boreholeLink_ = &cluster;
+    }
+    EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
+    EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
+    for (int64_t end : {s.end1_, s.end2_}) {
+        EXPECT_EQ(0, m.lattice->nodeAt(end).mark_);
+        EXPECT_EQ(nullptr, m.lattice->nodeAt(end).boreholeLink_);
+    }
+    EXPECT_EQ(nullptr, j.cluster_);
+}
