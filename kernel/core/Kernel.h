@@ -51,7 +51,6 @@ class IGlobal;
 class IGrid;
 class ILattice;
 class INode;
-class IProjectFileWriter;
 class ISpring;
 class LatticeInterface;
 class ModelData;
@@ -120,13 +119,11 @@ public:
     // exists and begins with the project file's digest. Empty on success or
     // when there is no state file (no model is held then), else the reason.
     QString restoreState(const QString& projectFile, ModelData* model);
-    // Writes the project file through the installed writer; true when
-    // written or when this process does not write files. On failure error
-    // holds the writer's reason.
+    // Writes the project file from the project template (HfData2File);
+    // true when written or when this process does not write files. batch
+    // may be null (no batch steps); study may be null. On failure error
+    // holds the writer's reason and the file keeps its earlier contents.
     bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QString& error);
-    // The project-file writer saveXmlFile uses; not owned.
-    void setProjectFileWriter(IProjectFileWriter* writer) { projectWriter_ = writer; }
-    IProjectFileWriter* projectFileWriter() const { return projectWriter_; }
 
     // ---- Project loading (KernelLoad.cpp) ----
     // Reads a project file into model (cleared first), batch and study (may
@@ -428,7 +425,6 @@ protected:
     LatticeInterface* lattice_ = nullptr;
     const QString notConnectedText_ = QStringLiteral("Not Connected");
     QString mpiTempFile_;
-    IProjectFileWriter* projectWriter_ = nullptr;
 };
 
 } // namespace morvellattice

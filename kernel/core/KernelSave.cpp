@@ -4,8 +4,9 @@
 
 #include "core/Kernel.h"
 
-#include "core/IProjectFileWriter.h"
 #include "cycle/LatticeInterface.h"
+#include "projectwriter/HfData2File.h"
+#include "study/BatchSimulation.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
@@ -213,12 +214,14 @@ bool Kernel::saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, 
                          QString& errorText) {
     if (!writesFiles()) return true;
     errorText = QString();
-    if (!projectWriter_) {
-        errorText = QStringLiteral("No project-file writer is installed: '%1' was not written").arg(file.fileName());
+    if (!model) {
+        errorText = QStringLiteral("No model description to write: '%1' was not written").arg(file.fileName());
         return false;
     }
-    const bool written = projectWriter_->write(file, model, batch, study);
-    if (!written) errorText = projectWriter_->errorString();
+    BatchSimulation noSteps;
+    HfData2File writer(model);
+    const bool written = writer.writeBd(&file, batch ? *batch : noSteps, study);
+    if (!written) errorText = writer.errorString();
     return written;
 }
 

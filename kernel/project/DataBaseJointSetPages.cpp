@@ -28,10 +28,13 @@ bool is(const Data& d, const char* name) { return d.name == QLatin1String(name);
 
 void pumpEvents() { QCoreApplication::processEvents(); }
 
-// An "item id" of 0 (missing or no number included) takes the next id.
+// An "item id" of 0 (missing or no number included) takes the next id. The
+// writer gives ids in unsigned form, so 4294967295 is the id -1.
 void readItemId(JointSet& set, const Data& it, int& lastId) {
-    const int id = item::integer(it);
-    set.itemId = id != 0 ? id : ++lastId;
+    bool ok = false;
+    int id = it.value.toInt(&ok, 10);
+    if (!ok) id = static_cast<int32_t>(it.value.toUInt(&ok, 10));
+    set.itemId = ok && id != 0 ? id : ++lastId;
 }
 
 // The items a set of the given kind shares with the other kinds. False

@@ -16,11 +16,15 @@ HfData2File::HfData2File(ModelData* model) : data_(model) {}
 HfData2File::~HfData2File() = default;
 
 QString HfData2File::defaultTemplatePath() {
-    if (QCoreApplication::instance() != nullptr) {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hfconfig.xml");
-        if (QFileInfo::exists(beside)) return beside;
-    }
-    return QStringLiteral(":/hf/hfconfig.xml");
+    return QCoreApplication::instance() != nullptr ? templatePathIn(QCoreApplication::applicationDirPath())
+                                                   : QStringLiteral(":/hf/hfconfig.xml");
+}
+
+QString HfData2File::templatePathIn(const QString& folder) {
+    // Only a regular file overrides the built-in template, not a folder or
+    // a dangling link of that name.
+    const QString beside = folder + QStringLiteral("/hfconfig.xml");
+    return QFileInfo(beside).isFile() ? beside : QStringLiteral(":/hf/hfconfig.xml");
 }
 
 bool HfData2File::writeBd(QFile* target, BatchSimulation& batch, ParametricStudyData* study) {
@@ -97,11 +101,12 @@ bool HfData2File::findModelNode() {
     return false;
 }
 
-bool HfData2File::writePages(BatchSimulation& /*batch*/, ParametricStudyData* /*study*/) {
-    // Pages without a writer yet keep the template's text.
+bool HfData2File::writePages(BatchSimulation& batch, ParametricStudyData* study) {
     return writeMainrockPage() && writeStressPage() && writeJointSetsPage() && writeSeamsPage() &&
-           writeResolutionPage() && writeDepletionPage() && writeBoreholesPage() && writeWellTrajectoryPage() &&
-           writeFileInformationPage();
+           writeResolutionPage() && writeDepletionPage() && writeProppantPage() && writeBoreholesPage() &&
+           writeWellTrajectoryPage() && writeHistoriesPage() && writeFileInformationPage() && writeSolutionPage() &&
+           writeSimSequencePage() && writeFluidsPage() && writeBatchSimulationPage(batch) &&
+           writeParametricStudyPages(study);
 }
 
 bool HfData2File::save() {

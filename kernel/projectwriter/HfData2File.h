@@ -81,8 +81,12 @@ public:
 
     // The template read instead of the default lookup (empty: the default).
     void setTemplatePath(const QString& path) { templatePath_ = path; }
-    // "hfconfig.xml" beside the program when it exists, else the resource.
+    // templatePathIn the program's folder (the resource without an
+    // application object).
     static QString defaultTemplatePath();
+    // "hfconfig.xml" in folder when that is a regular file (a link to one
+    // included), else the built-in resource ":/hf/hfconfig.xml".
+    static QString templatePathIn(const QString& folder);
 
     // Shared DOM operations of the table and page writers. Names and tags
     // compare exactly and case-sensitively.

@@ -1,14 +1,15 @@
 // A dataset's state file: the project file's digest, the companion names,
 // saving beside the project file (a failed or interrupted save leaves the
 // previous state file as it was), the refusals of a restore, the project
-// writer, and a run saved and restored into a fresh kernel.
+// file written from the template, and a run saved and restored into a fresh
+// kernel.
 
 #include "KernelTestSupport.h"
 
-#include "core/IProjectFileWriter.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
+#include "study/BatchSimulation.h"
 
 #include "gorsk/Exception.h"
 
@@ -49,26 +50,6 @@ QStringList filesIn(const QString& folder) {
     names.removeAll(QStringLiteral("pbrick.bin"));
     return names;
 }
-
-// Writes a fixed text as the project file, or fails with a reason.
-class TextWriter : public IProjectFileWriter {
-public:
-    bool write(QFile& file, ModelData* model, BatchSimulation*, ParametricStudyData*) override {
-        ++calls;
-        lastModel = model;
-        if (!failure.isEmpty()) return false;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        file.write(text);
-        file.close();
-        return true;
-    }
-    QString errorString() const override { return failure; }
-
-    QByteArray text = "<?xml version=\"1.0\"?>\n<DUVoduruded version=\"2.0.0\">\n</DUVoduruded>\n";
-    QString failure;
-    int calls = 0;
-    ModelData* lastModel = nullptr;
-};
 
 // A kernel whose archive writes part of the state and then fails as a save
 // killed part-way does.
@@ -270,8 +251,7 @@ TEST(StateFileSave, aRankOtherThanZeroWritesNoFileAndNoProjectFile) {
     Kernel& k = *s.kernel;
     kerneltest::RankDomain rankOne(1);
     s.facade().setMPIDomain(&rankOne);
-    TextWriter writer;
-    k.setProjectFileWriter(&writer);
+    ModelData model;
 
     // No digest, no file, no message: rank 0 writes.
     EXPECT_TRUE(k.saveModel(s.path("missing.xml"), nullptr, false));
@@ -279,40 +259,58 @@ TEST(StateFileSave, aRankOtherThanZeroWritesNoFileAndNoProjectFile) {
     EXPECT_TRUE(filesIn(s.dir.path()).isEmpty());
     QFile project(s.path("p.xml"));
     QString error = QStringLiteral("untouched");
-    EXPECT_TRUE(k.saveXmlFile(project, nullptr, nullptr, nullptr, error));
+    EXPECT_TRUE(k.saveXmlFile(project, &model, nullptr, nullptr, error));
     EXPECT_EQ(QStringLiteral("untouched"), error);
-    EXPECT_EQ(0, writer.calls);
     EXPECT_FALSE(QFileInfo::exists(s.path("p.xml")));
 
     // Rank 0 of the same split run writes.
     kerneltest::RankDomain rankZero(0);
     s.facade().setMPIDomain(&rankZero);
-    EXPECT_TRUE(k.saveXmlFile(project, nullptr, nullptr, nullptr, error));
-    EXPECT_EQ(1, writer.calls);
+    EXPECT_TRUE(k.saveXmlFile(project, &model, nullptr, nullptr, error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(s.path("p.xml")));
     EXPECT_TRUE(k.saveModel(s.path("p.xml"), nullptr, false));
     EXPECT_TRUE(QFileInfo::exists(s.path("p.sav")));
 }
 
-TEST(ProjectFileWrite, writesThroughTheInstalledWriterAndReportsItsReason) {
+TEST(ProjectFileWrite, writesFromTheTemplateAndReportsTheWritersReason) {
     KernelScope s;
     Kernel& k = *s.kernel;
     ModelData model;
+    model.fileInformation = QStringLiteral("written by the kernel");
     QFile file(s.path("p.xml"));
     QString error = QStringLiteral("stale");
-    EXPECT_FALSE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
-    EXPECT_FALSE(error.isEmpty()); // no writer installed
+    ASSERT_TRUE(k.saveXmlFile(file, &model, nullptr, nullptr, error)) << error.toStdString();
+    EXPECT_TRUE(error.isNull());
+    ModelData back;
+    BatchSimulation batch;
+    const QStringList messages = k.loadXmlFile(s.path("p.xml"), &back, &batch, nullptr);
+    EXPECT_EQ(QStringList{QString()}, messages);
+    EXPECT_EQ(model.fileInformation, back.fileInformation);
+
+    error = QStringLiteral("stale");
+    EXPECT_FALSE(k.saveXmlFile(file, nullptr, nullptr, nullptr, error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_NE(QStringLiteral("stale"), error);
 
-    TextWriter writer;
-    k.setProjectFileWriter(&writer);
-    EXPECT_TRUE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
-    EXPECT_TRUE(error.isNull());
-    EXPECT_EQ(&model, writer.lastModel);
-    EXPECT_EQ(writer.text, readAll(s.path("p.xml")));
+    QFile nowhere(s.path("gone/p.xml"));
+    EXPECT_FALSE(k.saveXmlFile(nowhere, &model, nullptr, nullptr, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot open file %1:\n").arg(s.path("gone/p.xml"))))
+        << error.toStdString();
+}
 
-    writer.failure = QStringLiteral("XML file %1 does not contain rootNode 'DUVoduruded").arg(s.path("p.xml"));
-    EXPECT_FALSE(k.saveXmlFile(file, &model, nullptr, nullptr, error));
-    EXPECT_EQ(writer.failure, error);
+// The built-in template is a whole project: it loads with no message, as
+// the model a new dataset starts from.
+TEST(ProjectFileWrite, theBuiltInTemplateLoadsWithoutAMessage) {
+    KernelScope s;
+    ModelData model;
+    BatchSimulation batch;
+    const QStringList messages = s.kernel->loadXmlFile(QStringLiteral(":/hf/hfconfig.xml"), &model, &batch, nullptr);
+    ASSERT_FALSE(messages.isEmpty());
+    for (const QString& m : messages)
+        EXPECT_EQ(QString(), m);
+    EXPECT_TRUE(s.output.errors.isEmpty());
+    EXPECT_EQ(8u, model.materials.size());
+    EXPECT_EQ("Test Rock", model.material);
 }
 
 // Through the kernel: the cube runs, its dataset is saved, and a fresh
@@ -332,8 +330,6 @@ TEST(StateFileRestore, aSavedRunRestoresIntoAFreshKernel) {
         steps = k.stepCount();
         time = k.simulationTime();
         nodes = k.getNNodes();
-        TextWriter writer;
-        k.setProjectFileWriter(&writer);
         QFile project(projectFile);
         QString error;
         ASSERT_TRUE(k.saveXmlFile(project, &model, nullptr, nullptr, error)) << error.toStdString();

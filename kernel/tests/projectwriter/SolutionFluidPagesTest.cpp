@@ -20,11 +20,15 @@ using writertest::readAll;
 
 namespace {
 
-// The fixture template with the three pages as the shipped template holds
-// them.
+// The fixture template with its three empty pages replaced by the pages as
+// the shipped template holds them.
 QByteArray pagesTemplate() {
     QByteArray templ = writertest::fixtureTemplate();
-    templ.replace("    </model>", readAll(fixturePath(QStringLiteral("solution-fluid-pages.xml"))) + "    </model>");
+    const int from = templ.indexOf("        <page name=\"Solution\">");
+    const QByteArray last("<page name=\"proppant page\">\n            <properties/>\n        </page>\n");
+    const int to = templ.indexOf(last, from);
+    EXPECT_TRUE(from > 0 && to > from);
+    templ.replace(from, to + last.size() - from, readAll(fixturePath(QStringLiteral("solution-fluid-pages.xml"))));
     return templ;
 }
 
@@ -318,8 +322,9 @@ TEST(SolutionFluidPages, goldenPages) {
     model.proppant.settlingVelocityVsConcentration = {DVect3(0.03, 120.0, 0.0)};
     const PageWrite w = writePages(model);
     ASSERT_TRUE(w.ok) << w.error.toStdString();
+    // From the Solution page to the end of the proppant page's line.
     const int from = w.text.indexOf("  <page name=\"Solution\">");
-    const int to = w.text.indexOf("</model>");
+    const int to = w.text.indexOf("</page>\n", w.text.indexOf("<page name=\"proppant page\">")) + 8;
     ASSERT_GE(from, 0);
     const QByteArray pages = w.text.mid(from, to - from);
     const QByteArray golden = readAll(fixturePath(QStringLiteral("solution-fluid-pages.golden.xml")));

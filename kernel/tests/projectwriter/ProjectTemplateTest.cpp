@@ -1,0 +1,306 @@
+// The shipped project template and whole projects written from it: its
+// tables and pages in the format's order, the libraries a new dataset
+// starts with, the override beside the program, and a fully populated model
+// written, read and written again (SI and oil-field units).
+
+#include "FullModel.h"
+#include "WriterTestSupport.h"
+
+#include "model/JointSet.h"
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/XmlReader.h"
+#include "study/BatchSimulation.h"
+
+#include <QDir>
+#include <QDomDocument>
+
+#include <cmath>
+
+using morvellattice::BatchSimulation;
+using morvellattice::DataBase;
+using morvellattice::HfData2File;
+using morvellattice::ModelData;
+using writertest::readAll;
+
+namespace {
+
+const QString shippedTemplate = QStringLiteral(":/hf/hfconfig.xml");
+
+// The road of a project load: parse, version, static tables, pages. Every
+// message in order; a clean load gives only empty texts.
+QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batch) {
+    model.clear();
+    DataBase db;
+    morvellattice::DbWriter tree(&db.root);
+    morvellattice::XmlReader reader(tree);
+    if (!reader.parse(text)) return {QStringLiteral("parse: ") + reader.errorText()};
+    db.version = reader.version();
+    QStringList messages;
+    messages << db.populateStaticModelData(&model);
+    messages << db.populateModelData(&model, batch, nullptr);
+    return messages;
+}
+
+bool clean(const QStringList& messages) {
+    for (const QString& m : messages)
+        if (!m.isEmpty()) return false;
+    return !messages.isEmpty();
+}
+
+struct Saved {
+    bool ok = false;
+    QString error;
+    QByteArray text;
+};
+
+Saved save(ModelData& model, const QString& path) {
+    BatchSimulation batch;
+    HfData2File writer(&model);
+    writer.setTemplatePath(shippedTemplate);
+    QFile file(path);
+    Saved s;
+    s.ok = writer.writeBd(&file, batch, nullptr);
+    s.error = writer.errorString();
+    s.text = readAll(path);
+    return s;
+}
+
+QStringList childNames(const QDomElement& parent, const QString& tag) {
+    QStringList names;
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        names << e.attribute(QStringLiteral("name"));
+    return names;
+}
+
+} // namespace
+
+TEST(ShippedTemplate, holdsTheTablesAndPagesInTheFormatsOrder) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(readAll(shippedTemplate)));
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(QStringLiteral("DUVoduruded"), root.tagName());
+    EXPECT_EQ(QStringLiteral("2.0.0"), root.attribute(QStringLiteral("version")));
+    EXPECT_EQ((QStringList{"distribution", "fluid", "conductivity curves", "pumping schedule",
+                           "simulation sequence table", "stage design", "cluster design", "cluster color",
+                           "flow calibration factor", "rock", "history", "joint condition", "model resolution"}),
+              childNames(root, QStringLiteral("table")));
+    const QDomElement model = root.firstChildElement(QStringLiteral("model"));
+    EXPECT_EQ(QStringLiteral("data"), model.attribute(QStringLiteral("name")));
+    EXPECT_EQ((QStringList{"mainrock",
+                           "stress",
+                           "resolution specification page",
+                           "depletion specification page",
+                           "jointsets",
+                           "DFN Joint Sets",
+                           "rectangular joint sets",
+                           "fracman joint sets",
+                           "DXF Joint Sets",
+                           "seams",
+                           "dxf seams",
+                           "fluids",
+                           "proppant page",
+                           "boreholes",
+                           "well trajectory page",
+                           "histories",
+                           "simulation sequence page",
+                           "file information page",
+                           "Solution",
+                           "batch simulation",
+                           "parametric study setup",
+                           "parametric study run",
+                           "parametric study output"}),
+              childNames(model, QStringLiteral("page")));
+
+    // A list page opens with its prototype.
+    struct Case {
+        const char* page;
+        const char* prototype;
+    };
+    const Case lists[] = {{"resolution specification page", "resolution specification"},
+                          {"depletion specification page", "depletion specification"},
+                          {"jointsets", "Joint Set"},
+                          {"seams", "Seam"},
+                          {"boreholes", "borehole"},
+                          {"well trajectory page", "well trajectory"},
+                          {"histories", "history"},
+                          {"simulation sequence page", "simulation sequence"},
+                          {"parametric study setup", "rock properties"}};
+    for (const Case& c : lists) {
+        QDomElement page = model.firstChildElement(QStringLiteral("page"));
+        while (!page.isNull() && page.attribute(QStringLiteral("name")) != QLatin1String(c.page))
+            page = page.nextSiblingElement(QStringLiteral("page"));
+        const QDomElement first = page.firstChildElement(QStringLiteral("properties")).firstChildElement();
+        EXPECT_EQ(QString::fromLatin1(c.prototype), first.attribute(QStringLiteral("name"))) << c.page;
+        EXPECT_EQ(QStringLiteral("yes"), first.attribute(QStringLiteral("prototype"))) << c.page;
+    }
+}
+
+TEST(ShippedTemplate, loadsCleanlyAsTheLibrariesOfANewDataset) {
+    ModelData m;
+    BatchSimulation batch;
+    const QStringList messages = load(readAll(shippedTemplate), m, batch);
+    ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
+
+    EXPECT_EQ(3u, m.distributions.size());
+    EXPECT_EQ(5u, m.fluids.size());
+    EXPECT_EQ(8u, m.materials.size());
+    EXPECT_EQ(6u, m.jointConditions.size());
+    EXPECT_EQ(4u, m.flowCalibrationFactors.size());
+    EXPECT_EQ((QStringList{"default"}), m.stageDesigns.keys());
+    ASSERT_EQ(1u, m.clusterDesigns.count("Default"));
+    EXPECT_EQ(0.89, m.clusterDesigns["Default"].cluster.dischargeCoefficient);
+    EXPECT_TRUE(m.pumpingSchedules.empty());
+    EXPECT_TRUE(m.simSequenceTable.isEmpty());
+    EXPECT_TRUE(m.clusterColors.isEmpty());
+    EXPECT_TRUE(m.histories.empty());
+    EXPECT_TRUE(m.jointSets.empty());
+    EXPECT_TRUE(m.boreholes.empty());
+    EXPECT_EQ(9.81, m.gravity);
+    EXPECT_EQ("Test Rock", m.material);
+
+    const auto rock = m.materials.find("Test Rock");
+    ASSERT_NE(m.materials.end(), rock);
+    EXPECT_EQ(2650.0, rock->second.density);
+    EXPECT_EQ(7e10, rock->second.youngsModulus);
+    EXPECT_EQ(200.0, rock->second.ucs);
+    EXPECT_EQ(1e-13, rock->second.permeability);
+    EXPECT_EQ(DVect3(0.0, 0.0, 90.0), rock->second.permeabilityK3);
+    const auto water = m.fluids.find("Water");
+    ASSERT_NE(m.fluids.end(), water);
+    EXPECT_EQ(1e-3, water->second.viscosity);
+    EXPECT_EQ(2.2e9, water->second.bulkModulus);
+    EXPECT_TRUE(water->second.newtonian);
+    EXPECT_FALSE(m.fluids["YF125FlexD"].newtonian);
+
+    // One proppant: sixteen curves of eight points, conductivity falling
+    // with closure stress.
+    ASSERT_EQ(1, m.conductivityCurves.size());
+    const auto& curves = m.conductivityCurves.first();
+    ASSERT_EQ(16, curves.size());
+    EXPECT_EQ(0.49, curves.front().concentration);
+    EXPECT_EQ(24.41, curves.back().concentration);
+    for (const auto& c : curves) {
+        ASSERT_EQ(8, c.stressConductivity.size());
+        for (int i = 1; i < c.stressConductivity.size(); ++i)
+            EXPECT_LT(c.stressConductivity[i].second, c.stressConductivity[i - 1].second);
+    }
+    EXPECT_NEAR(8.11e-13, curves.front().stressConductivity.front().second, 1e-15);
+    EXPECT_NEAR(5.87e-14, curves.front().stressConductivity.back().second, 1e-16);
+}
+
+TEST(ShippedTemplate, onlyARegularFileBesideTheProgramOverridesIt) {
+    QTemporaryDir dir;
+    EXPECT_EQ(shippedTemplate, HfData2File::templatePathIn(dir.path()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("hfconfig.xml")));
+    EXPECT_EQ(shippedTemplate, HfData2File::templatePathIn(dir.path()));
+
+    QTemporaryDir other;
+    const QString beside = other.path() + QStringLiteral("/hfconfig.xml");
+    ASSERT_TRUE(writertest::writeText(beside, "<DUVoduruded/>"));
+    EXPECT_EQ(beside, HfData2File::templatePathIn(other.path()));
+}
+
+class FullProject : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
+    ModelData model = writertest::fullModel(GetParam());
+    writertest::Workspace ws;
+    const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+
+    ModelData back;
+    BatchSimulation batch;
+    const QStringList messages = load(first.text, back, batch);
+    ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
+    const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(first.text == second.text);
+
+    // What the bytes cannot show: every record came back, none from the
+    // template, and the items some pages leave out.
+    EXPECT_EQ(GetParam(), back.useFieldUnits);
+    EXPECT_EQ(2u, back.fluids.size());
+    EXPECT_EQ(2u, back.materials.size());
+    EXPECT_EQ(2u, back.pumpingSchedules.size());
+    EXPECT_EQ(model.stageDesigns.keys(), back.stageDesigns.keys());
+    EXPECT_EQ(model.clusterColors.keys(), back.clusterColors.keys());
+    EXPECT_EQ(model.simSequenceTable.keys(), back.simSequenceTable.keys());
+    ASSERT_EQ(model.jointSets.size(), back.jointSets.size());
+    for (size_t i = 0; i < model.jointSets.size(); ++i) {
+        EXPECT_EQ(model.jointSets[i]->itemId, back.jointSets[i]->itemId) << i;
+        EXPECT_EQ(model.jointSets[i]->label, back.jointSets[i]->label) << i;
+    }
+    EXPECT_EQ(-1, back.jointSets[0]->itemId);
+    EXPECT_TRUE(first.text.contains("<item name=\"item id\" type=\"int\">4294967295</item>"));
+    EXPECT_EQ(model.seams.size(), back.seams.size());
+    EXPECT_EQ(model.resolutionSpecifications.size(), back.resolutionSpecifications.size());
+    EXPECT_EQ(model.depletionSpecifications.size(), back.depletionSpecifications.size());
+    ASSERT_EQ(1u, back.boreholes.size());
+    EXPECT_EQ(2u, back.boreholes[0].segments.size());
+    EXPECT_EQ(2u, back.wellGeometries.size());
+    EXPECT_EQ(model.mpiDomain, back.mpiDomain);
+    EXPECT_EQ(model.mpiDomainCommunicator, back.mpiDomainCommunicator);
+    EXPECT_EQ(4, back.implicitMinIterations);
+    EXPECT_EQ(250, back.implicitMaxIterations);
+    EXPECT_EQ(model.gravity, back.gravity);
+    EXPECT_EQ(model.userNotes, back.userNotes);
+    EXPECT_EQ(model.proppant.conductivityVsStress, back.proppant.conductivityVsStress);
+
+    // The converted tables come back to ten significant digits.
+    const auto& rock = back.materials["Shale"];
+    EXPECT_NEAR(3.0e10, rock.youngsModulus, 3.0e10 * 1e-9);
+    EXPECT_NEAR(120.0, rock.ucs, 120.0 * 1e-9);
+    EXPECT_NEAR(1030.0, back.fluids["Brine"].density, 1030.0 * 1e-9);
+    EXPECT_NEAR(0.012, back.clusterDesigns["Six shots"].cluster.perforationDiameter, 0.012 * 1e-9);
+    EXPECT_NEAR(50.0e6, back.pumpingSchedules["Main"].rows[1].initialValue, 50.0e6 * 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(SiAndFieldUnits, FullProject, ::testing::Bool());
+
+TEST(FullProject, savingAFieldUnitModelLeavesItsTablesExactly) {
+    ModelData model = writertest::fullModel(true);
+    const ModelData before = model;
+    writertest::Workspace ws;
+    const Saved first = save(model, ws.path(QStringLiteral("a.xml")));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    const Saved second = save(model, ws.path(QStringLiteral("b.xml")));
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(first.text == second.text);
+
+    // Bit for bit: a save converts a copy, never the model.
+    const auto& r0 = before.materials.at("Shale");
+    const auto& r1 = model.materials.at("Shale");
+    EXPECT_EQ(r0.youngsModulus, r1.youngsModulus);
+    EXPECT_EQ(r0.ucs, r1.ucs);
+    EXPECT_EQ(r0.tensileStrength, r1.tensileStrength);
+    EXPECT_EQ(r0.permeability, r1.permeability);
+    EXPECT_EQ(r0.density, r1.density);
+    const auto& f0 = before.fluids.at("Brine");
+    const auto& f1 = model.fluids.at("Brine");
+    EXPECT_EQ(f0.density, f1.density);
+    EXPECT_EQ(f0.viscosity, f1.viscosity);
+    EXPECT_EQ(f0.carterLeakOff, f1.carterLeakOff);
+    const auto& p0 = before.pumpingSchedules.at("Main").rows;
+    const auto& p1 = model.pumpingSchedules.at("Main").rows;
+    for (size_t i = 0; i < p0.size(); ++i) {
+        EXPECT_EQ(p0[i].initialValue, p1[i].initialValue);
+        EXPECT_EQ(p0[i].initialProppantConcentration, p1[i].initialProppantConcentration);
+    }
+    EXPECT_EQ(before.clusterDesigns.at("Six shots").cluster.radius,
+              model.clusterDesigns.at("Six shots").cluster.radius);
+    const auto& c0 = before.conductivityCurves.first();
+    const auto& c1 = model.conductivityCurves.first();
+    ASSERT_EQ(c0.size(), c1.size());
+    for (int i = 0; i < c0.size(); ++i) {
+        EXPECT_EQ(c0[i].concentration, c1[i].concentration);
+        EXPECT_EQ(c0[i].stressConductivity, c1[i].stressConductivity);
+    }
+
+    // The file holds the tables in SI: 1030 lb/gal in kg/m3.
+    const int at = first.text.indexOf("<group name=\"Brine\">");
+    ASSERT_GE(at, 0);
+    const int from = first.text.indexOf("<item name=\"density\">", at) + 21;
+    const double written = first.text.mid(from, first.text.indexOf('<', from) - from).toDouble();
+    EXPECT_NEAR(1030.0 / 0.0083454045, written, 1e-3);
+}
