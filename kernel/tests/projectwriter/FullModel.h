@@ -4,9 +4,9 @@
 // kind with single joints, plain and DXF seams, resolution and depletion
 // domains, a borehole with segments, clusters and injection rates, two well
 // trajectories, the Solution, fluids and proppant settings and the file
-// information. Values have at most ten significant digits, so a write and a
-// read give them back exactly. Page tests that write further records (batch
-// steps, parametric study, simulation sequences, histories) add them here.
+// information, history definitions and simulation sequences. Values have at
+// most ten significant digits, so a write and a read give them back exactly.
+// Tests of further records (batch steps, parametric study) add them here.
 
 #include "model/Distribution.h"
 #include "model/ImportedJointSets.h"
@@ -500,6 +500,64 @@ inline void addSettings(ModelData& m) {
     m.proppant.settlingVelocityVsConcentration = {DVect3(0.05, 240.0, 0.0)};
 }
 
+// Two history definitions and two simulation sequences, the first with two
+// injection phases (the second with two well-stage pairs) and a phase-1
+// resolution domain.
+inline void addRunRecords(ModelData& m) {
+    History h;
+    h.type = History::FluidPressure;
+    h.name = QStringLiteral("p at heel");
+    h.location = DVect3(12.5, -3.0, -1500.0);
+    h.usesGlobalCoordinate = true;
+    h.clusterIndex = QStringLiteral("1-1-2");
+    h.stageName = QStringLiteral("Stage 1");
+    h.stimulatedAreaType = 2;
+    h.stimulatedAreaLayer = 1;
+    h.accumulateByLayer = true;
+    h.includePreexistingJoints = true;
+    h.macrocrackAreaMethod = false;
+    h.fromWellTrajectoryBuild = true;
+    m.histories.push_back(h);
+    History cracks;
+    cracks.type = History::Cracks;
+    cracks.name = QStringLiteral("Cracks");
+    m.histories.push_back(cracks);
+
+    SimSequence q;
+    q.name = QStringLiteral("Main sequence");
+    q.resetSubGridPhase3 = true;
+    q.saveStateResultsFilePhase3 = true;
+    q.resolutionGroupActive = false;
+    q.incrementCrackCounter = false;
+    q.equilibrateActivePhase2 = true;
+    q.elasticModePhase2 = true;
+    q.equilibrateTimePhase2 = 45.0;
+    q.resetNodeDisplacementPhase4 = true;
+    q.resetPressure = true;
+    q.uniformPressureValue = 20.5;
+    q.allowApertureChange = false;
+    InjectionSequence inj;
+    inj.pumpingSchedule = QStringLiteral("Main");
+    inj.fluidType = QStringLiteral("Brine");
+    inj.fluidTimeStepFactor = 0.5;
+    inj.pumpingTime = 600.0;
+    inj.fluidFlowType = 2;
+    inj.simplifiedPressureGradient = true;
+    q.injectionSequences.append(inj);
+    inj.startTime = 600.0;
+    inj.addClusterPluggingBalls = true;
+    inj.clusterPluggingBallsNumber = 6;
+    inj.wellStages = {{QStringLiteral("W1"), QStringLiteral("Stage 1")},
+                      {QStringLiteral("W2"), QStringLiteral("Stage 1")}};
+    q.injectionSequences.append(inj);
+    q.batchResolutionSpecifications.push_back(m.resolutionSpecifications.front());
+    m.simSequences.append(q);
+    q.name = QStringLiteral("Second");
+    q.injectionSequences.clear();
+    q.batchResolutionSpecifications.clear();
+    m.simSequences.append(q);
+}
+
 } // namespace fullmodel
 
 // The populated model, in SI or in oil-field units (the flag alone differs:
@@ -513,6 +571,7 @@ inline morvellattice::ModelData fullModel(bool fieldUnits) {
     fullmodel::addDomains(m);
     fullmodel::addWells(m);
     fullmodel::addSettings(m);
+    fullmodel::addRunRecords(m);
     m.useFieldUnits = fieldUnits;
     return m;
 }

@@ -226,6 +226,12 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     EXPECT_EQ(model.stageDesigns.keys(), back.stageDesigns.keys());
     EXPECT_EQ(model.clusterColors.keys(), back.clusterColors.keys());
     EXPECT_EQ(model.simSequenceTable.keys(), back.simSequenceTable.keys());
+    EXPECT_EQ(2u, back.histories.size());
+    ASSERT_EQ(2, back.simSequences.size());
+    EXPECT_EQ(2, back.simSequences[0].injectionSequences.size());
+    EXPECT_EQ(model.simSequences[0].injectionSequences[1].wellStages,
+              back.simSequences[0].injectionSequences[1].wellStages);
+    EXPECT_EQ(1u, back.simSequences[0].batchResolutionSpecifications.size());
     ASSERT_EQ(model.jointSets.size(), back.jointSets.size());
     for (size_t i = 0; i < model.jointSets.size(); ++i) {
         EXPECT_EQ(model.jointSets[i]->itemId, back.jointSets[i]->itemId) << i;
