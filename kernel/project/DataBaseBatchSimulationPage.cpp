@@ -251,10 +251,13 @@ bool readStepItem(const Data& d, S& step, StepMarks& marks) {
 }
 
 // Each part of the comma-separated text that is a number is kept as one,
-// any other part as its text; empty parts are dropped.
+// any other part as its text; parts are trimmed (the writer joins them with
+// a comma and a blank) and empty parts are dropped.
 std::vector<R::SegmentTemperature> segmentTemperatures(const QString& text) {
     std::vector<R::SegmentTemperature> out;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& raw : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty()) continue;
         bool ok = false;
         const double v = part.toDouble(&ok);
         if (ok)
