@@ -109,7 +109,11 @@ public:
     virtual bool hasActiveFluidJoint(const ISpring* spring) const = 0;
     virtual void removeCore(bool openHole, bool tunnels) = 0;
     virtual void removeCoreFromBoreholes(ModelData* model) = 0;
-    virtual void replaceMaterial(ModelData* model) = 0;
+    // Casing and cement materials on the liner zones of every cased segment;
+    // the counters are only raised (lattice/mechanics/InstallLiner.cpp).
+    virtual void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments,
+                              int& innerSprings, int& interfaces, bool resetCasingTemperature,
+                              bool resetCementTemperature, double casingTemperature, double cementTemperature) = 0;
     // Diversion balls over the clusters, most producing first: by the
     // inside joints' flow in the regular regime, by cluster volume in the
     // simplified one (Lattice::plugByInjectionRate,

@@ -232,9 +232,6 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
 
 // ---- ILattice: operations of the mechanics, fluid, events and joint sets ----
 
-void Lattice::removeCore(bool, bool) { notAvailable(PendingStage::RemoveCore); }
-void Lattice::removeCoreFromBoreholes(ModelData*) { notAvailable(PendingStage::RemoveCoreFromBoreholes); }
-void Lattice::replaceMaterial(ModelData*) { notAvailable(PendingStage::ReplaceMaterial); }
 // The joint-set operations are in generation/LatticeJoint*.cpp and
 // generation/LatticeFacetJoints.cpp.
 

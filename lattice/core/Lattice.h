@@ -36,6 +36,7 @@
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
+#include "mechanics/ExcavationSets.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 
@@ -73,6 +74,8 @@ struct ClusterPipeMaps;
 class ZoneData;
 class Hexahedron;
 struct ImportedFJoint;
+class FluidJoint;
+class HistContainer;
 class SourceElement;
 struct ResolutionSpecification;
 struct SpringWorkRecord;
@@ -507,6 +510,40 @@ public:
     // Exception "Excavation does not have facets!" for a pending layer
     // without triangles; the marks of earlier layers stay.
     int32_t markExcavationNodes(ModelData& model);
+
+    // ---- Excavation and core removal (mechanics/RemoveExcavatedElements.cpp,
+    // mechanics/RebuildAfterExcavation.cpp, mechanics/RemoveCore.cpp,
+    // mechanics/RemoveCoreFromBoreholes.cpp, mechanics/RecreateClusterFluidNodes.cpp) ----
+    //
+    // Takes out the springs of the removed volume (excavation mode: an end
+    // node excavated, bit 30; coreMode: flag CORE), the fluid joints on
+    // them and the pipes that touch those joints. The wall left behind:
+    // every fluid joint on a spring of a node that keeps a spring to an
+    // excavated node is held at pressure 0 and both its nodes get bit 33. A
+    // removed spring that counted as intact lowers the counts of its ends
+    // once. Every history bound to a removed spring is unbound and
+    // inactive; a flow-rate history of a removed pipe stays active and reads
+    // 0. Kept springs keep their order and take their position as id. In
+    // coreMode a kept liner spring (LINER_SPRING) loses its fluid joint and
+    // joint. The spring cell space is refilled; a cancel seen meanwhile is
+    // left to the caller, which finishes rebuildAfterExcavation first (the
+    // cancel flag stays set). network and histories may be null. The sets
+    // collect what was deleted (they may already hold earlier removals).
+    void removeExcavatedElements(FluidJoint* network, HistContainer* histories, bool coreMode,
+                                 RemovedSprings& removedSprings, RemovedFluidJoints& removedFluidJoints);
+    // The wall marking around node for spring (see above); counter += the
+    // fluid joints marked. Nothing when both ends of spring are excavated.
+    void markImpermeableAroundNode(const NodeSpringMap& map, const SpringML& spring, int64_t node, int32_t& counter);
+    // After removeExcavatedElements, before anything else runs: clusters,
+    // the fluid network's numbering, cell space, groups, sink, step levels
+    // and upstream links, the events, caches of springs and the zone grid
+    // (stress histories rebound to the rebuilt zones) drop or follow the
+    // deleted elements.
+    void rebuildAfterExcavation(const RemovedSprings& removedSprings, const RemovedFluidJoints& removedFluidJoints);
+    // The inside fluid joints of a cored cluster re-made from springs: every
+    // spring with a fluid joint in order, saturation 1, pressure (Pa) free,
+    // no injection, aperture 1e-4 m.
+    void recreateClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& springs);
 
     // ---- Law of motion (mechanics/LawOfMotion.cpp) ----
     //
@@ -1068,7 +1105,9 @@ public:
     bool hasActiveFluidJoint(const ISpring* spring) const override;
     void removeCore(bool openHole, bool tunnels) override;
     void removeCoreFromBoreholes(ModelData* model) override;
-    void replaceMaterial(ModelData* model) override;
+    void installLiner(const QString& casingMaterial, const QString& cementMaterial, int& segments, int& innerSprings,
+                      int& interfaces, bool resetCasingTemperature, bool resetCementTemperature,
+                      double casingTemperature, double cementTemperature) override;
     bool applyPluggingBalls(int balls, QStringList& lines) override;
     bool combineMicroseismicEvents(QStringList& messages, int magnitudeWindow) override;
     bool removeDiversionBalls(QStringList& lines) override;

@@ -27,10 +27,6 @@ constexpr const char* subLattice = "sub-lattice";
 
 enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
-    RemoveCore,
-    RemoveCoreFromBoreholes,
-    ReplaceMaterial,
-    RemoveExcavated,
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
     DecomposedSpringGhosts,
@@ -72,10 +68,6 @@ struct PendingEntry {
 
 // In the order of PendingStage.
 constexpr PendingEntry pendingEntries[] = {
-    {PendingStage::RemoveCore, "ILattice::removeCore", pendingsubsystem::mechanics},
-    {PendingStage::RemoveCoreFromBoreholes, "ILattice::removeCoreFromBoreholes", pendingsubsystem::mechanics},
-    {PendingStage::ReplaceMaterial, "ILattice::replaceMaterial", pendingsubsystem::mechanics},
-    {PendingStage::RemoveExcavated, "Lattice::removeExcavated", pendingsubsystem::mechanics},
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
     {PendingStage::DecomposedSpringGhosts, "SpringList::isGhost in a decomposed run", pendingsubsystem::decomposition},

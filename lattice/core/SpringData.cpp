@@ -22,6 +22,11 @@ SpringData::~SpringData() {
     lock_.release();
 }
 
+void SpringData::dropNeighbourhood() {
+    delete neighbourhood_;
+    neighbourhood_ = nullptr;
+}
+
 const void* SpringData::convertToType(uint32_t type) const {
     if (type == Spring::typeCode || type == typeCode) return this;
     if (type == interfaceTypeCode) return static_cast<const ISpring*>(this);

@@ -138,6 +138,8 @@ public:
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built.
     mutable SpringNeighbourhood* neighbourhood_ = nullptr;
+    // Forgets the neighbourhood, after springs of the lattice were deleted.
+    void dropNeighbourhood();
 
 protected:
     SpringData() = default;

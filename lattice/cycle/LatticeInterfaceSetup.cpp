@@ -7,8 +7,10 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
+#include "core/Node.h"
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"
+#include "generation/Exclude.h"
 #include "mechanics/ImportedFJoint.h"
 #include "model/CADLayer.h"
 #include "model/JointSetStat.h"
@@ -17,20 +19,13 @@
 
 #include "gorsk/Exception.h"
 
+#include <memory>
+
 namespace morvellattice {
 
 namespace {
 
 Global* modelObject(IGlobal* model) { return static_cast<Global*>(model); }
-
-// Seams and CAD layers marked for excavation and not dug yet (state 1).
-bool excavationPending(const ModelData& model) {
-    for (const Seam* seam : model.seams)
-        if (seam && seam->seamType() == Seam::Excavation && seam->excavationState() == 1) return true;
-    for (const CADLayer& layer : model.cadData.layers)
-        if (layer.kind == CADLayer::ExcavationLayer && layer.excavationState == 1) return true;
-    return false;
-}
 
 // The checks both fluid-node imports make before the lattice maps the data.
 QString fluidImportRefusal(IGlobal* model, const std::vector<ImportedFJoint>& data) {
@@ -46,11 +41,40 @@ QString fluidImportRefusal(IGlobal* model, const std::vector<ImportedFJoint>& da
 
 void LatticeInterface::excavate(ModelData* model) {
     Global* g = modelObject(model_);
-    if (!g || !model) return;
-    // Digging removes the springs, pipes and fluid nodes of the excavated
-    // volume and rebuilds the cell spaces; refused before anything is
-    // marked while that removal is not part of the library.
-    if (excavationPending(*model)) throw StageUnavailable(PendingStage::RemoveExcavated);
+    Lattice* lattice = g ? g->L() : nullptr;
+    if (!lattice || !model) return;
+    // Nodes inside the excavation seams still to be dug, then inside the
+    // excavation layers of the drawing.
+    int64_t marked = 0;
+    for (Seam* seam : model->seams) {
+        if (!seam || seam->seamType() != Seam::Excavation || seam->excavationState() != 1) continue;
+        const std::unique_ptr<Exclude> region(Exclude::createFromSeam(*model, *seam));
+        if (!region) continue;
+        for (Node* node : lattice->nodes_) {
+            if (!node) continue;
+            uint64_t bits = 0;
+            region->testPoint(node->pos(), bits, 1.0, false);
+            if (bits == 0) continue;
+            node->state() |= bits;
+            ++marked;
+        }
+    }
+    marked += lattice->markExcavationNodes(*model);
+    if (marked == 0) return;
+
+    {
+        g->setModelReady(false);
+        struct Ready {
+            Global* g;
+            ~Ready() { g->setModelReady(true); }
+        } ready{g};
+        RemovedSprings removedSprings;
+        RemovedFluidJoints removedFluidJoints;
+        lattice->removeExcavatedElements(g->fluidNetwork(), g->histories(), false, removedSprings, removedFluidJoints);
+        lattice->rebuildAfterExcavation(removedSprings, removedFluidJoints);
+    }
+    // A cancel during the removal ends the run once the lattice is whole.
+    if (!checkGuiEvents()) throw Exception("Cancel by user");
 }
 
 void LatticeInterface::generateAreaRatioJoints(ModelData* model, std::vector<JointSetStat>& sets) {

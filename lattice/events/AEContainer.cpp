@@ -385,6 +385,8 @@ void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& spring
         e->removeSprings(springs);
     for (AETensionEvent* e : tensionEvents_)
         e->removeSprings(springs);
+    // The map must not keep a removed spring as key.
+    rebuildSlipEventMap();
 }
 
 void AEContainer::copyEventsFrom(const AEContainer& previous, bool reset) {

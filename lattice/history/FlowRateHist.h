@@ -17,6 +17,9 @@ public:
     // Binds pipe (null: none); active when not null.
     void bindPipe(Pipe* pipe);
     Pipe* pipe() const { return pipe_; }
+    // Forgets a pipe that was deleted; the history stays as active as it
+    // was and reads 0.
+    void releasePipe() { pipe_ = nullptr; }
     double value() override;
     void attach(Global* model) override;
     void archive(Archive& ar, morvelxd::IMPIDomain* domain) override;

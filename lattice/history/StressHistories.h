@@ -32,6 +32,7 @@ public:
     // Binds zone: copies its end codes and its volume (m3); active when not
     // null.
     void setZone(const IZoneExport* zone);
+    const IZoneExport* zone() const { return zone_; }
     double value() override;
 
 private:

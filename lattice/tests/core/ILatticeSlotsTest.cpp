@@ -92,7 +92,7 @@ TEST(ILatticeSlots, everyOperationKeepsItsSlotNumber) {
         SLOT_OF(25, hasActiveFluidJoint),
         SLOT_OF(26, removeCore),
         SLOT_OF(27, removeCoreFromBoreholes),
-        SLOT_OF(28, replaceMaterial),
+        SLOT_OF(28, installLiner),
         SLOT_OF(29, applyPluggingBalls),
         SLOT_OF(30, combineMicroseismicEvents),
         SLOT_OF(31, removeDiversionBalls),

@@ -41,9 +41,6 @@ TEST(PendingStages, eachWaitingOperationRefusesWithItsOwnMessage) {
         std::string message;
         std::function<void()> call;
     } cases[] = {
-        {"ILattice::removeCore" + suffix, [&] { lattice->removeCore(true, false); }},
-        {"ILattice::removeCoreFromBoreholes" + suffix, [&] { lattice->removeCoreFromBoreholes(&model); }},
-        {"ILattice::replaceMaterial" + suffix, [&] { lattice->replaceMaterial(&model); }},
         // Stages of the model build name the subsystem they wait for.
         {"SBLattice::create" + suffix + " (sub-lattice)", [&] { sublattice::create(global, model); }},
         {"SBLattice::stepRatio" + suffix + " (sub-lattice)", [&] { sublattice::setStepRatio(2.0); }},

@@ -1,0 +1,127 @@
+// Core removal from the clusters of open-hole completions and perforated
+// tunnels: the inside springs and the nodes inside the cluster go, the
+// wall springs become the cluster's inside springs with fresh fluid joints.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/ProcessDomain.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "fluid/Clust.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBHNode.h"
+#include "fluid/FluidBorehole.h"
+#include "fluid/FluidJoint.h"
+#include "mechanics/CoreCutting.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <mpi.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+bool coredCluster(const Clust* cluster, bool openHole, bool tunnels) {
+    if (!cluster) return false;
+    return (cluster->kind() == Clust::OpenHole && openHole) || (cluster->kind() == Clust::PerforationTunnel && tunnels);
+}
+
+// Every flow node that feeds a cored cluster, borehole by borehole, with
+// percentages of the boreholes done.
+template <typename F>
+void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morvel::IKernelOutput* sink, bool events,
+                   F&& f) {
+    const size_t n = network.boreholes_.size();
+    int percent = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const int p = int(100 * i / n);
+        if (p > percent) {
+            percent = p;
+            if (sink) sink->progress(p, QString());
+            if (events) LatticeInterface::pollGuiEvents();
+        }
+        for (FluidBHNode* node = network.boreholes_[i]->headNode(); node; node = node->next_)
+            if (coredCluster(node->cluster_, openHole, tunnels)) f(*node, *node->cluster_);
+    }
+    if (sink) sink->progress(101, QString());
+}
+
+} // namespace
+
+void Lattice::removeCore(bool openHole, bool tunnels) {
+    Global* model = Global::instance();
+    if (!model) throw Exception("ILattice::removeCore needs a current model");
+    CoreCutting::ReadyFlag ready(*model);
+    FluidBHContainer* boreholes = model->boreholeNetwork();
+    if (!boreholes) return;
+    CoreCutting cut(*this);
+
+    // Marking: inside springs go with the nodes inside the cluster; a
+    // crossing spring goes only when both its ends are inside.
+    if (output_) output_->progress(-1, QStringLiteral("Removing core: marking springs that will be removed"));
+    forCoredNodes(*boreholes, openHole, tunnels, output_, true, [&](FluidBHNode&, Clust& cluster) {
+        LatticeInterface::pollGuiEvents();
+        for (ISpring* reader : cluster.springsIn_) {
+            SpringML& s = CoreCutting::lattice(reader);
+            s.flags_ |= Spring::CORE;
+            for (Node* n : cut.ends(s))
+                if (n->hasState(Node::InCluster)) cut.cutOut(*n, CoreCutting::removedCore);
+        }
+        for (ISpring* reader : cluster.springsIntersect_) {
+            SpringML& s = CoreCutting::lattice(reader);
+            const auto ends = cut.ends(s);
+            if (ends[0]->hasState(Node::InCluster) && ends[1]->hasState(Node::InCluster)) {
+                s.flags_ |= Spring::CORE;
+                for (Node* n : ends)
+                    cut.cutOut(*n, CoreCutting::removedCore);
+            } else {
+                // It stays as a wall spring: opened once, here.
+                cut.openOnce(s);
+            }
+        }
+    });
+
+    RemovedSprings removedSprings;
+    RemovedFluidJoints removedFluidJoints;
+    removeExcavatedElements(model->fluidNetwork(), model->histories(), true, removedSprings, removedFluidJoints);
+    rebuildAfterExcavation(removedSprings, removedFluidJoints);
+
+    // The wall springs carry the cluster's new fluid nodes.
+    if (output_) output_->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
+    const uint64_t excavated = Node::bit(Node::Excavated);
+    forCoredNodes(*boreholes, openHole, tunnels, output_, false, [&](FluidBHNode& node, Clust& cluster) {
+        cluster.springsIn_.clear();
+        for (ISpring* reader : cluster.springsIntersect_) {
+            SpringML& s = CoreCutting::lattice(reader);
+            const auto ends = cut.ends(s);
+            if (!(ends[0]->state() & excavated) || !(ends[1]->state() & excavated)) {
+                s.createFluidJoint(*ends[0], *ends[1], false, 0.0);
+                cluster.springsIn_.append(reader);
+                s.flags_ |= Spring::CORE_EDGE;
+                cut.openOnce(s);
+            }
+            for (Node* n : ends)
+                if (n->hasState(Node::InCluster)) cut.cutOut(*n, Node::bit(Node::InRemovedCore));
+        }
+        cluster.springsIntersect_.clear();
+        recreateClusterFluidNodes(node.pressureBoundary_, cluster, cluster.springsIn_);
+    });
+
+    initializeConnectivityPath();
+    if (splitRun() && mpiAvailable())
+        for (Clust* cluster : clusters_) {
+            int local = cluster->globalFluidJointCount_;
+            int total = 0;
+            MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+            cluster->globalFluidJointCount_ = total;
+        }
+    CoreCutting::honourCancel();
+}
+
+} // namespace morvellattice

@@ -1,0 +1,110 @@
+// Core removal along the cluster segments of every borehole: the rock
+// inside the hole (inside the casing of a lined segment) goes, the liner
+// springs met on the way are disabled.
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/LatticeInterface.h"
+#include "generation/SpringCandidates.h"
+#include "geometry/Util.h"
+#include "mechanics/CoreCutting.h"
+#include "model/ModelData.h"
+#include "model/UnitFactors.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <unordered_set>
+
+namespace morvellattice {
+
+namespace {
+// Util::checkInsideCylinder: 1 inside between the end caps, 0 outside.
+constexpr int inside = 1;
+constexpr int outside = 0;
+constexpr uint64_t cavityWall = Node::bit(24); // the node across the wall of a removed volume
+} // namespace
+
+void Lattice::removeCoreFromBoreholes(ModelData* description) {
+    Global* model = Global::instance();
+    if (!model) throw Exception("ILattice::removeCoreFromBoreholes needs a current model");
+    if (!description) throw Exception("ILattice::removeCoreFromBoreholes needs the model description");
+    CoreCutting::ReadyFlag ready(*model);
+    CoreCutting cut(*this);
+    const bool field = description->useFieldUnits;
+    const double foot = units::factorFor(field, units::metresPerFoot);
+    const double inch = units::factorFor(field, units::metresPerInch);
+    const uint64_t boreholeCore = Node::bit(Node::BoreholeCore);
+    const uint64_t linerZones = Node::bit(Node::LinerNode) | Node::bit(Node::CementNode);
+
+    if (output_) output_->progress(-1, QStringLiteral("Removing core from boreholes..."));
+    RemovedSprings removedSprings;
+    RemovedFluidJoints removedFluidJoints;
+    const size_t n = description->boreholes.size();
+    int percent = -1;
+    bool cancelled = false;
+    for (size_t i = 0; i < n && !cancelled; ++i) {
+        const int p = int(100 * i / n);
+        if (p > percent) {
+            percent = p;
+            if (output_) output_->progress(p, QString());
+            LatticeInterface::pollGuiEvents();
+        }
+        const HfBorehole& well = description->boreholes[i];
+        for (const Segment& segment : well.segments) {
+            if (segment.type != Segment::ClusterSegment) continue;
+            DVect3 start = segment.start * foot;
+            DVect3 end = segment.end * foot;
+            model->fromModelCoordinates(start, description, well.usesGlobalCoordinate);
+            model->fromModelCoordinates(end, description, well.usesGlobalCoordinate);
+            const double holeRadius = well.radius * inch;
+            double coreRadius = holeRadius;
+            if (segment.linerThickness > 0.0)
+                coreRadius -= (segment.linerThickness + segment.linerCementThickness) * inch;
+
+            std::unordered_set<int> cells;
+            springCellsNearSegment(cells, holeRadius, start, end);
+            if (const SpringBucket* bucket = springCells_.get())
+                for (SpringML* s : springsInCells(*bucket, cells)) {
+                    const auto ends = cut.ends(*s);
+                    if (s->hasFlag(Spring::LINER_SPRING)) {
+                        s->flags_ |= Spring::INACTIVE;
+                        s->normalForce_ = DVect3();
+                        for (Node* e : ends)
+                            CoreCutting::cutOut(*e, boreholeCore);
+                    } else if (s->hasFlag(Spring::BOUNDARY_LINER)) {
+                        s->flags_ |= Spring::INACTIVE;
+                        s->normalForce_ = DVect3();
+                        for (Node* e : ends)
+                            if (e->state() & linerZones) CoreCutting::cutOut(*e, boreholeCore);
+                    } else if (!removedSprings.count(static_cast<const ISpring*>(s))) {
+                        int in[2];
+                        for (int k = 0; k < 2; ++k)
+                            in[k] = Util::checkInsideCylinder(ends[size_t(k)]->pos(), start, end, coreRadius, 0.0);
+                        if (in[0] != inside && in[1] != inside) continue;
+                        s->flags_ |= Spring::CORE;
+                        for (int k = 0; k < 2; ++k)
+                            if (in[k] == inside) CoreCutting::cutOut(*ends[size_t(k)], CoreCutting::removedCore);
+                        // The node across the hole wall becomes the wall.
+                        for (int k = 0; k < 2; ++k)
+                            if (in[k] == inside && in[1 - k] == outside) ends[size_t(1 - k)]->state() |= cavityWall;
+                    }
+                }
+            removeExcavatedElements(model->fluidNetwork(), model->histories(), true, removedSprings,
+                                    removedFluidJoints);
+            // A cancel is honoured once the lattice is whole again.
+            if (!LatticeInterface::pollGuiEvents()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    if (output_) output_->progress(101, QString());
+    rebuildAfterExcavation(removedSprings, removedFluidJoints);
+    initializeConnectivityPath();
+    CoreCutting::honourCancel();
+}
+
+} // namespace morvellattice

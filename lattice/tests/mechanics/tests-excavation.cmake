@@ -1,0 +1,5 @@
+dravo_add_test(NAME lattice_excavation_tests
+  SOURCES
+    mechanics/ExcavationTest.cpp
+    mechanics/LinerTest.cpp
+  LIBS ostrel)
