@@ -4,6 +4,7 @@
 // written, read and written again (SI and oil-field units).
 
 #include "FullModel.h"
+#include "StudyPagesSupport.h"
 #include "WriterTestSupport.h"
 
 #include "model/JointSet.h"
@@ -29,7 +30,8 @@ const QString shippedTemplate = QStringLiteral(":/hf/hfconfig.xml");
 
 // The road of a project load: parse, version, static tables, pages. Every
 // message in order; a clean load gives only empty texts.
-QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batch) {
+QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batch,
+                 morvellattice::ParametricStudyData* study = nullptr) {
     model.clear();
     DataBase db;
     morvellattice::DbWriter tree(&db.root);
@@ -38,7 +40,7 @@ QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batc
     db.version = reader.version();
     QStringList messages;
     messages << db.populateStaticModelData(&model);
-    messages << db.populateModelData(&model, batch, nullptr);
+    messages << db.populateModelData(&model, batch, study);
     return messages;
 }
 
@@ -54,13 +56,14 @@ struct Saved {
     QByteArray text;
 };
 
-Saved save(ModelData& model, const QString& path) {
-    BatchSimulation batch;
+Saved save(ModelData& model, const QString& path, BatchSimulation* batch = nullptr,
+           morvellattice::ParametricStudyData* study = nullptr) {
+    BatchSimulation none;
     HfData2File writer(&model);
     writer.setTemplatePath(shippedTemplate);
     QFile file(path);
     Saved s;
-    s.ok = writer.writeBd(&file, batch, nullptr);
+    s.ok = writer.writeBd(&file, batch ? *batch : none, study);
     s.error = writer.errorString();
     s.text = readAll(path);
     return s;
@@ -206,14 +209,17 @@ class FullProject : public ::testing::TestWithParam<bool> {};
 TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     ModelData model = writertest::fullModel(GetParam());
     writertest::Workspace ws;
-    const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
+    BatchSimulation batch = studytest::fullBatch();
+    morvellattice::ParametricStudyData study = studytest::fullStudy();
+    const Saved first = save(model, ws.path(QStringLiteral("first.xml")), &batch, &study);
     ASSERT_TRUE(first.ok) << first.error.toStdString();
 
     ModelData back;
-    BatchSimulation batch;
-    const QStringList messages = load(first.text, back, batch);
+    BatchSimulation batchBack;
+    morvellattice::ParametricStudyData studyBack;
+    const QStringList messages = load(first.text, back, batchBack, &studyBack);
     ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
-    const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
+    const Saved second = save(back, ws.path(QStringLiteral("second.xml")), &batchBack, &studyBack);
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_TRUE(first.text == second.text);
 
@@ -252,6 +258,8 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     EXPECT_EQ(model.gravity, back.gravity);
     EXPECT_EQ(model.userNotes, back.userNotes);
     EXPECT_EQ(model.proppant.conductivityVsStress, back.proppant.conductivityVsStress);
+    studytest::expectSameBatch(batch, batchBack);
+    studytest::expectSameStudy(study, studyBack);
 
     // The converted tables come back to ten significant digits.
     const auto& rock = back.materials["Shale"];

@@ -4,6 +4,7 @@ dravo_add_test(NAME kernel_projectwriter_template_tests
   SOURCES
     projectwriter/WriterTestSupport.h
     projectwriter/FullModel.h
+    projectwriter/StudyPagesSupport.h
     projectwriter/ProjectTemplateTest.cpp
   LIBS vantor Qt5::Core Qt5::Xml)
 if(TARGET kernel_projectwriter_template_tests)
