@@ -556,6 +556,10 @@ inline void addRunRecords(ModelData& m) {
     q.injectionSequences.clear();
     q.batchResolutionSpecifications.clear();
     m.simSequences.append(q);
+    // A sequence of the model is also an entry of its sequence library, as
+    // a load makes it.
+    for (const SimSequence& s : m.simSequences)
+        m.simSequenceTable.insert(s.name, s);
 }
 
 } // namespace fullmodel
