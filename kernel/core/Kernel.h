@@ -253,6 +253,9 @@ public:
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
     // "Main Rock", in double quotes unless quoted is false.
     QString getLayer(const INode* node, bool quoted) const;
+    // Layer label of a point (model units): that of the last seam, in model
+    // order, whose volume holds it, else "Main Rock".
+    QString getLayer(const Vector3<double>& point, bool quoted) const;
 
     // ---- Export grids (kernel/exports/) ----
     // Cells of an export grid: block centroid (model frame) and (I, J, K).
@@ -373,7 +376,6 @@ protected:
     void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
                                const double& apertureCap, const QString& layer, const Vector3<double>& location,
                                const double& dip, const double& dipDirection);
-
     // The FracMan bodies (number left out) of the selected springs, keyed
     // by global spring id (main lattice) or zone and list place (sub-lattice);
     // false when cancelled.

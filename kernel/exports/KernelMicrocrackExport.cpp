@@ -1,11 +1,14 @@
 // The microcrack export over springs: one CSV line per broken spring of the
 // main lattice (walked by index) or of the sub-lattice (walked zone by zone
 // through its grid), with location, layer, orientation and fluid state.
-// Every rank walks and counts its own springs; only rank 0 writes lines.
+// A split run: every rank formats the lines of the springs it owns (by
+// midpoint) and rank 0 writes them all, by global spring id (main lattice)
+// or by zone and place in the zone's list (sub-lattice).
 
 #include "core/Kernel.h"
 
 #include "exports/MicrocrackGeometry.h"
+#include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -23,6 +26,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <map>
 #include <mpi.h>
 
 namespace morvellattice {
@@ -131,13 +135,40 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
 
     const bool field = modelData_ && modelData_->useFieldUnits;
     const bool writer = writesFiles();
+    const RankGather ranks(lattice_->MPIDomain());
     QTextStream out(&file);
     if (writer) out << (field ? headerField : headerSI) << '\n';
-    const int count =
-        subLattice ? exportMicrocracksCSVSpringsSB(out, sub, grid, reference, rotation, connectedOnly, proppedOnly,
-                                                   apertureCap, true, threshold, quoteTexts, cancel)
-                   : exportMicrocracksCSVSpringsMain(out, lattice, reference, rotation, connectedOnly, proppedOnly,
-                                                     apertureCap, false, threshold, quoteTexts, cancel);
+    // a split run's walk writes "key1 key2 line" into a buffer
+    QString buffer;
+    QTextStream keyed(&buffer);
+    QTextStream& walkOut = ranks.split() ? keyed : out;
+    int count = subLattice
+                    ? exportMicrocracksCSVSpringsSB(walkOut, sub, grid, reference, rotation, connectedOnly, proppedOnly,
+                                                    apertureCap, true, threshold, quoteTexts, cancel)
+                    : exportMicrocracksCSVSpringsMain(walkOut, lattice, reference, rotation, connectedOnly, proppedOnly,
+                                                      apertureCap, false, threshold, quoteTexts, cancel);
+    if (ranks.split()) {
+        keyed.flush();
+        QByteArray block;
+        for (const QStringRef& line : buffer.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const int a = line.indexOf(QLatin1Char(' '));
+            const int b = line.indexOf(QLatin1Char(' '), a + 1);
+            RankGather::appendRow(block, line.left(a).toLongLong(), line.mid(a + 1, b - a - 1).toLongLong(),
+                                  line.mid(b + 1).toUtf8());
+        }
+        const QByteArray all = ranks.toRankZero(block);
+        if (writer) {
+            // a spring gathered twice is written once
+            std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
+            RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
+                rows[{k1, k2}] = QByteArray(text.constData(), text.size());
+            });
+            for (const auto& r : rows)
+                out << QString::fromUtf8(r.second) << '\n';
+            count = static_cast<int>(rows.size());
+        }
+        count = static_cast<int>(ranks.fromRankZero(count));
+    }
     bool written = true;
     if (writer) {
         out.flush();
@@ -162,9 +193,11 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
     const bool field = modelData_ && modelData_->useFieldUnits;
     const double density = model->fluidDensity(field);
     const int64_t n = lattice->springCount();
+    const RankGather ranks(lattice_->MPIDomain());
+    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
     int count = 0;
     for (int64_t i = 0; i < n; ++i) {
-        if ((i + 1) % 10000 == 0) {
+        if ((i + 1) % 10000 == 0 && !ranks.split()) {
             if (!progressPoint(this, static_cast<int>(i), cancel)) return 0;
             // events may have begun a rebuild
             model = getGlobal();
@@ -183,6 +216,12 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
         }
         if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
             continue;
+        if (ranks.split()) {
+            const DVect3 mid =
+                (lattice->nodePosition(spring->end1(), false) + lattice->nodePosition(spring->end2(), false)) * 0.5;
+            if (!ranks.ownsPoint(mid)) continue;
+            out << domain->globalSpringId(i) << " 0 ";
+        }
         const QString layer = getLayer(lattice->node(spring->end1()), quoteTexts);
         const DVect3 p1 = lattice->nodePosition(spring->end1(), field);
         const DVect3 p2 = lattice->nodePosition(spring->end2(), field);
@@ -205,9 +244,10 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
     const bool field = modelData_ && modelData_->useFieldUnits;
     const double density = model->fluidDensity(field);
     const int32_t zones = grid->zoneCount();
+    const RankGather ranks(lattice_->MPIDomain());
     int count = 0;
     for (int32_t z = 0; z < zones; ++z) {
-        if (z % 100 == 0) {
+        if (z % 100 == 0 && !ranks.split()) {
             if (!progressPoint(this, z, cancel)) return 0;
             model = getGlobal();
             if (!model || !model->isModelReady()) {
@@ -217,13 +257,19 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
         }
         const IZone* zone = grid->zone(z);
         if (!zone) continue;
-        for (const ISpring* spring : zone->springs()) {
+        const std::vector<const ISpring*>& list = zone->springs();
+        for (size_t k = 0; k < list.size(); ++k) {
+            const ISpring* spring = list[k];
             if (!spring || spring->brokenState() == 0) continue;
             if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
                 continue;
             const INode* a = lattice->node(spring->end1());
             const INode* b = lattice->node(spring->end2());
             if (!a || !b) continue;
+            if (ranks.split()) {
+                if (!ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
+                out << z << ' ' << static_cast<qulonglong>(k) << ' ';
+            }
             const QString layer = getLayer(a, quoteTexts);
             const DVect3 p1 = a->position(field);
             const DVect3 p2 = b->position(field);
@@ -248,7 +294,6 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));
     const QString cluster = modelData_ ? modelData_->clusterLabel(key, false) : key;
-    if (!writesFiles()) return;
     out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','
         << dipDirection << ',' << radius << ',' << spring->breakStamp() << ", " << spring->matrixPressure(field) << ", "
         << spring->temperature(field) << ", " << proppant << ", " << aperture << ", " << capped << ", " << conductivity

@@ -1,0 +1,118 @@
+// Under mpirun (1, 2 and 4 processes): every process builds the same cube,
+// the model box is cut into slabs along x, one per rank, and each rank owns
+// what lies in its slab. The node, matrix, joint displacement, microcrack
+// and FracMan exports gathered to rank 0 hold the same rows as the same
+// model exported by one process; the pipe rows do not depend on how the
+// box is cut.
+
+#include "ExportTestSupport.h"
+
+#include "core/IMPIDomain.h"
+
+#include <mpi.h>
+
+using namespace morvellattice;
+
+namespace {
+
+int worldRank() {
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    return rank;
+}
+
+int worldSize() {
+    int size = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    return size;
+}
+
+// Slabs of x in [-width, 0] (the model box), one per rank, or with slabs 1
+// the whole box on rank 0.
+class SlabDomain : public morvelxd::IMPIDomain {
+public:
+    SlabDomain(double width, int slabs) : width_(width), slabs_(slabs) {}
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return 0; }
+    int32_t getRank() const override { return worldRank(); }
+    int32_t processOfPoint(const double* p) const override {
+        if (!(p[0] >= -width_ && p[0] <= 0.0)) return -1;
+        return std::min(slabs_ - 1, static_cast<int>((p[0] + width_) / width_ * slabs_));
+    }
+    int32_t fjointOwnership(const double* p, std::vector<int32_t>*, const double*) const override {
+        const int32_t owner = processOfPoint(p);
+        return owner == getRank() || (owner < 0 && getRank() == 0) ? 1 : 0;
+    }
+
+private:
+    double width_;
+    int slabs_;
+};
+
+QStringList sortedRows(const QStringList& lines, int headerLines) {
+    QStringList rows = lines.mid(headerLines);
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
+    exporttest::ExportModel m;
+    m.build();
+    ASSERT_GT(m.openFluidSprings(6), 1);
+    ASSERT_GT(m.linkElements(), 1);
+    bool cancel = false;
+    auto exportAll = [&](const QString& tag) {
+        m.kernel->exportNodes(m.path(tag + "nodes.csv").toUtf8().constData());
+        m.kernel->exportMatrixCSVSprings(m.path(tag + "matrix.csv"), &cancel);
+        m.kernel->exportJointDisplacement(m.path(tag + "joints.csv").toUtf8().constData());
+        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path(tag + "cracks.csv"), false, false,
+                                              -1.0, false, 0.0, true, &cancel);
+        m.kernel->exportMicrocracksToFracman(m.path(tag + "cracks.fab"), false, false, -1.0, false, 0.0, false,
+                                             &cancel);
+        m.kernel->exportPipes(m.path(tag + "pipes.csv").toUtf8().constData());
+    };
+    exportAll("one-");
+    SlabDomain slabs(m.model.width, worldSize());
+    // the slabs share the nodes out, none twice
+    int64_t owned = 0;
+    for (int64_t i = 0; i < m.lattice()->nodeCount(); ++i) {
+        const DVect3 p = m.lattice()->nodePosition(i, false);
+        const double point[3] = {p.x(), p.y(), p.z()};
+        if (slabs.processOfPoint(point) == worldRank()) ++owned;
+    }
+    int64_t total = 0;
+    MPI_Allreduce(&owned, &total, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
+    EXPECT_EQ(m.lattice()->nodeCount(), total);
+    if (worldSize() > 1) EXPECT_LT(owned, total);
+
+    SlabDomain whole(m.model.width, 1);
+    m.facade().setMPIDomain(&whole);
+    exportAll("whole-");
+    m.facade().setMPIDomain(&slabs);
+    exportAll("slabs-");
+    m.facade().setMPIDomain(nullptr);
+
+    const bool rankZero = worldRank() == 0;
+    for (const char* name : {"nodes.csv", "matrix.csv", "joints.csv", "cracks.csv", "cracks.fab", "pipes.csv"})
+        EXPECT_EQ(rankZero, QFile::exists(m.path(QStringLiteral("slabs-") + name))) << name;
+    if (!rankZero) return;
+    const QStringList nodes = m.lines("one-nodes.csv");
+    ASSERT_EQ(m.lattice()->nodeCount() + 2, nodes.size());
+    EXPECT_EQ(nodes, m.lines("slabs-nodes.csv"));
+    EXPECT_EQ(m.text("one-cracks.fab"), m.text("slabs-cracks.fab"));
+    struct Case {
+        const char* name;
+        int header;
+    };
+    for (const Case& c : {Case{"matrix.csv", 1}, Case{"joints.csv", 1}, Case{"cracks.csv", 1}}) {
+        const QStringList one = sortedRows(m.lines(QStringLiteral("one-") + c.name), c.header);
+        EXPECT_GT(one.size(), 0) << c.name;
+        EXPECT_EQ(one, sortedRows(m.lines(QStringLiteral("slabs-") + c.name), c.header)) << c.name;
+    }
+    const QStringList pipes = m.lines("whole-pipes.csv");
+    EXPECT_GT(pipes.size(), 1);
+    EXPECT_EQ("Cluster, x(m), y(m), z(m), Flow Rate(m3/s), Aperture(m)", pipes.value(0));
+    EXPECT_EQ(pipes, m.lines("slabs-pipes.csv"));
+}
