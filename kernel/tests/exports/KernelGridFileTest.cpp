@@ -271,9 +271,8 @@ TEST_F(GridFiles, creationRefusalsAndCancels) {
     }
 
     DCube extent = box;
-    const QString folder = path(QString());
+    // the temporary folder itself cannot be opened as a file
     EXPECT_TRUE(create(QString(), extent, 10.0).startsWith(QStringLiteral("Failed to open file")));
-    (void)folder;
 
     bool cancel = true;
     extent = box;
