@@ -91,8 +91,9 @@ QDomDocument mergeDocument() {
 // named groupName imported into a fresh document, its "file id" set and its
 // nested prototype nestedName handed to fill, which appends the rows.
 template <typename Fill>
-static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, const QDomElement& prototype,
-                            const QString& groupName, const QString& nestedName, const QString& fileId, Fill fill) {
+static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, QString& error,
+                            const QDomElement& prototype, const QString& groupName, const QString& nestedName,
+                            const QString& fileId, bool hasRecords, Fill fill) {
     // The writer's document becomes the merge document before anything is
     // written, so that new text nodes belong to it; the prototype handle
     // keeps the template's node alive.
@@ -110,8 +111,17 @@ static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, c
         else if (name == nestedName && nested.isNull())
             nested = e;
     }
-    if (!nested.isNull()) group.removeChild(nested);
-    if (!nested.isNull() && !fill(nested, group)) return false;
+    if (nested.isNull() && hasRecords) {
+        // Records without a prototype to copy would be lost.
+        error = QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric "
+                               "Study Setup/%1'.")
+                    .arg(nestedName);
+        return false;
+    }
+    if (!nested.isNull()) {
+        group.removeChild(nested);
+        if (!fill(nested, group)) return false;
+    }
     root.appendChild(group);
     return true;
 }
@@ -136,12 +146,12 @@ bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Par
                                 "Setup/Completion Design properties'.");
         return false;
     }
-    const bool ok =
-        writeMergeGroup(*this, doc_, root_, prototype.toElement(), groupName, QStringLiteral("stage design group"),
-                        set.fileId, [&](const QDomElement& rows, QDomElement group) {
-                            writeStageDesignGroups(set.boreholeStageDesign, rows, group);
-                            return true;
-                        });
+    const bool ok = writeMergeGroup(
+        *this, doc_, root_, error_, prototype.toElement(), groupName, QStringLiteral("stage design group"), set.fileId,
+        !set.boreholeStageDesign.isEmpty(), [&](const QDomElement& rows, QDomElement group) {
+            writeStageDesignGroups(set.boreholeStageDesign, rows, group);
+            return true;
+        });
     return ok && saveMergeFile(path);
 }
 
@@ -165,11 +175,11 @@ bool HfData2File::createSimSequenceMergeFile(const QString& path, const Param0Si
                                 "Setup/Pumping Schedule properties'.");
         return false;
     }
-    const bool ok =
-        writeMergeGroup(*this, doc_, root_, prototype.toElement(), groupName, QStringLiteral("simulation sequence"),
-                        set.fileId, [&](const QDomElement& sequences, QDomElement group) {
-                            return writeSimSequenceGroup(set.simSequenceVect, sequences, group);
-                        });
+    const bool ok = writeMergeGroup(*this, doc_, root_, error_, prototype.toElement(), groupName,
+                                    QStringLiteral("simulation sequence"), set.fileId, !set.simSequenceVect.isEmpty(),
+                                    [&](const QDomElement& sequences, QDomElement group) {
+                                        return writeSimSequenceGroup(set.simSequenceVect, sequences, group);
+                                    });
     return ok && saveMergeFile(path);
 }
 

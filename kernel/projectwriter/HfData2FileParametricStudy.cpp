@@ -150,6 +150,11 @@ QDomElement takeNested(QDomElement copy, const QString& name) {
     return QDomElement();
 }
 
+QString missingNested(const QString& path) {
+    return QStringLiteral("Invalid config file. Unable to retrieve prototype node from 'Parametric Study Setup/%1'.")
+        .arg(path);
+}
+
 void writeFileId(HfData2File& w, QDomElement copy, const QString& fileId) {
     for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         if (itemName(e) == QLatin1String("file id")) w.setItemText(e, fileId);
@@ -237,6 +242,11 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
         QDomElement copy = copyOf(StageDesign, n);
         writeFileId(*this, copy, set.fileId);
         const QDomElement rows = takeNested(copy, QStringLiteral("stage design group"));
+        // Rows without a prototype to copy would be lost.
+        if (rows.isNull() && !set.boreholeStageDesign.isEmpty()) {
+            error_ = missingNested(QStringLiteral("Stage design properties/stage design group"));
+            return false;
+        }
         if (!rows.isNull()) writeStageDesignGroups(set.boreholeStageDesign, rows, copy);
         properties.appendChild(copy);
     }
@@ -245,6 +255,10 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
         QDomElement copy = copyOf(PumpingSchedule, n);
         writeFileId(*this, copy, set.fileId);
         const QDomElement sequences = takeNested(copy, QStringLiteral("simulation sequence"));
+        if (sequences.isNull() && !set.simSequenceVect.isEmpty()) {
+            error_ = missingNested(QStringLiteral("Pumping Schedule properties/simulation sequence"));
+            return false;
+        }
         if (!sequences.isNull() && !writeSimSequenceGroup(set.simSequenceVect, sequences, copy)) return false;
         properties.appendChild(copy);
     }

@@ -46,6 +46,15 @@ Param0StageDesign stageSet(int rows) {
     return ::testing::AssertionSuccess();
 }
 
+// templ whose setup page lacks the prototypes of stage rows and sequences.
+QByteArray withoutNestedPrototypes(QByteArray templ) {
+    const QByteArray sequence("\"simulation sequence\" prototype");
+    const int at = templ.indexOf(sequence, templ.indexOf("\"parametric study setup\""));
+    EXPECT_GT(at, 0);
+    return templ.replace(at, sequence.size(), "\"sequences\" prototype")
+        .replace("\"stage design group\" prototype", "\"rows\" prototype");
+}
+
 } // namespace
 
 TEST(MergeFiles, stageDesignFileGolden) {
@@ -153,6 +162,11 @@ TEST(MergeFiles, errorTextsLeaveAnExistingFileAsItWas) {
                         "Setup/Completion Design properties'."),
          QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
                         "Setup/Pumping Schedule properties'.")},
+        {"no nested prototypes", withoutNestedPrototypes(templ),
+         QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
+                        "Setup/stage design group'."),
+         QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
+                        "Setup/simulation sequence'.")},
         {"no injection phase prototype", withCommentBefore(templ, "<group name=\"injection phase\" prototype", 1),
          QString(),
          QStringLiteral("Invalid config file. Unable to retrieve prototype node from 'Simulation Sequence\\injection "
