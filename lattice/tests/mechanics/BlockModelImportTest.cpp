@@ -102,8 +102,12 @@ TEST(BlockModelImport, zonesGiveTheirLithologyAndStressToTheSpringsAround) {
 
     for (size_t i = 0; i < cube.lattice->nodes_.size(); ++i) {
         const Node& n = cube.lattice->nodeAt(int64_t(i));
-        if (n.pos().x() < -0.65) EXPECT_EQ(cube.sandIndex, n.material()) << i;
-        if (n.pos().x() > -0.35) EXPECT_EQ(cube.rock, n.material()) << i;
+        if (n.pos().x() < -0.65) {
+            EXPECT_EQ(cube.sandIndex, n.material()) << i;
+        }
+        if (n.pos().x() > -0.35) {
+            EXPECT_EQ(cube.rock, n.material()) << i;
+        }
     }
     // The initial forces follow the zones' stress; the springs are not
     // counted again on their nodes.

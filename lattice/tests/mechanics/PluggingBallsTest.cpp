@@ -119,7 +119,9 @@ TEST(PluggingBalls, ballsSeatInTheMostProducingClustersFirst) {
             EXPECT_TRUE(
                 lines[0].contains(c.simplified ? "simplified toughness dominated regime" : "regular fluid regime"));
             for (const Pipe* p : model.m.network->pipes_)
-                if (p->plugged_) EXPECT_EQ(0.0, p->flowRate_);
+                if (p->plugged_) {
+                    EXPECT_EQ(0.0, p->flowRate_);
+                }
         }
     }
 }

@@ -235,7 +235,9 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
             if (!isWall(*s)) continue;
             ++wall;
             EXPECT_EQ(c.fixed, s->hasFlag(Spring::FIXED_TEMPERATURE));
-            if (c.fixed) EXPECT_EQ(c.temperature, s->temperature_);
+            if (c.fixed) {
+                EXPECT_EQ(c.temperature, s->temperature_);
+            }
         }
         EXPECT_GT(wall, 0);
         EXPECT_TRUE(outside->hasFlag(Spring::FIXED_TEMPERATURE)); // no wall node: untouched
