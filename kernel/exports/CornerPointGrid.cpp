@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace morvellattice {
 
@@ -15,8 +16,9 @@ namespace {
 
 // Zones of a layer between depths: half an edge rounds up, at least one.
 int zonesBetween(double depth, double edge) {
-    const int n = static_cast<int>(depth / edge + 0.5);
-    return n < 2 ? 1 : n;
+    const double n = std::floor(depth / edge + 0.5);
+    if (!(n < 1e9)) return 1000000000; // refused as too large by the caller
+    return n < 2.0 ? 1 : static_cast<int>(n);
 }
 
 bool streamFailed(const QTextStream& out, const QIODevice& device) {
@@ -66,21 +68,24 @@ QString CornerPointGrid::build(const BoundarySurfaces& surfaces, const DVect3& l
         previous = depth;
     }
     if (std::fabs(lower.z()) - previous > 0.0) layers.push_back(zonesBetween(std::fabs(lower.z()) - previous, edge));
-    int levels = 1;
+    int64_t levels = 1;
     for (int n : layers)
         levels += n;
 
     const int cx = static_cast<int>(std::min(cxReal, double(INT_MAX - 1)));
     const int cy = static_cast<int>(std::min(cyReal, double(INT_MAX - 1)));
     if (double(cx + 1) * double(cy + 1) * double(levels) > double(INT_MAX))
-        return QStringLiteral("Grid of %1 x %2 x %3 points is too large").arg(cx + 1).arg(cy + 1).arg(levels);
+        return QStringLiteral("Grid of %1 x %2 x %3 points is too large")
+            .arg(cx + 1)
+            .arg(cy + 1)
+            .arg(static_cast<qlonglong>(levels));
     const double dx = (upper.x() - lower.x()) / (cx == 0 ? 1 : cx);
     const double dy = (upper.y() - lower.y()) / (cy == 0 ? 1 : cy);
 
     zonesPerLayer = layers;
     nx = cx + 1;
     ny = cy + 1;
-    nz = levels;
+    nz = static_cast<int>(levels);
     points.assign(size_t(pointCount()), DVect3(0.0, 0.0, 0.0));
     for (int i = 0; i <= cx; ++i) {
         for (int j = 0; j <= cy; ++j) {

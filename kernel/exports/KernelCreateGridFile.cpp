@@ -85,9 +85,13 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
     if (!model) return finish(QStringLiteral("You must have a model loaded first!"), 100);
     if (!(edge > 0.0) || !std::isfinite(edge))
         return finish(QStringLiteral("Grid edge must be greater than 0. Edge %1").arg(edge), 100);
-    for (int a = 0; a < 3; ++a)
+    double cells = 1.0;
+    for (int a = 0; a < 3; ++a) {
         if (!(extent.upper()[a] > extent.lower()[a]))
             return finish(QStringLiteral("Grid extent must have its upper bounds above its lower bounds"), 100);
+        cells *= std::ceil((extent.upper()[a] - extent.lower()[a]) / edge) + 1.0;
+    }
+    if (!(cells < 2e9)) return finish(QStringLiteral("Grid edge %1 is too small for the extent").arg(edge), 100);
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -99,7 +103,7 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
     // Levels: top no higher than 0, the lowest level whole edges below it.
     const double top = std::min(extent.upper().z(), 0.0);
     const double bottom = std::max(extent.lower().z(), -model->height);
-    const int levels = static_cast<int>(std::ceil((top - bottom) / edge));
+    const double levels = std::ceil((top - bottom) / edge);
     const double low = top - levels * edge;
     qDebug() << "Extent before: width=" << extent.upper().x() - extent.lower().x()
              << " height=" << extent.upper().y() - extent.lower().y()

@@ -260,6 +260,7 @@ TEST_F(GridFiles, creationRefusalsAndCancels) {
     const Case cases[] = {
         {"zero edge", box, 0.0, QStringLiteral("Grid edge must be greater than 0. Edge 0")},
         {"negative edge", box, -1.0, QStringLiteral("Grid edge must be greater than 0. Edge -1")},
+        {"edge too small for the box", box, 1e-4, QStringLiteral("Grid edge 0.0001 is too small for the extent")},
         {"empty extent", DCube({0, 0, 0}, {0, 10, 10}), 10.0,
          QStringLiteral("Grid extent must have its upper bounds above its lower bounds")},
     };
