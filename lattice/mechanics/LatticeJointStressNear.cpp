@@ -52,9 +52,13 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
         const double half = springRadius(t) * 0.5;
         area += pi * half * half * t->jointProp_->areaFactor_;
     }
+    // Without area the sums are forces, not stresses: zeros.
     if (area > 0.0) {
         normalStress /= area;
         shearStress /= area;
+    } else {
+        normalStress = 0.0;
+        shearStress = DVect3();
     }
 }
 

@@ -178,6 +178,14 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     cube.lattice->jointStressNear(&probe, 0.0, sigma, tau);
     EXPECT_NEAR(-5.0 / area, sigma, 1e-9 * 5.0 / area);
 
+    // A joint without area: zeros, not forces.
+    const double areaFactor = probe.jointProp_->areaFactor_;
+    probe.jointProp_->areaFactor_ = 0.0;
+    cube.lattice->jointStressNear(&probe, 10.0, sigma, tau);
+    EXPECT_EQ(0.0, sigma);
+    EXPECT_EQ(0.0, tau.mag());
+    probe.jointProp_->areaFactor_ = areaFactor;
+
     // No joint: zeros.
     for (SpringML* s : cube.lattice->springs_)
         if (!s->jointProp_) {
