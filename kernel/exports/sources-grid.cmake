@@ -11,4 +11,5 @@ target_sources(vantor PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KernelExportGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelCreateGridFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KernelDepletionGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KernelMicrocrackGridExport.cpp
 )

@@ -1,0 +1,114 @@
+// Under mpirun (1, 2 and 4 processes): every process builds the same cube
+// with broken, open fluid springs, the model box is cut into slabs along x,
+// one per rank, and each rank computes the export-grid cells whose centroid
+// lies in its slab. Rank 0 writes the same microcrack grid table as one
+// process does; a grid file is written once, by rank 0, and every rank
+// gets the same closing text.
+
+#include "../core/KernelTestSupport.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/ISpring.h"
+#include "fluid/IFJoint.h"
+#include "fluid/IFJointContainer.h"
+
+#include <QFile>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mpi.h>
+
+using namespace morvellattice;
+
+namespace {
+
+int worldRank() {
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    return rank;
+}
+
+int worldSize() {
+    int size = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &size);
+    return size;
+}
+
+// Slabs of x in [-1, 0] (the model box), one per rank; -1 outside the box.
+class SlabDomain : public morvelxd::IMPIDomain {
+public:
+    bool isInitialized() const override { return true; }
+    int64_t ownNodeCount() const override { return 0; }
+    int32_t getRank() const override { return worldRank(); }
+    int32_t processOfPoint(const double* p) const override {
+        if (!(p[0] >= -1.0 && p[0] <= 0.0)) return -1;
+        return std::min(worldSize() - 1, static_cast<int>((p[0] + 1.0) * worldSize()));
+    }
+};
+
+QByteArray content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(GridExportsRanks, rowsOfAllRanksMatchOneProcess) {
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    model.gridEdge = 0.5;
+    s.kernel->setModelData(&model);
+    ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    IGlobal* global = const_cast<IGlobal*>(s.kernel->getGlobal());
+    ILattice* lattice = global->getLattice();
+    for (int64_t i = 0; i < lattice->springCount(); ++i) {
+        ISpring* sp = const_cast<ISpring*>(lattice->spring(i));
+        sp->setBrokenState(sp->fluidElement() ? 1 : 0);
+    }
+    const IFJointContainer* joints = global->getFluidJoints();
+    ASSERT_NE(nullptr, joints);
+    for (uint64_t i = 0; i < joints->getNumberFJoints(); ++i)
+        const_cast<IFJoint*>(joints->getFJoint(i))->setAperture(1e-4);
+
+    // the centres of 4 x 2 x 2 cells of 0.25 x 0.5 x 0.5 m, and one cell outside
+    Kernel::ExportGridCells cells;
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= 2; ++j)
+            for (int i = 1; i <= 4; ++i)
+                cells.push_back(qMakePair(DVect3(-1.125 + 0.25 * i, 0.75 - 0.5 * j, 0.25 - 0.5 * k), IVect3(i, j, k)));
+    cells.push_back(qMakePair(DVect3(3.0, 0.0, -0.5), IVect3(9, 9, 9)));
+
+    QString last;
+    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) {
+        if (!text.isEmpty()) last = text;
+    });
+    bool cancel = false;
+    const QString one = s.path("one.csv"), split = s.path("split.csv");
+    s.kernel->exportMicrocracksCSVGrid(one, cells, false, -1.0, false, 0.0, true, false, true, &cancel, false);
+    const QString oneSummary = last;
+    ASSERT_TRUE(oneSummary.endsWith(QStringLiteral("Finished exporting microcracks\n")));
+
+    SlabDomain domain;
+    s.facade().setMPIDomain(&domain);
+    last.clear();
+    s.kernel->exportMicrocracksCSVGrid(split, cells, false, -1.0, false, 0.0, true, false, true, &cancel, false);
+    EXPECT_EQ(worldRank() == 0, QFile::exists(split));
+    if (worldRank() == 0) {
+        EXPECT_EQ(content(one), content(split));
+        EXPECT_EQ(17, content(split).count('\n')); // header and 16 located cells
+        EXPECT_EQ(oneSummary, last);
+    }
+
+    DCube extent({-1.0, -0.5, -1.0}, {0.0, 0.5, 0.0});
+    const QString made = s.path("grid.txt");
+    EXPECT_EQ(QStringLiteral("\nFinished creating grid file"),
+              s.kernel->createGridFile(made, false, extent, 0.5, false, &cancel));
+    EXPECT_EQ(worldRank() == 0, QFile::exists(made));
+    if (worldRank() == 0) EXPECT_EQ(8 * 5, content(made).count('\n'));
+    s.facade().setMPIDomain(nullptr);
+}
