@@ -108,7 +108,8 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
         return;
     }
     IGlobal* model = const_cast<IGlobal*>(getGlobal());
-    if (!model || !model->isModelReady()) return;
+    // every rank of a split run stops together, none waits in the gather
+    if (RankGather(lattice_->MPIDomain()).anyRank(!model || !model->isModelReady())) return;
     const ILattice* lattice = model->getLattice();
     if (!lattice) return;
     const IGrid* grid = nullptr;

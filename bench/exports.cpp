@@ -1,0 +1,139 @@
+// Rows per second of the node export and of the microcrack export over
+// springs on a cube of about 10^6 springs (--edge=E sets the cube's edge in
+// m, 50 cm resolution, no Voronoi), built through the kernel as the
+// interface builds it. Every tenth spring is broken and carries a fluid
+// element, so the microcrack export writes a tenth of the springs; the node
+// export writes every node. Files go to a temporary folder.
+
+#include "core/Global.h"
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/ISpring.h"
+#include "core/Kernel.h"
+#include "core/Lattice.h"
+#include "core/SpringML.h"
+#include "fluid/FluidJoint.h"
+#include "model/ModelData.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace morvellattice;
+
+double cubeEdge = 28.0; // m; about 10^6 springs at 50 cm
+
+class QuietOutput : public morvel::IKernelOutput {
+public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+};
+
+struct ExportModel {
+    QTemporaryDir dir;
+    QuietOutput output;
+    ModelData model;
+    std::unique_ptr<Kernel> kernel;
+    int64_t nodes = 0, springs = 0, cracks = 0;
+
+    ExportModel() {
+        model.modelType = 1;
+        model.length = model.width = model.height = cubeEdge;
+        model.modelResolution = 50.0;
+        model.useVoronoi = false;
+        model.material = "rock";
+        MaterialProperty rock;
+        rock.name = "rock";
+        rock.density = 2650;
+        rock.youngsModulus = 2e10;
+        rock.poissonsRatio = 0.25;
+        model.materials["rock"] = rock;
+        model.fluidFlowOption = true;
+        FluidProperty water;
+        water.density = 1000.0;
+        water.viscosity = 0.001;
+        model.fluids["Water"] = water;
+        model.fluid.fluidType = "Water";
+        kernel = std::make_unique<Kernel>();
+        kernel->setEngineFilePath(dir.path());
+        kernel->setOutput(&output);
+        kernel->setModelData(&model);
+        const QString failure = kernel->init(&model, false, {});
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "model build failed: %s\n", failure.toUtf8().constData());
+            std::exit(1);
+        }
+        Global& global = *Global::instance();
+        ILattice* lattice = const_cast<IGlobal*>(kernel->getGlobal())->getLattice();
+        nodes = lattice->nodeCount();
+        springs = lattice->springCount();
+        for (int64_t i = 0; i < springs; i += 10) {
+            ISpring* s = const_cast<ISpring*>(lattice->spring(i));
+            if (!s->fluidElement())
+                global.fluidNetwork()->createFJoint(*static_cast<SpringML*>(s->spring()), global, *global.L(), false,
+                                                    1e-4);
+            s->setBrokenState(1);
+            ++cracks;
+        }
+    }
+};
+
+ExportModel& model() {
+    static ExportModel m;
+    return m;
+}
+
+void nodeExport(benchmark::State& state) {
+    ExportModel& m = model();
+    const QByteArray file = m.dir.filePath("nodes.csv").toUtf8();
+    for (auto _ : state)
+        m.kernel->exportNodes(file.constData());
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(m.nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["springs"] = double(m.springs);
+}
+
+void microcrackExport(benchmark::State& state) {
+    ExportModel& m = model();
+    const QString file = m.dir.filePath("cracks.csv");
+    bool cancel = false;
+    for (auto _ : state)
+        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, file, false, false, -1.0, false, 0.0, true,
+                                              &cancel);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(m.cracks) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["springs"] = double(m.springs);
+}
+
+BENCHMARK(nodeExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(microcrackExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--edge=", 7) == 0) {
+            cubeEdge = std::atof(argv[i] + 7);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
