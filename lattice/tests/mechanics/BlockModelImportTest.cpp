@@ -198,3 +198,20 @@ TEST(BlockModelImport, zonesOutsideTheBoxAndSeamsAreCounted) {
     for (int64_t end : {seamSpring.end1_, seamSpring.end2_})
         EXPECT_EQ(cube.rock, cube.lattice->nodeAt(end).material());
 }
+
+TEST(BlockModelImport, theZoneSpacingComesFromTheBoxAndTheZoneCount) {
+    // The first two centres 1 cm apart must not shrink the search to 1 cm:
+    // every spring of the cube still finds its zone.
+    ZonedCube cube;
+    ASSERT_EQ(nullptr, cube.init);
+    cube.describeZones(-2e6);
+    std::vector<BlockModelZone>& zones = cube.m.model.blockModelZones;
+    BlockModelZone close = zones.front();
+    close.centroid += DVect3(0.01, 0.0, 0.0);
+    zones.insert(zones.begin() + 1, close);
+    QString text;
+    const QString report = cube.lattice->importTarqaBlockModel(text, false);
+    EXPECT_EQ("Zones read: 10", report.split('\n').value(0));
+    EXPECT_EQ(int(cube.lattice->springs_.size()), cube.reportValue(report, 1));
+    EXPECT_EQ(1, cube.reportValue(report, 2)); // the zone outside the cube
+}
