@@ -94,12 +94,13 @@ template <typename Fill>
 static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, QString& error,
                             const QDomElement& prototype, const QString& groupName, const QString& nestedName,
                             const QString& fileId, bool hasRecords, Fill fill) {
-    // The writer's document becomes the merge document before anything is
-    // written, so that new text nodes belong to it; the prototype handle
-    // keeps the template's node alive.
-    doc = mergeDocument();
+    // The prototype is imported while the template document still stands;
+    // then the writer's document becomes the merge document, so that the
+    // text nodes written from here on belong to it.
+    QDomDocument merge = mergeDocument();
+    QDomElement group = merge.importNode(prototype, true).toElement();
+    doc = merge;
     root = doc.documentElement();
-    QDomElement group = doc.importNode(prototype, true).toElement();
     group.removeAttribute(QStringLiteral("name"));
     group.removeAttribute(QStringLiteral("prototype"));
     group.setAttribute(QStringLiteral("name"), groupName);
