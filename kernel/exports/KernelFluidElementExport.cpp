@@ -5,6 +5,8 @@
 
 #include "core/Kernel.h"
 
+#include "exports/ExportFile.h"
+
 #include "core/IGlobal.h"
 #include "core/IJointProp.h"
 #include "core/ILattice.h"
@@ -166,17 +168,17 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
         QString text;
         QTextStream r(&text);
         const ICluster* cluster = e->getCluster();
-        const QString label = cluster ? QStringLiteral("\"%1\"").arg(
-                                            modelData_ ? modelData_->clusterLabel(cluster->getPrintableIndex(), false)
-                                                       : cluster->getPrintableIndex())
-                                      : QStringLiteral("\"Not connected\"");
+        const QString label =
+            csvQuoted(cluster ? (modelData_ ? modelData_->clusterLabel(cluster->getPrintableIndex(), false)
+                                            : cluster->getPrintableIndex())
+                              : QStringLiteral("Not connected"));
         const DVect3 p = e->getPosition(field);
         const DVect3 n = s->jointProp() ? s->jointNormal() : s->direction();
         const double aperture = e->getAperture(field);
         const QStringList neighbours = e->getNeighbourNames();
-        r << e->getSeq() << ", \"" << QString::fromUtf8(s->jointSetName()) << "\", " << s->jointId() << ", " << label
-          << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z() << ", "
-          << getLayer(lattice->node(s->end1()), true) << ", \"" << e->getStateText() << "\", "
+        r << e->getSeq() << ", " << csvQuoted(QString::fromUtf8(s->jointSetName())) << ", " << s->jointId() << ", "
+          << label << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z()
+          << ", " << getLayer(lattice->node(s->end1()), true) << ", \"" << e->getStateText() << "\", "
           << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
           << const_cast<IFJoint*>(e)->proppantConcentration() * density * (field ? aperture / 12.0 : aperture) << ", "

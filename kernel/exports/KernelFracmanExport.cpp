@@ -201,7 +201,8 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
                 inside = Util::checkInsideTriangularVolume(point, dip, dd, seam->origin(), seam->point1(),
                                                            seam->point2(), seam->thickness());
             if (inside) {
-                label = QStringLiteral("\"Layer %1-%2\"").arg(i + 1).arg(QString::fromStdString(seam->material()));
+                label =
+                    csvQuoted(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())));
                 break;
             }
         }

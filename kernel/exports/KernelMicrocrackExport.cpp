@@ -7,6 +7,7 @@
 
 #include "core/Kernel.h"
 
+#include "exports/ExportFile.h"
 #include "exports/MicrocrackGeometry.h"
 #include "exports/RankGather.h"
 
@@ -89,10 +90,13 @@ QString Kernel::getLayer(const INode* node, bool quoted) const {
         else if (state & cementBit)
             label = QStringLiteral("Cement");
         else if (seam >= 0 && seam < 1000000 && data && !data->seams.empty() &&
-                 static_cast<size_t>(seam) < data->seams.size())
-            label = QStringLiteral("\"Layer %1-%2\"")
-                        .arg(seam + 1)
-                        .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material()));
+                 static_cast<size_t>(seam) < data->seams.size()) {
+            // a CSV text: quotes of the material name doubled
+            const QString name = QStringLiteral("Layer %1-%2")
+                                     .arg(seam + 1)
+                                     .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material()));
+            label = quoted ? csvQuoted(name) : name;
+        }
     }
     if (!quoted) label.remove(QLatin1Char('"'));
     return label;
@@ -294,7 +298,10 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
     const double capped = spring->fluidValue(false, apertureCap, 3) * (field ? metreToInch : 1.0);
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));
-    const QString cluster = modelData_ ? modelData_->clusterLabel(key, false) : key;
+    QString cluster = modelData_ ? modelData_->clusterLabel(key, false) : key;
+    // a label holding a separator or a quote is written as a CSV text
+    if (cluster.contains(QLatin1Char(',')) || cluster.contains(QLatin1Char('"')) || cluster.contains(QLatin1Char('\n')))
+        cluster = csvQuoted(cluster);
     out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','
         << dipDirection << ',' << radius << ',' << spring->breakStamp() << ", " << spring->matrixPressure(field) << ", "
         << spring->temperature(field) << ", " << proppant << ", " << aperture << ", " << capped << ", " << conductivity

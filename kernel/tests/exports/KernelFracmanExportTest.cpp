@@ -7,6 +7,7 @@
 
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
+#include "model/Seam.h"
 
 #include <cmath>
 
@@ -180,4 +181,30 @@ TEST(FracmanJointSets, statisticalFracmanAndRectangularSetsNumberedInOrder) {
         EXPECT_EQ(DVect3(0.0, 0.0, -1.0), f[2].normal);
         EXPECT_EQ(DVect3(0.0, 0.0, 0.0), f[4].normal);
     }
+}
+
+TEST(LayerOfAPoint, lastSeamHoldingThePointAsACsvText) {
+    exporttest::ExportModel m;
+    m.kernel->setModelData(&m.model);
+    // two horizontal plane seams 0.2 thick at z = -0.5, the later at z = -0.4
+    for (double z : {-0.5, -0.4}) {
+        Seam* seam = new Seam;
+        seam->setSeamType(Seam::InfinitePlane);
+        seam->setOrigin(DVect3(0.0, 0.0, z));
+        seam->setThickness(0.2);
+        seam->setMaterial(z < -0.45 ? "Sh\"ale" : "sand");
+        m.model.seams.push_back(seam);
+    }
+    struct Case {
+        double z;
+        bool quoted;
+        const char* label;
+    };
+    const Case cases[] = {
+        {-0.58, true, "\"Layer 1-Sh\"\"ale\""}, {-0.58, false, "Layer 1-Shale"},
+        {-0.45, true, "\"Layer 2-sand\""}, // held by both: the later seam
+        {0.0, true, "\"Main Rock\""},           {0.0, false, "Main Rock"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.label, m.kernel->getLayer(DVect3(0.0, 0.0, c.z), c.quoted)) << c.z;
 }
