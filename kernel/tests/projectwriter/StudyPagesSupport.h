@@ -437,6 +437,10 @@ inline ParametricStudyData fullStudy() {
     p.apertureForConductivity = 0.00125;
     p.gridFileName = QStringLiteral("grid.dat");
     p.outputHistories = true;
+    p.outputFluidElemFileName = QStringLiteral("elements of each run.csv");
+    p.outputFilterFluidElemMinCreationTime = 30.0;
+    p.outputFilterFluidElemMaxCreationTime = 900.0;
+    p.outputFilterFluidElemConnectedOnly = true;
     return d;
 }
 
@@ -611,6 +615,11 @@ inline void expectSameStudy(const ParametricStudyData& a, const ParametricStudyD
     EXPECT_EQ(p.outputMcGridExtent.upper(), o.outputMcGridExtent.upper());
     EXPECT_EQ(p.apertureForConductivity, o.apertureForConductivity);
     EXPECT_EQ(p.gridFileName, o.gridFileName);
+    // The fluid-element items the shipped template gained.
+    EXPECT_EQ(p.outputFluidElemFileName, o.outputFluidElemFileName);
+    EXPECT_EQ(p.outputFilterFluidElemMinCreationTime, o.outputFilterFluidElemMinCreationTime);
+    EXPECT_EQ(p.outputFilterFluidElemMaxCreationTime, o.outputFilterFluidElemMaxCreationTime);
+    EXPECT_EQ(p.outputFilterFluidElemConnectedOnly, o.outputFilterFluidElemConnectedOnly);
 }
 
 } // namespace studytest
