@@ -151,6 +151,35 @@ bool selected(const ILattice* lattice, const ISpring* s, bool subLattice, bool f
     return !useThreshold || !(s->fluidValue(false, 0.0, 7) < threshold);
 }
 
+// Number of selected springs this rank owns: of the lattice's spring list,
+// or (grid given) of every zone's list, a spring listed twice counted twice.
+int64_t countSelected(const ILattice* lattice, const IGrid* grid, const RankGather& ranks, bool field,
+                      bool connectedOnly, bool proppedOnly, const double& apertureCap, bool useThreshold,
+                      const double& threshold, bool includeNatural) {
+    int64_t count = 0;
+    auto add = [&](const ISpring* s) {
+        if (!s || !selected(lattice, s, grid != nullptr, field, connectedOnly, proppedOnly, apertureCap, useThreshold,
+                            threshold, includeNatural))
+            return;
+        if (ranks.split()) {
+            const DVect3 mid =
+                (lattice->nodePosition(s->end1(), false) + lattice->nodePosition(s->end2(), false)) * 0.5;
+            if (!ranks.ownsPoint(mid)) return;
+        }
+        ++count;
+    };
+    if (!grid) {
+        for (int64_t i = 0; i < lattice->springCount(); ++i)
+            add(lattice->spring(i));
+        return count;
+    }
+    for (int32_t z = 0; z < grid->zoneCount(); ++z)
+        if (const IZone* zone = grid->zone(z))
+            for (const ISpring* s : zone->springs())
+                add(s);
+    return count;
+}
+
 // Rows keyed (k1, k2), numbered 1.. in key order; a row gathered twice (same
 // key) is written once.
 int64_t writeRows(QTextStream& out, const QByteArray& all) {
@@ -242,6 +271,16 @@ void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedO
         return;
     }
     const RankGather ranks(lattice_->MPIDomain());
+    const bool field = modelData_ && modelData_->useFieldUnits;
+    const int64_t total =
+        ranks.sum(countSelected(subLattice ? sub : lattice, subLattice ? grid : nullptr, ranks, field, connectedOnly,
+                                proppedOnly, apertureCap, subLattice, connectivityThreshold, includeNaturalFractures));
+    if (total == 0) {
+        emit updateStatus(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
+        return;
+    }
+    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
+    emit resetProgressBar(static_cast<int>(total));
     QByteArray mine;
     const bool walked =
         subLattice ? exportMicrocracksToFracmanFromSB(mine, sub, grid, connectedOnly, proppedOnly, apertureCap, true,
@@ -251,15 +290,7 @@ void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedO
     // a cancel on any rank ends the export on all; the previous file stays
     if (ranks.anyRank(!walked)) return;
     const QByteArray all = ranks.toRankZero(mine);
-    int64_t count = 0;
-    RankGather::readRows(all, [&](int64_t, int64_t, const QByteArray&) { ++count; });
-    if (ranks.fromRankZero(count) == 0) {
-        emit updateStatus(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
-        return;
-    }
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
-    emit resetProgressBar(static_cast<int>(count));
+    int64_t count = total;
     bool ok = true;
     if (ranks.writer()) {
         QTextStream out(&file);

@@ -208,3 +208,16 @@ TEST(LayerOfAPoint, lastSeamHoldingThePointAsACsvText) {
     for (const Case& c : cases)
         EXPECT_EQ(c.label, m.kernel->getLayer(DVect3(0.0, 0.0, c.z), c.quoted)) << c.z;
 }
+
+TEST(FracmanMicrocracks, cancelledExportKeepsThePreviousFile) {
+    exporttest::ExportModel m;
+    m.build();
+    ASSERT_EQ(2, m.openFluidSprings(2));
+    exportCracks(m, "cracks.fab");
+    const QString before = m.text("cracks.fab");
+    ASSERT_FALSE(before.isEmpty());
+    bool cancel = true; // seen at the first progress point
+    m.kernel->exportMicrocracksToFracman(m.path("cracks.fab"), false, false, -1.0, false, 0.0, false, &cancel);
+    EXPECT_EQ("THE PROCESS WAS CANCELED BY USER!", m.lastStatus());
+    EXPECT_EQ(before, m.text("cracks.fab")); // never a file without its closing sections
+}
