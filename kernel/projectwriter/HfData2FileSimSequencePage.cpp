@@ -78,6 +78,65 @@ const Field<I, bool> phaseFlags[] = {
     {"add cluster plugging balls", &I::addClusterPluggingBalls},
 };
 
+const char* const missingDomainPrototype =
+    "Invalid config file. Unable to retrieve prototype node from 'Simulation Sequence\\Resloution Spec'.";
+const char* const missingPhasePrototype =
+    "Invalid config file. Unable to retrieve prototype node from 'Simulation Sequence\\injection Phase'.";
+const char* const missingPairPrototype = "Invalid config file. Unable to retrieve prototype node from "
+                                         "'Simulation Sequence\\injection Phase\\well-stage group'.";
+
+// Phase 1: one numbered copy of the group's first child, the domain
+// prototype, per domain. The error text, or empty when done.
+QString writeSequenceDomains(HfData2File& w, QDomElement group, const std::vector<ResolutionSpecification>& domains) {
+    const QString word = QStringLiteral("resolution specification");
+    const QDomElement prototype = pagegroups::firstChildNamed(group, word);
+    if (prototype.isNull()) return QString::fromLatin1(missingDomainPrototype);
+    for (std::size_t n = 0; n < domains.size(); ++n) {
+        QDomElement d = numberedCopy(prototype, word, int(n) + 1);
+        for (QDomElement it = d.firstChildElement(); !it.isNull(); it = it.nextSiblingElement())
+            w.writeResolutionGroup(itemName(it), it, domains[n]);
+        group.appendChild(d);
+    }
+    return QString();
+}
+
+// Phase 3: one numbered copy of the group's first child, the phase
+// prototype, per injection phase, each followed by numbered copies of its
+// well-stage prototype (which stays in the copy). The error text, or empty.
+QString writeInjectionPhases(HfData2File& w, QDomElement group, const QVector<InjectionSequence>& phases) {
+    const QString phaseWord = QStringLiteral("injection phase");
+    const QString pairWord = QStringLiteral("well-stage group");
+    const QDomElement prototype = pagegroups::firstChildNamed(group, phaseWord);
+    if (prototype.isNull()) return QString::fromLatin1(missingPhasePrototype);
+    for (int m = 0; m < phases.size(); ++m) {
+        const InjectionSequence& phase = phases[m];
+        QDomElement p = numberedCopy(prototype, phaseWord, m + 1);
+        QDomElement pairPrototype;
+        for (QDomElement it = p.firstChildElement(); !it.isNull(); it = it.nextSiblingElement()) {
+            const QString item = itemName(it);
+            if (writeFrom(phaseTexts, w, it, item, phase) || writeFrom(phaseNumbers, w, it, item, phase) ||
+                writeFrom(phaseIntegers, w, it, item, phase) || writeFrom(phaseFlags, w, it, item, phase))
+                continue;
+            if (item == pairWord && pairPrototype.isNull()) pairPrototype = it;
+        }
+        // Pairs without a prototype to copy would be lost.
+        if (pairPrototype.isNull() && !phase.wellStages.isEmpty()) return QString::fromLatin1(missingPairPrototype);
+        for (int q = 0; q < phase.wellStages.size(); ++q) {
+            QDomElement pair = numberedCopy(pairPrototype, pairWord, q + 1);
+            for (QDomElement it = pair.firstChildElement(); !it.isNull(); it = it.nextSiblingElement()) {
+                const QString item = itemName(it);
+                if (item == QLatin1String("well"))
+                    w.setItemText(it, phase.wellStages[q].first);
+                else if (item == QLatin1String("stage"))
+                    w.setItemText(it, phase.wellStages[q].second);
+            }
+            p.appendChild(pair);
+        }
+        group.appendChild(p);
+    }
+    return QString();
+}
+
 } // namespace
 
 bool HfData2File::writeSimSequencePage() {
@@ -95,89 +154,32 @@ bool HfData2File::writeSimSequencePage() {
 
 bool HfData2File::writeSimSequenceGroup(const QVector<SimSequence>& sequences, const QDomElement& prototype,
                                         QDomNode parent) {
-    const QString resolutionWord = QStringLiteral("resolution specification");
-    const QString phaseWord = QStringLiteral("injection phase");
-    const QString pairWord = QStringLiteral("well-stage group");
     for (int k = 0; k < sequences.size(); ++k) {
         const SimSequence& s = sequences[k];
         QDomElement copy = numberedCopy(prototype, QStringLiteral("simulation sequence"), k + 1);
         bool domainsWritten = false;
         bool phasesWritten = false;
-        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QString failure;
+        for (QDomElement e = copy.firstChildElement(); !e.isNull() && failure.isEmpty(); e = e.nextSiblingElement()) {
             const QString name = itemName(e);
             if (writeFrom(sequenceTexts, *this, e, name, s) || writeFrom(sequenceFlags, *this, e, name, s) ||
                 writeFrom(sequenceNumbers, *this, e, name, s))
                 continue;
             if (name == QLatin1String("batch resolution specification")) {
-                const QDomElement domain = pagegroups::firstChildNamed(e, resolutionWord);
-                if (domain.isNull()) {
-                    error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
-                                            "'Simulation Sequence\\Resloution Spec'.");
-                    return false;
-                }
-                for (std::size_t n = 0; n < s.batchResolutionSpecifications.size(); ++n) {
-                    QDomElement d = numberedCopy(domain, resolutionWord, int(n) + 1);
-                    for (QDomElement it = d.firstChildElement(); !it.isNull(); it = it.nextSiblingElement())
-                        writeResolutionGroup(itemName(it), it, s.batchResolutionSpecifications[n]);
-                    e.appendChild(d);
-                }
+                failure = writeSequenceDomains(*this, e, s.batchResolutionSpecifications);
                 domainsWritten = true;
             } else if (name == QLatin1String("injection phase group")) {
-                const QDomElement phasePrototype = pagegroups::firstChildNamed(e, phaseWord);
-                if (phasePrototype.isNull()) {
-                    error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
-                                            "'Simulation Sequence\\injection Phase'.");
-                    return false;
-                }
-                for (int m = 0; m < s.injectionSequences.size(); ++m) {
-                    const InjectionSequence& phase = s.injectionSequences[m];
-                    QDomElement p = numberedCopy(phasePrototype, phaseWord, m + 1);
-                    QDomElement pairPrototype;
-                    for (QDomElement it = p.firstChildElement(); !it.isNull(); it = it.nextSiblingElement()) {
-                        const QString item = itemName(it);
-                        if (writeFrom(phaseTexts, *this, it, item, phase) ||
-                            writeFrom(phaseNumbers, *this, it, item, phase) ||
-                            writeFrom(phaseIntegers, *this, it, item, phase) ||
-                            writeFrom(phaseFlags, *this, it, item, phase))
-                            continue;
-                        if (item == pairWord && pairPrototype.isNull()) pairPrototype = it;
-                    }
-                    // The pair copies follow every child of the phase, the
-                    // pair prototype staying in its place. Pairs without a
-                    // prototype to copy would be lost.
-                    if (pairPrototype.isNull() && !phase.wellStages.isEmpty()) {
-                        error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
-                                                "'Simulation Sequence\\injection Phase\\well-stage group'.");
-                        return false;
-                    }
-                    if (!pairPrototype.isNull()) {
-                        for (int q = 0; q < phase.wellStages.size(); ++q) {
-                            QDomElement pair = numberedCopy(pairPrototype, pairWord, q + 1);
-                            for (QDomElement it = pair.firstChildElement(); !it.isNull();
-                                 it = it.nextSiblingElement()) {
-                                const QString item = itemName(it);
-                                if (item == QLatin1String("well"))
-                                    setItemText(it, phase.wellStages[q].first);
-                                else if (item == QLatin1String("stage"))
-                                    setItemText(it, phase.wellStages[q].second);
-                            }
-                            p.appendChild(pair);
-                        }
-                    }
-                    e.appendChild(p);
-                }
+                failure = writeInjectionPhases(*this, e, s.injectionSequences);
                 phasesWritten = true;
             }
         }
         // Records without a group to hold them would be lost.
-        if (!domainsWritten && !s.batchResolutionSpecifications.empty()) {
-            error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
-                                    "'Simulation Sequence\\Resloution Spec'.");
-            return false;
-        }
-        if (!phasesWritten && !s.injectionSequences.isEmpty()) {
-            error_ = QStringLiteral("Invalid config file. Unable to retrieve prototype node from "
-                                    "'Simulation Sequence\\injection Phase'.");
+        if (failure.isEmpty() && !domainsWritten && !s.batchResolutionSpecifications.empty())
+            failure = QString::fromLatin1(missingDomainPrototype);
+        if (failure.isEmpty() && !phasesWritten && !s.injectionSequences.isEmpty())
+            failure = QString::fromLatin1(missingPhasePrototype);
+        if (!failure.isEmpty()) {
+            error_ = failure;
             return false;
         }
         parent.appendChild(copy);
