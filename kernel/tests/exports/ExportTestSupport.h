@@ -72,8 +72,9 @@ struct ExportModel : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     }
     // Pipes between consecutive fluid elements of the network, with the
     // distance of their positions as length; elements get aperture 1 mm and
-    // volume 1e-6 m3 times their place (1-based). Returns the pipe count.
-    int linkElements() {
+    // volume 1e-6 m3 times their place (1-based). At most `most` pipes;
+    // returns the pipe count.
+    int linkElements(int most = 1 << 30) {
         using namespace morvellattice;
         FluidJoint& network = *Global::instance()->fluidNetwork();
         const IFJointContainer* c = joints();
@@ -84,7 +85,7 @@ struct ExportModel : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
             e->setVolume(1e-6 * double(i + 1));
         }
         int made = 0;
-        for (uint64_t i = 0; i + 1 < n; ++i) {
+        for (uint64_t i = 0; i + 1 < n && made < most; ++i) {
             FJoint* a = static_cast<FJoint*>(const_cast<IFJoint*>(c->getFJoint(i)));
             FJoint* b = static_cast<FJoint*>(const_cast<IFJoint*>(c->getFJoint(i + 1)));
             Pipe* p = network.makePipe(*a, *b);

@@ -56,6 +56,29 @@ TEST(PipeExport, runningSumsOverOpenPipes) {
     }
 }
 
+TEST(PipeExport, squaredLengthsAddUp) {
+    struct Case {
+        std::vector<double> lengths; // m
+        QStringList firstColumn;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0}, {"1", "5"}},
+        {{0.5, 0.0, 3.0}, {"0.25", "0.25", "9.25"}},
+    };
+    for (const Case& c : cases) {
+        exporttest::ExportModel m;
+        m.build();
+        ASSERT_EQ(static_cast<int>(c.lengths.size()), m.linkElements(static_cast<int>(c.lengths.size())));
+        for (size_t k = 0; k < c.lengths.size(); ++k)
+            static_cast<Pipe*>(const_cast<IPipe*>(m.joints()->getPipe(k)))->length_ = c.lengths[k];
+        exportPipes(m, "pipes.csv");
+        QStringList first;
+        for (const QString& row : m.lines("pipes.csv").mid(1))
+            first << row.section(", ", 0, 0);
+        EXPECT_EQ(c.firstColumn, first);
+    }
+}
+
 TEST(PipeExport, headerOnlyWithoutOpenPipesAndRefusalWithoutFluid) {
     {
         exporttest::ExportModel m;
