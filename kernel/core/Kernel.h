@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -55,6 +56,11 @@ class ISpring;
 class LatticeInterface;
 class ModelData;
 class ParametricStudyData;
+class Param0SimSequence;
+class Param0StageDesign;
+struct InjectionSequence;
+struct ResetLattice;
+struct SimSequence;
 struct ResolutionSpecification;
 
 class Kernel : public QObject {
@@ -150,6 +156,45 @@ public:
     // Rebuilds the injection schedule of borehole index in the held model
     // (after the borehole was edited); throws Exception without a model.
     void rebuildInjectionSchedule(int index);
+
+    // ---- Simulation sequences and the batch (kernel/batch/) ----
+    // Appends the batch steps of every sequence (phases 1 to 4) to batch and
+    // the injection entries of their pumping schedules to the model's
+    // boreholes, naming the boreholes that received entries in wells. An
+    // invalid injection list stops before anything is appended (text in
+    // log); schedule and borehole problems go to messages. True when every
+    // sequence passed and messages is empty at the end.
+    bool buildSimulationSequence(ModelData* model, BatchSimulation& batch, QSet<QString>& wells, bool fieldUnits,
+                                 QStringList& log, QStringList& messages, const QVector<SimSequence>& sequences);
+    // -1 when every entry starts no earlier than the end of the one before
+    // it (1e-6 slack), else the 0-based position of the first entry whose
+    // successor starts too early.
+    static int validateInjectionSequence(const QVector<InjectionSequence>& sequence);
+    // Parametric merge files: parsed into a tree, then read into target; the
+    // parse error or the reader's text is the one entry on failure.
+    QStringList loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence& target);
+    QStringList loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target);
+    // Applies one reset step to the model in memory in its fixed order; true
+    // with one summary line per change logged (shown unless logging), false
+    // at the first failing change (reported through error). Values of reset
+    // are in field units when fieldUnits; setFluidTimeStep applies its fluid
+    // time-step factor. folder, batch and study serve the temporary dataset
+    // of a split run.
+    bool resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
+                      BatchSimulation& batch, ParametricStudyData& study);
+    // Runs the steps of batch in order on model, each a reset then a run
+    // (the model built first when none is held); returns one status text
+    // per step, "Completed" or the failure, with the step's log lines in its
+    // notes. folder is the batch folder of the reset.
+    QStringList runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study, const QString& folder);
+
+    // ---- Test tools (kernel/testtools/) ----
+    // Compares the sampled histories of the model with the test file (lines
+    // of index, time, expected value, tolerance): values outside their
+    // tolerance and times outside the samples are appended to messages; an
+    // unreadable or malformed file, a missing model or history, or a bad
+    // index throws Exception.
+    void compareHistory(const QString& fileName, QStringList& messages);
 
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
@@ -402,6 +447,14 @@ protected:
     // Sets the value of zone n to the n-th number of the file times factor.
     bool readDepletionPressureFile(QString& error, QFile& file, double factor,
                                    QVector<QPair<Hexahedron, double>>& zones);
+
+    // The phases of resetLattice every rank runs on its own part of the
+    // model (kernel/batch/ResetSettingsPhases.cpp): summary lines appended
+    // to lines; false after a failure was reported.
+    bool resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
+                             ILattice* lattice, QStringList& lines);
+    // Turns the wait notice off and reports text through error (false).
+    bool failReset(const QString& text);
 
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
