@@ -3,8 +3,11 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 
+#include "gorsk/Exception.h"
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mpi.h>
 #include <vector>
 
@@ -27,6 +30,9 @@ RankGather::RankGather(const morvelxd::IMPIDomain* domain) {
 QByteArray RankGather::toRankZero(const QByteArray& mine) const {
     if (!split()) return mine;
     const int64_t size = mine.size();
+    // one byte array holds the whole table: every rank refuses together
+    if (sum(size) > int64_t(std::numeric_limits<int>::max()))
+        throw Exception("The rows of all processes exceed the 2 GiB one export can gather");
     std::vector<int64_t> sizes(rank_ == 0 ? ranks_ : 1, 0);
     MPI_Gather(&size, 1, MPI_INT64_T, sizes.data(), 1, MPI_INT64_T, 0, MPI_COMM_WORLD);
     if (rank_ != 0) {

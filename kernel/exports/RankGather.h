@@ -31,6 +31,7 @@ public:
 
     // Rank 0: every rank's block, rank 0's first; the others: empty. Block
     // sizes travel as 64-bit counts, blocks in pieces of at most 1 GiB.
+    // Exception on every rank when all blocks together exceed 2 GiB.
     QByteArray toRankZero(const QByteArray& mine) const;
     // True on every rank when any rank passes true.
     bool anyRank(bool mine) const;
