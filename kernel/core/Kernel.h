@@ -332,8 +332,9 @@ public:
                                   bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
 
     // ---- Node, matrix, joint-displacement, pipe and FracMan exports ----
-    // (kernel/exports/). A split run gathers every rank's rows to rank 0,
-    // which writes them ordered by position id and global id; a failed
+    // (kernel/exports/). A split run gathers the rows of what each rank
+    // owns to rank 0, which writes them by global key (position id and
+    // global id; element ids of a pipe; spring id of a fracture); a failed
     // write is reported, never "Finished".
     // One row per node: position id, location, displacement, velocity.
     void exportNodes(const char* fileName);
