@@ -5,6 +5,7 @@
 
 #include "../cycle/FacadeModelSupport.h"
 
+#include "core/FlatJoint.h"
 #include "core/Lattice.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
@@ -54,6 +55,9 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
         }
     }
     ASSERT_NE(nullptr, target);
+    // Two flat-joint contacts share the spring's new force.
+    target->flatJoint_ = new FlatJoint;
+    target->flatJoint_->createContacts(2);
     SpringWorkRecord r;
     r.spring = target;
     r.fluidActive = true;
@@ -78,6 +82,8 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     const DVect3 expected = before - r.normal * (2.0 * 0.4 * 1e-4 * r.normalStiffness);
     for (int a = 0; a < 3; ++a)
         EXPECT_NEAR(expected[a], target->normalForce_[a], 1e-9 * (1.0 + std::fabs(expected[a]))) << "axis " << a;
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(target->normalForce_ * 0.5, target->flatJoint_->contacts_[k].force_) << "contact " << k;
 }
 
 TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
