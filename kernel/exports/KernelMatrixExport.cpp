@@ -217,13 +217,16 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
 
     // per cell: zone found (1) or not (0), then the flow vector of this rank
     std::vector<double> mine(static_cast<size_t>(total) * 4, 0.0);
-    bool canceled = false;
-    for (int n = 0; n < total && !canceled; ++n) {
+    // a cancel (one process only) keeps the rows of the cells examined before
+    int examined = total;
+    for (int n = 0; n < total; ++n) {
         if (n % 10000 == 0 && !ranks.split()) {
             QCoreApplication::processEvents();
             emit updateStatus(QString(), n);
-            canceled = cancel && *cancel;
-            if (canceled) break;
+            if (cancel && *cancel) {
+                examined = n;
+                break;
+            }
         }
         const DVect3 centroid = cells[static_cast<size_t>(n)].first * (field ? metresPerFoot : 1.0);
         const int32_t z = grid ? grid->locateZone(centroid) : -1;
@@ -235,11 +238,6 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
         at[1] = q.x();
         at[2] = q.y();
         at[3] = q.z();
-    }
-    if (canceled) {
-        emit updateStatus(QLatin1String(canceledText), 0);
-        file.commit(); // nothing but what was written
-        return;
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(reinterpret_cast<const char*>(mine.data()),
                                                                     static_cast<int>(mine.size() * sizeof(double))));
@@ -257,7 +255,7 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
         out << "\"i\",\"j\",\"k\",\"Flow Rate Magnitude" << unit << "\",\"Flow Rate X" << unit << "\",\"Flow Rate Y"
             << unit << "\",\"Flow Rate Z" << unit << "\"" << '\n';
         int mapped = 0;
-        for (int n = 0; n < total; ++n) {
+        for (int n = 0; n < examined; ++n) {
             const double* at = &sum[static_cast<size_t>(n) * 4];
             if (at[0] == 0.0) continue;
             const IVect3& ijk = cells[static_cast<size_t>(n)].second;
@@ -268,6 +266,8 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
         }
         if (!commitExport(out, file, message)) {
             emit updateStatus(message, 0);
+        } else if (examined < total) {
+            emit updateStatus(QLatin1String(canceledText), 0);
         } else {
             const QLocale locale;
             emit updateStatus(

@@ -97,6 +97,12 @@ TEST(MatrixGridExport, mappedAndMissedCellsInEachUnitSystem) {
                                            "      1.\nFinished exporting matrix\n"),
                             2),
                   m.status.back());
+        // a cancel at the first progress point keeps the header alone
+        cancel = true;
+        m.kernel->exportMatrixCSVGrid(m.path("grid.csv"), cells, &cancel);
+        cancel = false;
+        EXPECT_EQ("THE PROCESS WAS CANCELED BY USER!", m.lastStatus());
+        EXPECT_EQ(1, m.lines("grid.csv").size());
     }
 }
 
