@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "generation/SpringCandidates.h"
@@ -51,9 +52,9 @@ QString Lattice::applyDepletion() {
     if (!description || description->depletionSpecifications.empty()) return none;
     const Global* model = Global::instance();
     if (!model) return QStringLiteral("Depletion needs an initialised model");
-    // The sub-lattice's own nodes would take the drop too; refused while the
-    // sub-lattice is not part of the library.
-    model->isSubLatticeActive();
+    // An active sub-lattice's nodes take the drop too; refused, before any
+    // spring changes, while the sub-lattice is not part of the library.
+    if (model->isSubLatticeActive()) notAvailable(PendingStage::SubLatticeState);
 
     const bool field = description->useFieldUnits;
     const double length = field ? units::metresPerFoot : 1.0;

@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/Lattice.h"
+#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
@@ -141,9 +142,9 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure: the model is not initialised");
         return lines.join(QLatin1Char('\n'));
     }
-    // The sub-lattice's own nodes would take the drop too; refused while the
-    // sub-lattice is not part of the library.
-    model->isSubLatticeActive();
+    // An active sub-lattice's nodes take the drop too; refused, before any
+    // spring changes, while the sub-lattice is not part of the library.
+    if (model->isSubLatticeActive()) notAvailable(PendingStage::SubLatticeState);
 
     if (!(dx > 0.0 && dy > 0.0 && dz > 0.0)) {
         lines << QStringLiteral("\t\tCannot apply depletion pore pressure. Zone sizes %1, %2, %3 must be positive")
