@@ -456,6 +456,13 @@ protected:
                              ILattice* lattice, QStringList& lines);
     // Turns the wait notice off and reports text through error (false).
     bool failReset(const QString& text);
+    // Whole-lattice phases of resetLattice (kernel/batch/LatticeReset.cpp):
+    // the state of another dataset as initial state (false after a reported
+    // failure; missing files are warned about), the fluid-node import and the
+    // depletion files (problems warned about or appended to lines).
+    bool applyResetInitialState(const ResetLattice& reset);
+    void importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines);
+    void applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines);
 
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
