@@ -249,7 +249,7 @@ public:
     int calibrationTestType = 1;
     bool calibrationBendingTest = false;
     double calibrationAreaResolutionFactor = 1.0;
-    double gridEdge = 0.0; // cm
+    double gridEdge = 0.0; // zone grid edge: m, ft in field units
     bool fluidFlowOption = false;
     bool matrixFlowOption = false;
     bool carterLeakOffOption = false;
