@@ -14,12 +14,13 @@ namespace microcrack {
 
 constexpr double degree = 0.017453292519943295;
 
-// location - reference, turned counter-clockwise by rotation (degrees); a zero
-// or negative rotation leaves it unturned.
+// location - reference, turned counter-clockwise by rotation (degrees; a
+// negative one turns clockwise); a rotation within 1e-14 rad of zero leaves
+// it unturned.
 inline DVect3 placed(const DVect3& location, const DVect3& reference, const double& rotation) {
     DVect3 p = location - reference;
     const double r = rotation * degree;
-    if (r > 1e-14) Util::rotateZ(std::sin(r), std::cos(r), p, false);
+    if (std::fabs(r) > 1e-14) Util::rotateZ(std::sin(r), std::cos(r), p, false);
     return p;
 }
 

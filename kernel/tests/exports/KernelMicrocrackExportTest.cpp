@@ -140,7 +140,7 @@ TEST(MicrocrackExport, layerLabelOfANode) {
     EXPECT_EQ("Main Rock", m.kernel->getLayer(nullptr, false));
 }
 
-TEST(MicrocrackGeometry, placementTurnsOnlyByPositiveAngles) {
+TEST(MicrocrackGeometry, placementTurnsByAnglesOfEitherSign) {
     using microcrack::placed;
     const DVect3 ref(1.0, 2.0, 3.0);
     const DVect3 turned = placed(DVect3(2.0, 2.0, 3.0), ref, 90.0);
@@ -148,8 +148,8 @@ TEST(MicrocrackGeometry, placementTurnsOnlyByPositiveAngles) {
     EXPECT_NEAR(1.0, turned.y(), 1e-15);
     EXPECT_EQ(0.0, turned.z());
     const DVect3 negative = placed(DVect3(2.0, 2.0, 3.0), ref, -90.0);
-    EXPECT_EQ(1.0, negative.x());
-    EXPECT_EQ(0.0, negative.y());
+    EXPECT_NEAR(0.0, negative.x(), 1e-15);
+    EXPECT_NEAR(-1.0, negative.y(), 1e-15);
     const DVect3 zero = placed(DVect3(5.0, 7.0, 9.0), ref, 0.0);
     EXPECT_EQ(DVect3(4.0, 5.0, 6.0), zero);
 }
@@ -220,7 +220,7 @@ TEST(MicrocrackExport, lineOfABrokenSpringInEachUnitSystem) {
         const DVect3 p2 = lattice->nodePosition(s->end2(), field);
         DVect3 at = s->location(field);
         if (at == DVect3(0.0, 0.0, 0.0)) at = (p1 + p2) * 0.5;
-        at -= reference; // negative rotation: not turned
+        at = microcrack::placed(at, reference, -30.0); // turned clockwise
         double dip = 0.0, dd = 0.0;
         microcrack::orientation(p1, p2, dip, dd);
         const double radius = 0.5 * lattice->springRadius(s) * (field ? 3.280839895013123 : 1.0);
