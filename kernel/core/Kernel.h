@@ -31,6 +31,7 @@
 #include <fstream>
 #include <vector>
 
+class QDir;
 class QFile;
 class QFileDevice;
 class QIODevice;
@@ -53,6 +54,7 @@ class IGrid;
 class ILattice;
 class INode;
 class ISpring;
+class ISpringModel;
 class LatticeInterface;
 class ModelData;
 class ParametricStudyData;
@@ -195,6 +197,19 @@ public:
     // unreadable or malformed file, a missing model or history, or a bad
     // index throws Exception.
     void compareHistory(const QString& fileName, QStringList& messages);
+
+    // ---- Spring-model plug-ins (core/KernelSpringModels.cpp) ----
+    // Loads every plug-in of the kind "smodel" under "plugins/smodels" in
+    // the program's folder into the facade's table of spring models (a
+    // model's own name replaces an entry of that name). One text per file
+    // or folder that failed or was refused, also shown as one information;
+    // empty when all loaded or there is no such folder.
+    QStringList loadSpringModels(int version, int build);
+    // "Default Model" (the built-in law), then the loaded models by name.
+    QStringList getSpringModelList() const;
+    // The loaded model of exactly that name; null for an empty name and for
+    // "Default Model".
+    ISpringModel* getSpringModel(const QString& name) const;
 
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
@@ -460,9 +475,17 @@ protected:
     // the state of another dataset as initial state (false after a reported
     // failure; missing files are warned about), the fluid-node import and the
     // depletion files (problems warned about or appended to lines).
+    // The steps of resetLattice after its checks, on the model in memory.
+    bool resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model);
     bool applyResetInitialState(const ResetLattice& reset);
     void importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines);
     void applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines);
+
+    // The plug-ins of folder and of its sub-folders down to
+    // maxPluginFolderDepth levels below it; symbolic links are not followed
+    // and untrusted files and folders are refused (core/DynamicLoader.h).
+    QStringList loadAllInDirectory(const QDir& folder, int version, int build, int depth = 0);
+    static constexpr int maxPluginFolderDepth = 8;
 
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
