@@ -48,7 +48,7 @@ LAYERS = [
     (14, "kernel", "vantor: kernel object, project files; the console engine"),
     (15, "bench", "benchmarks"),
     (15, "fuzz", "fuzz targets"),
-    (15, "tools", "brick generator"),
+    (15, "tools", "brick and sample-dataset generators"),
     (15, "kelbro", "GUI base library"),
     (16, "app", "desktop program"),
 ]

@@ -1,0 +1,50 @@
+#pragma once
+// The console engine's kernel output: information on standard output,
+// warnings and errors on standard error (each counted), the model's progress
+// lines and the run's status line. On a terminal the status line is
+// rewritten in place; otherwise each update is a plain line of its own.
+
+#include "RunTotals.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+namespace morvellattice {
+
+class ConsoleOutput : public morvel::IKernelOutput {
+public:
+    ConsoleOutput();
+
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    void progress(int percent, const QString& text = QString()) override;
+    void waitNotice(const QString& text) override;
+
+    // The run's status line, at most every updateInterval ms unless forced.
+    void status(const QString& label, const RunTotals& totals, bool force);
+    // Ends a status line left open on the terminal.
+    void endLine();
+
+    int errorCount() const { return errors_; }
+    int warningCount() const { return warnings_; }
+    const QString& lastError() const { return lastError_; }
+    bool isTerminal() const { return terminal_; }
+
+private:
+    void print(FILE* stream, const QString& text);
+
+    bool terminal_ = false;
+    bool lineOpen_ = false;
+    int errors_ = 0;
+    int warnings_ = 0;
+    QString lastError_;
+    QString progressText_;
+    int lastPercent_ = -1;
+    QElapsedTimer sinceStatus_;
+    qint64 updateInterval_ = 500; // ms
+};
+
+} // namespace morvellattice

@@ -1,0 +1,326 @@
+#include "ConsoleRun.h"
+
+#include "RunTotals.h"
+
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/SimulationOptions.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+
+#include "gorsk/Exception.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <csignal>
+#include <exception>
+
+namespace morvellattice {
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void requestStop(int) { stopRequested = 1; }
+
+// Seconds of a step's simulation time (unit 0 s, 1 min, 2 days).
+double stepSeconds(const BatchSimulationData& step) {
+    static const double unit[] = {1.0, 60.0, 86400.0};
+    const int type = step.simulationTimeType;
+    return step.simulationTime * (type >= 0 && type <= 2 ? unit[type] : 1.0);
+}
+
+SimulationOptions optionsOf(const BatchSimulationData& step) {
+    SimulationOptions o;
+    o.mechanical = step.mechanicalFlag;
+    o.elastic = step.elasticFlag;
+    o.preventMicroCracking = step.preventMicrocracks;
+    o.reduceMatrixStiffness = step.reduceMatrixStiffness;
+    o.stiffnessValue = step.matrixStiffnessValue;
+    o.fluid = step.fluidFlag;
+    o.fluidMode = step.fluidFlowType;
+    o.approximatePressureGradient = step.approximatePressureGradient;
+    o.thermal = step.thermalFlag;
+    o.duration = stepSeconds(step);
+    o.equilibriumFrequency = step.equilibriumFrequency * 86400.0;
+    o.mechanicalEquilibriumTime = step.equilibriumTime;
+    o.fluidSteadyStateTime = step.fluidSteadyStateTime;
+    o.equilibriumFluidTimeStepFactor = step.equilibriumFluidTimeStepFactor;
+    o.label = step.description;
+    return o;
+}
+
+QString stepName(const BatchSimulationData& step, int index) {
+    return step.description.isEmpty() ? QStringLiteral("step %1").arg(index + 1)
+                                      : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
+}
+
+} // namespace
+
+QString ConsoleRun::missingResetOperation(const BatchSimulationData& step) {
+    const ResetLattice& r = step.reset;
+    const ResetLattice none;
+    const struct {
+        bool asked;
+        const char* what;
+    } operations[] = {
+        {r.resetNodeDisplacement, "resetting the node displacements"},
+        {r.resetSubGrid, "resetting the sub-lattice"},
+        {r.incrementCrackCounter, "incrementing the crack counter"},
+        {r.resetCalibrationVelocity, "resetting the calibration velocity"},
+        {r.initializeReferencePressure, "initialising the reference pressure"},
+        {r.setFluidToRockTemperature, "setting the fluid to the rock temperature"},
+        {r.removeCoreOpenHole || r.removeCorePerfTunnel || r.removeCoreBoreholes, "removing the core"},
+        {r.installCement || r.installLiner, "installing a liner or cement"},
+        {r.resetCasingTemperature || r.resetCementTemperature, "resetting the casing or cement temperature"},
+        {r.toggleMicroseismicity, "switching microseismicity"},
+        {r.combineSlipEvents, "combining slip events"},
+        {r.eventMinimumActive, "setting the minimum event magnitude"},
+        {r.allowApertureChange != none.allowApertureChange, "switching the aperture change"},
+        {r.activateSink || r.activateMultistepping, "switching the sink or multistepping"},
+        {r.healMicrocracks, "healing microcracks"},
+        {r.resetSegmentTemperature, "resetting segment temperatures"},
+        {r.resetPressure, "resetting pressures"},
+        {r.resetGridEdge, "resetting the grid edge"},
+        {r.addPluggingBalls || r.removeDiversionBalls, "plugging balls"},
+        {r.applyProppantFines, "proppant fines"},
+        {r.reinstallSlipStrength, "reinstalling the slip strength"},
+        {r.fluidTimeStepFactor != none.fluidTimeStepFactor, "changing the fluid time-step factor"},
+        {r.fluidMaxTimeStepActive || r.advectionTimeStepActive || r.implicitConvergenceActive,
+         "changing the fluid solver settings"},
+        {r.simpPressureDropRelaxActive || r.simpRelaxFactorActive || r.simpMaxMechStepsActive,
+         "changing the simplified-regime settings"},
+        {r.resolutionGroupActive || r.relaxationGridFactorActive, "changing the resolution"},
+        {r.applyProppantConcentration || r.applyMaxProppantStress || r.proppantOption, "placing proppant"},
+        {r.switchFluidType, "switching the fluid type"},
+        {!r.conductivityCurveName.isEmpty(), "changing the conductivity curves"},
+        {r.depletionBuiltIn || r.depletionGridFileActive, "depletion"},
+        {r.resetSimulationTime, "resetting the simulation time"},
+        {r.resetThermalTimeStep, "resetting the thermal time step"},
+        {r.importInitialState, "importing an initial state"},
+        {r.importFluidData, "importing fluid data"},
+    };
+    for (const auto& o : operations)
+        if (o.asked) return QString::fromLatin1(o.what);
+    return QString();
+}
+
+int ConsoleRun::fail(const QString& text) {
+    output_.endLine();
+    std::fprintf(stderr, "dravo_cons_4.0: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return exitFailure;
+}
+
+bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, const BatchSimulationData& step, int index, int count) {
+    const QString name = stepName(step, index);
+    output_.information(QStringLiteral("Running %1 of %2: %3 s of simulated time")
+                            .arg(name)
+                            .arg(count)
+                            .arg(stepSeconds(step), 0, 'g', 6));
+    if (step.reset.historySamplingActive) kernel.setHistSamplingInterval(step.reset.historySamplingInterval);
+    const std::vector<ResolutionSpecification>& resolutions = model.resolutionSpecifications;
+    const QString text = kernel.run(&model, optionsOf(step), resolutions);
+    RunTotals t = RunTotals::measure(false);
+    t.injected = meter_.injected();
+    output_.status(name, t, true);
+    output_.endLine();
+    if (!text.isEmpty()) {
+        fail(QStringLiteral("%1 failed: %2").arg(name, text));
+        return false;
+    }
+    return true;
+}
+
+int ConsoleRun::exec() {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    QElapsedTimer wall;
+    wall.start();
+    try {
+        Kernel kernel;
+        kernel.setOutput(&output_);
+        // A node brick beside the program replaces the built-in one.
+        kernel.setEngineFilePath(QCoreApplication::applicationDirPath());
+        kernel.setUpdatePlotIntervalType(Kernel::IntervalSteps);
+        kernel.setUpdatePlotInterval(1 << 30);
+        kernel.setNoThreads(options_.threads - 1); // the caller is the first thread
+
+        ModelData model;
+        BatchSimulation batch;
+        const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
+        if (messages.isEmpty() || !messages.first().isEmpty())
+            return fail(
+                QStringLiteral("unable to read '%1': %2")
+                    .arg(project, messages.isEmpty() ? QStringLiteral("no answer from the reader") : messages.first()));
+        for (int i = 1; i < messages.size(); ++i)
+            if (!messages[i].isEmpty()) output_.information(messages[i]);
+        if (options_.accumulationMode >= 0) model.deterministicBehaviorType = options_.accumulationMode;
+
+        QStringList errors, warnings;
+        if (!Kernel::verifyModelData(&model, errors, warnings))
+            return fail(QStringLiteral("the model of '%1' is not valid:\n  %2").arg(project, errors.join("\n  ")));
+        const std::vector<BatchSimulationData>& steps = batch.items;
+        if (steps.empty()) return fail(QStringLiteral("'%1' has no batch steps: there is nothing to run").arg(project));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            BatchSimulationData step = steps[i];
+            const QString name = stepName(step, int(i));
+            if (!Kernel::verifyBatchItemData(&model, &step, errors, warnings))
+                return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, errors.join("\n  ")));
+            if (!(stepSeconds(step) >= 0.0)) return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
+            const QString missing = missingResetOperation(step);
+            if (!missing.isEmpty())
+                return fail(QStringLiteral("%1 asks for a reset of the lattice (%2) that is not available in this "
+                                           "build: nothing was run")
+                                .arg(name, missing));
+        }
+
+        const QString restored = kernel.restoreState(project, &model);
+        if (restored == QLatin1String("XML file was altered. Unable to set the model"))
+            output_.information(QStringLiteral("The state file was saved with another version of '%1': the run "
+                                               "starts from the beginning")
+                                    .arg(project));
+        else if (!restored.isEmpty())
+            return fail(restored);
+        else if (kernel.getGlobal())
+            output_.information(
+                QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
+
+        QString label;
+        LatticeInterface* facade = kernel.latticeInterface();
+        QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
+        QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
+            if (stopRequested) kernel.setCanceled(true);
+            meter_.step();
+            RunTotals t = RunTotals::measure(false);
+            t.injected = meter_.injected();
+            output_.status(label, t, false);
+        });
+        for (size_t i = 0; i < steps.size(); ++i) {
+            label = stepName(steps[i], int(i));
+            if (!runStep(kernel, model, steps[i], int(i), int(steps.size()))) return exitFailure;
+            if (stopRequested) break;
+        }
+        if (stopRequested) {
+            fail(QStringLiteral("interrupted: the state and results of '%1' were left as they were").arg(project));
+            return exitInterrupted;
+        }
+        const double simulated = kernel.simulationTime();
+        const double runSeconds = wall.elapsed() * 1e-3;
+
+        if (!writeResults(kernel, model, steps)) return exitFailure;
+        const QString state = Kernel::companionFileName(project, QStringLiteral(".sav"));
+        if (!kernel.saveModel(project, &model, false))
+            return fail(QStringLiteral("the state file '%1' was not written: %2").arg(state, output_.lastError()));
+        written_.prepend(state);
+
+        const RunTotals t = RunTotals::measure(true);
+        const double injected = meter_.injected();
+        std::printf("\nRun of %s finished: %d batch steps, %llu mechanical steps in the last, simulated time %.6g s\n",
+                    QFileInfo(project).fileName().toLocal8Bit().constData(), int(steps.size()),
+                    static_cast<unsigned long long>(t.steps), simulated);
+        std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
+                    runSeconds > 0.0 ? simulated / runSeconds : 0.0);
+        std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
+                    static_cast<long long>(t.brokenSprings));
+        // stored: what the joints hold beyond the fluid they held at the start
+        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected,
+                    t.stored - meter_.initialStore(), t.leakedOff);
+        std::printf("Results:\n");
+        for (const QString& f : written_)
+            std::printf("  %s\n", f.toLocal8Bit().constData());
+        std::fflush(stdout);
+        return 0;
+    } catch (const Exception& e) {
+        return fail(e.message());
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps) {
+    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString base = project.left(project.size() - 4);
+    const PostProcess& last = steps.back().postProcess;
+    bool clusterArea = false, clusterPressure = false, clusterRate = false;
+    for (const BatchSimulationData& s : steps) {
+        clusterArea = clusterArea || s.postProcess.outputClustFractureArea;
+        clusterPressure = clusterPressure || s.postProcess.outputPressure;
+        clusterRate = clusterRate || s.postProcess.outputInjectionRate;
+    }
+    const int warningsBefore = output_.warningCount();
+    const int errorsBefore = output_.errorCount();
+    bool cancel = false;
+    auto done = [&](const QString& file) { written_ << file; };
+
+    if (!model.histories.empty()) {
+        const QString file = base + QStringLiteral("_history.csv");
+        kernel.exportHistory("Export History", file.toUtf8().constData(), 0.0, last.useGlobalCoordinates, &cancel);
+        done(file);
+    }
+    {
+        const QString file = base + QStringLiteral("_mc.csv");
+        const double aperture = last.useThisApertureForConductivity ? last.apertureForConductivity : -1.0;
+        kernel.exportMicrocracksCSVSprings(DVect3(0.0), 0.0, file, last.outputMcConnected, last.outputMcPropped,
+                                           aperture, false, last.outputConnectivityThreshold, true, &cancel);
+        done(file);
+    }
+    const struct {
+        bool asked;
+        const char* suffix;
+        void (Kernel::*write)(const QString&);
+    } clusterTables[] = {
+        {clusterArea, "_cfrac.csv", &Kernel::exportClusterFractureAreaHistory},
+        {clusterPressure, "_pres.csv", &Kernel::exportClusterPressureHistory},
+        {clusterRate, "_inj.csv", &Kernel::exportClusterInjectionRateHistory},
+    };
+    for (const auto& t : clusterTables) {
+        if (!t.asked) continue;
+        const QString file = base + QLatin1String(t.suffix);
+        (kernel.*t.write)(file);
+        done(file);
+    }
+    for (const BatchSimulationData& s : steps) {
+        const PostProcess& p = s.postProcess;
+        if (!p.outputFluidElements) continue;
+        if (p.outputFluidElemFileName.isEmpty()) {
+            output_.warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
+            continue;
+        }
+        // A relative name lies beside the project file.
+        const QString file = QDir(QFileInfo(project).absolutePath()).absoluteFilePath(p.outputFluidElemFileName);
+        if (QFileInfo(file).absoluteFilePath() == project) {
+            output_.warning(QStringLiteral("The fluid-element file would replace the project file: not written"));
+            continue;
+        }
+        const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
+        kernel.exportFluidElementsCSV(file, aperture, p.outputFilterFluidElemMinCreationTime,
+                                      p.outputFilterFluidElemMaxCreationTime, p.outputFilterFluidElemConnectedOnly,
+                                      &cancel);
+        done(file);
+    }
+    const struct {
+        bool asked;
+        const char* what;
+    } missing[] = {
+        {last.outputMcUsingGrid, "the microcrack grid table"},
+        {last.outputMicroseismicity, "the microseismicity table"},
+        {last.outputJointNormalDisplacement, "the joint normal displacement table"},
+        {last.outputMatrix, "the matrix table"},
+    };
+    for (const auto& m : missing)
+        if (m.asked) output_.information(QStringLiteral("Not written (not available in this build): %1").arg(m.what));
+    if (output_.warningCount() != warningsBefore || output_.errorCount() != errorsBefore) {
+        fail(QStringLiteral("some result files were not written (see the messages above); the state file was not "
+                            "saved"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,44 @@
+#pragma once
+// The console engine's command line:
+//
+//   dravo_cons_4.0 -in FILE.xml [-procs N] [-doms NX NY NZ] [-acc n|d|i]
+//
+// -in names the project file (an existing, readable file whose name ends in
+// ".xml"); -procs the number of threads that work on the model, the caller
+// included (1 to 1024, default 1); -doms the process boxes of a split run
+// along x, y and z (1 to 4096 each; more than one box in all is refused
+// until the domain decomposition exists); -acc the accumulation mode of the
+// model's sums: n non-deterministic, d deterministic with extended-precision
+// sums, i deterministic with 64-bit integer sums (default: the project's).
+// -h prints the usage. Each option at most once.
+
+#include <QString>
+#include <QStringList>
+
+namespace morvellattice {
+
+class EngineCommandLine {
+public:
+    static constexpr int maxThreads = 1024;
+    static constexpr int maxDomainsPerAxis = 4096;
+
+    enum class Outcome { Run, Help, Refused };
+
+    // Reads the arguments after the program name. Refused sets error to
+    // the reason (the caller adds the usage).
+    Outcome parse(const QStringList& arguments);
+
+    static QString usage();
+
+    QString inputFile;
+    int threads = 1;
+    int domains[3] = {1, 1, 1};
+    int accumulationMode = -1; // 0 n, 1 d, 2 i; -1 the project's own
+    QString error;
+
+private:
+    bool refuse(const QString& reason);
+    bool checkInputFile();
+};
+
+} // namespace morvellattice

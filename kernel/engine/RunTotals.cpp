@@ -1,0 +1,66 @@
+#include "RunTotals.h"
+
+#include "core/Global.h"
+#include "core/Lattice.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidBHContainer.h"
+#include "fluid/FluidBHNode.h"
+#include "fluid/FluidBorehole.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/StageRecord.h"
+
+namespace morvellattice {
+
+RunTotals RunTotals::measure(bool withVolumes) {
+    RunTotals t;
+    const Global* model = Global::instance();
+    if (!model || !model->L()) return t;
+    t.time = model->state.time;
+    t.steps = uint64_t(model->state.stepCount);
+    t.brokenSprings = model->L()->brokenSpringCount();
+    const FluidJoint* network = model->fluidNetwork();
+    if (!withVolumes || !network) return t;
+    for (const FJoint* j : network->fjoints_) {
+        if (network->fjoints_.isGhost(j) || !j->isOpen()) continue;
+        // K: the spring's bulk factor times the reference aperture, else the fluid's modulus
+        const double v = j->springValue();
+        const double K = v != 0.0 ? v * j->referenceAperture_
+                                  : network->fluidTable_.value(&FluidRecord::bulkModulus, j->fluidFraction_);
+        t.stored += j->volume_ * (j->saturation_ + (K > 0.0 ? j->pressure_ / K : 0.0));
+        t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
+    }
+    return t;
+}
+
+void RunTotals::Meter::start() {
+    const Global* model = Global::instance();
+    lastTime_ = model ? model->state.time : 0.0;
+    if (!started_) initialStore_ = measure(true).stored;
+    started_ = true;
+}
+
+void RunTotals::Meter::step() {
+    const Global* model = Global::instance();
+    if (!model) return;
+    const double t = model->state.time;
+    const double dt = t - lastTime_;
+    lastTime_ = t;
+    const FluidBHContainer* wells = model->boreholeNetwork();
+    if (!wells || !(dt > 0.0)) return;
+    // q dt over the well nodes that feed a cluster, in chain order
+    double rate = 0.0;
+    for (const auto& well : wells->boreholes_)
+        for (int i = 0; i < well->nodeCount(); ++i)
+            rate += well->node(i).clusterRate_;
+    delivered_ += rate * dt;
+}
+
+double RunTotals::Meter::injected() const {
+    double pumped = 0.0;
+    if (const Global* model = Global::instance())
+        for (const StageRecord& stage : model->stages())
+            pumped += stage.totInjVol;
+    return delivered_ + pumped;
+}
+
+} // namespace morvellattice

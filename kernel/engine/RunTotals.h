@@ -1,0 +1,50 @@
+#pragma once
+// What the console engine shows of a running model: simulated time, steps,
+// broken springs and the fluid volumes. Read from the process's model
+// between steps (the worker threads are idle then).
+//
+// Volumes in m3. stored is the fluid the fracture joints hold, V (s + p / K)
+// summed over the open joints (V the joint volume, s its saturation, p its
+// pressure, K the joint's modulus); leakedOff the Carter and matrix leak-off
+// of every joint. injected is what the wells delivered into the clusters:
+// the rate each well node sends into its cluster, integrated over the
+// steps by RunTotals::Meter (the pumped totals of the stages added, which
+// the simplified regime keeps).
+
+#include <cstdint>
+
+namespace morvellattice {
+
+struct RunTotals {
+    double time = 0.0; // s
+    uint64_t steps = 0;
+    int64_t brokenSprings = 0;
+    double injected = 0.0;
+    double stored = 0.0;
+    double leakedOff = 0.0;
+
+    // The totals of the current model without injected; all zero without a
+    // model. The volumes stored and leakedOff walk every fluid joint, so
+    // only withVolumes asks for them.
+    static RunTotals measure(bool withVolumes);
+
+    // Integrates the wells' delivery: step() after every model step adds
+    // (t - t_previous) x the rates into the clusters at the step's end.
+    class Meter {
+    public:
+        // Call at the start of every run (the previous time is the model's).
+        void start();
+        void step();
+        double injected() const;
+        // The fluid the joints held when the first run started.
+        double initialStore() const { return initialStore_; }
+
+    private:
+        double delivered_ = 0.0;
+        double lastTime_ = 0.0;
+        double initialStore_ = 0.0;
+        bool started_ = false;
+    };
+};
+
+} // namespace morvellattice

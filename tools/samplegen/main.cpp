@@ -1,0 +1,172 @@
+// samplegen: writes the bundled sample datasets through the project writer.
+//
+//   samplegen OUT.xml [small]
+//
+// The model: a cube of sandstone under the in-situ stresses of about 2 km
+// depth (vertical 50 MPa, horizontal 45 MPa along north and 35 MPa along
+// east), a horizontal well along east through its middle with one stage of
+// three perforation clusters, water pumped at a constant rate, fluid flow
+// and mechanics on. Each cluster sits on a small vertical notch across the
+// well, normal to the least stress, from which the fracture grows. "small"
+// writes the variant the tests run: a smaller block at a coarser
+// resolution and a shorter pumping time.
+
+#include "model/Distribution.h"
+#include "model/History.h"
+#include "model/ImportedJointSets.h"
+#include "model/ModelData.h"
+#include "projectwriter/HfData2File.h"
+#include "study/BatchSimulation.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace morvellattice;
+
+namespace {
+
+struct SampleSize {
+    double edge;          // m, the cube's edge
+    double resolution;    // cm
+    double clusterGap;    // m, along the well
+    double clusterRadius; // m
+    double notchHalf;     // m, half the notch's edge
+    double rate;          // m3/s for the stage
+    double pumpingTime;   // s
+};
+
+const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.009};
+const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 6e-3, 0.03};
+
+void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
+    m.modelType = 1; // cube
+    m.length = m.width = m.height = s.edge;
+    m.modelResolution = s.resolution;
+    m.gridEdge = 2.0 * s.resolution; // cm, the zone grid of the exports
+    m.useVoronoi = false;
+    m.gravity = 0.0;
+
+    MaterialProperty rock;
+    rock.name = "sandstone";
+    rock.density = 2500.0;
+    rock.youngsModulus = 3e10;
+    rock.poissonsRatio = 0.25;
+    rock.ucs = 100.0;
+    rock.tensileStrength = 5e6;
+    rock.fractureToughness = 1e6;
+    rock.frictionAngle = 30.0;
+    m.materials[rock.name] = rock;
+    m.material = rock.name;
+
+    // (magnitude MPa, dip direction, dip): vertical, north, east
+    m.sigma1 = DVect3(50.0, 0.0, 90.0);
+    m.sigma2 = DVect3(45.0, 0.0, 0.0);
+    m.sigma3 = DVect3(35.0, 90.0, 0.0);
+
+    FluidProperty water;
+    water.density = 1000.0;
+    water.viscosity = 0.001;
+    water.bulkModulus = 2.2e9;
+    m.fluids["Water"] = water;
+    m.fluid.fluidType = "Water";
+    m.fluidFlowOption = true;
+    // The fluid step stays below the mechanical one of the lattice.
+    m.simplifiedMaxTimeStep = 1.5e-5; // s
+    m.proppant.particleDensity = 2650.0;
+
+    // The block spans [-edge, 0] east, [-edge/2, edge/2] north, [-edge, 0] up.
+    const double east = -s.edge / 2.0, up = -s.edge / 2.0;
+    HfBorehole well;
+    well.name = "Well 1";
+    well.radius = 0.05;
+    Segment segment;
+    segment.type = Segment::ClusterSegment;
+    segment.start = DVect3(0.0, 0.0, up);
+    segment.end = DVect3(-s.edge, 0.0, up);
+    for (int c = -1; c <= 1; ++c) {
+        ClusterSpecification cluster;
+        cluster.originEast = east + c * s.clusterGap;
+        cluster.originUp = up;
+        cluster.radius = s.clusterRadius;
+        cluster.stageName = "Stage 1";
+        segment.clusters.push_back(cluster);
+
+        // A square notch normal to east through the cluster, as two triangles.
+        const double x = cluster.originEast, h = s.notchHalf;
+        auto* notch = new JointSetDFN;
+        notch->description = "notch of cluster " + std::to_string(c + 2);
+        notch->aperture = Distribution(5e-5, 0.0, Distribution::gaussName); // m
+        notch->friction = 30.0;
+        notch->referencePoint = DVect3(x, -h, up - h);
+        notch->triangles.push_back({DVect3(x, h, up - h), DVect3(x, h, up + h)});
+        notch->triangles.push_back({DVect3(x, h, up + h), DVect3(x, -h, up + h)});
+        m.jointSets.push_back(notch);
+    }
+    well.segments.push_back(segment);
+    InjectionRate row;
+    row.startTime = 0.0;
+    row.finishTime = 1e6;
+    row.boundaryConditionType = InjectionRate::Rate;
+    row.initialValue = row.finalValue = s.rate;
+    row.fluidType = "Water";
+    row.stageName = "Stage 1";
+    well.injectionRates.push_back(row);
+    m.boreholes.push_back(well);
+
+    for (int c = 1; c <= 3; ++c) {
+        History pressure;
+        pressure.type = History::ClusterPressure;
+        pressure.clusterIndex = QStringLiteral("1-1-%1").arg(c);
+        m.histories.push_back(pressure);
+        History area = pressure;
+        area.type = History::FractureArea;
+        m.histories.push_back(area);
+    }
+    History injected;
+    injected.type = History::StageInjectedVolume;
+    injected.clusterIndex = QStringLiteral("1-1-1");
+    injected.stageName = "1-Stage 1";
+    m.histories.push_back(injected);
+    History cracks;
+    cracks.type = History::Cracks;
+    m.histories.push_back(cracks);
+    m.historySamplingInterval = 20;
+
+    batch.savedFilesDirectory = ".";
+    batch.savedFilesBaseName = "sample";
+    BatchSimulationData pumping;
+    pumping.description = "pump water into the three clusters";
+    pumping.simulationTime = s.pumpingTime;
+    pumping.mechanicalFlag = true;
+    pumping.fluidFlag = true;
+    pumping.postProcess.outputHistories = true;
+    pumping.postProcess.outputMicrocracks = true;
+    pumping.postProcess.outputPressure = true;
+    pumping.postProcess.outputClustFractureArea = true;
+    batch.items.push_back(pumping);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bool small = argc == 3 && std::strcmp(argv[2], "small") == 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !small)) {
+        std::fprintf(stderr, "usage: samplegen OUT.xml [small]\n");
+        return 2;
+    }
+    ModelData model;
+    BatchSimulation batch;
+    describeSample(model, batch, small ? smallSize : fullSize);
+    QFile target(QString::fromLocal8Bit(argv[1]));
+    HfData2File writer(&model);
+    if (!writer.writeBd(&target, batch, nullptr)) {
+        std::fprintf(stderr, "samplegen: %s\n", writer.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
