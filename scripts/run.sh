@@ -2,7 +2,8 @@
 # Installs what is missing, builds the console engine and runs the bundled
 # sample dataset (samples/block-well.xml) on a fresh copy in
 # <build>/sample-run/, where its state and result files are written.
-# Arguments replace the default options (-procs <cores>): ./scripts/run.sh -procs 4 -acc d
+# Arguments replace the default options (-procs <cores, at most 8>):
+#   ./scripts/run.sh -procs 4 -acc d
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -14,8 +15,9 @@ mkdir -p "$run"
 rm -f "$run"/block-well.xml "$run"/block-well.sav "$run"/block-well_*.csv
 cp "$here/samples/block-well.xml" "$run/"
 if [ $# -eq 0 ]; then
+  # The sample's lattice gains nothing from more than 8 threads.
   procs="$(nproc)"
-  [ "$procs" -gt 1024 ] && procs=1024
+  [ "$procs" -gt 8 ] && procs=8
   set -- -procs "$procs"
 fi
 "$build/bin/dravo_cons_4.0" -in "$run/block-well.xml" "$@"
