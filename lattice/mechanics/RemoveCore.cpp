@@ -32,12 +32,15 @@ bool coredCluster(const Clust* cluster, bool openHole, bool tunnels) {
     return (cluster->kind() == Clust::OpenHole && openHole) || (cluster->kind() == Clust::PerforationTunnel && tunnels);
 }
 
-// Every flow node that feeds a cored cluster, borehole by borehole, with
-// percentages of the boreholes done.
+// The first flow node that feeds each cored cluster, borehole by borehole,
+// with percentages of the boreholes done. A cluster fed by several flow
+// nodes is treated once: a second pass over it would empty the inside list
+// the first one re-made.
 template <typename F>
 void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morvel::IKernelOutput* sink, bool events,
                    F&& f) {
     const size_t n = network.boreholes_.size();
+    std::unordered_set<const Clust*> done;
     int percent = -1;
     for (size_t i = 0; i < n; ++i) {
         const int p = int(100 * i / n);
@@ -47,7 +50,8 @@ void forCoredNodes(FluidBHContainer& network, bool openHole, bool tunnels, morve
             if (events) LatticeInterface::pollGuiEvents();
         }
         for (FluidBHNode* node = network.boreholes_[i]->headNode(); node; node = node->next_)
-            if (coredCluster(node->cluster_, openHole, tunnels)) f(*node, *node->cluster_);
+            if (coredCluster(node->cluster_, openHole, tunnels) && done.insert(node->cluster_).second)
+                f(*node, *node->cluster_);
     }
     if (sink) sink->progress(101, QString());
 }

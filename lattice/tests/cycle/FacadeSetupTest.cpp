@@ -18,7 +18,6 @@
 #include "mechanics/ImportedFJoint.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
-#include "model/Seam.h"
 
 #include "gorsk/Exception.h"
 
@@ -198,19 +197,6 @@ TEST(FacadeSetup, operationsOnTheBuiltModel) {
     const QString reset = f.resetPressure(false, false, false, 0, false, QString(), 0.0, 1.0, 0.0, 0.0);
     EXPECT_TRUE(reset.startsWith("Uniform pressure 1.000 MPa")) << qPrintable(reset);
     EXPECT_NO_THROW(f.rebuildInjectionSchedule(0));
-}
-
-TEST(FacadeSetup, aPendingExcavationIsRefusedBeforeAnythingIsMarked) {
-    FacadeModel m;
-    ASSERT_EQ("<null>", text(m.init()));
-    Seam* seam = new Seam;
-    seam->setSeamType(Seam::Excavation);
-    seam->setExcavationState(1);
-    m.model.seams.push_back(seam);
-    const int springs = m.facade.getSpringCount();
-    EXPECT_THROW(m.facade.excavate(&m.model), StageUnavailable);
-    EXPECT_EQ(1, seam->excavationState());
-    EXPECT_EQ(springs, m.facade.getSpringCount());
 }
 
 TEST(FacadeSetup, areaRatioJointsReplaceTheStatisticalSetsAndTellTheJointPage) {

@@ -25,8 +25,11 @@
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
 #include "history/SpringHistories.h"
+#include "history/StressHistories.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
+#include "zones/Grid.h"
+#include "zones/IZoneExport.h"
 
 #include "gorsk/Exception.h"
 
@@ -50,8 +53,8 @@ namespace {
 constexpr uint64_t excavated = Node::bit(Node::Excavated);
 
 // The cube with a well and pipes between its fluid joints, plus two
-// temperature histories on one spring and a flow-rate history inside the
-// volume the tests dig out.
+// temperature histories on one spring, a flow-rate history inside the
+// volume the tests dig out and a stress history of the zone there.
 struct Dig : facadetest::FacadeModel {
     explicit Dig(const std::function<void(ModelData&)>& adjust = {}) {
         for (int k = 0; k < 2; ++k) {
@@ -64,6 +67,10 @@ struct Dig : facadetest::FacadeModel {
         flow.type = History::FlowRate;
         flow.location = DVect3(digCentre.x(), digCentre.y(), -0.4);
         model.histories.push_back(flow);
+        History stress;
+        stress.type = History::XXStress;
+        stress.location = digCentre;
+        model.histories.push_back(stress);
         // Neighbouring fluid joints (0.2 m apart) joined by pipes.
         model.fluid.fluidResolution = 1.2;
         if (adjust) adjust(model);
@@ -395,6 +402,15 @@ TEST(Excavation, aCylinderDugFromARunningModelLeavesAWholeLatticeThatCyclesSaves
             EXPECT_LT(m->network()->pipes_.size(), pipesBefore);
             EXPECT_TRUE(m->global().isModelReady());
             EXPECT_EQ(joined(consistency::latticeFaults(m->global())), "");
+            // The stress history follows its zone into the rebuilt grid.
+            const StressHist* stress = nullptr;
+            for (Hist_base* h = m->global().histories()->firstHistory(); h; h = h->next())
+                if (auto* s = dynamic_cast<StressHist*>(h)) stress = s;
+            ASSERT_NE(nullptr, stress);
+            const Grid& grid = m->global().zoneGrid();
+            const int32_t zone = grid.locateZone(m->digCentre);
+            ASSERT_GE(zone, 0);
+            EXPECT_EQ(dynamic_cast<const IZoneExport*>(grid.zone(zone)), stress->zone());
 
             ASSERT_EQ(nullptr, m->run(3.5 * dt));
             EXPECT_EQ(joined(consistency::latticeFaults(m->global())), "");
@@ -453,18 +469,24 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
     struct Case {
         Clust::Kind kind;
         bool openHole, tunnels, cored;
+        bool twoFeeds; // the well head feeds the cluster as well
     } cases[] = {
-        {Clust::ClusterRecord, true, true, false},     {Clust::OpenHole, false, false, false},
-        {Clust::OpenHole, true, false, true},          {Clust::PerforationTunnel, true, false, false},
-        {Clust::PerforationTunnel, false, true, true},
+        {Clust::ClusterRecord, true, true, false, false},     {Clust::OpenHole, false, false, false, false},
+        {Clust::OpenHole, true, false, true, false},          {Clust::PerforationTunnel, true, false, false, false},
+        {Clust::PerforationTunnel, false, true, true, false}, {Clust::OpenHole, true, false, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " " << c.openHole << c.tunnels);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.openHole << c.tunnels << c.twoFeeds);
         Dig m;
         ASSERT_EQ(nullptr, m.init());
         Lattice& L = m.lattice();
         Clust& cluster = *L.clusters_[0];
         cluster.kind_ = c.kind;
+        if (c.twoFeeds) {
+            FluidBHNode* head = m.global().boreholeNetwork()->boreholes_[0]->headNode();
+            ASSERT_NE(&cluster, head->cluster_);
+            head->cluster_ = &cluster;
+        }
         const QVector<ISpring*> inside = cluster.springsIn_;
         const QVector<ISpring*> crossing = cluster.springsIntersect_;
         ASSERT_FALSE(crossing.isEmpty());
