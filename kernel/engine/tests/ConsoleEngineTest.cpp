@@ -253,6 +253,7 @@ TEST(ConsoleEngineSample, jobScriptLineRunsTheSample) {
     EXPECT_TRUE(out.contains("Run of study_3.xml finished")) << out.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("study_3.sav")));
     EXPECT_TRUE(QFile::exists(dir.filePath("study_3_history.csv")));
+    EXPECT_EQ(contents(sample), contents(dir.filePath("study_3.xml")));
 }
 
 // A run stopped by SIGINT, and one that fails, leave the state and results
