@@ -394,6 +394,9 @@ TEST(Excavation, aCylinderDugFromARunningModelLeavesAWholeLatticeThatCyclesSaves
             const size_t jointsBefore = m->network()->fjoints_.size();
             const size_t pipesBefore = m->network()->pipes_.size();
 
+            // Every spring keeps the neighbourhood of its local value.
+            for (const SpringML* s : m->lattice().springs_)
+                m->lattice().localSpringTensor(1.0, s, 0.5);
             m->addExcavationCylinder();
             m->facade.excavate(&m->model);
             EXPECT_EQ(2, m->model.seams.back()->excavationState());
@@ -491,8 +494,27 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
         const QVector<ISpring*> crossing = cluster.springsIntersect_;
         ASSERT_FALSE(crossing.isEmpty());
         const size_t springsBefore = L.springs_.size();
+        // Intact counts: a removed spring and a spring left as the wall each
+        // lower their ends once, and only when they counted as intact.
+        std::vector<int32_t> counts;
+        for (int64_t i = 0; i < L.nodeCount(); ++i)
+            counts.push_back(L.nodeAt(i).connectionCount());
+        if (c.cored) {
+            const auto lower = [&](const ISpring* reader) {
+                const auto* s = static_cast<const SpringML*>(reader->spring());
+                if (!Lattice::countsAsIntact(*s)) return;
+                for (const int64_t end : {s->end1_, s->end2_})
+                    counts[size_t(end)] = std::max(0, counts[size_t(end)] - 1);
+            };
+            for (const ISpring* s : inside)
+                lower(s);
+            for (const ISpring* s : crossing)
+                lower(s);
+        }
 
         L.removeCore(c.openHole, c.tunnels);
+        for (int64_t i = 0; i < L.nodeCount(); ++i)
+            EXPECT_EQ(counts[size_t(i)], L.nodeAt(i).connectionCount()) << "node " << i;
         EXPECT_TRUE(m.global().isModelReady());
         EXPECT_EQ(joined(consistency::latticeFaults(m.global())), "");
         if (!c.cored) {

@@ -3,14 +3,15 @@
 // exist and its id is its position, every fluid joint sits on a listed
 // spring that points back at it and is numbered by its position, every pipe
 // joins listed joints that hold it, and every cluster, liner record,
-// acoustic-emission event, history and the spring cell space refer only to
-// listed elements; the counts agree. Returns one line per fault, empty for
+// acoustic-emission event, history, spring neighbourhood and the spring
+// cell space refer only to listed elements; the counts agree. Returns one line per fault, empty for
 // a consistent lattice.
 
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "cycle/SpringNeighbourhood.h"
 #include "events/AE.h"
 #include "events/AESlipJoint.h"
 #include "events/AETensionEvent.h"
@@ -79,8 +80,13 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         for (const FJoint* j : network->sink_.joints)
             if (!joints.count(j)) fault("sink joint not listed", 0);
     }
-    for (const SpringML* s : lattice.springs_)
+    for (const SpringML* s : lattice.springs_) {
         if (s->fluidElement_ && !joints.count(s->fluidElement_)) fault("spring's fluid joint not listed", s->id_);
+        if (const SpringNeighbourhood* hood = s->neighbourhood_)
+            for (size_t k = 0; k < hood->size(); ++k)
+                for (const SpringML* t : hood->entry(k).springs)
+                    if (!springs.count(t)) fault("neighbourhood lists an unlisted spring", s->id_);
+    }
 
     for (const Clust* c : lattice.clusters_) {
         for (const ISpring* s : c->springsIn_)
