@@ -17,11 +17,14 @@
 #include <QDomDocument>
 
 #include <cmath>
+#include <cstddef>
 
 using morvellattice::BatchSimulation;
 using morvellattice::DataBase;
+using morvellattice::FluidSettings;
 using morvellattice::HfData2File;
 using morvellattice::ModelData;
+using morvellattice::ProppantSettings;
 using writertest::readAll;
 
 namespace {
@@ -74,6 +77,195 @@ QStringList childNames(const QDomElement& parent, const QString& tag) {
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
         names << e.attribute(QStringLiteral("name"));
     return names;
+}
+
+// One setting of a page by its item name and the member that holds it.
+template <class R, class T> struct Setting {
+    const char* name;
+    T R::*member;
+};
+
+// The settings of the Solution, fluids and proppant pages, each with its
+// item name (field units apart: the parameter of FullProject).
+const Setting<ModelData, double> solutionDoubles[] = {
+    {"model resolution (cm)", &ModelData::modelResolution},
+    {"grid edge", &ModelData::gridEdge},
+    {"gravity", &ModelData::gravity},
+    {"override min. stress reference value", &ModelData::overrideMinStressReference},
+    {"64-bit integer average pipe length accumulator limit", &ModelData::avgPipeLengthAccumulatorLimit},
+    {"64-bit integer unbalanced flow rate accumulator limit", &ModelData::unbalancedFlowRateAccumulatorLimit},
+    {"64-bit integer maximum flow rate accumulator limit", &ModelData::maxFlowRateAccumulatorLimit},
+    {"64-bit integer flow rate accumulator limit", &ModelData::flowRateAccumulatorLimit},
+    {"64-bit integer proppant conc. increment accumulator limit", &ModelData::proppantConcIncrementAccumulatorLimit},
+    {"64-bit integer nodal forces accumulator limit", &ModelData::nodalForcesAccumulatorLimit},
+    {"64-bit integer moment accumulator limit", &ModelData::momentAccumulatorLimit},
+    {"fluid initi. convergence factor", &ModelData::fluidInitConvergenceFactor},
+    {"tolerance angle for joint intersection", &ModelData::jointIntersectionToleranceAngle},
+    {"fluid time step factor", &ModelData::fluidTimeStepFactor},
+    {"j-i mode tolerance", &ModelData::jiModeTolerance},
+    {"% for conversion criteria", &ModelData::implicitConvergenceCriterion},
+    {"maximum aperture", &ModelData::fixedApertureCap},
+    {"cluster average cap factor", &ModelData::clusterAverageCapFactor},
+    {"simplified maximum time step", &ModelData::simplifiedMaxTimeStep},
+    {"simplified relaxation factor", &ModelData::simplifiedRelaxationFactor},
+    {"simplified maximum unbalanced volume", &ModelData::simplifiedMaxUnbalancedVolume},
+    {"simplified fluid velocity factor", &ModelData::simplifiedFluidVelocityFactor},
+    {"simplified reference young's modulus", &ModelData::simplifiedReferenceYoungsModulus},
+    {"simplified pressure drop relaxation factor", &ModelData::simplifiedPressureDropRelaxationFactor},
+    {"mechanical timestep factor", &ModelData::mechanicalTimestepFactor},
+    {"loose node aperture limit", &ModelData::looseNodeApertureLimit},
+    {"spring failure latency radius multiplier", &ModelData::springFailureLatencyRadiusMultiplier},
+    {"spring failure latency time step multiplier", &ModelData::springFailureLatencyTimeStepMultiplier},
+    {"substep factor", &ModelData::substepFactor},
+    {"flat joint model disk radius multiplier", &ModelData::flatJointDiskRadiusMultiplier},
+    {"calibration velocity", &ModelData::calibrationVelocity},
+    {"calibration confinement pressure", &ModelData::calibrationConfinementPressure},
+    {"calibration area resolution factor", &ModelData::calibrationAreaResolutionFactor},
+    {"initial rock temperature", &ModelData::initialRockTemperature},
+    {"initial fluid temperature", &ModelData::initialFluidTemperature},
+    {"initial injected fluid temperature", &ModelData::initialInjectedFluidTemperature},
+    {"temperature BC N", &ModelData::temperatureBcNorth},
+    {"temperature BC S", &ModelData::temperatureBcSouth},
+    {"temperature BC E", &ModelData::temperatureBcEast},
+    {"temperature BC W", &ModelData::temperatureBcWest},
+    {"temperature BC T", &ModelData::temperatureBcTop},
+    {"temperature BC B", &ModelData::temperatureBcBottom},
+    {"gradient rock temperature", &ModelData::rockTemperatureGradient},
+    {"rock temperature gradient elevation", &ModelData::rockTemperatureGradientElevation},
+    {"gradient fluid temperature", &ModelData::fluidTemperatureGradient},
+    {"fluid temperature gradient elevation", &ModelData::fluidTemperatureGradientElevation},
+    {"Max. number of fluid flow steps per conduction step", &ModelData::maxFluidStepsPerConductionStep},
+    {"Advection time step factor", &ModelData::advectionTimeStepFactor},
+    {"shear volume threshold", &ModelData::shearVolumeThreshold},
+    {"microseismicity event minimum magnitude", &ModelData::microseismicityMinMagnitude},
+    {"stimulated area history conductivity threshold", &ModelData::stimulatedAreaConductivityThreshold},
+    {"stimulated area history aperture cap", &ModelData::stimulatedAreaApertureCap},
+    {"subgrid resolution", &ModelData::subgridResolution},
+    {"intepolation grid factor", &ModelData::interpolationGridFactor},
+};
+const Setting<ModelData, int> solutionInts[] = {
+    {"seed value", &ModelData::seedValue},
+    {"history sampling interval", &ModelData::historySamplingInterval},
+    {"deterministic behavior type", &ModelData::deterministicBehaviorType},
+    {"fluid time step update interval", &ModelData::fluidTimeStepUpdateInterval},
+    {"Min. number of iterations", &ModelData::implicitMinIterations},
+    {"Max. number of iterations", &ModelData::implicitMaxIterations},
+    {"apply aperture cap", &ModelData::applyApertureCap},
+    {"cluster average update interval", &ModelData::clusterAverageUpdateInterval},
+    {"pressure drop update interval", &ModelData::pressureDropUpdateInterval},
+    {"aperture cap effect", &ModelData::apertureCapEffect},
+    {"simplified maximum number of mehanical steps", &ModelData::simplifiedMaxMechanicalSteps},
+    {"loose node criterion", &ModelData::looseNodeCriterion},
+    {"substep max value", &ModelData::substepMaxValue},
+    {"flat joint model number of contact points", &ModelData::flatJointContactPoints},
+    {"Max. number of advection steps per conduction step", &ModelData::maxAdvectionStepsPerConductionStep},
+    {"microseismicity event type", &ModelData::microseismicityEventType},
+};
+const Setting<ModelData, bool> solutionBools[] = {
+    {"spin", &ModelData::spin},
+    {"use voronoi", &ModelData::useVoronoi},
+    {"preserve inner cluster spring intact", &ModelData::preserveInnerClusterSpringIntact},
+    {"roller far field boundary", &ModelData::rollerFarFieldBoundary},
+    {"fluid flow option", &ModelData::fluidFlowOption},
+    {"matrix flow option", &ModelData::matrixFlowOption},
+    {"carter leak-off option", &ModelData::carterLeakOffOption},
+    {"hydraulically connected to intersected HF", &ModelData::hydraulicallyConnectedToIntersectedHF},
+    {"allow aperture change", &ModelData::allowApertureChange},
+    {"simplified uses smallest model young's modules", &ModelData::simplifiedUsesSmallestYoungsModulus},
+    {"delete initial loose nodes", &ModelData::deleteInitialLooseNodes},
+    {"substep active", &ModelData::substepActive},
+    {"flat joint model active", &ModelData::flatJointModelActive},
+    {"calibration mode", &ModelData::calibrationMode},
+    {"calibration bending test", &ModelData::calibrationBendingTest},
+    {"calibration symmetry", &ModelData::calibrationSymmetry},
+    {"thermal active", &ModelData::thermalActive},
+    {"thermal multistepping active", &ModelData::thermalMultisteppingActive},
+    {"fix North temperature", &ModelData::fixNorthTemperature},
+    {"fix South temperature", &ModelData::fixSouthTemperature},
+    {"fix East temperature", &ModelData::fixEastTemperature},
+    {"fix West temperature", &ModelData::fixWestTemperature},
+    {"fix Top temperature", &ModelData::fixTopTemperature},
+    {"fix Bottom temperature", &ModelData::fixBottomTemperature},
+    {"apply rock temperature gradient", &ModelData::applyRockTemperatureGradient},
+    {"apply fluid temperature gradient", &ModelData::applyFluidTemperatureGradient},
+    {"stimulated area history use this aperture cap", &ModelData::stimulatedAreaUseApertureCap},
+    {"subgrid active", &ModelData::subgridActive},
+    {"subgrid add dxf seams with neighbor info", &ModelData::subgridAddDxfSeamsWithNeighborInfo},
+};
+const Setting<FluidSettings, double> fluidDoubles[] = {
+    {"fluid resolution dsb", &FluidSettings::fluidResolution},
+    {"fluid cavitation pressure", &FluidSettings::cavitationPressure},
+    {"uniform pressure dsb", &FluidSettings::uniformPressure},
+    {"north dsb", &FluidSettings::boundaryPressureNorth},
+    {"south dsb", &FluidSettings::boundaryPressureSouth},
+    {"east dsb", &FluidSettings::boundaryPressureEast},
+    {"west dsb", &FluidSettings::boundaryPressureWest},
+    {"top dsb", &FluidSettings::boundaryPressureTop},
+    {"bottom dsb", &FluidSettings::boundaryPressureBottom},
+    {"gradient pressure", &FluidSettings::pressureGradient},
+    {"pressure gradient elevation", &FluidSettings::pressureGradientElevation},
+    {"sink constant pressure", &FluidSettings::sinkConstantPressure},
+    {"sink pressure gradient Z coordinate", &FluidSettings::sinkPressureGradientZ},
+    {"sink radius", &FluidSettings::sinkRadius},
+    {"sink length", &FluidSettings::sinkLength},
+    {"sink dip", &FluidSettings::sinkDip},
+    {"sink dip direction", &FluidSettings::sinkDipDirection},
+};
+const Setting<FluidSettings, int> fluidInts[] = {
+    {"reset pressure type", &FluidSettings::resetPressureType},
+    {"reset boundary condition pressure type", &FluidSettings::resetBoundaryPressureType},
+};
+const Setting<FluidSettings, bool> fluidBools[] = {
+    {"north checkbox", &FluidSettings::pressureBoundaryNorth},
+    {"south checkbox", &FluidSettings::pressureBoundarySouth},
+    {"east checkbox", &FluidSettings::pressureBoundaryEast},
+    {"west checkbox", &FluidSettings::pressureBoundaryWest},
+    {"top checkbox", &FluidSettings::pressureBoundaryTop},
+    {"bottom checkbox", &FluidSettings::pressureBoundaryBottom},
+    {"apply pressure gradient", &FluidSettings::applyPressureGradient},
+    {"sink active", &FluidSettings::sinkActive},
+    {"sink set fixed boundary", &FluidSettings::sinkFixedBoundary},
+    {"sink constant pressure active", &FluidSettings::sinkConstantPressureActive},
+    {"sink uses global coordinates", &FluidSettings::sinkUsesGlobalCoordinates},
+};
+const Setting<ProppantSettings, double> proppantDoubles[] = {
+    {"particle diameter", &ProppantSettings::particleDiameter},
+    {"particle density", &ProppantSettings::particleDensity},
+    {"volume fraction at max no-load packing", &ProppantSettings::maxNoLoadPackingFraction},
+    {"confined modulus of packed proppant", &ProppantSettings::packConfinedModulus},
+    {"screen out ratio", &ProppantSettings::screenOutRatio},
+    {"proppant concentration max. fraction for viscosity calcalculation",
+     &ProppantSettings::viscosityMaxConcentrationFraction},
+};
+const Setting<ProppantSettings, int> proppantInts[] = {
+    {"effect of prop on slurry viscosity", &ProppantSettings::slurryViscosityEffect},
+    {"permeability calculation method", &ProppantSettings::permeabilityMethod},
+};
+const Setting<ProppantSettings, bool> proppantBools[] = {
+    {"allow screen out", &ProppantSettings::allowScreenOut},
+};
+
+// Every setting of a table moved off its default, each to a value of its
+// own that ten significant digits hold exactly.
+template <class R, std::size_t N> void moveOff(R& r, const Setting<R, bool> (&table)[N]) {
+    const R defaults;
+    for (const auto& s : table)
+        r.*s.member = !(defaults.*s.member);
+}
+template <class R, std::size_t N> void moveOff(R& r, const Setting<R, int> (&table)[N]) {
+    int k = 7;
+    for (const auto& s : table)
+        r.*s.member = k++;
+}
+template <class R, std::size_t N> void moveOff(R& r, const Setting<R, double> (&table)[N]) {
+    double v = 0.75;
+    for (const auto& s : table)
+        r.*s.member = (v += 0.25);
+}
+
+template <class R, class T, std::size_t N> void expectSame(const R& a, const R& b, const Setting<R, T> (&table)[N]) {
+    for (const auto& s : table)
+        EXPECT_EQ(a.*s.member, b.*s.member) << s.name;
 }
 
 } // namespace
@@ -271,6 +463,69 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SiAndFieldUnits, FullProject, ::testing::Bool());
+
+// Every setting of the Solution, fluids and proppant pages comes back from
+// the file under its current item name. A cluster-average cap that also
+// holds a fixed cap size stays a cluster-average cap: the older item
+// names, which make a load switch to the fixed cap, are written only in
+// the template's comment.
+TEST(FullProject, everyPageSettingComesBackFromASaveAndLoad) {
+    ModelData model = writertest::fullModel(false);
+    moveOff(model, solutionBools);
+    moveOff(model, solutionInts);
+    moveOff(model, solutionDoubles);
+    moveOff(model.fluid, fluidBools);
+    moveOff(model.fluid, fluidInts);
+    moveOff(model.fluid, fluidDoubles);
+    moveOff(model.proppant, proppantBools);
+    moveOff(model.proppant, proppantInts);
+    moveOff(model.proppant, proppantDoubles);
+    model.allowApertureChange = true;
+    model.applyApertureCap = 2;
+    model.fixedApertureCap = 0.0005;
+
+    writertest::Workspace ws;
+    const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ModelData back;
+    BatchSimulation batch;
+    const QStringList messages = load(first.text, back, batch);
+    ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
+    expectSame(model, back, solutionBools);
+    expectSame(model, back, solutionInts);
+    expectSame(model, back, solutionDoubles);
+    expectSame(model.fluid, back.fluid, fluidBools);
+    expectSame(model.fluid, back.fluid, fluidInts);
+    expectSame(model.fluid, back.fluid, fluidDoubles);
+    expectSame(model.proppant, back.proppant, proppantBools);
+    expectSame(model.proppant, back.proppant, proppantInts);
+    expectSame(model.proppant, back.proppant, proppantDoubles);
+    EXPECT_EQ(2, back.applyApertureCap);
+    EXPECT_EQ(model.fileInformation, back.fileInformation);
+
+    const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(first.text == second.text);
+}
+
+// A batch step that resets no pressure keeps its reset type: the step
+// group holds none of the older items a load derives a type from.
+TEST(FullProject, aBatchStepWithoutAPressureResetTypeKeepsIt) {
+    ModelData model = writertest::fullModel(false);
+    BatchSimulation batch;
+    batch.items.emplace_back();
+    batch.items.back().description = QStringLiteral("plain");
+    ASSERT_EQ(0, batch.items.back().reset.resetPressureType);
+    writertest::Workspace ws;
+    const Saved first = save(model, ws.path(QStringLiteral("batch.xml")), &batch);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ModelData back;
+    BatchSimulation batchBack;
+    const QStringList messages = load(first.text, back, batchBack);
+    ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
+    ASSERT_EQ(1u, batchBack.items.size());
+    EXPECT_EQ(0, batchBack.items[0].reset.resetPressureType);
+}
 
 TEST(FullProject, savingAFieldUnitModelLeavesItsTablesExactly) {
     ModelData model = writertest::fullModel(true);
