@@ -29,4 +29,22 @@ inline QString csvQuoted(const QString& text) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+// text as one CSV field: as it stands, or quoted when it holds a separator,
+// a double quote or a line break.
+inline QString csvField(const QString& text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return csvQuoted(text);
+    return text;
+}
+
+// A layer label as a CSV field: quoted, or with its double quotes dropped
+// and quoted only when it holds a separator or a line break.
+inline QString layerText(const QString& name, bool quoted) {
+    if (quoted) return csvQuoted(name);
+    QString bare = name;
+    bare.remove(QLatin1Char('"'));
+    return csvField(bare);
+}
+
 } // namespace morvellattice

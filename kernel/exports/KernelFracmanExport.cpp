@@ -209,7 +209,6 @@ template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
 } // namespace
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
-    QString label = QStringLiteral("\"Main Rock\"");
     const ModelData* data = modelData_;
     if (data) {
         for (size_t i = data->seams.size(); i-- > 0;) {
@@ -229,15 +228,12 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
             else if (seam->shape() == Seam::Triangular)
                 inside = Util::checkInsideTriangularVolume(point, dip, dd, seam->origin(), seam->point1(),
                                                            seam->point2(), seam->thickness());
-            if (inside) {
-                label =
-                    csvQuoted(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())));
-                break;
-            }
+            if (inside)
+                return layerText(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())),
+                                 quoted);
         }
     }
-    if (!quoted) label.remove(QLatin1Char('"'));
-    return label;
+    return layerText(QStringLiteral("Main Rock"), quoted);
 }
 
 void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
@@ -249,28 +245,30 @@ void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedO
         emit updateStatus(message, 0);
         return;
     }
+    const RankGather ranks(lattice_->MPIDomain());
     IGlobal* model = const_cast<IGlobal*>(getGlobal());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
-    if (!lattice) return;
     const IGrid* grid = nullptr;
     const ILattice* sub = nullptr;
-    if (subLattice) {
+    QString refusal;
+    bool refused = !lattice;
+    if (lattice && subLattice) {
         grid = getSubLatticeGrid();
-        if (!grid) return;
-        sub = model->getSubLattice();
-        if (!sub) {
-            emit updateStatus(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
-                                             "Sub-Lattice checkbox on Solution/Mechanical Tab."),
-                              0);
-            return;
-        }
+        sub = grid ? model->getSubLattice() : nullptr;
+        refused = !sub;
+        if (grid && !sub)
+            refusal = QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated Sub-Lattice "
+                                     "checkbox on Solution/Mechanical Tab.");
     }
-    if (!model->getFluidJoints()) {
-        emit updateStatus(
-            QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
+    if (!refused && !model->getFluidJoints()) {
+        refused = true;
+        refusal = QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON.");
+    }
+    // every rank stops together, none waits in the count below
+    if (ranks.anyRank(refused)) {
+        if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
         return;
     }
-    const RankGather ranks(lattice_->MPIDomain());
     const bool field = modelData_ && modelData_->useFieldUnits;
     const int64_t total =
         ranks.sum(countSelected(subLattice ? sub : lattice, subLattice ? grid : nullptr, ranks, field, connectedOnly,

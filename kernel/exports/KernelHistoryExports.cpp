@@ -6,6 +6,7 @@
 #include "core/Kernel.h"
 
 #include "exports/HistoryTable.h"
+#include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
 #include "core/IMPIDomain.h"
@@ -40,6 +41,10 @@ void barrier(const morvelxd::IMPIDomain* domain) {
     MPI_Initialized(&up);
     if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
 }
+
+// True on every rank when any rank stops: an early return of one rank
+// would leave the others waiting in the closing barrier.
+bool stopsEverywhere(const morvelxd::IMPIDomain* domain, bool mine) { return RankGather(domain).anyRank(mine); }
 
 // Flushes and commits; false (the file left as it was) when a write failed.
 bool finish(QTextStream& out, QSaveFile& file) {
@@ -80,20 +85,19 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
         return;
     }
     const IGlobal* model = getGlobal();
-    if (!model->isModelReady()) return;
     IHistoryContainer* records = historiesOf(model);
     const ModelData* data = modelData_;
-    if (!records || !data || data->histories.empty()) {
-        warning(prefix + QLatin1String(noDefinitions));
-        return;
-    }
-    if (records->numRecords() == 0) {
-        warning(prefix + QStringLiteral(". There are no history records available.\nDid you run a simulation?"));
-        return;
-    }
-    const int definitions = static_cast<int>(data->histories.size());
-    if (records->numPerRecord() != definitions + 1) {
-        warning(prefix + definitionsChanged(definitions, records->numPerRecord()));
+    const int definitions = data ? static_cast<int>(data->histories.size()) : 0;
+    const bool ready = model->isModelReady();
+    QString refusal; // a model that is not ready stops without a message
+    if (ready && (!records || !data || data->histories.empty()))
+        refusal = QLatin1String(noDefinitions);
+    else if (ready && records->numRecords() == 0)
+        refusal = QStringLiteral(". There are no history records available.\nDid you run a simulation?");
+    else if (ready && records->numPerRecord() != definitions + 1)
+        refusal = definitionsChanged(definitions, records->numPerRecord());
+    if (stopsEverywhere(lattice_->MPIDomain(), !ready || !refusal.isEmpty())) {
+        if (!refusal.isEmpty()) warning(prefix + refusal);
         return;
     }
     const int count = records->numRecords();
@@ -187,15 +191,15 @@ void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kin
         columns.push_back(static_cast<int>(j) + 1);
         kinds.push_back(kind);
     }
-    if (columns.empty()) {
-        warning(prefix + QStringLiteral("You must add a %1 record (tab 'History)'.\n").arg(kindName));
-        return;
-    }
     IHistoryContainer* records = historiesOf(model);
-    if (!records || records->numRecords() == 0) return;
     const int width = static_cast<int>(data->histories.size()) + 1;
-    if (records->numPerRecord() != width) {
-        warning(prefix + definitionsChanged(width - 1, records->numPerRecord()));
+    QString refusal;
+    if (columns.empty())
+        refusal = QStringLiteral("You must add a %1 record (tab 'History)'.\n").arg(kindName);
+    else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
+        refusal = definitionsChanged(width - 1, records->numPerRecord());
+    if (stopsEverywhere(lattice_->MPIDomain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
+        if (!refusal.isEmpty()) warning(prefix + refusal);
         return;
     }
     if (writesFiles()) {
@@ -234,16 +238,16 @@ void Kernel::exportDispHistory(const char* title, const char* fileName) {
         columns.push_back(static_cast<int>(j) + 1);
         kinds.push_back(h.type);
     }
-    if (columns.empty()) {
-        warning(prefix + QStringLiteral(". Unable to export displacement history. You must add a displacement "
-                                        "history record (tab 'History)'.\n"));
-        return;
-    }
     IHistoryContainer* records = historiesOf(model);
-    if (!records || records->numRecords() == 0) return;
     const int width = static_cast<int>(data->histories.size()) + 1;
-    if (records->numPerRecord() != width) {
-        warning(prefix + definitionsChanged(width - 1, records->numPerRecord()));
+    QString refusal;
+    if (columns.empty())
+        refusal = QStringLiteral(". Unable to export displacement history. You must add a displacement history "
+                                 "record (tab 'History)'.\n");
+    else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
+        refusal = definitionsChanged(width - 1, records->numPerRecord());
+    if (stopsEverywhere(lattice_->MPIDomain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
+        if (!refusal.isEmpty()) warning(prefix + refusal);
         return;
     }
     if (writesFiles()) {

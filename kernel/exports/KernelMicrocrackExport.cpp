@@ -28,7 +28,6 @@
 
 #include <cmath>
 #include <map>
-#include <mpi.h>
 
 namespace morvellattice {
 
@@ -51,12 +50,6 @@ const char* const headerField =
     "Cluster";
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
-void barrier(const morvelxd::IMPIDomain* domain) {
-    int up = 0;
-    MPI_Initialized(&up);
-    if (domain && domain->isInitialized() && up) MPI_Barrier(MPI_COMM_WORLD);
-}
-
 // Fluid-connection and conductivity filter, then the connectivity threshold.
 bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool connectedOnly, bool proppedOnly,
               const double& apertureCap, bool useThreshold, const double& threshold) {
@@ -77,29 +70,26 @@ template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
     return true;
 }
 
+// Marks the start of a keyed line in a split run's walk: a line may hold
+// line breaks inside its quoted texts.
+constexpr char lineMark = '\x1e';
+
 } // namespace
 
 QString Kernel::getLayer(const INode* node, bool quoted) const {
-    QString label = QStringLiteral("\"Main Rock\"");
     if (node) {
         const uint64_t state = node->stateWord();
         const int32_t seam = node->regionNumber();
         const ModelData* data = modelData_;
-        if (state & casingBit)
-            label = QStringLiteral("Casing");
-        else if (state & cementBit)
-            label = QStringLiteral("Cement");
-        else if (seam >= 0 && seam < 1000000 && data && !data->seams.empty() &&
-                 static_cast<size_t>(seam) < data->seams.size()) {
-            // a CSV text: quotes of the material name doubled
-            const QString name = QStringLiteral("Layer %1-%2")
-                                     .arg(seam + 1)
-                                     .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material()));
-            label = quoted ? csvQuoted(name) : name;
-        }
+        if (state & casingBit) return QStringLiteral("Casing");
+        if (state & cementBit) return QStringLiteral("Cement");
+        if (seam >= 0 && seam < 1000000 && data && static_cast<size_t>(seam) < data->seams.size())
+            return layerText(QStringLiteral("Layer %1-%2")
+                                 .arg(seam + 1)
+                                 .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material())),
+                             quoted);
     }
-    if (!quoted) label.remove(QLatin1Char('"'));
-    return label;
+    return layerText(QStringLiteral("Main Rock"), quoted);
 }
 
 void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
@@ -111,27 +101,29 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
         emit updateStatus(message, 0);
         return;
     }
+    const RankGather ranks(lattice_->MPIDomain());
     IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    const ILattice* lattice = model && model->isModelReady() ? model->getLattice() : nullptr;
     // every rank of a split run stops together, none waits in the gather
-    if (RankGather(lattice_->MPIDomain()).anyRank(!model || !model->isModelReady())) return;
-    const ILattice* lattice = model->getLattice();
-    if (!lattice) return;
+    if (ranks.anyRank(!lattice)) return;
     const IGrid* grid = nullptr;
     const ILattice* sub = nullptr;
+    QString refusal;
+    bool refused = false;
     if (subLattice) {
         grid = getSubLatticeGrid();
-        if (!grid) return;
-        sub = model->getSubLattice();
-        if (!sub) {
-            emit updateStatus(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
-                                             "Sub-Lattice checkbox on Solution/Mechanical Tab."),
-                              0);
-            return;
-        }
+        sub = grid ? model->getSubLattice() : nullptr;
+        refused = !sub;
+        if (grid && !sub)
+            refusal = QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated Sub-Lattice "
+                                     "checkbox on Solution/Mechanical Tab.");
     }
-    if (!model->getFluidJoints()) {
-        emit updateStatus(
-            QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
+    if (!refused && !model->getFluidJoints()) {
+        refused = true;
+        refusal = QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON.");
+    }
+    if (ranks.anyRank(refused)) {
+        if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
         return;
     }
     const int springs = static_cast<int>(lattice->springCount());
@@ -140,24 +132,28 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
 
     const bool field = modelData_ && modelData_->useFieldUnits;
     const bool writer = writesFiles();
-    const RankGather ranks(lattice_->MPIDomain());
     QTextStream out(&file);
     if (writer) out << (field ? headerField : headerSI) << '\n';
-    // a split run's walk writes "key1 key2 line" into a buffer
+    // a split run's walk writes "mark key1 key2 line" into a buffer
     QString buffer;
     QTextStream keyed(&buffer);
     QTextStream& walkOut = ranks.split() ? keyed : out;
+    // -1: cancelled, or a spring without a fluid element; the lines so far stay
     int count = subLattice
                     ? exportMicrocracksCSVSpringsSB(walkOut, sub, grid, reference, rotation, connectedOnly, proppedOnly,
                                                     apertureCap, true, threshold, quoteTexts, cancel)
                     : exportMicrocracksCSVSpringsMain(walkOut, lattice, reference, rotation, connectedOnly, proppedOnly,
                                                       apertureCap, false, threshold, quoteTexts, cancel);
+    const bool failedHere = count < 0;
+    const bool stopped = ranks.anyRank(failedHere);
     if (ranks.split()) {
         keyed.flush();
         QByteArray block;
-        for (const QStringRef& line : buffer.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (QStringRef line : buffer.splitRef(QLatin1Char(lineMark), Qt::SkipEmptyParts)) {
+            if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
             const int a = line.indexOf(QLatin1Char(' '));
             const int b = line.indexOf(QLatin1Char(' '), a + 1);
+            if (a < 0 || b < 0) continue;
             RankGather::appendRow(block, line.left(a).toLongLong(), line.mid(a + 1, b - a - 1).toLongLong(),
                                   line.mid(b + 1).toUtf8());
         }
@@ -174,17 +170,18 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
         }
         count = static_cast<int>(ranks.fromRankZero(count));
     }
-    bool written = true;
-    if (writer) {
-        out.flush();
-        written = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-        if (!written) file.cancelWriting();
-        written = file.commit() && written;
-    }
-    barrier(lattice_->MPIDomain());
+    const bool written = !writer || commitExport(out, file, message);
+    ranks.barrier();
     if (!written) {
-        emit updateStatus(QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString()),
-                          0);
+        emit updateStatus(message, 0);
+        return;
+    }
+    // a stopped walk has reported why; it never ends as finished
+    if (stopped) {
+        if (!failedHere)
+            emit updateStatus(QStringLiteral("Error: the export stopped on another process: a broken spring without "
+                                             "a fluid joint"),
+                              0);
         return;
     }
     emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
@@ -203,12 +200,12 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
     int count = 0;
     for (int64_t i = 0; i < n; ++i) {
         if ((i + 1) % 10000 == 0 && !ranks.split()) {
-            if (!progressPoint(this, static_cast<int>(i), cancel)) return 0;
+            if (!progressPoint(this, static_cast<int>(i), cancel)) return -1;
             // events may have begun a rebuild
             model = getGlobal();
             if (!model || !model->isModelReady()) {
                 emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
-                return 0;
+                return -1;
             }
         }
         const ISpring* spring = lattice->spring(i);
@@ -217,7 +214,7 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
             emit updateStatus(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
                                   .arg(static_cast<qlonglong>(spring->id())),
                               0);
-            return 0;
+            return -1;
         }
         if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
             continue;
@@ -225,7 +222,7 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
             const DVect3 mid =
                 (lattice->nodePosition(spring->end1(), false) + lattice->nodePosition(spring->end2(), false)) * 0.5;
             if (!ranks.ownsPoint(mid)) continue;
-            out << domain->globalSpringId(i) << " 0 ";
+            out << lineMark << domain->globalSpringId(i) << " 0 ";
         }
         const QString layer = getLayer(lattice->node(spring->end1()), quoteTexts);
         const DVect3 p1 = lattice->nodePosition(spring->end1(), field);
@@ -253,11 +250,11 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
     int count = 0;
     for (int32_t z = 0; z < zones; ++z) {
         if (z % 100 == 0 && !ranks.split()) {
-            if (!progressPoint(this, z, cancel)) return 0;
+            if (!progressPoint(this, z, cancel)) return -1;
             model = getGlobal();
             if (!model || !model->isModelReady()) {
                 emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
-                return 0;
+                return -1;
             }
         }
         const IZone* zone = grid->zone(z);
@@ -273,7 +270,7 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
             if (!a || !b) continue;
             if (ranks.split()) {
                 if (!ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
-                out << z << ' ' << static_cast<qulonglong>(k) << ' ';
+                out << lineMark << z << ' ' << static_cast<qulonglong>(k) << ' ';
             }
             const QString layer = getLayer(a, quoteTexts);
             const DVect3 p1 = a->position(field);
@@ -298,10 +295,8 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
     const double capped = spring->fluidValue(false, apertureCap, 3) * (field ? metreToInch : 1.0);
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));
-    QString cluster = modelData_ ? modelData_->clusterLabel(key, false) : key;
     // a label holding a separator or a quote is written as a CSV text
-    if (cluster.contains(QLatin1Char(',')) || cluster.contains(QLatin1Char('"')) || cluster.contains(QLatin1Char('\n')))
-        cluster = csvQuoted(cluster);
+    const QString cluster = csvField(modelData_ ? modelData_->clusterLabel(key, false) : key);
     out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','
         << dipDirection << ',' << radius << ',' << spring->breakStamp() << ", " << spring->matrixPressure(field) << ", "
         << spring->temperature(field) << ", " << proppant << ", " << aperture << ", " << capped << ", " << conductivity

@@ -1,6 +1,7 @@
 // The microcrack and fluid element exports under several processes, each
 // holding the same model and owning every element: rank 0 alone writes, the
-// fluid rows gathered from all ranks appear once per global id, in order.
+// fluid rows gathered from all ranks appear once per global id, in order;
+// a walk that stops on one rank stops the export on all.
 
 #include "../core/KernelTestSupport.h"
 
@@ -89,5 +90,23 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
     } else {
         EXPECT_EQ("Start exporting fluid nodes...", last); // rank 0 alone reports the end
     }
+
+    // a broken spring without a fluid element on the last rank alone: every
+    // rank stops together and none reports the export finished
+    int ranks = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    ISpring* dry = nullptr;
+    for (int i = 0; i < lattice->springCount() && !dry; ++i)
+        if (!lattice->spring(i)->fluidElement()) dry = const_cast<ISpring*>(lattice->spring(i));
+    ASSERT_NE(nullptr, dry);
+    if (rank == ranks - 1) dry->setBrokenState(1);
+    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, s.path("stopped.csv"), false, false, -1.0, false,
+                                          0.0, true, &cancel);
+    if (rank == ranks - 1)
+        EXPECT_TRUE(last.startsWith("Error: Unable to find fluid joint for spring ID")) << last.toStdString();
+    else if (rank == 0)
+        EXPECT_EQ("Error: the export stopped on another process: a broken spring without a fluid joint", last);
+    EXPECT_FALSE(last.startsWith("Finished")) << rank;
+    dry->setBrokenState(0);
     s.facade().setMPIDomain(nullptr);
 }

@@ -1,9 +1,9 @@
 // Under mpirun (1, 2 and 4 processes): every process builds the same cube,
 // the model box is cut into slabs along x, one per rank, and each rank owns
-// what lies in its slab. The node, matrix, joint displacement, microcrack
-// and FracMan exports gathered to rank 0 hold the same rows as the same
-// model exported by one process; the pipe rows do not depend on how the
-// box is cut.
+// what lies in its slab. The node, matrix, joint displacement, microcrack,
+// FracMan and fluid element exports gathered to rank 0 hold the same rows
+// as the same model exported by one process; the pipe rows do not depend on
+// how the box is cut.
 
 #include "ExportTestSupport.h"
 
@@ -72,6 +72,7 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         m.kernel->exportMicrocracksToFracman(m.path(tag + "cracks.fab"), false, false, -1.0, false, 0.0, false,
                                              &cancel);
         m.kernel->exportPipes(m.path(tag + "pipes.csv").toUtf8().constData());
+        m.kernel->exportFluidElementsCSV(m.path(tag + "elements.csv"), -1.0, -1e300, 1e300, false, &cancel);
     };
     exportAll("one-");
     SlabDomain slabs(m.model.width, worldSize());
@@ -95,7 +96,8 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     m.facade().setMPIDomain(nullptr);
 
     const bool rankZero = worldRank() == 0;
-    for (const char* name : {"nodes.csv", "matrix.csv", "joints.csv", "cracks.csv", "cracks.fab", "pipes.csv"})
+    for (const char* name :
+         {"nodes.csv", "matrix.csv", "joints.csv", "cracks.csv", "cracks.fab", "pipes.csv", "elements.csv"})
         EXPECT_EQ(rankZero, QFile::exists(m.path(QStringLiteral("slabs-") + name))) << name;
     if (!rankZero) return;
     const QStringList nodes = m.lines("one-nodes.csv");
@@ -106,7 +108,8 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         const char* name;
         int header;
     };
-    for (const Case& c : {Case{"matrix.csv", 1}, Case{"joints.csv", 1}, Case{"cracks.csv", 1}}) {
+    for (const Case& c :
+         {Case{"matrix.csv", 1}, Case{"joints.csv", 1}, Case{"cracks.csv", 1}, Case{"elements.csv", 1}}) {
         const QStringList one = sortedRows(m.lines(QStringLiteral("one-") + c.name), c.header);
         EXPECT_GT(one.size(), 0) << c.name;
         EXPECT_EQ(one, sortedRows(m.lines(QStringLiteral("slabs-") + c.name), c.header)) << c.name;

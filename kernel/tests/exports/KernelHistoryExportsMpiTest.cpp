@@ -1,6 +1,6 @@
 // The full history export under several processes: every rank checks and
 // meets the others, rank 0 alone writes the file, every rank reports the
-// same count.
+// same count; a refusal on one rank ends the export on all.
 
 #include "../core/KernelTestSupport.h"
 
@@ -44,4 +44,16 @@ TEST(HistoryExportsMpi, rankZeroAloneWritesAndEveryRankFinishes) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
         EXPECT_EQ(records + 1, QString::fromUtf8(f.readAll()).count('\n'));
     }
+
+    // definitions changed on the last rank alone: that rank refuses, every
+    // rank returns (none waits in the barrier), no file is written
+    int ranks = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    ASSERT_FALSE(model.histories.empty());
+    if (rank == ranks - 1) model.histories.push_back(model.histories.back());
+    const QString changed = s.path("changed.csv");
+    s.kernel->exportHistory("Export", changed.toUtf8().constData(), 0.0, false, &cancel);
+    EXPECT_EQ(rank == ranks - 1, !s.output.warnings.isEmpty()) << rank;
+    EXPECT_FALSE(QFile::exists(changed));
+    if (rank == ranks - 1) model.histories.pop_back();
 }

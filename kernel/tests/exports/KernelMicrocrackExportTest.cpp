@@ -11,6 +11,8 @@
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
+#include "core/Node.h"
+#include "model/Seam.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
@@ -124,21 +126,65 @@ TEST(MicrocrackExport, brokenSpringWithoutFluidElementEndsTheWalk) {
     }
     m.exportTo("e.csv");
     ASSERT_GE(m.status.size(), 2);
-    EXPECT_EQ(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1").arg(first->id()),
-              m.status[m.status.size() - 2].first);
-    EXPECT_EQ("Finished exporting microcracks. 0 microcracks exported", m.lastStatus());
+    // the walk failed: the error stays the last word, the header stays in the file
+    EXPECT_EQ(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1").arg(first->id()), m.lastStatus());
     EXPECT_EQ(QStringList{headerSI}, m.lines("e.csv"));
 }
 
 TEST(MicrocrackExport, layerLabelOfANode) {
     Microcracks m;
     m.build();
-    const INode* node = m.lattice()->node(0);
+    INode* node = const_cast<INode*>(m.lattice()->node(0));
     ASSERT_NE(nullptr, node);
     EXPECT_EQ("\"Main Rock\"", m.kernel->getLayer(node, true));
     EXPECT_EQ("Main Rock", m.kernel->getLayer(node, false));
     EXPECT_EQ("Main Rock", m.kernel->getLayer(nullptr, false));
+    Seam* seam = new Seam;
+    m.model.seams.push_back(seam);
+    node->node()->regionNumber_ = 0;
+    struct Case {
+        const char* material;
+        bool quoted;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"sand", true, "\"Layer 1-sand\""},
+        {"sand", false, "Layer 1-sand"},
+        {"Sh\"ale", true, "\"Layer 1-Sh\"\"ale\""},
+        {"Sh\"ale", false, "Layer 1-Shale"},
+        // a separator keeps its quotes, or the row would gain a column
+        {"sand, shale", false, "\"Layer 1-sand, shale\""},
+        {"sand\nshale", false, "\"Layer 1-sand\nshale\""},
+    };
+    for (const Case& c : cases) {
+        seam->setMaterial(c.material);
+        EXPECT_EQ(c.label, m.kernel->getLayer(node, c.quoted)) << c.material;
+    }
 }
+
+namespace {
+
+// The fields of one CSV row (RFC 4180: quoted fields, inner quotes doubled).
+QStringList csvFields(const QString& row) {
+    QStringList fields(QString{});
+    bool inQuotes = false;
+    for (int i = 0; i < row.size(); ++i) {
+        const QChar c = row[i];
+        if (inQuotes && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += c;
+            ++i;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ',' && !inQuotes) {
+            fields << QString();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+} // namespace
 
 TEST(MicrocrackGeometry, placementTurnsByAnglesOfEitherSign) {
     using microcrack::placed;
@@ -335,10 +381,33 @@ TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
             << lines[0].toStdString();
         EXPECT_EQ(lines[0], lines[1]);
     }
-    // a cancelled walk returns 0
+    // a cancelled walk says so
     QString text;
     QTextStream out(&text);
     bool cancel = true;
-    EXPECT_EQ(0, scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0, false,
-                                                             false, -1.0, true, 0.0, true, &cancel));
+    EXPECT_EQ(-1, scope.kernel->exportMicrocracksCSVSpringsSB(out, lattice, &grid, DVect3(0.0, 0.0, 0.0), 0.0, false,
+                                                              false, -1.0, true, 0.0, true, &cancel));
+}
+
+TEST(MicrocrackExport, rowKeepsItsColumnsWhenTheLayerHoldsASeparator) {
+    Microcracks m;
+    m.build();
+    ILattice* lattice = m.lattice();
+    const ISpring* s = breakOneFluidSpring(lattice);
+    ASSERT_NE(nullptr, s);
+    Seam* seam = new Seam;
+    seam->setMaterial("sand, \"tight\" shale");
+    m.model.seams.push_back(seam);
+    const_cast<INode*>(lattice->node(s->end1()))->node()->regionNumber_ = 0;
+    for (bool quoteTexts : {false, true}) {
+        bool cancel = false;
+        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path("c.csv"), false, false, -1.0, false,
+                                              0.0, quoteTexts, &cancel);
+        const QStringList lines = m.lines("c.csv");
+        ASSERT_EQ(2, lines.size());
+        const QStringList fields = csvFields(lines[1]);
+        EXPECT_EQ(csvFields(lines[0]).size(), fields.size()) << lines[1].toStdString();
+        EXPECT_EQ(quoteTexts ? "Layer 1-sand, \"tight\" shale" : "Layer 1-sand, tight shale", fields.value(3).trimmed())
+            << quoteTexts;
+    }
 }
