@@ -6,6 +6,7 @@
 #include "core/Kernel.h"
 
 #include "exports/ExportFile.h"
+#include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
 #include "core/IJointProp.h"
@@ -178,7 +179,7 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
         const QStringList neighbours = e->getNeighbourNames();
         r << e->getSeq() << ", " << csvQuoted(QString::fromUtf8(s->jointSetName())) << ", " << s->jointId() << ", "
           << label << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z()
-          << ", " << getLayer(lattice->node(s->end1()), true) << ", \"" << e->getStateText() << "\", "
+          << ", " << getLayer(lattice->node(s->end1()), true) << ", " << csvQuoted(e->getStateText()) << ", "
           << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
           << const_cast<IFJoint*>(e)->proppantConcentration() * density * (field ? aperture / 12.0 : aperture) << ", "
@@ -230,11 +231,11 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
             throw;
         }
     } else {
-        // Each rank's rows as (global id, length, UTF-8 bytes) records.
+        // Each rank's rows keyed by global id, as UTF-8 text.
+        const RankGather ranks(domain);
         QByteArray mine;
-        int64_t own = 0;
         // a failure on one rank ends the export on all before any gather
-        int failed = 0;
+        bool failed = false;
         QString failure;
         try {
             for (uint64_t i = 0; i < count; ++i) {
@@ -243,56 +244,22 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
                 const DVect3 at = e->getPosition(false);
                 const double point[3] = {at.x(), at.y(), at.z()};
                 if (domain->fjointOwnership(point, nullptr, nullptr) != 1 || !selected(e)) continue;
-                const int64_t id = domain->globalFJointId(static_cast<int64_t>(i));
-                const QByteArray bytes = row(e).toUtf8();
-                const int32_t length = bytes.size();
-                mine.append(reinterpret_cast<const char*>(&id), sizeof id);
-                mine.append(reinterpret_cast<const char*>(&length), sizeof length);
-                mine.append(bytes);
-                ++own;
+                RankGather::appendRow(mine, domain->globalFJointId(static_cast<int64_t>(i)), 0, row(e).toUtf8());
             }
         } catch (const Exception& e) {
-            failed = 1;
+            failed = true;
             failure = QString::fromUtf8(e.what());
         }
-        int anyFailed = 0;
-        MPI_Allreduce(&failed, &anyFailed, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-        if (anyFailed) {
+        if (ranks.anyRank(failed)) {
             if (writer) keepWritten();
             throw Exception(failed ? failure : QStringLiteral("Fluid joint must be have a valid spring."));
         }
-        int ranks = 1, rank = 0;
-        MPI_Comm_size(MPI_COMM_WORLD, &ranks);
-        MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-        const int size = mine.size();
-        std::vector<int> sizes(rank == 0 ? ranks : 0), offsets(rank == 0 ? ranks : 0);
-        MPI_Gather(&size, 1, MPI_INT, sizes.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
-        QByteArray all;
-        if (rank == 0) {
-            int total = 0;
-            for (int r = 0; r < ranks; ++r) {
-                offsets[r] = total;
-                total += sizes[r];
-            }
-            all.resize(total);
-        }
-        MPI_Gatherv(mine.constData(), size, MPI_BYTE, all.data(), sizes.data(), offsets.data(), MPI_BYTE, 0,
-                    MPI_COMM_WORLD);
-        (void)own;
-        if (rank == 0) {
+        const QByteArray all = ranks.toRankZero(mine);
+        if (writer) {
             std::map<int64_t, QByteArray> rows; // a later record replaces an earlier one
-            int at = 0;
-            const int end = all.size();
-            while (at + int(sizeof(int64_t) + sizeof(int32_t)) <= end) {
-                int64_t id = 0;
-                int32_t length = 0;
-                std::memcpy(&id, all.constData() + at, sizeof id);
-                std::memcpy(&length, all.constData() + at + sizeof id, sizeof length);
-                at += int(sizeof id + sizeof length);
-                if (length < 0 || length > end - at) break;
-                rows[id] = all.mid(at, length);
-                at += length;
-            }
+            RankGather::readRows(all, [&](int64_t id, int64_t, const QByteArray& text) {
+                rows[id] = QByteArray(text.constData(), text.size());
+            });
             for (const auto& r : rows)
                 out << QString::fromUtf8(r.second) << '\n';
             written = static_cast<int64_t>(rows.size());
