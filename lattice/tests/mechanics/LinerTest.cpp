@@ -125,11 +125,14 @@ TEST(LinerInstallation, aSecondInstallationCountsTheSameRecordsAndMakesNoSecondI
     m.model.boreholes[0].segments[0].linerInstallInterface = true;
     ASSERT_EQ(nullptr, m.init());
     Lattice& L = m.lattice();
+    // A record without springs still counts as a segment.
+    L.boreholes_[0]->linerRecords_.append(Borehole::LinerRecord());
     int segments = 0, inner = 0, interfaces = 0;
     L.installLiner("Steel", "Cement", segments, inner, interfaces, false, false, 0.0, 0.0);
+    EXPECT_EQ(2, segments);
     const size_t joints = m.global().fluidNetwork()->fjoints_.size();
     L.installLiner("Steel", "Cement", segments, inner, interfaces, false, false, 0.0, 0.0);
-    EXPECT_EQ(2, segments);
+    EXPECT_EQ(4, segments);
     EXPECT_EQ(0, inner % 2);
     EXPECT_EQ(0, interfaces % 2);
     EXPECT_EQ(joints, m.global().fluidNetwork()->fjoints_.size());
