@@ -114,7 +114,11 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
                 zoneOf.emplace_back(s, index);
                 s->setZone(nullptr);
             }
-    if (modelData_) model->buildZoneGrid(modelData_);
+    // Without a description the old zones would list deleted springs.
+    if (modelData_)
+        model->buildZoneGrid(modelData_);
+    else
+        grid.clear();
     for (const auto& [history, index] : zoneOf)
         if (index >= 0 && index < grid.zoneCount())
             history->setZone(dynamic_cast<const IZoneExport*>(grid.zone(index)));
