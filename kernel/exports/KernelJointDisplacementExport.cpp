@@ -103,16 +103,18 @@ void Kernel::exportJointDisplacement(const char* fileName) {
     const IGlobal* model = getGlobal();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     const IFJointContainer* joints = lattice ? const_cast<IGlobal*>(model)->getFluidJoints() : nullptr;
-    if (!joints) {
-        warning(prefix + (!model     ? QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?")
-                          : !lattice ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
-                                     : QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you "
-                                                      "have Fluid Option ON.")));
+    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const RankGather ranks(domain);
+    // every rank of a split run stops together, none waits in a gather
+    if (ranks.anyRank(!joints)) {
+        if (!joints)
+            warning(prefix + (!model ? QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?")
+                              : !lattice ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
+                                         : QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you "
+                                                          "have Fluid Option ON.")));
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    const RankGather ranks(domain);
     QSaveFile file(QString::fromUtf8(fileName));
     QString error;
 

@@ -201,15 +201,18 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
     IGlobal* model = const_cast<IGlobal*>(getGlobal());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     if (!lattice) return;
-    if (!model->getFluidJoints()) {
+    const RankGather ranks(lattice_->MPIDomain());
+    const bool dry = !model->getFluidJoints();
+    // every rank of a split run stops together, none waits in the gather
+    if (ranks.anyRank(dry)) {
         // the empty file the check opened is kept
         if (writesFiles()) file.commit();
-        emit updateStatus(
-            QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
+        if (dry)
+            emit updateStatus(
+                QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
-    const RankGather ranks(lattice_->MPIDomain());
     const IGrid* grid = model->getZoneGrid();
     const int total = static_cast<int>(cells.size());
     emit updateStatus(QStringLiteral("Start expoting matrix data..."), 0);

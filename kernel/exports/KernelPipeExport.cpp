@@ -56,10 +56,12 @@ void Kernel::exportPipes(const char* fileName) {
     if (!lattice) return;
     const IFJointContainer* joints = model->getFluidJoints();
     const RankGather ranks(lattice_->MPIDomain());
-    if (!joints) {
+    // every rank of a split run stops together, none waits in the gather
+    if (ranks.anyRank(!joints)) {
         if (ranks.writer()) file.commit(); // the empty file stays
-        warning(title + QStringLiteral(": Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid "
-                                       "Option ON."));
+        if (!joints)
+            warning(title + QStringLiteral(": Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid "
+                                           "Option ON."));
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;

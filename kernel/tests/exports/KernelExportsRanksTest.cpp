@@ -110,3 +110,34 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
     dry->setBrokenState(0);
     s.facade().setMPIDomain(nullptr);
 }
+
+TEST(ExportsRanks, aModelWithoutFluidNetworkOnOneRankStopsEveryRank) {
+    int rank = 0, ranks = 1;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    const bool dry = rank == ranks - 1;
+    model.fluidFlowOption = !dry;
+    s.kernel->setModelData(&model);
+    ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    kerneltest::RankDomain domain(rank);
+    s.facade().setMPIDomain(&domain);
+    QStringList texts;
+    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) { texts << text; });
+    bool cancel = false;
+    // each would wait forever in a gather if one rank returned alone
+    s.kernel->exportJointDisplacement(s.path("joints.csv").toUtf8().constData());
+    s.kernel->exportPipes(s.path("pipes.csv").toUtf8().constData());
+    s.kernel->exportMatrixCSVGrid(s.path("grid.csv"), Kernel::ExportGridCells(), &cancel);
+    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, s.path("cracks.csv"), false, false, -1.0, false,
+                                          0.0, true, &cancel);
+    s.kernel->exportMicrocracksToFracman(s.path("cracks.fab"), false, false, -1.0, false, 0.0, false, &cancel);
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.startsWith("Finished") || t.startsWith("Start")) << t.toStdString();
+    EXPECT_EQ(dry, texts.contains("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."));
+    EXPECT_EQ(dry ? 2 : 0, s.output.warnings.size()) << s.output.warnings.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(s.path("cracks.csv")));
+    s.facade().setMPIDomain(nullptr);
+}
