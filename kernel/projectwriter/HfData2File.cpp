@@ -49,6 +49,8 @@ bool HfData2File::writeBd(QFile* target, BatchSimulation& batch, ParametricStudy
     } else if (!writeTables(*data_)) {
         return false;
     }
+    // The lists hold no unit.
+    if (!writeListTables(*data_)) return false;
 
     if (!findModelNode()) return false;
     if (!writePages(batch, study)) return false;

@@ -182,6 +182,11 @@ private:
     bool writePumpingScheduleTable(const ModelData& tables);
     bool writeConductivityCurvesTable(const ModelData& tables);
     bool writeSimSequenceTable(const ModelData& tables);
+    // The distribution, flow calibration factor and joint condition lists
+    // the model read from its file; a model without one keeps the
+    // template's, and an entry equal to one of the template's keeps its
+    // spelling.
+    bool writeListTables(const ModelData& tables);
 
     // Model pages, each false with the error text set when the template
     // lacks the page or its properties.

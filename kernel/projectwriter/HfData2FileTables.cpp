@@ -1,9 +1,13 @@
 // The eight model tables regenerated from the model's libraries. Each table
 // is emptied and refilled: one group per record in ascending key order, its
-// items in a fixed order, nested groups after the items.
+// items in a fixed order, nested groups after the items. The three lists a
+// load reads (distributions, flow calibration factors, joint conditions)
+// are refilled from the model when it holds them.
 #include "projectwriter/HfData2File.h"
 
 #include "model/ModelData.h"
+
+#include <algorithm>
 
 namespace morvellattice {
 
@@ -330,6 +334,63 @@ bool HfData2File::writeSimSequenceTable(const ModelData& tables) {
         }
     }
     return true;
+}
+
+bool HfData2File::writeListTables(const ModelData& tables) {
+    // One item per entry; the template's item that matches an entry is
+    // copied as it stands, so an unchanged list keeps the template's text.
+    auto refill = [this](const QString& tableName, int count, const auto& matches, const auto& make) {
+        if (count == 0) return true;
+        QVector<QDomElement> templateItems;
+        for (QDomElement t = root_.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+            if (t.tagName() != QLatin1String("table") || t.attribute(kName) != tableName) continue;
+            for (QDomElement e = t.firstChildElement(kItem); !e.isNull(); e = e.nextSiblingElement(kItem))
+                templateItems << e.cloneNode(true).toElement();
+            break;
+        }
+        QDomElement t = clearTable(
+            tableName,
+            QStringLiteral("Invalid config file. Unable to retrieve '%1' node from XML config file").arg(tableName));
+        if (t.isNull()) return false;
+        for (int i = 0; i < count; ++i) {
+            const auto same = std::find_if(templateItems.cbegin(), templateItems.cend(),
+                                           [&](const QDomElement& e) { return matches(i, e); });
+            t.appendChild(same != templateItems.cend() ? same->cloneNode(true) : make(i));
+        }
+        return true;
+    };
+    auto named = [this](const QString& name) {
+        QDomElement e = doc_.createElement(kItem);
+        e.setAttribute(kName, name);
+        return e;
+    };
+    auto sameName = [](const std::vector<QString>& names) {
+        return [&names](int i, const QDomElement& e) { return e.attribute(kName) == names[std::size_t(i)]; };
+    };
+
+    std::vector<QString> distributions;
+    for (const auto& entry : tables.distributions)
+        distributions.push_back(QString::fromStdString(entry.second));
+    std::vector<QString> conditions;
+    for (const std::string& c : tables.jointConditions)
+        conditions.push_back(QString::fromStdString(c));
+    // A factor: the fluid resolution as the item's name, the factor as its text.
+    const auto& factors = tables.flowCalibrationFactors;
+    auto sameFactor = [&factors](int i, const QDomElement& e) {
+        const auto& f = factors[std::size_t(i)];
+        return e.attribute(kName).toDouble() == f.first && e.text().toDouble() == f.second;
+    };
+    auto newFactor = [&](int i) {
+        const auto& f = factors[std::size_t(i)];
+        QDomElement e = named(QString::number(f.first, 'g', 10));
+        setItemDouble(e, f.second);
+        return e;
+    };
+    return refill(QStringLiteral("distribution"), int(distributions.size()), sameName(distributions),
+                  [&](int i) { return named(distributions[std::size_t(i)]); }) &&
+           refill(QStringLiteral("flow calibration factor"), int(factors.size()), sameFactor, newFactor) &&
+           refill(QStringLiteral("joint condition"), int(conditions.size()), sameName(conditions),
+                  [&](int i) { return named(conditions[std::size_t(i)]); });
 }
 
 } // namespace morvellattice

@@ -154,6 +154,12 @@ inline void addTables(ModelData& m) {
     q.injectionSequences = {inj, inj};
     q.injectionSequences[1].startTime = 900.0;
     m.simSequenceTable.insert(q.name, q);
+
+    // Lists a file may carry other than the template's: one entry of each
+    // as the template spells it, one of the file's own.
+    m.distributions = {{1, "Gauss"}, {2, "Weibull"}};
+    m.flowCalibrationFactors = {{0.6, 4.3}, {0.9, 1.25}};
+    m.jointConditions = {"Weak= (0.10)", "Sheared (0.33)"};
 }
 
 inline void addBlockAndStress(ModelData& m) {

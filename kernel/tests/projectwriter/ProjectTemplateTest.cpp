@@ -450,6 +450,9 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     EXPECT_EQ(model.gravity, back.gravity);
     EXPECT_EQ(model.userNotes, back.userNotes);
     EXPECT_EQ(model.proppant.conductivityVsStress, back.proppant.conductivityVsStress);
+    EXPECT_EQ(model.distributions, back.distributions);
+    EXPECT_EQ(model.flowCalibrationFactors, back.flowCalibrationFactors);
+    EXPECT_EQ(model.jointConditions, back.jointConditions);
     studytest::expectSameBatch(batch, batchBack);
     studytest::expectSameStudy(study, studyBack);
 
@@ -525,6 +528,42 @@ TEST(FullProject, aBatchStepWithoutAPressureResetTypeKeepsIt) {
     ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
     ASSERT_EQ(1u, batchBack.items.size());
     EXPECT_EQ(0, batchBack.items[0].reset.resetPressureType);
+}
+
+// The lists a load reads from the head of the file are written back from
+// the model: a new dataset's lists in the template's own spelling, a
+// changed factor in the number form of the writer.
+TEST(FullProject, theListTablesFollowTheModel) {
+    ModelData model;
+    BatchSimulation batch;
+    ASSERT_TRUE(clean(load(readAll(shippedTemplate), model, batch)));
+    writertest::Workspace ws;
+    const Saved unchanged = save(model, ws.path(QStringLiteral("new.xml")));
+    ASSERT_TRUE(unchanged.ok) << unchanged.error.toStdString();
+    QDomDocument templ, written;
+    ASSERT_TRUE(templ.setContent(readAll(shippedTemplate)));
+    ASSERT_TRUE(written.setContent(unchanged.text));
+    auto items = [](const QDomDocument& doc, const char* table) {
+        QStringList out;
+        for (QDomElement t = doc.documentElement().firstChildElement(QStringLiteral("table")); !t.isNull();
+             t = t.nextSiblingElement(QStringLiteral("table")))
+            if (t.attribute(QStringLiteral("name")) == QLatin1String(table))
+                for (QDomElement e = t.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                    out << e.attribute(QStringLiteral("name")) + QLatin1Char('=') + e.text();
+        return out;
+    };
+    for (const char* table : {"distribution", "flow calibration factor", "joint condition"})
+        EXPECT_EQ(items(templ, table), items(written, table)) << table;
+
+    model.flowCalibrationFactors[1].second = 1.5;
+    const Saved changed = save(model, ws.path(QStringLiteral("changed.xml")));
+    ASSERT_TRUE(changed.ok) << changed.error.toStdString();
+    ASSERT_TRUE(written.setContent(changed.text));
+    EXPECT_EQ((QStringList{"0.6=4.30", "0.8=1.500000000e+00", "1.0=0.51", "1.2=0.19"}),
+              items(written, "flow calibration factor"));
+    ModelData back;
+    ASSERT_TRUE(clean(load(changed.text, back, batch)));
+    EXPECT_EQ(model.flowCalibrationFactors, back.flowCalibrationFactors);
 }
 
 TEST(FullProject, savingAFieldUnitModelLeavesItsTablesExactly) {
