@@ -2,8 +2,9 @@
 // code 2 for a refused argument, nothing run), failures while running (exit
 // code 1 with the message), and the small sample dataset run end to end: the
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
-// threads, the job-script command line, and the dataset and earlier results
-// left as they were by a failed or interrupted run.
+// threads, the job-script command line, a second run continuing from the
+// saved state, and the dataset and earlier results left as they were by a
+// failed or interrupted run.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -256,6 +257,34 @@ TEST(ConsoleEngineSample, jobScriptLineRunsTheSample) {
     EXPECT_EQ(contents(sample), contents(dir.filePath("study_3.xml")));
 }
 
+// The sample with a pumping time of seconds instead of its own.
+QByteArray sampleWithTime(const char* seconds) {
+    const QRegularExpression time(
+        QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)"));
+    return QString::fromUtf8(contents(sample)).replace(time, QLatin1String(seconds)).toUtf8();
+}
+
+// A second run over the same project file continues from the state the
+// first saved; once the project file changes, its state no longer applies.
+TEST(ConsoleEngineSample, secondRunContinuesFromTheSavedState) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("short.xml");
+    writeFile(project, sampleWithTime("0.001"));
+    const ProgramResult first = runEngine({"-in", project});
+    ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+    EXPECT_NEAR(0.001, summaryValue(first.out, "simulated time"), 1e-4);
+    const ProgramResult second = runEngine({"-in", project});
+    ASSERT_EQ(0, second.exitCode) << second.out << second.err;
+    EXPECT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.001")) << second.out;
+    EXPECT_NEAR(0.002, summaryValue(second.out, "simulated time"), 1e-4);
+
+    writeFile(project, sampleWithTime("0.0010"));
+    const ProgramResult edited = runEngine({"-in", project});
+    ASSERT_EQ(0, edited.exitCode) << edited.out << edited.err;
+    EXPECT_NE(std::string::npos, edited.out.find("the run starts from the beginning")) << edited.out;
+    EXPECT_NEAR(0.001, summaryValue(edited.out, "simulated time"), 1e-4);
+}
+
 // A run stopped by SIGINT, and one that fails, leave the state and results
 // of the earlier run as they were.
 TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
@@ -268,12 +297,7 @@ TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
         before[i] = contents(run.path(files[i]));
 
     // A step of a simulated day: the run goes on until it is stopped.
-    const QByteArray longer =
-        QString::fromUtf8(contents(sample))
-            .replace(
-                QRegularExpression(QStringLiteral("(<item name=\"simulation time\" type=\"double\">)[^<]*(</item>)")),
-                QStringLiteral("\\186400\\2"))
-            .toUtf8();
+    const QByteArray longer = sampleWithTime("86400");
     ASSERT_NE(longer, contents(sample));
     writeFile(run.project, longer);
     QProcess process;
