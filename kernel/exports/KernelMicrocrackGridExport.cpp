@@ -6,8 +6,10 @@
 // The zone data are held in SI (volumes m3, permeability sums m2 x m3), so
 // porosity, saturation and permeability divide by the zone volume in m3;
 // permeability is shown in mD (1.013249966e15 mD per m2) in field units.
-// In a split run each cell is computed by the rank whose box holds its
-// centroid and rank 0 writes the rows of all ranks by cell position.
+// In a split run a zone's springs may lie on several processes: every rank
+// sends the crack shares of its own springs (by midpoint) in the zones the
+// cells fall in, and rank 0 adds them zone by zone in global spring order,
+// the order one process adds them in, before it writes every row.
 
 #include "core/Kernel.h"
 
@@ -16,11 +18,15 @@
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 #include "zones/IGrid.h"
 #include "zones/IZoneData.h"
 #include "zones/IZoneExport.h"
+#include "zones/ZoneData.h"
 
 #include "gorsk/Exception.h"
 
@@ -28,7 +34,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace morvellattice {
 
@@ -71,6 +80,89 @@ QString header(bool ijk, bool field) {
         line += csvQuoted(QLatin1String(names[i]));
     }
     return line;
+}
+
+// The text of one located cell: the zone's values when shown, else zeros.
+void formatRow(QTextStream& row, const DVect3& point, const IVect3& ijk, bool ijkLayout, bool field,
+               const IZoneData* data, double volume, bool shown) {
+    if (ijkLayout)
+        row << ijk.x() << ',' << ijk.y() << ',' << ijk.z();
+    else
+        row << point.x() << ',' << point.y() << ',' << point.z();
+    if (!shown) {
+        if (ijkLayout)
+            row << ",0,0,0,0,0,0,0,0,0,0,0,0," << csvQuoted(QStringLiteral("NO")) << ','
+                << csvQuoted(QStringLiteral("N/A")) << ',' << csvQuoted(QStringLiteral("N/A"));
+        else
+            row << ",0,0,0,0";
+        return;
+    }
+    const SymTensor& k = data->permeabilitySum();
+    const double f = (field ? darcyFactor : 1.0) / volume;
+    const double porosity = data->fractureVolume() / volume;
+    if (ijkLayout)
+        row << ',' << porosity << ',' << k.xx() * f << ',' << k.xy() * f << ',' << k.xz() * f << ',' << k.xy() * f
+            << ',' << k.yy() * f << ',' << k.yz() * f << ',' << k.xz() * f << ',' << k.yz() * f << ',' << k.zz() * f
+            << ',' << data->meanMatrixPressure(field) << ',' << data->fluidVolume() / volume << ','
+            << csvQuoted(data->hasJointSprings()) << ',' << csvQuoted(data->jointSetNames()) << ','
+            << data->modelStateCountSum();
+    else
+        row << ',' << k.xx() * f << ',' << k.yy() * f << ',' << k.zz() * f << ',' << porosity;
+}
+
+// A crack share as it travels to rank 0: the flags, the sums in their bit
+// patterns, the link count, then the joint-set name.
+struct SharePacket {
+    uint8_t active, joint;
+    double values[11]; // length, fracture, fluid volume, pressure, fraction, xx yy zz xy xz yz
+    int32_t linkCount;
+};
+
+void packShare(QByteArray& bytes, const CrackShare& c) {
+    SharePacket p;
+    std::memset(&p, 0, sizeof p); // no stray padding bytes on the wire
+    p.active = uint8_t(c.active);
+    p.joint = uint8_t(c.joint);
+    const SymTensor& k = c.permeability;
+    const double values[11] = {c.length, c.fractureVolume, c.fluidVolume, c.matrixPressure, c.fluidFraction, k.xx(),
+                               k.yy(),   k.zz(),           k.xy(),        k.xz(),           k.yz()};
+    std::memcpy(p.values, values, sizeof values);
+    p.linkCount = c.linkCount;
+    bytes.resize(0);
+    bytes.append(reinterpret_cast<const char*>(&p), sizeof p);
+    if (c.joint && c.jointSet) bytes.append(c.jointSet);
+}
+
+// A received share; name holds the joint-set name share.jointSet points to.
+struct ReceivedShare {
+    int64_t zone = 0, key = 0;
+    CrackShare share;
+    QByteArray name;
+};
+
+bool unpackShare(const QByteArray& bytes, ReceivedShare& r) {
+    SharePacket p;
+    if (size_t(bytes.size()) < sizeof p) return false;
+    std::memcpy(&p, bytes.constData(), sizeof p);
+    CrackShare& c = r.share;
+    c.active = p.active != 0;
+    c.joint = p.joint != 0;
+    c.length = p.values[0];
+    c.fractureVolume = p.values[1];
+    c.fluidVolume = p.values[2];
+    c.matrixPressure = p.values[3];
+    c.fluidFraction = p.values[4];
+    c.permeability = SymTensor(p.values[5], p.values[6], p.values[7], p.values[8], p.values[9], p.values[10]);
+    c.linkCount = p.linkCount;
+    r.name = bytes.mid(int(sizeof p));
+    return true;
+}
+
+DVect3 springMidpoint(const ILattice& lattice, const ISpring& spring) {
+    const INode* a = lattice.node(spring.end1());
+    const INode* b = lattice.node(spring.end2());
+    if (!a || !b) throw Exception("Spring %1 of a zone refers to a missing node", spring.id());
+    return (a->position(false) + b->position(false)) * 0.5;
 }
 
 } // namespace
@@ -123,20 +215,23 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
     out.setRealNumberNotation(QTextStream::ScientificNotation);
     if (writer) out << header(ijkLayout, field) << '\n';
 
-    // One row per located cell: written at once in a single process, else
-    // collected as (cell position, text) records for rank 0.
-    QByteArray block;
+    // One process writes each located cell's row at once; a split run
+    // keeps the located zone of every cell (-1 none) for the rows rank 0
+    // forms from the gathered shares.
     QString text;
     QTextStream row(&text);
     row.setRealNumberNotation(QTextStream::ScientificNotation);
+    std::vector<int32_t> zoneOfCell;
     int64_t mapped = 0, missed = 0;
     bool stopped = false;
+    IGrid* grid = nullptr;
+    DCube box;
     try {
-        IGrid* grid = subLattice ? model->getSubLatticeZoneGrid() : model->getZoneGrid();
+        grid = subLattice ? model->getSubLatticeZoneGrid() : model->getZoneGrid();
         if (!grid) throw Exception("The model has no zone grid");
         grid->resetZoneData();
-        const DCube box(model->extentMin(), model->extentMax());
-        const double permeabilityUnit = field ? darcyFactor : 1.0;
+        box = DCube(model->extentMin(), model->extentMax());
+        if (ranks.split()) zoneOfCell.reserve(size_t(total));
         for (int i = 0; i < total; ++i) {
             if (i % 10000 == 0) {
                 QCoreApplication::processEvents();
@@ -148,13 +243,13 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
                 }
             }
             const DVect3 point = field ? cells[size_t(i)].first * footToMetre : cells[size_t(i)].first;
-            if (!ranks.ownsPoint(point)) continue;
             const int32_t index = grid->locateZone(point);
-            if (index < 0) {
+            if (index < 0)
                 ++missed;
-                continue;
-            }
-            ++mapped;
+            else
+                ++mapped;
+            if (ranks.split()) zoneOfCell.push_back(index);
+            if (index < 0 || ranks.split()) continue;
             auto* zone = dynamic_cast<IZoneExport*>(grid->zone(index));
             if (!zone) throw Exception("Zone %1 of the zone grid carries no fracture data", int64_t(index));
             const IZoneData* data =
@@ -162,53 +257,107 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
             const double volume = zone->volume(false);
             const double connectivity = data->fluidFraction() * double(data->crackNumber());
             const bool shown = threshold < connectivity && box.contains(point) && volume > 0.0;
-            const IVect3& ijk = cells[size_t(i)].second;
-
             text.clear();
-            if (ijkLayout)
-                row << ijk.x() << ',' << ijk.y() << ',' << ijk.z();
-            else
-                row << point.x() << ',' << point.y() << ',' << point.z();
-            if (!shown) {
-                if (ijkLayout)
-                    row << ",0,0,0,0,0,0,0,0,0,0,0,0," << csvQuoted(QStringLiteral("NO")) << ','
-                        << csvQuoted(QStringLiteral("N/A")) << ',' << csvQuoted(QStringLiteral("N/A"));
-                else
-                    row << ",0,0,0,0";
-            } else {
-                const SymTensor& k = data->permeabilitySum();
-                const double f = permeabilityUnit / volume;
-                const double porosity = data->fractureVolume() / volume;
-                if (ijkLayout)
-                    row << ',' << porosity << ',' << k.xx() * f << ',' << k.xy() * f << ',' << k.xz() * f << ','
-                        << k.xy() * f << ',' << k.yy() * f << ',' << k.yz() * f << ',' << k.xz() * f << ','
-                        << k.yz() * f << ',' << k.zz() * f << ',' << data->meanMatrixPressure(field) << ','
-                        << data->fluidVolume() / volume << ',' << csvQuoted(data->hasJointSprings()) << ','
-                        << csvQuoted(data->jointSetNames()) << ',' << data->modelStateCountSum();
-                else
-                    row << ',' << k.xx() * f << ',' << k.yy() * f << ',' << k.zz() * f << ',' << porosity;
-            }
+            formatRow(row, point, cells[size_t(i)].second, ijkLayout, field, data, volume, shown);
             row.flush();
-            if (!ranks.split())
-                out << text << '\n';
-            else
-                RankGather::appendRow(block, i, 0, text.toUtf8());
+            out << text << '\n';
         }
     } catch (const Exception&) {
         stopped = true;
     }
 
-    stopped = ranks.anyRank(stopped);
     if (ranks.split()) {
-        const QByteArray all = ranks.toRankZero(block);
-        if (writer) {
-            std::map<int64_t, QByteArray> rows; // one row per cell, whichever rank sent it
-            RankGather::readRows(all, [&](int64_t cell, int64_t, const QByteArray& bytes) { rows[cell] = bytes; });
-            for (const auto& r : rows)
-                out << QString::fromUtf8(r.second) << '\n';
-            mapped = static_cast<int64_t>(rows.size());
-            missed = stopped ? 0 : total - mapped;
+        // Every rank's shares of its own springs in the zones the cells fall
+        // in, keyed by zone and global spring id (the place in the zone's
+        // list for the sub-lattice, which every rank holds whole).
+        stopped = ranks.anyRank(stopped);
+        QByteArray block;
+        if (!stopped) {
+            try {
+                std::vector<int32_t> zones(zoneOfCell);
+                std::sort(zones.begin(), zones.end());
+                zones.erase(std::unique(zones.begin(), zones.end()), zones.end());
+                const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+                QByteArray bytes;
+                bytes.reserve(int(sizeof(SharePacket)) + 64);
+                CrackShare share;
+                for (const int32_t z : zones) {
+                    if (z < 0) continue;
+                    const IZone* zone = grid->zone(z);
+                    if (!zone) throw Exception("Zone %1 of the zone grid does not exist", int64_t(z));
+                    const std::vector<const ISpring*>& list = zone->springs();
+                    for (size_t k = 0; k < list.size(); ++k) {
+                        const ISpring* spring = list[k];
+                        if (!spring || !crackShare(*lattice, *spring, includeNatural, apertureCap, includeOpen,
+                                                   connectedOnly, share))
+                            continue;
+                        if (!ranks.ownsPoint(springMidpoint(*lattice, *spring))) continue;
+                        const int64_t key = subLattice ? int64_t(k) : domain->globalSpringId(spring->id());
+                        if (key < 0) throw Exception("Spring %1 has no global id", spring->id());
+                        packShare(bytes, share);
+                        RankGather::appendRow(block, z, key, bytes);
+                    }
+                }
+            } catch (const Exception&) {
+                stopped = true;
+                block.clear();
+            }
         }
+        stopped = ranks.anyRank(stopped);
+        QByteArray all;
+        try {
+            all = ranks.toRankZero(block);
+        } catch (const Exception&) {
+            stopped = true; // on every rank
+        }
+
+        // Rank 0: each zone's sums in global spring order, then the rows.
+        if (writer && !stopped) {
+            try {
+                std::vector<ReceivedShare> shares;
+                bool whole = RankGather::readRows(all, [&](int64_t zone, int64_t key, const QByteArray& bytes) {
+                    ReceivedShare r;
+                    r.zone = zone;
+                    r.key = key;
+                    if (unpackShare(bytes, r))
+                        shares.push_back(std::move(r));
+                    else
+                        whole = false;
+                });
+                if (!whole) throw Exception("The crack shares of the processes arrived incomplete");
+                std::sort(shares.begin(), shares.end(), [](const ReceivedShare& a, const ReceivedShare& b) {
+                    return a.zone != b.zone ? a.zone < b.zone : a.key < b.key;
+                });
+                std::map<int64_t, ZoneData> zoneData;
+                for (size_t n = 0; n < shares.size(); ++n) {
+                    ReceivedShare& r = shares[n];
+                    if (n > 0 && shares[n - 1].zone == r.zone && shares[n - 1].key == r.key)
+                        throw Exception("Spring %1 of zone %2 was counted by two processes", r.key, r.zone);
+                    r.share.jointSet = r.name.constData();
+                    zoneData[r.zone].addCrack(r.share);
+                }
+                for (auto& z : zoneData)
+                    z.second.finishCracks();
+                for (int i = 0; i < total; ++i) {
+                    const int32_t index = zoneOfCell[size_t(i)];
+                    if (index < 0) continue;
+                    auto* zone = dynamic_cast<IZoneExport*>(grid->zone(index));
+                    if (!zone) throw Exception("Zone %1 of the zone grid carries no fracture data", int64_t(index));
+                    const ZoneData& data = zoneData[index];
+                    const double volume = zone->volume(false);
+                    const double connectivity = data.fluidFraction() * double(data.crackNumber());
+                    const DVect3 point = field ? cells[size_t(i)].first * footToMetre : cells[size_t(i)].first;
+                    const bool shown = threshold < connectivity && box.contains(point) && volume > 0.0;
+                    text.clear();
+                    formatRow(row, point, cells[size_t(i)].second, ijkLayout, field, &data, volume, shown);
+                    row.flush();
+                    out << text << '\n';
+                }
+            } catch (const Exception&) {
+                stopped = true;
+            }
+        }
+        stopped = ranks.fromRankZero(stopped ? 1 : 0) != 0;
     }
 
     bool written = true;
@@ -224,7 +373,6 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
         emit updateStatus(QStringLiteral("Error processing sub-lattice microcrack export"), 0);
         return;
     }
-    if (ranks.split() && !writer) return; // rank 0 alone knows the counts
     emit updateStatus(
         QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints Missed:        "
                        "%3.\nFinished exporting microcracks\n")

@@ -2,6 +2,7 @@
 // The computed data of one zone; see IZoneData for units and IZoneExport for
 // how the zone fills it. Every field starts at zero, the name set empty.
 
+#include "zones/CrackShare.h"
 #include "zones/IZoneData.h"
 
 #include "gorsk/SymTensor.h"
@@ -20,6 +21,10 @@ public:
 
     // Back to the state of a new record.
     void reset() { *this = ZoneData(); }
+    // Adds one counted spring's share to the sums; finishCracks then turns
+    // the sums into means and the permeability's principal values.
+    void addCrack(const CrackShare& share);
+    void finishCracks();
 
     const double& fractureVolume() const override { return fractureVolume_; }
     const double& fluidVolume() const override { return fluidVolume_; }

@@ -7,7 +7,6 @@
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
-#include "gorsk/Orientation3.h"
 
 #include <cmath>
 
@@ -44,6 +43,33 @@ bool crossesMidPlane(const DCube& box, int axis, const DVect3& p, const DVect3& 
 }
 
 } // namespace
+
+bool crackShare(const ILattice& lattice, const ISpring& s, bool includeIntact, double apertureArgument, bool cubicLaw,
+                bool activeOnly, CrackShare& share) {
+    // A crack: a spring with a fluid element that is broken, seeded as a
+    // crack, or intact and permeable when intact springs are included.
+    if (!s.hasFluidElement()) return false;
+    const bool counted =
+        s.brokenState() != 0 || s.isInitialCrack() || (includeIntact && (s.flagWord() & impermeableJointFlag) == 0);
+    if (!counted) return false;
+    share = CrackShare();
+    share.active = !activeOnly || lattice.hasActiveFluidJoint(&s);
+    if (!share.active) return true;
+
+    const DVect3 p1 = endPosition(lattice, s.end1());
+    const DVect3 p2 = endPosition(lattice, s.end2());
+    share.length = (p2 - p1).mag();
+    share.fractureVolume = lattice.springArea(&s);
+    share.fluidVolume = lattice.springAreaValue(&s);
+    share.matrixPressure = s.matrixPressure(false);
+    share.fluidFraction = lattice.springFluidFlag(&s);
+    // Fracture permeability k (I - n n) of the spring, n along the spring.
+    s.addPermeability(&lattice, &share.permeability, apertureArgument, cubicLaw);
+    share.joint = s.hasJointProp();
+    share.jointSet = share.joint ? s.jointSetName() : nullptr;
+    share.linkCount = int32_t(s.subLatticeLinkCount());
+    return true;
+}
 
 ZoneExport::ZoneExport(const DCube& box) { setExtent(box); }
 
@@ -101,45 +127,10 @@ ZoneData* ZoneExport::computeFractureData(const ILattice* lattice, bool, bool in
     d.stressVolume_ = stressVolume;
 
     const double apertureArgument = permeabilityArgs ? *permeabilityArgs : 0.0;
-    for (const ISpring* s : springs_) {
-        // A crack: a spring with a fluid element that is broken, seeded as
-        // a crack, or intact and permeable when intact springs are included.
-        if (!s->hasFluidElement()) continue;
-        const bool counted = s->brokenState() != 0 || s->isInitialCrack() ||
-                             (includeIntact && (s->flagWord() & impermeableJointFlag) == 0);
-        if (!counted) continue;
-        ++d.crackNumber_;
-        if (activeOnly && !lattice->hasActiveFluidJoint(s)) continue;
-
-        const DVect3 p1 = endPosition(*lattice, s->end1());
-        const DVect3 p2 = endPosition(*lattice, s->end2());
-        d.meanLength_ += (p2 - p1).mag();
-        d.fractureVolume_ += lattice->springArea(s);
-        d.fluidVolume_ += lattice->springAreaValue(s);
-        d.meanMatrixPressure_ += s->matrixPressure(false);
-        d.fluidFraction_ += lattice->springFluidFlag(s);
-        // Fracture permeability k (I - n n) of the spring, n along the spring.
-        s->addPermeability(lattice, &d.permeabilitySum_, apertureArgument, cubicLaw);
-        if (s->hasJointProp()) {
-            ++d.jointSpringCount_;
-            d.jointSetNames_.insert(QString::fromLatin1(s->jointSetName()));
-        } else {
-            d.jointSetNames_.insert(QStringLiteral("HF"));
-        }
-        d.modelStateCountSum_ += int32_t(s->subLatticeLinkCount());
-    }
-
-    if (d.crackNumber_ != 0) {
-        const double n = double(d.crackNumber_);
-        d.crackCount_ = n;
-        d.meanLength_ /= n;
-        d.meanMatrixPressure_ /= n;
-        d.fluidFraction_ /= n;
-        SymTensorInfo info;
-        d.principalValues_ = d.permeabilitySum_.getEigenInfo(&info);
-        d.principalAxes_ = info.getAxes();
-        d.principalOrientation_ = Orientation3::getDipDDFromNorm(d.principalAxes_.e1());
-    }
+    CrackShare share;
+    for (const ISpring* s : springs_)
+        if (crackShare(*lattice, *s, includeIntact, apertureArgument, cubicLaw, activeOnly, share)) d.addCrack(share);
+    d.finishCracks();
     dataComputed_ = true;
     return data_;
 }

@@ -7,6 +7,7 @@ target_sources(ostrel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IZoneData.h
   ${CMAKE_CURRENT_LIST_DIR}/ZoneExport.h
   ${CMAKE_CURRENT_LIST_DIR}/ZoneExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CrackShare.h
   ${CMAKE_CURRENT_LIST_DIR}/ZoneData.h
   ${CMAKE_CURRENT_LIST_DIR}/ZoneData.cpp
 )
