@@ -1,0 +1,381 @@
+// One batch reset step applied to the model in memory: the whole-lattice
+// changes (rank 0 of a split run, on the model gathered to one process),
+// then the settings phases every rank runs (ResetSettingsPhases.cpp), then
+// one summary of the changes.
+
+#include "core/Kernel.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "cycle/LatticeInterface.h"
+#include "cycle/MPIAdaptiveResolution.h"
+#include "geometry/Hexahedron.h"
+#include "mechanics/ImportedFJoint.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+#include "study/ParametricStudy.h"
+
+#include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
+
+#include <QFile>
+#include <QPair>
+#include <QVector>
+
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <memory>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double metresPerFoot = 0.3048;
+
+QString number(double v) { return QString::number(v, 'g', -1); }
+
+// The changes that need the whole lattice (one process).
+bool wholeLatticeChanges(const ResetLattice& r) {
+    return r.resolutionGroupActive || r.resetCalibrationVelocity || r.removeCoreOpenHole || r.removeCorePerfTunnel ||
+           r.removeCoreBoreholes || r.installLiner || r.importInitialState || r.importFluidData || r.depletionBuiltIn ||
+           r.depletionGridFileActive || r.applyProppantFines || r.addPluggingBalls || r.combineSlipEvents ||
+           r.activateSink || r.activateMultistepping || r.healMicrocracks || r.resetSegmentTemperature;
+}
+
+QStringList segmentTemperatureTexts(const std::vector<ResetLattice::SegmentTemperature>& values) {
+    QStringList texts;
+    for (const ResetLattice::SegmentTemperature& v : values) {
+        if (const double* d = std::get_if<double>(&v))
+            texts << QString::number(*d, 'g', 17);
+        else
+            texts << QString::fromStdString(std::get<std::string>(v));
+    }
+    return texts;
+}
+
+IGlobal* currentModel(LatticeInterface* facade) { return const_cast<IGlobal*>(facade->getGlobal()); }
+
+} // namespace
+
+bool Kernel::failReset(const QString& text) {
+    if (output_) output_->waitNotice(QString());
+    error(text);
+    return false;
+}
+
+bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
+                          BatchSimulation& batch, ParametricStudyData& study) {
+    // The temporary dataset of a split run is not written by this build.
+    (void)folder;
+    (void)batch;
+    (void)study;
+    if (!safeState_) {
+        error(QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
+                             "continue to run a simulation."));
+        return false;
+    }
+    IGlobal* model = currentModel(lattice_);
+    if (!model || !modelData_) {
+        error(QStringLiteral("Reset Lattice failed! You need to start a simulation before running this tool."));
+        return false;
+    }
+    if (output_) output_->waitNotice(QStringLiteral("Please wait, resetting lattice..."));
+    // What the lattice code throws ends the step as a reported failure.
+    try {
+        return resetLatticeSteps(fieldUnits, setFluidTimeStep, reset, model);
+    } catch (const Exception& e) { // InterruptException included
+        return failReset(QString::fromUtf8(e.what()));
+    } catch (const char* text) {
+        return failReset(QString::fromUtf8(text ? text : ""));
+    } catch (const std::exception& e) {
+        return failReset(QStringLiteral("Reset Lattice failed! %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model) {
+    ILattice* lattice = model->getLattice();
+    QStringList lines;
+
+    // Relaxation grid factor (a NaN on either side counts as a change).
+    const double oldFactor = modelData_->interpolationGridFactor;
+    if (reset.relaxationGridFactorActive &&
+        (reset.relaxationGridFactor != oldFactor || std::isnan(reset.relaxationGridFactor) || std::isnan(oldFactor))) {
+        modelData_->interpolationGridFactor = reset.relaxationGridFactor;
+        if (!reset.resolutionGroupActive) lattice_->buildRelaxationGrid(modelData_);
+        log(QStringLiteral("Changed relaxation grid factor to %1").arg(number(reset.relaxationGridFactor)));
+    }
+    if (reset.resetSubGrid) {
+        model->activateSubLattice(false);
+        lines << QStringLiteral("Sub-lattice was reset");
+    }
+
+    // Process handling: a split run gathers the model to rank 0 for the
+    // whole-lattice changes; the other ranks only run the settings phases.
+    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const bool split = domain && domain->isInitialized();
+    const int rank = split ? domain->getRank() : 0;
+    const bool wholeLattice = wholeLatticeChanges(reset);
+    const bool convert = split && wholeLattice;
+    MPIAdaptiveResolution scope(!domain || convert ? reset.resolutionGroupActive : false);
+    if (convert)
+        return failReset(QStringLiteral("Reset Lattice failed! The changes of this step need the whole lattice, and "
+                                        "gathering a split run to one process is not available in this build."));
+
+    if (rank == 0) {
+        // Adaptive resolution.
+        if (reset.resolutionGroupActive) {
+            if (reset.resolutionSpecifications.empty()) {
+                warning(QStringLiteral("Variable resolution was requested without a resolution definition."));
+            } else {
+                const QString text = lattice_->applyAdaptiveResolution(
+                    modelData_, engineFilePath_, reset.transferTolerance, reset.resolutionSpecifications);
+                if (!text.isEmpty()) return failReset(text);
+                model = currentModel(lattice_);
+                if (!model)
+                    return failReset(QStringLiteral(
+                        "Reset Lattice failed! Unable to generate Global after applying Variable Resolution."));
+                lattice = model->getLattice();
+                regeneratePlotItemsTime();
+            }
+        }
+
+        if (reset.importInitialState) {
+            if (!applyResetInitialState(reset)) return false;
+            model = currentModel(lattice_);
+            lattice = model->getLattice();
+        }
+
+        if (reset.importFluidData) importResetFluidData(fieldUnits, reset, lines);
+
+        if (!lattice && wholeLattice)
+            return failReset(QStringLiteral("Reset Lattice failed! The model has no lattice."));
+
+        if (reset.resetCalibrationVelocity) {
+            const double v = reset.calibrationVelocity * (fieldUnits ? metresPerFoot : 1.0);
+            lattice->applyCalibrationVelocity(model, DVect3(0.0, 0.0, v));
+            lines << QStringLiteral("Calibration velocity was reset to %1").arg(number(reset.calibrationVelocity));
+        }
+        if (reset.removeCoreOpenHole || reset.removeCorePerfTunnel) {
+            lattice->removeCore(reset.removeCoreOpenHole, reset.removeCorePerfTunnel);
+            lines << QStringLiteral("Removed core from perforation tunnels and/or open hole completion segments");
+        }
+        if (reset.removeCoreBoreholes) {
+            lattice->removeCoreFromBoreholes(modelData_);
+            lines << QStringLiteral("Removed core from borehole");
+        }
+        if (reset.installLiner) {
+            if (reset.linerCementMaterial.isEmpty()) {
+                lines << QStringLiteral("To install liner requires casing material to be specified.");
+            } else {
+                int segments = 0, inner = 0, intersecting = 0;
+                lattice->installLiner(reset.linerMaterial, reset.linerCementMaterial, segments, inner, intersecting,
+                                      reset.resetCasingTemperature, reset.resetCementTemperature,
+                                      reset.casingTemperature, reset.cementTemperature);
+                lines << QStringLiteral(
+                             "Install liner on %1 segments. Inner springs count = %2, intersecting springs count = %3")
+                             .arg(segments)
+                             .arg(inner)
+                             .arg(intersecting);
+            }
+        }
+        if (reset.addPluggingBalls) {
+            QStringList report;
+            if (!lattice->applyPluggingBalls(reset.pluggingBallCount, report))
+                return failReset(QStringLiteral("Failed to plug clusters!"));
+            lines << report;
+        }
+        if (reset.combineSlipEvents) {
+            QStringList report;
+            if (!lattice->combineMicroseismicEvents(report, reset.combineMagnitudeRange))
+                return failReset(QStringLiteral("Failed to combine microseismicity slip events!"));
+            lines << report;
+        }
+        if (reset.activateSink) {
+            if (modelData_->fluid.sinkActive) {
+                log(QStringLiteral("Sink is already active"));
+            } else {
+                const QStringList report = model->initializeSink();
+                if (!report.isEmpty())
+                    return failReset(QStringLiteral("Failed to activate sink: %1").arg(report.join('\n')));
+                emit updateActivateSink(true);
+            }
+        }
+        if (reset.activateMultistepping) {
+            if (modelData_->thermalMultisteppingActive) {
+                log(QStringLiteral("Multistepping is already active"));
+            } else {
+                // The fluid network's heat step reads the description's switch.
+                modelData_->thermalMultisteppingActive = true;
+                emit lattice_->multistepActive(true); // relayed as updateActivateMultistep
+            }
+        }
+        if (reset.healMicrocracks) {
+            lattice->healMicrocracks();
+            lines << QStringLiteral("Microcracks healded");
+        }
+        if (reset.resetSegmentTemperature) {
+            lattice->setSegmentTemperatures(modelData_, segmentTemperatureTexts(reset.segmentTemperatureValues));
+            lines << QStringLiteral("Segment temperature reset");
+        }
+        if (reset.depletionBuiltIn) {
+            log(QStringLiteral("Preparing to start applying depletion from built-in settings"));
+            lines << lattice->applyDepletion();
+        }
+        if (reset.depletionGridFileActive) applyResetDepletionFiles(reset, lattice, lines);
+        if (reset.removeDiversionBalls) {
+            QStringList report;
+            if (lattice->removeDiversionBalls(report)) lines << report;
+        }
+        if (reset.applyProppantFines) {
+            QString text;
+            if (!lattice->applyProppantFines(fieldUnits, reset.finesVolume, text))
+                return failReset(QStringLiteral("Failed to apply proppant fines to clusters: %1").arg(text));
+            lines << text;
+        }
+    }
+
+    if (!resetSettingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines)) return false;
+
+    if (!lines.isEmpty()) {
+        const QString summary = lines.join('\n');
+        log(summary);
+        if (!logging_ && output_) output_->information(summary);
+    }
+    emit updatePlot(int(stepCount()));
+    if (output_) output_->waitNotice(QString());
+    return true;
+}
+
+bool Kernel::applyResetInitialState(const ResetLattice& reset) {
+    const QString& projectFile = reset.initialStateFile;
+    log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
+    QString check;
+    QFile projectCheck, stateCheck;
+    const QString stateFile = QString(projectFile).replace(QLatin1String(".xml"), QLatin1String(".sav"));
+    if (!checkFile(projectFile, check, &projectCheck) || !checkFile(stateFile, check, &stateCheck)) {
+        // Missing files of an import are reported and the step goes on.
+        warning(check);
+        return true;
+    }
+    projectCheck.close();
+    stateCheck.close();
+
+    auto loadedModel = std::make_unique<ModelData>();
+    BatchSimulation loadedBatch;
+    ParametricStudyData loadedStudy;
+    QString failure;
+    const QStringList messages = loadXmlFile(projectFile, loadedModel.get(), &loadedBatch, &loadedStudy);
+    if (!messages.isEmpty() && !messages.first().isEmpty()) {
+        failure = QStringLiteral("Unable to load initial state from file %1. Error: %2")
+                      .arg(projectFile, messages.join('\n'));
+    } else {
+        QString text;
+        if (loadedModel->checkGeometryandStress(modelData_, text))
+            log(QStringLiteral("\tGeometry check passed!"));
+        else
+            failure = QStringLiteral("Unable to load initial state from file %1. Geometry/stress check failed!: %2")
+                          .arg(projectFile, text);
+    }
+
+    IGlobal* current = currentModel(lattice_);
+    IGlobal* loaded = nullptr;
+    if (failure.isEmpty()) {
+        lattice_->resetGlobalInstance();
+        const QByteArray digest = getFileHash(projectFile);
+        std::fstream stream(stateFile.toStdString(), std::ios::in | std::ios::binary);
+        QByteArray head(digest.size(), '\0');
+        if (!digest.isEmpty() && stream.read(head.data(), head.size()) && head == digest &&
+            head.count('\0') != head.size()) {
+            try {
+                if (archive(loadedModel.get(), stream, false, false) == 0)
+                    failure = QStringLiteral("Unable to load initial state from file %1. Error: '%2")
+                                  .arg(projectFile, QStringLiteral("the state could not be read"));
+            } catch (const Exception& e) { // InterruptException included
+                failure = QStringLiteral("Unable to load initial state from file %1. Error: '%2")
+                              .arg(projectFile, QString::fromUtf8(e.what()));
+            } catch (const char* text) {
+                failure = QStringLiteral("Unable to load initial state from file %1. Error: '%2")
+                              .arg(projectFile, QString::fromUtf8(text ? text : ""));
+            }
+        }
+        loaded = currentModel(lattice_);
+        if (loaded) {
+            lattice_->resetGlobalInstance();
+        } else if (failure.isEmpty()) {
+            failure = QStringLiteral("Unable to apply initial state. File '%1' does not have a valid state.")
+                          .arg(projectFile);
+        }
+        lattice_->setGlobal(current, true);
+    }
+    if (!failure.isEmpty()) {
+        delete loaded;
+        return failReset(failure);
+    }
+
+    // The facade takes the loaded model over and deletes it.
+    const QString text =
+        lattice_->applyInitialState(modelData_, loaded, reset.transferTolerance, reset.initialStateConnectedOnly);
+    regeneratePlotItemsTime();
+    if (!text.isEmpty()) return failReset(QStringLiteral("Unable to apply initial state: ") + text);
+    log(QStringLiteral("Initial state was sucessfully applied to model!"));
+    if (!lattice_->getGlobal())
+        return failReset(QStringLiteral(
+            "Unable to apply initial state! Unable to generate Global after applying Variable Resolution."));
+    regeneratePlotItemsTime();
+    return true;
+}
+
+void Kernel::importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) {
+    (void)fieldUnits;
+    log(QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
+    QString check;
+    QFile file;
+    if (!checkFile(reset.fluidDataFile, check, &file)) {
+        warning(check);
+        return;
+    }
+    warning(QStringLiteral("\tUnable to read data from file: %1")
+                .arg(QStringLiteral("the fluid-node import is not available in this build")));
+    (void)lines;
+}
+
+void Kernel::applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) {
+    log(QStringLiteral("Preparing to start applying depletion files %1 and %2")
+            .arg(reset.depletionGridFile, reset.depletionPressureFile));
+    QString text;
+    QFile gridFile, pressureFile;
+    if (!checkFile(reset.depletionGridFile, text, &gridFile) ||
+        !checkFile(reset.depletionPressureFile, text, &pressureFile)) {
+        warning(text);
+        warning(QStringLiteral("\tUnable to process Depletion files!"));
+        return;
+    }
+    QVector<QPair<Hexahedron, double>> zones;
+    int nx = 0, ny = 0, nz = 0;
+    double dx = 1e-30, dy = 1e-30, dz = 1e-30;
+    DCube box(DVect3(DBL_MAX), DVect3(-DBL_MAX));
+    double x0 = 0.0, y0 = 0.0, z0 = 0.0;
+    if (!readDepletionGridFile(text, gridFile, reset.depletionTranslation, reset.depletionGridRotation,
+                               reset.depletionConversion, zones, &nx, &ny, &nz, &dx, &dy, &dz, box, &x0, &y0, &z0)) {
+        warning(text);
+        return;
+    }
+    if (zones.isEmpty()) {
+        lines << QStringLiteral("\tNo zones were read from file %1").arg(reset.depletionGridFile);
+        return;
+    }
+    QString message;
+    const bool read = readDepletionPressureFile(message, pressureFile, reset.depletionPressureFactor, zones);
+    lines << message;
+    if (!read) return;
+    const double initialPressure = reset.depletionInitialPressure * reset.depletionPressureFactor;
+    const QString applied =
+        lattice->applyDepletionFile(initialPressure, zones, nx, ny, nz, dx, dy, dz, box, reset.importExtent, x0, y0, z0,
+                                    reset.depletionTranslation, reset.depletionConversion, reset.depletionUniformGrid);
+    lines << QStringLiteral("\n%1").arg(applied);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,226 @@
+// The phases of a batch reset that every rank runs on its own part of the
+// model: fluid pressures, node displacements and counters, the clock, the
+// solver settings of the model, microseismicity, aperture change, proppant
+// in joints, the fluid type and the conductivity curves. Values arrive in
+// the record's unit system and are converted to SI here.
+
+#include "core/Kernel.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/NodeArray.h"
+#include "cycle/LatticeInterface.h"
+#include "fluid/IFJointContainer.h"
+#include "model/ModelData.h"
+#include "study/ResetLattice.h"
+
+#include "morvel/IKernelOutput.h"
+
+#include <cmath>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr double metresPerFoot = 0.3048;
+constexpr double pascalPerPsi = 6894.757;
+constexpr double pascalPerMegapascal = 1e6;
+constexpr double feetPerMetre = 3.280839895013123;
+constexpr double kgPerM2PerLbPerFt2 = 4.882427636383049;
+constexpr double secondsPerMinute = 60.0;
+
+QString number(double v) { return QString::number(v, 'g', -1); }
+
+} // namespace
+
+bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& r, IGlobal* model,
+                                 ILattice* lattice, QStringList& lines) {
+    ModelData& d = *modelData_;
+    const bool f = fieldUnits;
+
+    if (r.resetPressure) {
+        if (!model->getFluidJoints()) {
+            if (output_) output_->waitNotice(QString());
+            error(QStringLiteral("Reset Pressure Failed! Make sure that 'Fluid' is active."));
+        } else {
+            // SI first (m, Pa/m, Pa), then the unit the facade takes: the
+            // description's (ft, psi/ft, psi, or m, MPa/m, MPa).
+            const double elevation = r.gradientElevation * (f ? metresPerFoot : 1.0);
+            const double gradient = r.gradientPressure * (f ? pascalPerPsi * feetPerMetre : 1.0);
+            const double uniform = r.uniformPressure * (f ? pascalPerPsi : 1.0);
+            const bool fu = d.useFieldUnits;
+            const double pressureUnit = fu ? pascalPerPsi : pascalPerMegapascal;
+            const double lengthUnit = fu ? metresPerFoot : 1.0;
+            const unsigned type = unsigned(r.resetPressureType);
+            lines << lattice_->resetPressure(fu, r.applyPressureGradient, r.blendPressure, type & 3u, (type & 4u) != 0,
+                                             r.jointLabels, gradient * lengthUnit / pressureUnit,
+                                             uniform / pressureUnit, r.blendFactor, elevation / lengthUnit);
+        }
+    }
+
+    if (r.simpPressureDropRelaxActive) {
+        model->setPressureDropRelaxationFactor(r.simpPressureDropRelaxFactor);
+        d.simplifiedPressureDropRelaxationFactor = r.simpPressureDropRelaxFactor;
+        emit updateSimpPressureDropRelaxFact(r.simpPressureDropRelaxFactor);
+        lines << QStringLiteral("Setting Simplified Logic Pressure drop relaxation factor to %1")
+                     .arg(number(r.simpPressureDropRelaxFactor));
+    }
+    if (r.simpRelaxFactorActive) {
+        model->setSimplifiedRelaxationFactor(r.simpRelaxFactor);
+        d.simplifiedRelaxationFactor = r.simpRelaxFactor;
+        emit updateSimplifiedRelaxationFactor(r.simpRelaxFactor);
+        lines << QStringLiteral("Setting Simplified Logic Relaxation Factor to %1").arg(number(r.simpRelaxFactor));
+    }
+    if (r.simpMaxMechStepsActive) {
+        model->setSimplifiedMaxMechanicalSteps(r.simpMaxMechSteps);
+        d.simplifiedMaxMechanicalSteps = int(r.simpMaxMechSteps);
+        emit updateSimplifiedMaxNoMechSteps(r.simpMaxMechSteps);
+        lines << QStringLiteral("Setting Simplified Logic Maximum Number of Mechanical Interactions to %1")
+                     .arg(number(r.simpMaxMechSteps));
+    }
+    if (r.historySamplingActive) {
+        lattice_->setHistSamplingInterval(r.historySamplingInterval);
+        d.historySamplingInterval = r.historySamplingInterval;
+        emit updateHistorySamplingInterval(r.historySamplingInterval);
+        lines << QStringLiteral("History sampling interval was set to %1").arg(r.historySamplingInterval);
+    }
+    if (r.resetNodeDisplacement && lattice) {
+        NodeArray& nodes = lattice->nodeArray();
+        const int64_t count = lattice->nodeCount();
+        for (int64_t i = 0; i < count; ++i)
+            if (Node* node = nodes[size_t(i)]) node->resetDisplacement();
+        lines << QStringLiteral("Reset node displacemnet was performed on %1 nodes").arg(count);
+    }
+    if (r.incrementCrackCounter && lattice) lattice->incrementChangeCounter();
+    if (r.initializeReferencePressure && lattice) {
+        lattice->initializeReferencePressure();
+        lines << QStringLiteral("'Initialize Reference Pressure' was executed");
+    }
+    if (r.setFluidToRockTemperature) {
+        if (IFJointContainer* fluid = model->getFluidJoints()) {
+            lines << fluid->applyRockTemperature();
+        } else {
+            if (output_) output_->waitNotice(QString());
+            error(QStringLiteral("'Set fluid temperature to rock temperature'! failed. Make sure the model is "
+                                 "initialized and that 'Fluid' is active."));
+        }
+    }
+    if (r.resetGridEdge) {
+        d.gridEdge = r.gridEdge;
+        model->buildZoneGrid(&d);
+        lines << (f ? QStringLiteral("Lattice grid edge was reset to %1 feet")
+                    : QStringLiteral("Lattice grid edge was reset to %1 meters"))
+                     .arg(number(r.gridEdge));
+        emit updatePlot(0);
+    }
+    if (r.resetSimulationTime) {
+        model->setTime(r.newSimulationTime * (f ? secondsPerMinute : 1.0));
+        lines << QStringLiteral("Simulation time was set to %1 %2")
+                     .arg(number(r.newSimulationTime), f ? QStringLiteral("minutes") : QStringLiteral("seconds"));
+    }
+    if (r.resetThermalTimeStep) {
+        // The conduction step is bounded by this many fluid steps.
+        model->setFluidStepsPerConduction(r.thermalTimeStepFactor);
+        emit updateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
+        lines << QStringLiteral("Thermal timestep factor was reset to %1").arg(number(r.thermalTimeStepFactor));
+    }
+    if (r.reinstallSlipStrength && lattice) {
+        const uint32_t n = lattice->reinstallJointStrength(0);
+        lines << QStringLiteral("Restored strength on slipping joints %1 springs").arg(n);
+    }
+    if (model->allowApertureChange() != r.allowApertureChange) {
+        model->setAllowApertureChange(r.allowApertureChange);
+        log(r.allowApertureChange ? QStringLiteral("Aperture change is allowed")
+                                  : QStringLiteral("Aperture change is not allowed"));
+    }
+    if (setFluidTimeStep) {
+        model->setFluidTimeStepFactor(r.fluidTimeStepFactor);
+        d.fluidTimeStepFactor = r.fluidTimeStepFactor;
+        emit updateFluidTimeStepFactor(r.fluidTimeStepFactor);
+        lines << QStringLiteral("Fluid Timestep Factor was set to %1").arg(number(r.fluidTimeStepFactor));
+    }
+    if (r.fluidMaxTimeStepActive) {
+        model->setSimplifiedMaxTimeStep(r.fluidMaxTimeStep * (f ? secondsPerMinute : 1.0));
+        d.simplifiedMaxTimeStep = r.fluidMaxTimeStep;
+        emit updateFluidMaxTimeStep(r.fluidMaxTimeStep);
+        lines << (f ? QStringLiteral("Setting Fluid Maximum Timestep to %1 min.")
+                    : QStringLiteral("Setting Fluid Maximum Timestep to %1 sec."))
+                     .arg(number(r.fluidMaxTimeStep));
+    }
+    if (r.advectionTimeStepActive) {
+        model->setAdvectionTimeStepFactor(r.advectionTimeStepFactor);
+        d.advectionTimeStepFactor = r.advectionTimeStepFactor;
+        emit updateAdvectionTimeStepFactor(r.advectionTimeStepFactor);
+        lines << QStringLiteral("Setting Advection Timestep Factor to %1").arg(number(r.advectionTimeStepFactor));
+    }
+    if (r.implicitConvergenceActive) {
+        model->setImplicitConvergenceFactor(r.implicitConvergenceFactor);
+        d.implicitConvergenceCriterion = r.implicitConvergenceFactor;
+        emit updateImplicitConvergenceFactor(r.implicitConvergenceFactor);
+        lines << QStringLiteral("Setting implicit convergence factor to %1").arg(number(r.implicitConvergenceFactor));
+    }
+    if (r.toggleMicroseismicity) {
+        const bool active = r.microseismicityChoice == 0;
+        model->setMicroseismicityActive(active);
+        lines << (active ? QStringLiteral("Microseismicity active") : QStringLiteral("Microseismicity inactive"));
+        emit updateActivateMicroseismicity(active);
+    }
+    if (r.eventMinimumActive) {
+        d.microseismicityMinMagnitude = r.eventMinimumMagnitude;
+        emit updateEventMinMag(r.eventMinimumMagnitude);
+        lines
+            << QStringLiteral("Minimum inactive slip event magnitude set to: %1").arg(number(r.eventMinimumMagnitude));
+    }
+    if (r.applyMaxProppantStress) {
+        model->setProppantStressLimit(r.maxProppantStress);
+        lines << QStringLiteral("Max prop stress set");
+    }
+
+    if (r.applyProppantConcentration) {
+        if (!model->getBoreholes() || !lattice)
+            return failReset(QStringLiteral("Reset proppant concentration failed! Make sure that hidraulic fracture "
+                                            "logic is active and there is fluid injection applied to the "
+                                            "borehole(s).\n"));
+        const bool allSprings = (unsigned(r.resetPressureType) & 2u) != 0;
+        QString text;
+        bool applied = false;
+        if (r.proppantMode == 1)
+            applied = lattice->applyProppantAreaConcentration(
+                allSprings, r.jointLabels, r.jointProppantConcentration * (f ? kgPerM2PerLbPerFt2 : 1.0),
+                r.proppantOption, text);
+        else if (r.proppantMode == 0)
+            applied = lattice->applyProppantConcentration(allSprings, r.jointLabels, r.jointVolumeFraction, text);
+        if (!applied) return failReset(QStringLiteral("Reset proppant concentration failed.\n") + text);
+        lines << text;
+    }
+
+    if (r.switchFluidType) {
+        if (!model->getFluidJoints())
+            return failReset(QStringLiteral("Switch fluid type failed! Unable to find 'Fluid Joint Container'. Make "
+                                            "sure that you have Fluid Option ON.\n"));
+        const QString current = d.fluid.fluidType;
+        if (r.newFluidType == current) {
+            if (output_) output_->waitNotice(QString());
+            warning(QStringLiteral("Switch fluid type failed! Current fluid selected is %1. Please select a fluid "
+                                   "type that is different from the current model fluid type.")
+                        .arg(current));
+        } else {
+            // Fluid names are keys of the model's fluids in UTF-8.
+            const QByteArray name = r.newFluidType.toUtf8();
+            if (d.fluids.find(name.toStdString()) == d.fluids.end())
+                return failReset(QStringLiteral("Switch fluid type failed! Fluid type '%1' is not defined in the "
+                                                "model.")
+                                     .arg(r.newFluidType));
+            model->setFluidType(name.constData(), &d);
+            lines << QStringLiteral("Switched fluid type %1 to fluid type %2.").arg(current, r.newFluidType);
+        }
+    }
+
+    if (!r.conductivityCurveName.isEmpty()) {
+        model->updateConductivityTable(r.conductivityCurveName.toUtf8().constData());
+        lines << QStringLiteral("Conductibity curves were reset");
+    }
+    return true;
+}
+
+} // namespace morvellattice

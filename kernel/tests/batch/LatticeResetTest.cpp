@@ -1,0 +1,207 @@
+// The batch reset on the cube with its well: the summary lines, the model
+// settings changed and stored, the texts of failures and warnings, the
+// refusals before anything changes and the initial state of another dataset.
+
+#include "core/KernelTestSupport.h"
+
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
+#include "core/INode.h"
+#include "core/Kernel.h"
+#include "cycle/LatticeInterface.h"
+#include "model/ModelData.h"
+#include "study/BatchSimulation.h"
+#include "study/ParametricStudy.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <functional>
+#include <string>
+
+using namespace morvellattice;
+
+namespace {
+
+struct ResetScope : kerneltest::KernelScope {
+    ResetScope() {
+        facadetest::describeCubeWithWell(model);
+        EXPECT_EQ(QString(), kernel->run(&model, mechanical(1e-4), {}));
+        output.informations.clear();
+        output.notices.clear();
+    }
+    bool reset(const ResetLattice& r, bool fieldUnits = false, bool fluidStep = false) {
+        return kernel->resetLattice(fieldUnits, fluidStep, r, dir.path(), batch, study);
+    }
+    IGlobal& global() { return *const_cast<IGlobal*>(kernel->getGlobal()); }
+
+    ModelData model;
+    BatchSimulation batch;
+    ParametricStudyData study;
+};
+
+TEST(LatticeReset, withEverySwitchOffOnlyTurnsTheNoticeOnAndOffAndRefreshesThePlot) {
+    ResetScope s;
+    QSignalSpy plots(s.kernel.get(), &Kernel::updatePlot);
+    const double time = s.kernel->simulationTime();
+    EXPECT_TRUE(s.reset(ResetLattice()));
+    EXPECT_EQ((QStringList{"Please wait, resetting lattice...", QString()}), s.output.notices);
+    EXPECT_TRUE(s.output.informations.isEmpty());
+    EXPECT_TRUE(s.output.errors.isEmpty());
+    ASSERT_EQ(1, plots.size());
+    EXPECT_EQ(int(s.kernel->stepCount()), plots[0][0].toInt());
+    EXPECT_EQ(time, s.kernel->simulationTime());
+}
+
+struct SettingCase {
+    const char* name;
+    bool fieldUnits;
+    std::function<void(ResetLattice&)> set;
+    QString summary;                        // the information shown
+    std::function<bool(ResetScope&)> check; // the change in the model
+};
+
+const SettingCase settingCases[] = {
+    {"clock in field units", true, [](ResetLattice& r) { r.resetSimulationTime = true, r.newSimulationTime = 2.5; },
+     "Simulation time was set to 2.5 minutes", [](ResetScope& s) { return s.kernel->simulationTime() == 150.0; }},
+    {"clock in seconds", false, [](ResetLattice& r) { r.resetSimulationTime = true, r.newSimulationTime = 7.0; },
+     "Simulation time was set to 7 seconds", [](ResetScope& s) { return s.kernel->simulationTime() == 7.0; }},
+    {"microseismicity off for any choice but 0", false,
+     [](ResetLattice& r) { r.toggleMicroseismicity = true, r.microseismicityChoice = 2; }, "Microseismicity inactive",
+     [](ResetScope& s) { return !s.kernel->microseismicityActive(); }},
+    {"simplified logic factors stored in the description", false,
+     [](ResetLattice& r) {
+         r.simpPressureDropRelaxActive = true, r.simpPressureDropRelaxFactor = 0.25;
+         r.simpMaxMechStepsActive = true, r.simpMaxMechSteps = 7.9;
+     },
+     "Setting Simplified Logic Pressure drop relaxation factor to 0.25\nSetting Simplified Logic Maximum Number of "
+     "Mechanical Interactions to 7.9",
+     [](ResetScope& s) {
+         return s.model.simplifiedPressureDropRelaxationFactor == 0.25 && s.model.simplifiedMaxMechanicalSteps == 7;
+     }},
+    {"history sampling", false, [](ResetLattice& r) { r.historySamplingActive = true, r.historySamplingInterval = 20; },
+     "History sampling interval was set to 20",
+     [](ResetScope& s) { return s.model.historySamplingInterval == 20 && s.facade().histSamplingInterval() == 20; }},
+    {"node displacements", false, [](ResetLattice& r) { r.resetNodeDisplacement = true; },
+     QStringLiteral("Reset node displacemnet was performed on %1 nodes"),
+     [](ResetScope& s) {
+         const ILattice* l = s.global().getLattice();
+         for (int64_t i = 0; i < l->nodeCount(); ++i)
+             if (l->node(i) && l->node(i)->displacement(false) != DVect3()) return false;
+         return true;
+     }},
+    {"liner without cement material", false,
+     [](ResetLattice& r) { r.installLiner = true, r.linerMaterial = QStringLiteral("steel"); },
+     "To install liner requires casing material to be specified.", [](ResetScope&) { return true; }},
+    {"fluid maximum time step in minutes", true,
+     [](ResetLattice& r) { r.fluidMaxTimeStepActive = true, r.fluidMaxTimeStep = 0.5; },
+     "Setting Fluid Maximum Timestep to 0.5 min.", [](ResetScope& s) { return s.model.simplifiedMaxTimeStep == 0.5; }},
+};
+
+class ResetSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(ResetSettings, appliesTheSettingAndListsIt) {
+    const SettingCase& c = GetParam();
+    ResetScope s;
+    ResetLattice r;
+    c.set(r);
+    EXPECT_TRUE(s.reset(r, c.fieldUnits));
+    QString summary = c.summary;
+    if (summary.contains("%1")) summary = summary.arg(s.kernel->getNNodes());
+    EXPECT_EQ(QStringList{summary}, s.output.informations);
+    EXPECT_TRUE(c.check(s)) << c.name;
+    EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResetSettings, ::testing::ValuesIn(settingCases),
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(LatticeReset, failuresStopTheStepAndDropTheSummary) {
+    ResetScope s;
+    ResetLattice r;
+    r.resetSimulationTime = true; // listed before the failure, then dropped
+    r.applyProppantConcentration = true;
+    r.proppantMode = 2;
+    EXPECT_FALSE(s.reset(r));
+    EXPECT_EQ(QStringList{"Reset proppant concentration failed.\n"}, s.output.errors);
+    EXPECT_TRUE(s.output.informations.isEmpty());
+    EXPECT_EQ(QString(), s.output.notices.last());
+
+    // The same fluid again is a warning; the step goes on.
+    ResetLattice same;
+    same.switchFluidType = true;
+    same.newFluidType = s.model.fluid.fluidType;
+    EXPECT_TRUE(s.reset(same));
+    ASSERT_EQ(1, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[0].startsWith("Switch fluid type failed! Current fluid selected is Water."));
+
+    // A fluid the model does not define is refused before the network changes.
+    ResetLattice unknown;
+    unknown.switchFluidType = true;
+    unknown.newFluidType = QStringLiteral("Öl");
+    EXPECT_FALSE(s.reset(unknown));
+    EXPECT_EQ(QStringLiteral("Switch fluid type failed! Fluid type 'Öl' is not defined in the model."),
+              s.output.errors.last());
+    EXPECT_EQ(QStringLiteral("Water"), s.model.fluid.fluidType);
+}
+
+TEST(LatticeReset, multisteppingAlreadyActiveIsOnlyLogged) {
+    ResetScope s;
+    QSignalSpy multistep(s.kernel.get(), &Kernel::updateActivateMultistep);
+    ResetLattice r;
+    r.activateMultistepping = true;
+    EXPECT_TRUE(s.reset(r));
+    EXPECT_EQ(1, multistep.size());
+    EXPECT_TRUE(s.model.thermalMultisteppingActive);
+    s.kernel->logActive(true);
+    EXPECT_TRUE(s.reset(r));
+    EXPECT_EQ(1, multistep.size());
+    EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Multistepping is already active")));
+}
+
+TEST(LatticeReset, refusesWithoutModelOrSafeStateBeforeTouchingTheNotice) {
+    kerneltest::KernelScope s;
+    BatchSimulation batch;
+    ParametricStudyData study;
+    EXPECT_FALSE(s.kernel->resetLattice(false, false, ResetLattice(), s.dir.path(), batch, study));
+    EXPECT_EQ(QStringList{"Reset Lattice failed! You need to start a simulation before running this tool."},
+              s.output.errors);
+    s.kernel->safeState_ = false;
+    EXPECT_FALSE(s.kernel->resetLattice(false, false, ResetLattice(), s.dir.path(), batch, study));
+    EXPECT_EQ(QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
+                             "continue to run a simulation."),
+              s.output.errors.last());
+    EXPECT_TRUE(s.output.notices.isEmpty());
+}
+
+TEST(LatticeReset, initialStateFromFilesThatAreMissingOrHoldNoValidState) {
+    ResetScope s;
+    const IGlobal* before = s.kernel->getGlobal();
+    ResetLattice r;
+    r.importInitialState = true;
+    r.initialStateFile = s.path("absent.xml");
+    EXPECT_TRUE(s.reset(r));
+    ASSERT_EQ(1, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[0].contains("absent.xml")) << s.output.warnings[0].toStdString();
+
+    // A project file of this model beside a state file whose digest is zero.
+    QFile project(s.path("other.xml"));
+    QString error;
+    ASSERT_TRUE(s.kernel->saveXmlFile(project, &s.model, nullptr, nullptr, error)) << error.toStdString();
+    QFile state(s.path("other.sav"));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write(QByteArray(64, '\0'));
+    state.close();
+    r.initialStateFile = s.path("other.xml");
+    EXPECT_FALSE(s.reset(r));
+    EXPECT_EQ(
+        QStringLiteral("Unable to apply initial state. File '%1' does not have a valid state.").arg(r.initialStateFile),
+        s.output.errors.last());
+    EXPECT_EQ(before, s.kernel->getGlobal());
+}
+
+} // namespace

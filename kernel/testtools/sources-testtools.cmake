@@ -1,0 +1,6 @@
+# Test tools for external drivers: history comparison and named tests.
+target_sources(vantor PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CompareHistory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Test.h
+  ${CMAKE_CURRENT_LIST_DIR}/Test.cpp
+)
