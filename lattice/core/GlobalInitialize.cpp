@@ -23,10 +23,12 @@
 
 #include "core/Global.h"
 
+#include "core/ISpringModel.h"
 #include "core/InitializationReport.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/ModelDataLink.h"
+#include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "generation/ExcludeContainer.h"
@@ -45,6 +47,7 @@
 #include "worrin/Accumulator.h"
 
 #include <QDebug>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -400,8 +403,10 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
 void Global::applySpringModelProperties(const ModelData& model) {
     const double values[5] = {state.springProperty1, state.springProperty2, state.springProperty3,
                               state.anisotropyCoefficient, state.resolution};
+    ISpringModel* springModel = SpringModelLookup::find(model.springModel);
+    if (!springModel) return; // not loaded: the built-in law
     for (int i = 0; i < 5; ++i)
-        if (!facade::setSpringModelProperty(model.springModel, i + 1, values[i])) return; // not loaded
+        springModel->setProperty(i + 1, QVariant(values[i]));
 }
 
 double Global::computeTimestep(bool reduced) {

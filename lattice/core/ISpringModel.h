@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class QVariant;
+
 namespace morvellattice {
 
 class Archive;
@@ -24,6 +26,13 @@ public:
     // Size of a per-spring state block in bytes.
     virtual int32_t springStateSize() const = 0;
     virtual void releaseSpringState(void* state) = 0;
+    // Sets model property index (1-based) to value (a double, or another
+    // kind the model understands); a model without such property ignores it.
+    // Called once per property when a model is built, before any spring.
+    virtual void setProperty(int index, const QVariant& value) {
+        (void)index;
+        (void)value;
+    }
     // Saves or restores the model's own state at its place in the lattice
     // section, through the archive's primitives or its raw stream sides;
     // a model without such state keeps the default, which does nothing.

@@ -13,7 +13,6 @@ namespace morvellattice {
 
 namespace {
 
-std::atomic<facade::SpringModelPropertySetter> propertySetter{nullptr};
 std::atomic<facade::NodeSumExchange> nodeSumExchange{nullptr};
 
 } // namespace
@@ -59,13 +58,6 @@ void setStepRatio(double) { throw StageUnavailable(PendingStage::SubLatticeStepR
 } // namespace sublattice
 
 namespace facade {
-
-void installSpringModelPropertySetter(SpringModelPropertySetter setter) { propertySetter.store(setter); }
-
-bool setSpringModelProperty(const QString& modelName, int index, double value) {
-    const SpringModelPropertySetter setter = propertySetter.load();
-    return setter ? setter(modelName, index, value) : false;
-}
 
 void installNodeSumExchange(NodeSumExchange exchange) { nodeSumExchange.store(exchange); }
 

@@ -173,17 +173,9 @@ void setStepRatio(double ratio);
 } // namespace sublattice
 
 // ---- Lattice facade ----
-// Installed by the kernel and the domain decomposition; without them no
-// spring model is loaded and no node sum crosses a process boundary.
+// Installed by the domain decomposition; without it no node sum crosses a
+// process boundary.
 namespace facade {
-
-// Sets property index of the loaded spring model of that name to value;
-// false when no spring model of that name is loaded.
-using SpringModelPropertySetter = bool (*)(const QString& modelName, int index, double value);
-
-void installSpringModelPropertySetter(SpringModelPropertySetter setter);
-// False without an installed setter.
-bool setSpringModelProperty(const QString& modelName, int index, double value);
 
 // Exchanges the node sums of the matrix and thermal sub-steps with the
 // neighbouring process domains: kind 1 temperature sum and counter, kind 2

@@ -9,8 +9,6 @@
 //
 // Hooks kept for a subsystem not built (installed by it once it exists,
 // by tests until then):
-//   facade::installSpringModelPropertySetter   kernel (spring-model plug-ins)
-//   SpringModelLookup::install                 kernel (spring-model plug-ins)
 //   facade::installNodeSumExchange             domain decomposition
 //   installSubLatticeJointLookup               sub-lattice
 //   CrackConnectivity::setZoneMarker           sub-lattice
@@ -41,6 +39,7 @@ enum class PendingStage {
     SplitLinerSpringsSave,
     SplitLinerSpringsRestore,
     SplitRunCycle,
+    DecompositionRebuild,
     // Sub-lattice.
     SubLatticeCreate,
     SubLatticeActiveFlag,
@@ -91,6 +90,8 @@ constexpr PendingEntry pendingEntries[] = {
     {PendingStage::SplitLinerSpringsRestore, "Restoring the liner springs of a borehole in a split run",
      pendingsubsystem::decomposition},
     {PendingStage::SplitRunCycle, "Cycling a model split over processes", pendingsubsystem::decomposition},
+    {PendingStage::DecompositionRebuild, "LatticeInterface::createMPIDomainAndCommunicator",
+     pendingsubsystem::decomposition},
     {PendingStage::SubLatticeCreate, "SBLattice::create", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeActiveFlag, "SBLattice active flag", pendingsubsystem::subLattice},
     {PendingStage::SubLatticeCriticalTimeStep, "SBLattice::criticalTimeStep", pendingsubsystem::subLattice},

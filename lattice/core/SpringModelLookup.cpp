@@ -1,20 +1,16 @@
 #include "core/SpringModelLookup.h"
 
-#include <QString>
-
-#include <atomic>
-
 namespace morvellattice {
 
-namespace {
-std::atomic<SpringModelLookup::Function> installed{nullptr};
+QMap<QString, ISpringModel*>& SpringModelLookup::models() {
+    static QMap<QString, ISpringModel*> table;
+    return table;
 }
 
-void SpringModelLookup::install(Function lookup) { installed.store(lookup); }
-
 ISpringModel* SpringModelLookup::find(const QString& name) {
-    const Function lookup = installed.load();
-    return lookup ? lookup(name) : nullptr;
+    const QMap<QString, ISpringModel*>& table = models();
+    const auto it = table.constFind(name);
+    return it == table.constEnd() ? nullptr : it.value();
 }
 
 } // namespace morvellattice

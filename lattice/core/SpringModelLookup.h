@@ -1,9 +1,12 @@
 #pragma once
-// Where a restored spring finds the loaded spring-model plug-in of a name.
-// The lattice facade, which holds the loaded models, installs the lookup;
-// until then (and after it is removed) no model is found.
+// The table of loaded spring-model plug-ins, by the name each model gives
+// itself. The kernel fills it at start-up (through the facade's
+// springModels()); springs being built or restored find their model here.
+// The table does not own the models. It is written only before a model is
+// built or restored, so the lookups of a build read it unlocked.
 
-class QString;
+#include <QMap>
+#include <QString>
 
 namespace morvellattice {
 
@@ -11,12 +14,9 @@ class ISpringModel;
 
 class SpringModelLookup {
 public:
-    // The loaded model of that name, or null.
-    using Function = ISpringModel* (*)(const QString& name);
-
-    // Installs the lookup; null removes it.
-    static void install(Function lookup);
-    // The model of that name, null when none is loaded or no lookup is installed.
+    // The process's table, ordered by name.
+    static QMap<QString, ISpringModel*>& models();
+    // The model of exactly that name, null when none is loaded.
     static ISpringModel* find(const QString& name);
 };
 

@@ -60,7 +60,7 @@ LatticeInterface::~LatticeInterface() {
     mpiDomain_ = nullptr;
     delete trace_;
     trace_ = nullptr;
-    springModels_.clear();
+    SpringModelLookup::models().clear();
     if (me_ == this) me_ = nullptr;
 }
 
@@ -111,10 +111,7 @@ bool LatticeInterface::trace(const int& step, const double& time) const {
     return step % interval == 0 && time >= trace_->startTime;
 }
 
-ISpringModel* LatticeInterface::springModel(const QString& name) {
-    const auto it = springModels_.constFind(name);
-    return it == springModels_.constEnd() ? nullptr : it.value();
-}
+ISpringModel* LatticeInterface::springModel(const QString& name) { return SpringModelLookup::find(name); }
 
 int& LatticeInterface::majorVersion() { return StateVersion::writtenMajor(); }
 int& LatticeInterface::majorRestoredVersion() { return StateVersion::restoredMajorInPlace(); }

@@ -20,6 +20,7 @@
 // set-up), LatticeInterfaceCycle.cpp (time loop), LatticeInterfaceArchive.cpp
 // (state file body).
 
+#include "core/SpringModelLookup.h"
 #include "gorsk/Vector.h"
 
 #include <QDateTime>
@@ -175,9 +176,16 @@ public:
     morvelxd::IMPIDomain* MPIDomain() const { return mpiDomain_; }
     void setMPIDomainCommunicator(morvelxd::IDomainInterComm* communicator) { mpiCommunicator_ = communicator; }
     morvelxd::IDomainInterComm* MPIDomainCommunicator() const { return mpiCommunicator_; }
-    // Loaded spring-model plug-ins by name; the map does not own them.
-    QMap<QString, ISpringModel*>& springModels() { return springModels_; }
-    const QMap<QString, ISpringModel*>& springModels() const { return springModels_; }
+    // Deletes the communicator and the domain: the model of this process is
+    // no longer split (cycle/LatticeInterfaceMpi.cpp).
+    void deleteMpi();
+    // Builds the domain and communicator of the split named by the model's
+    // description again, before a split state is restored.
+    void createMPIDomainAndCommunicator(ModelData* model);
+    // Loaded spring-model plug-ins by name (the process's table, which the
+    // lattice reads too); the map does not own them.
+    QMap<QString, ISpringModel*>& springModels() { return SpringModelLookup::models(); }
+    const QMap<QString, ISpringModel*>& springModels() const { return SpringModelLookup::models(); }
     // Null for a name not loaded (no entry is created).
     ISpringModel* springModel(const QString& name);
     QVector<ImportedMicroseismicEvent>* importedMicroseismicEvents() { return importedEvents_; }
@@ -262,7 +270,6 @@ private:
     QDateTime importedEventReferenceTime_;
     Grid* relaxationGrid_ = nullptr;
     morvel::IKernelOutput* output_ = nullptr;
-    QMap<QString, ISpringModel*> springModels_;
     morvelxd::IMPIDomain* mpiDomain_ = nullptr;
     morvelxd::IDomainInterComm* mpiCommunicator_ = nullptr;
     Vector3<int> domainSplit_{1, 1, 1};

@@ -808,10 +808,9 @@ TEST(ModelSaveState, memoryRunningOutInARestoreIsADamagedFile) {
     w.withSpringModel = true;
     const Layout layout = w.write();
     static ExhaustedSpringModel exhausted;
-    SpringModelLookup::install(
-        [](const QString& name) -> ISpringModel* { return name == TestSpringModel::modelName ? &exhausted : nullptr; });
+    SpringModelLookup::models().insert(QString::fromLatin1(TestSpringModel::modelName), &exhausted);
     EXPECT_EQ(restoreFailure(layout.bytes, &model), std::string(Archive::damagedFile) + " in the lattice section");
-    SpringModelLookup::install(nullptr);
+    SpringModelLookup::models().clear();
     EXPECT_EQ(Global::instance(), nullptr);
 }
 

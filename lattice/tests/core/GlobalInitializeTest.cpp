@@ -2,10 +2,12 @@
 #include "RockCubeSupport.h"
 
 #include "core/Global.h"
+#include "core/ISpringModel.h"
 #include "core/InitializationReport.h"
 #include "core/Lattice.h"
 #include "core/ModelBuildStages.h"
 #include "core/SpringML.h"
+#include "core/SpringModelLookup.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -28,6 +30,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cmath>
 #include <cstring>
@@ -61,15 +64,23 @@ void expectNear(double expected, double actual, const char* what) {
 }
 
 struct SpringModelCall {
-    QString model;
     int index;
     double value;
 };
 std::vector<SpringModelCall> springModelCalls;
-bool recordLoadedModel(const QString& model, int index, double value) {
-    springModelCalls.push_back({model, index, value});
-    return model == "Loaded";
-}
+
+// A loaded spring model that records the properties it is given.
+class RecordingModel : public ISpringModel {
+public:
+    const char* name() const override { return "Loaded"; }
+    void* createSpringState() override { return nullptr; }
+    int32_t springStateSize() const override { return 0; }
+    void releaseSpringState(void*) override {}
+    void setProperty(int index, const QVariant& value) override {
+        springModelCalls.push_back({index, value.toDouble()});
+    }
+};
+RecordingModel recordingModel;
 
 // A 1 m cube (SI) of one rock at 20 cm resolution, generated from the
 // one-node brick; no wells, seams, fluid, heat or sub-lattice.
@@ -90,7 +101,7 @@ protected:
     }
     void TearDown() override {
         global.reset();
-        facade::installSpringModelPropertySetter(nullptr);
+        SpringModelLookup::models().clear();
     }
 
     // Runs the build as far as this build can; returns the closing message.
@@ -175,7 +186,7 @@ TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringM
         {false, 1.42, 0.56, 1.15, 2.82, 1.18},
         {true, 2.634, 0.32, 1.15, 1.7, 0.81},
     };
-    facade::installSpringModelPropertySetter(recordLoadedModel);
+    SpringModelLookup::models().insert(QStringLiteral("Loaded"), &recordingModel);
     model.springModel = "Loaded";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "voronoi " << c.voronoi);
@@ -195,7 +206,6 @@ TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringM
         ASSERT_EQ(5u, springModelCalls.size());
         const double expected[5] = {c.p1, c.p2, c.p3, 0.175, s.resolution};
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ("Loaded", springModelCalls[i].model);
             EXPECT_EQ(i + 1, springModelCalls[i].index);
             EXPECT_EQ(expected[i], springModelCalls[i].value) << "property " << i + 1;
         }
@@ -203,10 +213,10 @@ TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringM
 }
 
 TEST_F(ModelInitialisation, aSpringModelThatIsNotLoadedGetsNoProperties) {
-    facade::installSpringModelPropertySetter(recordLoadedModel);
+    SpringModelLookup::models().insert(QStringLiteral("Loaded"), &recordingModel);
     model.springModel = "Elsewhere";
     global->applySpringModelProperties(model);
-    ASSERT_EQ(1u, springModelCalls.size()); // the lookup answered "not loaded"
+    EXPECT_TRUE(springModelCalls.empty());
 }
 
 TEST_F(ModelInitialisation, copiesAccumulatorLimitsInOrderAndSeedsTheGenerator) {

@@ -88,14 +88,12 @@ inline TestSpringModel& testSpringModel() {
     return model;
 }
 
-// Installs the lookup that finds the test model while the object lives.
+// Loads the test model while the object lives.
 struct SpringModelScope {
     SpringModelScope() {
-        SpringModelLookup::install([](const QString& name) -> ISpringModel* {
-            return name == TestSpringModel::modelName ? &testSpringModel() : nullptr;
-        });
+        SpringModelLookup::models().insert(QString::fromLatin1(TestSpringModel::modelName), &testSpringModel());
     }
-    ~SpringModelScope() { SpringModelLookup::install(nullptr); }
+    ~SpringModelScope() { SpringModelLookup::models().clear(); }
 };
 
 // No accumulator limits: plain sums, as the hand-built models below make

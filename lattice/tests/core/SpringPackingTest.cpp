@@ -56,21 +56,10 @@ public:
     int released = 0;
 };
 
-TwelveByteModel* lookupModel = nullptr;
-ISpringModel* findTestModel(const QString& name) {
-    return lookupModel && name == QLatin1String(lookupModel->name()) ? lookupModel : nullptr;
-}
-
 // Installs the test model as the one loaded spring model.
 struct LoadedModel {
-    LoadedModel() {
-        lookupModel = &model;
-        SpringModelLookup::install(&findTestModel);
-    }
-    ~LoadedModel() {
-        SpringModelLookup::install(nullptr);
-        lookupModel = nullptr;
-    }
+    LoadedModel() { SpringModelLookup::models().insert(QString::fromLatin1(model.name()), &model); }
+    ~LoadedModel() { SpringModelLookup::models().clear(); }
     TwelveByteModel model;
 };
 
@@ -428,7 +417,7 @@ TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     }
     EXPECT_EQ("no error", restoreError(good, &lattice));
 
-    SpringModelLookup::install(nullptr);
+    SpringModelLookup::models().clear();
     EXPECT_EQ("Unable to load file. Missing spring model 'Test Model'", restoreError(good, &lattice));
 }
 

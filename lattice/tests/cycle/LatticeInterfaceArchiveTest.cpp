@@ -433,8 +433,9 @@ TEST_F(StateBody, bodyNamingASpringModelThatIsNotLoadedIsRefused) {
     const std::string body = save(&model);
     ModelData described;
     savetest::describeModel(described);
-    SpringModelLookup::install(nullptr);
-    const std::string failure = restoreFailure(body, &described);
+    freshFacade();
+    facade->springModels().clear();
+    const std::string failure = restoreFailure(body, &described, false);
     savetest::SpringModelScope loadedAgain;
     EXPECT_EQ(failure, "Unable to load file. Missing spring model 'test model'");
     EXPECT_EQ(facade->getGlobal(), nullptr);

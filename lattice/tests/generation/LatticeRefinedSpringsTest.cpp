@@ -157,11 +157,8 @@ NamedModel rockModel("Rock Model");
 // pass takes the lower end's seam model, else the upper end's, the model's
 // for a spring into a specification, and none otherwise.
 TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
-    SpringModelLookup::install([](const QString& name) -> ISpringModel* {
-        if (name == QLatin1String("Seam Model")) return &seamModel;
-        if (name == QLatin1String("Rock Model")) return &rockModel;
-        return nullptr;
-    });
+    SpringModelLookup::models().insert(QStringLiteral("Seam Model"), &seamModel);
+    SpringModelLookup::models().insert(QStringLiteral("Rock Model"), &rockModel);
     for (Pass pass : {Pass::Seams, Pass::Regions}) {
         RefinedLattice m;
         m.model.springModel = QStringLiteral("Rock Model");
@@ -192,7 +189,7 @@ TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
     }
     EXPECT_EQ(0, seamModel.live);
     EXPECT_EQ(0, rockModel.live);
-    SpringModelLookup::install(nullptr);
+    SpringModelLookup::models().clear();
 }
 
 // A region number outside its list, another negative number, or a seam

@@ -103,9 +103,7 @@ CountingModel countingModel;
 // A loaded spring model gives every spring the model and a state block of
 // its own, handed back when the spring goes.
 TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
-    SpringModelLookup::install([](const QString& name) -> ISpringModel* {
-        return name == QLatin1String("Test Model") ? &countingModel : nullptr;
-    });
+    SpringModelLookup::models().insert(QStringLiteral("Test Model"), &countingModel);
     {
         HandLattice m;
         for (double x : {0.0, 1.0, 2.0})
@@ -123,7 +121,7 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
         EXPECT_EQ(2, countingModel.live);
     }
     EXPECT_EQ(0, countingModel.live);
-    SpringModelLookup::install(nullptr);
+    SpringModelLookup::models().clear();
 }
 
 // Two nodes closer than 1e-10 m fail the step, excavated or not.

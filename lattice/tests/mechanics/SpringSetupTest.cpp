@@ -318,15 +318,12 @@ struct FakeSpringModel : ISpringModel {
 FakeSpringModel softModel("Soft");
 FakeSpringModel oldModel("Old");
 
-ISpringModel* findModel(const QString& name) {
-    if (name == "Soft") return &softModel;
-    if (name == "Old") return &oldModel;
-    return nullptr;
-}
-
 struct LookupScope {
-    LookupScope() { SpringModelLookup::install(&findModel); }
-    ~LookupScope() { SpringModelLookup::install(nullptr); }
+    LookupScope() {
+        SpringModelLookup::models().insert(QStringLiteral("Soft"), &softModel);
+        SpringModelLookup::models().insert(QStringLiteral("Old"), &oldModel);
+    }
+    ~LookupScope() { SpringModelLookup::models().clear(); }
 };
 
 } // namespace
