@@ -42,6 +42,7 @@ Kernel::Kernel() : QObject(nullptr) {
 Kernel::~Kernel() {
     resetModel();
     resetTimer();
+    removeMpiTempFile();
     delete lattice_;
     lattice_ = nullptr;
     if (me_ == this) me_ = nullptr;

@@ -63,6 +63,7 @@ class Param0StageDesign;
 struct InjectionSequence;
 struct ResetLattice;
 struct SimSequence;
+struct ImportedFJoint;
 struct ResolutionSpecification;
 
 class Kernel : public QObject {
@@ -210,6 +211,30 @@ public:
     // The loaded model of exactly that name; null for an empty name and for
     // "Default Model".
     ISpringModel* getSpringModel(const QString& name) const;
+
+    // ---- Lattice data imports (core/KernelFluidNodeImport.cpp) ----
+    // Reads the fluid nodes of a microcrack CSV file (a header line, then
+    // 17, 18 or 20 fields a line: x, y, z in fields 0-2, proppant
+    // concentration in 10, aperture in 11; ft, lb/ft2 and in with
+    // fieldUnits) into records (SI): each point less translation, turned by
+    // -rotation (radians, only when above 1e-14) about z, kept when inside
+    // extent (bounds included); connectedOnly drops lines whose "Connected"
+    // field is "No". False with message on any failure (a bad line ends the
+    // reading, the records read so far kept); else message counts lines and
+    // records. The wait notice is off again on every return.
+    bool readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, const Cube<double>& extent,
+                              const Vector3<double>& translation, const double& rotation, bool fieldUnits,
+                              std::vector<ImportedFJoint>& records, QString& message);
+    // Maps the records' apertures (or proppant concentrations) onto the
+    // nearest fluid nodes through the facade, with tag and value when
+    // active (else -1); the facade's summary or refusal. Emits updatePlot(0).
+    QString importFluidNodeAperture(const std::vector<ImportedFJoint>& records, bool tagActive, const int& tag,
+                                    bool valueActive, const double& value);
+    QString importFluidNodePropConc(const std::vector<ImportedFJoint>& records, bool tagActive, const int& tag,
+                                    bool valueActive, const double& value);
+    // Applies the block model read into the model description to the
+    // springs; "Model must be initialized" without a model.
+    QString importedFromTarqaBlockModel(bool globalCoordinates);
 
     // ---- Settings and accessors ----
     const QString& engineFilePath() const { return engineFilePath_; }
@@ -481,6 +506,44 @@ protected:
     void importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines);
     void applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines);
 
+    // ---- Adaptive resolution and the split-run dataset ----
+    // (core/KernelAdaptiveResolution.cpp). A whole-model change of a split
+    // run goes through a temporary dataset: mpi2Single on every rank, the
+    // change on rank 0, single2Mpi on every rank. Each is collective: every
+    // rank returns the same result, and a failure on one rank never leaves
+    // another waiting.
+    // True when the reset asks for adaptive resolution and defines it;
+    // reports the invalid definition (requested without any domain).
+    bool checkApplyAdaptiveResolution(const ResetLattice& reset);
+    // Rebuilds the lattice at the reset's resolutions; on failure reports,
+    // resets the model and marks seams and CAD layers not applied.
+    bool applyAdaptiveResolution(const ResetLattice& reset);
+    // With an initialised process domain: rank 0 makes a private folder
+    // (mode 0700, a unique name) in folder and every rank takes the same
+    // dataset name "<that folder>/mpiAdaptiveRes<pid>Temp.xml". False on
+    // every rank (reported on rank 0) when it could not be made; true and
+    // nothing done without a domain.
+    bool prepareMpiTempFile(const QString& folder);
+    // Rank 0 deletes the dataset and its private folder; every rank forgets
+    // the name. Called by the conversions on every way out.
+    void removeMpiTempFile();
+    // The split model saved to the dataset, every rank's part dropped, and
+    // the whole model read back by rank 0 alone.
+    bool mpi2Single(int rank, BatchSimulation& batch, ParametricStudyData& study);
+    // Rank 0's model saved to the dataset and read back by every rank into
+    // its part of a new split; the dataset removed.
+    bool single2Mpi(int rank, BatchSimulation& batch, ParametricStudyData& study);
+    // Reads the dataset into the kernel's description, batch and study and
+    // restores its state: the files must be regular files and the state's
+    // digest that of the project file. With rebuildDomain the decomposition
+    // is built again first. Empty on success, else the reason.
+    QString loadMpiTempDataset(BatchSimulation& batch, ParametricStudyData& study, bool rebuildDomain);
+    // Rank 0 writes the dataset (project file, then state file; every rank
+    // takes part in the state when allRanks); failures reported with the
+    // numbered texts. The result is agreed by every rank.
+    bool saveMpiTempDataset(int rank, BatchSimulation& batch, ParametricStudyData& study, bool allRanks,
+                            const char* projectFailure, const char* stateFailure);
+
     // The plug-ins of folder and of its sub-folders down to
     // maxPluginFolderDepth levels below it; symbolic links are not followed
     // and untrusted files and folders are refused (core/DynamicLoader.h).
@@ -511,6 +574,8 @@ protected:
     LatticeInterface* lattice_ = nullptr;
     const QString notConnectedText_ = QStringLiteral("Not Connected");
     QString mpiTempFile_;
+    // The private folder prepareMpiTempFile made for it (rank 0).
+    QString mpiTempFolder_;
 };
 
 } // namespace morvellattice
