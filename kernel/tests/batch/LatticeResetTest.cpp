@@ -202,6 +202,47 @@ TEST(LatticeReset, initialStateFromFilesThatAreMissingOrHoldNoValidState) {
         QStringLiteral("Unable to apply initial state. File '%1' does not have a valid state.").arg(r.initialStateFile),
         s.output.errors.last());
     EXPECT_EQ(before, s.kernel->getGlobal());
+
+    // The saved state of this model is a valid initial state; the model in
+    // memory stays the current one and takes it over.
+    ASSERT_TRUE(s.kernel->saveModel(r.initialStateFile, &s.model, false));
+    s.kernel->logActive(true);
+    const int errors = s.output.errors.size();
+    EXPECT_TRUE(s.reset(r));
+    EXPECT_EQ(errors, s.output.errors.size()) << s.output.errors.join('\n').toStdString();
+    EXPECT_EQ(before, s.kernel->getGlobal());
+    EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("\tGeometry check passed!")));
+    EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Initial state was sucessfully applied to model!")));
+}
+
+TEST(LatticeReset, withoutFluidNetworkThePressureResetIsReportedAndTheStepGoesOn) {
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    model.fluidFlowOption = false;
+    ASSERT_EQ(QString(), s.kernel->run(&model, s.mechanical(1e-4), {}));
+    ASSERT_NE(nullptr, s.kernel->getGlobal());
+    BatchSimulation batch;
+    ParametricStudyData study;
+    ResetLattice r;
+    r.resetPressure = true;
+    r.setFluidToRockTemperature = true;
+    r.resetSimulationTime = true;
+    r.newSimulationTime = 3.0;
+    EXPECT_TRUE(s.kernel->resetLattice(false, false, r, s.dir.path(), batch, study));
+    EXPECT_EQ((QStringList{"Reset Pressure Failed! Make sure that 'Fluid' is active.",
+                           "'Set fluid temperature to rock temperature'! failed. Make sure the model is initialized "
+                           "and that 'Fluid' is active."}),
+              s.output.errors);
+    EXPECT_EQ(QStringList{"Simulation time was set to 3 seconds"}, s.output.informations);
+
+    ResetLattice fluid;
+    fluid.switchFluidType = true;
+    fluid.newFluidType = QStringLiteral("Water2");
+    EXPECT_FALSE(s.kernel->resetLattice(false, false, fluid, s.dir.path(), batch, study));
+    EXPECT_EQ(QStringLiteral("Switch fluid type failed! Unable to find 'Fluid Joint Container'. Make sure that you "
+                             "have Fluid Option ON.\n"),
+              s.output.errors.last());
 }
 
 } // namespace
