@@ -1,6 +1,6 @@
 # The node, matrix flow, joint displacement, pipe and FracMan exports on a
-# kernel with a small model (golden files in golden/), and the pieces the
-# gathered exports share.
+# kernel with a small model (golden files in golden/), the pieces the
+# gathered exports share, and every export on a disk that refuses writes.
 dravo_add_test(NAME kernel_gathered_exports_tests
   SOURCES
     exports/RankGatherTest.cpp
@@ -9,6 +9,7 @@ dravo_add_test(NAME kernel_gathered_exports_tests
     exports/KernelJointDisplacementExportTest.cpp
     exports/KernelPipeExportTest.cpp
     exports/KernelFracmanExportTest.cpp
+    exports/KernelExportWriteFailureTest.cpp
   LIBS vantor ostrel Qt5::Core)
 if(TARGET kernel_gathered_exports_tests)
   target_include_directories(kernel_gathered_exports_tests PRIVATE ${PROJECT_SOURCE_DIR}/lattice/tests)

@@ -1,0 +1,93 @@
+// Every export on a disk that refuses its writes (the process's file size
+// capped below the length of the file): the failure is reported, the
+// previous file stays as it was, and nothing reports the export finished.
+
+#include "ExportTestSupport.h"
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace morvellattice;
+
+namespace {
+
+// Caps the size of every file this process writes; a write past the cap
+// fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit cap = previous_;
+        cap.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &cap);
+    }
+    ~FileSizeCap() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(ExportWriteFailure, everyExportReportsAFailedWriteAndKeepsThePreviousFile) {
+    exporttest::ExportModel m;
+    ASSERT_FALSE(m.model.histories.empty());
+    m.model.histories.push_back(m.model.histories.front());
+    m.model.histories.back().type = History::XDisplacement;
+    m.kernel->setHistSamplingInterval(1);
+    m.kernel->setModelData(&m.model);
+    ASSERT_EQ(QString(), m.kernel->run(&m.model, kerneltest::KernelScope::mechanical(2e-4), {}));
+    ASSERT_GT(m.openFluidSprings(6), 1);
+    ASSERT_GT(m.linkElements(), 1);
+    bool cancel = false;
+    Kernel& k = *m.kernel;
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> run;
+    };
+    const Case cases[] = {
+        {"history", [&](const QString& f) { k.exportHistory("Export", f.toUtf8().constData(), 0.0, false, &cancel); }},
+        {"displacement history", [&](const QString& f) { k.exportDispHistory("Export", f.toUtf8().constData()); }},
+        {"nodes", [&](const QString& f) { k.exportNodes(f.toUtf8().constData()); }},
+        {"matrix", [&](const QString& f) { k.exportMatrixCSVSprings(f, &cancel); }},
+        {"matrix grid", [&](const QString& f) { k.exportMatrixCSVGrid(f, Kernel::ExportGridCells(), &cancel); }},
+        {"joints", [&](const QString& f) { k.exportJointDisplacement(f.toUtf8().constData()); }},
+        {"microcracks",
+         [&](const QString& f) {
+             k.exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, f, false, false, -1.0, false, 0.0, true,
+                                           &cancel);
+         }},
+        {"fracman microcracks",
+         [&](const QString& f) { k.exportMicrocracksToFracman(f, false, false, -1.0, false, 0.0, false, &cancel); }},
+        {"fracman joint sets", [&](const QString& f) { k.exportFluidElementsToFracman(f, false, &cancel); }},
+        {"pipes", [&](const QString& f) { k.exportPipes(f.toUtf8().constData()); }},
+        {"fluid elements", [&](const QString& f) { k.exportFluidElementsCSV(f, -1.0, -1e300, 1e300, false, &cancel); }},
+    };
+    for (const Case& c : cases) {
+        const QString file = m.path(QString::fromLatin1(c.name) + ".out");
+        {
+            QFile previous(file);
+            ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+            previous.write("previous\n");
+        }
+        m.status.clear();
+        m.output.warnings.clear();
+        {
+            const FileSizeCap cap(16);
+            c.run(file);
+        }
+        EXPECT_EQ("previous\n", m.text(QString::fromLatin1(c.name) + ".out")) << c.name;
+        QStringList said = m.output.warnings;
+        for (const auto& s : m.status)
+            said << s.first;
+        EXPECT_TRUE(said.join('|').contains("Failed to write file")) << c.name << ": " << said.join('|').toStdString();
+        for (const QString& s : said)
+            EXPECT_FALSE(s.startsWith("Finished")) << c.name << ": " << s.toStdString();
+    }
+}
