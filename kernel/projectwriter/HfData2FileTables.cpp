@@ -308,6 +308,7 @@ bool HfData2File::writeSimSequenceTable(const ModelData& tables) {
         g.b("save state phase 3", s.saveStatePhase3);
         g.b("save state using project name phase 3", s.saveStateProjectNamePhase3);
         g.b("save state results file phase 3", s.saveStateResultsFilePhase3);
+        g.b("reset sub-grid flag", s.resetSubGridPhase3);
         g.b("equilibrate model active phase4", s.equilibrateActivePhase4);
         g.b("elastic mode phase 4", s.elasticModePhase4);
         g.d("equilibrate model simulation time phase4", s.equilibrateTimePhase4);

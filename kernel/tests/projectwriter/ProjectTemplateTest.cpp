@@ -10,6 +10,7 @@
 #include "model/JointSet.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/SimSequenceItems.h"
 #include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 using morvellattice::BatchSimulation;
 using morvellattice::DataBase;
@@ -247,24 +249,24 @@ const Setting<ProppantSettings, bool> proppantBools[] = {
 
 // Every setting of a table moved off its default, each to a value of its
 // own that ten significant digits hold exactly.
-template <class R, std::size_t N> void moveOff(R& r, const Setting<R, bool> (&table)[N]) {
+template <class R, class Entry, std::size_t N> void moveOff(R& r, const Entry (&table)[N]) {
     const R defaults;
-    for (const auto& s : table)
-        r.*s.member = !(defaults.*s.member);
-}
-template <class R, std::size_t N> void moveOff(R& r, const Setting<R, int> (&table)[N]) {
     int k = 7;
-    for (const auto& s : table)
-        r.*s.member = k++;
-}
-template <class R, std::size_t N> void moveOff(R& r, const Setting<R, double> (&table)[N]) {
     double v = 0.75;
-    for (const auto& s : table)
-        r.*s.member = (v += 0.25);
+    for (const Entry& s : table) {
+        auto& m = r.*s.member;
+        using T = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<T, bool>)
+            m = !(defaults.*s.member);
+        else if constexpr (std::is_same_v<T, int>)
+            m = k++;
+        else
+            m = (v += 0.25);
+    }
 }
 
-template <class R, class T, std::size_t N> void expectSame(const R& a, const R& b, const Setting<R, T> (&table)[N]) {
-    for (const auto& s : table)
+template <class R, class Entry, std::size_t N> void expectSame(const R& a, const R& b, const Entry (&table)[N]) {
+    for (const Entry& s : table)
         EXPECT_EQ(a.*s.member, b.*s.member) << s.name;
 }
 
@@ -467,7 +469,8 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(SiAndFieldUnits, FullProject, ::testing::Bool());
 
-// Every setting of the Solution, fluids and proppant pages comes back from
+// Every setting of the Solution, fluids and proppant pages and every flag
+// and number of a simulation sequence (page and library) comes back from
 // the file under its current item name. A cluster-average cap that also
 // holds a fixed cap size stays a cluster-average cap: the older item
 // names, which make a load switch to the fixed cap, are written only in
@@ -486,6 +489,10 @@ TEST(FullProject, everyPageSettingComesBackFromASaveAndLoad) {
     model.allowApertureChange = true;
     model.applyApertureCap = 2;
     model.fixedApertureCap = 0.0005;
+    morvellattice::SimSequence& sequence = model.simSequences[0];
+    moveOff(sequence, morvellattice::sequenceFlagItems);
+    moveOff(sequence, morvellattice::sequenceNumberItems);
+    model.simSequenceTable[sequence.name] = sequence;
 
     writertest::Workspace ws;
     const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
@@ -504,6 +511,12 @@ TEST(FullProject, everyPageSettingComesBackFromASaveAndLoad) {
     expectSame(model.proppant, back.proppant, proppantInts);
     expectSame(model.proppant, back.proppant, proppantDoubles);
     EXPECT_EQ(2, back.applyApertureCap);
+    ASSERT_FALSE(back.simSequences.isEmpty());
+    expectSame(sequence, back.simSequences[0], morvellattice::sequenceFlagItems);
+    expectSame(sequence, back.simSequences[0], morvellattice::sequenceNumberItems);
+    const morvellattice::SimSequence entry = back.simSequenceTable.value(sequence.name);
+    expectSame(sequence, entry, morvellattice::sequenceFlagItems);
+    expectSame(sequence, entry, morvellattice::sequenceNumberItems);
     EXPECT_EQ(model.fileInformation, back.fileInformation);
 
     const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
