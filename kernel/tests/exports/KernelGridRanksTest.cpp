@@ -119,7 +119,9 @@ TEST(GridExportsRanks, rowsOfAllRanksMatchOneProcess) {
     EXPECT_EQ(QStringLiteral("\nFinished creating grid file"),
               s.kernel->createGridFile(made, false, extent, 0.5, false, &cancel));
     EXPECT_EQ(worldRank() == 0, QFile::exists(made));
-    if (worldRank() == 0) EXPECT_EQ(8 * 5, content(made).count('\n'));
+    if (worldRank() == 0) {
+        EXPECT_EQ(8 * 5, content(made).count('\n'));
+    }
     s.facade().setMPIDomain(nullptr);
 }
 
@@ -164,7 +166,9 @@ TEST(GridExportsRanks, zonesAcrossRankBoxesAddTheSpringsOfEveryRank) {
         for (const bool ijk : {true, false}) {
             const QString one = s.path(ijk ? "one-ijk.csv" : "one.csv");
             s.kernel->exportMicrocracksCSVGrid(one, cells, false, -1.0, false, -1.0, true, false, ijk, &cancel, false);
-            if (ijk) ASSERT_TRUE(content(one).contains("\"YES\"")); // zones with cracks
+            if (ijk) { // zones with cracks
+                ASSERT_TRUE(content(one).contains("\"YES\""));
+            }
         }
 
         int64_t held = 0, broken = 0, ghosts = 0;
@@ -197,8 +201,39 @@ TEST(GridExportsRanks, zonesAcrossRankBoxesAddTheSpringsOfEveryRank) {
                                                false);
             EXPECT_TRUE(last.contains(QStringLiteral("Points mapped         24.\n\tPoints Missed:        1.")))
                 << last.toStdString();
-            if (worldRank() == 0) EXPECT_EQ(content(s.path(ijk ? "one-ijk.csv" : "one.csv")), content(split));
+            if (worldRank() == 0) {
+                EXPECT_EQ(content(s.path(ijk ? "one-ijk.csv" : "one.csv")), content(split));
+            }
         }
         s.facade().setMPIDomain(nullptr);
     }
+}
+
+// A cancel on the last rank alone stops every rank with the error text;
+// rank 0 keeps the header only.
+TEST(GridExportsRanks, cancelOnOneRankStopsEveryRank) {
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    model.gridEdge = 0.5;
+    s.kernel->setModelData(&model);
+    ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    breakFluidSprings(*const_cast<IGlobal*>(s.kernel->getGlobal()));
+    Kernel::ExportGridCells cells;
+    cells.push_back(qMakePair(DVect3(-0.25, -0.25, -0.25), IVect3(1, 1, 1)));
+
+    SlabDomain domain;
+    s.facade().setMPIDomain(&domain);
+    QString last;
+    QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) {
+        if (!text.isEmpty()) last = text;
+    });
+    bool cancel = worldRank() == worldSize() - 1;
+    const QString path = s.path("cancelled.csv");
+    s.kernel->exportMicrocracksCSVGrid(path, cells, false, -1.0, false, -1.0, true, false, true, &cancel, false);
+    EXPECT_EQ(QStringLiteral("Error processing sub-lattice microcrack export"), last);
+    if (worldRank() == 0) {
+        EXPECT_EQ(1, content(path).count('\n'));
+    }
+    s.facade().setMPIDomain(nullptr);
 }
