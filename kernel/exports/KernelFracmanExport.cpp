@@ -181,11 +181,12 @@ int64_t countSelected(const ILattice* lattice, const IGrid* grid, const RankGath
 }
 
 // Rows keyed (k1, k2), numbered 1.. in key order; a row gathered twice (same
-// key) is written once.
+// key) is written once, a row without a global id (k1 negative) always.
 int64_t writeRows(QTextStream& out, const QByteArray& all) {
     std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
+    int64_t unnamed = 0;
     RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-        rows[{k1, k2}] = QByteArray(text.constData(), text.size());
+        rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
     });
     writeFabHeader(out, static_cast<int64_t>(rows.size()));
     int64_t number = 0;
@@ -209,31 +210,47 @@ template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
 } // namespace
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
+    QString label = QStringLiteral("\"Main Rock\"");
     const ModelData* data = modelData_;
     if (data) {
         for (size_t i = data->seams.size(); i-- > 0;) {
             const Seam* seam = data->seams[i];
             if (!seam) continue;
+            // a seam in global coordinates: shifted by the reference point,
+            // its origin turned and its dip direction taken by the azimuth
+            const bool global = seam->usesGlobalCoordinate();
+            const double angle = global ? data->azimuth * degree : 0.0;
             const double dip = seam->dip() * degree;
-            const double dd = seam->dipDirection() * degree;
+            const double dd = seam->dipDirection() * degree - angle;
+            DVect3 origin = seam->origin(), corner1 = seam->point1(), corner2 = seam->point2();
+            if (global) {
+                origin -= data->referencePoint;
+                corner1 -= data->referencePoint;
+                corner2 -= data->referencePoint;
+                if (angle > 1e-14) Util::rotateZ(std::sin(angle), std::cos(angle), origin, false);
+            }
             bool inside = false;
             if (seam->seamType() == Seam::InfinitePlane)
-                inside = Util::checkInsideInfinitePlaneSeam(point, dip, dd, seam->origin(), 0.5 * seam->thickness());
+                inside = Util::checkInsideInfinitePlaneSeam(point, dip, dd, origin, 0.5 * seam->thickness());
+            else if (seam->seamType() != Seam::ClosedVolume)
+                inside = false;
             else if (seam->shape() == Seam::Rectangular)
-                inside = Util::checkInsideRectangularVolume(point, dip, dd, seam->origin(), seam->length(),
-                                                            seam->width(), seam->thickness());
+                inside = Util::checkInsideRectangularVolume(point, dip, dd, origin, seam->length(), seam->width(),
+                                                            seam->thickness());
             else if (seam->shape() == Seam::Cylinder)
-                inside = Util::checkInsideCylinder(point, dip, dd, seam->origin(), seam->length(),
-                                                   seam->arcAngle() * degree, 0.5 * seam->thickness());
+                inside = Util::checkInsideCylinder(point, dip, dd, origin, seam->length(), seam->arcAngle() * degree,
+                                                   0.5 * seam->thickness());
             else if (seam->shape() == Seam::Triangular)
-                inside = Util::checkInsideTriangularVolume(point, dip, dd, seam->origin(), seam->point1(),
-                                                           seam->point2(), seam->thickness());
-            if (inside)
-                return layerText(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())),
-                                 quoted);
+                inside = Util::checkInsideTriangularVolume(point, dip, dd, origin, corner1, corner2, seam->thickness());
+            if (inside) {
+                label =
+                    csvQuoted(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())));
+                break;
+            }
         }
     }
-    return layerText(QStringLiteral("Main Rock"), quoted);
+    if (!quoted) label.remove(QLatin1Char('"'));
+    return label;
 }
 
 void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,

@@ -209,6 +209,52 @@ TEST(LayerOfAPoint, lastSeamHoldingThePointAsACsvText) {
         EXPECT_EQ(c.label, m.kernel->getLayer(DVect3(0.0, 0.0, c.z), c.quoted)) << c.z;
 }
 
+// Of five seams the point lies in the second and the fourth; shape 3 and
+// excavations hold nothing; a seam in global coordinates is moved into
+// the model frame by the reference point and the azimuth.
+TEST(LayerOfAPoint, seamKindsAndGlobalCoordinates) {
+    exporttest::ExportModel m;
+    m.kernel->setModelData(&m.model);
+    m.model.azimuth = 90.0;
+    m.model.referencePoint = DVect3(0.0, 0.0, 1000.0);
+    auto plane = [&](double z, const char* material, int type = Seam::InfinitePlane, int shape = 0) {
+        Seam* seam = new Seam;
+        seam->setSeamType(type);
+        seam->setShape(shape);
+        seam->setOrigin(DVect3(0.0, 0.0, z));
+        seam->setThickness(0.2);
+        seam->setLength(10.0);
+        seam->setWidth(10.0);
+        seam->setMaterial(material);
+        m.model.seams.push_back(seam);
+        return seam;
+    };
+    plane(5.0, "a");
+    plane(0.0, "b");
+    plane(-5.0, "c");
+    plane(0.05, "d");
+    plane(0.0, "e", Seam::ClosedVolume, 3);
+    plane(0.0, "f", Seam::Excavation);
+    // vertical, striking north-south in global coordinates at global x = 10
+    Seam* global = plane(1000.0, "g");
+    global->setOrigin(DVect3(10.0, 0.0, 1000.0));
+    global->setDip(90.0);
+    global->setDipDirection(90.0);
+    global->setUsesGlobalCoordinate(true);
+    struct Case {
+        DVect3 point;
+        const char* label;
+    };
+    const Case cases[] = {
+        {DVect3(20.0, 20.0, 0.02), "Layer 4-d"},  // in seams 2 and 4
+        {DVect3(20.0, 20.0, -0.09), "Layer 2-b"}, // in seam 2 only
+        {DVect3(0.0, 10.05, 50.0), "Layer 7-g"},  // turned by the azimuth: model y = 10
+        {DVect3(10.05, 0.0, 50.0), "Main Rock"},  // where it would lie unturned
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.label, m.kernel->getLayer(c.point, false)) << c.label;
+}
+
 TEST(FracmanMicrocracks, cancelledExportKeepsThePreviousFile) {
     exporttest::ExportModel m;
     m.build();
