@@ -68,10 +68,6 @@ bool Kernel::failReset(const QString& text) {
 
 bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
                           BatchSimulation& batch, ParametricStudyData& study) {
-    // The temporary dataset of a split run is not written by this build.
-    (void)folder;
-    (void)batch;
-    (void)study;
     if (!safeState_) {
         error(QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
                              "continue to run a simulation."));
@@ -85,7 +81,7 @@ bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLat
     if (output_) output_->waitNotice(QStringLiteral("Please wait, resetting lattice..."));
     // What the lattice code throws ends the step as a reported failure.
     try {
-        return resetLatticeSteps(fieldUnits, setFluidTimeStep, reset, model);
+        return resetLatticeSteps(fieldUnits, setFluidTimeStep, reset, model, folder, batch, study);
     } catch (const Exception& e) { // InterruptException included
         return failReset(QString::fromUtf8(e.what()));
     } catch (const char* text) {
@@ -95,7 +91,8 @@ bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLat
     }
 }
 
-bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model) {
+bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
+                               const QString& folder, BatchSimulation& batch, ParametricStudyData& study) {
     ILattice* lattice = model->getLattice();
     QStringList lines;
 
@@ -120,26 +117,30 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
     const bool wholeLattice = wholeLatticeChanges(reset);
     const bool convert = split && wholeLattice;
     MPIAdaptiveResolution scope(!domain || convert ? reset.resolutionGroupActive : false);
-    if (convert)
-        return failReset(QStringLiteral("Reset Lattice failed! The changes of this step need the whole lattice, and "
-                                        "gathering a split run to one process is not available in this build."));
+    // The conversions have reported their failures.
+    auto endFalse = [this] {
+        if (output_) output_->waitNotice(QString());
+        return false;
+    };
+    if (convert) {
+        if (!prepareMpiTempFile(folder) || !mpi2Single(rank, batch, study)) return endFalse();
+        if (rank != 0 && !single2Mpi(rank, batch, study)) return endFalse();
+        model = currentModel(lattice_);
+        if (!model)
+            return failReset(QStringLiteral("Reset Lattice failed! No model after the conversion to one process."));
+        lattice = model->getLattice();
+    }
 
     if (rank == 0) {
-        // Adaptive resolution.
-        if (reset.resolutionGroupActive) {
-            if (reset.resolutionSpecifications.empty()) {
-                warning(QStringLiteral("Variable resolution was requested without a resolution definition."));
-            } else {
-                const QString text = lattice_->applyAdaptiveResolution(
-                    modelData_, engineFilePath_, reset.transferTolerance, reset.resolutionSpecifications);
-                if (!text.isEmpty()) return failReset(text);
-                model = currentModel(lattice_);
-                if (!model)
-                    return failReset(QStringLiteral(
-                        "Reset Lattice failed! Unable to generate Global after applying Variable Resolution."));
-                lattice = model->getLattice();
-                regeneratePlotItemsTime();
-            }
+        // Adaptive resolution; a request without definition has been reported.
+        if (checkApplyAdaptiveResolution(reset)) {
+            if (!applyAdaptiveResolution(reset)) return endFalse();
+            model = currentModel(lattice_);
+            if (!model)
+                return failReset(QStringLiteral(
+                    "Reset Lattice failed! Unable to generate Global after applying Variable Resolution."));
+            lattice = model->getLattice();
+            regeneratePlotItemsTime();
         }
 
         if (reset.importInitialState) {
@@ -235,6 +236,13 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
                 return failReset(QStringLiteral("Failed to apply proppant fines to clusters: %1").arg(text));
             lines << text;
         }
+        if (convert) {
+            if (!single2Mpi(0, batch, study)) return endFalse();
+            model = currentModel(lattice_);
+            if (!model)
+                return failReset(QStringLiteral("Reset Lattice failed! No model after the split run was rebuilt."));
+            lattice = model->getLattice();
+        }
     }
 
     if (!resetSettingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines)) return false;
@@ -329,7 +337,6 @@ bool Kernel::applyResetInitialState(const ResetLattice& reset) {
 }
 
 void Kernel::importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) {
-    (void)fieldUnits;
     log(QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
     QString check;
     QFile file;
@@ -337,9 +344,22 @@ void Kernel::importResetFluidData(bool fieldUnits, const ResetLattice& reset, QS
         warning(check);
         return;
     }
-    warning(QStringLiteral("\tUnable to read data from file: %1")
-                .arg(QStringLiteral("the fluid-node import is not available in this build")));
-    (void)lines;
+    file.close();
+    std::vector<ImportedFJoint> records;
+    QString message;
+    const bool read = readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly, reset.importExtent,
+                                           reset.importTranslation, reset.importRotation, fieldUnits, records, message);
+    lines << message;
+    if (!read) {
+        warning(QStringLiteral("\tUnable to read data from file: %1").arg(message));
+        return;
+    }
+    if (reset.fluidDataKind != 0)
+        lines << importFluidNodePropConc(records, reset.importTagActive, reset.importTag, reset.importValueActive,
+                                         reset.importValue);
+    else
+        lines << importFluidNodeAperture(records, reset.importTagActive, reset.importTag, reset.importValueActive,
+                                         reset.importValue);
 }
 
 void Kernel::applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) {

@@ -149,6 +149,33 @@ TEST(LatticeReset, failuresStopTheStepAndDropTheSummary) {
     EXPECT_EQ(QStringLiteral("Water"), s.model.fluid.fluidType);
 }
 
+TEST(LatticeReset, reportedProblemsOfImportsAndResolutionLetTheStepSucceed) {
+    ResetScope s;
+    const IGlobal* before = s.kernel->getGlobal();
+    ResetLattice resolution;
+    resolution.resolutionGroupActive = true; // without any domain
+    EXPECT_TRUE(s.reset(resolution));
+    EXPECT_EQ(QStringList{"Reset Lattice failed! Invalid Variable Resolution Domain definition"}, s.output.errors);
+    EXPECT_EQ(before, s.kernel->getGlobal());
+
+    ResetLattice import;
+    import.importFluidData = true;
+    import.fluidDataFile = s.path("absent.csv");
+    EXPECT_TRUE(s.reset(import));
+    ASSERT_EQ(1, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[0].contains("absent.csv"));
+    QFile header(s.path("header.csv"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write("x,y,z,a,b,c\n");
+    header.close();
+    import.fluidDataFile = header.fileName();
+    EXPECT_TRUE(s.reset(import));
+    ASSERT_EQ(2, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[1].startsWith("\tUnable to read data from file: "))
+        << s.output.warnings[1].toStdString();
+    EXPECT_EQ(1, s.output.errors.size());
+}
+
 TEST(LatticeReset, multisteppingAlreadyActiveIsOnlyLogged) {
     ResetScope s;
     QSignalSpy multistep(s.kernel.get(), &Kernel::updateActivateMultistep);
