@@ -268,8 +268,9 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
 
     if (ranks.split()) {
         // Every rank's shares of its own springs in the zones the cells fall
-        // in, keyed by zone and global spring id (the place in the zone's
-        // list for the sub-lattice, which every rank holds whole).
+        // in, keyed by zone and global spring id. Sub-lattice springs have no
+        // global id: they are keyed by their place in the zone's list, which
+        // orders them as one process does while every rank lists them alike.
         stopped = ranks.anyRank(stopped);
         QByteArray block;
         if (!stopped) {
