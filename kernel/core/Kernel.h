@@ -496,13 +496,13 @@ protected:
                              ILattice* lattice, QStringList& lines);
     // Turns the wait notice off and reports text through error (false).
     bool failReset(const QString& text);
+    // The steps of resetLattice after its checks, on the model in memory.
+    bool resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
+                           const QString& folder, BatchSimulation& batch, ParametricStudyData& study);
     // Whole-lattice phases of resetLattice (kernel/batch/LatticeReset.cpp):
     // the state of another dataset as initial state (false after a reported
     // failure; missing files are warned about), the fluid-node import and the
     // depletion files (problems warned about or appended to lines).
-    // The steps of resetLattice after its checks, on the model in memory.
-    bool resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                           const QString& folder, BatchSimulation& batch, ParametricStudyData& study);
     bool applyResetInitialState(const ResetLattice& reset);
     void importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines);
     void applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines);
