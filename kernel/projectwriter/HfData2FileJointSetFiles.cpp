@@ -113,6 +113,8 @@ void HfData2File::writeDfnJointSetGroup(const JointSetDFN& set, QDomNode prototy
             setItemDouble(e, set.referencePoint.y());
         else if (name == QLatin1String("reference point up"))
             setItemDouble(e, set.referencePoint.z());
+        else if (name == QLatin1String("crack initialization"))
+            setItemText(e, boolText(set.crackInitialization));
         else if (name == QLatin1String("triangles")) {
             int n = 0;
             for (const JointTriangle& t : set.triangles) {

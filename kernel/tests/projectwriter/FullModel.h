@@ -242,6 +242,7 @@ inline void addJointSets(ModelData& m) {
     fillCommon(*dfn, 2);
     dfn->label = QStringLiteral("XML"); // the label every DFN set reads back with
     dfn->usesGlobalCoordinate = true;
+    dfn->crackInitialization = true;
     dfn->triangles.push_back(JointTriangle{DVect3(0.0, 1.0, 2.0), DVect3(3.0, 0.5, -4.5)});
     m.jointSets.push_back(dfn);
 

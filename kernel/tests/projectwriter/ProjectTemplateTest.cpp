@@ -436,6 +436,7 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     for (size_t i = 0; i < model.jointSets.size(); ++i) {
         EXPECT_EQ(model.jointSets[i]->itemId, back.jointSets[i]->itemId) << i;
         EXPECT_EQ(model.jointSets[i]->label, back.jointSets[i]->label) << i;
+        EXPECT_EQ(model.jointSets[i]->crackInitialization, back.jointSets[i]->crackInitialization) << i;
     }
     EXPECT_EQ(-1, back.jointSets[0]->itemId);
     EXPECT_TRUE(first.text.contains("<item name=\"item id\" type=\"int\">4294967295</item>"));
