@@ -24,7 +24,13 @@ QStringList Kernel::loadSpringModels(int version, int build) {
     QDir folder(QCoreApplication::applicationDirPath());
     if (!folder.cd(QStringLiteral("plugins/smodels"))) return QStringList();
     if (!folder.exists()) return QStringList();
-    const QStringList texts = loadAllInDirectory(QDir(folder.canonicalPath()), version, build);
+    // the path as found, not resolved: a linked "plugins" or "smodels" is refused
+    QStringList texts;
+    const QString parent = dynamic::untrustedReason(QFileInfo(QFileInfo(folder.absolutePath()).absolutePath()), true);
+    if (!parent.isEmpty())
+        texts << QStringLiteral("Plug-in folder refused: ") + parent;
+    else
+        texts = loadAllInDirectory(folder, version, build);
     if (!texts.isEmpty() && output_) output_->information(texts.join(QLatin1Char('\n')));
     return texts;
 }
