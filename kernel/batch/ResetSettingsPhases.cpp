@@ -119,8 +119,10 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
                      .arg(number(r.newSimulationTime), f ? QStringLiteral("minutes") : QStringLiteral("seconds"));
     }
     if (r.resetThermalTimeStep) {
-        // The conduction step is bounded by this many fluid steps.
+        // The conduction step is bounded by this many fluid steps; the
+        // description keeps it for the next run's settings.
         model->setFluidStepsPerConduction(r.thermalTimeStepFactor);
+        d.maxFluidStepsPerConductionStep = r.thermalTimeStepFactor;
         emit updateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
         lines << QStringLiteral("Thermal timestep factor was reset to %1").arg(number(r.thermalTimeStepFactor));
     }
