@@ -12,6 +12,7 @@ ConsoleOutput::ConsoleOutput() : terminal_(isatty(STDOUT_FILENO) == 1) {
 }
 
 void ConsoleOutput::endLine() {
+    statusShown_ = false;
     if (!lineOpen_) return;
     std::fputs("\n", stdout);
     std::fflush(stdout);
@@ -49,9 +50,10 @@ void ConsoleOutput::progress(int percent, const QString& text) {
         print(stdout, text);
         return;
     }
-    // Percentages only on a terminal, in place.
-    if (!terminal_ || percent < 0 || percent > 100 || percent == lastPercent_) return;
+    // Percentages only on a terminal, in place, and not over a run's status line.
+    if (!terminal_ || statusShown_ || percent < 0 || percent > 100 || percent == lastPercent_) return;
     lastPercent_ = percent;
+    if (!text.isEmpty()) progressText_ = text;
     std::fprintf(stdout, "\r\033[K%s %d%%", progressText_.toLocal8Bit().constData(), percent);
     std::fflush(stdout);
     lineOpen_ = true;
@@ -73,6 +75,7 @@ void ConsoleOutput::status(const QString& label, const RunTotals& t, bool force)
     if (terminal_) {
         std::fprintf(stdout, "\r\033[K%s", line.toLocal8Bit().constData());
         lineOpen_ = true;
+        statusShown_ = true;
     } else {
         std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
     }

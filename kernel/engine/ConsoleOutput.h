@@ -25,7 +25,7 @@ public:
 
     // The run's status line, at most every updateInterval ms unless forced.
     void status(const QString& label, const RunTotals& totals, bool force);
-    // Ends a status line left open on the terminal.
+    // Ends a status or progress line left open on the terminal.
     void endLine();
 
     int errorCount() const { return errors_; }
@@ -38,6 +38,7 @@ private:
 
     bool terminal_ = false;
     bool lineOpen_ = false;
+    bool statusShown_ = false; // until endLine
     int errors_ = 0;
     int warnings_ = 0;
     QString lastError_;

@@ -221,7 +221,8 @@ int ConsoleRun::exec() {
 
         const RunTotals t = RunTotals::measure(true);
         const double injected = meter_.injected();
-        std::printf("\nRun of %s finished: %d batch steps, %llu mechanical steps in the last, simulated time %.6g s\n",
+        output_.endLine();
+        std::printf("Run of %s finished: %d batch steps, %llu mechanical steps in the last, simulated time %.6g s\n",
                     QFileInfo(project).fileName().toLocal8Bit().constData(), int(steps.size()),
                     static_cast<unsigned long long>(t.steps), simulated);
         std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
