@@ -256,9 +256,12 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
         }
         const QByteArray all = ranks.toRankZero(mine);
         if (writer) {
-            std::map<int64_t, QByteArray> rows; // a later record replaces an earlier one
+            // a later record replaces an earlier one of the same global id; an
+            // element without one (negative) keeps its row
+            std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
+            int64_t unnamed = 0;
             RankGather::readRows(all, [&](int64_t id, int64_t, const QByteArray& text) {
-                rows[id] = QByteArray(text.constData(), text.size());
+                rows[{id, id < 0 ? ++unnamed : 0}] = QByteArray(text.constData(), text.size());
             });
             for (const auto& r : rows)
                 out << QString::fromUtf8(r.second) << '\n';

@@ -167,8 +167,9 @@ void Kernel::exportJointDisplacement(const char* fileName) {
             QTextStream out(&file);
             out << header(true, field) << '\n';
             for (size_t k = 0; k < rows.size(); ++k) {
-                // an element gathered twice is written once, the later copy
-                if (k + 1 < rows.size() && rows[k + 1].posId == rows[k].posId &&
+                // an element gathered twice is written once, the later copy; one
+                // without a global id (negative) keeps its row
+                if (k + 1 < rows.size() && rows[k].globalId >= 0 && rows[k + 1].posId == rows[k].posId &&
                     rows[k + 1].globalId == rows[k].globalId)
                     continue;
                 writeLine(out, rows[k]);

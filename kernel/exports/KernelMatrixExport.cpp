@@ -178,8 +178,10 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
             return a.posId != b.posId ? a.posId < b.posId : a.globalId < b.globalId;
         });
         for (size_t k = 0; k < rows.size(); ++k) {
-            // a spring gathered twice is written once, the later copy
-            if (k + 1 < rows.size() && rows[k + 1].posId == rows[k].posId && rows[k + 1].globalId == rows[k].globalId)
+            // a spring gathered twice is written once, the later copy; one without
+            // a global id (negative) keeps its row
+            if (k + 1 < rows.size() && rows[k].globalId >= 0 && rows[k + 1].posId == rows[k].posId &&
+                rows[k + 1].globalId == rows[k].globalId)
                 continue;
             writeRow(out, rows[k]);
         }

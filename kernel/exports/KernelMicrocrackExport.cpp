@@ -159,10 +159,12 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
         }
         const QByteArray all = ranks.toRankZero(block);
         if (writer) {
-            // a spring gathered twice is written once
+            // a spring gathered twice is written once; one without a global id
+            // (negative) keeps its row
             std::map<std::pair<int64_t, int64_t>, QByteArray> rows;
+            int64_t unnamed = 0;
             RankGather::readRows(all, [&](int64_t k1, int64_t k2, const QByteArray& text) {
-                rows[{k1, k2}] = QByteArray(text.constData(), text.size());
+                rows[{k1, k1 < 0 ? ++unnamed : k2}] = QByteArray(text.constData(), text.size());
             });
             for (const auto& r : rows)
                 out << QString::fromUtf8(r.second) << '\n';

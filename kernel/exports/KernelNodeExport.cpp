@@ -80,7 +80,8 @@ void Kernel::exportNodes(const char* fileName) {
     if (ranks.writer()) {
         std::vector<NodeExportRecord> rows(static_cast<size_t>(all.size()) / sizeof(NodeExportRecord));
         if (!rows.empty()) std::memcpy(rows.data(), all.constData(), rows.size() * sizeof(NodeExportRecord));
-        // a node gathered twice (same global id) is written once, the later copy
+        // a node gathered twice (same global id) is written once, the later
+        // copy; a node without a global id (negative) keeps its row
         std::stable_sort(rows.begin(), rows.end(), [](const NodeExportRecord& a, const NodeExportRecord& b) {
             return a.gID != b.gID ? a.gID < b.gID : a.globalId < b.globalId;
         });
@@ -91,7 +92,9 @@ void Kernel::exportNodes(const char* fileName) {
             << "gID, x, y, z, x, y, z, x, y, z" << '\n';
         for (size_t k = 0; k < rows.size(); ++k) {
             const NodeExportRecord& r = rows[k];
-            if (k + 1 < rows.size() && rows[k + 1].gID == r.gID && rows[k + 1].globalId == r.globalId) continue;
+            if (k + 1 < rows.size() && r.globalId >= 0 && rows[k + 1].gID == r.gID &&
+                rows[k + 1].globalId == r.globalId)
+                continue;
             out << r.gID;
             for (const double* v : {r.position, r.displacement, r.velocity})
                 out << ", " << v[0] << ", " << v[1] << ", " << v[2];

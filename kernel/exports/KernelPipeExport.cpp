@@ -132,8 +132,10 @@ void Kernel::exportPipes(const char* fileName) {
         int64_t written = 0;
         for (size_t k = 0; k < rows.size(); ++k) {
             const PipeExportRecord& r = rows[k];
-            // a pipe gathered twice is written once, the later copy
-            if (k + 1 < rows.size() && rows[k + 1].first == r.first && rows[k + 1].second == r.second) continue;
+            // a pipe gathered twice is written once, the later copy; one with an
+            // element without a global id (negative) keeps its row
+            if (k + 1 < rows.size() && r.first >= 0 && rows[k + 1].first == r.first && rows[k + 1].second == r.second)
+                continue;
             out << (r.cluster[0] ? csvQuoted(QString::fromUtf8(r.cluster)) : QString()) << ", " << r.midpoint[0] << ", "
                 << r.midpoint[1] << ", " << r.midpoint[2] << ", " << r.flowRate << ", " << r.aperture << '\n';
             ++written;

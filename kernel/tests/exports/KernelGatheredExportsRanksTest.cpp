@@ -49,6 +49,16 @@ private:
     int slabs_;
 };
 
+// Slabs whose tables name no node, spring or fluid element: no row can be
+// matched to a copy from another rank, so every row is kept.
+class UnnamedSlabs : public SlabDomain {
+public:
+    using SlabDomain::SlabDomain;
+    int64_t globalNodeId(int64_t) const override { return -1; }
+    int64_t globalSpringId(int64_t) const override { return -1; }
+    int64_t globalFJointId(int64_t) const override { return -1; }
+};
+
 QStringList sortedRows(const QStringList& lines, int headerLines) {
     QStringList rows = lines.mid(headerLines);
     rows.sort();
@@ -93,6 +103,9 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     exportAll("whole-");
     m.facade().setMPIDomain(&slabs);
     exportAll("slabs-");
+    UnnamedSlabs unnamed(m.model.width, worldSize());
+    m.facade().setMPIDomain(&unnamed);
+    exportAll("unnamed-");
     m.facade().setMPIDomain(nullptr);
 
     const bool rankZero = worldRank() == 0;
@@ -114,6 +127,19 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         EXPECT_GT(one.size(), 0) << c.name;
         EXPECT_EQ(one, sortedRows(m.lines(QStringLiteral("slabs-") + c.name), c.header)) << c.name;
     }
+    // rows without global ids: none folded into another (the matrix rows
+    // name their end nodes by global id, so only their count is compared)
+    for (const Case& c : {Case{"nodes.csv", 2}, Case{"matrix.csv", 1}, Case{"joints.csv", 1}, Case{"cracks.csv", 1},
+                          Case{"elements.csv", 1}}) {
+        const QStringList one = sortedRows(m.lines(QStringLiteral("one-") + c.name), c.header);
+        const QStringList rows = sortedRows(m.lines(QStringLiteral("unnamed-") + c.name), c.header);
+        EXPECT_EQ(one.size(), rows.size()) << c.name;
+        if (QLatin1String(c.name) != QLatin1String("matrix.csv"))
+            EXPECT_EQ(one.join('\n').toStdString(), rows.join('\n').toStdString()) << c.name;
+    }
+    EXPECT_EQ(m.lines("one-cracks.fab").filter("No_Fractures"), m.lines("unnamed-cracks.fab").filter("No_Fractures"));
+    EXPECT_EQ(sortedRows(m.lines("whole-pipes.csv"), 1).join('\n').toStdString(),
+              sortedRows(m.lines("unnamed-pipes.csv"), 1).join('\n').toStdString());
     const QStringList pipes = m.lines("whole-pipes.csv");
     EXPECT_GT(pipes.size(), 1);
     EXPECT_EQ("Cluster, x(m), y(m), z(m), Flow Rate(m3/s), Aperture(m)", pipes.value(0));
