@@ -210,7 +210,6 @@ template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
 } // namespace
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
-    QString label = QStringLiteral("\"Main Rock\"");
     const ModelData* data = modelData_;
     if (data) {
         for (size_t i = data->seams.size(); i-- > 0;) {
@@ -242,15 +241,13 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
                                                    0.5 * seam->thickness());
             else if (seam->shape() == Seam::Triangular)
                 inside = Util::checkInsideTriangularVolume(point, dip, dd, origin, corner1, corner2, seam->thickness());
-            if (inside) {
-                label =
-                    csvQuoted(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())));
-                break;
-            }
+            // with quotes off a label holding a separator still stays one field
+            if (inside)
+                return layerText(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())),
+                                 quoted);
         }
     }
-    if (!quoted) label.remove(QLatin1Char('"'));
-    return label;
+    return layerText(QStringLiteral("Main Rock"), quoted);
 }
 
 void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,

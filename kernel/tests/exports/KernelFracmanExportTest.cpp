@@ -192,7 +192,7 @@ TEST(LayerOfAPoint, lastSeamHoldingThePointAsACsvText) {
         seam->setSeamType(Seam::InfinitePlane);
         seam->setOrigin(DVect3(0.0, 0.0, z));
         seam->setThickness(0.2);
-        seam->setMaterial(z < -0.45 ? "Sh\"ale" : "sand");
+        seam->setMaterial(z < -0.45 ? "Sh\"ale" : "sand, tight");
         m.model.seams.push_back(seam);
     }
     struct Case {
@@ -201,9 +201,12 @@ TEST(LayerOfAPoint, lastSeamHoldingThePointAsACsvText) {
         const char* label;
     };
     const Case cases[] = {
-        {-0.58, true, "\"Layer 1-Sh\"\"ale\""}, {-0.58, false, "Layer 1-Shale"},
-        {-0.45, true, "\"Layer 2-sand\""}, // held by both: the later seam
-        {0.0, true, "\"Main Rock\""},           {0.0, false, "Main Rock"},
+        {-0.58, true, "\"Layer 1-Sh\"\"ale\""},
+        {-0.58, false, "Layer 1-Shale"},
+        {-0.45, true, "\"Layer 2-sand, tight\""},  // held by both: the later seam
+        {-0.45, false, "\"Layer 2-sand, tight\""}, // a separator keeps its quotes
+        {0.0, true, "\"Main Rock\""},
+        {0.0, false, "Main Rock"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.label, m.kernel->getLayer(DVect3(0.0, 0.0, c.z), c.quoted)) << c.z;
