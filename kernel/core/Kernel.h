@@ -336,7 +336,8 @@ public:
     void exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
                                 const double& finalTime, bool connectedOnly, bool* cancel);
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
-    // "Main Rock", in double quotes unless quoted is false.
+    // "Main Rock", in double quotes unless quoted is false (then quoted only
+    // when it holds a separator, a quote or a line break).
     QString getLayer(const INode* node, bool quoted) const;
     // Layer label of a point (model units): that of the last seam, in model
     // order, whose volume holds it, else "Main Rock".
@@ -451,6 +452,9 @@ protected:
                              bool* cancel);
     void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
     void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
+    // The microcrack walkers: the count of lines accepted, or -1 when the
+    // walk was cancelled or stopped (a broken spring without a fluid element,
+    // a model no longer ready).
     int exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
                                         const double& rotation, bool connectedOnly, bool proppedOnly,
                                         const double& apertureCap, bool useThreshold, const double& threshold,
