@@ -92,6 +92,22 @@ bool HfData2File::writeSharedSeamItem(QDomElement e, const QString& name, const 
         setItemInt(e, s.flatJointNumberOfContactPoints());
     else if (name == QLatin1String("flat joint model disk radius multiplier"))
         setItemDouble(e, s.flatJointDiskRadiusMultiplier());
+    else if (name == QLatin1String("spring model"))
+        setItemText(e, s.springModel());
+    else if (name == QLatin1String("initialize pressure active"))
+        setItemText(e, boolText(s.initializePressureActive()));
+    else if (name == QLatin1String("initialize pressure type"))
+        setItemUInt(e, static_cast<unsigned int>(s.initializePressureType()));
+    else if (name == QLatin1String("constant pressure"))
+        setItemDouble(e, s.constantPressure());
+    else if (name == QLatin1String("apply pressure gradient"))
+        setItemText(e, boolText(s.applyPressureGradient()));
+    else if (name == QLatin1String("pressure gradient"))
+        setItemDouble(e, s.pressureGradient());
+    else if (name == QLatin1String("pressure grad elevation"))
+        setItemDouble(e, s.pressureGradElevation());
+    else if (name == QLatin1String("carter leakoff active"))
+        setItemText(e, boolText(s.carterLeakoffActive()));
     else
         return false;
     return true;
@@ -108,8 +124,6 @@ void HfData2File::writeSeamGroup(const Seam& s, QDomNode properties, QDomNode pr
             setItemDouble(e, s.origin().y());
         else if (name == QLatin1String("origin up"))
             setItemDouble(e, s.origin().z());
-        else if (name == QLatin1String("spring model"))
-            setItemText(e, s.springModel());
         else if (name == QLatin1String("dip"))
             setItemDouble(e, s.dip());
         else if (name == QLatin1String("dip direction"))
@@ -138,20 +152,6 @@ void HfData2File::writeSeamGroup(const Seam& s, QDomNode properties, QDomNode pr
             setItemDouble(e, s.point2().y());
         else if (name == QLatin1String("point2 Z"))
             setItemDouble(e, s.point2().z());
-        else if (name == QLatin1String("initialize pressure active"))
-            setItemText(e, boolText(s.initializePressureActive()));
-        else if (name == QLatin1String("initialize pressure type"))
-            setItemUInt(e, static_cast<unsigned int>(s.initializePressureType()));
-        else if (name == QLatin1String("constant pressure"))
-            setItemDouble(e, s.constantPressure());
-        else if (name == QLatin1String("apply pressure gradient"))
-            setItemText(e, boolText(s.applyPressureGradient()));
-        else if (name == QLatin1String("pressure gradient"))
-            setItemDouble(e, s.pressureGradient());
-        else if (name == QLatin1String("pressure grad elevation"))
-            setItemDouble(e, s.pressureGradElevation());
-        else if (name == QLatin1String("carter leakoff active"))
-            setItemText(e, boolText(s.carterLeakoffActive()));
         else if (name == QLatin1String("uses default resolution"))
             setItemText(e, boolText(s.usesDefaultResolution()));
         else if (name == QLatin1String("seam resolution (cm)"))

@@ -319,6 +319,13 @@ inline void addSeams(ModelData& m) {
     d->setStressGradients(DVect3(0.01, 0.009, 0.008));
     d->setFlatJointNumberOfContactPoints(4);
     d->setFlatJointDiskRadiusMultiplier(0.6);
+    d->setInitializePressureActive(true);
+    d->setInitializePressureType(3);
+    d->setConstantPressure(8.5);
+    d->setApplyPressureGradient(true);
+    d->setPressureGradient(0.011);
+    d->setPressureGradElevation(75.0);
+    d->setCarterLeakoffActive(true);
     d->filename = QStringLiteral("fault surface.dxf");
     d->rotation = 12.5;
     d->translation = DVect3(100.0, -200.0, 30.0);

@@ -8,6 +8,7 @@
 #include "WriterTestSupport.h"
 
 #include "model/JointSet.h"
+#include "model/Seam.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
 #include "project/SimSequenceItems.h"
@@ -440,7 +441,19 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
     }
     EXPECT_EQ(-1, back.jointSets[0]->itemId);
     EXPECT_TRUE(first.text.contains("<item name=\"item id\" type=\"int\">4294967295</item>"));
-    EXPECT_EQ(model.seams.size(), back.seams.size());
+    ASSERT_EQ(model.seams.size(), back.seams.size());
+    for (size_t i = 0; i < model.seams.size(); ++i) {
+        const morvellattice::Seam& a = *model.seams[i];
+        const morvellattice::Seam& b = *back.seams[i];
+        EXPECT_EQ(a.springModel(), b.springModel()) << i;
+        EXPECT_EQ(a.initializePressureActive(), b.initializePressureActive()) << i;
+        EXPECT_EQ(a.initializePressureType(), b.initializePressureType()) << i;
+        EXPECT_EQ(a.constantPressure(), b.constantPressure()) << i;
+        EXPECT_EQ(a.applyPressureGradient(), b.applyPressureGradient()) << i;
+        EXPECT_EQ(a.pressureGradient(), b.pressureGradient()) << i;
+        EXPECT_EQ(a.pressureGradElevation(), b.pressureGradElevation()) << i;
+        EXPECT_EQ(a.carterLeakoffActive(), b.carterLeakoffActive()) << i;
+    }
     EXPECT_EQ(model.resolutionSpecifications.size(), back.resolutionSpecifications.size());
     EXPECT_EQ(model.depletionSpecifications.size(), back.depletionSpecifications.size());
     ASSERT_EQ(1u, back.boreholes.size());
