@@ -180,6 +180,19 @@ TEST(LatticeReset, reportedProblemsOfImportsAndResolutionLetTheStepSucceed) {
     EXPECT_EQ(1, s.output.errors.size());
 }
 
+TEST(LatticeReset, pressuresReachTheFluidNetworkInTheDescriptionsUnit) {
+    // psi of the record, Pa in SI, MPa for the facade of an SI description.
+    ResetScope s;
+    ResetLattice r;
+    r.resetPressure = true;
+    r.resetPressureType = 1;
+    r.uniformPressure = 100.0;
+    EXPECT_TRUE(s.reset(r, true));
+    ASSERT_EQ(1, s.output.informations.size());
+    EXPECT_TRUE(s.output.informations[0].startsWith("Uniform pressure 0.689 MPa"))
+        << s.output.informations[0].toStdString();
+}
+
 TEST(LatticeReset, multisteppingAlreadyActiveIsOnlyLogged) {
     ResetScope s;
     QSignalSpy multistep(s.kernel.get(), &Kernel::updateActivateMultistep);

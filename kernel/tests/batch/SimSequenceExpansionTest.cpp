@@ -216,8 +216,8 @@ TEST(SequenceExpansion, phaseStepsCarryTheSequenceSettingsAndUnits) {
         model.boreholes.resize(2);
         model.boreholes[0].name = QStringLiteral("W1");
         model.boreholes[1].name = QStringLiteral("W2");
-        model.pumpingSchedules["P"].rows = {row(10, 1.0)};
-        SimSequence seq = injectionOnly("Q", {injection(0, 10)});
+        model.pumpingSchedules["Pümpplan"].rows = {row(10, 1.0)}; // names are UTF-8 keys
+        SimSequence seq = injectionOnly("Q", {injection(0, 10, QStringLiteral("Pümpplan"))});
         seq.injectionSequences[0].fluidType = QStringLiteral("Slickwater");
         seq.injectionSequences[0].addClusterPluggingBalls = true;
         seq.injectionSequences[0].clusterPluggingBallsNumber = 7;
