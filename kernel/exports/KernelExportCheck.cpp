@@ -12,27 +12,35 @@ namespace morvellattice {
 
 bool Kernel::exportCheck(const QString& title, QFileDevice* file, QString& message) {
     const IGlobal* model = getGlobal();
-    if (!model || !const_cast<IGlobal*>(model)->getLattice()) {
+    const bool ready = model && const_cast<IGlobal*>(model)->getLattice();
+    if (!ready) {
         message = model ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
                         : QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?");
         if (!title.isEmpty()) warning(title + QStringLiteral(". ") + message);
-        return false;
     }
     const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
     if (domain && !domain->isInitialized()) return false;
     const bool split = domain != nullptr;
-    int opened = 1;
-    if (!split || domain->getRank() == 0) {
+    int mpiUp = 0;
+    MPI_Initialized(&mpiUp);
+    // a process without a model still meets the others below
+    if (!ready && !(split && mpiUp)) return false;
+    int opened = ready ? 1 : 0;
+    if (ready && (!split || domain->getRank() == 0)) {
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             message = QStringLiteral("Failed to open file %1. Error %2").arg(file->fileName(), file->errorString());
             if (!title.isEmpty()) warning(title + QStringLiteral(". ") + message);
             opened = 0;
         }
     }
-    // every process of a split run gets rank 0's answer
-    int mpiUp = 0;
-    MPI_Initialized(&mpiUp);
-    if (split && mpiUp) MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    // every process of a split run gets one answer: rank 0 opened the file
+    // and every process holds a model
+    if (split && mpiUp) {
+        int all = 0;
+        MPI_Allreduce(&opened, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+        if (!all && opened && message.isEmpty()) message = QStringLiteral("The export was refused on another process");
+        opened = all;
+    }
     return opened != 0;
 }
 

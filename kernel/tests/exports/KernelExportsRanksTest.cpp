@@ -141,3 +141,25 @@ TEST(ExportsRanks, aModelWithoutFluidNetworkOnOneRankStopsEveryRank) {
     EXPECT_FALSE(QFile::exists(s.path("cracks.csv")));
     s.facade().setMPIDomain(nullptr);
 }
+
+TEST(ExportsRanks, aRankWithoutAModelStopsEveryRankInTheCheck) {
+    int rank = 0, ranks = 1;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    kerneltest::KernelScope s;
+    ModelData model;
+    facadetest::describeCubeWithWell(model);
+    s.kernel->setModelData(&model);
+    const bool bare = rank == ranks - 1;
+    if (!bare) ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    kerneltest::RankDomain domain(rank);
+    s.facade().setMPIDomain(&domain);
+    // rank 0 would wait forever for the others' answer
+    s.kernel->exportNodes(s.path("nodes.csv").toUtf8().constData());
+    EXPECT_FALSE(QFile::exists(s.path("nodes.csv")));
+    if (bare) {
+        ASSERT_EQ(1, s.output.warnings.size());
+        EXPECT_EQ("Export nodes. Unable to find 'Global Model Data'.\nDid you run a simulation?", s.output.warnings[0]);
+    }
+    s.facade().setMPIDomain(nullptr);
+}
