@@ -262,7 +262,8 @@ bool Kernel::applyResetInitialState(const ResetLattice& reset) {
     log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
     QString check;
     QFile projectCheck, stateCheck;
-    const QString stateFile = QString(projectFile).replace(QLatin1String(".xml"), QLatin1String(".sav"));
+    const QString stateFile =
+        QString(projectFile).replace(QLatin1String(".xml"), QLatin1String(".sav"), Qt::CaseInsensitive);
     if (!checkFile(projectFile, check, &projectCheck) || !checkFile(stateFile, check, &stateCheck)) {
         // Missing files of an import are reported and the step goes on.
         warning(check);
