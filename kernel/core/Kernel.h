@@ -445,8 +445,9 @@ public slots:
 protected:
     // Checks that a model and a lattice exist and opens file on rank 0
     // (truncated, text); every process of a split run takes part and gets
-    // rank 0's answer. False with message set (and warned under a non-empty
-    // title) on failure.
+    // one answer, false when rank 0 cannot open the file or any process has
+    // no model. False with message set (and warned under a non-empty title)
+    // on failure.
     bool exportCheck(const QString& title, QFileDevice* file, QString& message);
     void exportHistoryWorker(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
                              bool* cancel);
