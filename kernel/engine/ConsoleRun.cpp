@@ -7,6 +7,7 @@
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
+#include "study/ParametricStudy.h"
 
 #include "gorsk/Exception.h"
 
@@ -61,54 +62,6 @@ QString stepName(const BatchSimulationData& step, int index) {
 
 } // namespace
 
-QString ConsoleRun::missingResetOperation(const BatchSimulationData& step) {
-    const ResetLattice& r = step.reset;
-    const ResetLattice none;
-    const struct {
-        bool asked;
-        const char* what;
-    } operations[] = {
-        {r.resetNodeDisplacement, "resetting the node displacements"},
-        {r.resetSubGrid, "resetting the sub-lattice"},
-        {r.incrementCrackCounter, "incrementing the crack counter"},
-        {r.resetCalibrationVelocity, "resetting the calibration velocity"},
-        {r.initializeReferencePressure, "initialising the reference pressure"},
-        {r.setFluidToRockTemperature, "setting the fluid to the rock temperature"},
-        {r.removeCoreOpenHole || r.removeCorePerfTunnel || r.removeCoreBoreholes, "removing the core"},
-        {r.installCement || r.installLiner, "installing a liner or cement"},
-        {r.resetCasingTemperature || r.resetCementTemperature, "resetting the casing or cement temperature"},
-        {r.toggleMicroseismicity, "switching microseismicity"},
-        {r.combineSlipEvents, "combining slip events"},
-        {r.eventMinimumActive, "setting the minimum event magnitude"},
-        {r.allowApertureChange != none.allowApertureChange, "switching the aperture change"},
-        {r.activateSink || r.activateMultistepping, "switching the sink or multistepping"},
-        {r.healMicrocracks, "healing microcracks"},
-        {r.resetSegmentTemperature, "resetting segment temperatures"},
-        {r.resetPressure, "resetting pressures"},
-        {r.resetGridEdge, "resetting the grid edge"},
-        {r.addPluggingBalls || r.removeDiversionBalls, "plugging balls"},
-        {r.applyProppantFines, "proppant fines"},
-        {r.reinstallSlipStrength, "reinstalling the slip strength"},
-        {r.fluidTimeStepFactor != none.fluidTimeStepFactor, "changing the fluid time-step factor"},
-        {r.fluidMaxTimeStepActive || r.advectionTimeStepActive || r.implicitConvergenceActive,
-         "changing the fluid solver settings"},
-        {r.simpPressureDropRelaxActive || r.simpRelaxFactorActive || r.simpMaxMechStepsActive,
-         "changing the simplified-regime settings"},
-        {r.resolutionGroupActive || r.relaxationGridFactorActive, "changing the resolution"},
-        {r.applyProppantConcentration || r.applyMaxProppantStress || r.proppantOption, "placing proppant"},
-        {r.switchFluidType, "switching the fluid type"},
-        {!r.conductivityCurveName.isEmpty(), "changing the conductivity curves"},
-        {r.depletionBuiltIn || r.depletionGridFileActive, "depletion"},
-        {r.resetSimulationTime, "resetting the simulation time"},
-        {r.resetThermalTimeStep, "resetting the thermal time step"},
-        {r.importInitialState, "importing an initial state"},
-        {r.importFluidData, "importing fluid data"},
-    };
-    for (const auto& o : operations)
-        if (o.asked) return QString::fromLatin1(o.what);
-    return QString();
-}
-
 int ConsoleRun::fail(const QString& text) {
     output_.endLine();
     std::fprintf(stderr, "dravo_cons_4.0: %s\n", text.toLocal8Bit().constData());
@@ -116,14 +69,31 @@ int ConsoleRun::fail(const QString& text) {
     return exitFailure;
 }
 
-bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, const BatchSimulationData& step, int index, int count) {
+bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
+                         const BatchSimulationData& step, int index, int count) {
     const QString name = stepName(step, index);
     output_.information(QStringLiteral("Running %1 of %2: %3 s of simulated time")
                             .arg(name)
                             .arg(count)
                             .arg(stepSeconds(step), 0, 'g', 6));
-    if (step.reset.historySamplingActive) kernel.setHistSamplingInterval(step.reset.historySamplingInterval);
-    const std::vector<ResolutionSpecification>& resolutions = model.resolutionSpecifications;
+    const std::vector<ResolutionSpecification> resolutions =
+        step.reset.resolutionGroupActive ? step.reset.resolutionSpecifications : std::vector<ResolutionSpecification>();
+    // The reset works on a model in memory: the first step builds it.
+    if (!kernel.getGlobal()) {
+        kernel.setModelData(&model);
+        const QString text = kernel.init(&model, false, resolutions);
+        if (!text.isEmpty()) {
+            fail(QStringLiteral("%1: the model was not built: %2").arg(name, text));
+            return false;
+        }
+    }
+    kernel.setModelData(&model);
+    const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
+    const QString folder = QFileInfo(options_.inputFile).absolutePath();
+    if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
+        fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
+        return false;
+    }
     const QString text = kernel.run(&model, optionsOf(step), resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
@@ -153,6 +123,7 @@ int ConsoleRun::exec() {
 
         ModelData model;
         BatchSimulation batch;
+        ParametricStudyData study(&batch);
         const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
         if (messages.isEmpty() || !messages.first().isEmpty())
             return fail(
@@ -173,11 +144,6 @@ int ConsoleRun::exec() {
             if (!Kernel::verifyBatchItemData(&model, &step, errors, warnings))
                 return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, errors.join("\n  ")));
             if (!(stepSeconds(step) >= 0.0)) return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
-            const QString missing = missingResetOperation(step);
-            if (!missing.isEmpty())
-                return fail(QStringLiteral("%1 asks for a reset of the lattice (%2) that is not available in this "
-                                           "build: nothing was run")
-                                .arg(name, missing));
         }
 
         const QString restored = kernel.restoreState(project, &model);
@@ -203,7 +169,7 @@ int ConsoleRun::exec() {
         });
         for (size_t i = 0; i < steps.size(); ++i) {
             label = stepName(steps[i], int(i));
-            if (!runStep(kernel, model, steps[i], int(i), int(steps.size()))) return exitFailure;
+            if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()))) return exitFailure;
             if (stopRequested) break;
         }
         if (stopRequested) {

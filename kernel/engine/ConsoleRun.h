@@ -1,8 +1,9 @@
 #pragma once
 // One run of the console engine over a project file: load and check the
 // project, restore its state file when it was saved over this very file,
-// run the batch steps one after the other through the kernel, then save the
-// state and write the result files beside the project file:
+// run the batch steps one after the other through the kernel (each a reset
+// of the lattice, then a run; the first failure ends the job), then save
+// the state and write the result files beside the project file:
 //
 //   <name>.sav          the model state (restored by the next run)
 //   <name>_history.csv  every history of the model
@@ -30,9 +31,11 @@
 
 namespace morvellattice {
 
+class BatchSimulation;
 class BatchSimulationData;
 class Kernel;
 class ModelData;
+class ParametricStudyData;
 
 class ConsoleRun {
 public:
@@ -42,13 +45,12 @@ public:
     explicit ConsoleRun(const EngineCommandLine& options) : options_(options) {}
     int exec();
 
-    // The first lattice operation a reset step asks for that this build
-    // cannot apply between runs; empty when there is none.
-    static QString missingResetOperation(const BatchSimulationData& step);
-
 private:
     int fail(const QString& text);
-    bool runStep(Kernel& kernel, ModelData& model, const BatchSimulationData& step, int index, int count);
+    // Builds the model when none is held, resets the lattice as the step
+    // asks, then runs it; false (reported) on the first failure.
+    bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
+                 const BatchSimulationData& step, int index, int count);
     bool writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps);
 
     const EngineCommandLine& options_;

@@ -285,6 +285,24 @@ TEST(ConsoleEngineSample, secondRunContinuesFromTheSavedState) {
     EXPECT_NEAR(0.001, summaryValue(edited.out, "simulated time"), 1e-4);
 }
 
+// A step that resets the lattice before it runs: the reset goes through the
+// kernel, then the step runs.
+TEST(ConsoleEngineSample, resetStepRuns) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("reset.xml");
+    const QByteArray text =
+        QString::fromUtf8(sampleWithTime("0.001"))
+            .replace(QRegularExpression(QStringLiteral("(?<=<item name=\"reset node displacement\" type=\"bool\">)no")),
+                     QStringLiteral("yes"))
+            .toUtf8();
+    ASSERT_NE(text, sampleWithTime("0.001"));
+    writeFile(project, text);
+    const ProgramResult r = runEngine({"-in", project});
+    EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Reset node displacemnet was performed on 1260 nodes")) << r.out;
+    EXPECT_NEAR(0.001, summaryValue(r.out, "simulated time"), 1e-4);
+}
+
 // A run stopped by SIGINT, and one that fails, leave the state and results
 // of the earlier run as they were.
 TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
@@ -313,16 +331,16 @@ TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(before[i], contents(run.path(files[i]))) << files[i];
 
-    // A step the build cannot run fails before anything is written.
-    const QByteArray reset = QString::fromUtf8(contents(sample))
-                                 .replace(QStringLiteral("<item name=\"reset node displacement\" type=\"bool\">no"),
-                                          QStringLiteral("<item name=\"reset node displacement\" type=\"bool\">yes"))
-                                 .toUtf8();
-    ASSERT_NE(reset, contents(sample));
-    writeFile(run.project, reset);
+    // A model that does not pass its checks fails before anything is written.
+    const QByteArray invalid = QString::fromUtf8(contents(sample))
+                                   .replace(QStringLiteral("<item name=\"model resolution (cm)\" type=\"double\">"),
+                                            QStringLiteral("<item name=\"model resolution (cm)\" type=\"double\">-"))
+                                   .toUtf8();
+    ASSERT_NE(invalid, contents(sample));
+    writeFile(run.project, invalid);
     const ProgramResult r = runEngine({"-in", run.project});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_NE(std::string::npos, r.err.find("resetting the node displacements")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("Invalid model resolution")) << r.err;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(before[i], contents(run.path(files[i]))) << files[i];
 }
