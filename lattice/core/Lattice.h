@@ -660,8 +660,11 @@ public:
     // criterion, with every spring that touches one; the survivors keep
     // their order and the springs' end indices follow the renumbering. A
     // destroyed spring that countsAsIntact lowers the count of its
-    // surviving end, so the next pass sees true counts. True when a node
-    // was deleted. Everything is decided before anything changes: a cancel
+    // surviving end, so the next pass sees true counts. A deleted spring's
+    // fluid joint and that joint's pipes go with it, and every reference to
+    // them is dropped as in an excavation (mechanics/ElementRemoval.h); the
+    // kept springs forget their neighbourhoods. True when a node was
+    // deleted. Everything is decided before anything changes: a cancel
     // (InterruptException "Cancel by user", polled every 10000 nodes and
     // springs) or a bad end index (Exception) leaves the lattice as it was.
     bool deleteLooseNodes();

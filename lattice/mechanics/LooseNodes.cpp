@@ -9,8 +9,10 @@
 #include "core/ProgressReporter.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
+#include "mechanics/ElementRemoval.h"
 
 #include "gorsk/Exception.h"
 
@@ -122,6 +124,23 @@ bool Lattice::deleteLooseNodes() {
                 __atomic_fetch_sub(&nodes_[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
 
+    // Every reference to a deleted spring, its fluid joint and the pipes
+    // of that joint goes first.
+    Global* model = Global::instance();
+    FluidJoint* network = model->fluidNetwork();
+    HistContainer* histories = model->histories();
+    RemovedSprings removedSprings;
+    RemovedFluidJoints removedFluidJoints;
+    for (size_t i = 0; i < springCount; ++i) {
+        const SpringML* s = springs_[i];
+        if (!s || keepSpring[i]) continue;
+        removedSprings.insert(s);
+        if (s->fluidElement_) removedFluidJoints.insert(s->fluidElement_);
+    }
+    removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
+    removal::dropSpringReferences(*this, histories, removedSprings);
+    removal::dropLinerSprings(*this, removedSprings, nullptr);
+
     SpringList oldSprings = springs_;
     springs_.clear();
     for (size_t i = 0; i < springCount; ++i) {
@@ -130,6 +149,8 @@ bool Lattice::deleteLooseNodes() {
         if (keepSpring[i]) {
             s->end1_ = renumber[size_t(s->end1_)];
             s->end2_ = renumber[size_t(s->end2_)];
+            // Neighbourhoods list deleted springs and old node numbers.
+            s->dropNeighbourhood();
             springs_.push_back(s);
             continue;
         }
@@ -137,6 +158,18 @@ bool Lattice::deleteLooseNodes() {
         if (indexed != springIndex_.end() && indexed.value() == s) springIndex_.erase(indexed);
         delete s;
     }
+
+    if (network && !removedFluidJoints.empty()) {
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr);
+        network->fjoints_.resetChunks();
+        network->pipes_.resetChunks();
+        network->renumber();
+        removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
+    }
+    removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
+    acousticEmission_.removeSprings(removedSprings);
+    // A built zone grid lists springs and nodes; before the build there is none.
+    if (!removedSprings.empty() && model->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*model, modelData_);
 
     NodeArray oldNodes = nodes_;
     nodes_.clear();

@@ -5,32 +5,17 @@
 #include "core/Global.h"
 #include "core/Lattice.h"
 #include "cycle/LatticeInterface.h"
-#include "fluid/Clust.h"
-#include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
-#include "history/HistContainer.h"
-#include "history/StressHistories.h"
-#include "model/ModelData.h"
-#include "zones/Grid.h"
-#include "zones/IZoneExport.h"
+#include "mechanics/ElementRemoval.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
 
 #include <QtGlobal>
 
-#include <algorithm>
-#include <set>
-#include <utility>
-#include <vector>
-
 namespace morvellattice {
 
 namespace {
-
-template <typename T, typename Set> void dropListed(QVector<T*>& list, const Set& removed) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const T* e) { return removed.count(e) != 0; }), list.end());
-}
 
 // "<label> <number>"; the labels end in a space.
 void countLine(const char* label, long long n) { qDebug("%s %lld", label, n); }
@@ -49,18 +34,7 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
     if (!model) throw Exception("%1 needs a current model", op);
 
     // 1. Clusters.
-    for (Clust* cluster : clusters_) {
-        dropListed(cluster->springsIn_, removedSprings);
-        dropListed(cluster->springsIntersect_, removedSprings);
-        dropListed(cluster->fJointsIn_, removedFluidJoints);
-        dropListed(cluster->fJointsInOut_, removedFluidJoints);
-        for (auto it = cluster->fluidJointSet_.begin(); it != cluster->fluidJointSet_.end();) {
-            if (removedFluidJoints.count(static_cast<const IFJoint*>(*it)))
-                it = cluster->fluidJointSet_.erase(it);
-            else
-                ++it;
-        }
-    }
+    removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
 
     // 2. Counts.
     countLine("Number of springs AFTER excavation: ", (long long)springs_.size());
@@ -76,21 +50,7 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
         countLine("Number of pipes:                    ", (long long)network->pipes_.size());
 
         title(output_, "Excavation: Recreating fluid elements cell space.");
-        if (!network->cellSpace_) network->cellSpace_.reset(new FJointCellSpace(*network));
-        network->cellSpace_->init(*model);
-        network->reinsertCellSpace();
-
-        std::set<const IFJoint*> removed(removedFluidJoints.begin(), removedFluidJoints.end());
-        network->removeJointsFromGroups(removed);
-        for (auto it = network->sink_.joints.begin(); it != network->sink_.joints.end();) {
-            if (removedFluidJoints.count(static_cast<const IFJoint*>(*it)))
-                it = network->sink_.joints.erase(it);
-            else
-                ++it;
-        }
-        // The step levels of thermal multistepping list the elements.
-        if (!network->jointLevels_.empty() || !network->pipeLevels_.empty()) network->assignStepLevels();
-        model->clearPipeIndex();
+        removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
 
     // 4. Springs of the events.
@@ -100,28 +60,8 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
 
     // 5. The zone grid; stress histories follow their zones into it.
     title(output_, "Excavation: Building export grid.");
-    Grid& grid = model->zoneGrid();
-    std::vector<std::pair<StressHist*, int32_t>> zoneOf;
-    if (HistContainer* histories = model->histories())
-        for (Hist_base* h = histories->firstHistory(); h; h = h->next())
-            if (auto* s = dynamic_cast<StressHist*>(h)) {
-                int32_t index = -1;
-                for (int32_t z = 0; z < grid.zoneCount() && s->zone(); ++z)
-                    if (dynamic_cast<const IZoneExport*>(grid.zone(z)) == s->zone()) {
-                        index = z;
-                        break;
-                    }
-                zoneOf.emplace_back(s, index);
-                s->setZone(nullptr);
-            }
     // Without a description the old zones would list deleted springs.
-    if (modelData_)
-        model->buildZoneGrid(modelData_);
-    else
-        grid.clear();
-    for (const auto& [history, index] : zoneOf)
-        if (index >= 0 && index < grid.zoneCount())
-            history->setZone(dynamic_cast<const IZoneExport*>(grid.zone(index)));
+    removal::rebuildZoneGrid(*model, modelData_);
 }
 
 } // namespace morvellattice

@@ -10,21 +10,17 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
-#include "fluid/Pipe.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
-#include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
-#include "history/SpringHistories.h"
+#include "mechanics/ElementRemoval.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"
-#include "worrin/ThreadPool.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 namespace morvellattice {
@@ -35,29 +31,7 @@ constexpr uint64_t excavated = Node::bit(Node::Excavated);
 constexpr uint64_t impermeableArea = Node::bit(Node::ImpermeableArea);
 constexpr size_t eventInterval = 10000;
 
-// One phase on the kernel output: -1 with the title, then each percentage
-// of the elements visited once it grows, 101 only where the phase closes.
-class Phase {
-public:
-    Phase(morvel::IKernelOutput* sink, const char* title) : sink_(sink) {
-        if (sink_) sink_->progress(-1, QString::fromLatin1(title));
-        LatticeInterface::pollGuiEvents();
-    }
-    void update(size_t done, size_t total) {
-        if (!sink_ || total == 0) return;
-        const int p = int(uint64_t(done) * 100 / uint64_t(total));
-        if (p <= percent_) return;
-        percent_ = p;
-        sink_->progress(p, QString());
-    }
-    void close() {
-        if (sink_) sink_->progress(101, QString());
-    }
-
-private:
-    morvel::IKernelOutput* sink_;
-    int percent_ = -1;
-};
+using removal::Phase;
 
 const ISpring* key(const SpringML* s) { return static_cast<const ISpring*>(s); }
 const IFJoint* key(const FJoint* j) { return static_cast<const IFJoint*>(j); }
@@ -131,17 +105,6 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         return ((nodes_[size_t(s.end1_)]->state() | nodes_[size_t(s.end2_)]->state()) & excavated) != 0;
     };
 
-    // The histories that watch a spring or a pipe.
-    std::vector<SpringHist*> springHistories;
-    std::vector<FlowRateHist*> flowRateHistories;
-    if (histories)
-        for (Hist_base* h = histories->firstHistory(); h; h = h->next()) {
-            if (auto* f = dynamic_cast<FlowRateHist*>(h))
-                flowRateHistories.push_back(f);
-            else if (auto* s = dynamic_cast<SpringHist*>(h))
-                springHistories.push_back(s);
-        }
-
     // 1. The springs of every node.
     NodeSpringMap map;
     {
@@ -208,35 +171,8 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         }
         // A fluid joint whose spring goes goes with it, also when the spring
         // no longer points at it.
-        if (network && !doomedSprings.empty())
-            for (FJoint* j : network->fjoints_)
-                if (j && j->spring_ && removedSprings.count(key(j->spring_))) removedFluidJoints.insert(key(j));
-
-        // Every history bound to a removed spring, not only one of them.
-        for (SpringHist* h : springHistories)
-            if (h->spring() && removedSprings.count(key(h->spring()))) h->bindSpring(nullptr);
-        // The latency list keeps its order.
-        {
-            QList<FailureRecord>& records = failureLatencyList_.records;
-            for (auto it = records.begin(); it != records.end();) {
-                if (it->spring && removedSprings.count(key(it->spring)))
-                    it = records.erase(it);
-                else
-                    ++it;
-            }
-        }
-        {
-            QSet<SpringML*>& open = clusterSprings_.springs;
-            for (auto it = open.begin(); it != open.end();) {
-                if (removedSprings.count(key(*it)))
-                    it = open.erase(it);
-                else
-                    ++it;
-            }
-        }
-        brokenSprings_.erase(std::remove_if(brokenSprings_.begin(), brokenSprings_.end(),
-                                            [&](const SpringML* s) { return removedSprings.count(key(s)) != 0; }),
-                             brokenSprings_.end());
+        if (!doomedSprings.empty()) removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
+        removal::dropSpringReferences(*this, histories, removedSprings);
         for (SpringML* s : doomedSprings)
             delete s;
 
@@ -255,84 +191,15 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     // 4. The liner records.
     {
         Phase phase(output_, "Excavation: Removing springs inside liners.");
-        const auto gone = [&](SpringML* s) { return removedSprings.count(key(s)) != 0; };
-        for (size_t b = 0; b < boreholes_.size(); ++b) {
-            phase.update(b, boreholes_.size());
-            for (Borehole::LinerRecord& record : boreholes_[b]->linerRecords_) {
-                record.innerSprings.erase(std::remove_if(record.innerSprings.begin(), record.innerSprings.end(), gone),
-                                          record.innerSprings.end());
-                record.intersectingSprings.erase(
-                    std::remove_if(record.intersectingSprings.begin(), record.intersectingSprings.end(), gone),
-                    record.intersectingSprings.end());
-            }
-        }
+        removal::dropLinerSprings(*this, removedSprings, &phase);
         phase.close();
         LatticeInterface::pollGuiEvents();
     }
 
-    // 5 and 6. Pipes and fluid joints; deleted pipes leave the pipe sets of
-    // their surviving ends before any of them is destroyed.
-    if (network && !removedFluidJoints.empty()) {
-        std::unordered_set<const Pipe*> deletedPipes;
-        std::vector<Pipe*> doomedPipes;
-        {
-            Phase phase(output_, "Excavation: Removing pipes.");
-            std::vector<Pipe*> kept;
-            kept.reserve(network->pipes_.size());
-            const size_t total = network->pipes_.size();
-            for (size_t i = 0; i < total; ++i) {
-                phase.update(i, total);
-                Pipe* pipe = network->pipes_[i];
-                if (!pipe) continue;
-                const bool first = pipe->fjoint1_ && removedFluidJoints.count(key(pipe->fjoint1_));
-                const bool second = pipe->fjoint2_ && removedFluidJoints.count(key(pipe->fjoint2_));
-                if (!first && !second) {
-                    kept.push_back(pipe);
-                    continue;
-                }
-                deletedPipes.insert(pipe);
-                doomedPipes.push_back(pipe);
-            }
-            // Such a history stays active and reads 0.
-            for (FlowRateHist* h : flowRateHistories)
-                if (h->pipe() && deletedPipes.count(h->pipe())) h->releasePipe();
-            phase.close();
-            network->pipes_.clear();
-            network->pipes_.reserve(kept.size());
-            for (Pipe* pipe : kept)
-                network->pipes_.push_back(pipe);
-            network->pipes_.resetChunks();
-            LatticeInterface::pollGuiEvents();
-        }
-
-        Phase phase(output_, "Excavation: Removing fluid nodes.");
-        std::vector<FJoint*> kept;
-        std::vector<FJoint*> doomedJoints;
-        kept.reserve(network->fjoints_.size());
-        const size_t total = network->fjoints_.size();
-        for (size_t i = 0; i < total; ++i) {
-            phase.update(i, total);
-            FJoint* joint = network->fjoints_[i];
-            if (!joint) continue;
-            if (removedFluidJoints.count(key(joint))) {
-                doomedJoints.push_back(joint);
-                continue;
-            }
-            for (auto it = joint->pipes_.begin(); it != joint->pipes_.end();)
-                it = deletedPipes.count(*it) ? joint->pipes_.erase(it) : std::next(it);
-            if (joint->upstream_ && removedFluidJoints.count(key(joint->upstream_))) joint->upstream_ = nullptr;
-            kept.push_back(joint);
-        }
-        network->fjoints_.clear();
-        network->fjoints_.reserve(kept.size());
-        for (FJoint* joint : kept)
-            network->fjoints_.push_back(joint);
-        network->fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
-        for (Pipe* pipe : doomedPipes)
-            delete pipe;
-        for (FJoint* joint : doomedJoints)
-            delete joint;
-    }
+    // 5 and 6. Pipes and fluid joints.
+    if (network)
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, output_, "Excavation: Removing pipes.",
+                                     "Excavation: Removing fluid nodes.");
 
     // 7. The spring cell space. A cancel is not acted on here: the caller
     // finishes the rebuild first and then ends the run.
