@@ -23,11 +23,14 @@
 #include <type_traits>
 
 using morvellattice::BatchSimulation;
+using morvellattice::BatchSimulationData;
 using morvellattice::DataBase;
 using morvellattice::FluidSettings;
 using morvellattice::HfData2File;
 using morvellattice::ModelData;
+using morvellattice::PostProcess;
 using morvellattice::ProppantSettings;
+using morvellattice::ResetLattice;
 using writertest::readAll;
 
 namespace {
@@ -248,17 +251,156 @@ const Setting<ProppantSettings, bool> proppantBools[] = {
     {"allow screen out", &ProppantSettings::allowScreenOut},
 };
 
-// Every setting of a table moved off its default, each to a value of its
-// own that ten significant digits hold exactly.
-template <class R, class Entry, std::size_t N> void moveOff(R& r, const Entry (&table)[N]) {
-    const R defaults;
-    int k = 7;
-    double v = 0.75;
+// The options of a batch step, its lattice reset and its post-processing
+// (also the output page of a parametric study), by item name.
+const Setting<BatchSimulationData, bool> stepFlags[] = {
+    {"mechanical flag", &BatchSimulationData::mechanicalFlag},
+    {"elastic flag", &BatchSimulationData::elasticFlag},
+    {"prevent MC after elastic equ.", &BatchSimulationData::preventMicrocracks},
+    {"reduce matrix stiffness", &BatchSimulationData::reduceMatrixStiffness},
+    {"fluid flag", &BatchSimulationData::fluidFlag},
+    {"simplified toughness dominated regime approximate pressure gradient",
+     &BatchSimulationData::approximatePressureGradient},
+    {"thermal flag", &BatchSimulationData::thermalFlag},
+    {"save state", &BatchSimulationData::saveState},
+    {"save state using project name", &BatchSimulationData::saveStateProjectName},
+    {"save state results file", &BatchSimulationData::saveStateResultsFile},
+};
+const Setting<BatchSimulationData, double> stepNumbers[] = {
+    {"simulation time", &BatchSimulationData::simulationTime},
+    {"reduce matrix stiffness value", &BatchSimulationData::matrixStiffnessValue},
+    {"therm. mech equil: frequence (days)", &BatchSimulationData::equilibriumFrequency},
+    {"therm. mech equil: mech. equilibrium time (sec/min)", &BatchSimulationData::equilibriumTime},
+    {"therm. mech equil: time to fluid steady state (sec/sec)", &BatchSimulationData::fluidSteadyStateTime},
+    {"therm. mech equil: fluid time step factor", &BatchSimulationData::equilibriumFluidTimeStepFactor},
+};
+const Setting<BatchSimulationData, int> stepIntegers[] = {
+    {"fluid flow type 2.0", &BatchSimulationData::fluidFlowType},
+    {"simulation time type", &BatchSimulationData::simulationTimeType},
+};
+const Setting<ResetLattice, bool> resetFlags[] = {
+    {"reset node displacement", &ResetLattice::resetNodeDisplacement},
+    {"reset sub-grid", &ResetLattice::resetSubGrid},
+    {"increment crack counter", &ResetLattice::incrementCrackCounter},
+    {"initialize reference pressure", &ResetLattice::initializeReferencePressure},
+    {"remove core from open hole completion", &ResetLattice::removeCoreOpenHole},
+    {"remove core from perforated tunnel", &ResetLattice::removeCorePerfTunnel},
+    {"remove core from boreholes", &ResetLattice::removeCoreBoreholes},
+    {"install liner on boreholes", &ResetLattice::installLiner},
+    {"install cement on boreholes", &ResetLattice::installCement},
+    {"reset casing temperature", &ResetLattice::resetCasingTemperature},
+    {"reset cement temperature", &ResetLattice::resetCementTemperature},
+    {"toggle microseismicity", &ResetLattice::toggleMicroseismicity},
+    {"microseismicity event minimum on", &ResetLattice::eventMinimumActive},
+    {"combine microseismicity slip events", &ResetLattice::combineSlipEvents},
+    {"heal microcracks", &ResetLattice::healMicrocracks},
+    {"reset segment temperature", &ResetLattice::resetSegmentTemperature},
+    {"reset pressure", &ResetLattice::resetPressure},
+    {"apply pressure gradient", &ResetLattice::applyPressureGradient},
+    {"add cluster plugging balls", &ResetLattice::addPluggingBalls},
+    {"remove diversion balls", &ResetLattice::removeDiversionBalls},
+    {"apply proppant fines to clusters", &ResetLattice::applyProppantFines},
+    {"reinstall strength on slipping joints", &ResetLattice::reinstallSlipStrength},
+    {"active fluid maximum timestep", &ResetLattice::fluidMaxTimeStepActive},
+    {"implicit convergence factor active", &ResetLattice::implicitConvergenceActive},
+    {"simplified pressure drop relaxation factor active", &ResetLattice::simpPressureDropRelaxActive},
+    {"resolution group active", &ResetLattice::resolutionGroupActive},
+    {"apply proppant concentration", &ResetLattice::applyProppantConcentration},
+    {"apply max proppant stress", &ResetLattice::applyMaxProppantStress},
+    {"switch fluid type", &ResetLattice::switchFluidType},
+    {"import initial state", &ResetLattice::importInitialState},
+    {"import initial state only connected cracks", &ResetLattice::initialStateConnectedOnly},
+    {"import aperture or proppant active", &ResetLattice::importFluidData},
+    {"import proppant convert factor on", &ResetLattice::importConvertFactor},
+    {"import only connected microcracks on", &ResetLattice::importConnectedOnly},
+    {"depletion - use built-in definition", &ResetLattice::depletionBuiltIn},
+    {"depletion - use grid file", &ResetLattice::depletionGridFileActive},
+    {"depletion - rect uniform grid", &ResetLattice::depletionUniformGrid},
+    {"depletion - conversion", &ResetLattice::depletionConversion},
+    {"reset simulation time on", &ResetLattice::resetSimulationTime},
+    {"reset thermal timestep active", &ResetLattice::resetThermalTimeStep},
+    {"simplified relax factor active", &ResetLattice::simpRelaxFactorActive},
+    {"simplified maximum number of mehanical steps active", &ResetLattice::simpMaxMechStepsActive},
+    {"history sampling interval active", &ResetLattice::historySamplingActive},
+    {"allow aperture change", &ResetLattice::allowApertureChange},
+};
+const Setting<ResetLattice, double> resetNumbers[] = {
+    {"casing temperature", &ResetLattice::casingTemperature},
+    {"cement temperature", &ResetLattice::cementTemperature},
+    {"microseismicity event minimum mag", &ResetLattice::eventMinimumMagnitude},
+    {"uniform pressure value", &ResetLattice::uniformPressure},
+    {"pressure gradient elevation", &ResetLattice::gradientElevation},
+    {"gradient pressure", &ResetLattice::gradientPressure},
+    {"fines volume", &ResetLattice::finesVolume},
+    {"fluid maximum timestep", &ResetLattice::fluidMaxTimeStep},
+    {"% for conversion criteria", &ResetLattice::implicitConvergenceFactor},
+    {"fluid time step factor", &ResetLattice::fluidTimeStepFactor},
+    {"simplified pressure drop relaxation factor", &ResetLattice::simpPressureDropRelaxFactor},
+    {"joint volume fraction", &ResetLattice::jointVolumeFraction},
+    {"joint proppant concentration", &ResetLattice::jointProppantConcentration},
+    {"max proppant stress", &ResetLattice::maxProppantStress},
+    {"import proppant rotation", &ResetLattice::importRotation},
+    {"depletion - grid rotation", &ResetLattice::depletionGridRotation},
+    {"depletion - pressure conversion factor", &ResetLattice::depletionPressureFactor},
+    {"depletion - initial pressure", &ResetLattice::depletionInitialPressure},
+    {"reset simulation time to", &ResetLattice::newSimulationTime},
+    {"reset thermal timestep factor", &ResetLattice::thermalTimeStepFactor},
+    {"simplified relax factor value", &ResetLattice::simpRelaxFactor},
+    {"simplified maximum number of mehanical steps", &ResetLattice::simpMaxMechSteps},
+    {"relaxation grid factor", &ResetLattice::relaxationGridFactor},
+};
+const Setting<ResetLattice, int> resetIntegers[] = {
+    {"microseismicit on", &ResetLattice::microseismicityChoice},
+    {"reset pressure type", &ResetLattice::resetPressureType},
+    {"cluster plugging balls number", &ResetLattice::pluggingBallCount},
+    {"use volume factor or prop. conc.", &ResetLattice::proppantMode},
+    {"import aperture or prop concentration", &ResetLattice::fluidDataKind},
+    {"history sampling interval", &ResetLattice::historySamplingInterval},
+    {"reset pressure type", &ResetLattice::resetPressureType},
+};
+const Setting<PostProcess, bool> postFlags[] = {
+    {"output uses global coordinate", &PostProcess::useGlobalCoordinates},
+    {"output microcracks", &PostProcess::outputMicrocracks},
+    {"output microcracks using grid file", &PostProcess::outputMcUsingGrid},
+    {"output microcracks using generated grid", &PostProcess::outputMcGridGenerate},
+    {"output microcracks grid divide by seam", &PostProcess::outputMcGridDivideBySeam},
+    {"output microcracks connected", &PostProcess::outputMcConnected},
+    {"output microcracks use sub-grid", &PostProcess::outputMcUseSubGrid},
+    {"output microcracks propped", &PostProcess::outputMcPropped},
+    {"output use this aperture for conductivity", &PostProcess::useThisApertureForConductivity},
+    {"output microcracks including natural fratures", &PostProcess::outputMcIncludeNaturalFractures},
+    {"output microcracks include open fratures", &PostProcess::outputMcIncludeOpenFractures},
+    {"output cluster fracture area", &PostProcess::outputClustFractureArea},
+    {"output stage fracture area", &PostProcess::outputStageFractureArea},
+    {"output cluster pressure", &PostProcess::outputPressure},
+    {"output cluster injection rate", &PostProcess::outputInjectionRate},
+    {"output microseismicity events", &PostProcess::outputMicroseismicity},
+    {"output histories", &PostProcess::outputHistories},
+    {"output joint normal displacement", &PostProcess::outputJointNormalDisplacement},
+    {"output matrix", &PostProcess::outputMatrix},
+    {"output fluid elements", &PostProcess::outputFluidElements},
+    {"filter fluid element connected only", &PostProcess::outputFilterFluidElemConnectedOnly},
+};
+const Setting<PostProcess, double> postNumbers[] = {
+    {"output microcracks grid file edge", &PostProcess::outputMcGridEdge},
+    {"output microcracks microcrack sub-grid connectivity threshold", &PostProcess::outputConnectivityThreshold},
+    {"output aperture for conductivity", &PostProcess::apertureForConductivity},
+    {"filter fluid element min creation time", &PostProcess::outputFilterFluidElemMinCreationTime},
+    {"filter fluid element max creation time", &PostProcess::outputFilterFluidElemMaxCreationTime},
+};
+
+// Every setting of a table set to a value no default holds: flags all to
+// the given state (a test runs both, so neither the template's text nor the
+// record's default can stand in for a lost item), numbers each to a value
+// of its own that ten significant digits hold exactly.
+template <class R, class Entry, std::size_t N> void setAll(R& r, const Entry (&table)[N], bool flags) {
+    int k = 1007;
+    double v = 1.125;
     for (const Entry& s : table) {
         auto& m = r.*s.member;
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, bool>)
-            m = !(defaults.*s.member);
+            m = flags;
         else if constexpr (std::is_same_v<T, int>)
             m = k++;
         else
@@ -483,37 +625,58 @@ TEST_P(FullProject, writtenReadAndWrittenAgainGivesTheModelAndTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(SiAndFieldUnits, FullProject, ::testing::Bool());
 
-// Every setting of the Solution, fluids and proppant pages and every flag
-// and number of a simulation sequence (page and library) comes back from
-// the file under its current item name. A cluster-average cap that also
-// holds a fixed cap size stays a cluster-average cap: the older item
-// names, which make a load switch to the fixed cap, are written only in
-// the template's comment.
-TEST(FullProject, everyPageSettingComesBackFromASaveAndLoad) {
+// Every setting of the Solution, fluids and proppant pages, and every flag
+// and number of a simulation sequence (page and library), of a batch step
+// and of a parametric study's run and output pages, comes back from the
+// file under its current item name, with every flag on and with every flag
+// off. A cluster-average cap that also holds a fixed cap size stays a
+// cluster-average cap: the older item names, which make a load switch to
+// the fixed cap, stand only in the template's comment.
+class EveryPageSetting : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EveryPageSetting, comesBackFromASaveAndLoad) {
+    const bool flags = GetParam();
     ModelData model = writertest::fullModel(false);
-    moveOff(model, solutionBools);
-    moveOff(model, solutionInts);
-    moveOff(model, solutionDoubles);
-    moveOff(model.fluid, fluidBools);
-    moveOff(model.fluid, fluidInts);
-    moveOff(model.fluid, fluidDoubles);
-    moveOff(model.proppant, proppantBools);
-    moveOff(model.proppant, proppantInts);
-    moveOff(model.proppant, proppantDoubles);
+    setAll(model, solutionBools, flags);
+    setAll(model, solutionInts, flags);
+    setAll(model, solutionDoubles, flags);
+    setAll(model.fluid, fluidBools, flags);
+    setAll(model.fluid, fluidInts, flags);
+    setAll(model.fluid, fluidDoubles, flags);
+    setAll(model.proppant, proppantBools, flags);
+    setAll(model.proppant, proppantInts, flags);
+    setAll(model.proppant, proppantDoubles, flags);
     model.allowApertureChange = true;
     model.applyApertureCap = 2;
     model.fixedApertureCap = 0.0005;
     morvellattice::SimSequence& sequence = model.simSequences[0];
-    moveOff(sequence, morvellattice::sequenceFlagItems);
-    moveOff(sequence, morvellattice::sequenceNumberItems);
+    setAll(sequence, morvellattice::sequenceFlagItems, flags);
+    setAll(sequence, morvellattice::sequenceNumberItems, flags);
     model.simSequenceTable[sequence.name] = sequence;
+    morvellattice::ParametricStudyData study = studytest::fullStudy();
+    morvellattice::ParametricStudyRun& run = study.ppRun();
+    run.useExistingFiles = run.useSlurmScript = run.useMpi = flags;
+    setAll(study.ppOutput().postProcess, postFlags, flags);
+    setAll(study.ppOutput().postProcess, postNumbers, flags);
+    BatchSimulation batch;
+    batch.items = {studytest::step("every option")};
+    BatchSimulationData& step = batch.items[0];
+    setAll(step, stepFlags, flags);
+    setAll(step, stepNumbers, flags);
+    setAll(step, stepIntegers, flags);
+    setAll(step.reset, resetFlags, flags);
+    setAll(step.reset, resetNumbers, flags);
+    setAll(step.reset, resetIntegers, flags);
+    setAll(step.postProcess, postFlags, flags);
+    setAll(step.postProcess, postNumbers, flags);
 
     writertest::Workspace ws;
-    const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
+    const Saved first = save(model, ws.path(QStringLiteral("first.xml")), &batch, &study);
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     ModelData back;
-    BatchSimulation batch;
-    const QStringList messages = load(first.text, back, batch);
+    BatchSimulation batchBack;
+    morvellattice::ParametricStudyData studyBack;
+    const QStringList messages = load(first.text, back, batchBack, &studyBack);
     ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
     expectSame(model, back, solutionBools);
     expectSame(model, back, solutionInts);
@@ -531,12 +694,29 @@ TEST(FullProject, everyPageSettingComesBackFromASaveAndLoad) {
     const morvellattice::SimSequence entry = back.simSequenceTable.value(sequence.name);
     expectSame(sequence, entry, morvellattice::sequenceFlagItems);
     expectSame(sequence, entry, morvellattice::sequenceNumberItems);
+    EXPECT_EQ(flags, studyBack.ppRun().useExistingFiles);
+    EXPECT_EQ(flags, studyBack.ppRun().useSlurmScript);
+    EXPECT_EQ(flags, studyBack.ppRun().useMpi);
+    expectSame(study.ppOutput().postProcess, studyBack.ppOutput().postProcess, postFlags);
+    expectSame(study.ppOutput().postProcess, studyBack.ppOutput().postProcess, postNumbers);
+    ASSERT_EQ(1u, batchBack.items.size());
+    const BatchSimulationData& stepBack = batchBack.items[0];
+    expectSame(step, stepBack, stepFlags);
+    expectSame(step, stepBack, stepNumbers);
+    expectSame(step, stepBack, stepIntegers);
+    expectSame(step.reset, stepBack.reset, resetFlags);
+    expectSame(step.reset, stepBack.reset, resetNumbers);
+    expectSame(step.reset, stepBack.reset, resetIntegers);
+    expectSame(step.postProcess, stepBack.postProcess, postFlags);
+    expectSame(step.postProcess, stepBack.postProcess, postNumbers);
     EXPECT_EQ(model.fileInformation, back.fileInformation);
 
-    const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
+    const Saved second = save(back, ws.path(QStringLiteral("second.xml")), &batchBack, &studyBack);
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_TRUE(first.text == second.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(FlagsOnAndOff, EveryPageSetting, ::testing::Bool());
 
 // A batch step that resets no pressure keeps its reset type: the step
 // group holds none of the older items a load derives a type from.
