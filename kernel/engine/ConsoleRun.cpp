@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 
 #include <csignal>
 #include <exception>
@@ -136,8 +137,25 @@ int ConsoleRun::exec() {
         QStringList errors, warnings;
         if (!Kernel::verifyModelData(&model, errors, warnings))
             return fail(QStringLiteral("the model of '%1' is not valid:\n  %2").arg(project, errors.join("\n  ")));
+        if (batch.items.empty() && !model.simSequences.isEmpty()) {
+            // The steps of the simulation sequences, and their wells' injection entries, in memory only.
+            QSet<QString> wells;
+            QStringList log, problems;
+            const bool built = kernel.buildSimulationSequence(&model, batch, wells, model.useFieldUnits, log, problems,
+                                                              model.simSequences);
+            for (const QString& line : log)
+                output_.information(line);
+            if (!built)
+                return fail(QStringLiteral("the simulation sequences of '%1' were not expanded:\n  %2")
+                                .arg(project, (problems.isEmpty() ? log : problems).join("\n  ")));
+            output_.information(QStringLiteral("%1 batch steps made from %2 simulation sequences")
+                                    .arg(batch.items.size())
+                                    .arg(model.simSequences.size()));
+        }
         const std::vector<BatchSimulationData>& steps = batch.items;
-        if (steps.empty()) return fail(QStringLiteral("'%1' has no batch steps: there is nothing to run").arg(project));
+        if (steps.empty())
+            return fail(QStringLiteral("'%1' has no batch steps or simulation sequences: there is nothing to run")
+                            .arg(project));
         for (size_t i = 0; i < steps.size(); ++i) {
             BatchSimulationData step = steps[i];
             const QString name = stepName(step, int(i));

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the console engine over a project file: load and check the
 // project, restore its state file when it was saved over this very file,
-// run the batch steps one after the other through the kernel (each a reset
+// run the batch steps (those its simulation sequences make when it has no
+// steps of its own) one after the other through the kernel (each a reset
 // of the lattice, then a run; the first failure ends the job), then save
 // the state and write the result files beside the project file:
 //

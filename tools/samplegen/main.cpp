@@ -1,6 +1,6 @@
 // samplegen: writes the bundled sample datasets through the project writer.
 //
-//   samplegen OUT.xml [small]
+//   samplegen OUT.xml [small|sequence]
 //
 // The model: a cube of sandstone under the in-situ stresses of about 2 km
 // depth (vertical 50 MPa, horizontal 45 MPa along north and 35 MPa along
@@ -9,12 +9,16 @@
 // and mechanics on. Each cluster sits on a small vertical notch across the
 // well, normal to the least stress, from which the fracture grows. "small"
 // writes the variant the tests run: a smaller block at a coarser
-// resolution and a shorter pumping time.
+// resolution and a shorter pumping time; "sequence" the small one pumped by a
+// simulation sequence in place of its batch step (a fixture of the engine
+// tests).
 
+#include "model/DesignRecords.h"
 #include "model/Distribution.h"
 #include "model/History.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "model/SimSequence.h"
 #include "projectwriter/HfData2File.h"
 #include "study/BatchSimulation.h"
 
@@ -150,18 +154,54 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     batch.items.push_back(pumping);
 }
 
+// The small sample pumped by a simulation sequence instead of a batch step:
+// one injection of the schedule "water" into the well's stage for 0.01 s, no
+// other phase; the well's schedule is what the expansion writes.
+void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
+    describeSample(m, batch, smallSize);
+    batch.items.clear();
+    m.boreholes[0].injectionRates.clear();
+    PumpingSchedule water;
+    water.name = "water";
+    water.fluidType = "Water";
+    InjectionRate row;
+    row.finishTime = 0.01; // s, the row's pumping time
+    row.boundaryConditionType = InjectionRate::Rate;
+    row.initialValue = row.finalValue = smallSize.rate;
+    row.fluidType = "Water";
+    water.rows.push_back(row);
+    m.pumpingSchedules["water"] = water;
+
+    SimSequence sequence;
+    sequence.name = "pump";
+    sequence.resolutionGroupActive = false;
+    sequence.incrementCrackCounter = false;
+    sequence.equilibrateActivePhase2 = false;
+    sequence.equilibrateActivePhase4 = false;
+    InjectionSequence injection;
+    injection.wellStages.push_back({QStringLiteral("Well 1"), QStringLiteral("Stage 1")});
+    injection.pumpingSchedule = "water";
+    injection.pumpingTime = 0.01;
+    sequence.injectionSequences.push_back(injection);
+    m.simSequences.push_back(sequence);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bool small = argc == 3 && std::strcmp(argv[2], "small") == 0;
-    if (argc < 2 || argc > 3 || (argc == 3 && !small)) {
-        std::fprintf(stderr, "usage: samplegen OUT.xml [small]\n");
+    const char* variant = argc == 3 ? argv[2] : "";
+    const bool small = std::strcmp(variant, "small") == 0, sequence = std::strcmp(variant, "sequence") == 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !small && !sequence)) {
+        std::fprintf(stderr, "usage: samplegen OUT.xml [small|sequence]\n");
         return 2;
     }
     ModelData model;
     BatchSimulation batch;
-    describeSample(model, batch, small ? smallSize : fullSize);
+    if (sequence)
+        describeSequenceSample(model, batch);
+    else
+        describeSample(model, batch, small ? smallSize : fullSize);
     QFile target(QString::fromLocal8Bit(argv[1]));
     HfData2File writer(&model);
     if (!writer.writeBd(&target, batch, nullptr)) {

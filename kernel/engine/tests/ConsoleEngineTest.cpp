@@ -303,6 +303,21 @@ TEST(ConsoleEngineSample, resetStepRuns) {
     EXPECT_NEAR(0.001, summaryValue(r.out, "simulated time"), 1e-4);
 }
 
+// A dataset with a simulation sequence and no batch steps (written by
+// samplegen's "sequence" variant): the sequence becomes its step and the
+// well's schedule, 6e-3 m3/s for 0.01 s.
+TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("sequence.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_ENGINE_FIXTURES "/sequence.xml"), project));
+    const ProgramResult r = runEngine({"-in", project});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("1 batch steps made from 1 simulation sequences")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
+    EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
+    EXPECT_NEAR(6e-5, summaryValue(r.out, "injected"), 0.01 * 6e-5) << r.out;
+}
+
 // A run stopped by SIGINT, and one that fails, leave the state and results
 // of the earlier run as they were.
 TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
