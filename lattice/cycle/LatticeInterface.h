@@ -152,6 +152,18 @@ public:
     // Restore-only: always creates a new model; no events, no stage section.
     unsigned load(bool writeEnabled, ModelData* data, std::fstream& stream);
 
+    // ---- Result checks ----
+    // Compares file1 (under test) with the reference file2 and returns when
+    // they agree; throws Exception at the first difference, malformed code
+    // or I/O failure. Line 1 of file1 is matched against line 1 of file2,
+    // whose {} codes skip text ({} or {*}: a run of non-blanks; {*c}: up to
+    // the next c; {L}: the rest; {k}: k characters). Every further line of
+    // file2 is comma-separated numbers that the same line of file1 must
+    // match field by field within the absolute tolerance (a field that is
+    // no number counts as 0). Lines of file1 after those of file2 are not
+    // read. Needs no model or facade (LatticeInterfaceCompareTextFile.cpp).
+    static void compareTextFile(const QString& file1, const QString& file2, const double& tolerance);
+
     // ---- Settings ----
     void setNoThreads(int n); // resizes the worker pool
     int noThreads() const { return noThreads_; }
