@@ -198,6 +198,9 @@ public:
     // unreadable or malformed file, a missing model or history, or a bad
     // index throws Exception.
     void compareHistory(const QString& fileName, QStringList& messages);
+    // The facade's text-file comparison (LatticeInterface::compareTextFile):
+    // returns when file1 agrees with the reference file2, else throws.
+    void compareTextFile(const QString& file1, const QString& file2, const double& tolerance);
 
     // ---- Spring-model plug-ins (core/KernelSpringModels.cpp) ----
     // Loads every plug-in of the kind "smodel" under "plugins/smodels" in
