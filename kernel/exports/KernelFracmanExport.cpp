@@ -370,7 +370,9 @@ bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* 
             const DVect3 p2 = b->position(false);
             if (ranks.split() && !ranks.ownsPoint((p1 + p2) * 0.5)) continue;
             const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), getLayer(a, true));
-            RankGather::appendRow(rows, z, static_cast<int64_t>(k), body.toUtf8());
+            // a zone's list is this rank's: the rank keeps the rows of two ranks apart
+            RankGather::appendRow(rows, z, (static_cast<int64_t>(ranks.rank()) << 40) + static_cast<int64_t>(k),
+                                  body.toUtf8());
         }
     }
     return true;

@@ -3,7 +3,7 @@
 // through its grid), with location, layer, orientation and fluid state.
 // A split run: every rank formats the lines of the springs it owns (by
 // midpoint) and rank 0 writes them all, by global spring id (main lattice)
-// or by zone and place in the zone's list (sub-lattice).
+// or by zone, rank and place in the zone's list (sub-lattice).
 
 #include "core/Kernel.h"
 
@@ -272,7 +272,10 @@ int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* latt
             if (!a || !b) continue;
             if (ranks.split()) {
                 if (!ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
-                out << lineMark << z << ' ' << static_cast<qulonglong>(k) << ' ';
+                // a zone's list is this rank's: the rank keeps the rows of two
+                // ranks apart
+                out << lineMark << z << ' '
+                    << ((static_cast<qlonglong>(ranks.rank()) << 40) + static_cast<qlonglong>(k)) << ' ';
             }
             const QString layer = getLayer(a, quoteTexts);
             const DVect3 p1 = a->position(field);
