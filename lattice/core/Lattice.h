@@ -663,7 +663,8 @@ public:
     // surviving end, so the next pass sees true counts. A deleted spring's
     // fluid joint and that joint's pipes go with it, and every reference to
     // them is dropped as in an excavation (mechanics/ElementRemoval.h); the
-    // kept springs forget their neighbourhoods. True when a node was
+    // kept springs forget their neighbourhoods; node histories follow the
+    // renumbering (one of a deleted node is unbound). True when a node was
     // deleted. Everything is decided before anything changes: a cancel
     // (InterruptException "Cancel by user", polled every 10000 nodes and
     // springs) or a bad end index (Exception) leaves the lattice as it was.

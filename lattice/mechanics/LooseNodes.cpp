@@ -12,6 +12,8 @@
 #include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "generation/SpringBucket.h"
+#include "history/HistContainer.h"
+#include "history/NodeHistories.h"
 #include "mechanics/ElementRemoval.h"
 
 #include "gorsk/Exception.h"
@@ -170,6 +172,13 @@ bool Lattice::deleteLooseNodes() {
     acousticEmission_.removeSprings(removedSprings);
     // A built zone grid lists springs and nodes; before the build there is none.
     if (!removedSprings.empty() && model->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*model, modelData_);
+
+    // Node histories follow the renumbering; one of a deleted node is unbound.
+    if (histories)
+        for (Hist_base* h = histories->firstHistory(); h; h = h->next())
+            if (auto* n = dynamic_cast<NodeHist*>(h))
+                if (n->isActive() && n->nodeIndex() >= 0 && size_t(n->nodeIndex()) < nodeCount)
+                    n->setNode(renumber[size_t(n->nodeIndex())]);
 
     NodeArray oldNodes = nodes_;
     nodes_.clear();

@@ -18,6 +18,7 @@
 #include "fluid/Pipe.h"
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
+#include "history/NodeHistories.h"
 #include "history/SpringHistories.h"
 #include "model/ModelData.h"
 
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace morvellattice;
@@ -124,6 +126,12 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
 
         const int64_t node = c.pick(m);
         m.loosen(node);
+        // Where each node history looks, to be found again after the renumbering.
+        std::vector<std::pair<NodeHist*, DVect3>> nodeHistories;
+        for (Hist_base* h = m.global().histories()->firstHistory(); h; h = h->next())
+            if (auto* n = dynamic_cast<NodeHist*>(h))
+                if (n->isActive()) nodeHistories.emplace_back(n, L.nodeAt(n->nodeIndex()).pos());
+        ASSERT_FALSE(nodeHistories.empty());
         const size_t nodes = L.nodes_.size(), springs = L.springs_.size();
         const size_t joints = m.network().fjoints_.size();
         for (Node* n : L.nodes_)
@@ -138,6 +146,8 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         }
         for (const SpringML* s : L.springs_)
             EXPECT_EQ(nullptr, s->neighbourhood_) << "the node numbers changed under spring " << s->id_;
+        for (const auto& [h, at] : nodeHistories)
+            if (h->isActive()) EXPECT_EQ(0.0, (L.nodeAt(h->nodeIndex()).pos() - at).mag()) << h->code();
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
 
         ASSERT_EQ(nullptr, m.run(2.0 * dt));
