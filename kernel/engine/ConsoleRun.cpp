@@ -36,7 +36,7 @@ double stepSeconds(const BatchSimulationData& step) {
     return step.simulationTime * (type >= 0 && type <= 2 ? unit[type] : 1.0);
 }
 
-SimulationOptions optionsOf(const BatchSimulationData& step) {
+SimulationOptions optionsOf(const BatchSimulationData& step, bool fieldUnits) {
     SimulationOptions o;
     o.mechanical = step.mechanicalFlag;
     o.elastic = step.elasticFlag;
@@ -49,7 +49,7 @@ SimulationOptions optionsOf(const BatchSimulationData& step) {
     o.thermal = step.thermalFlag;
     o.duration = stepSeconds(step);
     o.equilibriumFrequency = step.equilibriumFrequency * 86400.0;
-    o.mechanicalEquilibriumTime = step.equilibriumTime;
+    o.mechanicalEquilibriumTime = step.equilibriumTime * (fieldUnits ? 60.0 : 1.0); // min in field units
     o.fluidSteadyStateTime = step.fluidSteadyStateTime;
     o.equilibriumFluidTimeStepFactor = step.equilibriumFluidTimeStepFactor;
     o.label = step.description;
@@ -95,7 +95,7 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
         fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
         return false;
     }
-    const QString text = kernel.run(&model, optionsOf(step), resolutions);
+    const QString text = kernel.run(&model, optionsOf(step, model.useFieldUnits), resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
     output_.status(name, t, true);
