@@ -8,8 +8,10 @@
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/ISpring.h"
+#include "core/Node.h"
 #include "fluid/IFJoint.h"
 #include "fluid/IFJointContainer.h"
+#include "model/Seam.h"
 
 #include <QFile>
 #include <QObject>
@@ -72,6 +74,29 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
     EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
     EXPECT_EQ(rank == 0, QFile::exists(cracks));
     if (rank == 0) EXPECT_EQ(cracked + 1, linesOf(cracks).size());
+
+    // a layer label holding a line break travels whole to rank 0
+    Seam* seam = new Seam;
+    seam->setMaterial("sand\nshale");
+    model.seams.push_back(seam);
+    Node* layeredNode = nullptr;
+    for (int i = 0; i < lattice->springCount() && !layeredNode; ++i)
+        if (lattice->spring(i)->fluidElement())
+            layeredNode = const_cast<INode*>(lattice->node(lattice->spring(i)->end1()))->node();
+    ASSERT_NE(nullptr, layeredNode);
+    layeredNode->regionNumber_ = 0;
+    const QString layered = s.path("layered.csv");
+    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, layered, false, false, -1.0, false, 0.0, true,
+                                          &cancel);
+    EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
+    if (rank == 0) {
+        QFile f(layered);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(", \"Layer 1-sand\nshale\",")) << text.toStdString();
+        EXPECT_EQ(cracked + 2, text.count('\n')); // header, rows, one line break inside a label
+    }
+    layeredNode->regionNumber_ = -1;
 
     last.clear();
     const QString elements = s.path("elements.csv");
