@@ -648,7 +648,8 @@ public:
     // criterion of the current model, deleteLooseNodes until a pass deletes
     // nothing, five passes at most; then the node cell space is refilled
     // (rebuildNodeCells) and the spring cell space cleared and filled again
-    // with margin resolution x springSearchFactor. Exception without a
+    // with margin resolution x springSearchFactor; a zone grid already built
+    // is built again when a node was deleted. Exception without a
     // current model or node cell space; InterruptException "Cancel by user"
     // (from a pass or the spring cell fill).
     void removeLooseNodes(bool deleteLoose);

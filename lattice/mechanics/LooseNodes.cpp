@@ -170,9 +170,6 @@ bool Lattice::deleteLooseNodes() {
     }
     removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
     acousticEmission_.removeSprings(removedSprings);
-    // A built zone grid lists springs and nodes; before the build there is none.
-    if (!removedSprings.empty() && model->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*model, modelData_);
-
     // Node histories follow the renumbering; one of a deleted node is unbound.
     if (histories)
         for (Hist_base* h = histories->firstHistory(); h; h = h->next())
@@ -212,9 +209,12 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     if (!nodeCells_) throw Exception("%1 needs a node cell space", op);
 
     updateIntactCounts();
+    bool deleted = false;
     if (deleteLoose && model.state.looseNodeCriterion != 0)
-        for (int pass = 0; pass < maximumPasses; ++pass)
+        for (int pass = 0; pass < maximumPasses; ++pass) {
             if (!deleteLooseNodes()) break;
+            deleted = true;
+        }
     springs_.resetChunks();
 
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0, output_);
@@ -224,6 +224,10 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     springCells.clear();
     springCells.fill(springs_, *nodeCells_.get(), nodes_, model.state.resolution * model.state.springSearchFactor,
                      true);
+    // A built zone grid lists deleted springs and old node numbers; in the
+    // model build there is none yet.
+    Global* current = Global::instance();
+    if (deleted && current->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*current, modelData_);
 }
 
 namespace mechanics {

@@ -3,8 +3,8 @@
 // exist and its id is its position, every fluid joint sits on a listed
 // spring that points back at it and is numbered by its position, every pipe
 // joins listed joints that hold it, and every cluster, liner record,
-// acoustic-emission event, history, spring neighbourhood and the spring
-// cell space refer only to listed elements; the counts agree. Returns one line per fault, empty for
+// acoustic-emission event, history, spring neighbourhood, zone and the
+// spring cell space refer only to listed elements; the counts agree. Returns one line per fault, empty for
 // a consistent lattice.
 
 #include "core/Global.h"
@@ -23,6 +23,8 @@
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
 #include "history/SpringHistories.h"
+#include "zones/Grid.h"
+#include "zones/ZoneExport.h"
 
 #include <string>
 #include <unordered_set>
@@ -125,6 +127,20 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         }
     for (const auto& r : lattice.failureLatencyList_.records)
         if (!springs.count(r.spring)) fault("latency spring not listed", 0);
+    {
+        // The zone grid has no const access.
+        const Grid& grid = const_cast<Global&>(g).zoneGrid();
+        std::unordered_set<const INode*> nodes;
+        for (int64_t i = 0; i < lattice.nodeCount(); ++i)
+            nodes.insert(&lattice.nodeAt(i));
+        for (int32_t z = 0; z < grid.zoneCount(); ++z) {
+            const ZoneExport* zone = grid.zoneExport(z);
+            for (const ISpring* s : zone->springs())
+                if (!springs.count(s)) fault("zone spring not listed", z);
+            for (const INode* n : zone->nodes())
+                if (!nodes.count(n)) fault("zone node not listed", z);
+        }
+    }
     if (const SpringBucket* cells = lattice.springCells_.get()) {
         size_t inCells = 0;
         for (int32_t c = 0; c < cells->cellCount(); ++c)
