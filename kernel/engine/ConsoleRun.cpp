@@ -214,8 +214,10 @@ int ConsoleRun::exec() {
         std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                     static_cast<long long>(t.brokenSprings));
         // stored: what the joints hold beyond the fluid they held at the start
-        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected,
-                    t.stored - meter_.initialStore(), t.leakedOff);
+        const double stored = t.stored - meter_.initialStore();
+        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, t.leakedOff);
+        // injected - stored - leaked off: the fluid the joint measure does not account for
+        std::printf("  fluid balance: unaccounted %.9g m3\n", injected - stored - t.leakedOff);
         std::printf("Results:\n");
         for (const QString& f : written_)
             std::printf("  %s\n", f.toLocal8Bit().constData());
@@ -226,6 +228,44 @@ int ConsoleRun::exec() {
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// The microcrack table per cell of the step's grid file (a relative name
+// lies beside the project), the grid written first when the step asks.
+void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, bool* cancel) {
+    const QDir folder = QFileInfo(options_.inputFile).absoluteDir();
+    QString grid = p.gridFileName.isEmpty() ? QString() : folder.absoluteFilePath(p.gridFileName);
+    if (p.outputMcGridGenerate) {
+        if (grid.isEmpty()) grid = base + QStringLiteral("_temp-grid.cor");
+        if (grid == QFileInfo(options_.inputFile).absoluteFilePath()) {
+            output_.warning(QStringLiteral("The grid file would replace the project file: not written"));
+            return;
+        }
+        DCube extent = p.outputMcGridExtent;
+        bool failed = false;
+        const QString text = kernel.createGridFile(grid, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
+                                                   p.outputMcGridDivideBySeam, &failed);
+        if (failed) {
+            output_.warning(QStringLiteral("The grid file '%1' was not written: %2").arg(grid, text.trimmed()));
+            return;
+        }
+        written_ << grid;
+    }
+    if (grid.isEmpty()) {
+        output_.warning(QStringLiteral("The microcrack grid table needs a grid file: none is named"));
+        return;
+    }
+    Kernel::ExportGridCells cells;
+    if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, grid, false, cells, cancel)) {
+        output_.warning(QStringLiteral("The grid file '%1' was not read: no microcrack grid table").arg(grid));
+        return;
+    }
+    const QString file = base + QStringLiteral("_mc-grid.csv");
+    const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
+    kernel.exportMicrocracksCSVGrid(file, cells, p.outputMcIncludeNaturalFractures, aperture, p.outputMcUseSubGrid,
+                                    p.outputConnectivityThreshold, p.outputMcIncludeOpenFractures, false, true, cancel,
+                                    false);
+    written_ << file;
 }
 
 bool ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps) {
@@ -289,17 +329,19 @@ bool ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vecto
                                       &cancel);
         done(file);
     }
-    const struct {
-        bool asked;
-        const char* what;
-    } missing[] = {
-        {last.outputMcUsingGrid, "the microcrack grid table"},
-        {last.outputMicroseismicity, "the microseismicity table"},
-        {last.outputJointNormalDisplacement, "the joint normal displacement table"},
-        {last.outputMatrix, "the matrix table"},
-    };
-    for (const auto& m : missing)
-        if (m.asked) output_.information(QStringLiteral("Not written (not available in this build): %1").arg(m.what));
+    if (last.outputMcUsingGrid) writeMicrocrackGrid(kernel, last, base, &cancel);
+    if (last.outputJointNormalDisplacement) {
+        const QString file = base + QStringLiteral("_JointNormDisp.csv");
+        kernel.exportJointDisplacement(file.toUtf8().constData());
+        done(file);
+    }
+    if (last.outputMatrix) {
+        const QString file = base + QStringLiteral("_matrix.csv");
+        kernel.exportMatrixCSVSprings(file, &cancel);
+        done(file);
+    }
+    if (last.outputMicroseismicity)
+        output_.information(QStringLiteral("Not written (not available in this build): the microseismicity table"));
     if (output_.warningCount() != warningsBefore || output_.errorCount() != errorsBefore) {
         fail(QStringLiteral("some result files were not written (see the messages above); the state file was not "
                             "saved"));

@@ -12,6 +12,11 @@
 //   <name>_cfrac.csv, <name>_pres.csv, <name>_inj.csv
 //                       cluster fracture area, pressure and flow rate
 //                       histories, when a step's post-processing asks
+//   <name>_mc-grid.csv, <name>_JointNormDisp.csv, <name>_matrix.csv
+//                       microcracks per grid cell, joint normal
+//                       displacement and matrix flow, when the last step's
+//                       post-processing asks (the grid file it names or
+//                       generates, <name>_temp-grid.cor by default)
 //   the fluid-element table under the name a step gives it
 //
 // Everything is written to a temporary beside its target and renamed over
@@ -37,6 +42,7 @@ class BatchSimulationData;
 class Kernel;
 class ModelData;
 class ParametricStudyData;
+struct PostProcess;
 
 class ConsoleRun {
 public:
@@ -53,6 +59,7 @@ private:
     bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
                  const BatchSimulationData& step, int index, int count);
     bool writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps);
+    void writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, bool* cancel);
 
     const EngineCommandLine& options_;
     ConsoleOutput output_;

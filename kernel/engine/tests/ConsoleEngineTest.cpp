@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <utility>
+#include <vector>
 
 using programtest::ProgramResult;
 using programtest::runProgram;
@@ -262,6 +264,70 @@ QByteArray sampleWithTime(const char* seconds) {
     const QRegularExpression time(
         QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)"));
     return QString::fromUtf8(contents(sample)).replace(time, QLatin1String(seconds)).toUtf8();
+}
+
+// The sample with post-processing items of its batch step set to values.
+QByteArray sampleWithBatchItems(const QByteArray& text, const std::vector<std::pair<QString, QString>>& items) {
+    QString t = QString::fromUtf8(text);
+    const int batch = t.indexOf(QStringLiteral("<group name=\"batch 1\">"));
+    for (const auto& item : items) {
+        const QRegularExpression re(QStringLiteral("(<item name=\"%1\" type=\"[a-z]+\")(?:/>|>[^<]*</item>)")
+                                        .arg(QRegularExpression::escape(item.first)));
+        const QRegularExpressionMatch m = re.match(t, batch);
+        if (!m.hasMatch()) return QByteArray();
+        t.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + ">" + item.second + "</item>");
+    }
+    return t.toUtf8();
+}
+
+// With the joints' geometry held (no mechanics, no aperture change) the
+// network only moves fluid: what the wells deliver is what the joints store,
+// to round-off (about 1e-14 of it; checked to 1e-9). With both on, the
+// aperture growth of the pressure update and the joints of new cracks,
+// created full, add volume the wells never delivered, so the end-to-end run
+// above checks only the delivery.
+TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("held.xml");
+    const QByteArray text =
+        sampleWithBatchItems(QString::fromUtf8(contents(sample))
+                                 .replace(QStringLiteral("<item name=\"allow aperture change\" type=\"bool\">yes"),
+                                          QStringLiteral("<item name=\"allow aperture change\" type=\"bool\">no"))
+                                 .toUtf8(),
+                             {{"mechanical flag", "no"}});
+    ASSERT_FALSE(text.isEmpty());
+    writeFile(project, text);
+    const ProgramResult r = runEngine({"-in", project});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    const double injected = summaryValue(r.out, "injected");
+    EXPECT_NEAR(1.8e-4, injected, 5e-3 * 1.8e-4) << r.out; // delivery starts with the first fluid step
+    EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
+    EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
+}
+
+// The joint normal displacement, matrix and microcrack grid tables a step
+// asks for are written beside the dataset, the grid generated first.
+TEST(ConsoleEngineSample, writesTheTablesTheStepAsksFor) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("tables.xml");
+    const QByteArray text =
+        sampleWithBatchItems(sampleWithTime("0.001"), {{"output joint normal displacement", "yes"},
+                                                       {"output matrix", "yes"},
+                                                       {"output microcracks using grid file", "yes"},
+                                                       {"output microcracks using generated grid", "yes"},
+                                                       {"output microcracks grid file edge", "0.5"},
+                                                       {"output microcracks grid file lower extent", "-2.0,-1.0,-2.0"},
+                                                       {"output microcracks grid file upper extent", "0.0,1.0,0.0"}});
+    ASSERT_FALSE(text.isEmpty());
+    writeFile(project, text);
+    const ProgramResult r = runEngine({"-in", project});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_EQ(std::string::npos, r.out.find("Not written")) << r.out;
+    for (const char* name :
+         {"tables_JointNormDisp.csv", "tables_matrix.csv", "tables_temp-grid.cor", "tables_mc-grid.csv"}) {
+        EXPECT_NE(std::string::npos, r.out.find(dir.filePath(name).toStdString())) << name << "\n" << r.out;
+        EXPECT_GT(contents(dir.filePath(name)).count('\n'), 1) << name;
+    }
 }
 
 // A second run over the same project file continues from the state the
