@@ -2,8 +2,8 @@
 // caller plus a pool of participants - 1 threads). Nodes carry seeded
 // forces and moments, spin is on, a tenth of the nodes have a fixed axis.
 // bytes_per_node counts the node-store records the pass streams through,
-// each read and written back (state, velocities, displacements, force and
-// moment sums), so bytes_per_second can be set against the machine's memory
+// each read and written back (state, loose flag, velocities, displacements,
+// force and moment sums), so bytes_per_second can be set against the machine's memory
 // bandwidth.
 
 #include "LatticeSize.h"
@@ -58,8 +58,8 @@ struct MotionModel {
 
     // Bytes of the node-store records of one node that the pass reads.
     static int64_t recordBytes() {
-        return int64_t(sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
-                       sizeof(NodeStore::Sums));
+        return int64_t(sizeof(NodeStore::State) + sizeof(uint8_t) /* loose flag */ + sizeof(NodeStore::Motion) +
+                       sizeof(NodeStore::Travel) + sizeof(NodeStore::Sums));
     }
 };
 

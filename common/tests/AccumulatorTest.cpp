@@ -43,3 +43,37 @@ TEST(Accumulator, fromDoubleAndResetAndSaturation) {
         limited.accumulate(1e3);
     EXPECT_GT(limited.toDouble(), 1.0); // saturates, never wraps negative
 }
+
+// The two modes share their slots: a fixed-point sum keeps its limit through
+// reset, sums and mode changes, a compensated one its compensation.
+TEST(Accumulator, modesKeepTheirLimitAndValueThroughResetAndModeChanges) {
+    for (double limit : {6e6, 7e7, 0.1, 3.3e-7, 1e300}) {
+        morvel::Accumulator a(limit);
+        a.accumulate(0.25 * limit);
+        a.reset();
+        a.accumulate(0.5 * limit);
+        EXPECT_EQ(a.limit(), limit);
+        EXPECT_NEAR(a.toDouble(), 0.5 * limit, 1e-15 * limit);
+        a.fromDouble(-0.125 * limit);
+        EXPECT_EQ(a.limit(), limit);
+        EXPECT_DOUBLE_EQ(a.toDouble(), -0.125 * limit);
+
+        const double v = a.toDouble();
+        a.setLimit(0.0); // to a compensated sum, same value
+        EXPECT_EQ(a.limit(), 0.0);
+        EXPECT_EQ(a.toDouble(), v);
+        a.reset();
+        a.accumulate(1e16);
+        for (int i = 0; i < 100; ++i)
+            a.accumulate(1.0);
+        a.accumulate(-1e16);
+        EXPECT_DOUBLE_EQ(a.toDouble(), 100.0);
+
+        a.setLimit(limit); // and back
+        EXPECT_EQ(a.limit(), limit);
+        a.reset();
+        EXPECT_EQ(a.toDouble(), 0.0);
+        EXPECT_EQ(a.limit(), limit);
+    }
+    EXPECT_LE(sizeof(morvel::Accumulator), 24u);
+}

@@ -17,9 +17,9 @@ int64_t toFixed(double v, double scale) { return Accumulator::units(v, scale); }
 
 void Accumulator::setLimit(double limit) {
     const double v = toDouble();
-    limit_ = limit > 0.0 && std::isfinite(limit) ? limit : 0.0;
-    scale_ = limit_ > 0.0 ? kUnits / limit_ : 0.0;
-    reset();
+    const double l = limit > 0.0 && std::isfinite(limit) ? limit : 0.0;
+    scale_ = l > 0.0 ? kUnits / l : 0.0;
+    if (scale_ > 0.0) limit_ = l;
     fromDouble(v);
 }
 

@@ -29,11 +29,14 @@ public:
     explicit Accumulator(double limit) { setLimit(limit); }
 
     void setLimit(double limit);
-    double limit() const { return limit_; }
+    double limit() const { return scale_ > 0.0 ? limit_ : 0.0; }
     void reset() {
-        fixed_ = 0;
-        sum_ = 0.0;
-        comp_ = 0.0;
+        if (scale_ > 0.0) {
+            fixed_ = 0;
+        } else {
+            sum_ = 0.0;
+            comp_ = 0.0;
+        }
     }
     void accumulate(double v);
     Accumulator& operator+=(double v) {
@@ -68,11 +71,15 @@ public:
     void fromDouble(double v);
 
 private:
-    double limit_ = 0.0;
     double scale_ = 0.0; // units per 1.0
-    int64_t fixed_ = 0;
-    double sum_ = 0.0;
-    double comp_ = 0.0;
+    union {
+        int64_t fixed_ = 0; // fixed point
+        double sum_;        // compensated
+    };
+    union {
+        double comp_ = 0.0; // compensated
+        double limit_;      // fixed point
+    };
 };
 
 // Free functions over extended sums.

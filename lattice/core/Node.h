@@ -93,8 +93,8 @@ public:
         return __atomic_load_n(&store_->state[size_t(slot_)].connectionCount, __ATOMIC_RELAXED);
     }
     double& sizeFactor() { return store_->state[size_t(slot_)].sizeFactor; } // node size / resolution
-    uint8_t& loose() { return store_->state[size_t(slot_)].isLoose; }
-    const uint8_t& loose() const { return store_->state[size_t(slot_)].isLoose; }
+    uint8_t& loose() { return store_->loose[size_t(slot_)]; }
+    const uint8_t& loose() const { return store_->loose[size_t(slot_)]; }
     morvel::Accumulator (&forceSum())[3] { return store_->sums[size_t(slot_)].force; }
     const morvel::Accumulator (&forceSum() const)[3] { return store_->sums[size_t(slot_)].force; }
     morvel::Accumulator (&momentSum())[3] { return store_->sums[size_t(slot_)].moment; } // used with spin only

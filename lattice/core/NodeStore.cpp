@@ -38,6 +38,7 @@ void NodeStore::reserve(size_t n) {
     motion.reserve(n);
     travel.reserve(n);
     state.reserve(n);
+    loose.reserve(n);
     sums.reserve(n);
 }
 
@@ -52,6 +53,7 @@ int64_t NodeStore::appendNew() {
     motion.emplace_back();
     travel.emplace_back();
     state.emplace_back();
+    loose.push_back(0);
     sums.push_back(s);
     return size() - 1;
 }
@@ -62,6 +64,7 @@ int64_t NodeStore::appendCopy(const NodeStore& from, int64_t slot) {
     motion.push_back(from.motion[i]);
     travel.push_back(from.travel[i]);
     state.push_back(from.state[i]);
+    loose.push_back(from.loose[i]);
     sums.push_back(from.sums[i]);
     return size() - 1;
 }
@@ -72,6 +75,7 @@ void NodeStore::copyRecord(int64_t to, const NodeStore& from, int64_t slot) {
     motion[t] = from.motion[i];
     travel[t] = from.travel[i];
     state[t] = from.state[i];
+    loose[t] = from.loose[i];
     sums[t] = from.sums[i];
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hot state of lattice nodes, in arrays indexed by a slot: kinematics
 // (position, velocity, angular velocity, displacements), state (state word,
-// material, connection count, size factor, loose flag) and the force and
+// material, connection count, size factor), the loose flag and the force and
 // moment sums. A NodeArray keeps one store whose slot i holds the node at
 // index i, so the per-node passes read plain arrays; a node outside any
 // array keeps its record in its thread's nursery store.
@@ -31,7 +31,6 @@ public:
         int32_t material = 0;        // index into the lattice's materials
         int32_t connectionCount = 0; // compared with the loose-node criterion
         double sizeFactor = 1.0;     // node size / resolution
-        uint8_t isLoose = 0;
     };
     struct Motion {
         DVect3 velocity;        // m/s
@@ -70,6 +69,7 @@ public:
     std::vector<Motion> motion;
     std::vector<Travel> travel;
     std::vector<State> state;
+    std::vector<uint8_t> loose; // 1 for a loose node
     std::vector<Sums> sums;
 
 private:

@@ -41,7 +41,8 @@ struct MotionPass {
     const LatticeMaterial* materials = nullptr;
     int64_t materialCount = 0;
     // The node store's arrays, index for index with the node array.
-    NodeStore::State* state = nullptr;
+    const NodeStore::State* state = nullptr;
+    uint8_t* loose = nullptr;
     NodeStore::Motion* motion = nullptr;
     NodeStore::Travel* travel = nullptr;
     NodeStore::Sums* sums = nullptr;
@@ -62,15 +63,16 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
     const MotionPass& p = *static_cast<const MotionPass*>(data);
     const int64_t begin = first - p.begin;
     const int64_t end = std::min<int64_t>(last - p.begin, p.ownCount);
-    NodeStore::State* const states = p.state;
+    const NodeStore::State* const states = p.state;
+    uint8_t* const loose = p.loose;
     NodeStore::Motion* const motions = p.motion;
     NodeStore::Travel* const travels = p.travel;
     NodeStore::Sums* const sums = p.sums;
     morvel::Accumulator& reaction = p.reaction[worker];
     for (int64_t i = begin; i < end; ++i) {
-        NodeStore::State& st = states[i];
+        const NodeStore::State& st = states[i];
         const uint64_t s = st.word;
-        if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) st.isLoose = 1;
+        if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) loose[i] = 1;
         if (s & leftInPlace) continue;
         if (st.material < 0 || st.material >= p.materialCount)
             throw Exception("Material %1 of node %2 has no lattice material record", st.material, i);
@@ -111,7 +113,7 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
         // w += damped(M, w) dt / I, I = massScale m sf^2 0.1 res^2
         if (p.spin) {
             DVect3& w = motions[i].angularVelocity;
-            if (st.isLoose) {
+            if (loose[i]) {
                 w = DVect3();
             } else {
                 const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
@@ -175,6 +177,7 @@ void Lattice::lawOfMotion(Global& model) {
     NodeStore& store = nodes_.store();
     pass.begin = nodes_.begin();
     pass.state = store.state.data();
+    pass.loose = store.loose.data();
     pass.motion = store.motion.data();
     pass.travel = store.travel.data();
     pass.sums = store.sums.data();
