@@ -73,8 +73,8 @@ public:
 private:
     double scale_ = 0.0; // units per 1.0
     union {
-        int64_t fixed_ = 0; // fixed point
-        double sum_;        // compensated
+        double sum_ = 0.0; // compensated
+        int64_t fixed_;    // fixed point
     };
     union {
         double comp_ = 0.0; // compensated
