@@ -219,6 +219,10 @@ private:
     bool loadMergeTemplate(const QString& path);
     // Saves the merge document's bytes to path through QSaveFile.
     bool saveMergeFile(const QString& path);
+    // Checks fileId, loads the merge template and finds the group groupName of
+    // the parametric study setup page in it; what names the group in the error.
+    bool openMergePrototype(const QString& path, const QString& fileId, const QString& groupName, const char* what,
+                            QDomNode& prototype);
 
     // Joint sets on the page of their kind, one group per set; statistical
     // and DXF groups are numbered by position in the whole joint-set list,

@@ -127,9 +127,10 @@ static bool writeMergeGroup(HfData2File& w, QDomDocument& doc, QDomNode& root, Q
     return true;
 }
 
-bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Param0StageDesign& set) {
-    if (!plainFileName(set.fileId)) {
-        error_ = badIdText(set.fileId);
+bool HfData2File::openMergePrototype(const QString& path, const QString& fileId, const QString& groupName,
+                                     const char* what, QDomNode& prototype) {
+    if (!plainFileName(fileId)) {
+        error_ = badIdText(fileId);
         return false;
     }
     if (!loadMergeTemplate(path)) return false;
@@ -139,14 +140,21 @@ bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Par
                                 "Setup' ");
         return false;
     }
-    const QString groupName = QStringLiteral("stage design properties for merging files");
-    QDomNode prototype = properties.firstChild();
+    prototype = properties.firstChild();
     findNamedSibling(prototype, groupName);
     if (prototype.isNull()) {
         error_ = QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
-                                "Setup/Completion Design properties'.");
+                                "Setup/%1 properties'.")
+                     .arg(QLatin1String(what));
         return false;
     }
+    return true;
+}
+
+bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Param0StageDesign& set) {
+    const QString groupName = QStringLiteral("stage design properties for merging files");
+    QDomNode prototype;
+    if (!openMergePrototype(path, set.fileId, groupName, "Completion Design", prototype)) return false;
     const bool ok = writeMergeGroup(
         *this, doc_, root_, error_, prototype.toElement(), groupName, QStringLiteral("stage design group"), set.fileId,
         !set.boreholeStageDesign.isEmpty(), [&](const QDomElement& rows, QDomElement group) {
@@ -157,25 +165,9 @@ bool HfData2File::createCompletionDesignMergeFile(const QString& path, const Par
 }
 
 bool HfData2File::createSimSequenceMergeFile(const QString& path, const Param0SimSequence& set) {
-    if (!plainFileName(set.fileId)) {
-        error_ = badIdText(set.fileId);
-        return false;
-    }
-    if (!loadMergeTemplate(path)) return false;
-    QDomNode properties;
-    if (!findPageProperties(properties, QStringLiteral("parametric study setup"))) {
-        error_ = QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
-                                "Setup' ");
-        return false;
-    }
     const QString groupName = QStringLiteral("pumping schedule properties for merging files");
-    QDomNode prototype = properties.firstChild();
-    findNamedSibling(prototype, groupName);
-    if (prototype.isNull()) {
-        error_ = QStringLiteral("Invalid configuration file. Unable to retrieve prototype node for 'Parametric Study "
-                                "Setup/Pumping Schedule properties'.");
-        return false;
-    }
+    QDomNode prototype;
+    if (!openMergePrototype(path, set.fileId, groupName, "Pumping Schedule", prototype)) return false;
     const bool ok = writeMergeGroup(*this, doc_, root_, error_, prototype.toElement(), groupName,
                                     QStringLiteral("simulation sequence"), set.fileId, !set.simSequenceVect.isEmpty(),
                                     [&](const QDomElement& sequences, QDomElement group) {
