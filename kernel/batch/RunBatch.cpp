@@ -3,6 +3,8 @@
 
 #include "core/Kernel.h"
 
+#include "StepOptions.h"
+
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
@@ -17,7 +19,10 @@ namespace {
 constexpr double secondsPerMinute = 60.0;
 constexpr double secondsPerDay = 86400.0;
 
-// A step's time in seconds by its unit: 0 s, 1 min, 2 days.
+QString now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
+
+} // namespace
+
 double stepSeconds(double time, int32_t unit) {
     if (unit == 1) return time * secondsPerMinute;
     if (unit == 2) return time * secondsPerDay;
@@ -43,10 +48,6 @@ SimulationOptions stepOptions(const BatchSimulationData& step, bool fieldUnits) 
     o.label = step.description;
     return o;
 }
-
-QString now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
-
-} // namespace
 
 QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,
                              const QString& folder) {

@@ -2,6 +2,7 @@
 
 #include "RunTotals.h"
 
+#include "batch/StepOptions.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
@@ -29,33 +30,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void requestStop(int) { stopRequested = 1; }
 
-// Seconds of a step's simulation time (unit 0 s, 1 min, 2 days).
-double stepSeconds(const BatchSimulationData& step) {
-    static const double unit[] = {1.0, 60.0, 86400.0};
-    const int type = step.simulationTimeType;
-    return step.simulationTime * (type >= 0 && type <= 2 ? unit[type] : 1.0);
-}
-
-SimulationOptions optionsOf(const BatchSimulationData& step, bool fieldUnits) {
-    SimulationOptions o;
-    o.mechanical = step.mechanicalFlag;
-    o.elastic = step.elasticFlag;
-    o.preventMicroCracking = step.preventMicrocracks;
-    o.reduceMatrixStiffness = step.reduceMatrixStiffness;
-    o.stiffnessValue = step.matrixStiffnessValue;
-    o.fluid = step.fluidFlag;
-    o.fluidMode = step.fluidFlowType;
-    o.approximatePressureGradient = step.approximatePressureGradient;
-    o.thermal = step.thermalFlag;
-    o.duration = stepSeconds(step);
-    o.equilibriumFrequency = step.equilibriumFrequency * 86400.0;
-    o.mechanicalEquilibriumTime = step.equilibriumTime * (fieldUnits ? 60.0 : 1.0); // min in field units
-    o.fluidSteadyStateTime = step.fluidSteadyStateTime;
-    o.equilibriumFluidTimeStepFactor = step.equilibriumFluidTimeStepFactor;
-    o.label = step.description;
-    return o;
-}
-
 QString stepName(const BatchSimulationData& step, int index) {
     return step.description.isEmpty() ? QStringLiteral("step %1").arg(index + 1)
                                       : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
@@ -76,7 +50,7 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     output_.information(QStringLiteral("Running %1 of %2: %3 s of simulated time")
                             .arg(name)
                             .arg(count)
-                            .arg(stepSeconds(step), 0, 'g', 6));
+                            .arg(stepSeconds(step.simulationTime, step.simulationTimeType), 0, 'g', 6));
     const std::vector<ResolutionSpecification> resolutions =
         step.reset.resolutionGroupActive ? step.reset.resolutionSpecifications : std::vector<ResolutionSpecification>();
     // The reset works on a model in memory: the first step builds it.
@@ -95,7 +69,7 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
         fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
         return false;
     }
-    const QString text = kernel.run(&model, optionsOf(step, model.useFieldUnits), resolutions);
+    const QString text = kernel.run(&model, stepOptions(step, model.useFieldUnits), resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
     output_.status(name, t, true);
@@ -161,7 +135,8 @@ int ConsoleRun::exec() {
             const QString name = stepName(step, int(i));
             if (!Kernel::verifyBatchItemData(&model, &step, errors, warnings))
                 return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, errors.join("\n  ")));
-            if (!(stepSeconds(step) >= 0.0)) return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
+            if (!(stepSeconds(step.simulationTime, step.simulationTimeType) >= 0.0))
+                return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
         }
 
         const QString restored = kernel.restoreState(project, &model);
