@@ -9,6 +9,7 @@
 #include "core/Kernel.h"
 
 #include "exports/ExportFile.h"
+#include "exports/JointExportSource.h"
 #include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
@@ -262,22 +263,10 @@ void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedO
     const RankGather ranks(lattice_->MPIDomain());
     IGlobal* model = const_cast<IGlobal*>(getGlobal());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
-    const IGrid* grid = nullptr;
+    const IGrid* grid = lattice && subLattice ? getSubLatticeGrid() : nullptr;
     const ILattice* sub = nullptr;
     QString refusal;
-    bool refused = !lattice;
-    if (lattice && subLattice) {
-        grid = getSubLatticeGrid();
-        sub = grid ? model->getSubLattice() : nullptr;
-        refused = !sub;
-        if (grid && !sub)
-            refusal = QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated Sub-Lattice "
-                                     "checkbox on Solution/Mechanical Tab.");
-    }
-    if (!refused && !model->getFluidJoints()) {
-        refused = true;
-        refusal = QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON.");
-    }
+    const bool refused = !lattice || !jointExportSource(model, subLattice, grid, sub, refusal);
     // every rank stops together, none waits in the count below
     if (ranks.anyRank(refused)) {
         if (!refusal.isEmpty()) emit updateStatus(refusal, 0);

@@ -8,6 +8,7 @@
 #include "core/Kernel.h"
 
 #include "exports/ExportFile.h"
+#include "exports/JointExportSource.h"
 #include "exports/MicrocrackGeometry.h"
 #include "exports/RankGather.h"
 
@@ -106,22 +107,10 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
     const ILattice* lattice = model && model->isModelReady() ? model->getLattice() : nullptr;
     // every rank of a split run stops together, none waits in the gather
     if (ranks.anyRank(!lattice)) return;
-    const IGrid* grid = nullptr;
+    const IGrid* grid = subLattice ? getSubLatticeGrid() : nullptr;
     const ILattice* sub = nullptr;
     QString refusal;
-    bool refused = false;
-    if (subLattice) {
-        grid = getSubLatticeGrid();
-        sub = grid ? model->getSubLattice() : nullptr;
-        refused = !sub;
-        if (grid && !sub)
-            refusal = QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated Sub-Lattice "
-                                     "checkbox on Solution/Mechanical Tab.");
-    }
-    if (!refused && !model->getFluidJoints()) {
-        refused = true;
-        refusal = QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON.");
-    }
+    const bool refused = !jointExportSource(model, subLattice, grid, sub, refusal);
     if (ranks.anyRank(refused)) {
         if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
         return;
