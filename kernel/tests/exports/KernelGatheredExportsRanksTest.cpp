@@ -6,6 +6,7 @@
 // how the box is cut.
 
 #include "ExportTestSupport.h"
+#include "RankTestSupport.h"
 
 #include "core/IMPIDomain.h"
 
@@ -15,45 +16,25 @@ using namespace morvellattice;
 
 namespace {
 
-int worldRank() {
-    int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    return rank;
-}
+using ranktest::worldRank;
+using ranktest::worldSize;
 
-int worldSize() {
-    int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
-    return size;
-}
-
-// Slabs of x in [-width, 0] (the model box), one per rank, or with slabs 1
-// the whole box on rank 0.
-class SlabDomain : public morvelxd::IMPIDomain {
+// Slabs that also own the fluid elements whose centre lies in them; rank 0
+// owns those outside the box.
+class OwnedSlabs : public ranktest::SlabDomain {
 public:
-    SlabDomain(double width, int slabs) : width_(width), slabs_(slabs) {}
-    bool isInitialized() const override { return true; }
-    int64_t ownNodeCount() const override { return 0; }
-    int32_t getRank() const override { return worldRank(); }
-    int32_t processOfPoint(const double* p) const override {
-        if (!(p[0] >= -width_ && p[0] <= 0.0)) return -1;
-        return std::min(slabs_ - 1, static_cast<int>((p[0] + width_) / width_ * slabs_));
-    }
+    using ranktest::SlabDomain::SlabDomain;
     int32_t fjointOwnership(const double* p, std::vector<int32_t>*, const double*) const override {
         const int32_t owner = processOfPoint(p);
         return owner == getRank() || (owner < 0 && getRank() == 0) ? 1 : 0;
     }
-
-private:
-    double width_;
-    int slabs_;
 };
 
 // Slabs whose tables name no node, spring or fluid element: no row can be
 // matched to a copy from another rank, so every row is kept.
-class UnnamedSlabs : public SlabDomain {
+class UnnamedSlabs : public OwnedSlabs {
 public:
-    using SlabDomain::SlabDomain;
+    using OwnedSlabs::OwnedSlabs;
     int64_t globalNodeId(int64_t) const override { return -1; }
     int64_t globalSpringId(int64_t) const override { return -1; }
     int64_t globalFJointId(int64_t) const override { return -1; }
@@ -85,7 +66,7 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         m.kernel->exportFluidElementsCSV(m.path(tag + "elements.csv"), -1.0, -1e300, 1e300, false, &cancel);
     };
     exportAll("one-");
-    SlabDomain slabs(m.model.width, worldSize());
+    OwnedSlabs slabs(m.model.width, worldSize());
     // the slabs share the nodes out, none twice
     int64_t owned = 0;
     for (int64_t i = 0; i < m.lattice()->nodeCount(); ++i) {
@@ -98,7 +79,7 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     EXPECT_EQ(m.lattice()->nodeCount(), total);
     if (worldSize() > 1) EXPECT_LT(owned, total);
 
-    SlabDomain whole(m.model.width, 1);
+    OwnedSlabs whole(m.model.width, 1);
     m.facade().setMPIDomain(&whole);
     exportAll("whole-");
     m.facade().setMPIDomain(&slabs);

@@ -6,6 +6,7 @@
 // every rank gets the same closing text.
 
 #include "../core/KernelTestSupport.h"
+#include "RankTestSupport.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -26,29 +27,8 @@ using namespace morvellattice;
 
 namespace {
 
-int worldRank() {
-    int rank = 0;
-    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-    return rank;
-}
-
-int worldSize() {
-    int size = 1;
-    MPI_Comm_size(MPI_COMM_WORLD, &size);
-    return size;
-}
-
-// Slabs of x in [-1, 0] (the model box), one per rank; -1 outside the box.
-class SlabDomain : public morvelxd::IMPIDomain {
-public:
-    bool isInitialized() const override { return true; }
-    int64_t ownNodeCount() const override { return 0; }
-    int32_t getRank() const override { return worldRank(); }
-    int32_t processOfPoint(const double* p) const override {
-        if (!(p[0] >= -1.0 && p[0] <= 0.0)) return -1;
-        return std::min(worldSize() - 1, static_cast<int>((p[0] + 1.0) * worldSize()));
-    }
-};
+using ranktest::worldRank;
+using ranktest::worldSize;
 
 // The slab of this rank, [lower, upper] in x.
 void slab(double& lower, double& upper) {
@@ -103,7 +83,7 @@ TEST(GridExportsRanks, rowsOfAllRanksMatchOneProcess) {
     const QString oneSummary = last;
     ASSERT_TRUE(oneSummary.endsWith(QStringLiteral("Finished exporting microcracks\n")));
 
-    SlabDomain domain;
+    ranktest::SlabDomain domain(1.0, worldSize());
     s.facade().setMPIDomain(&domain);
     last.clear();
     s.kernel->exportMicrocracksCSVGrid(split, cells, false, -1.0, false, 0.0, true, false, true, &cancel, false);
@@ -151,7 +131,7 @@ TEST(GridExportsRanks, zonesAcrossRankBoxesAddTheSpringsOfEveryRank) {
     double lower = 0.0, upper = 0.0;
     slab(lower, upper);
     const double ghostLayer = 0.05;
-    SlabDomain domain;
+    ranktest::SlabDomain domain(1.0, worldSize());
     QString last;
     QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) {
         if (!text.isEmpty()) last = text;
@@ -222,7 +202,7 @@ TEST(GridExportsRanks, cancelOnOneRankStopsEveryRank) {
     Kernel::ExportGridCells cells;
     cells.push_back(qMakePair(DVect3(-0.25, -0.25, -0.25), IVect3(1, 1, 1)));
 
-    SlabDomain domain;
+    ranktest::SlabDomain domain(1.0, worldSize());
     s.facade().setMPIDomain(&domain);
     QString last;
     QObject::connect(s.kernel.get(), &Kernel::updateStatus, [&](const QString& text, int) {
