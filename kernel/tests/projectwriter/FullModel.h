@@ -280,9 +280,10 @@ inline void addJointSets(ModelData& m) {
     m.lastJointSetId = 5;
 }
 
-inline void addSeams(ModelData& m) {
+// A plain seam with every setting set, its origin at x = east.
+inline Seam* plainSeam(double east) {
     auto* s = new Seam;
-    s->setOrigin(DVect3(15.0, -20.5, -1500.0));
+    s->setOrigin(DVect3(east, -20.5, -1500.0));
     s->setMaterial("Test Rock");
     s->setSpringModel(QStringLiteral("Default Model"));
     s->setDip(35.0);
@@ -309,7 +310,11 @@ inline void addSeams(ModelData& m) {
     s->setPressureGradient(0.0098);
     s->setPressureGradElevation(150.0);
     s->setCarterLeakoffActive(true);
-    m.seams.push_back(s);
+    return s;
+}
+
+inline void addSeams(ModelData& m) {
+    m.seams.push_back(plainSeam(15.0));
 
     auto* d = new SeamDXF;
     d->setMaterial("Shale");

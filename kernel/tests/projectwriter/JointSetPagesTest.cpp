@@ -2,6 +2,7 @@
 // their single joints, the nested content of the sets made from files, error
 // texts of a cut template, and a round trip through the joint-set readers.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "model/ImportedJointSets.h"
@@ -40,23 +41,7 @@ QByteArray jointSetTemplate() {
     return text;
 }
 
-void fillCommon(morvellattice::JointSet& s, int id) {
-    s.itemId = id;
-    s.description = "Weak= (0.10)";
-    s.referencePoint = DVect3(10.0 * id, -5.0, -1200.0);
-    s.aperture = Distribution(0.0005, 0.0001, "Gauss");
-    s.tensileStrength = 1.5;
-    s.cohesion = 2.5;
-    s.friction = 30.0;
-    s.normalStiffness = 1e10;
-    s.shearStiffness = 5e9;
-    s.dilationAngle = 3.0;
-    s.zeroDilationSlip = 0.002;
-    s.filename = QStringLiteral("set %1.txt").arg(id);
-    s.label = QStringLiteral("label %1").arg(id);
-    s.impermeable = true;
-    s.excludeFromSubLattice = true;
-}
+using writertest::fullmodel::fillCommon;
 
 JointSetStat* statSet(int id, int singles) {
     auto* s = new JointSetStat;

@@ -2,6 +2,7 @@
 // texts, error texts of a cut template, and a round trip through the seam
 // page reader.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "model/SeamDXF.h"
@@ -25,6 +26,8 @@ using writertest::Written;
 
 namespace {
 
+using writertest::fullmodel::plainSeam;
+
 // The fixture template with both seam pages added to its model element.
 QByteArray seamTemplate() {
     QByteArray text = fixtureTemplate();
@@ -32,38 +35,6 @@ QByteArray seamTemplate() {
     EXPECT_GE(text.indexOf(anchor), 0);
     text.replace(anchor, readAll(fixturePath(QStringLiteral("seam-pages.xml"))) + anchor);
     return text;
-}
-
-Seam* plainSeam(double east) {
-    auto* s = new Seam;
-    s->setOrigin(DVect3(east, -20.5, -1500.0));
-    s->setMaterial("Test Rock");
-    s->setSpringModel(QStringLiteral("Default Model"));
-    s->setDip(35.0);
-    s->setDipDirection(120.0);
-    s->setThickness(4.0);
-    s->setWidth(60.0);
-    s->setLength(80.0);
-    s->setShape(Seam::Cylinder);
-    s->setSeamType(Seam::ClosedVolume);
-    s->setExcavationState(1);
-    s->setPoint1(DVect3(1.0, 2.0, 3.0));
-    s->setPoint2(DVect3(-4.0, 5.5, 6.0));
-    s->setStressActive(true);
-    s->setLabel(QStringLiteral("coal <upper>"));
-    s->setSigmas(DVect3(31.0, 10.0, 80.0), DVect3(25.0, 100.0, 5.0), DVect3(20.0, 190.0, 10.0));
-    s->setStressGradients(DVect3(0.025, 0.02, 0.015));
-    s->setUsesGlobalCoordinate(true);
-    s->setFlatJointNumberOfContactPoints(5);
-    s->setFlatJointDiskRadiusMultiplier(0.75);
-    s->setInitializePressureActive(true);
-    s->setInitializePressureType(2);
-    s->setConstantPressure(12.5);
-    s->setApplyPressureGradient(true);
-    s->setPressureGradient(0.0098);
-    s->setPressureGradElevation(150.0);
-    s->setCarterLeakoffActive(true);
-    return s;
 }
 
 SeamDXF* dxfSeam(int faces) {
