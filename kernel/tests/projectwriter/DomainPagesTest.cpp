@@ -2,6 +2,7 @@
 // page": numbered copies of the prototype groups, item texts, error texts of
 // cut templates, a golden file and a round trip through the page readers.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "project/DataBase.h"
@@ -90,39 +91,8 @@ QByteArray groupText(const QByteArray& page, const QByteArray& name) {
     return page.mid(from, page.indexOf(end, from) + end.size() - from);
 }
 
-ResolutionSpecification resolution(const char* name, double x) {
-    ResolutionSpecification r;
-    r.resolutionName = QString::fromUtf8(name);
-    r.origin = DVect3(x, 2.5, -1200.0);
-    r.dip = 80.0;
-    r.dipDirection = 135.0;
-    r.thickness = 4.0;
-    r.width = 30.0;
-    r.length = 60.0;
-    r.shape = ResolutionSpecification::Cylinder;
-    r.seamType = ResolutionSpecification::ClosedVolume;
-    r.point1 = DVect3(1.0, 2.0, 3.0);
-    r.point2 = DVect3(-4.0, -5.0, -6.0);
-    r.localResolution = 12.5;
-    r.usesGlobalCoordinate = true;
-    r.flatJointNumberOfContactPoints = 5;
-    r.flatJointDiskRadiusMultiplier = 0.75;
-    r.fromWellTrajectoryBuild = true;
-    return r;
-}
-
-DepletionSpecification depletion(const char* name, double drop) {
-    DepletionSpecification d;
-    d.name = QString::fromUtf8(name);
-    d.layerName = QStringLiteral("Upper Shale");
-    d.origin = DVect3(510.0, 620.0, -2300.0);
-    d.height = 15.0;
-    d.radius1 = 150.0;
-    d.radius2 = 90.0;
-    d.pressureDrop = drop;
-    d.usesGlobalCoordinate = true;
-    return d;
-}
+using writertest::fullmodel::depletion;
+using writertest::fullmodel::resolution;
 
 } // namespace
 

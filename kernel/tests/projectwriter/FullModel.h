@@ -338,37 +338,48 @@ inline void addSeams(ModelData& m) {
     m.seams.push_back(d);
 }
 
-inline void addDomains(ModelData& m) {
-    for (int k = 0; k < 2; ++k) {
-        ResolutionSpecification r;
-        r.resolutionName = QStringLiteral("zone %1").arg(k + 1);
-        r.origin = DVect3(10.0 * k, 2.5, -1200.0);
-        r.dip = 80.0;
-        r.dipDirection = 135.0;
-        r.thickness = 4.0;
-        r.width = 30.0;
-        r.length = 60.0;
-        r.shape = ResolutionSpecification::Cylinder;
-        r.seamType = ResolutionSpecification::ClosedVolume;
-        r.point1 = DVect3(1.0, 2.0, 3.0);
-        r.point2 = DVect3(-4.0, -5.0, -6.0);
-        r.localResolution = 12.5;
-        r.usesGlobalCoordinate = true;
-        r.flatJointNumberOfContactPoints = 5;
-        r.flatJointDiskRadiusMultiplier = 0.75;
-        r.fromWellTrajectoryBuild = k == 1;
-        m.resolutionSpecifications.push_back(r);
-    }
+// A resolution domain with every setting set, its origin at x.
+inline ResolutionSpecification resolution(const QString& name, double x) {
+    ResolutionSpecification r;
+    r.resolutionName = name;
+    r.origin = DVect3(x, 2.5, -1200.0);
+    r.dip = 80.0;
+    r.dipDirection = 135.0;
+    r.thickness = 4.0;
+    r.width = 30.0;
+    r.length = 60.0;
+    r.shape = ResolutionSpecification::Cylinder;
+    r.seamType = ResolutionSpecification::ClosedVolume;
+    r.point1 = DVect3(1.0, 2.0, 3.0);
+    r.point2 = DVect3(-4.0, -5.0, -6.0);
+    r.localResolution = 12.5;
+    r.usesGlobalCoordinate = true;
+    r.flatJointNumberOfContactPoints = 5;
+    r.flatJointDiskRadiusMultiplier = 0.75;
+    r.fromWellTrajectoryBuild = true;
+    return r;
+}
+
+inline DepletionSpecification depletion(const QString& name, double drop) {
     DepletionSpecification d;
-    d.name = QStringLiteral("Drained");
+    d.name = name;
     d.layerName = QStringLiteral("Upper Shale");
     d.origin = DVect3(510.0, 620.0, -2300.0);
     d.height = 15.0;
     d.radius1 = 150.0;
     d.radius2 = 90.0;
-    d.pressureDrop = 3.5;
+    d.pressureDrop = drop;
     d.usesGlobalCoordinate = true;
-    m.depletionSpecifications.push_back(d);
+    return d;
+}
+
+inline void addDomains(ModelData& m) {
+    for (int k = 0; k < 2; ++k) {
+        ResolutionSpecification r = resolution(QStringLiteral("zone %1").arg(k + 1), 10.0 * k);
+        r.fromWellTrajectoryBuild = k == 1;
+        m.resolutionSpecifications.push_back(r);
+    }
+    m.depletionSpecifications.push_back(depletion(QStringLiteral("Drained"), 3.5));
 }
 
 inline void addWells(ModelData& m) {
