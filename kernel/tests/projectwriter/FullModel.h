@@ -382,6 +382,38 @@ inline void addDomains(ModelData& m) {
     m.depletionSpecifications.push_back(depletion(QStringLiteral("Drained"), 3.5));
 }
 
+// A built well trajectory with its survey stations and stages.
+inline WellGeometry trajectory(const std::string& name, int stations, QVector<StageMeasureDepth> stages) {
+    WellGeometry w;
+    w.name = name;
+    w.radius = 0.108;
+    w.usesGlobalCoordinate = true;
+    w.built = true;
+    w.locationEast = 512000.5;
+    w.locationNorth = 6500000.25;
+    w.locationTop = 310.0;
+    for (int i = 0; i < stations; ++i) {
+        SurveyStation s;
+        s.measuredDepth = 500.0 * i;
+        s.trueVerticalDepth = 480.0 * i;
+        s.azimuth = 10.0 + i;
+        s.inclination = 5.0 * i;
+        s.northing = 3.0 * i;
+        s.easting = -2.0 * i;
+        w.surveyStations.push_back(s);
+    }
+    w.stages = stages;
+    return w;
+}
+
+inline StageMeasureDepth stage(const QString& name, const QString& design, double top) {
+    StageMeasureDepth s;
+    s.stageName = name;
+    s.stageDesignName = design;
+    s.measuredDepth = top;
+    return s;
+}
+
 inline void addWells(ModelData& m) {
     HfBorehole b;
     b.name = QStringLiteral("W1");
@@ -459,29 +491,7 @@ inline void addWells(ModelData& m) {
     m.boreholes.push_back(b);
 
     for (const char* name : {"W2", "W1"}) {
-        WellGeometry w;
-        w.name = name;
-        w.radius = 0.108;
-        w.usesGlobalCoordinate = true;
-        w.built = true;
-        w.locationEast = 512000.5;
-        w.locationNorth = 6500000.25;
-        w.locationTop = 310.0;
-        for (int i = 0; i < 3; ++i) {
-            SurveyStation s;
-            s.measuredDepth = 500.0 * i;
-            s.trueVerticalDepth = 480.0 * i;
-            s.azimuth = 10.0 + i;
-            s.inclination = 5.0 * i;
-            s.northing = 3.0 * i;
-            s.easting = -2.0 * i;
-            w.surveyStations.push_back(s);
-        }
-        StageMeasureDepth stage;
-        stage.stageName = QStringLiteral("Stage 1");
-        stage.stageDesignName = QStringLiteral("Toe");
-        stage.measuredDepth = 2400.0;
-        w.stages = {stage};
+        WellGeometry w = trajectory(name, 3, {stage(QStringLiteral("Stage 1"), QStringLiteral("Toe"), 2400.0)});
         m.wellGeometries[w.name] = w;
     }
 }

@@ -2,6 +2,7 @@
 // survey stations and stages, error texts of cut templates and a round trip
 // through the page reader.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "project/DataBase.h"
@@ -55,36 +56,8 @@ const char* const trajectoryPage = R"xml(        <page name="well trajectory pag
 
 QByteArray pageText(const QByteArray& text) { return writertest::pageText(text, "well trajectory page"); }
 
-WellGeometry trajectory(const std::string& name, int stations, QVector<StageMeasureDepth> stages) {
-    WellGeometry w;
-    w.name = name;
-    w.radius = 0.108;
-    w.usesGlobalCoordinate = true;
-    w.built = true;
-    w.locationEast = 512000.5;
-    w.locationNorth = 6500000.25;
-    w.locationTop = 310.0;
-    for (int i = 0; i < stations; ++i) {
-        SurveyStation s;
-        s.measuredDepth = 500.0 * i;
-        s.trueVerticalDepth = 480.0 * i;
-        s.azimuth = 10.0 + i;
-        s.inclination = 5.0 * i;
-        s.northing = 3.0 * i;
-        s.easting = -2.0 * i;
-        w.surveyStations.push_back(s);
-    }
-    w.stages = stages;
-    return w;
-}
-
-StageMeasureDepth stage(const char* name, const char* design, double top) {
-    StageMeasureDepth s;
-    s.stageName = QString::fromUtf8(name);
-    s.stageDesignName = QString::fromUtf8(design);
-    s.measuredDepth = top;
-    return s;
-}
+using writertest::fullmodel::stage;
+using writertest::fullmodel::trajectory;
 
 } // namespace
 
