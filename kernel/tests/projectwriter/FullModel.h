@@ -496,8 +496,8 @@ inline void addWells(ModelData& m) {
     }
 }
 
-inline void addSettings(ModelData& m) {
-    m.modelResolution = 12.5;
+// The Solution settings but the model resolution and the units.
+inline void addSolution(ModelData& m) {
     m.seedValue = 17;
     m.clusterAverageUpdateInterval = 25;
     m.pressureDropUpdateInterval = 30;
@@ -522,6 +522,11 @@ inline void addSettings(ModelData& m) {
     m.temperatureBcTop = 85.0;
     m.implicitMinIterations = 4;
     m.implicitMaxIterations = 250;
+}
+
+inline void addSettings(ModelData& m) {
+    m.modelResolution = 12.5;
+    addSolution(m);
     m.implicitConvergenceCriterion = 0.02;
     m.historySamplingInterval = 250;
     m.fluid.fluidType = QStringLiteral("Brine");

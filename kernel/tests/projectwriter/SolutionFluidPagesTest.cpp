@@ -3,6 +3,7 @@
 // error texts of a cut template, a golden file and a round trip through the
 // page readers.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "project/DataBase.h"
@@ -96,30 +97,7 @@ ModelData solutionModel() {
     ModelData m;
     m.modelResolution = 2.5; // feet in a field-unit model
     m.useFieldUnits = true;
-    m.seedValue = 17;
-    m.clusterAverageUpdateInterval = 25;
-    m.pressureDropUpdateInterval = 30;
-    m.apertureCapEffect = 1;
-    m.applyApertureCap = 2;
-    m.maxAdvectionStepsPerConductionStep = 1000;
-    m.maxFluidStepsPerConductionStep = 1000.0;
-    m.microseismicityEventType = 2;
-    m.stimulatedAreaConductivityThreshold = 0.125;
-    m.nodalForcesAccumulatorLimit = 2.5e18;
-    m.momentAccumulatorLimit = 3.0e19;
-    m.subgridActive = true;
-    m.subgridExtent = DCube(DVect3(-10.0, -5.0, -8.0), DVect3(1.0, 5.0, 0.5));
-    m.setLimitRangeVectFrom(DVect3(1.0, 2.0, 3.0));
-    m.setLimitRangeVectTo(DVect3(4.0, 5.0, 6.0));
-    m.setLimitRangeVectBool(false);
-    m.calibrationMode = true;
-    m.spin = false;
-    m.gravity = 9.80665;
-    m.thermalActive = true;
-    m.fixTopTemperature = true;
-    m.temperatureBcTop = 85.0;
-    m.implicitMinIterations = 4;
-    m.implicitMaxIterations = 250;
+    writertest::fullmodel::addSolution(m);
     return m;
 }
 
