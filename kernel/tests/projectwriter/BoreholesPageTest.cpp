@@ -2,6 +2,7 @@
 // injection-rate groups with their prototypes, item texts, error texts of
 // cut templates and a round trip through the page reader.
 
+#include "FullModel.h"
 #include "WriterTestSupport.h"
 
 #include "project/DataBase.h"
@@ -119,77 +120,10 @@ const char* const boreholesPage = R"xml(        <page name="boreholes">
 
 QByteArray pageText(const QByteArray& text) { return writertest::pageText(text, "boreholes"); }
 
-ClusterSpecification cluster(double east, std::set<uint32_t> ids) {
-    ClusterSpecification c;
-    c.originEast = east;
-    c.originNorth = 20.0;
-    c.originUp = -1500.0;
-    c.radius = 1.5;
-    c.distanceFromSegmentStart = 12.0;
-    c.pressureLossActive = true;
-    c.numberOfPerforations = 8;
-    c.perforationDiameter = 0.012;
-    c.dischargeCoefficient = 0.8;
-    c.perforationFactor = 0.75;
-    c.shape = ClusterSpecification::Cylindrical;
-    c.cylinderLength = 3.0;
-    c.selectFluidNodes = true;
-    c.jointSetIncludeList = ids;
-    c.stageName = QStringLiteral("Stage 1");
-    return c;
-}
+using writertest::fullmodel::cluster;
+using writertest::fullmodel::segment;
 
-Segment segment(double x, int clusters) {
-    Segment s;
-    s.start = DVect3(x, 0.0, -1500.0);
-    s.end = DVect3(x + 50.0, 0.0, -1500.0);
-    s.type = Segment::PerforationTunnel;
-    s.tunnelsPerLength = 2.5;
-    s.tunnelLength = 0.3;
-    s.tunnelsPerPlane = 2;
-    s.zedEredActive = true;
-    s.zedEredDistance = 0.1;
-    s.zedEredInclinedRadius = 0.2;
-    s.zedEredAngle = 30.0;
-    s.zedEredRemoveMaterial = true;
-    s.tunnelRadiusAtTip = 0.004;
-    s.tunnelPressureLossActive = true;
-    s.tunnelDischargeCoefficient = 0.7;
-    s.tunnelPerforationFactor = 0.6;
-    s.tunnelRadius = 0.006;
-    s.tunnelPhasing = 60.0;
-    s.tunnelInitialOrientation = 45.0;
-    s.tunnelStageName = QStringLiteral("Stage 1");
-    s.openHoleTopRadius = 0.1;
-    s.openHoleBottomRadius = 0.09;
-    s.measuredDepth = 2500.0 + x;
-    s.linerInstallInterface = true;
-    s.linerInterfaceAperture = 1e-4;
-    s.linerThickness = 0.01;
-    s.linerResolution = 0.05;
-    s.linerInstallCement = true;
-    s.linerCementThickness = 0.03;
-    for (int c = 0; c < clusters; ++c)
-        s.clusters.push_back(cluster(x + 10.0 * c, {4, 0, 7}));
-    return s;
-}
-
-InjectionRate rate(double start) {
-    InjectionRate r;
-    r.startTime = start;
-    r.finishTime = start + 600.0;
-    r.boundaryConditionType = InjectionRate::Pressure;
-    r.initialValue = 0.1;
-    r.finalValue = 0.2;
-    r.initialProppantConcentration = 10.0;
-    r.finalProppantConcentration = 20.0;
-    r.fluidVolume = 90.0;
-    r.fluidType = QStringLiteral("Water");
-    r.proppantType = QStringLiteral("Sand");
-    r.proppantSize = QStringLiteral("40/70");
-    r.stageName = QStringLiteral("Stage 1");
-    return r;
-}
+InjectionRate rate(double start) { return writertest::fullmodel::rate(start, QStringLiteral("Water")); }
 
 HfBorehole borehole(const char* name, int segments, int rates) {
     HfBorehole b;

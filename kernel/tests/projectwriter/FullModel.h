@@ -414,6 +414,81 @@ inline StageMeasureDepth stage(const QString& name, const QString& design, doubl
     return s;
 }
 
+// A cluster with every setting set, its origin at east.
+inline ClusterSpecification cluster(double east, std::set<uint32_t> ids) {
+    ClusterSpecification c;
+    c.originEast = east;
+    c.originNorth = 20.0;
+    c.originUp = -1500.0;
+    c.radius = 1.5;
+    c.distanceFromSegmentStart = 12.0;
+    c.pressureLossActive = true;
+    c.numberOfPerforations = 8;
+    c.perforationDiameter = 0.012;
+    c.dischargeCoefficient = 0.8;
+    c.perforationFactor = 0.75;
+    c.shape = ClusterSpecification::Cylindrical;
+    c.cylinderLength = 3.0;
+    c.selectFluidNodes = true;
+    c.jointSetIncludeList = ids;
+    c.stageName = QStringLiteral("Stage 1");
+    return c;
+}
+
+// A perforated segment from x with clusters clusters.
+inline Segment segment(double x, int clusters) {
+    Segment s;
+    s.start = DVect3(x, 0.0, -1500.0);
+    s.end = DVect3(x + 50.0, 0.0, -1500.0);
+    s.type = Segment::PerforationTunnel;
+    s.tunnelsPerLength = 2.5;
+    s.tunnelLength = 0.3;
+    s.tunnelsPerPlane = 2;
+    s.zedEredActive = true;
+    s.zedEredDistance = 0.1;
+    s.zedEredInclinedRadius = 0.2;
+    s.zedEredAngle = 30.0;
+    s.zedEredRemoveMaterial = true;
+    s.tunnelRadiusAtTip = 0.004;
+    s.tunnelPressureLossActive = true;
+    s.tunnelDischargeCoefficient = 0.7;
+    s.tunnelPerforationFactor = 0.6;
+    s.tunnelRadius = 0.006;
+    s.tunnelPhasing = 60.0;
+    s.tunnelInitialOrientation = 45.0;
+    s.tunnelStageName = QStringLiteral("Stage 1");
+    s.openHoleTopRadius = 0.1;
+    s.openHoleBottomRadius = 0.09;
+    s.measuredDepth = 2500.0 + x;
+    s.linerInstallInterface = true;
+    s.linerInterfaceAperture = 1e-4;
+    s.linerThickness = 0.01;
+    s.linerResolution = 0.05;
+    s.linerInstallCement = true;
+    s.linerCementThickness = 0.03;
+    for (int c = 0; c < clusters; ++c)
+        s.clusters.push_back(cluster(x + 10.0 * c, {4, 0, 7}));
+    return s;
+}
+
+// A pressure-controlled rate of fluid from start on.
+inline InjectionRate rate(double start, const QString& fluid) {
+    InjectionRate r;
+    r.startTime = start;
+    r.finishTime = start + 600.0;
+    r.boundaryConditionType = InjectionRate::Pressure;
+    r.initialValue = 0.1;
+    r.finalValue = 0.2;
+    r.initialProppantConcentration = 10.0;
+    r.finalProppantConcentration = 20.0;
+    r.fluidVolume = 90.0;
+    r.fluidType = fluid;
+    r.proppantType = QStringLiteral("Sand");
+    r.proppantSize = QStringLiteral("40/70");
+    r.stageName = QStringLiteral("Stage 1");
+    return r;
+}
+
 inline void addWells(ModelData& m) {
     HfBorehole b;
     b.name = QStringLiteral("W1");
@@ -422,72 +497,9 @@ inline void addWells(ModelData& m) {
     b.injectionRate = 0.08;
     b.usesGlobalCoordinate = true;
     b.applyProppantIntoClusters = true;
-    for (int k = 0; k < 2; ++k) {
-        Segment s;
-        const double x = 100.0 * k;
-        s.start = DVect3(x, 0.0, -1500.0);
-        s.end = DVect3(x + 50.0, 0.0, -1500.0);
-        s.type = Segment::PerforationTunnel;
-        s.tunnelsPerLength = 2.5;
-        s.tunnelLength = 0.3;
-        s.tunnelsPerPlane = 2;
-        s.zedEredActive = true;
-        s.zedEredDistance = 0.1;
-        s.zedEredInclinedRadius = 0.2;
-        s.zedEredAngle = 30.0;
-        s.zedEredRemoveMaterial = true;
-        s.tunnelRadiusAtTip = 0.004;
-        s.tunnelPressureLossActive = true;
-        s.tunnelDischargeCoefficient = 0.7;
-        s.tunnelPerforationFactor = 0.6;
-        s.tunnelRadius = 0.006;
-        s.tunnelPhasing = 60.0;
-        s.tunnelInitialOrientation = 45.0;
-        s.tunnelStageName = QStringLiteral("Stage 1");
-        s.openHoleTopRadius = 0.1;
-        s.openHoleBottomRadius = 0.09;
-        s.measuredDepth = 2500.0 + x;
-        s.linerInstallInterface = true;
-        s.linerInterfaceAperture = 1e-4;
-        s.linerThickness = 0.01;
-        s.linerResolution = 0.05;
-        s.linerInstallCement = true;
-        s.linerCementThickness = 0.03;
-        for (int c = 0; c <= k; ++c) {
-            ClusterSpecification cl;
-            cl.originEast = x + 10.0 * c;
-            cl.originNorth = 20.0;
-            cl.originUp = -1500.0;
-            cl.radius = 1.5;
-            cl.distanceFromSegmentStart = 12.0;
-            cl.pressureLossActive = true;
-            cl.numberOfPerforations = 8;
-            cl.perforationDiameter = 0.012;
-            cl.dischargeCoefficient = 0.8;
-            cl.perforationFactor = 0.75;
-            cl.shape = ClusterSpecification::Cylindrical;
-            cl.cylinderLength = 3.0;
-            cl.selectFluidNodes = true;
-            cl.jointSetIncludeList = {4, 0, 7};
-            cl.stageName = QStringLiteral("Stage 1");
-            s.clusters.push_back(cl);
-        }
-        b.segments.push_back(s);
-    }
-    InjectionRate rate;
-    rate.startTime = 0.0;
-    rate.finishTime = 600.0;
-    rate.boundaryConditionType = InjectionRate::Pressure;
-    rate.initialValue = 0.1;
-    rate.finalValue = 0.2;
-    rate.initialProppantConcentration = 10.0;
-    rate.finalProppantConcentration = 20.0;
-    rate.fluidVolume = 90.0;
-    rate.fluidType = QStringLiteral("water");
-    rate.proppantType = QStringLiteral("Sand");
-    rate.proppantSize = QStringLiteral("40/70");
-    rate.stageName = QStringLiteral("Stage 1");
-    b.injectionRates.push_back(rate);
+    for (int k = 0; k < 2; ++k)
+        b.segments.push_back(segment(100.0 * k, k + 1));
+    b.injectionRates.push_back(rate(0.0, QStringLiteral("water")));
     m.boreholes.push_back(b);
 
     for (const char* name : {"W2", "W1"}) {
