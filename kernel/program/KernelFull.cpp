@@ -31,9 +31,11 @@ void KernelFull::registerInterface(const QString& name, void* pointer, bool thro
 }
 
 bool KernelFull::initialize(morvel::IKernelInput*, morvel::IKernelOutput*, morvel::IPollster*) {
-    auto* notices = new NoticeManager;
-    auto* named = new RangeListNamed;
-    auto* project = new RangeListProject;
+    // A second set-up reuses the modules of the first (they are owned through
+    // their globals), so a refused registration leaks nothing.
+    auto* notices = NoticeManager::global_ ? NoticeManager::global_ : new NoticeManager;
+    auto* named = RangeListNamed::global_ ? RangeListNamed::global_ : new RangeListNamed;
+    auto* project = RangeListProject::global_ ? RangeListProject::global_ : new RangeListProject;
     registerInterface(QString::fromLatin1(typeid(morvel::IKernel).name()), static_cast<morvel::IKernel*>(this), true);
     registerInterface(QString::fromLatin1(typeid(morvel::INoticeManager).name()),
                       static_cast<morvel::INoticeManager*>(notices), true);

@@ -180,10 +180,10 @@ TEST_F(FluidNodeCsv, connectedOnlyDiscardsTheNodesOfNoCluster) {
 }
 
 TEST(FluidNodeImport, waitTextsAndRefusalWithoutAModel) {
+    int plots = 0; // outlives the kernel, whose destructor still signals a plot update
     kerneltest::KernelScope s;
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    int plots = 0;
     QObject::connect(s.kernel.get(), &morvellattice::Kernel::updatePlot, [&](int step) { plots += step == 0; });
     const std::vector<ImportedFJoint> records(1234);
     const QString none = "You must initialize your model before running this option";
