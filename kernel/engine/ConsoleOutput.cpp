@@ -1,5 +1,7 @@
 #include "ConsoleOutput.h"
 
+#include <QtGlobal>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +32,9 @@ void ConsoleOutput::print(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-void ConsoleOutput::information(const QString& text) { print(stdout, text); }
+void ConsoleOutput::information(const QString& text) {
+    if (!quiet_) print(stdout, text);
+}
 
 void ConsoleOutput::warning(const QString& text) {
     ++warnings_;
@@ -44,6 +48,7 @@ void ConsoleOutput::error(const QString& text) {
 }
 
 void ConsoleOutput::progress(int percent, const QString& text) {
+    if (quiet_) return;
     if (percent == -1) {
         progressText_ = text;
         lastPercent_ = -1;
@@ -60,7 +65,27 @@ void ConsoleOutput::progress(int percent, const QString& text) {
 }
 
 void ConsoleOutput::waitNotice(const QString& text) {
-    if (!text.isEmpty()) print(stdout, text);
+    if (!quiet_ && !text.isEmpty()) print(stdout, text);
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+// Debug and information traces of the libraries are dropped; warnings and
+// worse still reach the previous handler.
+void dropTraces(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+}
+} // namespace
+
+void ConsoleOutput::quiet() {
+    if (quiet_) return;
+    quiet_ = true;
+    previousHandler = qInstallMessageHandler(dropTraces);
 }
 
 void ConsoleOutput::status(const QString& label, const RunTotals& t, bool force) {

@@ -27,6 +27,9 @@ public:
     void status(const QString& label, const RunTotals& totals, bool force);
     // Ends a status or progress line left open on the terminal.
     void endLine();
+    // From here on only warnings and errors are printed, so that the run's
+    // summary stays the last thing shown while the model is taken down.
+    void quiet();
 
     int errorCount() const { return errors_; }
     int warningCount() const { return warnings_; }
@@ -39,6 +42,7 @@ private:
     bool terminal_ = false;
     bool lineOpen_ = false;
     bool statusShown_ = false; // until endLine
+    bool quiet_ = false;
     int errors_ = 0;
     int warnings_ = 0;
     QString lastError_;

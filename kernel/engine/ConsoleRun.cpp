@@ -197,6 +197,7 @@ int ConsoleRun::exec() {
         for (const QString& f : written_)
             std::printf("  %s\n", f.toLocal8Bit().constData());
         std::fflush(stdout);
+        output_.quiet();
         return 0;
     } catch (const Exception& e) {
         return fail(e.message());

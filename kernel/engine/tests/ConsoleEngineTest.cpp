@@ -215,6 +215,12 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         ASSERT_TRUE(r.started);
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         EXPECT_NE(std::string::npos, r.out.find("Run of sample.xml finished")) << r.out;
+        // Nothing follows the list of results, not even the model's teardown.
+        const size_t results = r.out.rfind("Results:\n");
+        ASSERT_NE(std::string::npos, results) << r.out;
+        for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
+            EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
+        EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
         // The stage pumps 6e-3 m3/s for 0.03 s.
         const double injected = summaryValue(r.out, "injected");
         EXPECT_NEAR(1.8e-4, injected, 1e-3 * 1.8e-4) << r.out;
