@@ -1,4 +1,0 @@
-# Project loading.
-target_sources(vantor PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/KernelLoad.cpp
-)

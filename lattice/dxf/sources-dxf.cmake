@@ -1,7 +1,0 @@
-target_sources(ostrel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/DXFLayer.h
-  ${CMAKE_CURRENT_LIST_DIR}/DXFData.h
-  ${CMAKE_CURRENT_LIST_DIR}/DXFData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DXFReader.h
-  ${CMAKE_CURRENT_LIST_DIR}/DXFReader.cpp
-)

@@ -1,3 +1,0 @@
-target_sources(ostrel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/CrackJointCoupling.cpp
-)

@@ -1,1 +1,0 @@
-dravo_add_test(NAME lattice_casefile_tests SOURCES core/CaseFileTest.cpp)

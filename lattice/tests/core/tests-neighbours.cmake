@@ -1,1 +1,0 @@
-dravo_add_test(NAME lattice_neighbour_tests SOURCES core/GlobalNeighboursTest.cpp LIBS ostrel)

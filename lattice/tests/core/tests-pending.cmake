@@ -1,1 +1,0 @@
-dravo_add_test(NAME lattice_pending_tests SOURCES core/PendingStagesTest.cpp LIBS ostrel)

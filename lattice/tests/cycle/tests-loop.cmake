@@ -1,1 +1,0 @@
-dravo_add_test(NAME lattice_cycle_tests SOURCES cycle/CycleTest.cpp LIBS ostrel)

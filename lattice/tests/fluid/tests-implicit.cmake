@@ -1,2 +1,0 @@
-dravo_add_test(NAME lattice_fluidimplicit_tests SOURCES fluid/FluidJointImplicitStepTest.cpp LIBS ostrel)
-dravo_add_test(NAME lattice_fluidimplicit_mpi_tests SOURCES fluid/FluidJointImplicitMpiTest.cpp LIBS ostrel PROCESSES 1 2)

@@ -1,4 +1,0 @@
-dravo_add_test(NAME lattice_cadexclude_tests
-  SOURCES
-    generation/CADExcludeTest.cpp
-  LIBS ostrel)

@@ -1,4 +1,0 @@
-dravo_add_test(NAME lattice_cadfacet_tests
-  SOURCES
-    mechanics/CadLayersTest.cpp
-  LIBS ostrel)

@@ -1,4 +1,0 @@
-dravo_add_test(NAME lattice_fluidlaws_tests
-  SOURCES
-    mechanics/FluidLawsTest.cpp
-  LIBS ostrel)

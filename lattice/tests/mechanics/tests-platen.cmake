@@ -1,1 +1,0 @@
-dravo_add_test(NAME lattice_platen_tests SOURCES mechanics/PlatenVelocityTest.cpp LIBS ostrel)
