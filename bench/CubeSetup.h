@@ -5,11 +5,11 @@
 // the exclusion regions and the node cell space. With voronoi the node cell
 // space covers the generation box.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"

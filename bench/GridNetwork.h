@@ -4,8 +4,8 @@
 // most pipesWanted), for the fluid-network benchmarks. Apertures and
 // pressures vary smoothly over the grid; pipe lengths are 1 m.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

@@ -5,7 +5,7 @@
 
 #include "../lattice/tests/generation/ExcludeCubeSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"
 

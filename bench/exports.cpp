@@ -5,12 +5,12 @@
 // element, so the microcrack export writes a tenth of the springs; the node
 // export writes every node. Files go to a temporary folder.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/ISpring.h"
 #include "core/Kernel.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"

@@ -7,7 +7,7 @@
 
 #include "CubeSetup.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

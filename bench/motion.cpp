@@ -9,8 +9,8 @@
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 

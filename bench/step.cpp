@@ -12,7 +12,7 @@
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

@@ -10,7 +10,7 @@
 
 #include "CubeSetup.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include "worrin/ThreadPool.h"
 

@@ -1,7 +1,7 @@
 #include "RunTotals.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"

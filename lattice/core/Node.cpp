@@ -1,7 +1,7 @@
 #include "core/Node.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/OutputUnits.h"
 
 #include "gorsk/Exception.h"

@@ -1,8 +1,8 @@
 #include "core/SpringEnds.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/INode.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/Spring.h"

@@ -2,9 +2,9 @@
 // creation of its fluid element, matrix flow, fluid values and fracture
 // permeability.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ILattice.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

@@ -1,7 +1,7 @@
 // Initial spring forces from the in-situ stress field.
 
+#include "assembly/Global.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

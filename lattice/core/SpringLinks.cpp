@@ -1,11 +1,11 @@
 // Links of a sub-lattice spring to the main-lattice springs around it and
 // the values it derives from them.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringEnds.h"
 #include "core/SpringML.h"

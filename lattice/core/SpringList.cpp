@@ -1,6 +1,6 @@
 #include "core/SpringList.h"
 
-#include "core/NotAvailable.h"
+#include "assembly/NotAvailable.h"
 
 namespace morvellattice {
 

@@ -5,13 +5,13 @@
 // variable length (contacts, spring-model name and state) is read field by
 // field after its count has been checked against the bytes that remain.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/DataStreamSetup.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"

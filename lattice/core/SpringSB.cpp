@@ -1,6 +1,6 @@
 #include "core/SpringSB.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"

@@ -1,8 +1,8 @@
 // Breaking strengths, joint assignment and elastic energy of a spring.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

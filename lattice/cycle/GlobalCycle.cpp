@@ -1,10 +1,10 @@
 // The time loop: set-up of a cycle, its steps and its end.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
 #include "cycle/LatticeInterface.h"

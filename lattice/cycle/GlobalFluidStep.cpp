@@ -1,8 +1,8 @@
 // The fluid part of one step of the time loop.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "cycle/FluidSubSteps.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/ScopedTimer.h"

@@ -2,9 +2,9 @@
 // the law of motion, repeated under the simplified regime until its
 // volumes balance.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 

@@ -1,10 +1,10 @@
 // The timing report at the end of a cycle: the named timers of the phases,
 // taken (read and reset) and printed by rank 0.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 
 #include "worrin/Timer.h"

@@ -2,10 +2,10 @@
 // fluid-only cycling to a steady flow, once the equilibrium frequency of
 // simulated time has passed.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/ProgressReporter.h"
 #include "cycle/LatticeInterface.h"

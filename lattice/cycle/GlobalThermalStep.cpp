@@ -1,9 +1,9 @@
 // The thermal part of one step: heat advection in the fluid network and
 // conduction through the rock.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/ScopedTimer.h"
 #include "cycle/SimulationOptions.h"

@@ -1,8 +1,8 @@
 // Cluster aperture statistics for the cluster-average aperture cap.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 

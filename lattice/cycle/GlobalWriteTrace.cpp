@@ -1,10 +1,10 @@
 // Trace lines of the time loop, every trace interval from the trace start
 // time on.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"

@@ -1,9 +1,9 @@
 // Critical mechanical time step of the lattice: per-node stiffness sums
 // over the springs and the smallest sqrt(m / k) over the nodes.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/OwnEntities.h"

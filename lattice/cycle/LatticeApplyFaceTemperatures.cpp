@@ -1,6 +1,6 @@
 // The fixed face temperatures of the model description.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 

@@ -1,8 +1,8 @@
 // Fixed temperature (mode 0) or fixed matrix pressure (mode 1) on the
 // springs at one face of the model's outer box.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/OwnEntities.h"

@@ -6,12 +6,12 @@
 // serves both directions; every count read is checked against the bytes
 // that remain and every index against the table it selects.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SourceElement.h"
 #include "core/StateVersion.h"

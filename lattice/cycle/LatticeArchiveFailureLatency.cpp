@@ -1,7 +1,7 @@
 // Item 31 of the lattice section: (spring id, failure time) entries.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSectionChecks.h"
 

@@ -1,8 +1,8 @@
 // Item 20 of the lattice section: the joint-property records.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeSectionChecks.h"
 

@@ -1,8 +1,8 @@
 // Items 26 to 28 of the lattice section: sample vectors keyed by the
 // cluster's (borehole, stage, cluster) indices.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Lattice.h"
 #include "cycle/LatticeSectionChecks.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"

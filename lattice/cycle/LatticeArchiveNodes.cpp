@@ -1,8 +1,8 @@
 // Item 19 of the lattice section: the node records.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "cycle/LatticeSectionChecks.h"
 

@@ -1,9 +1,9 @@
 // Item 32 of the lattice section: the own state of every loaded spring-model
 // plug-in that the model uses, by name.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeSectionChecks.h"
 #include "model/ModelData.h"

@@ -1,10 +1,10 @@
 // Item 21 of the lattice section: the largest spring length, the count and
 // the packed spring records.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
 #include "core/DataStreamSetup.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSectionChecks.h"

@@ -1,8 +1,8 @@
 // Time step of rock heat conduction: the shortest diffusion time over the
 // springs, bounded by the fluid steps a conduction step may span.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"

@@ -1,7 +1,7 @@
 // The spring whose midpoint is nearest to a point, among the springs of the
 // spring cells around it.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"

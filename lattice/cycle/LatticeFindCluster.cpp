@@ -1,6 +1,6 @@
 // The perforation cluster at a point of a well, or named by its key.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/ClusterKey.h"
 

@@ -4,7 +4,7 @@
 
 #include "cycle/LatticeInterface.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/NodeArray.h"

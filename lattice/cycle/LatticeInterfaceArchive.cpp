@@ -4,10 +4,10 @@
 
 #include "cycle/LatticeInterface.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "model/ModelData.h"
 

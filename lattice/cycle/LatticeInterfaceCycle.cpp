@@ -2,7 +2,7 @@
 
 #include "cycle/LatticeInterface.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "cycle/SimulationOptions.h"

@@ -3,10 +3,10 @@
 
 #include "cycle/LatticeInterface.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NeighboringNode.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/NeighboringNode.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"

@@ -1,8 +1,8 @@
 // The process decomposition held by the facade: dropped when a split model
 // is gathered into one process, built again before it is split anew.
 
+#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
-#include "core/NotAvailable.h"
 #include "cycle/LatticeInterface.h"
 
 namespace morvellattice {

@@ -4,9 +4,9 @@
 
 #include "cycle/LatticeInterface.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Node.h"
 #include "dxf/DXFData.h"
 #include "dxf/DXFReader.h"

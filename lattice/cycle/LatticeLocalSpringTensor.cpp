@@ -3,8 +3,8 @@
 // least squares to the node's neighbours, and the traction it implies on
 // the spring's plane is compared with the spring's own mean extension.
 
+#include "assembly/Lattice.h"
 #include "core/DenseSolve.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

@@ -1,4 +1,4 @@
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 
 namespace morvellattice {

@@ -1,4 +1,4 @@
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "fluid/Clust.h"
 

@@ -1,6 +1,6 @@
 // Fixed matrix pressure on one face of the model.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include "gorsk/Exception.h"
 #include "model/ModelData.h"

@@ -1,7 +1,7 @@
 // The injected fluid's temperature on the fluid joints of the clusters.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

@@ -1,6 +1,6 @@
 #include "cycle/MPIAdaptiveResolution.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
 namespace morvellattice {
 

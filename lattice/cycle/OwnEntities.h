@@ -4,7 +4,7 @@
 // first and the loops stop at the process domain's own counts; without an
 // initialised domain (or with a count of -1) every element is visited.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include "core/IMPIDomain.h"
 

@@ -1,9 +1,9 @@
 #include "events/AE.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProcessDomain.h"

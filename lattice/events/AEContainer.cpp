@@ -1,9 +1,9 @@
 #include "events/AEContainer.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

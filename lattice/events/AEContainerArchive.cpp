@@ -5,10 +5,10 @@
 
 #include "events/AEContainer.h"
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/StateVersion.h"

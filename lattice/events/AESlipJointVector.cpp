@@ -1,7 +1,7 @@
 #include "events/AESlipJointVector.h"
 
-#include "core/Global.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/ModelBuildStages.h"
 #include "cycle/LatticeInterface.h"
 
 #include "morvel/IKernelOutput.h"

@@ -1,7 +1,7 @@
 // ILattice::combineMicroseismicEvents: the slip-event combination of the
 // lattice's event container.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 namespace morvellattice {
 

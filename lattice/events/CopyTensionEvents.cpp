@@ -1,7 +1,7 @@
 // Events carried over onto a lattice rebuilt by adaptive resolution.
 
-#include "core/Lattice.h"
-#include "core/ModelTransferStages.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelTransferStages.h"
 
 namespace morvellattice {
 

@@ -1,7 +1,7 @@
 // The lattice's event accessors: the ILattice slots that hand out events by
 // index and the emptying of the event store.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,9 @@
 // State-file section of a lattice borehole and its liner records.
 
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 

@@ -2,9 +2,9 @@
 // borehole wall and those crossing it, the springs crossing the
 // liner/cement interface, and the liner and cement nodes.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Borehole.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/Spring.h"
 #include "generation/SpringCandidates.h"
 #include "geometry/Util.h"

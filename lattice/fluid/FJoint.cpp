@@ -1,8 +1,8 @@
 #include "fluid/FJoint.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"

@@ -1,7 +1,7 @@
 #include "fluid/FJointCellSpace.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"

@@ -6,8 +6,8 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 

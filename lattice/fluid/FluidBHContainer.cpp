@@ -1,6 +1,6 @@
 #include "fluid/FluidBHContainer.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
 

@@ -2,8 +2,8 @@
 // then every borehole with its nodes (and their schedules and clusters'
 // fluid-joint lists) and segments, in chain order.
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"

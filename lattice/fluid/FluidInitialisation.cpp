@@ -4,9 +4,9 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"

@@ -1,12 +1,12 @@
 // The fluid network's section of the state file and the relinks that follow
 // its restore.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/MPIElementBuffer.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"

@@ -9,8 +9,8 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"

@@ -9,9 +9,9 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"

@@ -3,7 +3,7 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 #include "fluid/FlowCalibration.h"
 #include "model/ModelData.h"
 

@@ -2,7 +2,7 @@
 // Shared by the passes of the fluid network: the running model they work
 // on and the wellbore-joint test of the explicit and implicit steps.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

@@ -1,6 +1,6 @@
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/Spring.h"
 #include "fluid/FluidJoint.h"

@@ -3,7 +3,7 @@
 
 #include "fluid/FJoint.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/FluidJoint.h"
 
 #include "gorsk/Exception.h"

@@ -4,8 +4,8 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 
 #include "gorsk/Exception.h"

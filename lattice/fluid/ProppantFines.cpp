@@ -5,8 +5,8 @@
 
 #include "fluid/FluidJoint.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "model/UnitFactors.h"

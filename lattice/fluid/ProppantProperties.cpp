@@ -1,7 +1,7 @@
 // Proppant settings of the borehole flow network and the permeability and
 // conductivity lookups of a proppant pack.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/FluidBHContainer.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"

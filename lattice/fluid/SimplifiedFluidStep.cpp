@@ -4,11 +4,11 @@
 
 #include "fluid/SimplifiedLogic.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/NotAvailable.h"
 #include "core/MpiReduce.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"

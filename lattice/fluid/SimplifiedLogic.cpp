@@ -3,8 +3,8 @@
 
 #include "fluid/SimplifiedLogic.h"
 
+#include "assembly/Global.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "core/StateVersion.h"
 #include "model/ModelData.h"
 

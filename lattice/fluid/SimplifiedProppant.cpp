@@ -5,10 +5,10 @@
 
 #include "fluid/SimplifiedLogic.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/MpiReduce.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"

@@ -3,10 +3,10 @@
 // from it, the run abort checks and the fold of cluster areas after a change
 // of stage.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/Spring.h"

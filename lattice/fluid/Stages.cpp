@@ -2,10 +2,10 @@
 // per-stage totals taken from the clusters, carrying the active flags into a
 // rebuilt model, and the stage section of the state file.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"

@@ -2,8 +2,8 @@
 // equal split over the clusters of the current stage and its relaxation
 // toward equal well and cluster pressures.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"

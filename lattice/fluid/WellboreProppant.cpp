@@ -3,7 +3,7 @@
 // cluster's fluid joints, and the nodes' values taken back from the
 // clusters at a run start or after a rebuild of the fluid network.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"

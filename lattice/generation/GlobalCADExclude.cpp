@@ -1,6 +1,6 @@
 // Global: the CAD model's exclusion region.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
 #include "core/DebugTrace.h"
 

@@ -1,6 +1,6 @@
 // Global: the model's exclusion regions.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"

@@ -1,6 +1,6 @@
 #include "generation/InfiniteRollerExclude.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
 namespace morvellattice {
 

@@ -1,8 +1,8 @@
 #include "generation/JointPass.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"

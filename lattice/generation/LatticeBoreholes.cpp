@@ -1,8 +1,8 @@
 // Lattice boreholes while the lattice exists: new initial conditions for a
 // borehole, and the borehole ids written back into the model description.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
 #include "model/ModelData.h"

@@ -1,4 +1,4 @@
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "generation/NodeBrick.h"
 
 namespace morvellattice {

@@ -2,9 +2,9 @@
 // clusters of cluster records, open holes and perforated tunnels, and the
 // marks of their nodes and springs.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "generation/SpringBucket.h"

@@ -1,10 +1,10 @@
 // Connectivity path of the perforation clusters and the per-cluster
 // exchanges and volume bookkeeping between steps.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

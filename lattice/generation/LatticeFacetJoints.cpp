@@ -1,10 +1,10 @@
 // Joint sets given as explicit geometry: DFN triangles, DXF facets and
 // FracMan and rectangular fracture polygons, all cut as triangles.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"

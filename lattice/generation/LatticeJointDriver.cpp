@@ -1,9 +1,9 @@
 // The joint-set pass of model initialisation: every joint set of the model
 // description cut into the springs, then the "Exclude Joint" CAD layers.
 
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "dxf/DXFData.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"

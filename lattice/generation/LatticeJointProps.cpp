@@ -1,8 +1,8 @@
 // The joint-property record of one joint.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "generation/JointSets.h"
 #include "model/JointSet.h"
 #include "model/UnitFactors.h"

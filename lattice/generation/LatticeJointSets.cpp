@@ -1,8 +1,8 @@
 // Statistical joint sets: parallel joints placed along the set's mean
 // normal, or the set's explicit single joints.
 
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"

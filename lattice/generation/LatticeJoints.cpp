@@ -1,10 +1,10 @@
 // Disk and rectangle joints of the statistical joint sets, and the seam
 // filter that limits a set to the inside or the outside of chosen seams.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "generation/Exclude.h"
 #include "generation/JointPass.h"
 #include "generation/JointSets.h"

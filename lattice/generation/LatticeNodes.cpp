@@ -1,10 +1,10 @@
 // Base nodes of the lattice: replicas of the periodic brick tiled over the
 // model.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "generation/NodeBucket.h"
 #include "generation/ReplicaProgress.h"
 #include "generation/SpringBucket.h"

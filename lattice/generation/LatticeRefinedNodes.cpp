@@ -2,10 +2,10 @@
 // specifications finer than the model are tiled with the same node brick
 // as the base lattice, scaled to the region's resolution.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/NodeBucket.h"

@@ -2,11 +2,11 @@
 // exist, every refined node is joined to the refined and base nodes around
 // it, with search radii that follow each node's own resolution.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"

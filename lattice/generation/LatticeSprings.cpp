@@ -1,10 +1,10 @@
 // Springs of the base lattice: one between every two nodes closer than the
 // spring search radius.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"

@@ -4,11 +4,11 @@
 // centroid. Nodes outside the model extent only shape the boundary cells and
 // are removed afterwards with their springs.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/DebugTrace.h"
-#include "core/Global.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/NodeBucket.h"

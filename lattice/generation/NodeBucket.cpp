@@ -1,8 +1,8 @@
 #include "generation/NodeBucket.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/NodeArray.h"
 
 #include "gorsk/Exception.h"

@@ -1,8 +1,8 @@
 // Sizing of the lattice's node cell space before the nodes are generated.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "generation/NodeBucket.h"
 #include "model/ModelData.h"
 

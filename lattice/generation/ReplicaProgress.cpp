@@ -1,6 +1,6 @@
 #include "generation/ReplicaProgress.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 #include "cycle/LatticeInterface.h"
 
 #include "gorsk/Exception.h"

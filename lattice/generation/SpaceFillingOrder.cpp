@@ -1,7 +1,7 @@
 #include "generation/SpaceFillingOrder.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"

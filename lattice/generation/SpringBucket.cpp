@@ -1,6 +1,6 @@
 #include "generation/SpringBucket.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/NodeArray.h"
 #include "core/Spring.h"
 #include "core/SpringList.h"

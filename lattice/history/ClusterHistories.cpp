@@ -1,8 +1,8 @@
 #include "history/ClusterHistories.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"

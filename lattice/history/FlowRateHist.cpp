@@ -1,7 +1,7 @@
 #include "history/FlowRateHist.h"
 
+#include "assembly/Global.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/Pipe.h"

@@ -2,9 +2,9 @@
 // definitions, placed at the nearest fluid element, pipe, spring or zone,
 // or bound to its cluster or stage, with the placement report.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

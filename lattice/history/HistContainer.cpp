@@ -1,7 +1,7 @@
 #include "history/HistContainer.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"

@@ -1,6 +1,6 @@
 #include "history/HistoryCodes.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "history/ClusterHistories.h"
 #include "history/FlowRateHist.h"
 #include "history/ModelHistories.h"

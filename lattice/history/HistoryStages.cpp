@@ -1,8 +1,8 @@
 // The history entry points of the model build and of carrying a model over
 // onto a rebuilt lattice.
 
-#include "core/ModelBuildStages.h"
-#include "core/ModelTransferStages.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/ModelTransferStages.h"
 
 #include "history/HistContainer.h"
 #include "history/ModelHistories.h"

@@ -1,9 +1,9 @@
 #include "history/ModelHistories.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/CalibrationState.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "fluid/FluidJoint.h"
 
 namespace morvellattice {

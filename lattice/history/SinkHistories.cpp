@@ -1,6 +1,6 @@
 #include "history/SinkHistories.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/SinkRecord.h"
 

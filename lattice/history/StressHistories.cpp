@@ -1,7 +1,7 @@
 #include "history/StressHistories.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "zones/IZoneExport.h"
 
 #include "gorsk/SymTensor.h"

@@ -1,6 +1,6 @@
 #include "history/TotalFlowHistories.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/FluidJoint.h"
 
 namespace morvellattice {

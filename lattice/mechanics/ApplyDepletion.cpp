@@ -2,10 +2,10 @@
 // earlier wells with the full drop inside r1 and a logarithmic drawdown
 // out to r2.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "generation/SpringCandidates.h"

@@ -2,10 +2,10 @@
 // lies in a hexahedral zone loses the difference between the initial pore
 // pressure and the zone's pressure.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

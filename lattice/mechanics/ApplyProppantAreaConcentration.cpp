@@ -2,8 +2,8 @@
 // springs that the particles can enter takes the volume fraction
 // C / (a rho) for its aperture a.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 

@@ -1,8 +1,8 @@
 // Proppant volume fraction given to the fluid elements of the chosen
 // springs, where the element is wide enough for the particles.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 

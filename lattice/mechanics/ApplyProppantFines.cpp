@@ -2,8 +2,8 @@
 // proportion to the volume each took since its old volume was kept (in
 // equal parts when none grew), then placed by the fluid network.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "model/UnitFactors.h"

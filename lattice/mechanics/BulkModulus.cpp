@@ -1,10 +1,10 @@
 // The storage stiffness (bulk modulus) of the springs whose fluid joints
 // the fluid solver compresses: joints and springs with a fluid joint.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
 #include "core/SpringEnds.h"

@@ -2,11 +2,11 @@
 // platen of nodes is driven at a prescribed velocity; the law of motion
 // records the platen reaction (CalibrationState::platenForce).
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/CalibrationState.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"

@@ -1,7 +1,7 @@
 // The clusters' counts of inside fluid joints.
 
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

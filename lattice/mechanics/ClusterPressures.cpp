@@ -1,7 +1,7 @@
 // Cluster pressures and the area queries of the fracture-area histories.
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

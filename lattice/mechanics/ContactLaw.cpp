@@ -1,8 +1,8 @@
 #include "mechanics/ContactLaw.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"

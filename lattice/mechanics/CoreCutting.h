@@ -4,8 +4,8 @@
 // records zeroed), the one lowering of a wall spring's end counts, and the
 // cancel that is honoured only once the lattice is whole again.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

@@ -7,10 +7,10 @@
 // and connectivity path (threaded). Splitting the decisions out keeps the
 // intact-spring counts, and so the result, independent of the thread count.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "core/ModelTransferStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/ModelTransferStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

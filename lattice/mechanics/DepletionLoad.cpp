@@ -1,6 +1,6 @@
 #include "mechanics/DepletionLoad.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

@@ -1,8 +1,8 @@
 #include "mechanics/ElementRemoval.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Borehole.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"

@@ -1,8 +1,8 @@
 #include "mechanics/FlatJointLaw.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"

@@ -2,9 +2,9 @@
 // each imported fluid node opens (breaking first when it has no fluid
 // element) by the node's aperture.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/SpringBucket.h"

@@ -2,8 +2,8 @@
 // the spring nearest to each imported fluid node takes the node's proppant
 // as a volume fraction of its aperture, never lowering what it holds.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FJoint.h"

@@ -3,9 +3,9 @@
 
 #include "mechanics/InSituStress.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelData.h"

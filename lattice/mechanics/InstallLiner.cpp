@@ -2,9 +2,9 @@
 // of the liner zones, the liner springs active again, their temperatures
 // and the casing/cement interface fluid joints; then both time steps.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/CoreCutting.h"

@@ -1,7 +1,7 @@
 #include "mechanics/IntactPlainSprings.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/MaterialRecord.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringVariability.h"

@@ -1,8 +1,8 @@
 #include "mechanics/JointSpringLaw.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"

@@ -1,7 +1,7 @@
 // Diversion balls dropped into the wells: ILattice slot 29.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
 // CAD layers that act on the lattice: "Joint" layers cut as facet joints
 // and "Excavation" layers marking the nodes they enclose.
 
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
 #include "dxf/DXFData.h"

@@ -1,8 +1,8 @@
 // The clusters' inside fluid joints, flow sums and exit pipes for the
 // plugging-ball operations.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"

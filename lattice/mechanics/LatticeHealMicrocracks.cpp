@@ -1,6 +1,6 @@
 // Isolated microcracks closed again: ILattice slot 45.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

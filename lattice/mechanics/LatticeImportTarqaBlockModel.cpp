@@ -1,8 +1,8 @@
 // Materials and initial stresses of the springs from the zones of an
 // imported Tarqa3D block model: ILattice slot 44.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "generation/TarqaBlockModelBucket.h"

@@ -1,7 +1,7 @@
 // The pressure from which the Carter leak-off is measured, taken from the
 // present state: ILattice slot 41.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 

@@ -1,7 +1,7 @@
 // Mean joint stress around a jointed spring: ILattice slot 42.
 
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "generation/SpringBucket.h"

@@ -1,11 +1,11 @@
 // Per-material lattice records and the nearest-node query.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
-#include "core/ModelBuildStages.h"
 
 #include <algorithm>
 #include <cmath>

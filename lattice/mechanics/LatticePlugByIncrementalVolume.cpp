@@ -1,8 +1,8 @@
 // Plugging balls in the simplified toughness-dominated regime: the
 // clusters holding most fluid take the balls first.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"

@@ -1,8 +1,8 @@
 // Plugging balls in the regular fluid regime: the clusters that push most
 // fluid out of their joints take the balls first.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"

@@ -1,8 +1,8 @@
 // Jointed springs back to the state their joint gave them: ILattice slot 33.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

@@ -1,7 +1,7 @@
 // All diversion balls taken out again: ILattice slot 31.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 
 namespace morvellattice {

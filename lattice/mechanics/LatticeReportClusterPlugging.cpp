@@ -1,6 +1,6 @@
 // One line per cluster on its plugged perforations.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
 

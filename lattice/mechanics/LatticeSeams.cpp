@@ -1,11 +1,11 @@
 // Seams in the lattice: the nodes of each seam take its material, index and
 // marks, and its springs its own in-situ stress.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/MaterialRecord.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "cycle/LatticeInterface.h"
 #include "generation/Exclude.h"

@@ -2,13 +2,13 @@
 // closing the fluid joints of displaced springs and recomputing spring
 // forces from the nodes' accumulated displacements.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelTransferStages.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
-#include "core/ModelTransferStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

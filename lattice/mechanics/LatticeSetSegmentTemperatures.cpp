@@ -1,8 +1,8 @@
 // Fixed or loose temperatures on the borehole wall of each well segment:
 // ILattice slot 46.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringData.h"
 #include "cycle/LatticeInterface.h"

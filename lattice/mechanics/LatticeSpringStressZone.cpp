@@ -1,8 +1,8 @@
 // The stress of a set of springs as a zone record, for the stress
 // histories.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "zones/ZoneData.h"
 
 #include "gorsk/Exception.h"

@@ -1,7 +1,7 @@
 // Taking the plugging balls out of the clusters' pipes.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ClusterPipeMaps.h"
 

@@ -1,8 +1,8 @@
 // Law of motion of the lattice nodes and the velocity reset.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 

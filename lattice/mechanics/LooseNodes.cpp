@@ -1,10 +1,10 @@
 // Intact-spring counts of the nodes and removal of the nodes that too few
 // intact springs hold, with the rebuild of both cell spaces afterwards.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/ProgressReporter.h"
 #include "core/SpringML.h"

@@ -4,10 +4,10 @@
 
 #include "mechanics/MatrixPasses.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

@@ -1,7 +1,7 @@
 #include "mechanics/MatrixPasses.h"
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 

@@ -2,8 +2,8 @@
 // at a deleted spring, fluid joint or pipe, or that followed the old
 // numbering, is brought up to date.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"
 #include "mechanics/ElementRemoval.h"

@@ -1,6 +1,6 @@
 // The inside fluid joints of a cored cluster, re-made on its new wall.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

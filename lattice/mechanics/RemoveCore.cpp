@@ -2,8 +2,8 @@
 // tunnels: the inside springs and the nodes inside the cluster go, the
 // wall springs become the cluster's inside springs with fresh fluid joints.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"

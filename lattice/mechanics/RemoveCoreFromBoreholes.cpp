@@ -2,8 +2,8 @@
 // inside the hole (inside the casing of a lined segment) goes, the liner
 // springs met on the way are disabled.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

@@ -3,8 +3,8 @@
 // leave the lattice and the fluid network, the new wall is sealed and the
 // spring cell space refilled. rebuildAfterExcavation follows at once.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

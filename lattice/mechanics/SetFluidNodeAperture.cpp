@@ -1,6 +1,6 @@
 // A new aperture for the open fluid elements of the chosen jointed springs.
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "mechanics/FluidNodeSelection.h"
 

@@ -1,9 +1,9 @@
 // Filling a spring's work record before its contact law runs.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

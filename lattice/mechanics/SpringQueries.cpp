@@ -1,8 +1,8 @@
 // Stress share and cluster connection of one spring, as the lattice's
 // readers (zone grid, stress histories, crack exports) query them.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/Spring.h"
 #include "core/SpringData.h"

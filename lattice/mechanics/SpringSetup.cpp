@@ -1,12 +1,12 @@
 // Spring-model set-up of model initialisation: variability factors, flat
 // joints, spring-model plug-ins of seams, and the springs of open clusters.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -263,7 +263,7 @@ void Lattice::collectOpenClusterSprings() {
     countClusterSprings();
 }
 
-// Model-build entry points (core/ModelBuildStages.h).
+// Model-build entry points (assembly/ModelBuildStages.h).
 namespace mechanics {
 
 void setupSpringModels(Lattice& lattice, Global& global, ModelData& model, std::vector<ResolutionSpecification>&) {

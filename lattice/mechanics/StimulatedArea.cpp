@@ -2,11 +2,11 @@
 
 #include "mechanics/StimulatedArea.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -212,7 +212,7 @@ double Lattice::springStimulatedArea(const ISpring* spring) const {
     return data.jointProp_ ? jointPart(data, As) : brokenPart(data, As);
 }
 
-// Model-build entry point (core/ModelBuildStages.h).
+// Model-build entry point (assembly/ModelBuildStages.h).
 namespace mechanics {
 
 void prepareSeamHistories(Lattice& lattice, ModelData& model) {

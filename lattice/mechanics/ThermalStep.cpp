@@ -3,9 +3,9 @@
 
 #include "mechanics/MatrixPasses.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

@@ -1,10 +1,10 @@
 #include "zones/Grid.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"
-#include "core/Lattice.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 #include "zones/ZoneExport.h"

@@ -1,6 +1,6 @@
 #include "zones/ZoneExport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/ILattice.h"
 #include "core/INode.h"
 #include "core/ISpring.h"

@@ -5,11 +5,11 @@
 
 #include "../core/KernelTestSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/ISpring.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"

@@ -1,8 +1,8 @@
 #include "RockCubeSupport.h"
 #include "SaveStateSupport.h"
 
+#include "assembly/InitializationReport.h"
 #include "core/DataStreamSetup.h"
-#include "core/InitializationReport.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "history/HistContainer.h"

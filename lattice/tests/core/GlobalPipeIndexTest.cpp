@@ -2,7 +2,7 @@
 
 #include "../fluid/NetworkTestSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "fluid/Pipe.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // with the deleting destructor as slot 48; under the Itanium C++ ABI the
 // destructor takes two vtable entries, so slot n > 48 is vtable entry n + 1.
 
+#include "assembly/Lattice.h"
 #include "core/ILattice.h"
-#include "core/Lattice.h"
 
 #include <gtest/gtest.h>
 

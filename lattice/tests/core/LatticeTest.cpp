@@ -1,5 +1,5 @@
-#include "core/Lattice.h"
-#include "core/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/Global.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

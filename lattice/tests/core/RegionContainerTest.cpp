@@ -1,7 +1,7 @@
 #include "ArchiveBytesSupport.h"
 
+#include "assembly/Global.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "core/MpiReduce.h"
 #include "core/Region.h"
 #include "core/RegionContainer.h"

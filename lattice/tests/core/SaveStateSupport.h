@@ -4,13 +4,13 @@
 // state, and a hand-built model whose every saved part holds values that
 // differ from their defaults.
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/FlatJoint.h"
-#include "core/Global.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

@@ -3,12 +3,12 @@
 
 #include "../cycle/DomainScope.h"
 
+#include "assembly/Lattice.h"
 #include "core/DataStreamSetup.h"
 #include "core/FlatJoint.h"
 #include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"

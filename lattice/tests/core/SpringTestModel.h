@@ -2,8 +2,8 @@
 // A running model whose main lattice holds the given nodes and as many
 // material records (model table and lattice terms) as asked for.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"

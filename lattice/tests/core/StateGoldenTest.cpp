@@ -5,7 +5,7 @@
 #include "RockCubeSupport.h"
 #include "SaveStateSupport.h"
 
-#include "core/InitializationReport.h"
+#include "assembly/InitializationReport.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"

@@ -15,7 +15,7 @@
 #include "../core/RockCubeSupport.h"
 #include "FacadeScope.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"

@@ -4,10 +4,10 @@
 
 #include "FacadeModelSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/MPIAdaptiveResolution.h"

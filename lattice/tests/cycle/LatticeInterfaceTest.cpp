@@ -3,7 +3,7 @@
 
 #include "FacadeScope.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "core/StateVersion.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/LatticeInterface.h"

@@ -14,9 +14,9 @@
 #include "../core/RockCubeSupport.h"
 #include "FacadeModelSupport.h"
 
-#include "core/Global.h"
-#include "core/InitializationReport.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"

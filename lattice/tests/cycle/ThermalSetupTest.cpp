@@ -5,8 +5,8 @@
 #include "../mechanics/MatrixTestSupport.h"
 #include "DomainScope.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

@@ -1,8 +1,8 @@
 #include "../core/ArchiveBytesSupport.h"
 
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
-#include "core/Lattice.h"
 #include "core/SpringML.h"
 
 #include "gorsk/Exception.h"

@@ -4,8 +4,8 @@
 // pipes join them. The model description carries one Newtonian fluid
 // "Water" (1000 kg/m3, 1 mPa s) and is in SI units.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"

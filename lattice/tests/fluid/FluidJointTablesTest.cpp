@@ -1,8 +1,8 @@
 #include "../core/RockCubeSupport.h"
 #include "NetworkTestSupport.h"
 
-#include "core/InitializationReport.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/ModelBuildStages.h"
 #include "generation/Pbrick.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"

@@ -7,8 +7,8 @@
 
 #include "../cycle/DomainScope.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/IMPIDomain.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
 #include "generation/NodeBucket.h"

@@ -3,9 +3,9 @@
 // has a cell space of 1 m cells over [-8, 8]^3. Resolution 1 m, fluid
 // resolution 1 m, so the reach of two joints on unit-size springs is 1 m.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"

@@ -8,7 +8,7 @@
 
 #include "../core/MpiRankDomain.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 
 #include "gorsk/Exception.h"
 

@@ -1,7 +1,7 @@
 #include "StageTestModel.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "core/ModelBuildStages.h"
 #include "core/SpringML.h"
 
 #include "morvel/IKernelOutput.h"

@@ -6,9 +6,9 @@
 
 #include "../cycle/FacadeScope.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "fluid/Clust.h"
 #include "model/ModelData.h"
 

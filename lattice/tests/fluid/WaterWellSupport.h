@@ -3,8 +3,8 @@
 // lattice for the clusters, the fluid network and one borehole container,
 // with water (1000 kg/m3, 1 mPa s, K_f = 2e9 Pa) as the model's fluid.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"

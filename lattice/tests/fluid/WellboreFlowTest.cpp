@@ -1,8 +1,8 @@
 #include "WarningOutputSupport.h"
 #include "WaterWellSupport.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"

@@ -4,9 +4,9 @@
 
 #include "WaterWellSupport.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"

@@ -1,6 +1,6 @@
 #include "../dxf/DXFTestSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "generation/CADExclude.h"
 #include "generation/ExcludeContainer.h"
 #include "gorsk/Exception.h"

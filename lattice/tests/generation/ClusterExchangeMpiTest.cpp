@@ -2,7 +2,7 @@
 
 #include "ClusterPathSupport.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 

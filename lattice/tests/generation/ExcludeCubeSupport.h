@@ -2,7 +2,7 @@
 // The cube model of the exclusion-region tests and benchmark: 100 x 50 x 40 m
 // at 20 cm resolution, lattice resolution 0.5 m.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "model/ModelData.h"
 
 namespace excludecube {

@@ -1,4 +1,4 @@
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "generation/ArcExclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/InfinitePlaneExclude.h"

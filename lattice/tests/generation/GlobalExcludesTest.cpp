@@ -1,6 +1,6 @@
 #include "ExcludeCubeSupport.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "generation/ArcExclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/InfinitePlaneExclude.h"

@@ -3,8 +3,8 @@
 
 #include "JointTestSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "core/ModelBuildStages.h"
 #include "dxf/DXFData.h"
 #include "model/CADLayer.h"
 #include "model/ImportedJointSets.h"

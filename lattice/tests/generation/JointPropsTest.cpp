@@ -2,8 +2,8 @@
 
 #include "JointTestSupport.h"
 
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "generation/JointSets.h"
 #include "model/JointSetStat.h"
 

@@ -8,9 +8,9 @@
 #include "EventCheckScope.h"
 #include "RecordingOutput.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/SpringML.h"
 #include "generation/JointSets.h"
 #include "generation/NodeBucket.h"

@@ -7,9 +7,9 @@
 #include "EventCheckScope.h"
 #include "RecordingOutput.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "generation/NodeBucket.h"
 #include "model/DomainRecords.h"
 #include "model/ModelData.h"

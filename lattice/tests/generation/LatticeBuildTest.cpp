@@ -1,7 +1,7 @@
 #include "LatticeBuildSupport.h"
 
 #include "../core/RockCubeSupport.h"
-#include "core/InitializationReport.h"
+#include "assembly/InitializationReport.h"
 #include "generation/Exclude.h"
 
 #include "gorsk/Exception.h"

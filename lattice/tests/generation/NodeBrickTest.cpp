@@ -1,5 +1,5 @@
 #include "generation/NodeBrick.h"
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IKernelOutput.h"

@@ -2,8 +2,8 @@
 
 #include "CellTestSupport.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 
 #include "gorsk/Exception.h"
 

@@ -1,9 +1,9 @@
 #include "generation/NodeCountEstimate.h"
 
 #include "../core/RockCubeSupport.h"
-#include "core/Global.h"
-#include "core/InitializationReport.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

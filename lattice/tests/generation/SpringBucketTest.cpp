@@ -3,7 +3,7 @@
 #include "CellTestSupport.h"
 #include "EventCheckScope.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "generation/SpringBucket.h"

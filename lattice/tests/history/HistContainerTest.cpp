@@ -2,9 +2,9 @@
 // reads, the injection pass and the state-file section.
 
 #include "history/HistContainer.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
 #include "cycle/LatticeInterface.h"
 #include "history/Hist_base.h"
 #include "history/ModelHistories.h"

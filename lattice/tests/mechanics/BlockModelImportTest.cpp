@@ -4,7 +4,7 @@
 #include "../core/PoolScope.h"
 #include "../cycle/FacadeModelSupport.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/ModelSettings.h"

@@ -3,10 +3,10 @@
 
 #include "../generation/RecordingOutput.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 

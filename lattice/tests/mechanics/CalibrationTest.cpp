@@ -6,8 +6,8 @@
 #include "../core/SpringTestModel.h"
 #include "../generation/LatticeBuildSupport.h"
 
+#include "assembly/ModelBuildStages.h"
 #include "core/CalibrationState.h"
-#include "core/ModelBuildStages.h"
 #include "core/SpringML.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // A model with a hand-built lattice for the contact-law and crack tests,
 // whose springs the test gives fluid joints of its own (no fluid network).
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"

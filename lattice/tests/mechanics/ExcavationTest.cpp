@@ -8,8 +8,8 @@
 #include "../cycle/FacadeModelSupport.h"
 #include "LatticeConsistency.h"
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"

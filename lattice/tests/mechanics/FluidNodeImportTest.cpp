@@ -5,8 +5,8 @@
 
 #include "../cycle/FacadeModelSupport.h"
 
+#include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
-#include "core/Lattice.h"
 #include "mechanics/ImportedFJoint.h"
 #include "mechanics/SpringWorkRecord.h"
 

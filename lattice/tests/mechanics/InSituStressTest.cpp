@@ -3,11 +3,11 @@
 
 #include "../core/RockCubeSupport.h"
 
-#include "core/Global.h"
-#include "core/InitializationReport.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/MaterialRecord.h"
-#include "core/ModelBuildStages.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/InSituStress.h"

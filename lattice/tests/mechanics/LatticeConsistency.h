@@ -7,8 +7,8 @@
 // spring cell space refer only to listed elements; the counts agree. Returns one line per fault, empty for
 // a consistent lattice.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/SpringNeighbourhood.h"

@@ -2,7 +2,7 @@
 
 #include "SplitRunSupport.h"
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 #include "model/History.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "../core/RockCubeSupport.h"
 #include "../core/SpringTestModel.h"
 
-#include "core/InitializationReport.h"
+#include "assembly/InitializationReport.h"
 
 #include "core/SpringML.h"
 #include "geometry/Util.h"

@@ -4,8 +4,8 @@
 // node container and takes it back at the end (constructing a lattice
 // under an initialised domain would need MPI).
 
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "ZoneTestLattice.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"
 #include "zones/ZoneExport.h"

@@ -3,8 +3,8 @@
 // springs, with the fluid, permeability and stress values a test sets on each
 // spring instead of those of the fluid network and the mechanics.
 
+#include "assembly/Lattice.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "model/UnitFactors.h"

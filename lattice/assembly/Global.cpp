@@ -1,8 +1,8 @@
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "core/NotAvailable.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
 #include "cycle/LatticeInterface.h"

@@ -1173,7 +1173,7 @@ public:
 
     // ---- State ----
     std::vector<PbrickNode> brickNodes_; // the periodic brick's node records
-    ModelData* modelData_ = nullptr;     // not owned; set by the model initialisation (core/ModelDataLink.h)
+    ModelData* modelData_ = nullptr;     // not owned; set by the model initialisation (assembly/ModelDataLink.h)
     NodeArray nodes_;                    // owned nodes
     SpringList springs_;                 // owned springs
     QList<QByteArray> recordList_;

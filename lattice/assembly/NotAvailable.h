@@ -1,9 +1,9 @@
 #pragma once
 // Raised by operations whose behaviour belongs to a subsystem that this
 // build does not contain yet, where answering nothing would be wrong. The
-// waiting operations are listed in core/PendingStages.h.
+// waiting operations are listed in assembly/PendingStages.h.
 
-#include "core/PendingStages.h"
+#include "assembly/PendingStages.h"
 #include "gorsk/Exception.h"
 
 namespace morvellattice {

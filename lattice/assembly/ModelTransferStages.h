@@ -7,7 +7,7 @@
 //
 // All of them run on the thread that drives the model.
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 
 namespace morvellattice {
 

@@ -3,11 +3,11 @@
 // re-creation of the fluid elements and borehole nodes, and the move of the
 // run state.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
-#include "core/Lattice.h"
-#include "core/ModelTransferStages.h"
-#include "core/NeighboringNode.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelTransferStages.h"
+#include "assembly/NeighboringNode.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProgressReporter.h"

@@ -5,13 +5,13 @@
 // later; while saving the restored versions equal the current ones, so
 // every item is written.
 
-#include "core/AccumulatorSettings.h"
+#include "assembly/AccumulatorSettings.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/NotAvailable.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/Node.h"
-#include "core/NotAvailable.h"
 #include "core/ProcessDomain.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeInterface.h"

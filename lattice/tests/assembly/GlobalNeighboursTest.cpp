@@ -1,10 +1,10 @@
 // Closest old nodes per octant and the interpolation of total displacements
 // from an old lattice onto a new one.
 
-#include "core/Global.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "core/NeighboringNode.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/NeighboringNode.h"
 #include "core/Node.h"
 #include "generation/NodeBucket.h"
 #include "zones/Grid.h"

@@ -12,7 +12,7 @@
 //
 // All of them run on the thread that drives the model.
 
-#include "core/PendingStages.h"
+#include "assembly/PendingStages.h"
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 

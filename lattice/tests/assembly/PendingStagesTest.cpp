@@ -3,12 +3,12 @@
 
 #include "../cycle/DomainScope.h"
 
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
 #include "core/Archive.h"
-#include "core/Global.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
 #include "core/ProcessDomain.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistoryCodes.h"

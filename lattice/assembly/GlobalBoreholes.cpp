@@ -2,9 +2,9 @@
 // boreholes, each cluster location along a well a flow node attached to the
 // lattice's cluster there, whose fluid elements get their starting values.
 
-#include "core/BoreholeFlowPass.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/BoreholeFlowPass.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"

@@ -1,8 +1,8 @@
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/NotAvailable.h"
 #include "core/IGlobal.h"
-#include "core/NotAvailable.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
 #include "cycle/LatticeInterface.h"
@@ -79,7 +79,7 @@ Lattice::~Lattice() {
         delete cluster;
     clusters_.clear();
     // The description may be gone already: its back links are cleared by
-    // whoever made them, while it is alive (core/ModelDataLink.h).
+    // whoever made them, while it is alive (assembly/ModelDataLink.h).
     clearEvents();
     modelData_ = nullptr;
 

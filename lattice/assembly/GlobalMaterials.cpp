@@ -1,7 +1,7 @@
 // The material table of Global: the model's rock materials converted once
 // to SI units, with the anisotropy checks of the materials in use.
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"

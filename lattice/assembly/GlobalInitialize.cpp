@@ -21,13 +21,13 @@
 // MPa, C, s; field: ft, psi, in, F, min); every copy into Global converts
 // once to SI (m, Pa, C, s).
 
-#include "core/Global.h"
+#include "assembly/Global.h"
 
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "assembly/ModelDataLink.h"
 #include "core/ISpringModel.h"
-#include "core/InitializationReport.h"
-#include "core/Lattice.h"
-#include "core/ModelBuildStages.h"
-#include "core/ModelDataLink.h"
 #include "core/SpringModelLookup.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidJoint.h"

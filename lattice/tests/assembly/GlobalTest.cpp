@@ -1,10 +1,10 @@
-#include "ProgressOutputSupport.h"
+#include "../core/ProgressOutputSupport.h"
 
 #include "../cycle/DomainScope.h"
 
-#include "core/Global.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
-#include "core/Lattice.h"
 #include "core/OwnedPart.h"
 #include "core/ProcessDomain.h"
 #include "fluid/IFBoreholeContainer.h"

@@ -2,9 +2,9 @@
 // description is alive, never by the lattice's destructor, and not left
 // behind by a failed initialisation.
 
-#include "core/ModelDataLink.h"
-#include "core/Global.h"
-#include "core/Lattice.h"
+#include "assembly/ModelDataLink.h"
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"

@@ -2,8 +2,8 @@
 // The operations that still wait for a subsystem this build does not
 // contain, one entry per waiting stage with the subsystem it waits for.
 // A site that must refuse names its entry: notAvailable(PendingStage)
-// (core/NotAvailable.h) raises "<operation> is not available in this
-// build", StageUnavailable(PendingStage) (core/ModelBuildStages.h) adds
+// (assembly/NotAvailable.h) raises "<operation> is not available in this
+// build", StageUnavailable(PendingStage) (assembly/ModelBuildStages.h) adds
 // " (<subsystem>)". The change that builds a subsystem deletes its entries
 // and their sites here, and the hooks of that subsystem listed below.
 //

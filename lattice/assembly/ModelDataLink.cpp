@@ -1,6 +1,6 @@
-#include "core/ModelDataLink.h"
+#include "assembly/ModelDataLink.h"
 
-#include "core/Lattice.h"
+#include "assembly/Lattice.h"
 #include "model/ModelData.h"
 
 namespace morvellattice {

@@ -19,9 +19,9 @@
 // is cleared, "Deleting Sub-lattice" (only when one exists), the sub-lattice
 // zone grid; then progress 101 closes the line.
 
+#include "assembly/NeighboringNode.h"
 #include "core/IGlobal.h"
 #include "core/MaterialRecord.h"
-#include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
@@ -382,7 +382,7 @@ public:
     // recomputed and pending area increments folded into the areas.
     void foldClusterAreasOnStageChange();
 
-    // ---- Borehole flow set-up (core/GlobalBoreholes.cpp) ----
+    // ---- Borehole flow set-up (assembly/GlobalBoreholes.cpp) ----
     // Turns every injecting borehole of the model (radius not 0, and a
     // pressure, a rate or a schedule) into a flow borehole of the borehole
     // network, which is created on first need from the density of the fluid
@@ -421,13 +421,13 @@ public:
     // node outside the lattice, raised before anything changes.
     void markClusterFluidNodes(double pressure, Clust& cluster, const QVector<ISpring*>& elements, bool crossing);
 
-    // ---- Carrying a model over onto a new lattice (core/GlobalNeighbours.cpp) ----
+    // ---- Carrying a model over onto a new lattice (assembly/GlobalNeighbours.cpp) ----
     // Adaptive resolution and the initial-state replay build this model
     // with model initialisation, then take the old model's deformation and
     // run state over with these.
     //
     // lists gets one list per node of this model's lattice: the nearest old
-    // node in each octant (core/NeighboringNode.h) within the cube of
+    // node in each octant (assembly/NeighboringNode.h) within the cube of
     // half-width 1.05 x resolution around the node, searched in the old
     // lattice's node cell space. Runs over the worker pool.
     // Exception "'createClosetNeighborList()' buffer overflow!" when one
@@ -496,8 +496,8 @@ public:
     // Builds the model from its description; returns a null text.
     QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice);
-    // initialize with a stage report (may be null; core/InitializationReport.h).
-    // Steps and conversions: core/GlobalInitialize.cpp. A cancel seen
+    // initialize with a stage report (may be null; assembly/InitializationReport.h).
+    // Steps and conversions: assembly/GlobalInitialize.cpp. A cancel seen
     // before the lattice is created, or once its springs exist, returns the
     // null text at once and leaves the model as far as it got (no lattice;
     // a lattice without joint sets, spring set-up, fluid network or stages)

@@ -1,10 +1,10 @@
 // The model-build entry points whose subsystems are not in this build
-// (their entries in core/PendingStages.h), and the facade hooks. Each
+// (their entries in assembly/PendingStages.h), and the facade hooks. Each
 // subsystem replaces its own entries here when it lands.
 
-#include "core/ModelBuildStages.h"
+#include "assembly/ModelBuildStages.h"
 
-#include "core/NotAvailable.h"
+#include "assembly/NotAvailable.h"
 #include "core/ProcessDomain.h"
 
 #include <atomic>

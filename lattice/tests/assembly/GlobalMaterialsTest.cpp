@@ -1,4 +1,4 @@
-#include "core/Global.h"
+#include "assembly/Global.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
