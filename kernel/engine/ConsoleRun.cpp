@@ -188,11 +188,15 @@ int ConsoleRun::exec() {
                     runSeconds > 0.0 ? simulated / runSeconds : 0.0);
         std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                     static_cast<long long>(t.brokenSprings));
-        // stored: what the joints hold beyond the fluid they held at the start
+        // stored: what the joints hold beyond the fluid they held at the start;
+        // drawn: the pore fluid new cracks took from the rock during the run
         const double stored = t.stored - meter_.initialStore();
-        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, t.leakedOff);
-        // injected - stored - leaked off: the fluid the joint measure does not account for
-        std::printf("  fluid balance: unaccounted %.9g m3\n", injected - stored - t.leakedOff);
+        const double drawn = t.drawn - meter_.initialDrawn();
+        const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
+        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
+        std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
+        // injected + drawn - stored - leaked off: the fluid the joint measure does not account for
+        std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - leakedOff);
         std::printf("Results:\n");
         for (const QString& f : written_)
             std::printf("  %s\n", f.toLocal8Bit().constData());

@@ -20,22 +20,23 @@ RunTotals RunTotals::measure(bool withVolumes) {
     t.brokenSprings = model->L()->brokenSpringCount();
     const FluidJoint* network = model->fluidNetwork();
     if (!withVolumes || !network) return t;
-    for (const FJoint* j : network->fjoints_) {
-        if (network->fjoints_.isGhost(j) || !j->isOpen()) continue;
-        // K: the spring's bulk factor times the reference aperture, else the fluid's modulus
-        const double v = j->springValue();
-        const double K = v != 0.0 ? v * j->referenceAperture_
-                                  : network->fluidTable_.value(&FluidRecord::bulkModulus, j->fluidFraction_);
-        t.stored += j->volume_ * (j->saturation_ + (K > 0.0 ? j->pressure_ / K : 0.0));
-        t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
-    }
+    t.stored = network->heldVolume();
+    t.drawn = network->drawnVolume_ + network->heldVolume(true);
+    for (const FJoint* j : network->fjoints_)
+        if (!network->fjoints_.isGhost(j) && j->isOpen())
+            t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
     return t;
 }
 
 void RunTotals::Meter::start() {
     const Global* model = Global::instance();
     lastTime_ = model ? model->state.time : 0.0;
-    if (!started_) initialStore_ = measure(true).stored;
+    if (!started_) {
+        const RunTotals t = measure(true);
+        initialStore_ = t.stored;
+        initialDrawn_ = t.drawn;
+        initialLeakedOff_ = t.leakedOff;
+    }
     started_ = true;
 }
 

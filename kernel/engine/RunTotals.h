@@ -5,8 +5,9 @@
 //
 // Volumes in m3. stored is the fluid the fracture joints hold, V (s + p / K)
 // summed over the open joints (V the joint volume, s its saturation, p its
-// pressure, K the joint's modulus); leakedOff the Carter and matrix leak-off
-// of every joint. injected is what the wells delivered into the clusters:
+// pressure, K the joint's modulus); drawn the pore fluid new cracks took
+// from the rock when they opened (at zero pressure); leakedOff the Carter
+// and matrix leak-off of every joint. injected is what the wells delivered into the clusters:
 // the rate each well node sends into its cluster, integrated over the
 // steps by RunTotals::Meter (the pumped totals of the stages added, which
 // the simplified regime keeps).
@@ -21,6 +22,7 @@ struct RunTotals {
     int64_t brokenSprings = 0;
     double injected = 0.0;
     double stored = 0.0;
+    double drawn = 0.0;
     double leakedOff = 0.0;
 
     // The totals of the current model without injected; all zero without a
@@ -36,13 +38,18 @@ struct RunTotals {
         void start();
         void step();
         double injected() const;
-        // The fluid the joints held when the first run started.
+        // The fluid the joints held, had drawn and had leaked off when the
+        // first run started.
         double initialStore() const { return initialStore_; }
+        double initialDrawn() const { return initialDrawn_; }
+        double initialLeakedOff() const { return initialLeakedOff_; }
 
     private:
         double delivered_ = 0.0;
         double lastTime_ = 0.0;
         double initialStore_ = 0.0;
+        double initialDrawn_ = 0.0;
+        double initialLeakedOff_ = 0.0;
         bool started_ = false;
     };
 };

@@ -59,8 +59,9 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
             state.allowApertureChange && state.apertureCapMode == 2)
             updateClusterAverages();
 
-        // Conductances and the stable step change only with the apertures
-        // or with a viscosity that follows the proppant.
+        // Conductances and the stable step change only with the apertures,
+        // with a viscosity that follows the proppant, or with new joints
+        // (which get their volume in the step pass).
         bool mayRecompute = true;
         if (network->isSingleFluid() && network->fluidTable_.current().behaviorIndex == 1.0) {
             const FluidBHContainer* boreholes = boreholeNetwork();
@@ -70,7 +71,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         const bool firstStep = network->fluidStepCount_ == 1;
         network->computeFlowRates(false, firstStep || mayRecompute);
         const int32_t interval = std::max(state.fluidStepUpdateInterval, 1);
-        if (firstStep || (network->fluidStepCount_ % interval == 0 && mayRecompute))
+        if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
             network->computeTimeStep();
         else
             network->resetRateAccumulators();

@@ -189,7 +189,10 @@ public:
     bool boundaryUpper_ = false;
     bool boundaryDown_ = false;
     bool pressureFree_ = true; // false: pressure held fixed
-    double pressure_ = 0.0;    // Pa
+    // Created during the run and not yet counted: the next step pass adds
+    // the pore fluid it holds to the network's drawn volume (not saved).
+    bool fresh_ = false;
+    double pressure_ = 0.0; // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
     double injectionRate_ = 0.0;         // m3/s
     double saturation_ = 0.0;            // 0..1

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 #include "fluid/Pipe.h"
 #include "generation/NodeBucket.h"
 
@@ -116,11 +117,16 @@ void attachPipe(FJoint& joint, Pipe& pipe) {
     joint.pipes_.insert(&pipe);
 }
 
-// V = V0 = pi l^2 w f
-void setVolumeFromLength(FJoint& joint, double volumeFactor) {
+// V = V0 = pi l^2 w f. A joint that had a volume and is counted keeps its
+// fluid (a new one is counted by the next step pass).
+void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& fluids, double a, bool negative) {
+    const double K = fluidpass::jointModulus(joint, fluids, a);
+    const double V0 = joint.volume_;
+    const double c = fluidpass::heldFluid(joint, K);
     const double l = joint.averageLength_.toDouble();
     joint.volume_ = M_PI * l * l * joint.aperture_ * volumeFactor;
     joint.oldVolume_ = joint.volume_;
+    if (V0 > 0.0 && !joint.fresh_ && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, negative);
 }
 } // namespace
 
@@ -129,13 +135,15 @@ void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connec
     if (!connectFlag) return;
     const double reach = model.state.fluidResolution * joint.springSize();
     const double volumeFactor = model.state.fluidVolumeFactor;
+    const double a = fluidpass::stepMultiplier(model);
+    const bool negative = model.state.cavitationPressure != 0.0;
     joinNeighbours(joint, model, reach, nullptr, [&](Pipe& pipe, FJoint& f) {
         network_.registerPipe(pipe);
         attachPipe(joint, pipe);
         attachPipe(f, pipe);
         pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
-        setVolumeFromLength(f, volumeFactor);
-        setVolumeFromLength(joint, volumeFactor);
+        setVolumeFromLength(f, volumeFactor, network_.fluidTable_, a, negative);
+        setVolumeFromLength(joint, volumeFactor, network_.fluidTable_, a, negative);
     });
 }
 

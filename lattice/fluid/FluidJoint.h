@@ -362,6 +362,11 @@ public:
         bool matrixFlow = false; // leak-off into the rock matrix
         bool thermal = false;    // the run includes thermal steps
     };
+    // The fluid a joint holds is V (s + p / K), a volume at zero pressure;
+    // the passes below keep it: a change of V or K re-expresses it as p and
+    // s, and a joint that gets its first volume (a new crack) fills with
+    // pore fluid of the rock at zero pressure, counted in drawnVolume_.
+    //
     // Stable step of the explicit update. Per joint: referenceAperture_ =
     // aperture_, a zero averageLength_ becomes (mean end size factor) x
     // fluid resolution / 2, V = pi r^2 w f; with sum C = unitRate_ > 0 and
@@ -382,8 +387,10 @@ public:
     // injectionRate_ (minus its matrix leak-off rate), a group member its
     // group's pressure; an unsaturated one fills first, the excess volume
     // becoming pressure; a negative pressure without cavitation pressure
-    // lowers the saturation to 1 + p / K and becomes 0. Apertures follow
-    // the volume change when allowed (not in initialisation). Proppant and
+    // lowers the saturation to 1 + p / K and becomes 0. Where allowed (not
+    // in initialisation) the aperture grows by w (1 + 0.7 Q dt / V); the
+    // inflow then fills the larger volume first and only the rest raises
+    // the pressure, so the joint holds V (1 + p / K) + Q dt. Proppant and
     // second-fluid changes of the flow pass are folded in (with a borehole
     // network, not in initialisation). Joints on cluster springs without an
     // upstream link look for one afterwards, in sequence order. With
@@ -400,6 +407,18 @@ public:
     // Flow passes of the run, counted by the fluid step driver (substeps
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
+    // Pore fluid new joints took in when they got their first volume, m3,
+    // since the network was built or restored (not saved).
+    double drawnVolume_ = 0.0;
+    // Set when createFJoint adds a joint; the fluid step driver recomputes
+    // the stable step (and gives the joint its volume) before the next
+    // pressure update, and computeTimeStep clears it.
+    bool jointsAdded_ = false;
+    // Sum of V (s + p / K) over the open joints held here, in container
+    // order (K divided by the step multiplier when its option is on); of
+    // those that are fresh_ only (their pore fluid not yet in drawnVolume_)
+    // with freshOnly.
+    double heldVolume(bool freshOnly = false) const;
 
     // ---- Implicit pressure solver (FluidJointImplicitStep.cpp) ----
     // Point-Jacobi solve of the Crank-Nicolson balance of every free joint

@@ -73,6 +73,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     }
     FJoint* joint = new FJoint(seq);
     fjoints_.add(joint);
+    jointsAdded_ = true;
     joint->spring_ = &spring;
     {
         std::lock_guard<CheapSpinLock> springGuard(spring.lock_);
@@ -89,6 +90,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
 
     joint->saturation_ = 1.0;
     joint->pressureFree_ = connect;
+    joint->fresh_ = true;
     // w = max(l, 1e-6), l the given aperture or 1e-4 x the spring's size.
     l = aperture > 0.0 ? aperture : l * 1e-4;
     joint->aperture_ = std::max(l, 1e-6);

@@ -63,10 +63,7 @@ double density(const ImplicitPass& pass, const FJoint& j) {
 // K = springValue x w when the spring's model gives a value, else the
 // fluid's bulk modulus; divided by the multiplier.
 double jointModulus(const ImplicitPass& pass, const FJoint& j) {
-    const double v = j.springValue();
-    const double K =
-        v != 0.0 ? v * j.referenceAperture_ : pass.fluid->value(&FluidRecord::bulkModulus, j.fluidFraction_);
-    return K / pass.multiplier;
+    return fluidpass::jointModulus(j, *pass.fluid, pass.multiplier);
 }
 
 void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
@@ -98,11 +95,17 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         v[Coefficient] = K * pass.dt / (2.0 * j.volume_);
         v[Source] = (Q + 2.0 * j.injectionRate_) * v[Coefficient] + v[Head];
         if (pass.apertureChange && !(j.spring_->flagWord() & Spring::CORE_EDGE)) {
-            // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs
+            // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs.
+            // The growth dV' takes its share of the inflow: source -= 2 dV' / dt c.
             double w = j.aperture_ * (1.0 + 0.7 * (Q + j.injectionRate_) * pass.dt / j.volume_);
             w = std::min(std::max(w, 1e-6), pass.looseNodeLimit);
             if (Clust::ofSpring(*j.spring_)) w = std::max(w, 1e-4);
-            j.aperture_ = w;
+            if (w != j.aperture_) {
+                const double grown = j.volume_ * (w / j.aperture_);
+                if (pass.dt > 0.0) v[Source] -= 2.0 * (grown - j.volume_) / pass.dt * v[Coefficient];
+                j.volume_ = grown;
+                j.aperture_ = w;
+            }
         }
     }
 }

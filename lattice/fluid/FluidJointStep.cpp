@@ -31,7 +31,10 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double invSqrtPi = 0.5641895835477563; // 1 / sqrt(pi)
 
+using fluidpass::heldFluid;
+using fluidpass::holdFluid;
 using fluidpass::isWellbore;
+using fluidpass::keepsItsFluid;
 using fluidpass::modelOf;
 
 // Fluid values a joint pass reads, mixed by a joint's second-fluid share.
@@ -44,9 +47,35 @@ struct FluidValues {
 
 // K = springValue x w when the spring's model gives a value, else the
 // fluid's bulk modulus.
-double jointModulus(const FJoint& j, const FluidValues& fluid) {
-    const double v = j.springValue();
-    return v != 0.0 ? v * j.referenceAperture_ : fluid.bulkModulus(j.fluidFraction_);
+double jointModulus(const FJoint& j, const FluidValues& fluid) { return fluidpass::jointModulus(j, *fluid.table); }
+
+// ---- Fluid held ----
+
+// V = pi r^2 w f, r the mean half pipe length (half the spring's fluid size
+// before a pipe has set it).
+double jointVolume(FJoint& j, double fluidResolution, double areaFactor) {
+    double radius = j.averageLength_.toDouble();
+    if (radius == 0.0) {
+        radius = j.springSize() * fluidResolution * 0.5;
+        j.averageLength_.fromDouble(radius);
+    }
+    return pi * radius * radius * j.aperture_ * areaFactor;
+}
+
+// Gives a joint its volume at the current aperture and radius. Its fluid,
+// measured at its modulus K, stays; a joint new since the last pass (a new
+// crack, full of pore fluid at the pressure it opened with) or without a
+// volume so far returns what it holds, the volume drawn from the rock.
+double setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, bool negative) {
+    const double V0 = j.volume_;
+    const double c = heldFluid(j, K);
+    j.volume_ = jointVolume(j, fluidResolution, areaFactor);
+    if (j.fresh_ || !(V0 > 0.0)) {
+        j.fresh_ = false;
+        return heldFluid(j, K);
+    }
+    if (keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, negative);
+    return 0.0;
 }
 
 // ---- Advection step ----
@@ -107,6 +136,7 @@ struct StepRecord {
     double minStep;      // V / (K sum C)
     double minFluidStep; // V / (Kfluid sum C)
     double maxRatio;     // maxRate / V
+    double drawn;        // m3, pore fluid of joints that got their first volume
 };
 
 struct StepPass {
@@ -114,7 +144,9 @@ struct StepPass {
     FluidValues fluid;
     double fluidResolution;
     double areaFactor;
-    bool groupsOnly; // cap mode 1 with cap effect 1: grouped joints only drop their sums
+    bool groupsOnly;        // cap mode 1 with cap effect 1: grouped joints only drop their sums
+    double multiplier;      // the pressure update divides the modulus by it
+    bool negativePressures; // a cavitation pressure is set
     StepRecord* records;
 };
 
@@ -126,14 +158,12 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
-        // V = pi r^2 w f, r the mean half pipe length
+        // K follows the reference aperture of a spring model's value; the
+        // fluid is measured at the new K (the reference aperture is not
+        // part of the saved state).
         j.referenceAperture_ = j.aperture_;
-        double radius = j.averageLength_.toDouble();
-        if (radius == 0.0) {
-            radius = j.springSize() * pass.fluidResolution * 0.5;
-            j.averageLength_.fromDouble(radius);
-        }
-        j.volume_ = pi * radius * radius * j.aperture_ * pass.areaFactor;
+        const double K = jointModulus(j, pass.fluid) / pass.multiplier;
+        r.drawn += setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.negativePressures);
 
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
@@ -155,6 +185,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 struct PressureRecord {
     double minAdvection;
+    double drawn; // m3, pore fluid of joints that got their first volume
 };
 
 struct PressurePass {
@@ -176,6 +207,7 @@ struct PressurePass {
     double looseNodeLimit;
     double time;
     double areaFactor;
+    double fluidResolution;
     double matrixFactor; // Gamma
     double viscosity;    // current fluid, Pa s
     PressureRecord* records;
@@ -209,7 +241,9 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m) {
     if (j.saturation_ < 1.0) {
         if (pass.cavitation != 0.0) return; // an unsaturated joint keeps its state
         // s += Q dt / V; the volume beyond a full joint becomes pressure
-        if (V != 0.0) j.saturation_ += (j.flowRate_.toDouble() + j.injectionRate_) * dt / V;
+        double Q = j.flowRate_.toDouble() + j.injectionRate_;
+        if (pass.matrixFlow) Q -= m;
+        if (V != 0.0) j.saturation_ += Q * dt / V;
         if (j.saturation_ < 0.0) {
             j.saturation_ = 0.0;
             j.pressure_ = 0.0;
@@ -227,13 +261,20 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m) {
             // p += K Q dt / V
             double Q = j.flowRate_.toDouble() + j.injectionRate_;
             if (pass.matrixFlow) Q -= m;
-            j.pressure_ += K * Q * dt / V;
-            if (pass.apertureChange) {
-                // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs
+            if (!pass.apertureChange) {
+                j.pressure_ += K * Q * dt / V;
+            } else {
+                // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs.
+                // The inflow fills the grown joint first: p = K (c / V' - 1).
+                const double c = heldFluid(j, K) + Q * dt;
                 double w = j.aperture_ * (1.0 + 0.7 * Q * dt / V);
                 w = std::min(std::max(w, 1e-6), pass.looseNodeLimit);
                 if (j.spring_ && Clust::ofSpring(*j.spring_)) w = std::max(w, 1e-4);
-                j.aperture_ = w;
+                if (w != j.aperture_) {
+                    j.volume_ = V * (w / j.aperture_);
+                    j.aperture_ = w;
+                }
+                j.pressure_ = K * (c / j.volume_ - 1.0);
             }
         }
     }
@@ -254,6 +295,12 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || isWellbore(j)) continue;
+
+        // a joint added since the last step pass gets its volume first
+        if ((j.fresh_ || j.volume_ == 0.0) && j.aperture_ > 0.0) {
+            const double K = jointModulus(j, pass.advection.fluid) / pass.multiplier;
+            r.drawn += setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.cavitation != 0.0);
+        }
 
         double m = 0.0;
         if (pass.matrixFlow) {
@@ -324,20 +371,26 @@ double FluidJoint::computeTimeStep() {
     StepRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {cap, cap, 0.0};
+        records[b] = {cap, cap, 0.0, 0.0};
     StepPass pass{this,
                   {&fluidTable_},
                   st.fluidResolution,
                   st.fluidVolumeFactor,
                   st.apertureCapMode == 1 && st.apertureCapEffect == 1,
+                  st.fluidOptionFlag ? st.fluidOptionValue : 1.0,
+                  st.cavitationPressure != 0.0,
                   records};
+    if (!(pass.multiplier > 0.0))
+        throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);
     jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
+    jointsAdded_ = false;
 
-    StepRecord all{cap, cap, 0.0};
+    StepRecord all{cap, cap, 0.0, 0.0};
     for (size_t b = 0; b < blocks; ++b) {
         all.minStep = std::min(all.minStep, records[b].minStep);
         all.minFluidStep = std::min(all.minFluidStep, records[b].minFluidStep);
         all.maxRatio = std::max(all.maxRatio, records[b].maxRatio);
+        drawnVolume_ += records[b].drawn;
     }
     timeStep_ = all.minStep / timeStepDivisor_;
     timeStep1_ = all.minFluidStep / timeStepDivisor_;
@@ -385,7 +438,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {advectionTimeStep_};
+        records[b] = {advectionTimeStep_, 0.0};
     if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
 
     PressurePass pass{};
@@ -408,6 +461,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.looseNodeLimit = st.looseNodeApertureLimit;
     pass.time = st.time;
     pass.areaFactor = st.fluidVolumeFactor;
+    pass.fluidResolution = st.fluidResolution;
     pass.matrixFactor = st.latticeConstantJ;
     pass.viscosity = fluidTable_.current().viscosity;
     pass.records = records;
@@ -423,8 +477,10 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
         }
 
     double minimum = advectionTimeStep_;
-    for (size_t b = 0; b < blocks; ++b)
+    for (size_t b = 0; b < blocks; ++b) {
         minimum = std::min(minimum, records[b].minAdvection);
+        drawnVolume_ += records[b].drawn;
+    }
     advectionTimeStep_ = st.advectionTimeStepFactor / timeStepDivisor_ * minimum;
 
     const ModelData* description = lattice->modelData_;
@@ -436,7 +492,7 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {1e50};
+        records[b] = {1e50, 0.0};
     PressurePass pass{};
     pass.network = this;
     pass.advection = advectionInputs(*this, model);
@@ -446,6 +502,17 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
     for (size_t b = 0; b < blocks; ++b)
         minimum = std::min(minimum, records[b].minAdvection);
     advectionTimeStep_ = factor / timeStepDivisor_ * minimum;
+}
+
+double FluidJoint::heldVolume(bool freshOnly) const {
+    const Global* model = Global::instance();
+    const double a = model && model->state.fluidOptionFlag ? model->state.fluidOptionValue : 1.0;
+    const FluidValues fluid{&fluidTable_};
+    double held = 0.0;
+    for (const FJoint* j : fjoints_)
+        if (!fjoints_.isGhost(j) && j->isOpen() && (j->fresh_ || !freshOnly))
+            held += heldFluid(*j, jointModulus(*j, fluid) / a);
+    return held;
 }
 
 } // namespace morvellattice

@@ -94,6 +94,11 @@ public:
     void restore(std::vector<FluidRecord> records, bool singleFluid, int32_t singleIndex, int32_t indexA,
                  int32_t indexB);
 
+    // A build has selected the fluids value() reads.
+    bool isBuilt() const {
+        const auto known = [this](int32_t i) { return i >= 0 && size_t(i) < records_.size(); };
+        return singleFluid_ ? known(singleFluidIndex_) : known(fluidIndexA_) && known(fluidIndexB_);
+    }
     // The mixing rule for field (e.g. &FluidRecord::density) and a joint's
     // share of the second fluid; needs a successful build.
     double value(double FluidRecord::*field, double secondFluidFraction) const {

@@ -43,7 +43,7 @@ struct SampleSize {
     double pumpingTime;   // s
 };
 
-const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.009};
+const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.03};
 const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 6e-3, 0.03};
 
 void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
@@ -78,6 +78,9 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.fluids["Water"] = water;
     m.fluid.fluidType = "Water";
     m.fluidFlowOption = true;
+    // Joint apertures stay where the joints opened: the fluid network keeps
+    // its volume balance to round-off (the aperture-change coupling does not).
+    m.allowApertureChange = false;
     // The fluid step stays below the mechanical one of the lattice.
     m.simplifiedMaxTimeStep = 1.5e-5; // s
     m.proppant.particleDensity = 2650.0;
@@ -147,6 +150,7 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     pumping.simulationTime = s.pumpingTime;
     pumping.mechanicalFlag = true;
     pumping.fluidFlag = true;
+    pumping.reset.allowApertureChange = false;
     pumping.postProcess.outputHistories = true;
     pumping.postProcess.outputMicrocracks = true;
     pumping.postProcess.outputPressure = true;
@@ -178,6 +182,7 @@ void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
     sequence.incrementCrackCounter = false;
     sequence.equilibrateActivePhase2 = false;
     sequence.equilibrateActivePhase4 = false;
+    sequence.allowApertureChange = false;
     InjectionSequence injection;
     injection.wellStages.push_back({QStringLiteral("Well 1"), QStringLiteral("Stage 1")});
     injection.pumpingSchedule = "water";

@@ -221,11 +221,16 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
             EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
         EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
-        // The stage pumps 6e-3 m3/s for 0.03 s.
+        // The stage pumps 6e-3 m3/s for 0.03 s; the wells deliver from the
+        // first fluid steps on.
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(1.8e-4, injected, 1e-3 * 1.8e-4) << r.out;
+        EXPECT_NEAR(1.8e-4, injected, 2e-3 * 1.8e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
+        // New cracks fill with pore fluid; what the wells deliver and the
+        // cracks draw is what the joints store and leak off, to round-off.
+        EXPECT_GT(summaryValue(r.out, "new cracks:"), 0.0) << r.out;
+        EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "springs,"), 1.0) << r.out;
         EXPECT_EQ(contents(sample), contents(run.project));
         for (const char* suffix : {".sav", "_history.csv", "_mc.csv"}) {
@@ -286,12 +291,9 @@ QByteArray sampleWithBatchItems(const QByteArray& text, const std::vector<std::p
     return t.toUtf8();
 }
 
-// With the joints' geometry held (no mechanics, no aperture change) the
-// network only moves fluid: what the wells deliver is what the joints store,
-// to round-off (about 1e-14 of it; checked to 1e-9). With both on, the
-// aperture growth of the pressure update and the joints of new cracks,
-// created full, add volume the wells never delivered, so the end-to-end run
-// above checks only the delivery.
+// Without mechanics and aperture change the network only moves fluid: no
+// crack opens and what the wells deliver is what the joints store, to
+// round-off (about 1e-14 of it; checked to 1e-9).
 TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     QTemporaryDir dir;
     const QString project = dir.filePath("held.xml");

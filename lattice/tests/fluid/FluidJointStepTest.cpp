@@ -176,59 +176,66 @@ TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSat
 // leaking joint on a loop of six joints with a branch, run 1000 steps.
 // Injected = stored change + leak-off + outflow through the fixed joint,
 // to 1e-9 of the injected volume.
+// With aperture change the joints grow with their inflow; the fluid that
+// fills the growth does not raise the pressure as well.
 TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
-    FlowModel m;
-    m.model.fluids["Water"].carterLeakOff = 1e-7;
-    m.model.fluids["Water"].carterSpurtLoss = 1e-9;
-    m.network->buildFluidTable(m.model);
-    m.global.state.carterLeakoffOption = true;
-    m.global.state.fluidVolumeFactor = 1.18;
-    m.global.state.fluidResolution = 1.0;
-    Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
-                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
-    cluster->active_ = true;
+    for (const bool apertureChange : {false, true}) {
+        SCOPED_TRACE(apertureChange ? "aperture change" : "fixed apertures");
+        FlowModel m;
+        m.global.state.allowApertureChange = apertureChange;
+        m.model.fluids["Water"].carterLeakOff = 1e-7;
+        m.model.fluids["Water"].carterSpurtLoss = 1e-9;
+        m.network->buildFluidTable(m.model);
+        m.global.state.carterLeakoffOption = true;
+        m.global.state.fluidVolumeFactor = 1.18;
+        m.global.state.fluidResolution = 1.0;
+        Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                               Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+        cluster->active_ = true;
 
-    const DVect3 at[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}};
-    for (const DVect3& p : at)
-        m.addJoint(p, 1e-4, 1e5);
-    const int links[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {1, 4}, {2, 6}};
-    for (const auto& l : links)
-        m.connect(m.joint(size_t(l[0])), m.joint(size_t(l[1])), 1e-4, 1.0);
-    m.prepare();
-    FJoint& injector = m.joint(0);
-    injector.injectionRate_ = 1e-4;
-    FJoint& outlet = m.joint(6);
-    outlet.pressureFree_ = false;
-    FJoint& leaking = m.joint(4);
-    leaking.cluster_ = cluster; // an active cluster with end nodes outside it: leak-off starts
+        const DVect3 at[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}};
+        for (const DVect3& p : at)
+            m.addJoint(p, 1e-4, 1e5);
+        const int links[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {1, 4}, {2, 6}};
+        for (const auto& l : links)
+            m.connect(m.joint(size_t(l[0])), m.joint(size_t(l[1])), 1e-4, 1.0);
+        m.prepare();
+        FJoint& injector = m.joint(0);
+        injector.injectionRate_ = 1e-4;
+        FJoint& outlet = m.joint(6);
+        outlet.pressureFree_ = false;
+        FJoint& leaking = m.joint(4);
+        leaking.cluster_ = cluster; // an active cluster with end nodes outside it: leak-off starts
 
-    m.network->computeConductances();
-    double injected = 0.0, outflow = 0.0;
-    const double stored0 = [&] {
-        m.network->computeTimeStep(); // volumes
-        return storedVolume(m);
-    }();
-    for (int step = 0; step < 1000; ++step) {
-        const bool first = step == 0;
-        m.network->computeFlowRates(false, first);
-        const double q = outlet.flowRate_.toDouble(); // into the fixed joint this step
-        if (first)
-            m.network->computeTimeStep();
-        else
-            m.network->resetRateAccumulators();
-        const double dt = m.network->timeStep_;
-        m.network->updatePressures({}, true, false, false);
-        ++m.network->fluidStepCount_;
-        m.global.state.time += dt;
-        injected += injector.injectionRate_ * dt;
-        outflow += q * dt;
+        m.network->computeConductances();
+        double injected = 0.0, outflow = 0.0;
+        const double stored0 = [&] {
+            m.network->computeTimeStep(); // volumes
+            return storedVolume(m);
+        }();
+        for (int step = 0; step < 1000; ++step) {
+            const bool first = step == 0;
+            m.network->computeFlowRates(false, first);
+            const double q = outlet.flowRate_.toDouble(); // into the fixed joint this step
+            if (first)
+                m.network->computeTimeStep();
+            else
+                m.network->resetRateAccumulators();
+            const double dt = m.network->timeStep_;
+            m.network->updatePressures({}, true, false, false);
+            ++m.network->fluidStepCount_;
+            m.global.state.time += dt;
+            injected += injector.injectionRate_ * dt;
+            outflow += q * dt;
+        }
+        const double leaked = leaking.leakoffVolume_;
+        const double stored = storedVolume(m) - stored0;
+        EXPECT_GT(leaked, 0.01 * injected);
+        EXPECT_GT(outflow, 0.01 * injected);
+        EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
+        EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
+        if (apertureChange) EXPECT_GT(injector.aperture_, 1.001e-4);
     }
-    const double leaked = leaking.leakoffVolume_;
-    const double stored = storedVolume(m) - stored0;
-    EXPECT_GT(leaked, 0.01 * injected);
-    EXPECT_GT(outflow, 0.01 * injected);
-    EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
-    EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
 }
 
 TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
