@@ -13,6 +13,7 @@
 #include "geometry/Hexahedron.h"
 #include "mechanics/ImportedFJoint.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
 
@@ -32,8 +33,6 @@
 namespace morvellattice {
 
 namespace {
-
-constexpr double metresPerFoot = 0.3048;
 
 QString number(double v) { return QString::number(v, 'g', -1); }
 
@@ -155,7 +154,7 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
             return failReset(QStringLiteral("Reset Lattice failed! The model has no lattice."));
 
         if (reset.resetCalibrationVelocity) {
-            const double v = reset.calibrationVelocity * (fieldUnits ? metresPerFoot : 1.0);
+            const double v = units::toSI(reset.calibrationVelocity, fieldUnits, units::metresPerFoot);
             lattice->applyCalibrationVelocity(model, DVect3(0.0, 0.0, v));
             lines << QStringLiteral("Calibration velocity was reset to %1").arg(number(reset.calibrationVelocity));
         }

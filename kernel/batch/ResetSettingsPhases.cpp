@@ -12,6 +12,7 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/IFJointContainer.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "study/ResetLattice.h"
 
 #include "morvel/IKernelOutput.h"
@@ -21,13 +22,6 @@
 namespace morvellattice {
 
 namespace {
-
-constexpr double metresPerFoot = 0.3048;
-constexpr double pascalPerPsi = 6894.757;
-constexpr double pascalPerMegapascal = 1e6;
-constexpr double feetPerMetre = 3.280839895013123;
-constexpr double kgPerM2PerLbPerFt2 = 4.882427636383049;
-constexpr double secondsPerMinute = 60.0;
 
 QString number(double v) { return QString::number(v, 'g', -1); }
 
@@ -45,12 +39,12 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         } else {
             // SI first (m, Pa/m, Pa), then the unit the facade takes: the
             // description's (ft, psi/ft, psi, or m, MPa/m, MPa).
-            const double elevation = r.gradientElevation * (f ? metresPerFoot : 1.0);
-            const double gradient = r.gradientPressure * (f ? pascalPerPsi * feetPerMetre : 1.0);
-            const double uniform = r.uniformPressure * (f ? pascalPerPsi : 1.0);
+            const double elevation = units::toSI(r.gradientElevation, f, units::metresPerFoot);
+            const double gradient = units::toSI(r.gradientPressure, f, units::pascalPerPsi * units::feetPerMetre);
+            const double uniform = units::toSI(r.uniformPressure, f, units::pascalPerPsi);
             const bool fu = d.useFieldUnits;
-            const double pressureUnit = fu ? pascalPerPsi : pascalPerMegapascal;
-            const double lengthUnit = fu ? metresPerFoot : 1.0;
+            const double pressureUnit = units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
+            const double lengthUnit = units::factorFor(fu, units::metresPerFoot);
             const unsigned type = unsigned(r.resetPressureType);
             lines << lattice_->resetPressure(fu, r.applyPressureGradient, r.blendPressure, type & 3u, (type & 4u) != 0,
                                              r.jointLabels, gradient * lengthUnit / pressureUnit,
@@ -114,7 +108,7 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         emit updatePlot(0);
     }
     if (r.resetSimulationTime) {
-        model->setTime(r.newSimulationTime * (f ? secondsPerMinute : 1.0));
+        model->setTime(units::toSI(r.newSimulationTime, f, units::secondsPerMinute));
         lines << QStringLiteral("Simulation time was set to %1 %2")
                      .arg(number(r.newSimulationTime), f ? QStringLiteral("minutes") : QStringLiteral("seconds"));
     }
@@ -142,7 +136,7 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         lines << QStringLiteral("Fluid Timestep Factor was set to %1").arg(number(r.fluidTimeStepFactor));
     }
     if (r.fluidMaxTimeStepActive) {
-        model->setSimplifiedMaxTimeStep(r.fluidMaxTimeStep * (f ? secondsPerMinute : 1.0));
+        model->setSimplifiedMaxTimeStep(units::toSI(r.fluidMaxTimeStep, f, units::secondsPerMinute));
         d.simplifiedMaxTimeStep = r.fluidMaxTimeStep;
         emit updateFluidMaxTimeStep(r.fluidMaxTimeStep);
         lines << (f ? QStringLiteral("Setting Fluid Maximum Timestep to %1 min.")
@@ -188,7 +182,8 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         bool applied = false;
         if (r.proppantMode == 1)
             applied = lattice->applyProppantAreaConcentration(
-                allSprings, r.jointLabels, r.jointProppantConcentration * (f ? kgPerM2PerLbPerFt2 : 1.0),
+                allSprings, r.jointLabels,
+                units::toSI(r.jointProppantConcentration, f, units::kgPerSquareMetrePerPoundPerSquareFoot),
                 r.proppantOption, text);
         else if (r.proppantMode == 0)
             applied = lattice->applyProppantConcentration(allSprings, r.jointLabels, r.jointVolumeFraction, text);

@@ -8,6 +8,7 @@
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "study/BatchSimulation.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double secondsPerMinute = 60.0;
 constexpr double secondsPerDay = 86400.0;
 
 QString now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
@@ -24,7 +24,7 @@ QString now() { return QDateTime::currentDateTime().toString(Qt::ISODate); }
 } // namespace
 
 double stepSeconds(double time, int32_t unit) {
-    if (unit == 1) return time * secondsPerMinute;
+    if (unit == 1) return time * units::secondsPerMinute;
     if (unit == 2) return time * secondsPerDay;
     return time;
 }
@@ -42,7 +42,7 @@ SimulationOptions stepOptions(const BatchSimulationData& step, bool fieldUnits) 
     o.thermal = step.thermalFlag;
     o.duration = stepSeconds(step.simulationTime, step.simulationTimeType);
     o.equilibriumFrequency = step.equilibriumFrequency * secondsPerDay;
-    o.mechanicalEquilibriumTime = step.equilibriumTime * (fieldUnits ? secondsPerMinute : 1.0);
+    o.mechanicalEquilibriumTime = units::toSI(step.equilibriumTime, fieldUnits, units::secondsPerMinute);
     o.fluidSteadyStateTime = step.fluidSteadyStateTime;
     o.equilibriumFluidTimeStepFactor = step.equilibriumFluidTimeStepFactor;
     o.label = step.description;

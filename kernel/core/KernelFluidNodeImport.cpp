@@ -8,6 +8,7 @@
 #include "cycle/LatticeInterface.h"
 #include "geometry/Util.h"
 #include "mechanics/ImportedFJoint.h"
+#include "model/UnitFactors.h"
 
 #include "morvel/IKernelOutput.h"
 
@@ -19,10 +20,6 @@
 namespace morvellattice {
 
 namespace {
-
-constexpr double metresPerFoot = 0.3048;
-constexpr double kgPerM2PerLbPerFt2 = 4.882427636383049;
-constexpr double metresPerInch = 0.0254;
 
 // Fields of the microcrack layout read here, counted from 0.
 constexpr int fieldProppant = 10;
@@ -90,9 +87,9 @@ bool Kernel::readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, c
 
     records.clear();
     records.reserve(lines);
-    const double lengthFactor = fieldUnits ? metresPerFoot : 1.0;
-    const double proppantFactor = fieldUnits ? kgPerM2PerLbPerFt2 : 1.0;
-    const double apertureFactor = fieldUnits ? metresPerInch : 1.0;
+    const double lengthFactor = units::factorFor(fieldUnits, units::metresPerFoot);
+    const double proppantFactor = units::factorFor(fieldUnits, units::kgPerSquareMetrePerPoundPerSquareFoot);
+    const double apertureFactor = units::factorFor(fieldUnits, units::metresPerInch);
     const bool turn = rotation > 1e-14;
     const double sine = std::sin(rotation), cosine = std::cos(rotation);
     size_t discarded = 0;

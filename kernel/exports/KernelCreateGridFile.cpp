@@ -19,6 +19,7 @@
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Orientation3.h"
 
@@ -33,8 +34,6 @@
 namespace morvellattice {
 
 namespace {
-
-constexpr double degreesToRadians = 0.017453292519943295;
 
 // The caller's cancel flag of the grid file being written.
 bool* exportGridCancelFlag = nullptr;
@@ -113,7 +112,7 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
     extent.lower().y() = extent.upper().y() - std::ceil((extent.upper().y() - extent.lower().y()) / edge) * edge;
     const DVect3 lower = extent.lower(), upper = extent.upper();
 
-    const double azimuth = model->azimuth * degreesToRadians;
+    const double azimuth = model->azimuth * units::degreesToRadians;
     const double sa = std::sin(azimuth), ca = std::cos(azimuth);
     const bool turn = std::fabs(azimuth) > 1e-14;
     const DVect3 reference = model->referencePoint;
@@ -139,8 +138,8 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
         surfaces.push_back(BoundarySurface::plane(down, upper));
         for (const Seam* seam : planar) {
             const double half = seam->thickness() * 0.5;
-            const double dip = seam->dip() * degreesToRadians;
-            double dipDirection = seam->dipDirection() * degreesToRadians;
+            const double dip = seam->dip() * units::degreesToRadians;
+            double dipDirection = seam->dipDirection() * units::degreesToRadians;
             DVect3 origin = seam->origin();
             if (seam->usesGlobalCoordinate()) {
                 origin = toModel(origin);

@@ -8,6 +8,7 @@
 
 #include "geometry/Hexahedron.h"
 #include "geometry/Util.h"
+#include "model/UnitFactors.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -18,9 +19,6 @@
 namespace morvellattice {
 
 namespace {
-
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double footToMetre = 0.3048;
 
 bool isDimensionLine(const QStringList& tokens) { return tokens.size() == 5 && tokens[1] == QLatin1String("ROOT"); }
 
@@ -78,9 +76,9 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                                    bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny,
                                    int* nz, double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
                                    double* firstY, double* firstZ) {
-    const double unit = fieldUnits ? footToMetre : 1.0;
+    const double unit = units::factorFor(fieldUnits, units::metresPerFoot);
     const DVect3 shift = origin * unit;
-    const double radians = angle * degreesToRadians;
+    const double radians = angle * units::degreesToRadians;
     const double s = std::sin(radians), c = std::cos(radians);
     // a clockwise (negative) rotation is turned as well as an anticlockwise one
     const bool turn = std::fabs(angle) > 1e-14;

@@ -8,6 +8,7 @@
 
 #include "geometry/Hexahedron.h"
 #include "geometry/Util.h"
+#include "model/UnitFactors.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -20,8 +21,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double footToMetre = 0.3048;
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 } // namespace
@@ -60,11 +59,11 @@ int Kernel::countLine(QFile& file, bool* cancel) const {
 bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle, const QString& fileName,
                                     bool fieldUnits, ExportGridCells& cells, bool* cancel) {
     emit updateStatus(QStringLiteral("Processing 'export grid file %1'.").arg(fileName), 0);
-    const double radians = angle * degreesToRadians;
+    const double radians = angle * units::degreesToRadians;
     const double s = std::sin(radians), c = std::cos(radians);
     // a clockwise (negative) rotation is turned as well as an anticlockwise one
     const bool turn = std::fabs(radians) > 1e-14;
-    const double unit = fieldUnits ? footToMetre : 1.0;
+    const double unit = units::factorFor(fieldUnits, units::metresPerFoot);
 
     QFile file;
     QString error;

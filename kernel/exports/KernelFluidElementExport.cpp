@@ -19,6 +19,7 @@
 #include "fluid/IFJoint.h"
 #include "fluid/IFJointContainer.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -36,8 +37,6 @@ namespace morvellattice {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-constexpr double footSquared = 10.76391041670972;
-constexpr double metreToInch = 39.37007874015748;
 
 QString header(bool field) {
     const char* const si[] = {"ID",
@@ -142,8 +141,8 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
     const double density = model->fluidDensity(field);
-    const double from = field ? initialTime * 60.0 : initialTime;
-    const double to = field ? finalTime * 60.0 : finalTime;
+    const double from = units::toSI(initialTime, field, units::secondsPerMinute);
+    const double to = units::toSI(finalTime, field, units::secondsPerMinute);
     const int springs = static_cast<int>(lattice->springCount());
     emit updateStatus(QStringLiteral("Start exporting fluid nodes..."), 0);
     emit resetProgressBar(springs);
@@ -182,12 +181,13 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
           << ", " << getLayer(lattice->node(s->end1()), true) << ", " << csvQuoted(e->getStateText()) << ", "
           << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
-          << const_cast<IFJoint*>(e)->proppantConcentration() * density * (field ? aperture / 12.0 : aperture) << ", "
-          << aperture << ", " << e->getEffectiveAperture() * (field ? metreToInch : 1.0) << ", "
-          << fractureArea(lattice, s) * (field ? footSquared : 1.0) << ", " << e->getAverageLength() << ", "
-          << e->getUnitRate() << ", " << e->getConductivity(field, apertureCap) << ", " << e->getVolume(field) << ", "
-          << e->springValue() << ", " << e->getInjectionRate(field) << ", " << e->getFlowRate(field) << ", "
-          << neighbours.join(QLatin1Char('-'));
+          << const_cast<IFJoint*>(e)->proppantConcentration() * density *
+                 (field ? aperture / units::inchesPerFoot : aperture)
+          << ", " << aperture << ", " << units::shown(e->getEffectiveAperture(), field, units::inchesPerMetre) << ", "
+          << units::shown(fractureArea(lattice, s), field, units::squareFeetPerSquareMetre) << ", "
+          << e->getAverageLength() << ", " << e->getUnitRate() << ", " << e->getConductivity(field, apertureCap) << ", "
+          << e->getVolume(field) << ", " << e->springValue() << ", " << e->getInjectionRate(field) << ", "
+          << e->getFlowRate(field) << ", " << neighbours.join(QLatin1Char('-'));
         r.flush();
         return text;
     };

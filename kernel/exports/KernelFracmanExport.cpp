@@ -23,6 +23,7 @@
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
+#include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
@@ -41,9 +42,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degree = 0.017453292519943295;
-constexpr double metresPerFoot = 0.3048;
-constexpr double inchesPerMetre = 39.37007874015748;
+constexpr double degree = units::degreesToRadians;
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 void writeFabHeader(QTextStream& out, int64_t fractures) {
@@ -113,7 +112,7 @@ struct GlobalFrame {
         turn = std::fabs(angle) > 1e-14;
         sine = std::sin(angle);
         cosine = std::cos(angle);
-        reference = data->referencePoint * (data->useFieldUnits ? metresPerFoot : 1.0);
+        reference = units::toSI(data->referencePoint, data->useFieldUnits, units::metresPerFoot);
     }
     DVect3 operator()(DVect3 p) const {
         if (turn) Util::rotateZ(sine, cosine, p, false);
@@ -376,7 +375,7 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
     }
     const ModelData* data = modelData_;
     const bool field = data && data->useFieldUnits;
-    const double toMetres = field ? metresPerFoot : 1.0;
+    const double toMetres = units::factorFor(field, units::metresPerFoot);
     int64_t total = 0;
     const int sets = data ? static_cast<int>(data->jointSets.size()) : 0;
     for (int j = 0; j < sets; ++j) {
@@ -427,8 +426,9 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
                 // (B - A) x (B - C); zero for fewer than three vertices
                 const DVect3 normal = v.size() >= 3 ? (v[1] - v[0]).cross(v[1] - v[2]) : DVect3(0.0, 0.0, 0.0);
                 if (writer)
-                    writeFabFracture(out, number,
-                                     fabFractureBody(v, normal, fr.aperture * (field ? inchesPerMetre : 1.0), layer));
+                    writeFabFracture(
+                        out, number,
+                        fabFractureBody(v, normal, units::shown(fr.aperture, field, units::inchesPerMetre), layer));
                 ++number;
             }
             continue;

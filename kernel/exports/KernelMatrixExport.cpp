@@ -16,6 +16,7 @@
 #include "cycle/LatticeInterface.h"
 #include "events/PositionId.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
@@ -33,8 +34,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double feetPerMetre = 3.280839895013123;
-constexpr double metresPerFoot = 0.3048;
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 // Output units; end nodes as global node ids; posId of the midpoint in
@@ -64,7 +63,7 @@ void writeRow(QTextStream& out, const MatrixSpringRecord& r) {
 DVect3 zoneMatrixFlow(const ILattice* lattice, const IZone* zone, bool field, const RankGather& ranks) {
     const DCube box = zone->extent();
     const DVect3 mid = box.centre();
-    const DVect3 size = box.size() * (field ? feetPerMetre : 1.0);
+    const DVect3 size = units::shown(box.size(), field, units::feetPerMetre);
     DVect3 sum(0.0, 0.0, 0.0);
     for (const ISpring* s : zone->springs()) {
         if (!s) continue;
@@ -233,7 +232,7 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
                 break;
             }
         }
-        const DVect3 centroid = cells[static_cast<size_t>(n)].first * (field ? metresPerFoot : 1.0);
+        const DVect3 centroid = units::toSI(cells[static_cast<size_t>(n)].first, field, units::metresPerFoot);
         const int32_t z = grid ? grid->locateZone(centroid) : -1;
         const IZone* zone = z >= 0 ? grid->zone(z) : nullptr;
         if (!zone) continue;

@@ -20,6 +20,7 @@
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
+#include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
 
@@ -37,8 +38,6 @@ namespace {
 using microcrack::orientation;
 using microcrack::placed;
 
-constexpr double metreToFoot = 3.280839895013123;
-constexpr double metreToInch = 39.37007874015748;
 constexpr uint64_t casingBit = uint64_t(1) << 40;
 constexpr uint64_t cementBit = uint64_t(1) << 43;
 
@@ -283,10 +282,11 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
                                    const double& density, const double& apertureCap, const QString& layer,
                                    const Vector3<double>& location, const double& dip, const double& dipDirection) {
     const bool field = modelData_ && modelData_->useFieldUnits;
-    const double radius = 0.5 * lattice->springRadius(spring) * (field ? metreToFoot : 1.0);
+    const double radius = units::shown(0.5 * lattice->springRadius(spring), field, units::feetPerMetre);
     const double aperture = spring->fluidValue(field, apertureCap, 0);
-    const double proppant = spring->fluidValue(false, apertureCap, 2) * (field ? aperture / 12.0 : aperture) * density;
-    const double capped = spring->fluidValue(false, apertureCap, 3) * (field ? metreToInch : 1.0);
+    const double proppant =
+        spring->fluidValue(false, apertureCap, 2) * (field ? aperture / units::inchesPerFoot : aperture) * density;
+    const double capped = units::shown(spring->fluidValue(false, apertureCap, 3), field, units::inchesPerMetre);
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));
     // a label holding a separator or a quote is written as a CSV text

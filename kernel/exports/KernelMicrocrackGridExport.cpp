@@ -23,6 +23,7 @@
 #include "core/ISpring.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZoneData.h"
 #include "zones/IZoneExport.h"
@@ -43,8 +44,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double footToMetre = 0.3048;
-constexpr double darcyFactor = 1.013249966e15; // mD per m2
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 QString header(bool ijk, bool field) {
@@ -98,7 +97,7 @@ void formatRow(QTextStream& row, const DVect3& point, const IVect3& ijk, bool ij
         return;
     }
     const SymTensor& k = data->permeabilitySum();
-    const double f = (field ? darcyFactor : 1.0) / volume;
+    const double f = units::shownFactor(field, units::millidarcyPerSquareMetre) / volume;
     const double porosity = data->fractureVolume() / volume;
     if (ijkLayout)
         row << ',' << porosity << ',' << k.xx() * f << ',' << k.xy() * f << ',' << k.xz() * f << ',' << k.xy() * f
@@ -242,7 +241,7 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
                     break;
                 }
             }
-            const DVect3 point = field ? cells[size_t(i)].first * footToMetre : cells[size_t(i)].first;
+            const DVect3 point = units::toSI(cells[size_t(i)].first, field, units::metresPerFoot);
             const int32_t index = grid->locateZone(point);
             if (index < 0)
                 ++missed;
@@ -347,7 +346,7 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
                     const ZoneData& data = zoneData[index];
                     const double volume = zone->volume(false);
                     const double connectivity = data.fluidFraction() * double(data.crackNumber());
-                    const DVect3 point = field ? cells[size_t(i)].first * footToMetre : cells[size_t(i)].first;
+                    const DVect3 point = units::toSI(cells[size_t(i)].first, field, units::metresPerFoot);
                     const bool shown = threshold < connectivity && box.contains(point) && volume > 0.0;
                     text.clear();
                     formatRow(row, point, cells[size_t(i)].second, ijkLayout, field, &data, volume, shown);

@@ -6,13 +6,14 @@
 #include "geometry/Util.h"
 #include "gorsk/Orientation3.h"
 #include "gorsk/Vector.h"
+#include "model/UnitFactors.h"
 
 #include <cmath>
 
 namespace morvellattice {
 namespace microcrack {
 
-constexpr double degree = 0.017453292519943295;
+constexpr double degree = units::degreesToRadians;
 
 // location - reference, turned counter-clockwise by rotation (degrees; a
 // negative one turns clockwise); a rotation within 1e-14 rad of zero leaves

@@ -9,6 +9,7 @@
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
+#include "model/UnitFactors.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double degToRad = 0.017453292519943295;
+constexpr double degToRad = units::degreesToRadians;
 constexpr double apertureLimit = 1e-10;
 constexpr double orthogonalityTolerance = 1e-5;
 

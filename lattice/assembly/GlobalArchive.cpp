@@ -112,7 +112,7 @@ void archiveSubLattice(Archive& ar, bool present) {
 // that disagrees is refused before anything is sized from it.
 void checkAgainstDescription(const Global::State& s, const ModelData& model) {
     const bool fu = model.useFieldUnits;
-    const double nominal = model.modelResolution * (fu ? units::metresPerFoot : units::metresPerCentimetre);
+    const double nominal = units::toSI(model.modelResolution, fu, units::metresPerFoot, units::metresPerCentimetre);
     if (!(s.resolution >= 0.5 * nominal && s.resolution <= 2.0 * nominal) || !std::isfinite(s.resolution))
         throw Exception("%1: its lattice resolution %2 m does not fit the model resolution of %3 m",
                         Archive::damagedFile, s.resolution, nominal);
@@ -122,7 +122,7 @@ void checkAgainstDescription(const Global::State& s, const ModelData& model) {
                             s.modelMin.x(), s.modelMin.y(), s.modelMin.z(), s.modelMax.x(), s.modelMax.y(),
                             s.modelMax.z());
     if (model.modelType != 1) return;
-    const double f = fu ? units::metresPerFoot : 1.0;
+    const double f = units::factorFor(fu, units::metresPerFoot);
     const double L = model.length * f, W = model.width * f, H = model.height * f;
     const DVect3 lo(-L, -W / 2.0, -H), hi(0.0, W / 2.0, 0.0);
     const double tolerance = 1e-9 * std::max({std::fabs(L), std::fabs(W), std::fabs(H), 1e-300});

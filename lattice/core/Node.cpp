@@ -90,9 +90,7 @@ DVect3 Node::velocity(bool fieldUnits) const { return scaled(vel(), fieldUnits, 
 
 DVect3 Node::position(bool fieldUnits) const { return scaled(pos(), fieldUnits, outunits::feetPerMetre); }
 
-double Node::temperature(bool fieldUnits) const {
-    return fieldUnits ? outunits::fahrenheit(temperature_) : temperature_;
-}
+double Node::temperature(bool fieldUnits) const { return outunits::shownTemperature(temperature_, fieldUnits); }
 
 DVect3 Node::force(bool fieldUnits) const {
     const morvel::Accumulator(&f3)[3] = forceSum();

@@ -63,9 +63,7 @@ DVect3 SpringData::direction() const {
 
 int32_t SpringData::jointId() const { return jointProp_ ? jointProp_->jointId_ : 0; }
 
-double SpringData::temperature(bool imperial) const {
-    return imperial ? outunits::fahrenheit(temperature_) : temperature_;
-}
+double SpringData::temperature(bool imperial) const { return outunits::shownTemperature(temperature_, imperial); }
 
 double SpringData::aperture(bool imperial) const { return scaled(aperture_, imperial, outunits::inchesPerMetre); }
 

@@ -19,7 +19,7 @@ void Lattice::initializeTemperatures() {
     const bool fu = m.useFieldUnits;
     const double length = units::factorFor(fu, units::metresPerFoot);
     // F per ft to C per m
-    const double gradient = fu ? 1.0 / units::metresPerFoot / units::fahrenheitPerCelsiusDegree : 1.0;
+    const double gradient = units::factorFor(fu, 1.0 / units::metresPerFoot / units::fahrenheitPerCelsiusDegree);
     const double rock = units::temperatureToSI(m.initialRockTemperature, fu);
     const double rockElevation = m.rockTemperatureGradientElevation * length;
     const double rockGradient = m.applyRockTemperatureGradient ? m.rockTemperatureGradient * gradient : 0.0;

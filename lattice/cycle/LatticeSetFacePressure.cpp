@@ -15,8 +15,8 @@ void Lattice::setFacePressure(double pressure, int32_t face, bool relative) {
     double value = pressure;
     if (!relative) {
         if (!modelData_) throw Exception("Lattice::setFacePressure needs the lattice's model description");
-        value += modelData_->overrideMinStressReference *
-                 (modelData_->useFieldUnits ? units::pascalPerPsi : units::pascalPerMegapascal);
+        value += units::toSI(modelData_->overrideMinStressReference, modelData_->useFieldUnits, units::pascalPerPsi,
+                             units::pascalPerMegapascal);
     }
     applyFaceValue(value, unsigned(face), 1);
 }

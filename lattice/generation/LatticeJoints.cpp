@@ -38,10 +38,11 @@ struct SetJointValues {
     double gap;             // m
 
     SetJointValues(const JointSetStat& s, bool fu)
-        : set(s), fieldUnits(fu),
-          normalStiffness(s.normalStiffness * (fu ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre)),
-          shearStiffness(s.shearStiffness * (fu ? pascalPerMetrePerPsiPerFoot : pascalPerMetrePerGigapascalPerMetre)),
-          gap(fu ? s.gap * metresPerInch : s.gap) {}
+        : set(s), fieldUnits(fu), normalStiffness(units::toSI(s.normalStiffness, fu, pascalPerMetrePerPsiPerFoot,
+                                                              pascalPerMetrePerGigapascalPerMetre)),
+          shearStiffness(
+              units::toSI(s.shearStiffness, fu, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre)),
+          gap(units::toSI(s.gap, fu, metresPerInch)) {}
 
     // Links spring to joint with a fresh aperture draw; planePoint lies on
     // the joint's plane.

@@ -57,7 +57,7 @@ QString Lattice::applyDepletion() {
     if (model->isSubLatticeActive()) notAvailable(PendingStage::SubLatticeState);
 
     const bool field = description->useFieldUnits;
-    const double length = field ? units::metresPerFoot : 1.0;
+    const double length = units::factorFor(field, units::metresPerFoot);
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();

@@ -31,7 +31,7 @@ constexpr int sideMinusYBit = 22;
 
 // Model resolution of the description in metres.
 double resolutionMetres(const ModelData& model) {
-    return model.modelResolution * (model.useFieldUnits ? units::metresPerFoot : 0.01);
+    return units::toSI(model.modelResolution, model.useFieldUnits, units::metresPerFoot, units::metresPerCentimetre);
 }
 
 // Bending test: nodes beyond the platen area (x < -A r) are left out.

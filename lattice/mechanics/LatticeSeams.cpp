@@ -142,8 +142,7 @@ void Lattice::applySeamShape(Seam& seam, int32_t seamIndex, DVect3& centre, Node
     const ModelData& description = descriptionOf(*this);
     const bool fu = description.useFieldUnits;
     centre = seam.originSI(fu);
-    if (seam.usesGlobalCoordinate())
-        centre -= fu ? description.referencePoint * units::metresPerFoot : description.referencePoint;
+    if (seam.usesGlobalCoordinate()) centre -= units::toSI(description.referencePoint, fu, units::metresPerFoot);
     switch (seam.seamType()) {
     case Seam::InfinitePlane:
         applyPlaneSeam(seam, seamIndex, centre, nodes);
@@ -200,7 +199,7 @@ void Lattice::applyDxfSeam(SeamDXF& seam, int32_t seamIndex, DVect3& centre, Nod
     centre = DVect3();
 
     // The surface in m, in the model frame.
-    const double scale = description.useFieldUnits ? units::metresPerFoot : 1.0;
+    const double scale = units::factorFor(description.useFieldUnits, units::metresPerFoot);
     QList<StlFacet> facets;
     facets.reserve(seam.surface.faces.size());
     DCube surfaceBox(DVect3(seam.surface.box[0], seam.surface.box[2], seam.surface.box[4]) * scale,

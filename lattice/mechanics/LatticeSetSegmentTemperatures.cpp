@@ -101,7 +101,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
             }
             const bool fixed = segment.temperatureMode == QLatin1String(Segment::temperatureFixed);
             // Springs hold degrees C.
-            const double temperature = field ? (segment.temperature - 32.0) / 1.8 : segment.temperature;
+            const double temperature = units::temperatureToSI(segment.temperature, field);
 
             cells.clear();
             springCellsNearSegment(cells, radius, a, b);

@@ -106,6 +106,11 @@ template <class T> constexpr T shown(const T& si, bool fieldUnits, double fieldF
     return si * (fieldUnits ? fieldFactor : siFactor);
 }
 
+// The factor shown() applies, for a conversion spread over several values.
+constexpr double shownFactor(bool fieldUnits, double fieldFactor, double siFactor = 1.0) {
+    return fieldUnits ? fieldFactor : siFactor;
+}
+
 // The factor that takes a value of the model description to SI:
 // fieldFactor when the model is in field units, siFactor otherwise (1 for
 // values entered in SI; cm -> m, MPa -> Pa where the SI entry has its own

@@ -152,6 +152,9 @@ TEST(UnitFactors, borderHelpersPickTheFactorOfTheUnitSystem) {
     EXPECT_EQ(units::factorFor(false, units::metresPerFoot), 1.0);
     EXPECT_EQ(units::factorFor(true, units::metresPerFoot), 0.3048);
     EXPECT_EQ(units::factorFor(false, units::metresPerFoot, units::metresPerCentimetre), 0.01);
+    EXPECT_EQ(units::shownFactor(true, units::psiPerPascal, units::megapascalPerPascal), units::psiPerPascal);
+    EXPECT_EQ(units::shownFactor(false, units::psiPerPascal, units::megapascalPerPascal), 1e-6);
+    EXPECT_EQ(units::shownFactor(false, units::feetPerMetre), 1.0);
     // SI input on its own scale: MPa and cm of the description.
     EXPECT_EQ(units::toSI(3.0, false, units::pascalPerPsi, units::pascalPerMegapascal), 3.0e6);
     EXPECT_EQ(units::toSI(3.0, true, units::pascalPerPsi, units::pascalPerMegapascal), 3.0 * 6894.757);
