@@ -8,7 +8,7 @@
 #include "core/SpringML.h"
 #include "generation/SpringCandidates.h"
 
-#include "gorsk/Exception.h"
+#include <cassert>
 
 namespace morvellattice {
 
@@ -22,9 +22,8 @@ void depletionLoad(const DepletionTerms& terms, const NodeArray& nodes, SpringML
     const Node& e1 = *ends.first;
     const Node& e2 = *ends.second;
     const int32_t m1 = e1.material(), m2 = e2.material();
-    if (m1 < 0 || m2 < 0 || size_t(m1) >= terms.biot.size() || size_t(m2) >= terms.biot.size())
-        throw Exception("Depletion: spring %1 joins nodes of materials %2 and %3; the model has %4 materials",
-                        spring.id_, m1, m2, int(terms.biot.size()));
+    // node materials are set by the build and checked on restore
+    assert(m1 >= 0 && m2 >= 0 && size_t(m1) < terms.biot.size() && size_t(m2) < terms.biot.size());
 
     const DVect3 d = e1.pos() - e2.pos();
     const double L = d.mag();

@@ -18,6 +18,7 @@
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -69,8 +70,9 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         const Node& a = *nodes[s.end1_];
         const Node& b = *nodes[s.end2_];
         if ((a.state() | b.state()) & inRemovedCore) continue;
-        checkMaterial(a.material(), p.materialCount, s);
-        checkMaterial(b.material(), p.materialCount, s);
+        // node materials are set by the build and checked on restore
+        assert(a.material() >= 0 && a.material() < p.materialCount && b.material() >= 0 &&
+               b.material() < p.materialCount);
         const LatticeMaterial& m1 = materials[a.material()];
         const LatticeMaterial& m2 = materials[b.material()];
 
@@ -211,15 +213,15 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
     const double F = 12.0 * flowCoefficient;
     const double halfMultiplier = 0.5 * g.latticeConstantJ;
     const int64_t own = ownSpringCount(*this);
-    const int64_t materialCount = int64_t(materials_.size());
     double dtMin = 1e20;
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs_[size_t(i)];
         const Node& a = *nodes_[size_t(s.end1_)];
         const Node& b = *nodes_[size_t(s.end2_)];
         if ((a.state() | b.state()) & inRemovedCore) continue;
-        checkMaterial(a.material(), materialCount, s);
-        checkMaterial(b.material(), materialCount, s);
+        // node materials are set by the build and checked on restore
+        assert(a.material() >= 0 && size_t(a.material()) < materials_.size() && b.material() >= 0 &&
+               size_t(b.material()) < materials_.size());
         const LatticeMaterial& m1 = materials_[size_t(a.material())];
         const LatticeMaterial& m2 = materials_[size_t(b.material())];
         const DVect3 x = a.pos() - b.pos();

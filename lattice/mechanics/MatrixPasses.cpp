@@ -109,11 +109,6 @@ void requireStep(double dt, const char* operation) {
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);
 }
 
-void checkMaterial(int32_t material, int64_t materialCount, const SpringML& s) {
-    if (material < 0 || material >= materialCount)
-        throw Exception("Material %1 of an end node of spring %2 has no lattice material record", material, s.id_);
-}
-
 } // namespace matrixpasses
 
 } // namespace morvellattice

@@ -73,8 +73,6 @@ struct SpringPass {
 };
 // Exception naming operation unless dt (s) is positive and finite.
 void requireStep(double dt, const char* operation);
-// Exception for a material index outside the lattice's table.
-void checkMaterial(int32_t material, int64_t materialCount, const SpringML& spring);
 // The node pass of the sums, after a spring pass that visited every spring.
 void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool);
 

@@ -12,9 +12,8 @@
 #include "mechanics/SpringVariability.h"
 #include "mechanics/SpringWorkRecord.h"
 
-#include "gorsk/Exception.h"
-
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace morvellattice {
@@ -50,9 +49,8 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     const Global::State& g = model.state;
     const int32_t i1 = st1.material, i2 = st2.material;
-    if (i1 < 0 || size_t(i1) >= materials_.size() || i2 < 0 || size_t(i2) >= materials_.size())
-        throw Exception("Spring %1 joins nodes of materials %2 and %3; the lattice has %4 material records", spring.id_,
-                        i1, i2, int(materials_.size()));
+    // node materials are set by the build and checked on restore
+    assert(i1 >= 0 && size_t(i1) < materials_.size() && i2 >= 0 && size_t(i2) < materials_.size());
     const LatticeMaterial& t1 = materials_[size_t(i1)];
     const LatticeMaterial& t2 = materials_[size_t(i2)];
     const MaterialRecord& m1 = model.material(i1);

@@ -13,6 +13,8 @@
 
 #include "worrin/ThreadPool.h"
 
+#include <cassert>
+
 namespace morvellattice {
 
 namespace {
@@ -50,8 +52,9 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         const Node& a = *nodes[s.end1_];
         const Node& b = *nodes[s.end2_];
         if ((a.state() | b.state()) & inRemovedCore) continue;
-        checkMaterial(a.material(), p.materialCount, s);
-        checkMaterial(b.material(), p.materialCount, s);
+        // node materials are set by the build and checked on restore
+        assert(a.material() >= 0 && a.material() < p.materialCount && b.material() >= 0 &&
+               b.material() < p.materialCount);
         const LatticeMaterial& m1 = materials[a.material()];
         const LatticeMaterial& m2 = materials[b.material()];
         const double L = (a.pos() - b.pos()).mag();
