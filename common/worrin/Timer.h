@@ -1,6 +1,8 @@
 #pragma once
 // Named wall-clock timers ("MOT time", "FD time", ...). start and stop may
 // be called from the simulation thread only; totals are kept per name.
+// Starting a running timer restarts its interval, so one name is not
+// nested within itself.
 
 #include <string>
 #include <vector>
@@ -19,6 +21,25 @@ public:
     // Names in the order they were first started.
     static std::vector<std::string> names();
     static void resetAll();
+};
+
+// Runs a named timer over a scope: started on construction, stopped by
+// stop() or on every way out of the scope (return, exception), once.
+class ScopedTimer {
+public:
+    explicit ScopedTimer(const char* name) : name_(name) { Timer::start(name_); }
+    ~ScopedTimer() { stop(); }
+    ScopedTimer(const ScopedTimer&) = delete;
+    ScopedTimer& operator=(const ScopedTimer&) = delete;
+
+    void stop() {
+        if (!name_) return;
+        Timer::stop(name_);
+        name_ = nullptr;
+    }
+
+private:
+    const char* name_;
 };
 
 } // namespace morvel

@@ -5,10 +5,11 @@
 #include "assembly/Lattice.h"
 #include "cycle/FluidSubSteps.h"
 #include "cycle/LatticeInterface.h"
-#include "cycle/ScopedTimer.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidJoint.h"
 #include "history/HistContainer.h"
+
+#include "worrin/Timer.h"
 
 #include <QElapsedTimer>
 
@@ -42,10 +43,12 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         return true;
     }
 
+    // Both timers cover the whole fluid step, stage activation included.
+    morvel::ScopedTimer fluidTime("Fluid time");
+    fluidTimer.restart();
     const int32_t holdMode = state.clusterHoldMode;
     if (!updateActiveStages()) return false;
 
-    ScopedTimer fluidTime("Fluid time");
     if (state.clusterHoldMode != holdMode) network->applyClusterHoldMode();
     interpolateSchedule(state.time, network->timeStep_, pumping_.currentRow.startTime);
 
@@ -54,7 +57,6 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         simplifiedLogic_.fluidStep(state.time, dtStep);
     } else {
         ++network->fluidStepCount_;
-        fluidTimer.restart();
         if (state.clusterAverageInterval > 0 && state.stepCount % uint32_t(state.clusterAverageInterval) == 0 &&
             state.allowApertureChange && state.apertureCapMode == 2)
             updateClusterAverages();
@@ -124,7 +126,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         }
         dtStep = dt != 0.0 ? total : 0.0;
     }
-    if (fluidTimer.isValid()) state.fluidStepMs = double(fluidTimer.elapsed());
+    state.fluidStepMs = double(fluidTimer.elapsed());
 
     if (state.computedTimeStep != 0.0) {
         const double r = dtStep / state.computedTimeStep;

@@ -27,12 +27,12 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
         lattice.forceDisplacementStep(*this, fluid, simplified, state.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
         lattice.lawOfMotion(*this);
-        state.mechanicalStepMs = double(mechanicalTimer.elapsed());
         if (lattice.acousticEmission_.active_) {
             lattice.acousticEmission_.updateEvents();
             if (state.stepCount == 1 || state.stepCount % 10000 == 0)
                 lattice.acousticEmission_.updateMagnitudesAndFilter(minimumMagnitude);
         }
+        state.mechanicalStepMs = double(mechanicalTimer.elapsed());
     };
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.

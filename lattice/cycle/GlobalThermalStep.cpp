@@ -5,12 +5,12 @@
 
 #include "assembly/Lattice.h"
 #include "cycle/LatticeInterface.h"
-#include "cycle/ScopedTimer.h"
 #include "cycle/SimulationOptions.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ void Global::thermalStep(const SimulationOptions& options) {
 
     int32_t levels = 0;
     if (network) {
-        ScopedTimer timer("Thermal cycle");
+        morvel::ScopedTimer timer("Thermal cycle");
         double step = dc;
         if (options.fluid)
             step = state.timeStep;

@@ -26,10 +26,7 @@ bool fedDirectly(int32_t kind) { return kind == Clust::OpenHole || kind == Clust
 
 void FluidBorehole::exchangeClusterPressures(const FlowContext& ctx) {
     if (activeNodeCount_ == 0 || !ctx.mpiOn || nodes_.empty()) return;
-    for (const char* name : {"FJoint comm time", "Borehole logic-all-reduce"}) {
-        morvel::Timer::start(name);
-        morvel::Timer::stop(name);
-    }
+    morvel::ScopedTimer comm("FJoint comm time");
     const size_t count = nodes_.size() - 1;
     std::vector<double> local(count, 0.0);
     std::vector<double> total(count, 0.0);
@@ -37,7 +34,10 @@ void FluidBorehole::exchangeClusterPressures(const FlowContext& ctx) {
         const FluidBHNode& x = *nodes_[i + 1];
         if (x.cluster_ && inStage(x, ctx.time)) local[i] = x.cluster_->sumOwnedPressure();
     }
-    MPI_Allreduce(local.data(), total.data(), int(count), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    {
+        morvel::ScopedTimer reduce("Borehole logic-all-reduce");
+        MPI_Allreduce(local.data(), total.data(), int(count), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    }
     for (size_t i = 0; i < count; ++i) {
         FluidBHNode& x = *nodes_[i + 1];
         if (!x.cluster_) {

@@ -80,9 +80,11 @@ bool Lattice::exchangeClusterValues() {
         cluster.lock_.release();
     }
     std::vector<double> sum = local;
-    morvel::Timer::start("Cluster comm time");
-    morvel::Timer::stop("Cluster comm time");
-    if (mpiAvailable()) MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    {
+        morvel::ScopedTimer timer("Cluster comm time");
+        if (mpiAvailable())
+            MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
+    }
 
     for (size_t i = 0; i < clusters_.size(); ++i) {
         Clust& cluster = *clusters_[i];

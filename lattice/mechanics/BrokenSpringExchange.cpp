@@ -32,9 +32,10 @@ bool exchangeAcrossProcesses(int& rank) {
     return true;
 }
 
-void markCommunication() {
-    morvel::Timer::start(BrokenSpringExchange::timerName);
-    morvel::Timer::stop(BrokenSpringExchange::timerName);
+// Runs one collective under the timer of the broken-spring communication.
+template <class Collective> void communicate(Collective collective) {
+    morvel::ScopedTimer timer(BrokenSpringExchange::timerName);
+    collective();
 }
 
 } // namespace
@@ -106,8 +107,8 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     int size = 1;
     MPI_Comm_size(MPI_COMM_WORLD, &size);
     std::vector<int64_t> counts(rank == 0 ? size_t(size) : 1, 0);
-    markCommunication();
-    MPI_Gather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD);
+    communicate(
+        [&] { MPI_Gather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
 
     // Rank 0 checks the counts before any of them sizes a buffer; a refusal
     // reaches every rank through the total so that all ranks stop together.
@@ -121,8 +122,7 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
             total = refusedTotal;
         }
     }
-    markCommunication();
-    MPI_Bcast(&total, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD);
+    communicate([&] { MPI_Bcast(&total, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
     if (total == refusedTotal) {
         if (rank == 0) throw Exception(refusal);
         throw Exception("rank 0 refused the broken-spring candidate counts of this step");
@@ -147,9 +147,10 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     }
     const BreakCandidateRecord empty;
     const void* send = localCount > 0 ? static_cast<const void*>(localRecords.data()) : &empty;
-    markCommunication();
-    MPI_Gatherv(send, int(localCount * recordBytes), MPI_CHAR, received.data(), byteCounts.data(), displacements.data(),
-                MPI_CHAR, 0, MPI_COMM_WORLD);
+    communicate([&] {
+        MPI_Gatherv(send, int(localCount * recordBytes), MPI_CHAR, received.data(), byteCounts.data(),
+                    displacements.data(), MPI_CHAR, 0, MPI_COMM_WORLD);
+    });
     if (rank == 0)
         addReceivedRecords(reinterpret_cast<const unsigned char*>(received.data()), size_t(total * recordBytes), counts,
                            out);
@@ -202,16 +203,14 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& sele
             ids.assign(selection.begin(), selection.end());
             number = int64_t(ids.size());
         }
-        markCommunication();
-        MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD);
+        communicate([&] { MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
         // The selection comes from the candidates of one step, which the
         // gather bounded; any other size is damaged and sizes nothing.
         if (number < 0 || number > maxRecordsPerStep)
             throw Exception("%1 selected broken springs received; expected 0 to %2", number, maxRecordsPerStep);
         if (number > 0) {
             if (rank != 0) ids.assign(size_t(number), 0);
-            markCommunication();
-            MPI_Bcast(ids.data(), int(number), MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD);
+            communicate([&] { MPI_Bcast(ids.data(), int(number), MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD); });
         }
     }
     for (const int64_t id : ids) {

@@ -38,11 +38,6 @@ namespace morvellattice {
 
 namespace {
 
-void markTimer(const char* name) {
-    morvel::Timer::start(name);
-    morvel::Timer::stop(name);
-}
-
 int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 
 DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5; }
@@ -93,7 +88,7 @@ bool Global::lowerTdelIntrinsic(double step, double& previous) {
 
 void Global::synchronizeTimeSteps() {
     if (!splitDomain()) return;
-    markTimer(ForceDisplacement::nodeForcesCommTimer);
+    morvel::ScopedTimer timer(ForceDisplacement::nodeForcesCommTimer);
     double local[3] = {state.timeStep, state.time, state.computedTimeStep};
     double smallest[3] = {0.0, 0.0, 0.0};
     MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
@@ -106,7 +101,7 @@ void Global::synchronizeTimeSteps() {
 
 void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                                     bool approximatePressureGradient) {
-    markTimer(ForceDisplacement::fdTimer);
+    morvel::ScopedTimer timer(ForceDisplacement::fdTimer);
     const Global::State& g = model.state;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -131,7 +126,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
-    markTimer(ForceDisplacement::breakageTimer);
+    morvel::ScopedTimer breakage(ForceDisplacement::breakageTimer);
 
     morvelxd::IMPIDomain* domain = splitDomain();
 
@@ -252,6 +247,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     }
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
+    breakage.stop();
 
     acousticEmission_.mergeWorkerEvents();
     acousticEmission_.purgeAbsorbedTensionEvents();
@@ -423,8 +419,8 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
     const size_t n = clusters_.size();
     if (splitDomain()) {
         const int32_t count = allocateClusterExchangeBuffers();
-        markTimer(ForceDisplacement::fluidJointCommTimer);
-        markTimer(ForceDisplacement::clusterCommTimer);
+        morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
+        morvel::ScopedTimer clusterComm(ForceDisplacement::clusterCommTimer);
         for (size_t c = 0; c < n; ++c) {
             double sum = 0.0;
             for (const std::vector<double>& sums : workerClusterSums_)

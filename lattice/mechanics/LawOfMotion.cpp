@@ -144,8 +144,7 @@ CalibrationState& Lattice::calibrationState() {
 }
 
 void Lattice::lawOfMotion(Global& model) {
-    morvel::Timer::start("MOT time");
-    morvel::Timer::stop("MOT time");
+    morvel::ScopedTimer timer("MOT time");
     if (nodes_.empty()) return;
     const Global::State& g = model.state;
     CalibrationState& calibration = calibrationState();

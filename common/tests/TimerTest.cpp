@@ -1,0 +1,68 @@
+#include "worrin/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using morvel::ScopedTimer;
+using morvel::Timer;
+
+namespace {
+
+void wait() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+// Leaves early when asked; the timer stops on the way out either way.
+void timedWork(bool early) {
+    ScopedTimer timer("work");
+    wait();
+    if (early) return;
+    wait();
+}
+
+} // namespace
+
+// A scope timer stops on every way out of its scope and once only: after a
+// return, an exception or an explicit stop() no more time is added, and a
+// later scope adds its own interval to the same total.
+TEST(ScopedTimer, stopsOnEveryWayOutOfItsScope) {
+    Timer::resetAll();
+    timedWork(true);
+    const double afterReturn = Timer::total("work");
+    EXPECT_GT(afterReturn, 0.0);
+    wait();
+    EXPECT_EQ(Timer::total("work"), afterReturn) << "left running after an early return";
+
+    try {
+        ScopedTimer timer("work");
+        wait();
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    const double afterThrow = Timer::total("work");
+    EXPECT_GT(afterThrow, afterReturn);
+    wait();
+    EXPECT_EQ(Timer::total("work"), afterThrow) << "left running after an exception";
+
+    {
+        ScopedTimer outer("outer");
+        ScopedTimer inner("inner");
+        wait();
+        inner.stop();
+        const double stopped = Timer::total("inner");
+        EXPECT_GT(stopped, 0.0);
+        wait();
+        inner.stop();
+        EXPECT_EQ(Timer::total("inner"), stopped);
+    }
+    EXPECT_GT(Timer::total("outer"), Timer::total("inner"));
+    const std::vector<std::string> names = Timer::names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "work");
+    EXPECT_EQ(names[1], "outer");
+    EXPECT_EQ(names[2], "inner");
+    Timer::resetAll();
+}
