@@ -53,8 +53,12 @@ TEST(NodePool, nodesComeFromNodeMemoryAndGoBackThroughEitherBase) {
     EXPECT_EQ(before, pool->liveCount());
 }
 
-TEST(NodeConstruction, newNodeReadsZeroWithItsDefaults) {
+TEST(NodeConstruction, forceAndMomentSumsTakeTheirConfiguredLimits) {
+    const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    morvel::Accumulator::config_.limits = {{1.0, 2.0, 3.0, 4.0, 5.0, 6e6, 7e7}};
     std::unique_ptr<Node> n(new Node);
+    morvel::Accumulator::config_ = saved;
+    // A new node reads zero with its defaults.
     const INode& r = *n;
     for (bool field : {false, true}) {
         expectVector({}, r.position(field));
@@ -81,13 +85,6 @@ TEST(NodeConstruction, newNodeReadsZeroWithItsDefaults) {
     EXPECT_EQ(nullptr, n->linkNext());
     EXPECT_EQ(2, n->kindValue_);
     EXPECT_EQ(-1, n->auxIndex_);
-}
-
-TEST(NodeConstruction, forceAndMomentSumsTakeTheirConfiguredLimits) {
-    const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
-    morvel::Accumulator::config_.limits = {{1.0, 2.0, 3.0, 4.0, 5.0, 6e6, 7e7}};
-    std::unique_ptr<Node> n(new Node);
-    morvel::Accumulator::config_ = saved;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(6e6, n->forceSum()[i].limit());
         EXPECT_EQ(7e7, n->momentSum()[i].limit());

@@ -46,7 +46,8 @@ void expectMessage(const std::function<void()>& call, const std::string& expecte
 
 } // namespace
 
-TEST(FluidRecord, freshRecordHoldsTheTableDefaults) {
+TEST(FluidRecord, convertsFieldUnitsToSIAndCopiesTheRest) {
+    // A fresh record holds the table defaults.
     const FluidRecord r;
     EXPECT_TRUE(r.name.empty());
     EXPECT_EQ(r.behaviorIndex, 1.0);
@@ -56,9 +57,7 @@ TEST(FluidRecord, freshRecordHoldsTheTableDefaults) {
                      r.convectionCoefficient, r.thermalCalibrationFactor, r.thermalExpansion, r.consistencyIndex,
                      r.lowerViscosity, r.upperViscosity, r.inertialFactor, r.carterCoefficient, r.spurtCoefficient})
         EXPECT_EQ(v, 0.0);
-}
 
-TEST(FluidRecord, convertsFieldUnitsToSIAndCopiesTheRest) {
     FluidProperty p;
     p.density = 8.0;
     p.bulkModulus = 300000.0;

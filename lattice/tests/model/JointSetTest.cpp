@@ -8,8 +8,9 @@
 
 using namespace morvellattice;
 
-TEST(JointSetStat, defaultsAreBuiltInWithGaussDistributions) {
-    const JointSetStat s;
+TEST(JointSetStat, apertureComesFromTheFirstSingleJointOnceThereIsOne) {
+    JointSetStat s;
+    // A new set is the built-in one with Gauss distributions.
     EXPECT_EQ(s.label, QString("Built-in"));
     EXPECT_EQ(s.number, 1);
     for (const Distribution* d : {&s.dipAngle, &s.dipDirection, &s.spacing, &s.areaRatio, &s.radius}) {
@@ -17,10 +18,7 @@ TEST(JointSetStat, defaultsAreBuiltInWithGaussDistributions) {
         EXPECT_EQ(d->val(), 0.0);
     }
     EXPECT_TRUE(s.aperture.distribution().isEmpty());
-}
 
-TEST(JointSetStat, apertureComesFromTheFirstSingleJointOnceThereIsOne) {
-    JointSetStat s;
     s.setAperture(Distribution(2e-4, 0.0, ""));
     EXPECT_DOUBLE_EQ(s.distribution().val(), 2e-4);
 

@@ -8,25 +8,6 @@
 
 using namespace morvellattice;
 
-TEST(Seam, defaultsOfANewSeam) {
-    const Seam s;
-    EXPECT_EQ(s.sigma1(), DVect3(0, 90, 0));
-    EXPECT_EQ(s.sigma2(), DVect3(0, 0, 0));
-    EXPECT_EQ(s.sigma3(), DVect3(0, 0, 90));
-    EXPECT_EQ(s.shape(), 0);
-    EXPECT_TRUE(s.usesDefaultResolution());
-    EXPECT_EQ(s.flatJointDiskRadiusMultiplier(), 0.5);
-    EXPECT_EQ(s.flatJointNumberOfContactPoints(), 3);
-    EXPECT_EQ(s.depthOffset(), std::numeric_limits<double>::min());
-
-    const SeamDXF d;
-    EXPECT_EQ(d.seamType(), Seam::DxfSeam);
-    EXPECT_TRUE(d.usesGlobalCoordinate());
-    EXPECT_EQ(d.label(), QString("DXF"));
-    EXPECT_TRUE(d.surface.faces.isEmpty());
-    EXPECT_GT(d.surface.box[0], d.surface.box[1]);
-}
-
 // Field-unit and SI forms of the accessors; tolerance 1e-12 relative.
 TEST(Seam, siFormsConvertWithTheirFactors) {
     Seam s;
@@ -76,6 +57,16 @@ TEST(Seam, siFormsConvertWithTheirFactors) {
 
 TEST(Seam, pressureTypeBitsAndDepthOffset) {
     Seam s;
+    // The defaults of a new seam.
+    EXPECT_EQ(s.sigma1(), DVect3(0, 90, 0));
+    EXPECT_EQ(s.sigma2(), DVect3(0, 0, 0));
+    EXPECT_EQ(s.sigma3(), DVect3(0, 0, 90));
+    EXPECT_EQ(s.shape(), 0);
+    EXPECT_TRUE(s.usesDefaultResolution());
+    EXPECT_EQ(s.flatJointDiskRadiusMultiplier(), 0.5);
+    EXPECT_EQ(s.flatJointNumberOfContactPoints(), 3);
+    EXPECT_EQ(s.depthOffset(), std::numeric_limits<double>::min());
+
     const struct {
         int type;
         bool fractures;
@@ -107,6 +98,12 @@ TEST(Seam, assignCopiesTheSeamPartOnly) {
     source.filename = "a.dxf";
 
     SeamDXF target;
+    // A new DXF seam: global coordinates, no surface and an empty box.
+    EXPECT_EQ(target.seamType(), Seam::DxfSeam);
+    EXPECT_TRUE(target.usesGlobalCoordinate());
+    EXPECT_EQ(target.label(), QString("DXF"));
+    EXPECT_TRUE(target.surface.faces.isEmpty());
+    EXPECT_GT(target.surface.box[0], target.surface.box[1]);
     target.filename = "b.dxf";
     target.assignFrom(source);
     EXPECT_EQ(target.material(), "Shale");
