@@ -33,13 +33,13 @@ struct CubeSetup {
         model.modelResolution = 50.0; // cm
         model.useVoronoi = voronoi;
         global.reset(new Global(nullptr));
-        global->state.useVoronoi = voronoi;
+        global->geometry().useVoronoi = voronoi;
         global->adoptLattice(new Lattice(nullptr));
         Lattice& lattice = *global->L();
         lattice.modelData_ = &model;
         const double volume = lattice.readPBrick(QString());
         scale = model.modelResolution * 0.01 / 0.2;
-        global->state.resolution = std::cbrt(volume) * scale;
+        global->geometry().resolution = std::cbrt(volume) * scale;
         global->buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(lattice, voronoi);
     }

@@ -32,7 +32,7 @@ struct GridNetwork {
         network = new FluidJoint();
         global.adoptFluidNetwork(network);
         network->buildFluidTable(model);
-        global.state.gravity = 9.81;
+        global.mechanics().gravity = 9.81;
 
         // Both ends of every spring at one node: the passes read only flags.
         lattice->nodes_.push_back(new Node);

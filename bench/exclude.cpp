@@ -45,7 +45,7 @@ struct CubeModel {
 
         Random::Seed(1);
         points.resize(1000000);
-        const DVect3 lo = global.state.outerMin, hi = global.state.outerMax;
+        const DVect3 lo = global.geometry().outerMin, hi = global.geometry().outerMax;
         for (DVect3& p : points)
             p = DVect3(lo.x() + Random::Uniform() * (hi.x() - lo.x()), lo.y() + Random::Uniform() * (hi.y() - lo.y()),
                        lo.z() + Random::Uniform() * (hi.z() - lo.z()));

@@ -91,7 +91,7 @@ void fluidStep(benchmark::State& state) {
         g.network->computeFlowRates(false, true);
         g.network->computeTimeStep();
         g.network->updatePressures({}, true, false, false);
-        g.global.state.time += g.network->timeStep_;
+        g.global.clock().time += g.network->timeStep_;
         benchmark::ClobberMemory();
     }
     setJointCounters(state, g);

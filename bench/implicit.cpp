@@ -19,11 +19,11 @@ using namespace morvellattice;
 // its conductances, time step and flows ready for the solver.
 struct ImplicitGrid : GridNetwork {
     explicit ImplicitGrid(int side) : GridNetwork(side) {
-        global.state.fluidResolution = 1.0;
-        global.state.fluidTimeStepFactor = 10.0;
-        global.state.convergenceCriterion = 1e-4;
-        global.state.minIterations = 3;
-        global.state.maxIterations = 500;
+        global.fluid().fluidResolution = 1.0;
+        global.fluid().fluidTimeStepFactor = 10.0;
+        global.fluid().convergenceCriterion = 1e-4;
+        global.fluid().minIterations = 3;
+        global.fluid().maxIterations = 500;
         network->fjoints_[0]->injectionRate_ = 1e-5;
         network->fjoints_[network->fjoints_.size() - 1]->pressureFree_ = false;
         prepare();

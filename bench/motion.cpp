@@ -36,7 +36,7 @@ struct MotionModel {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
         global.resetMaterialTable(1);
-        global.state.resolution = 0.5;
+        global.geometry().resolution = 0.5;
         lattice->materials_.resize(1);
         lattice->materials_[0].mass = 325.0;
         lattice->timeStepEstimate_ = 1e-5;

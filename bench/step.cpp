@@ -42,7 +42,7 @@ struct StepModel {
         bytesPerNode = (residentBytes() - before) / double(lattice->nodes_.size());
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
-        global.state.timeStep = 1e-5;
+        global.clock().timeStep = 1e-5;
     }
 };
 

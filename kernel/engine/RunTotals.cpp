@@ -15,8 +15,8 @@ RunTotals RunTotals::measure(bool withVolumes) {
     RunTotals t;
     const Global* model = Global::instance();
     if (!model || !model->L()) return t;
-    t.time = model->state.time;
-    t.steps = uint64_t(model->state.stepCount);
+    t.time = model->clock().time;
+    t.steps = uint64_t(model->clock().stepCount);
     t.brokenSprings = model->L()->brokenSpringCount();
     const FluidJoint* network = model->fluidNetwork();
     if (!withVolumes || !network) return t;
@@ -30,7 +30,7 @@ RunTotals RunTotals::measure(bool withVolumes) {
 
 void RunTotals::Meter::start() {
     const Global* model = Global::instance();
-    lastTime_ = model ? model->state.time : 0.0;
+    lastTime_ = model ? model->clock().time : 0.0;
     if (!started_) {
         const RunTotals t = measure(true);
         initialStore_ = t.stored;
@@ -43,7 +43,7 @@ void RunTotals::Meter::start() {
 void RunTotals::Meter::step() {
     const Global* model = Global::instance();
     if (!model) return;
-    const double t = model->state.time;
+    const double t = model->clock().time;
     const double dt = t - lastTime_;
     lastTime_ = t;
     const FluidBHContainer* wells = model->boreholeNetwork();

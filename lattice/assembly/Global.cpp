@@ -73,7 +73,7 @@ Global::~Global() {
     modelReady_ = true;
 
     pipeIndex_.clear();
-    state.rollerExcludes.clear();
+    geometry_.rollerExcludes.clear();
 }
 
 void Global::progress(int code, const QString& text) const {
@@ -86,7 +86,7 @@ void Global::resetMaterialTable(int32_t count) {
     if (count < 0) throw Exception("Invalid material count %1", count);
     materials_.clear();
     materials_.resize(static_cast<size_t>(count));
-    state.materialCount = count;
+    materialCount_ = count;
 }
 
 MaterialRecord& Global::material(int i) {
@@ -110,8 +110,8 @@ bool Global::isSubLatticeActive() const {
 DVect3 Global::randomPointOnPlane(const DVect3& point, const DVect3& n) const {
     const double ax = std::fabs(n.x()), ay = std::fabs(n.y()), az = std::fabs(n.z());
     if (!(ax > 0.0 || ay > 0.0 || az > 0.0)) throw Exception("A plane needs a non-zero normal");
-    const DVect3& lo = state.modelMin;
-    const DVect3& hi = state.modelMax;
+    const DVect3& lo = geometry_.modelMin;
+    const DVect3& hi = geometry_.modelMax;
     auto uniform = [&](int axis) { return lo[axis] + Random::Uniform() * (hi[axis] - lo[axis]); };
 
     // Solve n . (p - point) = 0 for the coordinate along the dominant axis.
@@ -178,18 +178,18 @@ const std::map<uint64_t, std::vector<Pipe*>>& Global::pipeIndex() {
 
 const double& Global::finestResolution() const {
     if (subLattice_) notAvailable(PendingStage::SubLatticeResolution);
-    return state.resolution;
+    return geometry_.resolution;
 }
 
 double Global::packedProppantModulus() const {
     if (boreholeNetwork_) return boreholeNetwork_.get()->confinedModulus_;
-    return state.packedModulus;
+    return proppant_.packedModulus;
 }
 
 IHistoryContainer* Global::getHistories() { return histories_.get(); }
 
 double Global::fluidDensity(bool fieldUnits) const {
-    const double density = boreholeNetwork_ ? boreholeNetwork_.get()->particleDensity_ : state.particleDensity;
+    const double density = boreholeNetwork_ ? boreholeNetwork_.get()->particleDensity_ : proppant_.particleDensity;
     return units::shown(density, fieldUnits, units::poundPerCubicFootPerKgPerCubicMetre);
 }
 
@@ -224,7 +224,7 @@ void Global::activateSubLattice(bool) {
 }
 
 void Global::setAdvectionTimeStepFactor(const double& factor) {
-    state.advectionTimeStepFactor = factor;
+    thermal_.advectionTimeStepFactor = factor;
     if (FluidJoint* network = fluidNetwork()) network->computeAdvectionTimeStep(factor);
 }
 
@@ -274,10 +274,10 @@ void Global::setFluidType(const char* name, ModelData* model) {
 }
 
 void Global::resetFluidValues(const double& value) {
-    state.fluidValues[0] = value;
-    state.fluidValues[1] = 0.0;
+    fluidSettings_.fluidValues[0] = value;
+    fluidSettings_.fluidValues[1] = 0.0;
     if (const FluidJoint* network = fluidNetwork())
-        state.fluidValues[2] = state.fluidValues[3] = fluidnetwork::currentFluidValue(*network);
+        fluidSettings_.fluidValues[2] = fluidSettings_.fluidValues[3] = fluidnetwork::currentFluidValue(*network);
 }
 
 QStringList Global::initializeSink() {
@@ -307,13 +307,13 @@ double Global::ghostLayerWidth() const {
     const double configured = LatticeInterface::me_ ? LatticeInterface::me_->epsilon() : 0.0;
     if (configured > 0.0) return configured;
     if (!defaultProcessDomain()) return 0.0;
-    if (state.longestSpringLength != 0.0) return 2.0 * state.longestSpringLength;
-    return (state.useVoronoi ? 3.0 : 2.0) * state.resolution;
+    if (geometry_.longestSpringLength != 0.0) return 2.0 * geometry_.longestSpringLength;
+    return (geometry_.useVoronoi ? 3.0 : 2.0) * geometry_.resolution;
 }
 
 double Global::longestSpringLength() const {
     const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
-    if (subLattice_ || (model && model->subgridActive)) return state.longestSpringLength;
+    if (subLattice_ || (model && model->subgridActive)) return geometry_.longestSpringLength;
     return 0.0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The model: one model's whole computational state (lattice, sub-lattice,
 // fluid network, borehole network, histories, zone grids, material table and
-// the run parameters, lattice constants and run state in `state`).
+// the run parameters, lattice constants and run state in records by role).
 //
 // At most one Global exists per process. The constructor refuses a second
 // one with an Exception and leaves the first untouched; instance() reaches
@@ -78,72 +78,72 @@ public:
         double max = 0.0;
     };
 
-    // Run parameters, lattice constants and run state. Times in s, lengths
-    // in m, pressures and stresses in Pa, temperatures in degrees C. Values
-    // marked "Voronoi" are replaced by initialisation for Voronoi lattices.
-    struct State {
-        double packingBound = 1.0; // the maximum packing fraction stays below 0.99 x this
-        bool reservedFlag = false; // kept in the state file only
-        bool runStarted = false;   // set by the time loop when a run starts
-        bool motionFlag = false;   // read by the law of motion
-        int32_t materialCount = 0; // rows of the material table
-        uint32_t stepCount = 0;    // mechanical steps of the current run
-        double cubeValue = 0.0;
-        double jointLengthFactor = 0.39; // on springs that carry a joint direction
+    // The run parameters, lattice constants and run state, in records by
+    // role. Times in s, lengths in m, pressures and stresses in Pa,
+    // temperatures in degrees C. Values marked "Voronoi" are replaced by
+    // initialisation for Voronoi lattices. The state file order of the
+    // fields is Global::archive's, not the order here.
+
+    // Spring model properties: the unit-spring scales of the material
+    // table and the spring laws' own constants.
+    struct SpringModel {
+        double springProperty1 = 1.42;        // Voronoi 2.634; stiffness scale, spring model property 1
+        double springProperty2 = 1.15;        // Voronoi 1.15; tensile scale, property 2
+        double springProperty3 = 2.82;        // Voronoi 1.7; toughness scale, property 3
+        double anisotropyCoefficient = 0.175; // spring model property 4
+        double permeabilityCoefficient = 0.215;
+        double springSearchFactor = 1.2874; // connection distance in resolutions
+        double jointLengthFactor = 0.39;    // on springs that carry a joint direction
+        // Flat-joint model settings, copied from the model and saved.
+        bool flatJointActive = false;
+        int32_t flatJointContactPoints = 3;
+        double flatJointDiskRadiusMultiplier = 0.5;
+    };
+
+    // Lattice constants. F: matrix permeability scale (x spacing^2);
+    // G: spring contact area scale (x resolution^2), turning spring
+    // stiffness into fluid pressure; H: thermal conductance scale
+    // (x spacing^2); J: stiffness multiplier, spring normal stiffness =
+    // J x mean of the end nodes' stiffnesses. B, C, D, E, I and K are kept
+    // in the state file only.
+    struct LatticeConstants {
         double latticeConstantB = 1.4;
         double latticeConstantC = 1.2;
         double latticeConstantD = 1.0;
         double latticeConstantE = 10.0;
-        double springProperty1 = 1.42;  // Voronoi 2.634; spring model property 1
         double latticeConstantF = 0.56; // Voronoi 0.32
         double latticeConstantG = 1.0;
         double latticeConstantH = 2.84;
-        double anisotropyCoefficient = 0.175; // spring model property 4
-        double permeabilityCoefficient = 0.215;
-        double resolution = 0.0; // node spacing; spring model property 5
         double latticeConstantI = 0.25;
         double latticeConstantJ = 1.0;
-        double springSearchFactor = 1.2874; // connection distance in resolutions
-        double springProperty2 = 1.15;      // Voronoi 1.15
-        double springProperty3 = 2.82;      // Voronoi 1.7
-        double timeStep = 0.0;              // current mechanical step
-        double time = 0.0;
         double latticeConstantK = 0.1;
+    };
+
+    // Node spacing and the boxes of node generation.
+    struct Geometry {
+        double resolution = 0.0;   // node spacing; spring model property 5
         DVect3 modelMin, modelMax; // model box
         DVect3 outerMin, outerMax; // model box widened for node generation
         Range exclusionBox[3];     // x, y, z; outer box widened under Voronoi
         // The six roller regions of a cube model; the exclusion container
         // owns them.
         std::vector<Exclude*> rollerExcludes;
-        DVect3 reservedVector; // written by the time loop
-        double loopFactor = 1.0;
-        double computedTimeStep = 0.0; // 0 when the lattice gives no positive step
+        bool useVoronoi = true;
+        double longestSpringLength = 0.0; // recorded by the spring save and restore
+    };
 
+    // Fluid flow: network settings, aperture caps, the implicit solver and
+    // what the last flow pass left.
+    struct Fluid {
         double fluidResolution = 0.0; // resolution x the model's fluid resolution factor
         double cavitationPressure = 0.0;
-        double calibrationVelocity = 0.0; // m/s
-        double calibrationConfinement = 0.0;
-        double calibrationState[4] = {0.0, 0.0, 0.0, 0.0}; // platen loads per node
-        bool calibrationMode = false;
-        bool calibrationSymmetry = false;
-        int32_t calibrationSetting = 0; // test kind 1..6
-        bool useVoronoi = true;
-        double injectedFluidTemperature = 0.0;
-        int32_t advectionSteps = 0; // per conduction step, at most
-        double rockTemperature = 0.0;
-        double fluidStepsPerConduction = 0.0; // at most
-        bool thermalActive = false;
+        double fluidVolumeFactor = 1.18; // Voronoi 0.81
         int32_t fluidStepUpdateInterval = 1;
         double fluidTimeStepFactor = 1.0;
         double pressureDropRelaxation = 1e-4; // simplified regime
         double simplifiedMaxTimeStep = 1e50;
-        double advectionTimeStepFactor = 1.0;
-        bool fluidInitialised = false; // set by the time loop
         bool fluidOptionFlag = false;
         double fluidOptionValue = 10.0;
-        // Reference fluid step of the sub-stepping (s per Pa s): the first
-        // cycle with fluid flow sets it; carried over by adaptive resolution.
-        double carriedValue = 0.0;
         double shearVolumeThreshold = 0.0;
         int32_t apertureCapMode = 0; // 1 fixed, 2 cluster average
         double clusterCapFactor = 2.0;
@@ -152,58 +152,11 @@ public:
         bool allowApertureChange = false;
         double fixedApertureCap = 0.0;
         int32_t apertureCapEffect = 0;
-        double proppantStressLimit = std::numeric_limits<double>::max();
-        int32_t injectionState = 0; // 0, 1, 2; kept by the time loop
-        int32_t permeabilityMethod = 0;
-        double stimulatedAreaThreshold = 0.0; // conductivity threshold, m3
-        bool stimulatedAreaOwnCap = false;
-        double stimulatedAreaCap = 0.0;
-        bool trackStimulatedArea = false;        // set by the history set-up
-        bool trackClusterMicrocrackArea = false; // set by the history set-up
-        bool keepClusterSprings = false;
-        int32_t looseNodeCriterion = 2;
-        double looseNodeApertureLimit = 0.02;
         int32_t minIterations = 3;   // implicit fluid solver
         int32_t maxIterations = 500; // implicit fluid solver
         double convergenceCriterion = 1e-4;
-        double mechanicalStepFactor = 1.0;
-        int32_t counter = 1;
-        uint32_t savedCount = 0;
-        double secondCarriedValue = 0.0; // carried over by adaptive resolution
-        int32_t carriedCount = 0;        // carried over by adaptive resolution
-        bool flatJointActive = false;
-        int32_t flatJointContactPoints = 3;
-        double flatJointDiskRadiusMultiplier = 0.5;
-        double gravity = 9.81; // m/s2
-        // (step length / mechanical step length x sub-step factor)^2, set by
-        // the mechanical step driver before each step; 1 when they agree.
-        double massScaleFactor = 1.0;
-        double fluidVolumeFactor = 1.18; // Voronoi 0.81
-        double latencyRadiusMultiplier = 10.0;
-        double latencyStepMultiplier = 20.0;
-        bool substepActive = false;
-        int32_t substepMaximum = 10;
-        double substepFactor = 1.0;
-        double substepState = 0.0;       // fluid sub-steps of the last step, kept by the time loop
-        double particleDensity = 1500.0; // proppant, kg/m3
-        double packedModulus = 1e10;     // confined modulus of packed proppant
-        double maxPackingFraction = packingBound;
-        double screenOutRatio = 1.0;
-        bool allowScreenOut = true;
-        double viscosityConcentrationLimit = 0.8;
-        double particleDiameter = 0.0;
-        int32_t slurryViscosityEffect = 0;
-        double referenceMinimumStress = 0.0;
-        // Copied from the run's options by the time loop at every run start.
-        bool runOptionFlags[3] = {false, false, false};
-        double runOptionValue = 0.0;
         bool carterLeakoffOption = false;
-        int32_t simplifiedRegime = 0; // 1 when the run's fluid mode is 1
-        int32_t runFluidMode = 0;
-        bool resultsFile = false; // restored from a results file: cannot be cycled
         double fluidValues[4] = {0.0, 0.0, 0.0, 0.0};
-        double longestSpringLength = 0.0; // recorded by the spring save and restore
-        bool steadyStateFirstStep = true;
         // ---- Fluid flow pass and cluster hold (fluid/FluidJointFlow.cpp, fluid/InitialPressures.cpp) ----
         double apparentViscosity = 0.0;        // Pa s, mean of the last flow pass
         int32_t clusterHoldMode = 0;           // 0 release, 1 hold
@@ -213,9 +166,106 @@ public:
         // ---- Implicit pressure solver (fluid/FluidJointImplicitStep.cpp) ----
         int32_t implicitIterations = 0;      // Jacobi sweeps of the last substep; 0 in explicit mode
         double implicitRelativeChange = 0.0; // largest |dh / h| of the last sweep
-        // ---- Time loop (cycle/) ----
+    };
+
+    // Proppant transport and the packed proppant.
+    struct Proppant {
+        double packingBound = 1.0;       // the maximum packing fraction stays below 0.99 x this
+        double particleDensity = 1500.0; // kg/m3
+        double packedModulus = 1e10;     // confined modulus of packed proppant
+        double maxPackingFraction = packingBound;
+        double screenOutRatio = 1.0;
+        bool allowScreenOut = true;
+        double viscosityConcentrationLimit = 0.8;
+        double particleDiameter = 0.0;
+        int32_t slurryViscosityEffect = 0;
+        double proppantStressLimit = std::numeric_limits<double>::max();
+        int32_t permeabilityMethod = 0; // of the proppant pack
+    };
+
+    // Heat advection and rock conduction.
+    struct Thermal {
+        double injectedFluidTemperature = 0.0;
+        int32_t advectionSteps = 0; // per conduction step, at most
+        double rockTemperature = 0.0;
+        double fluidStepsPerConduction = 0.0; // at most
+        bool thermalActive = false;
+        double advectionTimeStepFactor = 1.0;
+        bool steadyStateFirstStep = true; // thermal-mechanical equilibrium
+    };
+
+    // The calibration test (platen loading of a sample).
+    struct Calibration {
+        double calibrationVelocity = 0.0; // m/s
+        double calibrationConfinement = 0.0;
+        double calibrationState[4] = {0.0, 0.0, 0.0, 0.0}; // platen loads per node
+        bool calibrationMode = false;
+        bool calibrationSymmetry = false;
+        int32_t calibrationSetting = 0; // test kind 1..6
+    };
+
+    // Settings of the mechanical laws: body force, spring failure latency,
+    // loose nodes, stimulated area and the in-situ reference stress.
+    struct Mechanics {
+        double gravity = 9.81; // m/s2; also the fluid's hydrostatic heads
+        double latencyRadiusMultiplier = 10.0;
+        double latencyStepMultiplier = 20.0;
+        int32_t looseNodeCriterion = 2;
+        double looseNodeApertureLimit = 0.02;
+        double stimulatedAreaThreshold = 0.0; // conductivity threshold, m3
+        bool stimulatedAreaOwnCap = false;
+        double stimulatedAreaCap = 0.0;
+        bool trackStimulatedArea = false;        // set by the history set-up
+        bool trackClusterMicrocrackArea = false; // set by the history set-up
+        bool keepClusterSprings = false;
+        double referenceMinimumStress = 0.0;
+    };
+
+    // The current run, set by the time loop (and a results file's restore).
+    struct Run {
+        bool runStarted = false;       // set when a run starts
+        bool resultsFile = false;      // restored from a results file: cannot be cycled
+        int32_t injectionState = 0;    // 0, 1, 2
+        bool fluidInitialised = false; // initial flow done
+        int32_t simplifiedRegime = 0;  // 1 when the run's fluid mode is 1
+        int32_t runFluidMode = 0;
+        // Copied from the run's options at every run start.
+        bool runOptionFlags[3] = {false, false, false};
+        double runOptionValue = 0.0;
+    };
+
+    // The run clock: model time, the mechanical step and the fluid
+    // sub-stepping; adaptive resolution carries it over (transferState).
+    struct Clock {
+        double time = 0.0;
+        double timeStep = 0.0;         // current mechanical step
+        uint32_t stepCount = 0;        // mechanical steps of the current run
+        double computedTimeStep = 0.0; // 0 when the lattice gives no positive step
+        double loopFactor = 1.0;
+        double mechanicalStepFactor = 1.0;
+        // (step length / mechanical step length x sub-step factor)^2, set by
+        // the mechanical step driver before each step; 1 when they agree.
+        double massScaleFactor = 1.0;
+        bool substepActive = false;
+        int32_t substepMaximum = 10;
+        double substepFactor = 1.0;
+        double substepState = 0.0; // fluid sub-steps of the last step
+        // Reference fluid step of the sub-stepping (s per Pa s): the first
+        // cycle with fluid flow sets it.
+        double carriedValue = 0.0;
+        double secondCarriedValue = 0.0;
+        int32_t carriedCount = 0;
         double fluidStepMs = 0.0;      // wall time of the last fluid step
         double mechanicalStepMs = 0.0; // wall time of the last mechanical step
+    };
+
+    // Values that are only saved and restored.
+    struct Saved {
+        bool reservedFlag = false;
+        bool motionFlag = false;
+        double cubeValue = 0.0;
+        DVect3 reservedVector;
+        uint32_t savedCount = 0;
     };
 
     // An empty model reporting to output (may be null: no output). Throws
@@ -234,7 +284,31 @@ public:
     morvel::IKernelOutput* output() const { return output_; }
     void setOutput(morvel::IKernelOutput* output) { output_ = output; }
 
-    State state;
+    // ---- Run parameters, lattice constants and run state ----
+    SpringModel& springModel() { return springModel_; }
+    const SpringModel& springModel() const { return springModel_; }
+    LatticeConstants& constants() { return constants_; }
+    const LatticeConstants& constants() const { return constants_; }
+    Geometry& geometry() { return geometry_; }
+    const Geometry& geometry() const { return geometry_; }
+    Fluid& fluid() { return fluidSettings_; }
+    const Fluid& fluid() const { return fluidSettings_; }
+    Proppant& proppant() { return proppant_; }
+    const Proppant& proppant() const { return proppant_; }
+    Thermal& thermal() { return thermal_; }
+    const Thermal& thermal() const { return thermal_; }
+    Calibration& calibration() { return calibration_; }
+    const Calibration& calibration() const { return calibration_; }
+    Mechanics& mechanics() { return mechanics_; }
+    const Mechanics& mechanics() const { return mechanics_; }
+    Run& run() { return run_; }
+    const Run& run() const { return run_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Saved& saved() { return saved_; }
+    const Saved& saved() const { return saved_; }
+    // Rows of the material table.
+    int32_t materialCount() const { return materialCount_; }
 
     // ---- Owned parts (null until created, except histories) ----
     Lattice* L() const { return lattice_.get(); }
@@ -267,7 +341,7 @@ public:
     bool isExcluded(const DVect3& point, uint64_t& bits, double scale, const void* owner, bool useModelBox) const;
     // Six new rollers bounding x in [-length, 0], y in [-width/2, width/2],
     // z in [-height, 0] (m), band width = resolution, into
-    // state.rollerExcludes (emptied first without deleting).
+    // geometry().rollerExcludes (emptied first without deleting).
     void createRollerExcludes(double length, double height, double width, bool rollerFarField);
     // Pushes the rollers in vector order in front of the list (created on
     // first use), which owns them from then on.
@@ -279,13 +353,13 @@ public:
     // The cube-model exclusion step of initialisation: for a cube model the
     // model, outer and exclusion boxes and the linked rollers; then, for
     // every model, sorts working by ascending local resolution and adds its
-    // finer regions. Needs state.resolution and state.calibrationMode set.
+    // finer regions. Needs geometry().resolution and calibration().calibrationMode set.
     void buildExclusionRegions(const ModelData& model, std::vector<ResolutionSpecification>& working);
     // The CAD model (generation/GlobalCADExclude.cpp): a CADExclude built
     // from the model's CAD layers and drawing is pushed in front of the list;
     // the model box becomes the drawing's bounds widened by 1.55 x
     // resolution on every side, the outer box the bounds themselves; the
-    // exclusion box is not changed. Needs state.resolution set. Throws
+    // exclusion box is not changed. Needs geometry().resolution set. Throws
     // Exception without a drawing or for an invalid layer kind, changing
     // nothing.
     void createCADExclude(const ModelData& model);
@@ -415,7 +489,7 @@ public:
     // updates the inside count, or Clust::addFJointInOut) and gives it its
     // starting values: saturation 1, pressure (Pa), pressure free, injection
     // rate 0; both end nodes are marked (under their locks) and linked to
-    // the cluster. With state.keepClusterSprings every spring of the list
+    // the cluster. With mechanics().keepClusterSprings every spring of the list
     // becomes unbreakable. Clusters of kinds 1 and 2 are left alone.
     // Exception for a spring that is not a lattice spring or names an end
     // node outside the lattice, raised before anything changes.
@@ -509,7 +583,7 @@ public:
     QString initialize(ModelData* model, bool calibrationMode, const QString& programDirectory,
                        const std::vector<ResolutionSpecification>& resolutions, bool skipSubLattice,
                        InitializationReport* report);
-    // Copies the model's run parameters into state and the simplified-logic
+    // Copies the model's run parameters into the records and the simplified-logic
     // record, converted once to SI; "allow aperture change" only when
     // keepApertureFlag is false.
     void copyRunParameters(const ModelData& model, bool calibrationMode, bool keepApertureFlag);
@@ -541,7 +615,7 @@ public:
     // will not be recorded, goes to the kernel output. Some types add
     // nothing (see history/GlobalCreateHistory.cpp).
     void createHistory(uint32_t index, const History& definition, ModelData& model);
-    // state.referenceMinimumStress: lowest principal stress above the
+    // mechanics().referenceMinimumStress: lowest principal stress above the
     // model's override value (Pa), lowered by stressed seams that hold a
     // borehole vertex.
     void computeReferenceMinimumStress(const ModelData& model);
@@ -598,18 +672,18 @@ public:
     // ---- IGlobal ----
     ILattice* getLattice() override { return lattice_.view(); }
     ILattice* getSubLattice() override { return subLattice_.view(); }
-    const double& resolution() const override { return state.resolution; }
+    const double& resolution() const override { return geometry_.resolution; }
     const double& finestResolution() const override;
-    const double& jointLengthFactor() const override { return state.jointLengthFactor; }
-    const double& fluidVolumeFactor() const override { return state.fluidVolumeFactor; }
-    const double& maxPackingFraction() const override { return state.maxPackingFraction; }
+    const double& jointLengthFactor() const override { return springModel_.jointLengthFactor; }
+    const double& fluidVolumeFactor() const override { return fluidSettings_.fluidVolumeFactor; }
+    const double& maxPackingFraction() const override { return proppant_.maxPackingFraction; }
     double packedProppantModulus() const override;
-    const double& cavitationPressure() const override { return state.cavitationPressure; }
-    const int& looseNodeCriterion() const override { return state.looseNodeCriterion; }
-    const double& looseNodeApertureLimit() const override { return state.looseNodeApertureLimit; }
-    const double& time() const override { return state.time; }
-    const DVect3& extentMin() const override { return state.modelMin; }
-    const DVect3& extentMax() const override { return state.modelMax; }
+    const double& cavitationPressure() const override { return fluidSettings_.cavitationPressure; }
+    const int& looseNodeCriterion() const override { return mechanics_.looseNodeCriterion; }
+    const double& looseNodeApertureLimit() const override { return mechanics_.looseNodeApertureLimit; }
+    const double& time() const override { return clock_.time; }
+    const DVect3& extentMin() const override { return geometry_.modelMin; }
+    const DVect3& extentMax() const override { return geometry_.modelMax; }
     const char* materialName(int i) const override { return material(i).name(); }
     const double& materialTensileStrength(int i) const override { return material(i).tensileStrength; }
     const double& materialUCS(int i) const override { return material(i).ucs; }
@@ -619,35 +693,37 @@ public:
     IHistoryContainer* getHistories() override;
     IFJointContainer* getFluidJoints() override { return fluid_.view(); }
     IFBoreholeContainer* getBoreholes() override { return boreholeNetwork_.view(); }
-    const double& shearVolumeThreshold() const override { return state.shearVolumeThreshold; }
+    const double& shearVolumeThreshold() const override { return fluidSettings_.shearVolumeThreshold; }
     double fluidDensity(bool fieldUnits) const override;
     bool isModelReady() const override { return modelReady_; }
     IGrid* getZoneGrid() override { return &zoneGrid_; }
     IGrid* getSubLatticeZoneGrid() override;
-    const double& proppantStressLimit() const override { return state.proppantStressLimit; }
+    const double& proppantStressLimit() const override { return proppant_.proppantStressLimit; }
     bool isMicroseismicityActive() const override;
     void setMicroseismicityActive(bool active) override;
     void buildZoneGrid(const ModelData* model) override;
-    void setTime(const double& time) override { state.time = time; }
+    void setTime(const double& time) override { clock_.time = time; }
     void deactivateSubLatticeZones() override;
     void activateSubLattice(bool rebuild) override;
-    void setFluidTimeStepFactor(const double& factor) override { state.fluidTimeStepFactor = factor; }
-    void setSimplifiedMaxTimeStep(const double& step) override { state.simplifiedMaxTimeStep = step; }
+    void setFluidTimeStepFactor(const double& factor) override { fluidSettings_.fluidTimeStepFactor = factor; }
+    void setSimplifiedMaxTimeStep(const double& step) override { fluidSettings_.simplifiedMaxTimeStep = step; }
     void setAdvectionTimeStepFactor(const double& factor) override;
-    void setPressureDropRelaxationFactor(const double& factor) override { state.pressureDropRelaxation = factor; }
+    void setPressureDropRelaxationFactor(const double& factor) override {
+        fluidSettings_.pressureDropRelaxation = factor;
+    }
     void setSimplifiedRelaxationFactor(const double& factor) override { simplifiedLogic_.relaxationFactor = factor; }
     void setSimplifiedMaxMechanicalSteps(const double& steps) override;
-    bool allowApertureChange() const override { return state.allowApertureChange; }
-    void setImplicitConvergenceFactor(const double& factor) override { state.convergenceCriterion = factor; }
+    bool allowApertureChange() const override { return fluidSettings_.allowApertureChange; }
+    void setImplicitConvergenceFactor(const double& factor) override { fluidSettings_.convergenceCriterion = factor; }
     void updateConductivityTable(const char* name) override;
-    void setAllowApertureChange(bool allow) override { state.allowApertureChange = allow; }
+    void setAllowApertureChange(bool allow) override { fluidSettings_.allowApertureChange = allow; }
     double toModelCoordinates(DVect3& p, const ModelData* model, bool apply) const override;
     void fromModelCoordinates(DVect3& p, const ModelData* model, bool apply) const override;
     void setFluidType(const char* name, ModelData* model) override;
     void resetFluidValues(const double& value) override;
-    void setFluidStepsPerConduction(const double& steps) override { state.fluidStepsPerConduction = steps; }
+    void setFluidStepsPerConduction(const double& steps) override { thermal_.fluidStepsPerConduction = steps; }
     QStringList initializeSink() override;
-    void setProppantStressLimit(const double& limit) override { state.proppantStressLimit = limit; }
+    void setProppantStressLimit(const double& limit) override { proppant_.proppantStressLimit = limit; }
     double ghostLayerWidth() const override;
     double longestSpringLength() const override;
 
@@ -658,6 +734,19 @@ private:
 
     morvel::IKernelOutput* output_ = nullptr;
     bool modelReady_ = true;
+
+    SpringModel springModel_;
+    LatticeConstants constants_;
+    Geometry geometry_;
+    Fluid fluidSettings_;
+    Proppant proppant_;
+    Thermal thermal_;
+    Calibration calibration_;
+    Mechanics mechanics_;
+    Run run_;
+    Clock clock_;
+    Saved saved_;
+    int32_t materialCount_ = 0;
 
     OwnedPart<Lattice, ILattice> lattice_;
     OwnedPart<SBLattice, ILattice> subLattice_;

@@ -110,7 +110,7 @@ void archiveSubLattice(Archive& ar, bool present) {
 // resolution, which a sound brick keeps within a factor of 2; a cube
 // model's box follows from its length, width and height. A restored state
 // that disagrees is refused before anything is sized from it.
-void checkAgainstDescription(const Global::State& s, const ModelData& model) {
+void checkAgainstDescription(const Global::Geometry& s, const ModelData& model) {
     const bool fu = model.useFieldUnits;
     const double nominal = units::toSI(model.modelResolution, fu, units::metresPerFoot, units::metresPerCentimetre);
     if (!(s.resolution >= 0.5 * nominal && s.resolution <= 2.0 * nominal) || !std::isfinite(s.resolution))
@@ -168,108 +168,112 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         bool resultsFile = store ? ar.resultsFile() : false;
         ar.archiveBool(resultsFile);
         if (!store) {
-            state.resultsFile = resultsFile;
+            run_.resultsFile = resultsFile;
             ar.setResultsFile(resultsFile);
         }
         int32_t materialCount = int32_t(materials_.size());
         ar.archiveCount(materialCount, minMaterialBytes);
 
-        State& s = state;
-        ar.archiveDouble(s.timeStep);
-        ar.archiveDouble(s.time);
-        ar.archiveBool(s.motionFlag);
-        ar.archiveBool(s.runStarted);
-        ar.archiveVector3(s.modelMin);
-        ar.archiveVector3(s.modelMax);
-        ar.archiveVector3(s.outerMin);
-        ar.archiveVector3(s.outerMax);
-        ar.archiveVector3(s.reservedVector);
-        for (double* v : {&s.cubeValue, &s.resolution, &s.springProperty1, &s.latticeConstantF, &s.springProperty2,
-                          &s.latticeConstantG, &s.springSearchFactor, &s.latticeConstantC, &s.latticeConstantB,
-                          &s.latticeConstantD, &s.latticeConstantJ, &s.latticeConstantE})
+        ar.archiveDouble(clock_.timeStep);
+        ar.archiveDouble(clock_.time);
+        ar.archiveBool(saved_.motionFlag);
+        ar.archiveBool(run_.runStarted);
+        ar.archiveVector3(geometry_.modelMin);
+        ar.archiveVector3(geometry_.modelMax);
+        ar.archiveVector3(geometry_.outerMin);
+        ar.archiveVector3(geometry_.outerMax);
+        ar.archiveVector3(saved_.reservedVector);
+        for (double* v : {&saved_.cubeValue, &geometry_.resolution, &springModel_.springProperty1,
+                          &constants_.latticeConstantF, &springModel_.springProperty2, &constants_.latticeConstantG,
+                          &springModel_.springSearchFactor, &constants_.latticeConstantC, &constants_.latticeConstantB,
+                          &constants_.latticeConstantD, &constants_.latticeConstantJ, &constants_.latticeConstantE})
             ar.archiveDouble(*v);
-        ar.archiveBool(s.reservedFlag);
-        for (double* v : {&s.latticeConstantK, &s.latticeConstantI, &s.fluidResolution, &s.cavitationPressure,
-                          &s.anisotropyCoefficient, &s.permeabilityCoefficient})
+        ar.archiveBool(saved_.reservedFlag);
+        for (double* v : {&constants_.latticeConstantK, &constants_.latticeConstantI, &fluidSettings_.fluidResolution,
+                          &fluidSettings_.cavitationPressure, &springModel_.anisotropyCoefficient,
+                          &springModel_.permeabilityCoefficient})
             ar.archiveDouble(*v);
-        ar.archiveBool(s.allowApertureChange);
-        ar.archiveDouble(s.fixedApertureCap);
-        ar.archiveDouble(s.clusterCapFactor);
-        ar.archiveInt32(s.clusterAverageInterval);
-        ar.archiveInt32(s.apertureCapMode);
-        ar.archiveInt32(s.apertureCapEffect);
-        ar.archiveInt32(s.pressureDropInterval);
-        ar.archiveDouble(s.loopFactor);
-        ar.archiveDouble(s.computedTimeStep);
-        ar.archiveBool(s.calibrationMode);
-        ar.archiveInt32(s.calibrationSetting);
-        ar.archiveDouble(s.calibrationVelocity);
-        ar.archiveDouble(s.calibrationConfinement);
-        for (double& v : s.calibrationState)
+        ar.archiveBool(fluidSettings_.allowApertureChange);
+        ar.archiveDouble(fluidSettings_.fixedApertureCap);
+        ar.archiveDouble(fluidSettings_.clusterCapFactor);
+        ar.archiveInt32(fluidSettings_.clusterAverageInterval);
+        ar.archiveInt32(fluidSettings_.apertureCapMode);
+        ar.archiveInt32(fluidSettings_.apertureCapEffect);
+        ar.archiveInt32(fluidSettings_.pressureDropInterval);
+        ar.archiveDouble(clock_.loopFactor);
+        ar.archiveDouble(clock_.computedTimeStep);
+        ar.archiveBool(calibration_.calibrationMode);
+        ar.archiveInt32(calibration_.calibrationSetting);
+        ar.archiveDouble(calibration_.calibrationVelocity);
+        ar.archiveDouble(calibration_.calibrationConfinement);
+        for (double& v : calibration_.calibrationState)
             ar.archiveDouble(v);
-        ar.archiveBool(s.calibrationSymmetry);
-        ar.archiveDouble(s.rockTemperature);
-        ar.archiveDouble(s.injectedFluidTemperature);
-        ar.archiveBool(s.thermalActive);
-        ar.archiveInt32(s.fluidStepUpdateInterval);
-        ar.archiveDouble(s.advectionTimeStepFactor);
+        ar.archiveBool(calibration_.calibrationSymmetry);
+        ar.archiveDouble(thermal_.rockTemperature);
+        ar.archiveDouble(thermal_.injectedFluidTemperature);
+        ar.archiveBool(thermal_.thermalActive);
+        ar.archiveInt32(fluidSettings_.fluidStepUpdateInterval);
+        ar.archiveDouble(thermal_.advectionTimeStepFactor);
         bool reservedFlag = false;
         ar.archiveBool(reservedFlag);
-        ar.archiveDouble(s.fluidTimeStepFactor);
-        ar.archiveBool(s.fluidInitialised);
-        ar.archiveDouble(s.carriedValue);
-        ar.archiveDouble(s.shearVolumeThreshold);
+        ar.archiveDouble(fluidSettings_.fluidTimeStepFactor);
+        ar.archiveBool(run_.fluidInitialised);
+        ar.archiveDouble(clock_.carriedValue);
+        ar.archiveDouble(fluidSettings_.shearVolumeThreshold);
         int32_t reservedCount = 5;
         ar.archiveInt32(reservedCount);
-        ar.archiveDouble(s.stimulatedAreaThreshold);
-        ar.archiveBool(s.trackStimulatedArea);
-        ar.archiveBool(s.trackClusterMicrocrackArea);
-        ar.archiveBool(s.flatJointActive);
-        ar.archiveInt32(s.flatJointContactPoints);
-        ar.archiveDouble(s.flatJointDiskRadiusMultiplier);
-        ar.archiveInt32(s.looseNodeCriterion);
-        for (double* v : {&s.gravity, &s.fluidVolumeFactor, &s.latencyRadiusMultiplier, &s.latencyStepMultiplier})
+        ar.archiveDouble(mechanics_.stimulatedAreaThreshold);
+        ar.archiveBool(mechanics_.trackStimulatedArea);
+        ar.archiveBool(mechanics_.trackClusterMicrocrackArea);
+        ar.archiveBool(springModel_.flatJointActive);
+        ar.archiveInt32(springModel_.flatJointContactPoints);
+        ar.archiveDouble(springModel_.flatJointDiskRadiusMultiplier);
+        ar.archiveInt32(mechanics_.looseNodeCriterion);
+        for (double* v : {&mechanics_.gravity, &fluidSettings_.fluidVolumeFactor, &mechanics_.latencyRadiusMultiplier,
+                          &mechanics_.latencyStepMultiplier})
             ar.archiveDouble(*v);
-        ar.archiveBool(s.substepActive);
-        ar.archiveInt32(s.substepMaximum);
+        ar.archiveBool(clock_.substepActive);
+        ar.archiveInt32(clock_.substepMaximum);
         for (double* v :
-             {&s.substepState, &s.substepFactor, &s.particleDensity, &s.packedModulus, &s.maxPackingFraction,
-              &s.particleDiameter, &s.screenOutRatio, &s.referenceMinimumStress, &s.jointLengthFactor})
+             {&clock_.substepState, &clock_.substepFactor, &proppant_.particleDensity, &proppant_.packedModulus,
+              &proppant_.maxPackingFraction, &proppant_.particleDiameter, &proppant_.screenOutRatio,
+              &mechanics_.referenceMinimumStress, &springModel_.jointLengthFactor})
             ar.archiveDouble(*v);
-        ar.archiveBool(s.carterLeakoffOption);
-        ar.archiveInt32(s.simplifiedRegime);
-        ar.archiveBool(s.stimulatedAreaOwnCap);
-        ar.archiveDouble(s.stimulatedAreaCap);
-        ar.archiveInt32(s.permeabilityMethod);
-        ar.archiveInt32(s.slurryViscosityEffect);
-        for (double& v : s.fluidValues)
+        ar.archiveBool(fluidSettings_.carterLeakoffOption);
+        ar.archiveInt32(run_.simplifiedRegime);
+        ar.archiveBool(mechanics_.stimulatedAreaOwnCap);
+        ar.archiveDouble(mechanics_.stimulatedAreaCap);
+        ar.archiveInt32(proppant_.permeabilityMethod);
+        ar.archiveInt32(proppant_.slurryViscosityEffect);
+        for (double& v : fluidSettings_.fluidValues)
             ar.archiveDouble(v);
-        ar.archiveUInt32(s.stepCount);
-        ar.archiveUInt32(s.savedCount);
-        if (!store) checkAgainstDescription(s, *model);
+        ar.archiveUInt32(clock_.stepCount);
+        ar.archiveUInt32(saved_.savedCount);
+        if (!store) checkAgainstDescription(geometry_, *model);
 
         // The later major versions' items.
-        if (major >= 2) ar.archiveDouble(s.pressureDropRelaxation);
+        if (major >= 2) ar.archiveDouble(fluidSettings_.pressureDropRelaxation);
         if (major >= 3) {
             // Four of these were read above already; these readings stand.
-            for (double* v : {&s.latticeConstantF, &s.springProperty1, &s.springProperty2, &s.springProperty3,
-                              &s.fluidVolumeFactor})
+            for (double* v :
+                 {&constants_.latticeConstantF, &springModel_.springProperty1, &springModel_.springProperty2,
+                  &springModel_.springProperty3, &fluidSettings_.fluidVolumeFactor})
                 ar.archiveDouble(*v);
         }
-        if (major >= 4) ar.archiveDouble(s.looseNodeApertureLimit);
+        if (major >= 4) ar.archiveDouble(mechanics_.looseNodeApertureLimit);
         if (major >= 5) {
-            ar.archiveBool(s.allowScreenOut);
-            ar.archiveDouble(s.viscosityConcentrationLimit);
+            ar.archiveBool(proppant_.allowScreenOut);
+            ar.archiveDouble(proppant_.viscosityConcentrationLimit);
         }
-        if (major >= 6) ar.archiveDouble(s.fluidStepsPerConduction);
-        if (major >= 7) ar.archiveInt32(s.injectionState);
-        if (major >= 8) ar.archiveDouble(s.mechanicalStepFactor);
-        if (major >= 9) ar.archiveDouble(s.secondCarriedValue);
-        if (major >= 10) ar.archiveInt32(s.advectionSteps);
+        if (major >= 6) ar.archiveDouble(thermal_.fluidStepsPerConduction);
+        if (major >= 7) ar.archiveInt32(run_.injectionState);
+        if (major >= 8) ar.archiveDouble(clock_.mechanicalStepFactor);
+        if (major >= 9) ar.archiveDouble(clock_.secondCarriedValue);
+        if (major >= 10) ar.archiveInt32(thermal_.advectionSteps);
         if (major >= 11) {
-            ar.archiveInt32(s.minIterations);
-            ar.archiveInt32(s.maxIterations);
-            ar.archiveDouble(s.convergenceCriterion);
+            ar.archiveInt32(fluidSettings_.minIterations);
+            ar.archiveInt32(fluidSettings_.maxIterations);
+            ar.archiveDouble(fluidSettings_.convergenceCriterion);
         }
 
         // d: the lattice; a restore always fills a new one, whose node cell
@@ -322,7 +326,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
                 archiveMaterial(ar, m, minor);
                 materials_.push_back(std::move(m));
             }
-            state.materialCount = materialCount;
+            materialCount_ = materialCount;
         }
 
         // The zone grid and the facade's relaxation grid follow the

@@ -148,7 +148,7 @@ void Global::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
                              units::factorFor(pass.fieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
     // p = (z_head - z) g rho + P - sigma_ref
     const double pressure =
-        (pass.headHeight - point.z()) * state.gravity * pass.fluidDensity + pass.headPressure - reference;
+        (pass.headHeight - point.z()) * mechanics_.gravity * pass.fluidDensity + pass.headPressure - reference;
     if (!attachClusterNode(pass, point, *cluster, pressure)) pass.underResourced.push_back(pass.current);
 }
 
@@ -226,7 +226,7 @@ void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVecto
                 node->boreholeLink_ = &cluster;
             }
         }
-        if (state.keepClusterSprings) e.spring->flags_ |= Spring::UNBREAKABLE;
+        if (mechanics_.keepClusterSprings) e.spring->flags_ |= Spring::UNBREAKABLE;
     }
 }
 

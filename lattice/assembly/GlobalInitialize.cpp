@@ -166,11 +166,11 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
                             model->momentAccumulatorLimit}};
 
     if (model->useVoronoi) {
-        state.springProperty1 = 2.634;
-        state.latticeConstantF = 0.32;
-        state.springProperty2 = 1.15;
-        state.springProperty3 = 1.7;
-        state.fluidVolumeFactor = 0.81;
+        springModel_.springProperty1 = 2.634;
+        constants_.latticeConstantF = 0.32;
+        springModel_.springProperty2 = 1.15;
+        springModel_.springProperty3 = 1.7;
+        fluidSettings_.fluidVolumeFactor = 0.81;
     }
 
     Random::Seed(model->seedValue);
@@ -179,7 +179,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     stage("Global::buildMaterialTable", [&] { buildMaterialTable(model); });
 
     int32_t mainRock = 0;
-    for (int32_t i = 0; i < state.materialCount; ++i) {
+    for (int32_t i = 0; i < materialCount_; ++i) {
         const char* name = material(i).name();
         if (name && model->material == name) {
             mainRock = i;
@@ -209,12 +209,12 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     const double h =
         model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
-    state.resolution = std::cbrt(brickVolume) * h;
+    geometry_.resolution = std::cbrt(brickVolume) * h;
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 
     const double firstTimeStep = 5e-6 * h;
-    state.timeStep = firstTimeStep;
+    clock_.timeStep = firstTimeStep;
     lattice.timeStepEstimate_ = firstTimeStep;
 
     // The exclusion regions of the domains keep the records' addresses:
@@ -222,12 +222,12 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     std::vector<ResolutionSpecification> working = resolutions;
     stage("Global::addSegmentResolutionDomains", [&] { addSegmentResolutionDomains(*model, working); });
 
-    state.cubeValue = 0.0;
-    state.reservedVector = DVect3();
+    saved_.cubeValue = 0.0;
+    saved_.reservedVector = DVect3();
     stage("Global::buildExclusionRegions", [&] { buildExclusionRegions(*model, working); });
     // A lattice that cannot fit in memory is refused, with the figure, before
     // any node is made.
-    NodeCountEstimate::refuseBeyondMemory(state.modelMin, state.modelMax, state.resolution,
+    NodeCountEstimate::refuseBeyondMemory(geometry_.modelMin, geometry_.modelMax, geometry_.resolution,
                                           NodeCountEstimate::availableBytes());
 
     stage("TimeHist", [&] { history::addTimeHistory(*histories(), *this); });
@@ -253,8 +253,8 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     if (!LatticeInterface::pollGuiEvents()) return QString();
 
     stage("Lattice::applyJointSetsToSprings", [&] {
-        const DVect3& lo = state.modelMin;
-        const DVect3& hi = state.modelMax;
+        const DVect3& lo = geometry_.modelMin;
+        const DVect3& hi = geometry_.modelMax;
         mechanics::applyJointSetsToSprings(lattice, lattice.springs_, nullptr, lattice.nodes_, lo.x(), hi.x(), lo.y(),
                                            hi.y(), lo.z(), hi.z(), nullptr);
     });
@@ -281,16 +281,17 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
 
         const ProppantSettings& p = model->proppant;
-        state.particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
-        state.packedModulus =
+        proppant_.particleDensity = units::toSI(p.particleDensity, fu, kgPerCubicMetrePerPoundPerCubicFoot);
+        proppant_.packedModulus =
             p.packConfinedModulus * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
         if (p.maxNoLoadPackingFraction > 0.0)
-            state.maxPackingFraction = std::min(p.maxNoLoadPackingFraction, 0.99 * state.packingBound);
-        state.screenOutRatio = p.screenOutRatio;
-        state.viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
-        state.allowScreenOut = p.allowScreenOut;
-        state.slurryViscosityEffect = p.slurryViscosityEffect;
-        state.particleDiameter = p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
+            proppant_.maxPackingFraction = std::min(p.maxNoLoadPackingFraction, 0.99 * proppant_.packingBound);
+        proppant_.screenOutRatio = p.screenOutRatio;
+        proppant_.viscosityConcentrationLimit = p.viscosityMaxConcentrationFraction;
+        proppant_.allowScreenOut = p.allowScreenOut;
+        proppant_.slurryViscosityEffect = p.slurryViscosityEffect;
+        proppant_.particleDiameter =
+            p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
         stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
         stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
@@ -303,7 +304,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         };
         stage("FluidJoint::assignPipeClusters", [&] { network().assignPipeClusters(); });
         stage("FluidJoint current fluid value",
-              [&] { state.fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
+              [&] { fluidSettings_.fluidValues[3] = fluidnetwork::currentFluidValue(network()); });
     }
 
     if (model->thermalActive) {
@@ -331,7 +332,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     // The regions were needed only while nodes were generated; the roller
     // vector pointed into the container.
     excludes_.reset();
-    state.rollerExcludes.clear();
+    geometry_.rollerExcludes.clear();
 
     if (output_) output_->waitNotice(QString());
     stage.refuseIncomplete();
@@ -345,64 +346,64 @@ void Global::copyRunParameters(const ModelData& m, bool calibrationMode, bool ke
     auto inches = [fu](double v) { return units::toSI(v, fu, metresPerInch); };
     auto celsius = [fu](double t) { return units::temperatureToSI(t, fu); };
 
-    state.calibrationMode = calibrationMode;
-    state.calibrationSetting = m.calibrationTestType;
-    state.calibrationVelocity = length(m.calibrationVelocity);
+    calibration_.calibrationMode = calibrationMode;
+    calibration_.calibrationSetting = m.calibrationTestType;
+    calibration_.calibrationVelocity = length(m.calibrationVelocity);
     // Kept in Pa whatever the unit system (entered as psi or MPa).
-    state.calibrationConfinement =
+    calibration().calibrationConfinement =
         m.calibrationConfinementPressure * units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
-    state.calibrationSymmetry = m.calibrationSymmetry;
-    state.useVoronoi = m.useVoronoi;
-    if (!keepApertureFlag) state.allowApertureChange = m.allowApertureChange;
-    state.apertureCapMode = m.applyApertureCap;
-    state.clusterCapFactor = m.clusterAverageCapFactor;
-    state.clusterAverageInterval = m.clusterAverageUpdateInterval;
-    state.pressureDropInterval = m.pressureDropUpdateInterval;
-    state.fixedApertureCap = inches(m.fixedApertureCap);
-    state.apertureCapEffect = m.apertureCapEffect;
-    state.rockTemperature = celsius(m.initialRockTemperature);
-    state.injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
-    state.advectionSteps = m.maxAdvectionStepsPerConductionStep;
-    state.fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
-    state.fluidTimeStepFactor = m.fluidTimeStepFactor;
-    state.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
-    state.simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
+    calibration_.calibrationSymmetry = m.calibrationSymmetry;
+    geometry_.useVoronoi = m.useVoronoi;
+    if (!keepApertureFlag) fluidSettings_.allowApertureChange = m.allowApertureChange;
+    fluidSettings_.apertureCapMode = m.applyApertureCap;
+    fluidSettings_.clusterCapFactor = m.clusterAverageCapFactor;
+    fluidSettings_.clusterAverageInterval = m.clusterAverageUpdateInterval;
+    fluidSettings_.pressureDropInterval = m.pressureDropUpdateInterval;
+    fluidSettings_.fixedApertureCap = inches(m.fixedApertureCap);
+    fluidSettings_.apertureCapEffect = m.apertureCapEffect;
+    thermal_.rockTemperature = celsius(m.initialRockTemperature);
+    thermal_.injectedFluidTemperature = celsius(m.initialInjectedFluidTemperature);
+    thermal_.advectionSteps = m.maxAdvectionStepsPerConductionStep;
+    thermal_.fluidStepsPerConduction = m.maxFluidStepsPerConductionStep;
+    fluidSettings_.fluidTimeStepFactor = m.fluidTimeStepFactor;
+    fluidSettings_.pressureDropRelaxation = m.simplifiedPressureDropRelaxationFactor;
+    fluidSettings_.simplifiedMaxTimeStep = units::toSI(m.simplifiedMaxTimeStep, fu, secondsPerMinute);
 
     simplifiedLogic().initialise(m);
 
-    state.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
-    state.thermalActive = m.thermalActive;
-    state.advectionTimeStepFactor = m.advectionTimeStepFactor;
-    state.shearVolumeThreshold = inches(m.shearVolumeThreshold);
-    state.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
-    state.fluidOptionValue = m.fluidTimeStepMultiplier;
-    state.stimulatedAreaThreshold =
+    fluidSettings_.fluidStepUpdateInterval = m.fluidTimeStepUpdateInterval;
+    thermal_.thermalActive = m.thermalActive;
+    thermal_.advectionTimeStepFactor = m.advectionTimeStepFactor;
+    fluidSettings_.shearVolumeThreshold = inches(m.shearVolumeThreshold);
+    fluidSettings_.fluidOptionFlag = m.fluidTimeStepMultiplierActive;
+    fluidSettings_.fluidOptionValue = m.fluidTimeStepMultiplier;
+    mechanics_.stimulatedAreaThreshold =
         units::toSI(m.stimulatedAreaConductivityThreshold, fu, cubicMetresPerMillidarcyFoot);
-    state.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
-    state.stimulatedAreaCap = m.stimulatedAreaApertureCap;
-    state.permeabilityMethod = m.proppant.permeabilityMethod;
-    state.keepClusterSprings = m.preserveInnerClusterSpringIntact;
-    state.flatJointActive = m.flatJointModelActive;
-    state.flatJointContactPoints = m.flatJointContactPoints;
-    state.flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
-    state.looseNodeCriterion = m.looseNodeCriterion;
-    state.looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
-    state.minIterations = m.implicitMinIterations;
-    state.maxIterations = m.implicitMaxIterations;
-    state.convergenceCriterion = m.implicitConvergenceCriterion;
-    state.mechanicalStepFactor = m.mechanicalTimestepFactor;
-    state.latencyRadiusMultiplier = m.springFailureLatencyRadiusMultiplier;
-    state.latencyStepMultiplier = m.springFailureLatencyTimeStepMultiplier;
-    state.substepActive = m.substepActive;
-    state.substepMaximum = m.substepMaxValue;
-    state.substepFactor = m.substepFactor;
-    state.gravity = length(m.gravity);
-    state.carterLeakoffOption = m.carterLeakOffOption;
+    mechanics_.stimulatedAreaOwnCap = m.stimulatedAreaUseApertureCap;
+    mechanics_.stimulatedAreaCap = m.stimulatedAreaApertureCap;
+    proppant_.permeabilityMethod = m.proppant.permeabilityMethod;
+    mechanics_.keepClusterSprings = m.preserveInnerClusterSpringIntact;
+    springModel_.flatJointActive = m.flatJointModelActive;
+    springModel_.flatJointContactPoints = m.flatJointContactPoints;
+    springModel_.flatJointDiskRadiusMultiplier = m.flatJointDiskRadiusMultiplier;
+    mechanics_.looseNodeCriterion = m.looseNodeCriterion;
+    mechanics_.looseNodeApertureLimit = inches(m.looseNodeApertureLimit);
+    fluidSettings_.minIterations = m.implicitMinIterations;
+    fluidSettings_.maxIterations = m.implicitMaxIterations;
+    fluidSettings_.convergenceCriterion = m.implicitConvergenceCriterion;
+    clock_.mechanicalStepFactor = m.mechanicalTimestepFactor;
+    mechanics_.latencyRadiusMultiplier = m.springFailureLatencyRadiusMultiplier;
+    mechanics_.latencyStepMultiplier = m.springFailureLatencyTimeStepMultiplier;
+    clock_.substepActive = m.substepActive;
+    clock_.substepMaximum = m.substepMaxValue;
+    clock_.substepFactor = m.substepFactor;
+    mechanics_.gravity = length(m.gravity);
+    fluidSettings_.carterLeakoffOption = m.carterLeakOffOption;
 }
 
 void Global::applySpringModelProperties(const ModelData& model) {
-    const double values[5] = {state.springProperty1, state.springProperty2, state.springProperty3,
-                              state.anisotropyCoefficient, state.resolution};
+    const double values[5] = {springModel_.springProperty1, springModel_.springProperty2, springModel_.springProperty3,
+                              springModel_.anisotropyCoefficient, geometry_.resolution};
     ISpringModel* springModel = SpringModelLookup::find(model.springModel);
     if (!springModel) return; // not loaded: the built-in law
     for (int i = 0; i < 5; ++i)
@@ -413,14 +414,14 @@ double Global::computeTimestep(bool reduced) {
     Lattice* lattice = L();
     if (!lattice) throw Exception("Global::computeTimestep: Global::instance()->L() returns null!");
     const double critical = lattice->accumulateSpringGeometry(*this);
-    const double step = critical * (reduced ? 0.9 : 1.08) * state.mechanicalStepFactor;
+    const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (step > 0.0) {
-        state.timeStep = step;
+        clock_.timeStep = step;
         lattice->timeStepEstimate_ = step;
-        state.computedTimeStep = step;
+        clock_.computedTimeStep = step;
         setTdelIntrinsic(step);
     } else {
-        state.computedTimeStep = 0.0;
+        clock_.computedTimeStep = 0.0;
         qDebug(" cannot calculate timestep from lattice props");
     }
     return step;
@@ -432,18 +433,18 @@ double Global::computeSubLatticeTimestep(bool reduced) {
         qDebug(" cannot calculate sublattice timestep from lattice props");
         return 0.0;
     }
-    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * state.mechanicalStepFactor;
+    const double step = sublattice::criticalTimeStep(*sub) * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (!(step > 0.0)) {
         qDebug(" cannot calculate sublattice timestep from lattice props");
         return step;
     }
-    if (state.computedTimeStep > step) {
-        state.timeStep = step;
+    if (clock_.computedTimeStep > step) {
+        clock_.timeStep = step;
         if (Lattice* lattice = L()) lattice->timeStepEstimate_ = step;
-        state.computedTimeStep = step;
+        clock_.computedTimeStep = step;
         sublattice::setStepRatio(1.0);
     } else {
-        sublattice::setStepRatio(state.computedTimeStep * state.computedTimeStep / (step * step));
+        sublattice::setStepRatio(clock_.computedTimeStep * clock_.computedTimeStep / (step * step));
     }
     return step;
 }
@@ -488,10 +489,11 @@ void Global::setupFluidNetwork(ModelData& model) {
     fluidnetwork::buildFluidTable(*network, model);
     std::vector<SpringML*> creationList;
     fluidnetwork::createFJoints(*network, model, creationList);
-    state.fluidResolution = state.resolution * model.fluid.fluidResolution;
-    state.cavitationPressure = units::toSI(model.fluid.cavitationPressure, model.useFieldUnits, units::pascalPerPsi);
-    qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", state.fluidResolution,
-           state.cavitationPressure);
+    fluidSettings_.fluidResolution = geometry_.resolution * model.fluid.fluidResolution;
+    fluidSettings_.cavitationPressure =
+        units::toSI(model.fluid.cavitationPressure, model.useFieldUnits, units::pascalPerPsi);
+    qDebug("The fluid resolution is %13.4e and the cavitation pressure is %13.4e", fluidSettings_.fluidResolution,
+           fluidSettings_.cavitationPressure);
     network->initializeFluid(*this, model, creationList);
 }
 
@@ -573,7 +575,7 @@ void Global::computeReferenceMinimumStress(const ModelData& model) {
         }
         if (holdsWell) m = seamMinimum;
     }
-    state.referenceMinimumStress = m;
+    mechanics_.referenceMinimumStress = m;
 }
 
 } // namespace morvellattice

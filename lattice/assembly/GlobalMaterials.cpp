@@ -72,8 +72,8 @@ void Global::buildMaterialTable(const ModelData* model) {
     const double toughness = units::factorFor(field, kToughnessPerFieldToughness);
     const double permeability = units::factorFor(field, kSquareMetrePerMillidarcy);
     const double ucsFactor = units::factorFor(field, kPascalPerPsi, units::pascalPerMegapascal);
-    const AnisotropyLimits limits(state.anisotropyCoefficient);
-    const double p = state.permeabilityCoefficient;
+    const AnisotropyLimits limits(springModel_.anisotropyCoefficient);
+    const double p = springModel_.permeabilityCoefficient;
 
     auto inform = [this](const QString& text) {
         if (output_) output_->information(text);

@@ -133,7 +133,7 @@ void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLa
     build.oldCells = oldCells;
     build.oldNodes = &oldLattice.nodes_;
     build.lists = &lists;
-    build.halfWidth = searchHalfWidth * state.resolution;
+    build.halfWidth = searchHalfWidth * geometry_.resolution;
     build.buffers.assign(participants, std::vector<int>(size_t(searchCapacity)));
     nodes.run(&buildNeighborChunk, &build, true, pool);
 }
@@ -233,16 +233,16 @@ void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, Mo
 
 void Global::transferState(Global& oldModel, bool moveHistories) {
     if (&oldModel == this) return;
-    const State& from = oldModel.state;
-    state.stepCount = from.stepCount;
-    state.timeStep = from.timeStep;
-    state.time = from.time;
-    state.secondCarriedValue = from.secondCarriedValue;
-    state.carriedCount = from.carriedCount;
-    state.loopFactor = from.loopFactor;
-    state.computedTimeStep = from.computedTimeStep;
-    state.carriedValue = from.carriedValue;
-    state.substepState = from.substepState;
+    const Global::Clock& from = oldModel.clock();
+    clock_.stepCount = from.stepCount;
+    clock_.timeStep = from.timeStep;
+    clock_.time = from.time;
+    clock_.secondCarriedValue = from.secondCarriedValue;
+    clock_.carriedCount = from.carriedCount;
+    clock_.loopFactor = from.loopFactor;
+    clock_.computedTimeStep = from.computedTimeStep;
+    clock_.carriedValue = from.carriedValue;
+    clock_.substepState = from.substepState;
     if (!moveHistories) return;
 
     if (oldModel.histories_) histories_ = std::move(oldModel.histories_);

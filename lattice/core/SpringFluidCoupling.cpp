@@ -28,16 +28,17 @@ double meanNodePressure(const Node& n) { return n.sumCount_ != 0 ? n.valueSum_ /
 double Spring::hydraulicStartValue(const Global& model, const Lattice& lattice, const Node& end1,
                                    const Node& end2) const {
     const SpringEnds e(lattice, end1, end2);
-    const Global::State& g = model.state;
     double kn = 0.0;
     if (area_ != 0.0 && e.length > 0.0) {
         const double bulk =
             mean(model.material(end1.material()).bulkModulus(), model.material(end2.material()).bulkModulus());
-        kn = g.springProperty1 * bulk * area_ / e.length;
+        kn = model.springModel().springProperty1 * bulk * area_ / e.length;
     } else {
-        kn = e.s * 0.5 * g.latticeConstantJ * (e.terms(end1).normalStiffness + e.terms(end2).normalStiffness);
+        kn = e.s * 0.5 * model.constants().latticeConstantJ *
+             (e.terms(end1).normalStiffness + e.terms(end2).normalStiffness);
     }
-    return kn / (g.latticeConstantG * g.resolution * g.resolution * e.s * e.s);
+    return kn /
+           (model.constants().latticeConstantG * model.geometry().resolution * model.geometry().resolution * e.s * e.s);
 }
 
 void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {

@@ -28,7 +28,6 @@ bool isOpenJoint(const SpringData& d) { return d.jointProp_ && d.aperture_ > 0.0
 // zRef, with the pore-pressure term of a sub-lattice spring.
 void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, const Node& b, double zRef,
                            const Spring::StressField& field) {
-    const Global::State& g = model.state;
     const MaterialRecord& m1 = model.material(a.material());
     const MaterialRecord& m2 = model.material(b.material());
     const double s = mean(a.sizeFactor(), b.sizeFactor());
@@ -43,7 +42,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
     const double bulk = mean(m1.bulkModulus(), m2.bulkModulus());
     const double shear = mean(m1.shearModulus(), m2.shearModulus());
     const double nu = (3.0 * bulk - 2.0 * shear) / (2.0 * (3.0 * bulk + shear));
-    const double f = nu < 0.5 ? g.springProperty1 / (3.0 * (1.0 - 2.0 * nu)) : 0.0;
+    const double f = nu < 0.5 ? model.springModel().springProperty1 / (3.0 * (1.0 - 2.0 * nu)) : 0.0;
 
     // S = stress - gradient zm, components xx, yy, zz, xy, yz, xz
     const double zm = mean(a.pos().z(), b.pos().z()) - zRef;
@@ -58,7 +57,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
         const double strain = nx * nx * (sxx - nu * (syy + szz)) + ny * ny * (syy - nu * (sxx + szz)) +
                               nz * nz * (szz - nu * (sxx + syy)) +
                               2.0 * (1.0 + nu) * (sxy * nx * ny + syz * ny * nz + sxz * nx * nz);
-        const double t = strain * f * g.resolution * s * forceScale * length;
+        const double t = strain * f * model.geometry().resolution * s * forceScale * length;
         d.normalForce_ = n * t;
     } else if (!d.jointProp_) {
         // -25/24 area (S n)
@@ -71,7 +70,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
         // alpha p A n, A the contact area share
         const double alpha = mean(m1.biotCoefficient, m2.biotCoefficient);
         const double p = mean(a.porePressure(), b.porePressure());
-        const double area = d.area_ != 0.0 ? d.area_ * 0.941 : length * g.resolution * s * 1.42 / 2.73;
+        const double area = d.area_ != 0.0 ? d.area_ * 0.941 : length * model.geometry().resolution * s * 1.42 / 2.73;
         d.normalForce_ += n * (alpha * p * area);
         d.matrixPressure_ -= p;
     }

@@ -32,13 +32,13 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
     const SpringEnds e(*this, op);
     const MaterialRecord& m1 = model.material(e.a.material());
     const MaterialRecord& m2 = model.material(e.b.material());
-    const Global::State& g = model.state;
 
     if (area_ != 0.0 && !jointProp_ && brokenState_ == 0) {
         // Voronoi facet: strengths of the facet area.
-        tensileStrength = area_ * mean(m1.tensileStrength, m2.tensileStrength) * g.springProperty2;
-        toughnessStrength = area_ * mean(m1.fractureToughness, m2.fractureToughness) * g.springProperty2 /
-                            (g.springProperty3 * std::sqrt(e.s * g.resolution));
+        tensileStrength = area_ * mean(m1.tensileStrength, m2.tensileStrength) * model.springModel().springProperty2;
+        toughnessStrength = area_ * mean(m1.fractureToughness, m2.fractureToughness) *
+                            model.springModel().springProperty2 /
+                            (model.springModel().springProperty3 * std::sqrt(e.s * model.geometry().resolution));
     } else {
         // Size-scaled per-material terms of the lattice.
         const LatticeMaterial& t1 = e.terms(e.a);
@@ -51,7 +51,7 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
         const DVect3 n = normalDirection_.mag() > 0.0 ? normalDirection_ : e.u;
         const double cosTheta = (m1.anisotropyNormal + m2.anisotropyNormal).unit().dot(n);
         const double cos2 = cosTheta * cosTheta;
-        const double c = g.anisotropyCoefficient;
+        const double c = model.springModel().anisotropyCoefficient;
         tensileStrength *= anisotropyFactor(mean(m1.strengthAnisotropyRatio, m2.strengthAnisotropyRatio), cos2, c);
         toughnessStrength *= anisotropyFactor(mean(m1.toughnessAnisotropyRatio, m2.toughnessAnisotropyRatio), cos2, c);
     }

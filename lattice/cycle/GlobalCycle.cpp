@@ -49,7 +49,7 @@ double referenceViscosity(const FluidJoint& network) {
 // pass, is at most the convergence factor (a factor of 1 or more: none).
 void initialiseFlow(Global& model, FluidJoint& network, const double& convergenceFactor, bool mechanical) {
     Lattice& lattice = *model.L();
-    model.state.fluidInitialised = true;
+    model.run().fluidInitialised = true;
     if (mechanical) lattice.resetNodeVelocities();
     ProgressReporter progress(QStringLiteral("Cycle: Fluid flow initialization"), 1.0, model.output());
     double residual = 1.0;
@@ -68,7 +68,7 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
 } // namespace
 
 void Global::cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options) {
-    if (state.resultsFile) {
+    if (run_.resultsFile) {
         if (output_) output_->warning(QStringLiteral("Cannot cycle a results file"));
         return;
     }
@@ -78,14 +78,14 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     if (splitRun()) notAvailable(PendingStage::SplitRunCycle);
 
     // ---- Set-up ----
-    state.implicitIterations = 0;
-    state.implicitRelativeChange = 0.0;
-    state.runFluidMode = options.fluidMode;
-    state.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
-    state.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
-    state.runOptionFlags[1] = options.preventMicroCracking;
-    state.runOptionFlags[2] = options.reduceMatrixStiffness;
-    state.runOptionValue = options.stiffnessValue;
+    fluidSettings_.implicitIterations = 0;
+    fluidSettings_.implicitRelativeChange = 0.0;
+    run_.runFluidMode = options.fluidMode;
+    run_.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
+    run_.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
+    run_.runOptionFlags[1] = options.preventMicroCracking;
+    run_.runOptionFlags[2] = options.reduceMatrixStiffness;
+    run_.runOptionValue = options.stiffnessValue;
 
     const bool simplified = options.fluidMode == 1 && options.fluid;
     FluidJoint* network = fluidNetwork();
@@ -100,14 +100,14 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
 
     if (options.duration == 0.0) return;
 
-    const double t0 = state.time;
-    state.runStarted = true;
+    const double t0 = clock_.time;
+    run_.runStarted = true;
     if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleStarted(options.duration);
 
     if (!options.mechanical) lattice->resetNodeVelocities();
 
     if (fluid) {
-        if (state.allowApertureChange && state.apertureCapMode == 2) updateClusterAverages();
+        if (fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2) updateClusterAverages();
         network->resetRateAccumulators();
         network->computeConductances();
         network->computeTimeStep();
@@ -120,30 +120,30 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         FluidBHContainer* boreholes = boreholeNetwork();
         if (boreholes && options.fluidMode == 0) {
             if (simplified)
-                state.injectionState = 2;
+                run_.injectionState = 2;
             else {
-                if (state.injectionState != 1) boreholes->pullClusterConcentrations();
-                state.injectionState = 1;
+                if (run_.injectionState != 1) boreholes->pullClusterConcentrations();
+                run_.injectionState = 1;
             }
         } else if (simplified) {
-            state.injectionState = 2;
+            run_.injectionState = 2;
         }
-        if (!state.fluidInitialised) initialiseFlow(*this, *network, convergenceFactor, options.mechanical);
+        if (!run_.fluidInitialised) initialiseFlow(*this, *network, convergenceFactor, options.mechanical);
     } else {
-        state.injectionState = 0;
+        run_.injectionState = 0;
     }
 
-    state.stepCount = 0;
+    clock_.stepCount = 0;
     // The stage logic counts idle steps from this cycle's first step.
     markCycleStart();
 
     double dtRef = 0.0;
     if (network) {
         const double mu = referenceViscosity(*network);
-        if (fluid && state.carriedValue == 0.0 && mu > 0.0 && state.fluidTimeStepFactor != 0.0)
-            state.carriedValue = network->timeStep_ / (mu * state.fluidTimeStepFactor);
-        dtRef = state.carriedValue * mu;
-        state.fluidValues[3] = network->fluidTable_.current().viscosity;
+        if (fluid && clock_.carriedValue == 0.0 && mu > 0.0 && fluidSettings_.fluidTimeStepFactor != 0.0)
+            clock_.carriedValue = network->timeStep_ / (mu * fluidSettings_.fluidTimeStepFactor);
+        dtRef = clock_.carriedValue * mu;
+        fluidSettings_.fluidValues[3] = network->fluidTable_.current().viscosity;
     }
 
     double dtStep = 0.0;
@@ -155,11 +155,11 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     // ---- Steps ----
     {
         ProgressReporter progress(options.label, options.duration, output_);
-        while (state.time < t0 + options.duration) {
+        while (clock_.time < t0 + options.duration) {
             if (!goOn()) break;
-            ++state.stepCount;
-            progress.update(state.time - t0, QStringLiteral(" "));
-            if (LatticeInterface* facade = LatticeInterface::me_) facade->emitStepCountChanged(int(state.stepCount));
+            ++clock_.stepCount;
+            progress.update(clock_.time - t0, QStringLiteral(" "));
+            if (LatticeInterface* facade = LatticeInterface::me_) facade->emitStepCountChanged(int(clock_.stepCount));
             lattice->pruneLatencyLists(*this);
 
             dtStep = 0.0;
@@ -172,18 +172,18 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
             mechanicalStep(dtStep, options.mechanical, fluid, mechanicalTimer);
 
             // A step that does not advance the time would repeat for ever.
-            if (!(state.timeStep > 0.0) || !std::isfinite(state.timeStep))
-                throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance", state.timeStep,
-                                state.stepCount);
-            state.time += state.timeStep;
+            if (!(clock_.timeStep > 0.0) || !std::isfinite(clock_.timeStep))
+                throw Exception("Time step %1 s at step %2 of the cycle: the model time cannot advance",
+                                clock_.timeStep, clock_.stepCount);
+            clock_.time += clock_.timeStep;
             if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
             if (simplifiedLogic_.active) lattice->updateClusterVolumes();
-            if (HistContainer* h = histories()) h->sample(state.stepCount, false);
+            if (HistContainer* h = histories()) h->sample(clock_.stepCount, false);
             if (!goOn()) break;
         }
 
         // ---- End ----
-        if (HistContainer* h = histories()) h->sample(state.stepCount, true);
+        if (HistContainer* h = histories()) h->sample(clock_.stepCount, true);
         if (isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->modelData_;
             lattice->acousticEmission_.updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
@@ -197,8 +197,8 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
                                      sinceEquilibrium);
     if (onRankZero())
         qDebug().noquote() << QStringLiteral("DONE. Cycling time = %1  Step Count = %2\n")
-                                  .arg(state.time, 0, 'g')
-                                  .arg(state.stepCount, 0, 10);
+                                  .arg(clock_.time, 0, 'g')
+                                  .arg(clock_.stepCount, 0, 10);
     if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleCompleted();
 }
 

@@ -35,30 +35,31 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     Lattice& lattice = *L();
     FluidJoint* network = fluidNetwork();
     if (!network || !fluid) {
-        if (state.stepCount > 1 && state.stepCount % 50 == 0) synchronizeTimeSteps();
-        if (matrixFlow) lattice.stepClocks_[0] = state.time;
-        state.timeStep = state.computedTimeStep;
-        lattice.timeStepEstimate_ = state.timeStep;
-        state.massScaleFactor = 1.0;
+        if (clock_.stepCount > 1 && clock_.stepCount % 50 == 0) synchronizeTimeSteps();
+        if (matrixFlow) lattice.stepClocks_[0] = clock_.time;
+        clock_.timeStep = clock_.computedTimeStep;
+        lattice.timeStepEstimate_ = clock_.timeStep;
+        clock_.massScaleFactor = 1.0;
         return true;
     }
 
     // Both timers cover the whole fluid step, stage activation included.
     morvel::ScopedTimer fluidTime("Fluid time");
     fluidTimer.restart();
-    const int32_t holdMode = state.clusterHoldMode;
+    const int32_t holdMode = fluidSettings_.clusterHoldMode;
     if (!updateActiveStages()) return false;
 
-    if (state.clusterHoldMode != holdMode) network->applyClusterHoldMode();
-    interpolateSchedule(state.time, network->timeStep_, pumping_.currentRow.startTime);
+    if (fluidSettings_.clusterHoldMode != holdMode) network->applyClusterHoldMode();
+    interpolateSchedule(clock_.time, network->timeStep_, pumping_.currentRow.startTime);
 
-    const bool multiplier = state.fluidOptionFlag;
+    const bool multiplier = fluidSettings_.fluidOptionFlag;
     if (simplifiedLogic_.active) {
-        simplifiedLogic_.fluidStep(state.time, dtStep);
+        simplifiedLogic_.fluidStep(clock_.time, dtStep);
     } else {
         ++network->fluidStepCount_;
-        if (state.clusterAverageInterval > 0 && state.stepCount % uint32_t(state.clusterAverageInterval) == 0 &&
-            state.allowApertureChange && state.apertureCapMode == 2)
+        if (fluidSettings_.clusterAverageInterval > 0 &&
+            clock_.stepCount % uint32_t(fluidSettings_.clusterAverageInterval) == 0 &&
+            fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2)
             updateClusterAverages();
 
         // Conductances and the stable step change only with the apertures,
@@ -67,12 +68,13 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         bool mayRecompute = true;
         if (network->isSingleFluid() && network->fluidTable_.current().behaviorIndex == 1.0) {
             const FluidBHContainer* boreholes = boreholeNetwork();
-            const int32_t slurryEffect = boreholes ? boreholes->slurryViscosityEffect_ : state.slurryViscosityEffect;
-            mayRecompute = slurryEffect != 0 || state.allowApertureChange;
+            const int32_t slurryEffect =
+                boreholes ? boreholes->slurryViscosityEffect_ : proppant_.slurryViscosityEffect;
+            mayRecompute = slurryEffect != 0 || fluidSettings_.allowApertureChange;
         }
         const bool firstStep = network->fluidStepCount_ == 1;
         network->computeFlowRates(false, firstStep || mayRecompute);
-        const int32_t interval = std::max(state.fluidStepUpdateInterval, 1);
+        const int32_t interval = std::max(fluidSettings_.fluidStepUpdateInterval, 1);
         if (firstStep || network->jointsAdded_ || (network->fluidStepCount_ % interval == 0 && mayRecompute))
             network->computeTimeStep();
         else
@@ -81,16 +83,16 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
 
         // Without sub-stepping every step is one sub-step.
         int32_t subSteps = 1;
-        if (dt != 0.0 && state.substepActive)
-            subSteps = fluidSubStepCount(dtRef, dt, state.substepFactor, int32_t(state.substepState),
-                                         std::max(state.substepMaximum, 1));
-        state.substepState = double(subSteps);
+        if (dt != 0.0 && clock_.substepActive)
+            subSteps = fluidSubStepCount(dtRef, dt, clock_.substepFactor, int32_t(clock_.substepState),
+                                         std::max(clock_.substepMaximum, 1));
+        clock_.substepState = double(subSteps);
 
-        const bool groupCap = state.apertureCapMode == 1 && state.apertureCapEffect == 1;
-        const FluidJoint::StepOptions stepOptions{matrixFlow, state.thermalActive};
+        const bool groupCap = fluidSettings_.apertureCapMode == 1 && fluidSettings_.apertureCapEffect == 1;
+        const FluidJoint::StepOptions stepOptions{matrixFlow, thermal_.thermalActive};
         FluidBHContainer* boreholes = boreholeNetwork();
         double total = dt;
-        double tau = state.time;
+        double tau = clock_.time;
         for (int32_t i = 0; i < subSteps && dt != 0.0; ++i) {
             if (i > 0) {
                 ++network->fluidStepCount_;
@@ -98,10 +100,10 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                 total += dt;
             }
             if (groupCap) network->updateGroupAverages(*this, multiplier);
-            if (state.fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier);
+            if (fluidSettings_.fluidTimeStepFactor > 1.0) network->solveImplicitPressures(multiplier);
             network->updatePressures(stepOptions, mechanical, false, multiplier);
-            if (groupCap && state.pressureDropInterval > 0 &&
-                (network->fluidStepCount_ + 1) % state.pressureDropInterval == 0)
+            if (groupCap && fluidSettings_.pressureDropInterval > 0 &&
+                (network->fluidStepCount_ + 1) % fluidSettings_.pressureDropInterval == 0)
                 network->deleteGroups();
             if (matrixFlow) {
                 double tm = lattice.stepClocks_[0];
@@ -115,7 +117,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                 }
                 lattice.stepClocks_[0] = tm;
             }
-            if (boreholes && state.clusterHoldMode == 0) {
+            if (boreholes && fluidSettings_.clusterHoldMode == 0) {
                 boreholes->stepWellboreFlow(tau, dt);
                 boreholes->transportProppant(dt);
                 boreholes->mixWithClusters();
@@ -126,12 +128,12 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         }
         dtStep = dt != 0.0 ? total : 0.0;
     }
-    state.fluidStepMs = double(fluidTimer.elapsed());
+    clock_.fluidStepMs = double(fluidTimer.elapsed());
 
-    if (state.computedTimeStep != 0.0) {
-        const double r = dtStep / state.computedTimeStep;
-        state.massScaleFactor = r * r;
-        state.timeStep = dtStep;
+    if (clock_.computedTimeStep != 0.0) {
+        const double r = dtStep / clock_.computedTimeStep;
+        clock_.massScaleFactor = r * r;
+        clock_.timeStep = dtStep;
         lattice.timeStepEstimate_ = dtStep;
     }
     return true;

@@ -14,9 +14,9 @@ namespace morvellattice {
 
 void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapsedTimer& mechanicalTimer) {
     if (!mechanical) return;
-    if (dtStep != 0.0 && state.computedTimeStep != 0.0) {
-        const double r = dtStep / state.computedTimeStep;
-        state.massScaleFactor = r * r;
+    if (dtStep != 0.0 && clock_.computedTimeStep != 0.0) {
+        const double r = dtStep / clock_.computedTimeStep;
+        clock_.massScaleFactor = r * r;
     }
     mechanicalTimer.restart();
     Lattice& lattice = *L();
@@ -24,15 +24,15 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     const double minimumMagnitude = lattice.modelData_ ? lattice.modelData_->microseismicityMinMagnitude : -5.0;
 
     auto iteration = [&]() {
-        lattice.forceDisplacementStep(*this, fluid, simplified, state.thermalActive,
+        lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
         lattice.lawOfMotion(*this);
         if (lattice.acousticEmission_.active_) {
             lattice.acousticEmission_.updateEvents();
-            if (state.stepCount == 1 || state.stepCount % 10000 == 0)
+            if (clock_.stepCount == 1 || clock_.stepCount % 10000 == 0)
                 lattice.acousticEmission_.updateMagnitudesAndFilter(minimumMagnitude);
         }
-        state.mechanicalStepMs = double(mechanicalTimer.elapsed());
+        clock_.mechanicalStepMs = double(mechanicalTimer.elapsed());
     };
     // The regime's repetition stops at a cancel itself and then places the
     // proppant of the step.

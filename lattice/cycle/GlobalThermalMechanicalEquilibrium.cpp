@@ -22,7 +22,7 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
                                           ProgressReporter* cycleProgress, const double& factor, double& sinceLast) {
     if (options.equilibriumFrequency <= 0.0) return true;
     if (sinceLast < options.equilibriumFrequency * factor) {
-        sinceLast += state.timeStep;
+        sinceLast += clock_.timeStep;
         return true;
     }
     const morvelxd::IMPIDomain* domain = splitDomain();
@@ -30,18 +30,18 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
         qDebug() << " Thermal-mechanical equilibrium time=" << options.mechanicalEquilibriumTime << " secs"
                  << " Time to steady-state flow=" << options.fluidSteadyStateTime << " secs\n";
 
-    const bool allowApertureChange = state.allowApertureChange;
-    const double fluidTimeStepFactor = state.fluidTimeStepFactor;
+    const bool allowApertureChange = fluidSettings_.allowApertureChange;
+    const double fluidTimeStepFactor = fluidSettings_.fluidTimeStepFactor;
     auto restore = [&]() {
-        state.allowApertureChange = allowApertureChange;
-        state.fluidTimeStepFactor = fluidTimeStepFactor;
+        fluidSettings_.allowApertureChange = allowApertureChange;
+        fluidSettings_.fluidTimeStepFactor = fluidTimeStepFactor;
     };
     const Lattice& lattice = *L();
 
     if (options.mechanicalEquilibriumTime > 0.0) {
         ProgressReporter progress(QStringLiteral("Cycling for thermal-mech. equilibrabium..."),
                                   options.mechanicalEquilibriumTime, output_);
-        state.allowApertureChange = true;
+        fluidSettings_.allowApertureChange = true;
         double elapsed = 0.0;
         for (int64_t n = 1; elapsed < options.mechanicalEquilibriumTime; ++n) {
             double noFluidStep = 0.0;
@@ -61,16 +61,16 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
     if (network && options.fluidSteadyStateTime != 0.0) {
         ProgressReporter progress(QStringLiteral("Cycling for thermal-fluid steady-state..."),
                                   options.fluidSteadyStateTime, output_);
-        state.allowApertureChange = true;
-        state.steadyStateFirstStep = true;
-        state.fluidTimeStepFactor = options.equilibriumFluidTimeStepFactor;
+        fluidSettings_.allowApertureChange = true;
+        thermal_.steadyStateFirstStep = true;
+        fluidSettings_.fluidTimeStepFactor = options.equilibriumFluidTimeStepFactor;
         double elapsed = 0.0;
         for (int64_t n = 1; elapsed < options.fluidSteadyStateTime; ++n) {
             dtStep = 0.0;
             if (!fluidStep(dtStep, dtRef, false, true, matrixFlow, fluidTimer)) break;
             if (n == 1) {
-                state.allowApertureChange = false;
-                state.steadyStateFirstStep = false;
+                fluidSettings_.allowApertureChange = false;
+                thermal_.steadyStateFirstStep = false;
             }
             if (!(network->timeStep_ > 0.0)) break;
             elapsed += network->timeStep_;

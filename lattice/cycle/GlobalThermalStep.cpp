@@ -31,21 +31,21 @@ void Global::thermalStep(const SimulationOptions& options) {
     if (network) dc = std::min(dc, network->advectionTimeStep_);
     if (!(dc > 0.0) || !std::isfinite(dc))
         throw Exception("Thermal step %1 s at step %2 of the cycle: the thermal time cannot advance", dc,
-                        state.stepCount);
+                        clock_.stepCount);
 
     int32_t levels = 0;
     if (network) {
         morvel::ScopedTimer timer("Thermal cycle");
         double step = dc;
         if (options.fluid)
-            step = state.timeStep;
+            step = clock_.timeStep;
         else
-            state.timeStep = dc;
+            clock_.timeStep = dc;
         target += step;
         const ModelData* description = lattice.modelData_;
         const bool multistepping = description && description->thermalMultisteppingActive;
         if (multistepping) {
-            if (state.stepCount == 1) network->assignStepLevels();
+            if (clock_.stepCount == 1) network->assignStepLevels();
             if (!network->jointLevels_.empty()) levels = std::max(network->jointLevels_.rbegin()->first, 0);
         }
         if (multistepping || dc <= target - advected) {
@@ -58,14 +58,15 @@ void Global::thermalStep(const SimulationOptions& options) {
             } while (dc <= target - advected);
         }
     } else {
-        state.timeStep = dc;
+        clock_.timeStep = dc;
         target += dc;
     }
 
-    if (state.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
+    if (clock_.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
     const double conduction = lattice.stepClocks_[1];
     double dh = conduction;
-    if (network && state.advectionSteps > 0 && dc * state.advectionSteps < conduction) dh = dc * state.advectionSteps;
+    if (network && thermal_.advectionSteps > 0 && dc * thermal_.advectionSteps < conduction)
+        dh = dc * thermal_.advectionSteps;
     if (!(dh > 0.0)) return;
     while (dh <= target - conducted) {
         lattice.thermalStep(dh);

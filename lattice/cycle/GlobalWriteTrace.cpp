@@ -26,14 +26,14 @@ QString exponent(double value, int digits) { return QString::number(value, 'e', 
 void Global::writeTrace(const SimulationOptions& options, const double& percentDone) {
     const Trace* trace = Trace::instance();
     if (!trace || trace->interval < 1) return;
-    if (state.stepCount % uint32_t(trace->interval) != 0 || state.time < trace->startTime) return;
+    if (clock_.stepCount % uint32_t(trace->interval) != 0 || clock_.time < trace->startTime) return;
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int32_t rank = domain ? domain->getRank() : 0;
     const Lattice& lattice = *L();
     const FluidJoint* network = fluidNetwork();
-    const QString step = QString::number(state.stepCount);
+    const QString step = QString::number(clock_.stepCount);
     const QString percent = QString::number(percentDone);
-    const QString time = exponent(state.time, 5);
+    const QString time = exponent(clock_.time, 5);
 
     // Each label and value is one item of the debug stream (one space
     // between items).
@@ -50,16 +50,16 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
                                << " Time=" << time << " FTimeStep =" << fluidStep << " No. Cracks=" << cracks
                                << " Max Apert=" << aperture;
         } else if (rank == 0) {
-            const bool implicit = state.fluidTimeStepFactor > 1.0;
+            const bool implicit = fluidSettings_.fluidTimeStepFactor > 1.0;
             auto line = qDebug().noquote();
             line << (implicit ? "Full flow(implict):" : "Full flow(explict):") << " stpCnt=" << step
-                 << " subStp/MaxSubstp" << QString::number(int32_t(state.substepState)) << "/"
-                 << QString::number(state.substepMaximum) << " completed=" << percent << "%"
+                 << " subStp/MaxSubstp" << QString::number(int32_t(clock_.substepState)) << "/"
+                 << QString::number(clock_.substepMaximum) << " completed=" << percent << "%"
                  << " Time=" << time << " FTimeStep=" << fluidStep << " No. Cracks=" << cracks
                  << " Max Apert=" << aperture;
             if (implicit)
-                line << " Implicit No. Iterations" << QString::number(state.implicitIterations)
-                     << " Implict Relative Error=" << exponent(state.implicitRelativeChange, 5);
+                line << " Implicit No. Iterations" << QString::number(fluidSettings_.implicitIterations)
+                     << " Implict Relative Error=" << exponent(fluidSettings_.implicitRelativeChange, 5);
         }
     }
     if (options.thermal && rank == 0) {

@@ -32,7 +32,6 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
 } // namespace
 
 double Lattice::accumulateSpringGeometry(const Global& model) {
-    const Global::State& g = model.state;
     const int64_t nodeCount = cycle::ownNodeCount(*this);
     const int64_t springCount = cycle::ownSpringCount(*this);
     Node* const* nodes = nodes_.data();
@@ -53,7 +52,7 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         double k = 0.0, r1 = 0.0, r2 = 0.0;
         if (s.area_ == 0.0 || s.jointProp_ || s.brokenState_ != 0) {
             // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
-            k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * g.latticeConstantJ *
+            k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * model.constants().latticeConstantJ *
                 (termsOf(terms, n1, s.end1_).normalStiffness + termsOf(terms, n2, s.end2_).normalStiffness);
         } else {
             if (!(L > 0.0)) continue;
@@ -61,7 +60,7 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
             // k a^2 / 2, k b^2 / 2 about the contact point.
             const double E1 = model.materialElasticity(n1.material())[0];
             const double E2 = model.materialElasticity(n2.material())[0];
-            k = s.area_ / L * 0.5 * (E1 + E2) * g.springProperty1;
+            k = s.area_ / L * 0.5 * (E1 + E2) * model.springModel().springProperty1;
             if (s.flatJoint_) {
                 const double R = s.flatJoint_->diskRadius_;
                 r1 = r2 = k * R * R;
@@ -89,7 +88,9 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         const double m = termsOf(terms, n, i).mass * n.sizeFactor();
         double t = std::sqrt(m / c);
         const double h = rotational[size_t(i)];
-        if (h > 0.0) t = std::min(t, std::sqrt(n.sizeFactor() * m * 0.1 * g.resolution * g.resolution / h));
+        if (h > 0.0)
+            t = std::min(
+                t, std::sqrt(n.sizeFactor() * m * 0.1 * model.geometry().resolution * model.geometry().resolution / h));
         smallest = std::min(smallest, t);
         any = true;
     }

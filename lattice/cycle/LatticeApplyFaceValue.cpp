@@ -25,8 +25,8 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
         v -= units::toSI(modelData_->overrideMinStressReference, modelData_->useFieldUnits, units::pascalPerPsi,
                          units::pascalPerMegapascal);
     }
-    const DVect3& lo = model->state.outerMin;
-    const DVect3& hi = model->state.outerMax;
+    const DVect3& lo = model->geometry().outerMin;
+    const DVect3& hi = model->geometry().outerMax;
     // Faces 1, 2 north and south (y, bit 17), 3, 4 east and west (x, bit
     // 16), 5, 6 top and bottom (z, bit 18); odd faces on the upper side.
     // The boundary bit picks the axis, the half of the box the side:

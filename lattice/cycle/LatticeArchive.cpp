@@ -226,14 +226,14 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!store) {
         // Cells of the smallest resolution r, but not finer than 0.15
         // resolutions when refined regions are much finer than the lattice.
-        const double resolution = global->state.resolution;
+        const double resolution = global->geometry().resolution;
         const double smallest = model ? model->smallestResolution(model->useFieldUnits) : 0.0;
         const double edge =
             (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
         NodeBucket* cells = new NodeBucket;
         nodeCells_.reset(cells);
         if (edge > 0.0 && std::isfinite(edge)) {
-            cells->setup(edge * edge * edge, global->state.modelMin, global->state.modelMax);
+            cells->setup(edge * edge * edge, global->geometry().modelMin, global->geometry().modelMax);
         } else if (!nodes_.empty()) {
             throw Exception("Unable to restore model state: no node cell space can be sized from the resolution %1 "
                             "and the smallest resolution %2",
@@ -245,7 +245,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         SpringBucket& springCells = *springCells_.get();
         springCells.clear();
         if (cells->hasCells())
-            springCells.fill(springs_, *cells, nodes_, resolution * global->state.springSearchFactor, true);
+            springCells.fill(springs_, *cells, nodes_, resolution * global->springModel().springSearchFactor, true);
         if (model) linkClusterRecords(clusters_, *model);
     }
     progress(output_, 70, QString());

@@ -31,7 +31,7 @@ void Lattice::computeConductionTimestep() {
     // A conduction step spans at most the given number of fluid steps.
     const Global* model = Global::instance();
     if (const FluidJoint* network = model ? model->fluidNetwork() : nullptr) {
-        const double bound = network->timeStep_ * model->state.fluidStepsPerConduction;
+        const double bound = network->timeStep_ * model->thermal().fluidStepsPerConduction;
         if (bound > 0.0) tMin = std::min(tMin, bound);
     }
 

@@ -168,12 +168,12 @@ bool LatticeInterface::isSubLatticeActive() const {
 
 unsigned long LatticeInterface::stepCount() {
     Global* g = modelObject(model_);
-    return g ? g->state.stepCount : 0;
+    return g ? g->clock().stepCount : 0;
 }
 
 double LatticeInterface::simulationTime() {
     Global* g = modelObject(model_);
-    return g ? g->state.time : 0.0;
+    return g ? g->clock().time : 0.0;
 }
 
 bool LatticeInterface::allowGuiAcess() { return model_ ? model_->isModelReady() : true; }

@@ -36,7 +36,7 @@ const char* LatticeInterface::cycle(const double& convergenceFactor, bool matrix
     const morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain || domain->getRank() == 0)
         qDebug() << " Total cycle time =" << morvel::Timer::total("Cycle total time")
-                 << " seconds,  total steps = " << model->state.stepCount;
+                 << " seconds,  total steps = " << model->clock().stepCount;
     morvel::Timer::resetAll();
     return nullptr;
 }

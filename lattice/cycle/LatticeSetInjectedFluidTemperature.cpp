@@ -13,7 +13,7 @@ namespace morvellattice {
 void Lattice::setInjectedFluidTemperature() {
     const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::setInjectedFluidTemperature needs a current model");
-    const double t = model->state.injectedFluidTemperature;
+    const double t = model->thermal().injectedFluidTemperature;
     const bool split = splitRun();
     for (Clust* cluster : clusters_) {
         if (!cluster) continue;

@@ -96,7 +96,7 @@ void AEContainer::createTensionEvent(int32_t worker, SpringML& spring) {
     e->springs_.append(&spring);
     e->position_ = AE::springMidpoint(spring, owner_.nodes_);
     e->updatesLeft_ = initialUpdates;
-    e->time_ = model.state.time;
+    e->time_ = model.clock().time;
     e->id_ = PositionId::of(owner_.modelData_, e->position_);
     e->creationOrder_ = nextCreationOrder_.fetch_add(1);
     list.push_back(e);
@@ -107,7 +107,7 @@ AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, cons
     if (!active_ || mode_ == 1) return nullptr;
     const Global& model = currentModel("AEContainer::createSlipEvent");
     std::vector<AESlipJoint*>& list = workerList(workerSlipEvents_, worker);
-    auto* e = new AESlipJoint(spring, owner_.nodes_, model.state.time, area, shearModulus, slip);
+    auto* e = new AESlipJoint(spring, owner_.nodes_, model.clock().time, area, shearModulus, slip);
     e->id_ = PositionId::of(owner_.modelData_, e->position_);
     list.push_back(e);
     lock_.acquire();

@@ -111,8 +111,8 @@ QString FJoint::getStateText() const {
 
 double FJoint::getEffectiveAperture() const {
     const Global* model = Global::instance();
-    if (!model || !model->state.allowApertureChange) return aperture_;
-    const Global::State& g = model->state;
+    if (!model || !model->fluid().allowApertureChange) return aperture_;
+    const Global::Fluid& g = model->fluid();
     if (g.apertureCapMode == 1) return g.fixedApertureCap > 0.0 ? std::min(aperture_, g.fixedApertureCap) : aperture_;
     if (g.apertureCapMode == 2) {
         const Clust* cluster = spring_ ? Clust::ofSpring(*spring_) : nullptr;
@@ -199,12 +199,11 @@ double FJoint::computeConductivity(const double& a) const {
     const Global* model = Global::instance();
     const FluidBHContainer* proppant = model ? model->boreholeNetwork() : nullptr;
     if (!proppant) return 0.0;
-    const Global::State& st = model->state;
-    const double w = st.allowApertureChange && a > 0.0 ? std::min(aperture_, a) : getEffectiveAperture();
-    const double stress = std::min(st.proppantStressLimit, proppantStress_);
+    const double w = model->fluid().allowApertureChange && a > 0.0 ? std::min(aperture_, a) : getEffectiveAperture();
+    const double stress = std::min(model->proppant().proppantStressLimit, proppantStress_);
     // Curves take the areal proppant mass w c rho_p; the stress table a
     // permeability, times the width.
-    if (st.permeabilityMethod != 0)
+    if (model->proppant().permeabilityMethod != 0)
         return proppant->proppantPermeability(w * proppantConcentration_ * proppant->particleDensity_, stress);
     return w * proppant->proppantPermeability(proppantConcentration_, stress);
 }
@@ -214,7 +213,7 @@ void FJoint::applyDepletionPressure(const double& value) {
     pressure_ = value;
     saturation_ = 1.0;
     const Global* model = Global::instance();
-    const double cavitation = model ? model->state.cavitationPressure : 0.0;
+    const double cavitation = model ? model->fluid().cavitationPressure : 0.0;
     if (value < 0.0 && cavitation == 0.0) {
         pressure_ = 0.0;
         saturation_ = 0.0;

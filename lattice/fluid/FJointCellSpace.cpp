@@ -78,7 +78,7 @@ void FJointCellSpace::add(FJoint* joint) {
 template <typename OnPipe>
 void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double reach, PairSet* pairs,
                                      OnPipe&& onPipe) {
-    const double fluidResolution = model.state.fluidResolution;
+    const double fluidResolution = model.fluid().fluidResolution;
     const double ownSize = joint.springSize();
     const DVect3 r(reach, reach, reach);
     forEachInBox(joint.position_ - r, joint.position_ + r, [&](FJoint* f) {
@@ -133,10 +133,10 @@ void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& f
 void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connectFlag) {
     add(&joint);
     if (!connectFlag) return;
-    const double reach = model.state.fluidResolution * joint.springSize();
-    const double volumeFactor = model.state.fluidVolumeFactor;
+    const double reach = model.fluid().fluidResolution * joint.springSize();
+    const double volumeFactor = model.fluid().fluidVolumeFactor;
     const double a = fluidpass::stepMultiplier(model);
-    const bool negative = model.state.cavitationPressure != 0.0;
+    const bool negative = model.fluid().cavitationPressure != 0.0;
     joinNeighbours(joint, model, reach, nullptr, [&](Pipe& pipe, FJoint& f) {
         network_.registerPipe(pipe);
         attachPipe(joint, pipe);

@@ -234,7 +234,7 @@ void FluidJoint::countClusterFluidJoints() {
 }
 
 void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption) {
-    const double a = multiplierOption ? model.state.fluidOptionValue : 1.0;
+    const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint::updateGroupAverages: the time-step multiplier %1 is not positive", a);
     const double dt = timeStep_ * a;
     int number = 0;

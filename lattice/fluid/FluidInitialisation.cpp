@@ -51,8 +51,8 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
     // fluid resolution x mean size factor of its spring's end nodes.
     if (pipes_.empty() && !fjoints_.empty()) {
         for (FJoint* j : fjoints_) {
-            const double reach = j->spring_ ? model.state.fluidResolution * meanSizeFactor(*lattice, *j->spring_)
-                                            : model.state.fluidResolution;
+            const double reach = j->spring_ ? model.fluid().fluidResolution * meanSizeFactor(*lattice, *j->spring_)
+                                            : model.fluid().fluidResolution;
             cellSpace_->connect(*j, model, reach, nullptr);
         }
     }
@@ -133,7 +133,7 @@ void FluidJoint::connectNewJointNeighbours(const std::vector<SpringML*>& creatio
     }
     for (FJoint* j : neighbours) {
         const double size = j->spring_ ? meanSizeFactor(*lattice, *j->spring_) : 1.0;
-        cellSpace_->connect(*j, model, 1.5 * model.state.fluidResolution * size, &joined);
+        cellSpace_->connect(*j, model, 1.5 * model.fluid().fluidResolution * size, &joined);
     }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }

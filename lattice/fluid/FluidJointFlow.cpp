@@ -358,37 +358,36 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
 }
 
 FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisation) {
-    const Global::State& st = model.state;
     FlowPass pass;
     pass.network = &network;
     pass.fluids = NetworkFluids::of(network);
     PipeFlow::Settings& law = pass.law;
     law.calibration = network.flowCalibrationFactor_;
-    law.gravity = st.gravity;
+    law.gravity = model.mechanics().gravity;
     law.initialisation = initialisation;
-    law.capMode = st.apertureCapMode;
-    law.clusterCapFactor = st.clusterCapFactor;
-    law.fixedCap = st.fixedApertureCap;
-    law.maxConcentration = st.maxPackingFraction;
-    law.packingFraction = st.viscosityConcentrationLimit;
-    law.packedPipeOption = st.allowScreenOut;
-    law.permeabilityMethod = st.permeabilityMethod;
-    law.slurryEffect = st.slurryViscosityEffect;
-    law.particleDensity = st.particleDensity;
-    pass.particleDiameter = st.particleDiameter;
-    pass.screenOutRatio = st.screenOutRatio;
+    law.capMode = model.fluid().apertureCapMode;
+    law.clusterCapFactor = model.fluid().clusterCapFactor;
+    law.fixedCap = model.fluid().fixedApertureCap;
+    law.maxConcentration = model.proppant().maxPackingFraction;
+    law.packingFraction = model.proppant().viscosityConcentrationLimit;
+    law.packedPipeOption = model.proppant().allowScreenOut;
+    law.permeabilityMethod = model.proppant().permeabilityMethod;
+    law.slurryEffect = model.proppant().slurryViscosityEffect;
+    law.particleDensity = model.proppant().particleDensity;
+    pass.particleDiameter = model.proppant().particleDiameter;
+    pass.screenOutRatio = model.proppant().screenOutRatio;
     if (const FluidBHContainer* bh = model.boreholeNetwork()) {
         pass.proppant = true;
         law.particleDensity = bh->particleDensity_;
         law.slurryEffect = bh->slurryViscosityEffect_;
         pass.screenOutRatio = bh->screenOutRatio_;
     }
-    pass.settlingGravity = st.gravity != 0.0 ? st.gravity : 9.81;
+    pass.settlingGravity = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 9.81;
     const Lattice* lattice = model.L();
     if (lattice && lattice->modelData_)
         pass.settlingTable = &lattice->modelData_->proppant.settlingVelocityVsConcentration;
     pass.dt = network.timeStep_;
-    pass.groupAperture = st.fixedApertureCap;
+    pass.groupAperture = model.fluid().fixedApertureCap;
     return pass;
 }
 
@@ -428,7 +427,7 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     applyLeakoff();
     advectionTimeStep_ = 1e50;
 
-    const Global::State& st = model.state;
+    const Global::Fluid& st = model.fluid();
     FlowPass pass = preparePass(*this, model, initialisation);
     pass.flowPass = true;
     pass.updateConductance = updateConductance;
@@ -452,7 +451,7 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
         count += r.count;
     }
     maxFlowRate_ = maxFlow;
-    model.state.apparentViscosity = viscositySum / double(count > 0 ? count : 1);
+    model.fluid().apparentViscosity = viscositySum / double(count > 0 ? count : 1);
 }
 
 } // namespace morvellattice

@@ -62,7 +62,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     const Node& end1 = lattice.nodeAt(spring.end1());
     const Node& end2 = lattice.nodeAt(spring.end2());
     const DVect3 position = (end1.pos() + end2.pos()) * 0.5;
-    double l = model.state.resolution * 0.5 * (end1.sizeFactor() + end2.sizeFactor());
+    double l = model.geometry().resolution * 0.5 * (end1.sizeFactor() + end2.sizeFactor());
     if (model.isSubLatticeActive()) l = model.finestResolution();
 
     // The new joint numbers above the last one.

@@ -199,7 +199,7 @@ void FluidJoint::advectHeat() {
     const bool multi = multistepping(model);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const double dt = advectionTimeStep_;
-    forDueLevels(pipeLevels_, pipes_, multi, model.state.stepCount, [&](PipeArray& pipes, double factor) {
+    forDueLevels(pipeLevels_, pipes_, multi, model.clock().stepCount, [&](PipeArray& pipes, double factor) {
         AdvectionPass pass{&pipes, dt, factor};
         pipes.run(&advectChunk, &pass, true, pool);
     });
@@ -217,19 +217,19 @@ void FluidJoint::exchangeHeat() {
     pass.model = &model;
     pass.lattice = lattice;
     pass.dt = advectionTimeStep_;
-    pass.areaFactor = model.state.fluidVolumeFactor;
+    pass.areaFactor = model.fluid().fluidVolumeFactor;
     pass.convection = fluid.convectionCoefficient;
     pass.beta = fluid.thermalCalibrationFactor;
     pass.thermalTime = lattice->stepClocks_[2];
     pass.density = fluid.density;
     pass.specificHeat = fluid.specificHeat;
-    pass.injectedTemperature = model.state.injectedFluidTemperature;
+    pass.injectedTemperature = model.thermal().injectedFluidTemperature;
     pass.sinkHistories = model.histories() && model.histories()->sinkValuesNeeded();
     pass.records = records.data();
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     size_t used = 0;
-    forDueLevels(jointLevels_, fjoints_, multistepping(model), model.state.stepCount,
+    forDueLevels(jointLevels_, fjoints_, multistepping(model), model.clock().stepCount,
                  [&](FJointArray& joints, double factor) {
                      // Fixed blocks: each block's sink sums are one record,
                      // folded in block order below.

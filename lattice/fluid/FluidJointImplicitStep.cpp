@@ -157,16 +157,15 @@ void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 }
 
 ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multiplierOption, double* maxChange) {
-    const Global::State& st = model.state;
-    const double a = multiplierOption ? st.fluidOptionValue : 1.0;
+    const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint implicit solver: the time-step multiplier %1 is not positive", a);
     return {&network,
             &network.fluidTable_,
-            st.gravity,
+            model.mechanics().gravity,
             network.timeStep_ * a,
             a,
-            st.allowApertureChange,
-            st.looseNodeApertureLimit,
+            model.fluid().allowApertureChange,
+            model.mechanics().looseNodeApertureLimit,
             maxChange};
 }
 
@@ -197,8 +196,8 @@ bool FluidJoint::updateImplicitHeads() {
     double R = 0.0;
     for (size_t b = 0; b < blocks; ++b)
         R = std::max(R, maxChange[b]);
-    model.state.implicitRelativeChange = R;
-    int converged = std::fabs(model.state.convergenceCriterion) >= R ? 1 : 0;
+    model.fluid().implicitRelativeChange = R;
+    int converged = std::fabs(model.fluid().convergenceCriterion) >= R ? 1 : 0;
     if (splitRun() && mpiAvailable()) {
         // Every rank iterates while one has not converged.
         morvel::Timer::start("FJoint comm time");
@@ -214,9 +213,9 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
         for (FJoint* j : fjoints_)
             if (fjoints_.isGhost(j)) notAvailable(PendingStage::ImplicitGhostExchange);
     }
-    const Global::State& st = model.state;
+    const Global::Fluid& st = model.fluid();
     int32_t count = 0;
-    model.state.implicitIterations = 0;
+    model.fluid().implicitIterations = 0;
     setUpImplicitStep(false, multiplierOption);
     bool converged = false;
     do {
@@ -224,7 +223,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
         sumImplicitNeighbours();
         converged = updateImplicitHeads();
     } while (count < st.minIterations || (count < st.maxIterations && !converged));
-    model.state.implicitIterations = count;
+    model.fluid().implicitIterations = count;
     return count;
 }
 

@@ -127,10 +127,10 @@ void FluidJoint::applyLeakoff() {
     LeakoffPass pass{this,
                      &model,
                      model.L(),
-                     model.state.carterLeakoffOption,
-                     model.state.time,
+                     model.fluid().carterLeakoffOption,
+                     model.clock().time,
                      timeStep_,
-                     model.state.fluidVolumeFactor};
+                     model.fluid().fluidVolumeFactor};
     fjoints_.run(leakoffWorker, &pass, true, morvel::ThreadPool::global_);
 }
 
@@ -138,7 +138,7 @@ void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node&
     Global& model = modelOf("SimplifiedLogic::jointLeakoff");
     const FluidJoint* network = model.fluidNetwork();
     if (!network || !joint.spring_) return;
-    const double time = model.state.time;
+    const double time = model.clock().time;
     const double dt = network->timeStep_;
     Clust* cluster = joint.cluster_;
     const bool activeCluster = cluster && cluster->active_;
@@ -226,7 +226,7 @@ void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double te
         } else {
             // e = ((T + T_other) / 2 - T_ref) q f1 f2
             const Global* model = Global::instance();
-            const double dt = model ? model->state.timeStep : 0.0;
+            const double dt = model ? model->clock().timeStep : 0.0;
             const double e = ((joint.temperature_ + temperature) / 2.0 - referenceTemperature) * q * factor1 * factor2;
             monitor.power.accumulate(e);
             monitor.energy.accumulate(e * dt);

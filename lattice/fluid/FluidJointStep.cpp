@@ -362,11 +362,10 @@ void advectionBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 double FluidJoint::computeTimeStep() {
     const Global& model = modelOf("FluidJoint::computeTimeStep");
-    const Global::State& st = model.state;
-    const double factor = st.fluidTimeStepFactor;
+    const double factor = model.fluid().fluidTimeStepFactor;
     // Both minima start at the maximum fluid step (before / 1.2 and x factor).
-    const double cap = factor > 0.0 ? st.simplifiedMaxTimeStep * timeStepDivisor_ / factor
-                                    : st.simplifiedMaxTimeStep * timeStepDivisor_;
+    const double cap = factor > 0.0 ? model.fluid().simplifiedMaxTimeStep * timeStepDivisor_ / factor
+                                    : model.fluid().simplifiedMaxTimeStep * timeStepDivisor_;
 
     StepRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
@@ -374,11 +373,11 @@ double FluidJoint::computeTimeStep() {
         records[b] = {cap, cap, 0.0, 0.0};
     StepPass pass{this,
                   {&fluidTable_},
-                  st.fluidResolution,
-                  st.fluidVolumeFactor,
-                  st.apertureCapMode == 1 && st.apertureCapEffect == 1,
-                  st.fluidOptionFlag ? st.fluidOptionValue : 1.0,
-                  st.cavitationPressure != 0.0,
+                  model.fluid().fluidResolution,
+                  model.fluid().fluidVolumeFactor,
+                  model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
+                  model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
+                  model.fluid().cavitationPressure != 0.0,
                   records};
     if (!(pass.multiplier > 0.0))
         throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);
@@ -414,7 +413,7 @@ double FluidJoint::computeTimeStep() {
         timeStep1_ *= factor;
     }
     const FluidRecord& fluid = fluidTable_.current();
-    const double g = st.gravity != 0.0 ? st.gravity : 1e-7;
+    const double g = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 1e-7;
     compressibilityDiagnostic_ = fluid.density * 5.0 * g * timeStep1_ * fluid.bulkModulus * compressibilityDiagnostic_;
     return timeStep1_;
 }
@@ -430,9 +429,8 @@ void FluidJoint::resetRateAccumulators() {
 void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,
                                  bool multiplierOption) {
     Global& model = modelOf("FluidJoint::updatePressures");
-    const Global::State& st = model.state;
     const Lattice* lattice = model.L();
-    const double a = multiplierOption ? st.fluidOptionValue : 1.0;
+    const double a = multiplierOption ? model.fluid().fluidOptionValue : 1.0;
     if (!(a > 0.0)) throw Exception("FluidJoint::updatePressures: the time-step multiplier %1 is not positive", a);
 
     PressureRecord records[JointBlocks::maxBlocks];
@@ -448,21 +446,21 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.advection = advectionInputs(*this, model);
     pass.dt = timeStep_ * a;
     pass.multiplier = a;
-    pass.explicitUpdate = st.fluidTimeStepFactor <= 1.0;
+    pass.explicitUpdate = model.fluid().fluidTimeStepFactor <= 1.0;
     pass.matrixFlow = options.matrixFlow;
     pass.mechanicalCoupling = mechanicalCoupling;
     pass.initialisation = initialisation;
-    pass.apertureChange = st.allowApertureChange && !initialisation;
+    pass.apertureChange = model.fluid().allowApertureChange && !initialisation;
     pass.proppant = model.boreholeNetwork() != nullptr;
     pass.twoFluids = !singleFluid_;
-    pass.leaveGroups = (fluidStepCount_ + 1) % std::max(1, st.pressureDropInterval) == 0 && st.apertureCapMode == 1 &&
-                       st.apertureCapEffect == 1;
-    pass.cavitation = st.cavitationPressure;
-    pass.looseNodeLimit = st.looseNodeApertureLimit;
-    pass.time = st.time;
-    pass.areaFactor = st.fluidVolumeFactor;
-    pass.fluidResolution = st.fluidResolution;
-    pass.matrixFactor = st.latticeConstantJ;
+    pass.leaveGroups = (fluidStepCount_ + 1) % std::max(1, model.fluid().pressureDropInterval) == 0 &&
+                       model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1;
+    pass.cavitation = model.fluid().cavitationPressure;
+    pass.looseNodeLimit = model.mechanics().looseNodeApertureLimit;
+    pass.time = model.clock().time;
+    pass.areaFactor = model.fluid().fluidVolumeFactor;
+    pass.fluidResolution = model.fluid().fluidResolution;
+    pass.matrixFactor = model.constants().latticeConstantJ;
     pass.viscosity = fluidTable_.current().viscosity;
     pass.records = records;
     pass.candidates = upstreamCandidates_.data();
@@ -481,7 +479,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
         minimum = std::min(minimum, records[b].minAdvection);
         drawnVolume_ += records[b].drawn;
     }
-    advectionTimeStep_ = st.advectionTimeStepFactor / timeStepDivisor_ * minimum;
+    advectionTimeStep_ = model.thermal().advectionTimeStepFactor / timeStepDivisor_ * minimum;
 
     const ModelData* description = lattice->modelData_;
     if (options.thermal && description && description->thermalMultisteppingActive) assignStepLevels();
@@ -506,7 +504,7 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
 
 double FluidJoint::heldVolume(bool freshOnly) const {
     const Global* model = Global::instance();
-    const double a = model && model->state.fluidOptionFlag ? model->state.fluidOptionValue : 1.0;
+    const double a = model && model->fluid().fluidOptionFlag ? model->fluid().fluidOptionValue : 1.0;
     const FluidValues fluid{&fluidTable_};
     double held = 0.0;
     for (const FJoint* j : fjoints_)

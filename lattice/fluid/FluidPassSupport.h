@@ -75,7 +75,7 @@ inline void holdFluid(FJoint& j, double c, double K, bool negativePressures) {
 
 // The step multiplier of the run's pressure update (1 without its option).
 inline double stepMultiplier(const Global& model) {
-    return model.state.fluidOptionFlag ? model.state.fluidOptionValue : 1.0;
+    return model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0;
 }
 
 } // namespace fluidpass

@@ -118,7 +118,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
                                         bool storeOnSpring, bool seamPressures, bool relax, double relaxationFactor) {
     const ModelContext ctx = contextOf("FluidJoint::setPressureByElevation");
     const double R = referenceStress(*ctx.description);
-    const bool cavitationFree = ctx.model->state.cavitationPressure == 0.0;
+    const bool cavitationFree = ctx.model->fluid().cavitationPressure == 0.0;
 
     int64_t joints = 0;
     for (FJoint* j : fjoints_) {
@@ -166,7 +166,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
                                     bool relax, double relaxationFactor) {
     const ModelContext ctx = contextOf("FluidJoint::setUniformPressure");
     const double R = referenceStress(*ctx.description);
-    const bool cavitationFree = ctx.model->state.cavitationPressure == 0.0;
+    const bool cavitationFree = ctx.model->fluid().cavitationPressure == 0.0;
 
     int64_t joints = 0;
     if (setType != 0) {
@@ -282,7 +282,7 @@ void FluidJoint::identifySinkJoints() {
                 if (!(other->stateFlags_ & SinkRecord::sinkJointBit)) join(other, SinkRecord::sinkNeighbourBit);
             }
         }
-    } else if (FJoint* j = cellSpace_->findClosest(C, 2.0 * ctx.model->state.fluidResolution, false)) {
+    } else if (FJoint* j = cellSpace_->findClosest(C, 2.0 * ctx.model->fluid().fluidResolution, false)) {
         join(j, SinkRecord::sinkJointBit);
         for (Pipe* p : j->pipes_)
             if (FJoint* other = p->other(j)) join(other, SinkRecord::sinkNeighbourBit);
@@ -341,7 +341,7 @@ QStringList FluidJoint::activateSink() {
 void FluidJoint::applyClusterHoldMode() {
     const Global* model = Global::instance();
     if (!model) return;
-    const Global::State& st = model->state;
+    const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {
         if (!c) continue;
         for (IFJoint* j : c->fJointsIn_) {
@@ -357,8 +357,8 @@ void FluidJoint::applyClusterHoldMode() {
 
 void FluidJoint::holdClusterPressures() {
     const Global* model = Global::instance();
-    if (!model || model->state.clusterHoldMode != 1) return;
-    const Global::State& st = model->state;
+    if (!model || model->fluid().clusterHoldMode != 1) return;
+    const Global::Fluid& st = model->fluid();
     for (Clust* c : st.heldClusters) {
         if (!c) continue;
         for (IFJoint* j : c->fJointsIn_) {

@@ -164,7 +164,7 @@ void SimplifiedLogic::distributeByGradient() {
 void FluidJoint::setClusterPressures(double dt) {
     const Global& model = modelOf("FluidJoint::setClusterPressures");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
-    DirectPass pass{&fjoints_, model.state.time, dt};
+    DirectPass pass{&fjoints_, model.clock().time, dt};
     jointBlocks_.run(&directBlock, &pass, morvel::ThreadPool::global_);
 }
 
@@ -176,7 +176,7 @@ void FluidJoint::propagateClusterPressure(StageRecord& stage, Clust& cluster) {
     gradientResults_.resize(fjoints_.size());
     GradientPass pass{this,
                       &cluster,
-                      model.state.time,
+                      model.clock().time,
                       timeStep_,
                       fluidTable_.current().viscosity,
                       stage.pressureIncrement,

@@ -65,7 +65,7 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
     // maximum fluid step.
     dt = noLimit;
     model.scheduleTimeStepLimit(dt);
-    dt = std::min(dt * model.state.fluidTimeStepFactor, model.state.simplifiedMaxTimeStep);
+    dt = std::min(dt * model.fluid().fluidTimeStepFactor, model.fluid().simplifiedMaxTimeStep);
     if (network) network->timeStep_ = dt;
 
     model.injectStageFluid(dt, time);

@@ -22,7 +22,7 @@ void SimplifiedLogic::initialise(const ModelData& model) {
 void SimplifiedLogic::archive(Archive& ar, Global& model, const ModelData* description) {
     const int32_t version = StateVersion::inForce();
     model.archiveStages(description, ar);
-    ar.archiveDouble(model.state.simplifiedMaxTimeStep);
+    ar.archiveDouble(model.fluid().simplifiedMaxTimeStep);
     ar.archiveDouble(relaxationFactor);
     ar.archiveDouble(maxUnbalancedVolume);
     ar.archiveInt32(maxMechanicalSteps);

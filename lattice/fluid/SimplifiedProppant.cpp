@@ -42,9 +42,9 @@ struct SimplifiedProppantSettings {
 
 SimplifiedProppantSettings proppantSettings(const Global& model) {
     SimplifiedProppantSettings p;
-    p.particleDensity = model.state.particleDensity;
-    p.particleDiameter = model.state.particleDiameter;
-    p.screenOutRatio = model.state.screenOutRatio;
+    p.particleDensity = model.proppant().particleDensity;
+    p.particleDiameter = model.proppant().particleDiameter;
+    p.screenOutRatio = model.proppant().screenOutRatio;
     if (const FluidBHContainer* bh = model.boreholeNetwork()) {
         p.particleDensity = bh->particleDensity_;
         p.particleDiameter = bh->particleDiameter_;
@@ -216,7 +216,7 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
     const FluidRecord& fluid = fluidTable_.current();
     double out[JointBlocks::maxBlocks] = {};
     if (fluid.viscosity > 0.0) {
-        const double g = model.state.gravity != 0.0 ? model.state.gravity : 9.81;
+        const double g = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 9.81;
         const double Dp = settings.particleDiameter;
         // v_s = g (rho_p - rho_f) Dp^2 / (-18 mu), settling along -z.
         const double vs = g * (settings.particleDensity - fluid.density) * Dp * Dp / (-18.0 * fluid.viscosity);
@@ -227,7 +227,7 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
                            model.simplifiedLogic().fluidVelocityFactor,
                            Dp > 0.0 ? vs : 0.0,
                            Dp * settings.screenOutRatio,
-                           model.state.maxPackingFraction,
+                           model.proppant().maxPackingFraction,
                            &settings.settlingTable,
                            out};
         jointBlocks_.plan(uint64_t(pipes_.size()));

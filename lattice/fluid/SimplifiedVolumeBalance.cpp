@@ -56,10 +56,10 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
     FluidJoint* network = model.fluidNetwork();
     std::vector<StageRecord>& stages = model.stages();
     const double density = network ? network->fluidTable_.current().density : 0.0;
-    const double t = model.state.pressureDropRelaxation;
+    const double t = model.fluid().pressureDropRelaxation;
     // Pa per unit volume strain of the bucket.
     const double stiffness = relaxationFactor * 1e-6 * youngsModulus;
-    const std::vector<double> leakoff = injectionPass && model.state.carterLeakoffOption
+    const std::vector<double> leakoff = injectionPass && model.fluid().carterLeakoffOption
                                             ? takeStageLeakoff(stages)
                                             : std::vector<double>(stages.size(), 0.0);
 

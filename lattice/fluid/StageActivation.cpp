@@ -54,8 +54,8 @@ InjectionRate PumpingState::rowInSI(const InjectionRate& row, bool fieldUnits) {
 }
 
 void Global::markCycleStart() {
-    pumping_.cycleStartTime = state.time;
-    pumping_.lastActiveStep = int32_t(state.stepCount);
+    pumping_.cycleStartTime = clock_.time;
+    pumping_.lastActiveStep = int32_t(clock_.stepCount);
     pumping_.stageChanged = false;
 }
 
@@ -66,7 +66,7 @@ bool Global::updateActiveStages() {
         const ModelData* model = lattice ? lattice->modelData_ : nullptr;
         if (!model) throw Exception("Stage activation needs the lattice's model description");
 
-        const double t = state.time;
+        const double t = clock_.time;
         // The run ends at the next event check; the stages stay as they are.
         auto abort = [this, t](const QString& message) {
             const QString text = message.arg(QString::number(t, 'g', QLocale::FloatingPointShortest));
@@ -132,10 +132,10 @@ bool Global::updateActiveStages() {
         }
 
         if (anyActive) {
-            pumping_.lastActiveStep = int32_t(state.stepCount);
+            pumping_.lastActiveStep = int32_t(clock_.stepCount);
             return true;
         }
-        if (simplifiedLogic_.active && int64_t(pumping_.lastActiveStep) + idleStepLimit < int64_t(state.stepCount))
+        if (simplifiedLogic_.active && int64_t(pumping_.lastActiveStep) + idleStepLimit < int64_t(clock_.stepCount))
             return abort(
                 QStringLiteral("Error: Simulation was aborted at %1 seconds because simplified logic must have "
                                "at least one stage active!\nPlease check if the stage name defined in the "
@@ -208,7 +208,7 @@ bool Global::injectStageProppant(double dt, double time) {
 void Global::scheduleTimeStepLimit(double& dt) {
     const StageRecord* stage = pumping_.currentStage;
     if (!stage || !stage->active) return;
-    interpolateSchedule(state.time, dt, pumping_.currentRow.startTime);
+    interpolateSchedule(clock_.time, dt, pumping_.currentRow.startTime);
     // A step that pumps 0.2 % of the stage's open fracture volume.
     const double rate = pumping_.currentRate;
     dt = rate > 0.0 && stage->activeVol > 0.0 ? 0.002 * stage->activeVol / rate : noLimit;

@@ -132,7 +132,7 @@ void Global::setupStages(const ModelData& model) {
     }
 
     // The current stage is kept as an index while the table still grows.
-    const double t = state.time;
+    const double t = clock_.time;
     ptrdiff_t current = -1;
     stages_.reserve(entries.size());
     for (const auto& [key, entry] : entries) {

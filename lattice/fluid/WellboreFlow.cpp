@@ -47,7 +47,7 @@ FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
 
 void FluidBHContainer::initializeFlow() {
     const Global* model = Global::instance();
-    const FluidBorehole::FlowContext ctx = flowContext(model ? model->state.time : 0.0);
+    const FluidBorehole::FlowContext ctx = flowContext(model ? model->clock().time : 0.0);
     for (const auto& borehole : boreholes_)
         borehole->initializeFlow(ctx);
 }

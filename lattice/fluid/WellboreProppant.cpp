@@ -22,7 +22,7 @@ using Value = double FluidBHNode::*;
 
 FluidBorehole::FlowContext modelContext() {
     const Global* model = Global::instance();
-    return FluidBHContainer::flowContext(model ? model->state.time : 0.0);
+    return FluidBHContainer::flowContext(model ? model->clock().time : 0.0);
 }
 
 // One quantity c (volume fraction, its pending change in increment) moved

@@ -33,7 +33,7 @@ bool Global::isExcluded(const DVect3& point, uint64_t& bits, double scale, const
             if ((b & Exclude::ownLattice) && (!owner || region->owner != owner)) return true;
         }
     }
-    const Range* box = state.exclusionBox;
+    const Range* box = geometry_.exclusionBox;
     for (int i = 0; i < 3; ++i)
         if (point[i] < box[i].min || point[i] > box[i].max) return true;
     return false;
@@ -47,22 +47,22 @@ void Global::createRollerExcludes(double length, double height, double width, bo
     };
     const Face faces[6] = {{0, -length, false},    {0, 0.0, true},      {1, -width / 2.0, false},
                            {1, width / 2.0, true}, {2, -height, false}, {2, 0.0, true}};
-    state.rollerExcludes.clear();
+    geometry_.rollerExcludes.clear();
     for (const Face& f : faces) {
         auto* roller = new InfiniteRollerExclude(*this);
         roller->axis = f.axis;
         roller->position = f.position;
         roller->upperSide = f.upperSide;
-        roller->bandWidth = state.resolution;
-        roller->calibrationMode = state.calibrationMode;
+        roller->bandWidth = geometry_.resolution;
+        roller->calibrationMode = calibration_.calibrationMode;
         roller->rollerFarField = rollerFarField;
-        state.rollerExcludes.push_back(roller);
+        geometry_.rollerExcludes.push_back(roller);
     }
 }
 
 void Global::linkRollerExcludes() {
     ExcludeContainer& list = container(*this);
-    for (Exclude* roller : state.rollerExcludes)
+    for (Exclude* roller : geometry_.rollerExcludes)
         list.pushFront(roller);
 }
 
@@ -77,16 +77,16 @@ void Global::buildExclusionRegions(const ModelData& model, std::vector<Resolutio
     if (model.modelType == 1) {
         const double f = units::factorFor(model.useFieldUnits, units::metresPerFoot);
         const double L = model.length * f, W = model.width * f, H = model.height * f;
-        state.modelMin = DVect3(-L, -W / 2.0, -H);
-        state.modelMax = DVect3(0.0, W / 2.0, 0.0);
-        state.outerMin = DVect3(-1.02 * L, -0.52 * W, -1.02 * H);
-        state.outerMax = DVect3(0.02 * L, 0.52 * W, 0.02 * H);
+        geometry_.modelMin = DVect3(-L, -W / 2.0, -H);
+        geometry_.modelMax = DVect3(0.0, W / 2.0, 0.0);
+        geometry_.outerMin = DVect3(-1.02 * L, -0.52 * W, -1.02 * H);
+        geometry_.outerMax = DVect3(0.02 * L, 0.52 * W, 0.02 * H);
         const double resolution = model.modelResolution * units::factorFor(model.useFieldUnits, units::metresPerFoot,
                                                                            units::metresPerCentimetre);
         const double margin = model.useVoronoi ? 3.0 * resolution : 0.0;
         for (int i = 0; i < 3; ++i) {
-            state.exclusionBox[i].min = state.outerMin[i] - margin;
-            state.exclusionBox[i].max = state.outerMax[i] + margin;
+            geometry_.exclusionBox[i].min = geometry_.outerMin[i] - margin;
+            geometry_.exclusionBox[i].max = geometry_.outerMax[i] + margin;
         }
         createRollerExcludes(L, H, W, model.rollerFarFieldBoundary);
         linkRollerExcludes();

@@ -12,7 +12,7 @@ bool InfiniteRollerExclude::testPoint(const DVect3& point, uint64_t& bits, doubl
     const double c = onAxis ? point[axis] : 0.0;
 
     if (useModelBox) {
-        const Global::Range* box = model_.state.exclusionBox;
+        const Global::Range* box = model_.geometry().exclusionBox;
         for (int i = 0; i < 3; ++i)
             if (point[i] < box[i].min || point[i] > box[i].max) return true;
     } else if (onAxis && (upperSide ? c > position : c < position)) {

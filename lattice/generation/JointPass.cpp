@@ -28,8 +28,9 @@ ModelData& descriptionOf(const Lattice& lattice, const char* operation) {
 
 JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation)
     : global(currentModel(operation)), model(descriptionOf(lattice, operation)), fieldUnits(model.useFieldUnits),
-      toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians), resolution(global.state.resolution),
-      boxMin(global.state.modelMin), boxMax(global.state.modelMax), nodes_(nodes), operation_(operation) {}
+      toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
+      resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
+      nodes_(nodes), operation_(operation) {}
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;

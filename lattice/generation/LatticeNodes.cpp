@@ -30,16 +30,16 @@ bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
 } // namespace
 
 void Lattice::createNodesFromBricks(Global& global, int32_t material, double scale) {
-    const bool voronoi = global.state.useVoronoi;
-    DVect3 boxMin = global.state.outerMin;
-    DVect3 boxMax = global.state.outerMax;
+    const bool voronoi = global.geometry().useVoronoi;
+    DVect3 boxMin = global.geometry().outerMin;
+    DVect3 boxMax = global.geometry().outerMax;
     if (voronoi) {
-        const Global::Range* g = global.state.exclusionBox;
+        const Global::Range* g = global.geometry().exclusionBox;
         boxMin = DVect3(g[0].min, g[1].min, g[2].min);
         boxMax = DVect3(g[0].max, g[1].max, g[2].max);
     }
-    const DVect3& extentMin = global.state.modelMin;
-    const DVect3& extentMax = global.state.modelMax;
+    const DVect3& extentMin = global.geometry().modelMin;
+    const DVect3& extentMax = global.geometry().modelMax;
 
     if (!nodeCells_) throw Exception("Node generation needs the node cell space to be set up first");
     if (!(std::isfinite(scale) && scale > 0.0))

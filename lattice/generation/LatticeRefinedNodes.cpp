@@ -34,8 +34,8 @@ constexpr double brickSpacing = 0.2; // nominal node spacing of the brick, brick
 bool finite(const DVect3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 DCube generationBox(const Global& global) {
-    if (!global.state.useVoronoi) return DCube(global.state.outerMin, global.state.outerMax);
-    const Global::Range* g = global.state.exclusionBox;
+    if (!global.geometry().useVoronoi) return DCube(global.geometry().outerMin, global.geometry().outerMax);
+    const Global::Range* g = global.geometry().exclusionBox;
     return DCube(DVect3(g[0].min, g[1].min, g[2].min), DVect3(g[0].max, g[1].max, g[2].max));
 }
 
@@ -131,7 +131,7 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
     if (lattice.output_) lattice.output_->progress(-1, title);
 
     const DVect3 origin = lo - lattice.brickHeader_.lower() * fill.scale;
-    const bool voronoi = global.state.useVoronoi;
+    const bool voronoi = global.geometry().useVoronoi;
     const bool regionTestFlag = voronoi && fill.owner != nullptr;
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
 
@@ -222,7 +222,7 @@ int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>&
     const QString title =
         QStringLiteral("Making lattice array: Creating nodes within rectangular variable-res region %1")
             .arg(fill.label);
-    const DCube extent(global.state.modelMin, global.state.modelMax);
+    const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
     return tileRegion(*this, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold, inside);
 }
 
@@ -258,7 +258,8 @@ int64_t Lattice::createCylinderRegionNodes(Global& global, const DVect3& a, cons
     const QString title =
         QStringLiteral("Making lattice array: Creating nodes within cylindrical variable-res region %1")
             .arg(fill.label);
-    const DCube extent = fill.owner ? generationBox(global) : DCube(global.state.modelMin, global.state.modelMax);
+    const DCube extent =
+        fill.owner ? generationBox(global) : DCube(global.geometry().modelMin, global.geometry().modelMax);
     return tileRegion(*this, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
 }
 
@@ -274,14 +275,14 @@ int64_t Lattice::createPlaneRegionNodes(Global& global, const DVect3& centre, co
     const QString title =
         QStringLiteral("Making lattice array: Creating nodes within infinite plane variable-res region %1")
             .arg(fill.label);
-    const DCube extent(global.state.modelMin, global.state.modelMax);
-    return tileRegion(*this, global, global.state.outerMin, global.state.outerMax, extent, title, "Infinite", fill,
-                      mayHold, inside);
+    const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
+    return tileRegion(*this, global, global.geometry().outerMin, global.geometry().outerMax, extent, title, "Infinite",
+                      fill, mayHold, inside);
 }
 
 bool Lattice::createSeamNodes(Global& global, const ModelData& model) {
     const bool fu = model.useFieldUnits;
-    const double c = global.state.resolution;
+    const double c = global.geometry().resolution;
     const double modelResolution =
         model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     if (model.seams.size() > size_t(Node::secondRegionFamily))

@@ -82,14 +82,14 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
     if (!lattice.nodeCells_) throw Exception("Refined springs need the node cell space to be set up first");
 
     const bool fu = model.useFieldUnits;
-    const double factor = global->state.springSearchFactor;
+    const double factor = global->springModel().springSearchFactor;
     const double modelResolution =
         model.modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre);
     // Spring lengths scale with the lattice's node spacing per model resolution.
-    const double K = global->state.resolution / modelResolution;
+    const double K = global->geometry().resolution / modelResolution;
     if (!(std::isfinite(K) && K > 0.0))
         throw Exception("Refined springs need positive lattice and model resolutions, not %1 and %2 m",
-                        global->state.resolution, modelResolution);
+                        global->geometry().resolution, modelResolution);
 
     const size_t seamCount = model.seams.size();
     std::vector<double> seamRadius(seamCount, 0.0);
@@ -107,7 +107,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
     NodeArray& nodeArray = lattice.nodes_;
     const std::vector<double> radius =
-        searchRadii(nodeArray, global->state.resolution * factor, seamRadius, specificationRadius);
+        searchRadii(nodeArray, global->geometry().resolution * factor, seamRadius, specificationRadius);
     const int64_t count = int64_t(nodeArray.size());
 
     const bool seams = pass == Pass::Seams;

@@ -30,7 +30,7 @@ void Lattice::addLatticeSprings() {
 
     progress(output_, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
 
-    const double radius = global->state.resolution * global->state.springSearchFactor;
+    const double radius = global->geometry().resolution * global->springModel().springSearchFactor;
     nextSpringId_ = 1;
     ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
 

@@ -266,7 +266,7 @@ void Lattice::trimOverlappedNodes() {
     for (int64_t i = 0; i < count; ++i)
         cells.addNode(int(i), nodes[i]->pos());
 
-    const double c = global.state.resolution;
+    const double c = global.geometry().resolution;
     const uint64_t overlapped = Node::bit(Node::Overlapped);
     std::vector<int> candidates(static_cast<size_t>(trimCapacity));
     int64_t scanned = 0;
@@ -307,7 +307,7 @@ void Lattice::trimOverlappedNodes() {
 }
 
 void Lattice::addVoronoiSprings(Global& global) {
-    const Global::Range* box = global.state.exclusionBox;
+    const Global::Range* box = global.geometry().exclusionBox;
     const DVect3 lo(box[0].min, box[1].min, box[2].min);
     const DVect3 hi(box[0].max, box[1].max, box[2].max);
     for (int a = 0; a < 3; ++a)
@@ -398,13 +398,14 @@ void Lattice::addVoronoiSprings(Global& global) {
     for (int64_t i = 0; i < remaining; ++i)
         cells.addNode(int(i), nodes_[size_t(i)]->pos());
     if (!springCells_) springCells_.reset(new SpringBucket);
-    springCells_.get()->fill(springs_, cells, nodes_, global.state.resolution * global.state.springSearchFactor, true);
+    springCells_.get()->fill(springs_, cells, nodes_,
+                             global.geometry().resolution * global.springModel().springSearchFactor, true);
     DebugTrace::print(output_, QString::asprintf(" Number of Voronoi springs = %i\n", nextSpringId_));
     progress(output_, 101, QString());
 }
 
 void Lattice::removeOutsideSprings() {
-    if (!currentGlobal("Lattice::removeOutsideSprings").state.useVoronoi) return;
+    if (!currentGlobal("Lattice::removeOutsideSprings").geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
     Node* const* nodes = nodes_.data();
     const int64_t nodeCount = int64_t(nodes_.size());
@@ -430,7 +431,7 @@ void Lattice::removeOutsideSprings() {
 }
 
 void Lattice::removeOutsideNodes() {
-    if (!currentGlobal("Lattice::removeOutsideNodes").state.useVoronoi) return;
+    if (!currentGlobal("Lattice::removeOutsideNodes").geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
     const int64_t count = int64_t(nodes_.size());
 

@@ -21,14 +21,14 @@ void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
 
     // Cells fine enough for the smallest resolution, but not finer than
     // 0.15 resolutions when refined regions are much finer than the lattice.
-    const double c = global->state.resolution;
+    const double c = global->geometry().resolution;
     const double s = model->smallestResolution(model->useFieldUnits);
     const double edge = (s > 0.0 && c / s > 20.0) ? 0.15 * c : std::min(c, 3.0 * s);
 
-    DVect3 lower = global->state.modelMin;
-    DVect3 upper = global->state.modelMax;
+    DVect3 lower = global->geometry().modelMin;
+    DVect3 upper = global->geometry().modelMax;
     if (useVoronoi) {
-        const Global::Range* box = global->state.exclusionBox;
+        const Global::Range* box = global->geometry().exclusionBox;
         lower = DVect3(box[0].min, box[1].min, box[2].min);
         upper = DVect3(box[0].max, box[1].max, box[2].max);
     }

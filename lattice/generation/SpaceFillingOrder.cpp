@@ -91,7 +91,7 @@ std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t
 }
 
 void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
-    const double spacing = global.state.resolution;
+    const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
     NodeArray& nodes = lattice.nodes_;
@@ -109,8 +109,9 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
             throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1_, s->end2_,
                             int64_t(nodeCount));
 
-    const Global::Range* g = global.state.exclusionBox;
-    const DVect3 origin = global.state.useVoronoi ? DVect3(g[0].min, g[1].min, g[2].min) : global.state.outerMin;
+    const Global::Range* g = global.geometry().exclusionBox;
+    const DVect3 origin =
+        global.geometry().useVoronoi ? DVect3(g[0].min, g[1].min, g[2].min) : global.geometry().outerMin;
     std::vector<DVect3> positions(nodeCount);
     for (size_t i = 0; i < nodeCount; ++i)
         positions[i] = nodes[i]->pos();

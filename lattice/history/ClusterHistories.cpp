@@ -105,7 +105,7 @@ void ClusterHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
 double ClusterHist::particleDensity() const {
     if (!global_) return 0.0;
     if (const FluidBHContainer* boreholes = global_->boreholeNetwork()) return boreholes->particleDensity_;
-    return global_->state.particleDensity;
+    return global_->proppant().particleDensity;
 }
 
 // ---- Cluster kinds ----
@@ -148,7 +148,7 @@ double ClusterFlowRateHist::value() {
     if (!c) return 0.0;
     Clust& cluster = *c;
     const uint32_t interval = HistContainer::samplingInterval();
-    if (global_ && global_->state.simplifiedRegime != 0 && interval != 0) {
+    if (global_ && global_->run().simplifiedRegime != 0 && interval != 0) {
         const FluidJoint* network = global_->fluidNetwork();
         const double dt = network ? network->timeStep_ : 0.0;
         // Volume gain since the previous sample, per step and per second.

@@ -56,7 +56,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     const QString& name = definition.name;
     const bool fluidFlow = model.fluidFlowOption;
     const bool thermal = model.thermalActive;
-    const double radius = 2.0 * state.resolution;
+    const double radius = 2.0 * geometry_.resolution;
     auto tell = [this](const QString& text) {
         if (output_) output_->information(text);
     };
@@ -196,13 +196,13 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
                          "Implicit Solver Number of Interactions Hist '%1' will not be recorded\nYou need to select "
                          "the 'Activate fluid flow' checkbox in the Solution tab");
     case 11:
-        return modelKind(new latCalibrationForceHist(this), state.calibrationMode,
+        return modelKind(new latCalibrationForceHist(this), calibration_.calibrationMode,
                          "Calibration Force history will not be recorded.\n You need to check 'Calibration mode' on "
                          "tab 'Main Rock/Stress-Calibration'");
     case 12:
         return modelKind(new CracksHist(this), true, nullptr);
     case 19:
-        state.trackStimulatedArea = true;
+        mechanics_.trackStimulatedArea = true;
         return modelKind(new ShearVolumeHist(this), true, nullptr);
     case 20:
     case 21:
@@ -211,7 +211,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         auto* h = new StimulatedAreaHist(type + 1, this);
         h->setSelection(int32_t(definition.stimulatedAreaType), definition.stimulatedAreaLayer + 1,
                         definition.accumulateByLayer);
-        if (fluidFlow) state.trackStimulatedArea = true;
+        if (fluidFlow) mechanics_.trackStimulatedArea = true;
         const QString message = QStringLiteral("Stimulated Area %1 History '%2' will not be recorded\n")
                                     .arg(QLatin1String(kinds[type - 20]), name) +
                                 fluidFlowBoxLower;
@@ -224,7 +224,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         auto* h = new MicrocrackAreaHist(this);
         h->setSelection(definition.stimulatedAreaLayer + 1, definition.accumulateByLayer,
                         definition.includePreexistingJoints, definition.macrocrackAreaMethod);
-        state.trackClusterMicrocrackArea = true;
+        mechanics_.trackClusterMicrocrackArea = true;
         return clusterKind(h);
     }
     case 37:
@@ -283,7 +283,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
         container.setClusterFlowNeeded(true);
         return clusterKind(new ClusterFlowRateHist(this));
     case 35:
-        if (!state.carterLeakoffOption) {
+        if (!fluidSettings_.carterLeakoffOption) {
             tell("Cluster Carter leak-off history will not be recorded\n'Carter leak-off option was not selected on "
                  "TAB Solution/Fluid'");
             return;
@@ -304,7 +304,7 @@ void Global::createHistory(uint32_t index, const History& definition, ModelData&
     case 51:
         return clusterKind(new StageVolumeHist(this));
     case 36: {
-        if (state.carterLeakoffOption) return clusterKind(new TotalCarterLeakoffStageHist(this));
+        if (fluidSettings_.carterLeakoffOption) return clusterKind(new TotalCarterLeakoffStageHist(this));
         auto* h = new TotalCarterLeakoffStageHist(this);
         h->setClusterKey(parseClusterKey(definition.clusterIndex));
         h->setStageName(definition.stageName);

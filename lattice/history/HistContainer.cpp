@@ -93,8 +93,8 @@ void HistContainer::computeClusterVolumes() {
     Global* model = Global::instance();
     FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     if (!network) return;
-    double diameter = model->state.particleDiameter;
-    double ratio = model->state.screenOutRatio;
+    double diameter = model->proppant().particleDiameter;
+    double ratio = model->proppant().screenOutRatio;
     if (const FluidBHContainer* boreholes = model->boreholeNetwork()) {
         diameter = boreholes->particleDiameter_;
         ratio = boreholes->screenOutRatio_;

@@ -13,13 +13,13 @@ Lattice* latticeOf(Global* model) { return model ? model->L() : nullptr; }
 FluidJoint* networkOf(Global* model) { return model ? model->fluidNetwork() : nullptr; }
 } // namespace
 
-double TimeHist::value() { return active_ && global_ ? global_->state.time : 0.0; }
+double TimeHist::value() { return active_ && global_ ? global_->clock().time : 0.0; }
 
-double FluidSubStepCountHist::value() { return active_ && global_ ? global_->state.substepState : 0.0; }
+double FluidSubStepCountHist::value() { return active_ && global_ ? global_->clock().substepState : 0.0; }
 
-double TimeFluidCycleHist::value() { return active_ && global_ ? global_->state.fluidStepMs : 0.0; }
+double TimeFluidCycleHist::value() { return active_ && global_ ? global_->clock().fluidStepMs : 0.0; }
 
-double TimeMechanicalCycleHist::value() { return active_ && global_ ? global_->state.mechanicalStepMs : 0.0; }
+double TimeMechanicalCycleHist::value() { return active_ && global_ ? global_->clock().mechanicalStepMs : 0.0; }
 
 double ShearVolumeHist::value() {
     const Lattice* lattice = latticeOf(global_);
@@ -64,7 +64,7 @@ void FluidTimeStepHist::attach(Global* model) {
 }
 double ImplicitSolverNumbInteractionsHist::value() {
     const Global* model = Global::instance();
-    return active_ && model ? double(model->state.implicitIterations) : 0.0;
+    return active_ && model ? double(model->fluid().implicitIterations) : 0.0;
 }
 
 double FluidTimeStepHist::value() { return active_ && fluidJoints_ ? fluidJoints_->timeStep_ : 0.0; }

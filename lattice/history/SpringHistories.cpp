@@ -41,7 +41,7 @@ bool ownedElsewhere(const morvelxd::IMPIDomain* domain, const DVect3& point) {
 
 SpringHist::SpringHist(int32_t code, Global* model, int32_t definitionIndex, bool fluidKind)
     : Hist_base(code), lattice_(model ? model->L() : nullptr),
-      searchRadius_(model ? 2.0 * model->state.resolution : 0.0), definitionIndex_(definitionIndex),
+      searchRadius_(model ? 2.0 * model->geometry().resolution : 0.0), definitionIndex_(definitionIndex),
       fluidKind_(fluidKind) {}
 
 void SpringHist::bindSpring(SpringML* spring) {

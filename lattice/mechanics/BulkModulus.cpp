@@ -16,8 +16,8 @@ namespace morvellattice {
 
 void Lattice::resetBulkModulus(const Global& model) {
     const char* op = "Lattice::resetBulkModulus";
-    const double d = model.state.resolution;
-    const double B = model.state.latticeConstantJ; // stiffness multiplier
+    const double d = model.geometry().resolution;
+    const double B = model.constants().latticeConstantJ; // stiffness multiplier
     if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
 
     // The line closes (and pending interface events run) on the way out.

@@ -60,7 +60,7 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     platenNormal = normal;
     velocity = v;
     pulsePeriod = rampPeriod;
-    const double d = model.state.resolution;
+    const double d = model.geometry().resolution;
     std::vector<int64_t> selected;
     for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
         const DVect3& p = lattice.nodes_[i]->pos();
@@ -90,16 +90,15 @@ void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& veloc
 }
 
 void Lattice::setupCalibration(Global& model) {
-    Global::State& g = model.state;
     calibrationState_ = std::make_unique<CalibrationState>();
     CalibrationState& state = *calibrationState_;
-    const double V = g.calibrationVelocity;
-    const double d = g.resolution;
+    const double V = model.calibration().calibrationVelocity;
+    const double d = model.geometry().resolution;
     const bool bending = modelData_ && modelData_->calibrationBendingTest;
     const double A = modelData_ ? modelData_->calibrationAreaResolutionFactor : 1.0;
     qDebug(" *** CALIBRATION MODE ***");
     qDebug(" platen velocity = %14.3e\n", V);
-    const DVect3 lo = g.outerMin, hi = g.outerMax;
+    const DVect3 lo = model.geometry().outerMin, hi = model.geometry().outerMax;
     const DVect3 extent = (hi - lo) / 1.04;
 
     if (bending) {
@@ -122,8 +121,8 @@ void Lattice::setupCalibration(Global& model) {
     // Compression test: the top face is freed for the platen, the bottom
     // stays fixed; side faces are freed (or kept with symmetry on the -
     // sides) and, under a confinement pressure, loaded.
-    const double P = g.calibrationConfinement; // Pa (converted from the description's MPa or psi)
-    const bool symmetry = g.calibrationSymmetry;
+    const double P = model.calibration().calibrationConfinement; // Pa (converted from the description's MPa or psi)
+    const bool symmetry = model.calibration().calibrationSymmetry;
     int32_t side[4] = {0, 0, 0, 0}; // +x, -x, +y, -y
     double zTop = 0.0;
     int64_t own = int64_t(nodes_.size());
@@ -158,7 +157,7 @@ void Lattice::setupCalibration(Global& model) {
         const double Fy = P * extent.x() * extent.z();
         const double load[4] = {-Fx, Fx, -Fy, Fy};
         for (int k = 0; k < 4; ++k)
-            if (side[k] > 0) g.calibrationState[k] = load[k] / side[k];
+            if (side[k] > 0) model.calibration().calibrationState[k] = load[k] / side[k];
     }
     state.selectPlatenNodes(model, *this, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
 }

@@ -26,19 +26,18 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
     s.calibrationMode = !lattice.calibrationState_->nodes.empty();
     s.connectivity = CrackConnectivity::currentSettings(lattice);
     if (const Global* model = Global::instance()) {
-        const Global::State& st = model->state;
         // The run options copied by the time loop: elastic mode in effect,
         // prevent micro-cracking, reduce matrix stiffness, and its factor.
-        s.elasticMode = st.runOptionFlags[0];
-        s.preventMicrocracking = st.runOptionFlags[1];
-        s.reduceMatrixStiffness = st.runOptionFlags[2];
-        s.matrixStiffnessFactor = st.runOptionValue;
-        s.looseNodeCriterion = st.looseNodeCriterion;
-        s.allowApertureChange = st.allowApertureChange;
-        s.looseNodeApertureLimit = st.looseNodeApertureLimit;
-        s.cavitationPressure = st.cavitationPressure;
-        s.fluidVolumeFactor = st.fluidVolumeFactor;
-        s.voronoiPressureAreaScale = st.jointLengthFactor;
+        s.elasticMode = model->run().runOptionFlags[0];
+        s.preventMicrocracking = model->run().runOptionFlags[1];
+        s.reduceMatrixStiffness = model->run().runOptionFlags[2];
+        s.matrixStiffnessFactor = model->run().runOptionValue;
+        s.looseNodeCriterion = model->mechanics().looseNodeCriterion;
+        s.allowApertureChange = model->fluid().allowApertureChange;
+        s.looseNodeApertureLimit = model->mechanics().looseNodeApertureLimit;
+        s.cavitationPressure = model->fluid().cavitationPressure;
+        s.fluidVolumeFactor = model->fluid().fluidVolumeFactor;
+        s.voronoiPressureAreaScale = model->springModel().jointLengthFactor;
         s.subLatticeActive = s.connectivity.subLatticeActive;
         s.proppantLimit = model->maxPackingFraction();
         s.proppantPackModulus = model->packedProppantModulus();

@@ -241,7 +241,7 @@ Clust* mappedCluster(const TransferState& st, const Clust* oldCluster) {
 void Lattice::transferCracksFromOldModel(const Global& oldModel, bool initialState, bool connectedOnly) {
     const Lattice* old = oldModel.L();
     if (!old) throw Exception("Lattice::transferCracksFromOldModel: the old model has no lattice");
-    transferCracksFromLattice(*old, oldModel.state.resolution, initialState, connectedOnly);
+    transferCracksFromLattice(*old, oldModel.geometry().resolution, initialState, connectedOnly);
 }
 
 void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldResolution, bool initialState,
@@ -256,8 +256,8 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
     st.oldResolution = oldResolution;
     st.copyPath = !initialState;
     st.connectedOnly = connectedOnly;
-    st.looseNodeCriterion = model->state.looseNodeCriterion;
-    st.volumeFactor = model->state.fluidVolumeFactor;
+    st.looseNodeCriterion = model->mechanics().looseNodeCriterion;
+    st.volumeFactor = model->fluid().fluidVolumeFactor;
     st.network = model->fluidNetwork();
     st.output = model->output();
 

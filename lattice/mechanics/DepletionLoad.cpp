@@ -12,8 +12,8 @@
 
 namespace morvellattice {
 
-DepletionTerms::DepletionTerms(const Global& model) : resolution(model.state.resolution) {
-    for (int32_t i = 0; i < model.state.materialCount; ++i)
+DepletionTerms::DepletionTerms(const Global& model) : resolution(model.geometry().resolution) {
+    for (int32_t i = 0; i < model.materialCount(); ++i)
         biot.push_back(model.material(i).biotCoefficient);
 }
 

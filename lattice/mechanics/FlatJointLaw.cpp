@@ -21,7 +21,7 @@ FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice) {
     s.spin = lattice.spin_;
     s.breakCounter = &lattice.brokenSpringCount_;
     if (const Global* model = Global::instance()) {
-        s.modelTime = model->state.time;
+        s.modelTime = model->clock().time;
         s.fluidNetwork = model->fluidNetwork();
     }
     return s;

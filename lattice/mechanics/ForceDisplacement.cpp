@@ -44,7 +44,7 @@ DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5
 
 // Ap = contactArea; Voronoi springs: pressure-area scale x contactArea.
 double pressureArea(const Global& model, const SpringML& s, const SpringWorkRecord& r) {
-    return s.area_ > 0.0 ? model.state.jointLengthFactor * r.contactArea : r.contactArea;
+    return s.area_ > 0.0 ? model.springModel().jointLengthFactor * r.contactArea : r.contactArea;
 }
 
 // Work record of one spring as the force workers start it.
@@ -89,12 +89,12 @@ bool Global::lowerTdelIntrinsic(double step, double& previous) {
 void Global::synchronizeTimeSteps() {
     if (!splitDomain()) return;
     morvel::ScopedTimer timer(ForceDisplacement::nodeForcesCommTimer);
-    double local[3] = {state.timeStep, state.time, state.computedTimeStep};
+    double local[3] = {clock_.timeStep, clock_.time, clock_.computedTimeStep};
     double smallest[3] = {0.0, 0.0, 0.0};
     MPI_Allreduce(local, smallest, 3, MPI_DOUBLE, MPI_MIN, MPI_COMM_WORLD);
-    state.timeStep = smallest[0];
-    state.time = smallest[1];
-    state.computedTimeStep = smallest[2];
+    clock_.timeStep = smallest[0];
+    clock_.time = smallest[1];
+    clock_.computedTimeStep = smallest[2];
 }
 
 // ---- Lattice ----
@@ -102,7 +102,6 @@ void Global::synchronizeTimeSteps() {
 void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                                     bool approximatePressureGradient) {
     morvel::ScopedTimer timer(ForceDisplacement::fdTimer);
-    const Global::State& g = model.state;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     resetWorkerClusterSums(workers);
@@ -112,8 +111,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     settings.fluidActive = fluidFlow;
     settings.simplifiedRegime = simplifiedRegime;
     settings.approximatePressureGradient = approximatePressureGradient;
-    settings.halfStiffnessMultiplier = 0.5 * g.latticeConstantJ;
-    settings.areaScale = g.latticeConstantG * g.resolution * g.resolution;
+    settings.halfStiffnessMultiplier = 0.5 * model.constants().latticeConstantJ;
+    settings.areaScale = model.constants().latticeConstantG * model.geometry().resolution * model.geometry().resolution;
     acousticEmission_.absorbedFlag_ = false;
     acousticEmission_.prepareWorkerLists(int32_t(workers));
 
@@ -133,7 +132,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     // Candidates of every worker in one order: largest failing force first,
     // equal forces by smaller id. A candidate at a loose node stays intact.
     std::map<BreakKey, SpringWorkRecord> candidates;
-    const int32_t criterion = g.looseNodeCriterion;
+    const int32_t criterion = model.mechanics().looseNodeCriterion;
     for (std::vector<SpringBreakCandidate>& list : lists) {
         for (SpringBreakCandidate& c : list) {
             const SpringML& s = *c.spring;
@@ -171,7 +170,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             rec.midpointY = m.y();
             rec.midpointZ = m.z();
             rec.latencyRadiusSquared =
-                latencyRadiusSquared(g.latencyRadiusMultiplier, g.resolution, n1.sizeFactor(), n2.sizeFactor());
+                latencyRadiusSquared(model.mechanics().latencyRadiusMultiplier, model.geometry().resolution,
+                                     n1.sizeFactor(), n2.sizeFactor());
             rec.inverseForce = entry.first.inverseForce;
             rec.springId = entry.first.springId;
             rec.node1Id = domain->globalNodeId(s.end1_);
@@ -190,7 +190,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         if (anyCandidate) {
             std::set<int64_t> selection;
             if (rank == 0)
-                selection = BrokenSpringExchange::selectBreaks(gathered, criterion, g.time, globalLatencyList_);
+                selection =
+                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_);
             std::set<int64_t> local;
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound = std::max<int64_t>(int64_t(springs_.size()), nextSpringId_);
@@ -200,7 +201,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 SpringWorkRecord& r = entry.second;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
-                    appendLatencyEntry(g.time, *r.spring);
+                    appendLatencyEntry(model.clock().time, *r.spring);
                     breakSpring(r, model);
                     local.erase(it);
                 }
@@ -233,7 +234,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                         SpringForceWorkers::applySpringForce(*this, settings, r);
                         r.shearForce = -r.shearForce;
                         r.normalForce = -r.normalForce;
-                        appendLatencyEntry(g.time, s);
+                        appendLatencyEntry(model.clock().time, s);
                         breakSpring(r, model);
                         SpringForceWorkers::applySpringForce(*this, settings, r);
                     } else {
@@ -267,12 +268,11 @@ void Lattice::appendLatencyEntry(double time, SpringML& spring) {
 }
 
 bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
-    const Global::State& g = model.state;
-    const double m = g.latencyRadiusMultiplier;
-    if (!(m > 0.0) || !(g.latencyStepMultiplier > 0.0)) return true;
+    const double m = model.mechanics().latencyRadiusMultiplier;
+    if (!(m > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0)) return true;
     const Node& n1 = nodeAt(spring.end1_);
     const Node& n2 = nodeAt(spring.end2_);
-    const double threshold = latencyRadiusSquared(m, g.resolution, n1.sizeFactor(), n2.sizeFactor());
+    const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
     failureLatencyList_.lock.acquire();
     for (const FailureRecord& e : failureLatencyList_.records) {
@@ -284,13 +284,13 @@ bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
         }
     }
     failureLatencyList_.lock.release();
-    appendLatencyEntry(g.time, spring);
+    appendLatencyEntry(model.clock().time, spring);
     return true;
 }
 
 void Lattice::pruneLatencyLists(const Global& model) {
-    const double now = model.state.time;
-    const double window = model.state.latencyStepMultiplier * model.state.timeStep;
+    const double now = model.clock().time;
+    const double window = model.mechanics().latencyStepMultiplier * model.clock().timeStep;
     failureLatencyList_.lock.acquire();
     QList<FailureRecord>& records = failureLatencyList_.records;
     for (int i = records.size() - 1; i >= 0; --i)
@@ -309,8 +309,9 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     SpringML& s = *r.spring;
     Node& n1 = nodeAt(s.end1_);
     Node& n2 = nodeAt(s.end2_);
-    const Global::State& g = model.state;
-    if (intactCount(n1) <= g.looseNodeCriterion || intactCount(n2) <= g.looseNodeCriterion) return;
+    if (intactCount(n1) <= model.mechanics().looseNodeCriterion ||
+        intactCount(n2) <= model.mechanics().looseNodeCriterion)
+        return;
     const double Q = pressureArea(model, s, r);
     morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(model, s);
@@ -320,7 +321,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     const bool counted = countsAsIntact(s);
     s.brokenState_ = 1;
     brokenSprings_.push_back(&s);
-    s.breakTime_ = g.time;
+    s.breakTime_ = model.clock().time;
     if (counted) {
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);
@@ -342,7 +343,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         r.normalForce = s.normalForce_.dot(r.normal);
         r.shearForce = DVect3();
         double pm = s.matrixPressure_;
-        if (g.cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
+        if (model.fluid().cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
         s.matrixPressure_ = pm;
         s.pressureAtBreak_ = pm;
         if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, pm);
@@ -361,17 +362,16 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
     if (s.brokenState_ != 0 || s.area_ == 0.0 || s.jointProp_) return;
     Node& n1 = nodeAt(s.end1_);
     Node& n2 = nodeAt(s.end2_);
-    const Global::State& g = model.state;
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
     const LatticeMaterial& t1 = materials_.at(size_t(n1.material()));
     const LatticeMaterial& t2 = materials_.at(size_t(n2.material()));
     // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
     //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
-    const double kV = 0.5 * g.springProperty1 *
+    const double kV = 0.5 * model.springModel().springProperty1 *
                       (model.material(n1.material()).bulkModulus() + model.material(n2.material()).bulkModulus()) *
                       s.area_ / L;
-    const double kL = g.latticeConstantJ * 0.5 * (t1.normalStiffness + t2.normalStiffness);
+    const double kL = model.constants().latticeConstantJ * 0.5 * (t1.normalStiffness + t2.normalStiffness);
     n1.lock_.acquire();
     const double before1 = n1.stiffnessSum_;
     n1.lock_.release();
@@ -388,10 +388,11 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
     const double sum2 = n2.stiffnessSum_;
     n2.lock_.release();
     // dt = 0.9 f min(sqrt(m1 / k1), sqrt(m2 / k2)).
-    const double v = 0.9 * g.mechanicalStepFactor * std::min(std::sqrt(t1.mass / sum1), std::sqrt(t2.mass / sum2));
+    const double v =
+        0.9 * model.clock().mechanicalStepFactor * std::min(std::sqrt(t1.mass / sum1), std::sqrt(t2.mass / sum2));
     double previous = 0.0;
     if (model.lowerTdelIntrinsic(v, previous))
-        qDebug(" Reduced tdelIntrinsic from %g to %g. Time is %g\n", previous, v, g.time);
+        qDebug(" Reduced tdelIntrinsic from %g to %g. Time is %g\n", previous, v, model.clock().time);
 }
 
 void Lattice::resetWorkerClusterSums(size_t workers) {

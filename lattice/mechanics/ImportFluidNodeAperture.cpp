@@ -19,7 +19,6 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
     Global* model = Global::instance();
     if (!model) return QStringLiteral("You must initialize your model before running this option");
-    const Global::State& g = model->state;
     if (crackCounter >= 0) changeCounter_ = crackCounter;
 
     int64_t mapped = 0, added = 0;
@@ -34,8 +33,8 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
         r.spring = s;
         r.workerIndex = 0;
         r.fluidActive = true;
-        r.halfStiffnessMultiplier = 0.5 * g.latticeConstantJ;
-        r.areaScale = g.latticeConstantG * g.resolution * g.resolution;
+        r.halfStiffnessMultiplier = 0.5 * model->constants().latticeConstantJ;
+        r.areaScale = model->constants().latticeConstantG * model->geometry().resolution * model->geometry().resolution;
         prepareSpring(r, *model);
 
         if (!s->fluidElement_) {

@@ -128,7 +128,7 @@ void Lattice::applySeamStress(SpringList* springVector, const std::vector<Spring
     const char* op = "Lattice::applySeamStress";
     const Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a model", op);
-    if (model->state.calibrationMode) return;
+    if (model->calibration().calibrationMode) return;
     if (!modelData_) throw Exception("%1 needs the model description", op);
     const Spring::StressField field = seamStressTensors(*modelData_, gradients, sigma1, sigma2, sigma3);
     forEachSpring(springVector, springList, nodes, op, [&](Spring& s, Node& a, Node& b) {

@@ -27,7 +27,7 @@ constexpr uint64_t disabled = Node::bit(Node::BoreholeCore);
 // The last material of the table with that name, ignoring case; -1 for none.
 int32_t materialNamed(const Global& model, const QString& name) {
     int32_t found = -1;
-    for (int32_t i = 0; i < model.state.materialCount; ++i) {
+    for (int32_t i = 0; i < model.materialCount(); ++i) {
         const char* own = model.material(i).name();
         if (own && name.compare(QString::fromUtf8(own), Qt::CaseInsensitive) == 0) found = i;
     }

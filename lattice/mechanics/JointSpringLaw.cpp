@@ -97,10 +97,9 @@ JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
     s.microseismicity = lattice.acousticEmission_.active_;
     s.lattice = &lattice;
     if (const Global* model = Global::instance()) {
-        const Global::State& st = model->state;
-        s.elasticMode = st.runOptionFlags[0];
-        s.modelTime = st.time;
-        s.stimulatedArea = st.trackStimulatedArea;
+        s.elasticMode = model->run().runOptionFlags[0];
+        s.modelTime = model->clock().time;
+        s.stimulatedArea = model->mechanics().trackStimulatedArea;
     }
     s.fluid = ContactLaw::currentSettings(lattice);
     return s;

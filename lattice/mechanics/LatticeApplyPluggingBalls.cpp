@@ -10,7 +10,7 @@ namespace morvellattice {
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
     lines.clear();
     const Global* model = Global::instance();
-    const bool simplified = model && model->state.simplifiedRegime != 0;
+    const bool simplified = model && model->run().simplifiedRegime != 0;
     QString error;
     bool done = false;
     try {

@@ -18,11 +18,10 @@ namespace mechanics {
 //   k = permeability scale k d^2, g = KIc d sqrt(d) tensile scale / toughness scale,
 //   conductance = conductance scale lambda d^2, heat capacity = m c.
 void buildMaterialTable(Lattice& lattice, const Global& global) {
-    const Global::State& g = global.state;
-    const double d = g.resolution;
+    const double d = global.geometry().resolution;
     const double d2 = d * d;
-    const double permeabilityScale = g.latticeConstantF * d2;
-    std::vector<LatticeMaterial> table(size_t(global.state.materialCount));
+    const double permeabilityScale = global.constants().latticeConstantF * d2;
+    std::vector<LatticeMaterial> table(size_t(global.materialCount()));
     for (size_t i = 0; i < table.size(); ++i) {
         const MaterialRecord& r = global.material(int(i));
         LatticeMaterial& m = table[i];
@@ -30,16 +29,17 @@ void buildMaterialTable(Lattice& lattice, const Global& global) {
         const double G = r.shearModulus();
         const double denominator = 2.0 * (3.0 * K + G);
         m.poissonRatio = denominator != 0.0 ? (3.0 * K - 2.0 * G) / denominator : 0.0;
-        m.normalStiffness = g.springProperty1 * K * d;
-        m.tensileStrength = g.springProperty2 * r.tensileStrength * d2;
+        m.normalStiffness = global.springModel().springProperty1 * K * d;
+        m.tensileStrength = global.springModel().springProperty2 * r.tensileStrength * d2;
         m.mass = r.density * d2 * d;
         m.permeability = r.permeability * permeabilityScale;
         m.anisotropic = r.anisotropic;
         m.permeabilityTensor = r.permeabilityTensor.mul(permeabilityScale);
-        m.conductivityTerm = g.latticeConstantH * r.thermalConductivity * d2;
+        m.conductivityTerm = global.constants().latticeConstantH * r.thermalConductivity * d2;
         m.heatCapacityTerm = m.mass * r.specificHeat;
         m.thermalTerm = r.thermalExpansion;
-        m.toughness = r.fractureToughness * d * std::sqrt(d) * g.springProperty2 / g.springProperty3;
+        m.toughness = r.fractureToughness * d * std::sqrt(d) * global.springModel().springProperty2 /
+                      global.springModel().springProperty3;
     }
     lattice.materials_ = std::move(table);
     lattice.materialCount_ = int32_t(lattice.materials_.size());

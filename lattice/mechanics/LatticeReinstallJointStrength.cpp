@@ -14,7 +14,7 @@ namespace morvellattice {
 
 uint32_t Lattice::reinstallJointStrength(int) {
     const Global* model = Global::instance();
-    const double volumeFactor = model ? model->state.fluidVolumeFactor : Global::State().fluidVolumeFactor;
+    const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
     constexpr double pi = 3.14159265358979323846;
     uint32_t count = 0;
     for (SpringML* s : springs_) {

@@ -110,7 +110,7 @@ void markDxfNodes(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_
 int32_t Lattice::materialIndex(const std::string& name) const {
     const Global* model = Global::instance();
     if (!model) throw Exception("Lattice::materialIndex needs a current model");
-    for (int32_t i = 0; i < model->state.materialCount; ++i) {
+    for (int32_t i = 0; i < model->materialCount(); ++i) {
         const char* n = model->material(i).name();
         if (n && name == n) return i;
     }
@@ -131,7 +131,7 @@ void Lattice::applySeams(SpringList* springVector, const std::vector<Spring*>* s
         const int32_t index = int32_t(i);
         DVect3 centre;
         applySeamShape(*seam, index, centre, nodes, box, grid);
-        if (seam->stressActive() && !model->state.calibrationMode)
+        if (seam->stressActive() && !model->calibration().calibrationMode)
             applySeamStress(springVector, springList, nodes, seam->sigma1(), seam->sigma2(), seam->sigma3(), centre,
                             index, seam->stressGradients());
     }

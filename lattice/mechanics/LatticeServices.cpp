@@ -63,8 +63,8 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
     const NodeArray& nodes = pass.lattice->nodes_;
     const std::vector<LatticeMaterial>& terms = pass.lattice->materials_;
     const Global& model = *pass.model;
-    const double stiffnessScale = model.state.springProperty1;
-    const double stiffnessMultiplier = model.state.latticeConstantJ;
+    const double stiffnessScale = model.springModel().springProperty1;
+    const double stiffnessMultiplier = model.constants().latticeConstantJ;
     const SpringList::Iterator begin = pass.lattice->springs_.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;

@@ -26,7 +26,7 @@ ZoneData* Lattice::springStressZone(bool normalOnly, const std::vector<const ISp
 
     // sigma = sums / V: the given volume in a Voronoi lattice, else the
     // volume shares the springs carry; no volume leaves the stress zero.
-    const double divisor = model->state.useVoronoi ? volume : zone->stressVolume_;
+    const double divisor = model->geometry().useVoronoi ? volume : zone->stressVolume_;
     if (divisor != 0.0) {
         const double k = 1.0 / divisor;
         zone->stressTensor_ = SymTensor(sums[0] * k, sums[1] * k, sums[2] * k, sums[3] * k, sums[4] * k, sums[5] * k);

@@ -146,7 +146,6 @@ CalibrationState& Lattice::calibrationState() {
 void Lattice::lawOfMotion(Global& model) {
     morvel::ScopedTimer timer("MOT time");
     if (nodes_.empty()) return;
-    const Global::State& g = model.state;
     CalibrationState& calibration = calibrationState();
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -182,15 +181,15 @@ void Lattice::lawOfMotion(Global& model) {
     pass.sums = store.sums.data();
     pass.ownCount = own;
     pass.dt = timeStepEstimate_;
-    pass.massScale = g.massScaleFactor;
-    pass.gravity = g.gravity;
-    pass.inertiaScale = 0.1 * g.resolution * g.resolution;
-    pass.looseCriterion = g.looseNodeCriterion;
+    pass.massScale = model.clock().massScaleFactor;
+    pass.gravity = model.mechanics().gravity;
+    pass.inertiaScale = 0.1 * model.geometry().resolution * model.geometry().resolution;
+    pass.looseCriterion = model.mechanics().looseNodeCriterion;
     pass.calibration = !calibration.nodes.empty();
-    pass.confinement = pass.calibration && g.calibrationConfinement != 0.0;
+    pass.confinement = pass.calibration && model.calibration().calibrationConfinement != 0.0;
     pass.spin = spin_;
     for (int i = 0; i < 4; ++i)
-        pass.sideForce[i] = g.calibrationState[i];
+        pass.sideForce[i] = model.calibration().calibrationState[i];
     pass.reaction = sums;
 
     nodes_.run(&moveNodes, &pass, true, pool);

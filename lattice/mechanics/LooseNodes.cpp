@@ -85,7 +85,7 @@ void Lattice::updateIntactCounts() {
 
 bool Lattice::deleteLooseNodes() {
     const char* op = "Lattice::deleteLooseNodes";
-    const int32_t criterion = currentModel(op).state.looseNodeCriterion;
+    const int32_t criterion = currentModel(op).mechanics().looseNodeCriterion;
 
     // New index of every node, -1 for a loose one. Ghost nodes (a split
     // lattice) are kept as they are.
@@ -210,7 +210,7 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
 
     updateIntactCounts();
     bool deleted = false;
-    if (deleteLoose && model.state.looseNodeCriterion != 0)
+    if (deleteLoose && model.mechanics().looseNodeCriterion != 0)
         for (int pass = 0; pass < maximumPasses; ++pass) {
             if (!deleteLooseNodes()) break;
             deleted = true;
@@ -222,8 +222,8 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     if (!springCells_) springCells_.reset(new SpringBucket);
     SpringBucket& springCells = *springCells_.get();
     springCells.clear();
-    springCells.fill(springs_, *nodeCells_.get(), nodes_, model.state.resolution * model.state.springSearchFactor,
-                     true);
+    springCells.fill(springs_, *nodeCells_.get(), nodes_,
+                     model.geometry().resolution * model.springModel().springSearchFactor, true);
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.
     Global* current = Global::instance();

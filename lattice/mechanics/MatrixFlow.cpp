@@ -167,17 +167,16 @@ void Lattice::matrixFlowStep(Global& model, double dt) {
 void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid) {
     const char* op = "Lattice::matrixFlowStep";
     requireStep(dt, op);
-    const Global::State& g = model.state;
-    if (!(g.resolution > 0.0)) throw Exception("%1 needs a positive lattice resolution", op);
+    if (!(model.geometry().resolution > 0.0)) throw Exception("%1 needs a positive lattice resolution", op);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
 
     MatrixPass pass;
     pass.bind(*this, dt);
-    pass.rhoG = fluid.density * g.gravity;
+    pass.rhoG = fluid.density * model.mechanics().gravity;
     pass.flowFactor = 24.0 * fluid.flowCoefficient;
-    pass.halfMultiplier = 0.5 * g.latticeConstantJ;
-    pass.resolution = g.resolution;
+    pass.halfMultiplier = 0.5 * model.constants().latticeConstantJ;
+    pass.resolution = model.geometry().resolution;
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;
@@ -208,10 +207,9 @@ void Lattice::computeMatrixTimeStep(const Global& model) {
 }
 
 void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient) {
-    const Global::State& g = model.state;
-    const double d = g.resolution;
+    const double d = model.geometry().resolution;
     const double F = 12.0 * flowCoefficient;
-    const double halfMultiplier = 0.5 * g.latticeConstantJ;
+    const double halfMultiplier = 0.5 * model.constants().latticeConstantJ;
     const int64_t own = ownSpringCount(*this);
     double dtMin = 1e20;
     for (int64_t i = 0; i < own; ++i) {

@@ -209,7 +209,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         SpringBucket& cells = *springCells_.get();
         cells.clear();
         cells.fill(std::vector<Spring*>(), *nodeCells_.get(), nodes_,
-                   model->state.resolution * model->state.springSearchFactor, true);
+                   model->geometry().resolution * model->springModel().springSearchFactor, true);
         for (size_t i = 0; i < springs_.size(); ++i) {
             if (i % eventInterval == 0) LatticeInterface::pollGuiEvents();
             cells.insert(springs_[i], nodes_);

@@ -109,11 +109,11 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     s.flatJoint = FlatJointLaw::currentSettings(lattice);
     s.joint = JointSpringLaw::currentSettings(lattice);
     s.spin = lattice.spin_;
-    s.thermalActive = model.state.thermalActive;
-    s.simplifiedRegime = model.state.simplifiedRegime == 1;
-    s.areaScale = model.state.resolution * model.state.resolution;
+    s.thermalActive = model.thermal().thermalActive;
+    s.simplifiedRegime = model.run().simplifiedRegime == 1;
+    s.areaScale = model.geometry().resolution * model.geometry().resolution;
     s.stimulatedArea = StimulatedArea::currentSettings(model);
-    s.stepCount = model.state.stepCount;
+    s.stepCount = model.clock().stepCount;
     s.historySamplingInterval = static_cast<int32_t>(HistContainer::samplingInterval());
     return s;
 }

@@ -47,7 +47,6 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
         ((!core1 && st1.connectionCount <= 2) || (!core2 && st2.connectionCount <= 2)))
         spring.lowConnectivityFlag_ = 1;
 
-    const Global::State& g = model.state;
     const int32_t i1 = st1.material, i2 = st2.material;
     // node materials are set by the build and checked on restore
     assert(i1 >= 0 && size_t(i1) < materials_.size() && i2 >= 0 && size_t(i2) < materials_.size());
@@ -101,18 +100,19 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     } else {
         // Facet of area A: kn = p1 mean(K) A / L, t = mean(T) A p2,
         // g = mean(KIc) A p2 / (p3 sqrt(s res)).
-        r.normalStiffness =
-            r.length > 0.0 ? 0.5 * g.springProperty1 * (m1.bulkModulus() + m2.bulkModulus()) * A / r.length : 0.0;
+        r.normalStiffness = r.length > 0.0 ? 0.5 * model.springModel().springProperty1 *
+                                                 (m1.bulkModulus() + m2.bulkModulus()) * A / r.length
+                                           : 0.0;
         r.latticeNormalStiffness = latticeKn;
-        r.tensileLimit = 0.5 * tensileSum * A * g.springProperty2;
-        r.toughnessLimit = (m1.fractureToughness + m2.fractureToughness) * A * g.springProperty2 /
-                           (2.0 * g.springProperty3 * std::sqrt(s * g.resolution));
+        r.tensileLimit = 0.5 * tensileSum * A * model.springModel().springProperty2;
+        r.toughnessLimit = (m1.fractureToughness + m2.fractureToughness) * A * model.springModel().springProperty2 /
+                           (2.0 * model.springModel().springProperty3 * std::sqrt(s * model.geometry().resolution));
     }
 
     if (m1.anisotropic && m2.anisotropic) {
         const double D = (m1.anisotropyNormal + m2.anisotropyNormal).unit().dot(r.normal);
         const double D2 = D * D;
-        const double I = g.anisotropyCoefficient;
+        const double I = model.springModel().anisotropyCoefficient;
         r.normalStiffness *= anisotropyScale(0.5 * (m1.stiffnessAnisotropyRatio + m2.stiffnessAnisotropyRatio), D2, I);
         r.tensileLimit *= anisotropyScale(0.5 * (m1.strengthAnisotropyRatio + m2.strengthAnisotropyRatio), D2, I);
         r.toughnessLimit *= anisotropyScale(0.5 * (m1.toughnessAnisotropyRatio + m2.toughnessAnisotropyRatio), D2, I);

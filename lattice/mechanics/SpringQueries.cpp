@@ -40,7 +40,7 @@ bool Lattice::accumulateSpringStress(const ISpring* spring, int endSelection, do
     if (normalOnly) F -= spring->shearForce(false);
 
     double w1 = 0.5, w2 = 0.5;
-    if (!model->state.useVoronoi) {
+    if (!model->geometry().useVoronoi) {
         if (a->stateWord() & excludedEndBits) w1 = 0.0;
         if (b->stateWord() & excludedEndBits) w2 = 0.0;
     }

@@ -223,7 +223,7 @@ void Lattice::setupFlatJoints(const Global& model, const ModelData& description)
     if (!regions.mainRock.flat &&
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
-    FlatJointPass pass{this, &regions, model.state.resolution};
+    FlatJointPass pass{this, &regions, model.geometry().resolution};
     runOverSprings(*this, pass);
 }
 

@@ -81,14 +81,13 @@ bool isConductive(const StimulatedAreaSettings& s, const FJoint& joint) {
 } // namespace
 
 StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
-    const Global::State& g = model.state;
     StimulatedAreaSettings s;
-    s.trackStimulatedArea = g.trackStimulatedArea;
-    s.trackMicrocrackArea = g.trackClusterMicrocrackArea;
-    s.conductivityThreshold = g.stimulatedAreaThreshold;
-    s.useApertureCap = g.stimulatedAreaOwnCap;
-    s.apertureCap = g.stimulatedAreaCap;
-    s.resolution = g.resolution;
+    s.trackStimulatedArea = model.mechanics().trackStimulatedArea;
+    s.trackMicrocrackArea = model.mechanics().trackClusterMicrocrackArea;
+    s.conductivityThreshold = model.mechanics().stimulatedAreaThreshold;
+    s.useApertureCap = model.mechanics().stimulatedAreaOwnCap;
+    s.apertureCap = model.mechanics().stimulatedAreaCap;
+    s.resolution = model.geometry().resolution;
     s.subLatticeResolution = s.trackStimulatedArea || s.trackMicrocrackArea ? model.finestResolution() : 0.0;
     return s;
 }

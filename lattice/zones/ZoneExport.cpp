@@ -155,7 +155,7 @@ void ZoneExport::computeStressOf(const ILattice* lattice, bool shearTerm, const 
     d.stressVolume_ = volumeSum;
 
     const Global* model = Global::instance();
-    const bool voronoi = model && model->state.useVoronoi;
+    const bool voronoi = model && model->geometry().useVoronoi;
     const double divisor = voronoi ? volume(false) : volumeSum;
     if (divisor == 0.0) return;
     d.stressTensor_ = SymTensor(sums[0], sums[1], sums[2], sums[3], sums[4], sums[5]).mul(1.0 / divisor);

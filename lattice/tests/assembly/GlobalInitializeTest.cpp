@@ -165,13 +165,13 @@ TEST_F(ModelInitialisation, resolutionAndFirstTimeStepFollowTheLengthScaleInBoth
         global = std::make_unique<Global>(&out);
         initializeAsFarAsPossible();
 
-        expectNear(0.2 * c.h, global->state.resolution, "resolution = cbrt(brick volume per node) x h");
+        expectNear(0.2 * c.h, global->geometry().resolution, "resolution = cbrt(brick volume per node) x h");
         ASSERT_NE(nullptr, global->L());
-        const double step = global->state.timeStep;
+        const double step = global->clock().timeStep;
         EXPECT_GT(step, 0.0);
         EXPECT_EQ(step, global->L()->timeStepEstimate_);
         if (c.fieldUnits) continue; // 20 ft nodes in a 1 ft cube: no spring gives a critical step
-        EXPECT_EQ(step, global->state.computedTimeStep);
+        EXPECT_EQ(step, global->clock().computedTimeStep);
         EXPECT_EQ(step, global->tdelIntrinsic());
         if (stepPerLength == 0.0) stepPerLength = step / c.h;
         expectNear(stepPerLength * c.h, step, "time step proportional to the length scale");
@@ -196,15 +196,14 @@ TEST_F(ModelInitialisation, voronoiReplacesFiveConstantsAndHandsThemToTheSpringM
         global = std::make_unique<Global>(&out);
         initializeAsFarAsPossible();
 
-        const Global::State& s = global->state;
-        EXPECT_EQ(c.p1, s.springProperty1);
-        EXPECT_EQ(c.f, s.latticeConstantF);
-        EXPECT_EQ(c.p2, s.springProperty2);
-        EXPECT_EQ(c.p3, s.springProperty3);
-        EXPECT_EQ(c.fluidVolume, s.fluidVolumeFactor);
+        EXPECT_EQ(c.p1, global->springModel().springProperty1);
+        EXPECT_EQ(c.f, global->constants().latticeConstantF);
+        EXPECT_EQ(c.p2, global->springModel().springProperty2);
+        EXPECT_EQ(c.p3, global->springModel().springProperty3);
+        EXPECT_EQ(c.fluidVolume, global->fluid().fluidVolumeFactor);
 
         ASSERT_EQ(5u, springModelCalls.size());
-        const double expected[5] = {c.p1, c.p2, c.p3, 0.175, s.resolution};
+        const double expected[5] = {c.p1, c.p2, c.p3, 0.175, global->geometry().resolution};
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(i + 1, springModelCalls[i].index);
             EXPECT_EQ(expected[i], springModelCalls[i].value) << "property " << i + 1;
@@ -269,30 +268,29 @@ TEST_F(ModelInitialisation, runParametersAreConvertedOnceToSI) {
         SCOPED_TRACE(testing::Message() << "field " << c.fieldUnits);
         model.useFieldUnits = c.fieldUnits;
         global->copyRunParameters(model, true, false);
-        const Global::State& s = global->state;
-        EXPECT_TRUE(s.calibrationMode);
-        expectNear(c.velocity, s.calibrationVelocity, "calibration velocity, m/s");
-        expectNear(c.confinement, s.calibrationConfinement, "calibration confinement, Pa");
-        expectNear(c.apertureCap, s.fixedApertureCap, "fixed aperture cap, m");
-        expectNear(c.rockTemperature, s.rockTemperature, "rock temperature, C");
-        expectNear(c.fluidTemperature, s.injectedFluidTemperature, "injected fluid temperature, C");
-        expectNear(c.maxStep, s.simplifiedMaxTimeStep, "simplified maximum step, s");
-        expectNear(c.shearThreshold, s.shearVolumeThreshold, "shear volume threshold");
-        expectNear(c.areaThreshold, s.stimulatedAreaThreshold, "stimulated-area threshold, m3");
-        expectNear(0.3, s.stimulatedAreaCap, "stimulated-area cap is never converted");
-        expectNear(c.looseLimit, s.looseNodeApertureLimit, "loose-node aperture limit, m");
-        expectNear(c.gravity, s.gravity, "gravity, m/s2");
+        EXPECT_TRUE(global->calibration().calibrationMode);
+        expectNear(c.velocity, global->calibration().calibrationVelocity, "calibration velocity, m/s");
+        expectNear(c.confinement, global->calibration().calibrationConfinement, "calibration confinement, Pa");
+        expectNear(c.apertureCap, global->fluid().fixedApertureCap, "fixed aperture cap, m");
+        expectNear(c.rockTemperature, global->thermal().rockTemperature, "rock temperature, C");
+        expectNear(c.fluidTemperature, global->thermal().injectedFluidTemperature, "injected fluid temperature, C");
+        expectNear(c.maxStep, global->fluid().simplifiedMaxTimeStep, "simplified maximum step, s");
+        expectNear(c.shearThreshold, global->fluid().shearVolumeThreshold, "shear volume threshold");
+        expectNear(c.areaThreshold, global->mechanics().stimulatedAreaThreshold, "stimulated-area threshold, m3");
+        expectNear(0.3, global->mechanics().stimulatedAreaCap, "stimulated-area cap is never converted");
+        expectNear(c.looseLimit, global->mechanics().looseNodeApertureLimit, "loose-node aperture limit, m");
+        expectNear(c.gravity, global->mechanics().gravity, "gravity, m/s2");
         EXPECT_EQ(1.0, global->simplifiedLogic().fluidVelocityFactor) << "a vanishing factor becomes 1";
     }
 }
 
 TEST_F(ModelInitialisation, keepApertureFlagLeavesAllowApertureChangeAlone) {
     model.allowApertureChange = false;
-    global->state.allowApertureChange = true;
+    global->fluid().allowApertureChange = true;
     global->copyRunParameters(model, false, true);
-    EXPECT_TRUE(global->state.allowApertureChange);
+    EXPECT_TRUE(global->fluid().allowApertureChange);
     global->copyRunParameters(model, false, false);
-    EXPECT_FALSE(global->state.allowApertureChange);
+    EXPECT_FALSE(global->fluid().allowApertureChange);
 }
 
 TEST_F(ModelInitialisation, proppantParametersWithFluidFlow) {
@@ -319,7 +317,7 @@ TEST_F(ModelInitialisation, proppantParametersWithFluidFlow) {
         global = std::make_unique<Global>(&out);
         initializeAsFarAsPossible();
 
-        const Global::State& s = global->state;
+        const Global::Proppant& s = global->proppant();
         expectNear(c.expectedDensity, s.particleDensity, "particle density, kg/m3");
         expectNear(c.expectedModulus, s.packedModulus, "packed modulus, Pa");
         expectNear(c.expectedFraction, s.maxPackingFraction, "maximum packing fraction");
@@ -386,7 +384,7 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
     EXPECT_EQ(incomplete(report.waitingStages()), message);
 
     // What the existing stages built.
-    const Global::State& s = global->state;
+    const Global::Geometry& s = global->geometry();
     EXPECT_EQ(DVect3(-1.0, -0.5, -1.0), s.modelMin);
     EXPECT_EQ(DVect3(0.0, 0.5, 0.0), s.modelMax);
     ASSERT_NE(nullptr, global->L());
@@ -631,7 +629,7 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
     EXPECT_EQ(cut, upper.fJointsIn().size());
     EXPECT_EQ(cut, upper.globalFluidJointCount_);
     EXPECT_EQ(0, lower.globalFluidJointCount_);
-    const double p = 0.5 * global->state.gravity * 1000.0 + 1e6;
+    const double p = 0.5 * global->mechanics().gravity * 1000.0 + 1e6;
     for (const IFJoint* reader : upper.fJointsIn()) {
         const FJoint& j = *static_cast<const FJoint*>(reader);
         EXPECT_EQ(1.0, j.saturation_);
@@ -857,7 +855,7 @@ TEST(ReferenceMinimumStress, lowestPrincipalStressLoweredBySeamsAroundTheWell) {
 
         Global g(nullptr);
         g.computeReferenceMinimumStress(model);
-        EXPECT_NEAR(c.expected, g.state.referenceMinimumStress, 1e-6);
+        EXPECT_NEAR(c.expected, g.mechanics().referenceMinimumStress, 1e-6);
     }
 }
 
@@ -866,12 +864,12 @@ TEST(ReferenceMinimumStress, lowestPrincipalStressLoweredBySeamsAroundTheWell) {
 TEST(TimeSteps, aLatticeWithoutSpringsLeavesTheTimeStep) {
     Global global(nullptr);
     global.adoptLattice(new Lattice(nullptr));
-    global.state.timeStep = 5e-6;
+    global.clock().timeStep = 5e-6;
     try {
         global.computeTimestep(false); // an empty lattice gives no positive step
     } catch (const StageUnavailable&) {
     }
-    EXPECT_EQ(5e-6, global.state.timeStep);
+    EXPECT_EQ(5e-6, global.clock().timeStep);
     EXPECT_EQ(0.0, global.computeSubLatticeTimestep(false)); // no sub-lattice
-    EXPECT_EQ(5e-6, global.state.timeStep);
+    EXPECT_EQ(5e-6, global.clock().timeStep);
 }

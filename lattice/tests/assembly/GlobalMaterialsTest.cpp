@@ -82,7 +82,7 @@ protected:
     const MaterialRecord& build(const MaterialProperty& m, const std::string& name = "rock") {
         model.materials[name] = m;
         global->buildMaterialTable(&model);
-        for (int i = 0; i < global->state.materialCount; ++i)
+        for (int i = 0; i < global->materialCount(); ++i)
             if (global->material(i).name() == name) return global->material(i);
         throw Exception("no record named %1", name);
     }
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(MaterialTable, siValuesAreCopiedWithUcsInMegapascal) {
     const MaterialRecord& r = build(sandstone());
-    EXPECT_EQ(1, global->state.materialCount);
+    EXPECT_EQ(1, global->materialCount());
     EXPECT_STREQ("rock", r.name());
     EXPECT_EQ("uniform", r.variabilityDistribution);
     EXPECT_DOUBLE_EQ(2500, r.density);
@@ -223,7 +223,7 @@ TEST_F(MaterialTable, stiffnessRatioFailsAtOrOutsideTheLimits) {
 }
 
 TEST_F(MaterialTable, eachFailingRatioInformsInOrderAndTheLimitsFollowTheCoefficient) {
-    global->state.anisotropyCoefficient = 0.2; // limits 0.625 and 2.4
+    global->springModel().anisotropyCoefficient = 0.2; // limits 0.625 and 2.4
     MaterialProperty m = sandstone();
     m.anisotropyActive = true;
     m.anisotropyYoungsModulus = 2.5 * m.youngsModulus;
@@ -355,14 +355,14 @@ TEST_F(MaterialTable, tableFollowsTheMapOrderAndIsReplacedOnEveryBuild) {
     model.materials["a-shale"] = sandstone();
     model.materials["c-salt"] = sandstone();
     global->buildMaterialTable(&model);
-    ASSERT_EQ(3, global->state.materialCount);
+    ASSERT_EQ(3, global->materialCount());
     EXPECT_STREQ("a-shale", global->material(0).name());
     EXPECT_STREQ("b-granite", global->material(1).name());
     EXPECT_STREQ("c-salt", global->material(2).name());
 
     model.materials.clear();
     global->buildMaterialTable(&model);
-    EXPECT_EQ(0, global->state.materialCount);
+    EXPECT_EQ(0, global->materialCount());
     EXPECT_THROW(global->material(0), Exception);
     EXPECT_THROW(global->buildMaterialTable(nullptr), Exception);
 }

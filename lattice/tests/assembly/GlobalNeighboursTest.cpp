@@ -74,7 +74,7 @@ void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double n
 struct NewModel {
     explicit NewModel(double resolution, morvel::IKernelOutput* output = nullptr) : global(output) {
         global.adoptLattice(new Lattice(nullptr));
-        global.state.resolution = resolution;
+        global.geometry().resolution = resolution;
     }
     Lattice& lattice() { return *global.L(); }
     Global global;

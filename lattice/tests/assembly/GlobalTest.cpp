@@ -118,13 +118,13 @@ TEST(GlobalDefaults, readersSeeTheDocumentedValues) {
     EXPECT_EQ(0.0, r.resolution());
 
     // Defaults that initialisation and the save state build on.
-    EXPECT_TRUE(g.state.useVoronoi);
-    EXPECT_DOUBLE_EQ(1.42, g.state.springProperty1);
-    EXPECT_DOUBLE_EQ(0.56, g.state.latticeConstantF);
-    EXPECT_DOUBLE_EQ(2.82, g.state.springProperty3);
-    EXPECT_DOUBLE_EQ(1e50, g.state.simplifiedMaxTimeStep);
-    EXPECT_EQ(500, g.state.maxIterations);
-    EXPECT_TRUE(g.state.steadyStateFirstStep);
+    EXPECT_TRUE(g.geometry().useVoronoi);
+    EXPECT_DOUBLE_EQ(1.42, g.springModel().springProperty1);
+    EXPECT_DOUBLE_EQ(0.56, g.constants().latticeConstantF);
+    EXPECT_DOUBLE_EQ(2.82, g.springModel().springProperty3);
+    EXPECT_DOUBLE_EQ(1e50, g.fluid().simplifiedMaxTimeStep);
+    EXPECT_EQ(500, g.fluid().maxIterations);
+    EXPECT_TRUE(g.thermal().steadyStateFirstStep);
     EXPECT_EQ(1.0, g.simplifiedLogic().relaxationFactor);
     EXPECT_EQ(0.05, g.simplifiedLogic().maxUnbalancedVolume);
     EXPECT_EQ(5, g.simplifiedLogic().maxMechanicalSteps);
@@ -154,7 +154,7 @@ TEST(MaterialRecord, defaultsAndOwnedNameCopy) {
 TEST(GlobalMaterials, gettersReadTheTableAndRefuseIndicesOutsideIt) {
     Global g(nullptr);
     g.resetMaterialTable(2);
-    EXPECT_EQ(2, g.state.materialCount);
+    EXPECT_EQ(2, g.materialCount());
     MaterialRecord& m = g.material(1);
     m.setName("sandstone");
     m.bulkModulus() = 2e10;
@@ -179,7 +179,7 @@ TEST(GlobalMaterials, gettersReadTheTableAndRefuseIndicesOutsideIt) {
     EXPECT_THROW(g.resetMaterialTable(-1), Exception);
 
     g.resetMaterialTable(0);
-    EXPECT_EQ(0, g.state.materialCount);
+    EXPECT_EQ(0, g.materialCount());
     EXPECT_THROW(r.materialDensity(0), Exception);
 }
 
@@ -227,7 +227,7 @@ TEST(GlobalEmptyModel, everyReaderSlotAnswers) {
     r.activateSubLattice(true);
     r.updateConductivityTable("curve");
 
-    g.state.longestSpringLength = 4.0;
+    g.geometry().longestSpringLength = 4.0;
     EXPECT_EQ(0.0, r.longestSpringLength());
 
     EXPECT_FALSE(g.isSubLatticeActive());
@@ -252,7 +252,7 @@ TEST(GlobalWithLattice, microseismicityAndLongestSpringFollowTheLattice) {
     r.setMicroseismicityActive(false);
     EXPECT_FALSE(r.isMicroseismicityActive());
 
-    g.state.longestSpringLength = 1.25;
+    g.geometry().longestSpringLength = 1.25;
     EXPECT_EQ(0.0, r.longestSpringLength()); // lattice without model description
     lattice->modelData_ = &model;
     EXPECT_EQ(0.0, r.longestSpringLength());
@@ -274,26 +274,26 @@ TEST(GlobalEmptyModel, settersReachTheValuesReadersSee) {
     r.setSimplifiedRelaxationFactor(0.8);
     r.setImplicitConvergenceFactor(1e-6);
     r.setFluidStepsPerConduction(9.0);
-    g.state.fluidValues[2] = 5.0;
-    g.state.fluidValues[3] = 6.0;
+    g.fluid().fluidValues[2] = 5.0;
+    g.fluid().fluidValues[3] = 6.0;
     r.resetFluidValues(3.0);
 
     EXPECT_EQ(12.5, r.time());
     EXPECT_TRUE(r.allowApertureChange());
     EXPECT_EQ(4e7, r.proppantStressLimit());
-    EXPECT_EQ(0.7, g.state.fluidTimeStepFactor);
-    EXPECT_EQ(60.0, g.state.simplifiedMaxTimeStep);
-    EXPECT_EQ(0.3, g.state.advectionTimeStepFactor);
-    EXPECT_EQ(2e-3, g.state.pressureDropRelaxation);
+    EXPECT_EQ(0.7, g.fluid().fluidTimeStepFactor);
+    EXPECT_EQ(60.0, g.fluid().simplifiedMaxTimeStep);
+    EXPECT_EQ(0.3, g.thermal().advectionTimeStepFactor);
+    EXPECT_EQ(2e-3, g.fluid().pressureDropRelaxation);
     EXPECT_EQ(0.8, g.simplifiedLogic().relaxationFactor);
-    EXPECT_EQ(1e-6, g.state.convergenceCriterion);
-    EXPECT_EQ(9.0, g.state.fluidStepsPerConduction);
+    EXPECT_EQ(1e-6, g.fluid().convergenceCriterion);
+    EXPECT_EQ(9.0, g.thermal().fluidStepsPerConduction);
     // Without fluid network the current fluid's value is unknown: the last
     // two stay as they were.
-    EXPECT_EQ(3.0, g.state.fluidValues[0]);
-    EXPECT_EQ(0.0, g.state.fluidValues[1]);
-    EXPECT_EQ(5.0, g.state.fluidValues[2]);
-    EXPECT_EQ(6.0, g.state.fluidValues[3]);
+    EXPECT_EQ(3.0, g.fluid().fluidValues[0]);
+    EXPECT_EQ(0.0, g.fluid().fluidValues[1]);
+    EXPECT_EQ(5.0, g.fluid().fluidValues[2]);
+    EXPECT_EQ(6.0, g.fluid().fluidValues[3]);
 }
 
 TEST(GlobalEmptyModel, maxMechanicalStepsTruncateTowardZeroInsideIntRange) {
@@ -320,16 +320,16 @@ TEST(GlobalEmptyModel, operationsOfAbsentSubsystemsRaiseClearly) {
 
 TEST(GlobalGhostLayer, followsConfiguredWidthDomainAndLongestSpring) {
     Global g(nullptr);
-    g.state.resolution = 0.25;
+    g.geometry().resolution = 0.25;
     EXPECT_EQ(0.0, g.ghostLayerWidth()); // single process
 
     LatticeInterface facade;
     EXPECT_EQ(0.0, g.ghostLayerWidth()); // a facade without a process domain
     auto domainScope = std::make_unique<facadetest::DomainScope>(&fakeDomain);
     EXPECT_DOUBLE_EQ(0.75, g.ghostLayerWidth()); // Voronoi: 3 resolutions
-    g.state.useVoronoi = false;
+    g.geometry().useVoronoi = false;
     EXPECT_DOUBLE_EQ(0.5, g.ghostLayerWidth());
-    g.state.longestSpringLength = 0.4;
+    g.geometry().longestSpringLength = 0.4;
     EXPECT_DOUBLE_EQ(0.8, g.ghostLayerWidth());
 
     // The facade's epsilon, when positive, is the width.
@@ -393,8 +393,8 @@ TEST(GlobalFluidType, isWrittenIntoTheModelWithoutFluidNetwork) {
 
 TEST(GlobalRandomPointOnPlane, solvesTheDominantAxisAndDrawsTheOthersInTheBox) {
     Global g(nullptr);
-    g.state.modelMin = DVect3(0.0, 0.0, 0.0);
-    g.state.modelMax = DVect3(1.0, 2.0, 3.0);
+    g.geometry().modelMin = DVect3(0.0, 0.0, 0.0);
+    g.geometry().modelMax = DVect3(1.0, 2.0, 3.0);
     // The plane passes far outside the box, so only the solved coordinate
     // leaves it.
     const DVect3 point(10.0, 10.0, 10.0);
@@ -412,7 +412,7 @@ TEST(GlobalRandomPointOnPlane, solvesTheDominantAxisAndDrawsTheOthersInTheBox) {
             const DVect3 p = g.randomPointOnPlane(point, c.normal);
             EXPECT_NEAR(0.0, c.normal.dot(p - point), 1e-9);
             for (int axis = 0; axis < 3; ++axis) {
-                const bool inside = p[axis] >= g.state.modelMin[axis] && p[axis] <= g.state.modelMax[axis];
+                const bool inside = p[axis] >= g.geometry().modelMin[axis] && p[axis] <= g.geometry().modelMax[axis];
                 EXPECT_EQ(axis != c.solved, inside)
                     << "normal " << c.normal.x() << " " << c.normal.y() << " " << c.normal.z() << " axis " << axis;
             }

@@ -458,7 +458,7 @@ TEST(ModelSaveState, historiesTravelWithTheModel) {
         disp->setNode(4);
         h.addHistory(disp);
         for (uint32_t step = 1; step <= 2; ++step) {
-            global.state.time = 0.125 * step;
+            global.clock().time = 0.125 * step;
             global.L()->nodes_[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
             h.sample(step, true);
         }
@@ -526,16 +526,16 @@ TEST(ModelSaveState, resultsFileFlagTravelsWithTheState) {
     {
         // An empty model of the described resolution and box.
         Global global(nullptr);
-        global.state.resolution = written::resolution;
-        global.state.modelMin = written::modelMin;
-        global.state.modelMax = written::modelMax;
+        global.geometry().resolution = written::resolution;
+        global.geometry().modelMin = written::modelMin;
+        global.geometry().modelMax = written::modelMax;
         bytes = save(global, &model, true);
     }
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Global restored(nullptr);
     Archive ar(&s, false, true, false);
     restored.archive(&model, ar);
-    EXPECT_TRUE(restored.state.resultsFile);
+    EXPECT_TRUE(restored.run().resultsFile);
     EXPECT_TRUE(ar.resultsFile());
 }
 
@@ -574,7 +574,9 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         {1, 5},   {2, 6},   {3, 7},   {4, 8},   {5, 14},  {6, 15},  {7, 16},  {8, 17},
         {9, 18},  {10, 19}, {11, 20}, {11, 21}, {11, 23}, {11, 24}, {11, 25}, {11, 26},
         {11, 27}, {11, 28}, {11, 29}, {11, 33}, {11, 34}, {11, 35}, {11, 36}, {50, 36}};
-    const Global::State defaults;
+    const Global::Fluid fluidDefaults;
+    const Global::SpringModel springModelDefaults;
+    const Global::Proppant proppantDefaults;
     const SimplifiedLogic logicDefaults;
     const MaterialRecord materialDefaults;
     const SpringML springDefaults;
@@ -591,30 +593,32 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(r.bytesLeft, 0);
         EXPECT_EQ(StateVersion::restoredMinor(), minor);
 
-        const Global::State& s = r.global->state;
         auto since = [](int32_t version, int32_t gate, auto value, auto fallback) {
             return version >= gate ? value : fallback;
         };
-        EXPECT_EQ(s.timeStep, timeStep);
-        EXPECT_EQ(s.gravity, gravity);
-        EXPECT_EQ(s.pressureDropRelaxation, since(major, 2, pressureDropRelaxation, defaults.pressureDropRelaxation));
-        EXPECT_EQ(s.springProperty1, since(major, 3, springProperty1Late, springProperty1));
-        EXPECT_EQ(s.latticeConstantF, since(major, 3, latticeFLate, latticeF));
-        EXPECT_EQ(s.fluidVolumeFactor, since(major, 3, fluidVolumeFactorLate, fluidVolumeFactor));
-        EXPECT_EQ(s.springProperty2, since(major, 3, springProperty2, 1.15));
-        EXPECT_EQ(s.springProperty3, since(major, 3, springProperty3, defaults.springProperty3));
-        EXPECT_EQ(s.looseNodeApertureLimit, since(major, 4, looseNodeApertureLimit, 0.02));
-        EXPECT_EQ(s.allowScreenOut, since(major, 5, false, true));
-        EXPECT_EQ(s.viscosityConcentrationLimit,
-                  since(major, 5, viscosityConcentrationLimit, defaults.viscosityConcentrationLimit));
-        EXPECT_EQ(s.fluidStepsPerConduction, since(major, 6, fluidStepsPerConduction, 0.0));
-        EXPECT_EQ(s.injectionState, since(major, 7, injectionState, 0));
-        EXPECT_EQ(s.mechanicalStepFactor, since(major, 8, mechanicalStepFactor, 1.0));
-        EXPECT_EQ(s.secondCarriedValue, since(major, 9, secondCarriedValue, 0.0));
-        EXPECT_EQ(s.advectionSteps, since(major, 10, advectionSteps, 0));
-        EXPECT_EQ(s.minIterations, since(major, 11, minIterations, defaults.minIterations));
-        EXPECT_EQ(s.maxIterations, since(major, 11, maxIterations, defaults.maxIterations));
-        EXPECT_EQ(s.convergenceCriterion, since(major, 11, convergenceCriterion, defaults.convergenceCriterion));
+        EXPECT_EQ(r.global->clock().timeStep, timeStep);
+        EXPECT_EQ(r.global->mechanics().gravity, gravity);
+        EXPECT_EQ(r.global->fluid().pressureDropRelaxation,
+                  since(major, 2, pressureDropRelaxation, fluidDefaults.pressureDropRelaxation));
+        EXPECT_EQ(r.global->springModel().springProperty1, since(major, 3, springProperty1Late, springProperty1));
+        EXPECT_EQ(r.global->constants().latticeConstantF, since(major, 3, latticeFLate, latticeF));
+        EXPECT_EQ(r.global->fluid().fluidVolumeFactor, since(major, 3, fluidVolumeFactorLate, fluidVolumeFactor));
+        EXPECT_EQ(r.global->springModel().springProperty2, since(major, 3, springProperty2, 1.15));
+        EXPECT_EQ(r.global->springModel().springProperty3,
+                  since(major, 3, springProperty3, springModelDefaults.springProperty3));
+        EXPECT_EQ(r.global->mechanics().looseNodeApertureLimit, since(major, 4, looseNodeApertureLimit, 0.02));
+        EXPECT_EQ(r.global->proppant().allowScreenOut, since(major, 5, false, true));
+        EXPECT_EQ(r.global->proppant().viscosityConcentrationLimit,
+                  since(major, 5, viscosityConcentrationLimit, proppantDefaults.viscosityConcentrationLimit));
+        EXPECT_EQ(r.global->thermal().fluidStepsPerConduction, since(major, 6, fluidStepsPerConduction, 0.0));
+        EXPECT_EQ(r.global->run().injectionState, since(major, 7, injectionState, 0));
+        EXPECT_EQ(r.global->clock().mechanicalStepFactor, since(major, 8, mechanicalStepFactor, 1.0));
+        EXPECT_EQ(r.global->clock().secondCarriedValue, since(major, 9, secondCarriedValue, 0.0));
+        EXPECT_EQ(r.global->thermal().advectionSteps, since(major, 10, advectionSteps, 0));
+        EXPECT_EQ(r.global->fluid().minIterations, since(major, 11, minIterations, fluidDefaults.minIterations));
+        EXPECT_EQ(r.global->fluid().maxIterations, since(major, 11, maxIterations, fluidDefaults.maxIterations));
+        EXPECT_EQ(r.global->fluid().convergenceCriterion,
+                  since(major, 11, convergenceCriterion, fluidDefaults.convergenceCriterion));
 
         const Lattice& l = *r.global->L();
         EXPECT_EQ(l.stepClocks_[3], since(minor, 28, clock3, 0.0));

@@ -218,7 +218,7 @@ TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
 
 TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     Global model(nullptr);
-    model.state.resolution = 0.5;
+    model.geometry().resolution = 0.5;
     Lattice* lattice = new Lattice(nullptr);
     model.adoptLattice(lattice);
     lattice->nodes_.assign({new Node, new Node});

@@ -122,25 +122,24 @@ inline void describeModel(ModelData& model) {
 // borehole with a liner record, a velocity source, a failure record and
 // settings that all differ from their defaults.
 inline void buildModel(Global& global, ModelData& model) {
-    Global::State& s = global.state;
-    s.resolution = 0.5;
-    s.modelMin = DVect3(-4.0, -2.0, -4.0);
-    s.modelMax = DVect3(0.0, 2.0, 0.0);
-    s.outerMin = DVect3(-4.5, -2.5, -4.5);
-    s.outerMax = DVect3(0.5, 2.5, 0.5);
-    s.timeStep = 2.5e-6;
-    s.time = 12.75;
-    s.motionFlag = true;
-    s.springProperty3 = 1.9;
-    s.looseNodeApertureLimit = 0.05;
-    s.minIterations = 7;
-    s.convergenceCriterion = 2e-3;
-    s.calibrationState[2] = -3.5;
-    s.fluidValues[3] = 1.25;
-    s.stepCount = 41;
-    s.injectionState = 2;
-    s.advectionSteps = 6;
-    s.allowScreenOut = false;
+    global.geometry().resolution = 0.5;
+    global.geometry().modelMin = DVect3(-4.0, -2.0, -4.0);
+    global.geometry().modelMax = DVect3(0.0, 2.0, 0.0);
+    global.geometry().outerMin = DVect3(-4.5, -2.5, -4.5);
+    global.geometry().outerMax = DVect3(0.5, 2.5, 0.5);
+    global.clock().timeStep = 2.5e-6;
+    global.clock().time = 12.75;
+    global.saved().motionFlag = true;
+    global.springModel().springProperty3 = 1.9;
+    global.mechanics().looseNodeApertureLimit = 0.05;
+    global.fluid().minIterations = 7;
+    global.fluid().convergenceCriterion = 2e-3;
+    global.calibration().calibrationState[2] = -3.5;
+    global.fluid().fluidValues[3] = 1.25;
+    global.clock().stepCount = 41;
+    global.run().injectionState = 2;
+    global.thermal().advectionSteps = 6;
+    global.proppant().allowScreenOut = false;
     global.simplifiedLogic().maxMechanicalSteps = 9;
     global.simplifiedLogic().hydraulicallyConnected = true;
 
@@ -269,7 +268,7 @@ inline void buildModel(Global& global, ModelData& model) {
     // The node cell space as model initialisation sizes it: edge
     // min(resolution, 3 x smallest resolution) = 0.5 m over the model box.
     auto* cells = new NodeBucket;
-    cells->setup(0.125, s.modelMin, s.modelMax);
+    cells->setup(0.125, global.geometry().modelMin, global.geometry().modelMax);
     for (size_t i = 0; i < lattice->nodes_.size(); ++i)
         cells->addNode(int(i), lattice->nodes_[i]->pos());
     lattice->nodeCells_.reset(cells);

@@ -34,9 +34,9 @@ std::unique_ptr<SpringML> springBetween(int64_t a, int64_t b) {
 struct TypicalElement {
     FJoint element{0};
     explicit TypicalElement(TestModel& m) {
-        m.global.state.allowApertureChange = true;
-        m.global.state.apertureCapMode = 1;
-        m.global.state.fixedApertureCap = 9e-4;
+        m.global.fluid().allowApertureChange = true;
+        m.global.fluid().apertureCapMode = 1;
+        m.global.fluid().fixedApertureCap = 9e-4;
         auto* boreholes = new FluidBHContainer(1000.0);
         boreholes->conductivityStressTable_ = {{5.0, 0.0, 0.0}, {5.0, 1.0, 0.0}};
         m.global.adoptBoreholeNetwork(boreholes);
@@ -61,8 +61,8 @@ void expectTensor(const SymTensor& expected, const SymTensor& actual, double tol
 
 TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
     TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}, 2);
-    m.global.state.resolution = 0.2;
-    m.global.state.latticeConstantG = 2.0;
+    m.global.geometry().resolution = 0.2;
+    m.global.constants().latticeConstantG = 2.0;
     m.node(1).sizeFactor() = 2.0;
     m.node(1).material() = 1;
     m.material(0).bulkModulus() = 1e10;
@@ -82,7 +82,7 @@ TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
 
 TEST(SpringHydraulicStart, createFluidJointDoesNothingWithoutNetworkOrForAJoint) {
     TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
-    m.global.state.resolution = 0.2;
+    m.global.geometry().resolution = 0.2;
     std::unique_ptr<SpringML> s = springBetween(0, 1);
     s->normalForce_ = {1.0, 2.0, 3.0};
     s->createFluidJoint(m.node(0), m.node(1), false, 0.0);
@@ -176,7 +176,7 @@ TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
 
 TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
     TestModel m({{0.0, 0.0, 0.0}, {0.6, 0.8, 0.0}});
-    m.global.state.resolution = 0.2; // spring radius r = 0.2
+    m.global.geometry().resolution = 0.2; // spring radius r = 0.2
     TypicalElement typical(m);
     FJoint& element = typical.element;
     std::unique_ptr<SpringML> s = springBetween(0, 1);

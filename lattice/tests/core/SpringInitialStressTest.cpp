@@ -22,7 +22,7 @@ namespace {
 // resolution 0.5.
 struct StressModel : TestModel {
     StressModel() : TestModel({}, 2) {
-        global.state.resolution = 0.5;
+        global.geometry().resolution = 0.5;
         for (int i = 0; i < 2; ++i) {
             material(i).bulkModulus() = 10e9;
             material(i).shearModulus() = 6e9;

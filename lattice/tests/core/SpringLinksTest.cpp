@@ -23,7 +23,7 @@ namespace {
 // A main lattice of resolution 1 (search radius 1.5, disk radius 0.5 without
 // sub-lattice) whose springs are each given by their two end positions.
 struct LinkModel : springtest::TestModel {
-    LinkModel() : TestModel({}) { global.state.resolution = 1.0; }
+    LinkModel() : TestModel({}) { global.geometry().resolution = 1.0; }
 
     SpringML* mainSpring(const DVect3& p1, const DVect3& p2, int64_t id) {
         addNode(p1);

@@ -21,7 +21,7 @@ namespace {
 // to node 1 (origin, size 2, material 1): s = 1.5, u = +x.
 struct StrengthModel : TestModel {
     StrengthModel() : TestModel({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}, 2) {
-        global.state.resolution = 0.2;
+        global.geometry().resolution = 0.2;
         node(1).sizeFactor() = 2.0;
         node(1).material() = 1;
         material(0).tensileStrength = 5e6;

@@ -44,7 +44,7 @@ struct OwnFirst : morvelxd::IMPIDomain {
 TEST(CriticalTimeStep, regularLatticeFollowsTheStiffestNode) {
     CubeGrid grid(3);
     setRock(grid);
-    grid.global.state.latticeConstantJ = 0.8;
+    grid.global.constants().latticeConstantJ = 0.8;
     const double k = 1.0 * 0.8 / 2.0 * (kn + kn);
     const double t = grid.lattice->accumulateSpringGeometry(grid.global);
     EXPECT_NEAR(t, std::sqrt(mass / (6.0 * k)), 1e-12 * t);
@@ -82,8 +82,8 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
         SCOPED_TRACE(c.name);
         Chain chain(1, DVect3(2, 0, 0));
         setRock(chain);
-        chain.global.state.springProperty1 = F2;
-        chain.global.state.latticeConstantJ = 1.0;
+        chain.global.springModel().springProperty1 = F2;
+        chain.global.constants().latticeConstantJ = 1.0;
         SpringML& s = chain.spring(0);
         s.area_ = c.area;
         s.contactPoint_ = DVect3(0.5, 0, 0);

@@ -138,12 +138,12 @@ protected:
         report.continuePastMissing = true;
         global->initialize(&model, false, dir.path(), {}, true, &report);
         ASSERT_NE(global->L(), nullptr);
-        ASSERT_GT(global->state.computedTimeStep, 0.0);
+        ASSERT_GT(global->clock().computedTimeStep, 0.0);
     }
     Global& global() { return *Global::instance(); }
     // Model time and steps of a run of duration: ceil(duration / dt).
     uint32_t stepsFor(double duration) const {
-        return uint32_t(std::ceil(duration / Global::instance()->state.computedTimeStep));
+        return uint32_t(std::ceil(duration / Global::instance()->clock().computedTimeStep));
     }
 
     QTemporaryDir dir;
@@ -164,8 +164,8 @@ TEST_F(RockCubeCycle, tinyDurationsRunNothing) {
     for (double duration : {0.0, 1e-20, std::numeric_limits<double>::epsilon()}) {
         SCOPED_TRACE(duration);
         EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(duration)), nullptr);
-        EXPECT_EQ(global().state.stepCount, 0u);
-        EXPECT_EQ(global().state.time, 0.0);
+        EXPECT_EQ(global().clock().stepCount, 0u);
+        EXPECT_EQ(global().clock().time, 0.0);
     }
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_TRUE(log.steps.empty());
@@ -175,7 +175,7 @@ TEST_F(RockCubeCycle, tinyDurationsRunNothing) {
 TEST_F(RockCubeCycle, mechanicalRunStepsToTheEndTimeAndSamples) {
     SignalLog log(scope.facade);
     DebugCapture debug;
-    const double dt = global().state.computedTimeStep;
+    const double dt = global().clock().computedTimeStep;
     const double duration = 10.5 * dt;
     const uint32_t steps = stepsFor(duration);
     ASSERT_EQ(steps, 11u);
@@ -185,12 +185,12 @@ TEST_F(RockCubeCycle, mechanicalRunStepsToTheEndTimeAndSamples) {
     EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(duration)), nullptr);
     const std::string report = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(global().state.stepCount, steps);
-    EXPECT_DOUBLE_EQ(global().state.time, steps * dt);
+    EXPECT_EQ(global().clock().stepCount, steps);
+    EXPECT_DOUBLE_EQ(global().clock().time, steps * dt);
     // Without a fluid network the step is the mechanical one, unscaled.
-    EXPECT_EQ(global().state.timeStep, dt);
-    EXPECT_EQ(global().state.massScaleFactor, 1.0);
-    EXPECT_TRUE(global().state.runStarted);
+    EXPECT_EQ(global().clock().timeStep, dt);
+    EXPECT_EQ(global().clock().massScaleFactor, 1.0);
+    EXPECT_TRUE(global().run().runStarted);
     EXPECT_NE(positions(*global().L()), start); // gravity moved the free nodes
 
     EXPECT_EQ(log.events, QStringList({"started", "completed"}));
@@ -212,8 +212,8 @@ TEST_F(RockCubeCycle, mechanicalRunStepsToTheEndTimeAndSamples) {
     }
     EXPECT_EQ(times, (std::vector<double>{dt, 4 * dt, 8 * dt, 11 * dt}));
 
-    EXPECT_TRUE(
-        debug.contains(QStringLiteral("DONE. Cycling time = %1  Step Count = 11\n").arg(global().state.time, 0, 'g')));
+    EXPECT_TRUE(debug.contains(
+        QStringLiteral("DONE. Cycling time = %1  Step Count = 11\n").arg(global().clock().time, 0, 'g')));
     EXPECT_TRUE(debug.contains(" Total cycle time =")) << debug.lines.join("|").toStdString();
     for (const char* line :
          {" FD  time                :", " MOT time                :", " Spring breakage total t= ",
@@ -225,12 +225,12 @@ TEST_F(RockCubeCycle, mechanicalRunStepsToTheEndTimeAndSamples) {
 }
 
 TEST_F(RockCubeCycle, aSecondCycleGoesOnFromTheModelTime) {
-    const double dt = global().state.computedTimeStep;
+    const double dt = global().clock().computedTimeStep;
     scope.facade.cycle(1.0, false, mechanicalRun(3 * dt - dt / 2));
-    const double t1 = global().state.time;
+    const double t1 = global().clock().time;
     scope.facade.cycle(1.0, false, mechanicalRun(2 * dt - dt / 2));
-    EXPECT_EQ(global().state.stepCount, 2u); // restarts every cycle
-    EXPECT_DOUBLE_EQ(global().state.time, t1 + 2 * dt);
+    EXPECT_EQ(global().clock().stepCount, 2u); // restarts every cycle
+    EXPECT_DOUBLE_EQ(global().clock().time, t1 + 2 * dt);
 }
 
 TEST_F(RockCubeCycle, cancelBeforeTheFirstStepStillEndsTheCycle) {
@@ -239,8 +239,8 @@ TEST_F(RockCubeCycle, cancelBeforeTheFirstStepStillEndsTheCycle) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(1.0)), nullptr);
     const std::string report = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(global().state.stepCount, 0u);
-    EXPECT_EQ(global().state.time, 0.0);
+    EXPECT_EQ(global().clock().stepCount, 0u);
+    EXPECT_EQ(global().clock().time, 0.0);
     EXPECT_EQ(global().histories()->numRecords(), 1); // the forced sample
     EXPECT_EQ(log.events, QStringList({"started", "completed"}));
     EXPECT_TRUE(log.steps.empty());
@@ -261,14 +261,14 @@ TEST_F(RockCubeCycle, cancelFromAnotherThreadStopsWithinOneStep) {
         });
         stop.join();
     });
-    facade.cycle(1.0, false, mechanicalRun(1e6 * global().state.computedTimeStep));
-    EXPECT_EQ(global().state.stepCount, uint32_t(stopAt));
+    facade.cycle(1.0, false, mechanicalRun(1e6 * global().clock().computedTimeStep));
+    EXPECT_EQ(global().clock().stepCount, uint32_t(stopAt));
 }
 
 // A step that would not advance the model time ends the run with an
 // Exception instead of repeating for ever; no timer stays behind.
 TEST_F(RockCubeCycle, aStepWithoutTimeStepIsRefused) {
-    global().state.computedTimeStep = 0.0;
+    global().clock().computedTimeStep = 0.0;
     try {
         scope.facade.cycle(1.0, false, mechanicalRun(1.0));
         ADD_FAILURE() << "cycled without a time step";
@@ -279,16 +279,16 @@ TEST_F(RockCubeCycle, aStepWithoutTimeStepIsRefused) {
 }
 
 TEST_F(RockCubeCycle, resultsFileIsNotCycled) {
-    global().state.resultsFile = true;
+    global().run().resultsFile = true;
     SignalLog log(scope.facade);
     EXPECT_EQ(scope.facade.cycle(1.0, false, mechanicalRun(1.0)), nullptr);
     EXPECT_EQ(out.warnings, QStringList{"Cannot cycle a results file"});
     EXPECT_TRUE(log.events.isEmpty());
-    EXPECT_EQ(global().state.stepCount, 0u);
+    EXPECT_EQ(global().clock().stepCount, 0u);
 }
 
 TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInterval) {
-    SimulationOptions o = mechanicalRun(6.5 * global().state.computedTimeStep);
+    SimulationOptions o = mechanicalRun(6.5 * global().clock().computedTimeStep);
     {
         DebugCapture debug;
         scope.facade.cycle(1.0, false, o);
@@ -296,23 +296,23 @@ TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInt
     }
     Trace::instance()->interval = 3;
     Global& g = global();
-    g.state.stepCount = 3;
+    g.clock().stepCount = 3;
     DebugCapture debug;
     o.thermal = true;
     g.L()->stepClocks_[1] = 2.5e-3;
     g.writeTrace(o, 42.0);
     EXPECT_EQ(debug.lines,
               QStringList{"Thermal: Rank= 0  stepCount= 3  completed= 42 %  Time= " +
-                          QString::number(g.state.time, 'e', 5) + "  Conduction Time Step = 2.500000e-03"});
+                          QString::number(g.clock().time, 'e', 5) + "  Conduction Time Step = 2.500000e-03"});
 }
 
 TEST_F(RockCubeCycle, equilibriumFallsDueOnceTheFrequencyHasPassed) {
     Global& g = global();
-    const double dt = g.state.computedTimeStep;
+    const double dt = g.clock().computedTimeStep;
     SimulationOptions o = mechanicalRun(1.0);
     o.equilibriumFrequency = 2.5 * dt;
     o.mechanicalEquilibriumTime = 3 * dt;
-    g.state.timeStep = dt;
+    g.clock().timeStep = dt;
     QElapsedTimer fluidTimer, mechanicalTimer;
     double dtStep = 0.0, since = 0.0;
     DebugCapture debug;
@@ -356,7 +356,7 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
 
 TEST_F(RockCubeCycle, sameResultAtOneAndEightThreads) {
     pooltest::PoolScope pool;
-    const double duration = 30.5 * global().state.computedTimeStep;
+    const double duration = 30.5 * global().clock().computedTimeStep;
     std::vector<double> results[2];
     std::vector<double> samples[2];
     const uint32_t threads[2] = {1, 8};
@@ -383,13 +383,13 @@ TEST_F(RockCubeCycle, sameResultAtOneAndEightThreads) {
 // sub-step count and the wall times the loop stores.
 TEST_F(RockCubeCycle, stepCounterHistoriesReadTheLoopState) {
     Global& g = global();
-    scope.facade.cycle(1.0, false, mechanicalRun(2.5 * g.state.computedTimeStep));
-    g.state.substepState = 3.0;
-    g.state.fluidStepMs = 12.0;
+    scope.facade.cycle(1.0, false, mechanicalRun(2.5 * g.clock().computedTimeStep));
+    g.clock().substepState = 3.0;
+    g.clock().fluidStepMs = 12.0;
     const struct {
         int32_t code;
         double expected;
-    } cases[] = {{39, 3.0}, {40, 12.0}, {41, g.state.mechanicalStepMs}};
+    } cases[] = {{39, 3.0}, {40, 12.0}, {41, g.clock().mechanicalStepMs}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         std::unique_ptr<Hist_base> h(createHistoryOfCode(c.code, &g, 0));
@@ -421,7 +421,7 @@ std::vector<double> runState(Global& g) {
         h.getRecord(i, record.data(), uint32_t(record.size()));
         v.insert(v.end(), record.begin(), record.end());
     }
-    v.push_back(g.state.time);
+    v.push_back(g.clock().time);
     return v;
 }
 
@@ -450,17 +450,17 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     EXPECT_EQ(m.facade.cycle(1.0, false, fullRun(20.5 * dt)), nullptr);
     const std::string report = testing::internal::GetCapturedStdout();
 
-    EXPECT_GT(g.state.stepCount, 0u);
-    EXPECT_GE(g.state.time, 20.5 * dt);
+    EXPECT_GT(g.clock().stepCount, 0u);
+    EXPECT_GE(g.clock().time, 20.5 * dt);
     EXPECT_EQ(log.events, QStringList({"started", "completed"}));
-    EXPECT_EQ(int(log.steps.size()), int(g.state.stepCount));
+    EXPECT_EQ(int(log.steps.size()), int(g.clock().stepCount));
     EXPECT_GT(network.fluidStepCount_, 0);
-    EXPECT_TRUE(g.state.fluidInitialised);
-    EXPECT_EQ(g.state.injectionState, 1);
+    EXPECT_TRUE(g.run().fluidInitialised);
+    EXPECT_EQ(g.run().injectionState, 1);
     // With fluid on the thermal target follows the model time; advection
     // and conduction sub-steps cover it up to less than one of their steps.
     const double* clocks = g.L()->stepClocks_;
-    EXPECT_DOUBLE_EQ(clocks[2], g.state.time);
+    EXPECT_DOUBLE_EQ(clocks[2], g.clock().time);
     const double dc = std::min(clocks[1], network.advectionTimeStep_);
     EXPECT_LE(clocks[2] - clocks[4], dc);
     EXPECT_GE(clocks[2] - clocks[4], 0.0);
@@ -511,7 +511,7 @@ TEST(FacadeModelCycle, cancelFromAnotherThreadStopsWithinOneStep) {
         stop.join();
     });
     EXPECT_EQ(facade.cycle(1.0, false, fullRun(1e9)), nullptr);
-    EXPECT_EQ(m.global().state.stepCount, uint32_t(stopAt));
+    EXPECT_EQ(m.global().clock().stepCount, uint32_t(stopAt));
 }
 
 // With sub-stepping the count follows trunc(dtRef / dt x factor) / 2 but
@@ -521,18 +521,18 @@ TEST(FacadeModelCycle, subStepsGrowTowardsTheRatioAndLengthenTheStep) {
     facadetest::FacadeModel m;
     ASSERT_EQ(m.init(), nullptr);
     Global& g = m.global();
-    g.state.substepActive = true;
-    g.state.substepFactor = 7.0;
-    g.state.substepMaximum = 10;
+    g.clock().substepActive = true;
+    g.clock().substepFactor = 7.0;
+    g.clock().substepMaximum = 10;
     const double dt = g.fluidNetwork()->timeStep_;
     std::vector<double> counts;
     QObject::connect(&m.facade, &LatticeInterface::stepCountChanged,
-                     [&g, &counts](int) { counts.push_back(g.state.substepState); });
+                     [&g, &counts](int) { counts.push_back(g.clock().substepState); });
     m.facade.cycle(1.0, false, fullRun(8.5 * dt));
-    counts.push_back(g.state.substepState);
+    counts.push_back(g.clock().substepState);
     // Read at the start of each step: the previous step's count.
     EXPECT_EQ(counts, (std::vector<double>{0, 1, 2, 3, 3}));
-    EXPECT_EQ(g.state.time, 9.0 * dt);
+    EXPECT_EQ(g.clock().time, 9.0 * dt);
     EXPECT_EQ(g.fluidNetwork()->fluidStepCount_, 9);
 }
 
@@ -542,13 +542,13 @@ TEST(FacadeModelCycle, implicitSolverRunsAtLeastTheMinimumSweeps) {
         facadetest::FacadeModel m;
         ASSERT_EQ(m.init(), nullptr);
         Global& g = m.global();
-        g.state.fluidTimeStepFactor = factor;
-        g.state.minIterations = 4;
+        g.fluid().fluidTimeStepFactor = factor;
+        g.fluid().minIterations = 4;
         m.facade.cycle(1.0, false, fullRun(2.5 * g.fluidNetwork()->timeStep_));
         if (factor > 1.0)
-            EXPECT_GE(g.state.implicitIterations, 4);
+            EXPECT_GE(g.fluid().implicitIterations, 4);
         else
-            EXPECT_EQ(g.state.implicitIterations, 0);
+            EXPECT_EQ(g.fluid().implicitIterations, 0);
     }
 }
 
@@ -560,12 +560,12 @@ TEST(FacadeModelCycle, flowInitialisationRunsInTheFirstCycleWithFluidOnly) {
     SimulationOptions dry = fullRun(1.5 * dt);
     dry.fluid = false;
     m.facade.cycle(0.5, false, dry);
-    EXPECT_FALSE(g.state.fluidInitialised);
-    EXPECT_EQ(g.state.injectionState, 0);
+    EXPECT_FALSE(g.run().fluidInitialised);
+    EXPECT_EQ(g.run().injectionState, 0);
     EXPECT_EQ(g.fluidNetwork()->fluidStepCount_, 0);
     for (int cycle = 0; cycle < 2; ++cycle)
         m.facade.cycle(0.5, false, fullRun(1.5 * dt));
-    EXPECT_TRUE(g.state.fluidInitialised);
+    EXPECT_TRUE(g.run().fluidInitialised);
     EXPECT_EQ(m.output.progressLines.count("Cycle: Fluid flow initialization"), 1);
 }
 
@@ -587,17 +587,17 @@ TEST(FacadeModelCycle, simplifiedRegimeRunsAndItsAbortEndsTheCycle) {
             if (n == steps) m.facade.setCanceled(true);
         });
         EXPECT_EQ(m.facade.cycle(1.0, false, o), nullptr);
-        EXPECT_EQ(g.state.simplifiedRegime, 1);
-        EXPECT_EQ(g.state.injectionState, 2);
+        EXPECT_EQ(g.run().simplifiedRegime, 1);
+        EXPECT_EQ(g.run().injectionState, 2);
         EXPECT_EQ(log.events, QStringList({"started", "completed"}));
         EXPECT_TRUE(m.facade.canceled());
         if (pressureRow) {
-            EXPECT_EQ(g.state.stepCount, 1u);
+            EXPECT_EQ(g.clock().stepCount, 1u);
             ASSERT_EQ(m.output.errors.size(), 1);
             EXPECT_TRUE(m.output.errors[0].startsWith("Error: Simulation was aborted at 0 seconds because"));
         } else {
-            EXPECT_EQ(g.state.stepCount, uint32_t(steps));
-            EXPECT_GT(g.state.time, 0.0);
+            EXPECT_EQ(g.clock().stepCount, uint32_t(steps));
+            EXPECT_GT(g.clock().time, 0.0);
             EXPECT_TRUE(m.output.errors.isEmpty()) << m.output.errors.join("|").toStdString();
         }
     }

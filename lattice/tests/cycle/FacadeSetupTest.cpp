@@ -62,8 +62,8 @@ TEST(FacadeInit, theCubeWithAWellIsBuiltToItsEnd) {
     EXPECT_EQ(1, g.boreholeNetwork()->getNumberBoreholes());
     ASSERT_EQ(1u, g.stages().size());
     EXPECT_EQ(1u, g.L()->clusters().size());
-    EXPECT_TRUE(g.state.thermalActive);
-    EXPECT_GT(g.state.timeStep, 0.0);
+    EXPECT_TRUE(g.thermal().thermalActive);
+    EXPECT_GT(g.clock().timeStep, 0.0);
     ASSERT_NE(nullptr, g.histories());
     EXPECT_NE(nullptr, g.histories()->firstHistory());
     EXPECT_EQ(nullptr, g.subLattice());
@@ -78,16 +78,16 @@ TEST(FacadeInit, aSecondInitRefreshesTheModelInsteadOfBuildingAnother) {
     const IGlobal* first = m.facade.getGlobal();
     const int nodes = m.facade.getNNodes();
     m.model.mechanicalTimestepFactor = 0.5;
-    m.model.allowApertureChange = !m.global().state.allowApertureChange;
-    const bool aperture = m.global().state.allowApertureChange;
+    m.model.allowApertureChange = !m.global().fluid().allowApertureChange;
+    const bool aperture = m.global().fluid().allowApertureChange;
     m.facade.setCanceled(true);
 
     EXPECT_EQ("<null>", text(m.init()));
     EXPECT_EQ(first, m.facade.getGlobal());
     EXPECT_EQ(nodes, m.facade.getNNodes());
     EXPECT_FALSE(m.facade.canceled()) << "init clears the cancel flag";
-    EXPECT_EQ(0.5, m.global().state.mechanicalStepFactor);
-    EXPECT_EQ(aperture, m.global().state.allowApertureChange) << "the aperture setting is kept";
+    EXPECT_EQ(0.5, m.global().clock().mechanicalStepFactor);
+    EXPECT_EQ(aperture, m.global().fluid().allowApertureChange) << "the aperture setting is kept";
 }
 
 TEST(FacadeInit, aCancelledBuildLeavesNoModel) {
@@ -241,14 +241,14 @@ TEST(FacadeSetup, dxfImportNamesTheFileItCannotRead) {
 TEST(FacadeSetup, adaptiveResolutionRebuildsTheModelAndCarriesTheRunStateOver) {
     FacadeModel m;
     ASSERT_EQ("<null>", text(m.init()));
-    m.global().state.time = 3.5;
+    m.global().clock().time = 3.5;
     const int nodes = m.facade.getNNodes();
     const QString result = m.facade.applyAdaptiveResolution(&m.model, m.dir.path(), 1.0, m.resolutions);
     EXPECT_EQ(QString(), result);
     ASSERT_TRUE(m.facade.isValid());
     EXPECT_EQ(m.facade.getGlobal(), Global::instance());
     EXPECT_EQ(nodes, m.facade.getNNodes());
-    EXPECT_EQ(3.5, m.global().state.time);
+    EXPECT_EQ(3.5, m.global().clock().time);
     EXPECT_TRUE(m.facade.allowGuiAcess());
     EXPECT_GT(m.facade.getRelaxationGrid()->zoneCount(), 0);
 }
@@ -349,7 +349,7 @@ TEST(FacadeSetup, theInitialStateOfAnotherModelIsTakenAndThatModelDeleted) {
     m.facade.resetGlobalInstance();
     ASSERT_EQ("<null>", text(m.init())); // the source, built beside it
     auto* source = const_cast<IGlobal*>(m.facade.getGlobal());
-    static_cast<Global*>(source)->state.time = 7.0;
+    static_cast<Global*>(source)->clock().time = 7.0;
     m.facade.resetGlobalInstance();
     m.facade.setGlobal(target, true);
 

@@ -116,9 +116,9 @@ struct SectionRestore {
 SectionRestore restoreSection(const std::string& bytes, ModelData* model) {
     SectionRestore r;
     r.global = std::make_unique<Global>(nullptr);
-    r.global->state.resolution = 0.5;
-    r.global->state.modelMin = DVect3(-4.0, -2.0, -4.0);
-    r.global->state.modelMax = DVect3(0.0, 2.0, 0.0);
+    r.global->geometry().resolution = 0.5;
+    r.global->geometry().modelMin = DVect3(-4.0, -2.0, -4.0);
+    r.global->geometry().modelMax = DVect3(0.0, 2.0, 0.0);
     r.global->adoptLattice(new Lattice(nullptr));
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);

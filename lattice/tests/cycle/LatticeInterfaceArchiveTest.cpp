@@ -187,7 +187,7 @@ TEST_F(StateBody, savedModelRestoresIntoAFreshFacadeAndSavesTheSameBytes) {
             ASSERT_NE(held(), nullptr);
             EXPECT_EQ(held(), Global::instance());
             EXPECT_TRUE(held()->isModelReady());
-            EXPECT_EQ(held()->state.resultsFile, resultsSave);
+            EXPECT_EQ(held()->run().resultsFile, resultsSave);
             EXPECT_EQ(held()->L()->nodes_.size(), 27u);
             EXPECT_EQ(facade->importedMicroseismicEvents()->size(), events ? 2 : 0);
             EXPECT_EQ(save(&described, resultsSave), first);
@@ -277,7 +277,7 @@ TEST_F(StateBody, bodiesSavedAtEachGatedMinorVersionRestoreAndSaveTheSameBytes) 
             EXPECT_EQ(facade->getGlobal() != nullptr, kind != NoModel);
             EXPECT_EQ(facade->importedMicroseismicEvents()->size(), kind == Pumped ? 0 : 2);
             if (kind != NoModel) EXPECT_EQ(facade->minorRestoredVersion(), minor);
-            if (kind == PlainResults) EXPECT_TRUE(held()->state.resultsFile);
+            if (kind == PlainResults) EXPECT_TRUE(held()->run().resultsFile);
             if (kind == Pumped) EXPECT_NE(held()->fluidNetwork(), nullptr);
             facade->minorVersion() = minor;
             ASSERT_EQ(firstDifference(save(&model, kind == PlainResults), bytes), -1) << bytes.size();

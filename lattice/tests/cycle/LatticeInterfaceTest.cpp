@@ -193,7 +193,7 @@ TEST(LatticeFacade, setGlobalAndResetGlobalInstanceSwapModelsWithoutDeletingThem
     f.resetGlobalInstance();
     EXPECT_FALSE(f.isValid());
     EXPECT_EQ(nullptr, Global::instance());
-    EXPECT_EQ(0.0, model->state.time) << "still alive";
+    EXPECT_EQ(0.0, model->clock().time) << "still alive";
 
     f.setGlobal(model.get(), true);
     EXPECT_EQ(model.get(), Global::instance());
@@ -209,8 +209,8 @@ TEST(LatticeFacade, setGlobalAndResetGlobalInstanceSwapModelsWithoutDeletingThem
 TEST(LatticeFacade, modelQueriesReadTheHeldModel) {
     FacadeScope s;
     auto* model = new Global(nullptr);
-    model->state.time = 12.5;
-    model->state.stepCount = 42;
+    model->clock().time = 12.5;
+    model->clock().stepCount = 42;
     s.facade.setGlobal(model, true);
     EXPECT_EQ(12.5, s.facade.simulationTime());
     EXPECT_EQ(42u, s.facade.stepCount());

@@ -74,7 +74,7 @@ Snapshot snapshot(Global& g) {
         h.getRecord(i, record.data(), uint32_t(record.size()));
         s.histories.insert(s.histories.end(), record.begin(), record.end());
     }
-    s.time = g.state.time;
+    s.time = g.clock().time;
     return s;
 }
 
@@ -152,7 +152,7 @@ public:
         InitializationReport report;
         report.continuePastMissing = true;
         global->initialize(&model, false, dir.path(), {}, true, &report);
-        dt_ = global->state.computedTimeStep;
+        dt_ = global->clock().computedTimeStep;
     }
     SimulationOptions run(double duration) const override {
         SimulationOptions o;

@@ -45,8 +45,8 @@ void markBoundary(CubeGrid& grid, int n) {
         if (p.z() == 0.0 || p.z() == last) node->state() |= Node::bit(18);
     }
     const double width = n, margin = 0.02 * width;
-    grid.global.state.outerMin = DVect3(-0.5 - margin, -0.5 - margin, -0.5 - margin);
-    grid.global.state.outerMax = DVect3(last + 0.5 + margin, last + 0.5 + margin, last + 0.5 + margin);
+    grid.global.geometry().outerMin = DVect3(-0.5 - margin, -0.5 - margin, -0.5 - margin);
+    grid.global.geometry().outerMax = DVect3(last + 0.5 + margin, last + 0.5 + margin, last + 0.5 + margin);
 }
 
 } // namespace
@@ -120,8 +120,8 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
         if (p.z() == 0.0 || p.z() == 3.0) n->state() |= Node::bit(18);
     }
     // Model box -0.5 .. 3.5 widened by 2 % on every side.
-    grid.global.state.outerMin = DVect3(-0.58, -0.58, -0.58);
-    grid.global.state.outerMax = DVect3(3.58, 3.58, 3.58);
+    grid.global.geometry().outerMin = DVect3(-0.58, -0.58, -0.58);
+    grid.global.geometry().outerMax = DVect3(3.58, 3.58, 3.58);
     ModelData model;
     model.rollerFarFieldBoundary = true;
     model.fixEastTemperature = true;
@@ -191,7 +191,7 @@ TEST(ConductionTimestep, isBoundedByTheFluidStepsPerConductionStep) {
             fluidnetwork::createFluidNetwork(chain.global);
             chain.global.fluidNetwork()->timeStep_ = c.fluidStep;
         }
-        chain.global.state.fluidStepsPerConduction = c.stepsPerConduction;
+        chain.global.thermal().fluidStepsPerConduction = c.stepsPerConduction;
         chain.lattice->computeConductionTimestep();
         EXPECT_NEAR(chain.lattice->stepClocks_[1], c.expected, 1e-12);
     }
@@ -252,7 +252,7 @@ TEST(InjectedFluidTemperature, reachesBothJointListsOfEveryCluster) {
     a.addFJointIn(inside);
     a.addFJointInOut(crossing);
     b.addFJointIn(second);
-    chain.global.state.injectedFluidTemperature = 65.0;
+    chain.global.thermal().injectedFluidTemperature = 65.0;
     lattice.setInjectedFluidTemperature();
     EXPECT_EQ(inside.temperature_, 65.0);
     EXPECT_EQ(crossing.temperature_, 65.0);
@@ -284,7 +284,7 @@ TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
     Clust& c = *chain.lattice->addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
     c.addFJointIn(own);
     c.addFJointInOut(ghost);
-    chain.global.state.injectedFluidTemperature = 65.0;
+    chain.global.thermal().injectedFluidTemperature = 65.0;
     {
         facadetest::DomainScope split(&westHalf);
         chain.lattice->setInjectedFluidTemperature();

@@ -41,11 +41,11 @@ TEST_P(TensionMerge, updateCountsAndRadiusFollowTheSpreadAndAge) {
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.what);
         EventModel m({0.0, c.older}, GetParam(), 1);
-        m.global.state.time = 3.0;
+        m.global.clock().time = 3.0;
         m.breakSprings({1});
         m.tension(0).age_ = c.olderAge;
         m.tension(0).value_ = 2.0;
-        m.global.state.time = 4.0;
+        m.global.clock().time = 4.0;
         m.breakSprings({0});
 
         const AETensionEvent& e = m.tension(int(m.events().tensionEvents_.size()) - 1);
@@ -170,7 +170,7 @@ TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
     EventModel m({-50.0 + 1.5 * 100.0 / 2e6}, false, 1);
     for (Node* n : m.lattice->nodes_) // into the box x in [-100, 0], z in [-100, 0]
         n->pos() += DVect3(-50.0, 0.0, -100.0);
-    m.global.state.time = 7.0;
+    m.global.clock().time = 7.0;
     m.events().prepareWorkerLists(1);
     m.events().createTensionEvent(0, m.spring(0));
     const AETensionEvent& e = *m.events().workerTensionEvents_[0].front();
@@ -224,7 +224,7 @@ TEST(TensionEvents, updatePassAgesOpenEventsAndSetsMagnitudes) {
 
 TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
     EventModel m({0.0, 1.0}, false, 0);
-    m.global.state.time = 1.0;
+    m.global.clock().time = 1.0;
     m.events().prepareWorkerLists(2);
     AESlipJoint* e = m.events().createSlipEvent(1, m.spring(0), 2.0, 3e9, 1e-4);
     ASSERT_NE(e, nullptr);

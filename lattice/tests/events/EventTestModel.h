@@ -21,7 +21,7 @@ using namespace morvellattice;
 
 struct EventModel : springtest::TestModel {
     explicit EventModel(const std::vector<double>& xs, bool cells = false, int32_t mode = 2) : TestModel({}) {
-        global.state.resolution = 1.0;
+        global.geometry().resolution = 1.0;
         data.width = data.length = data.height = 100.0;
         lattice->modelData_ = &data;
         for (size_t k = 0; k < xs.size(); ++k) {

@@ -162,10 +162,10 @@ TEST(FJointAperture, theCapAppliesOnlyWhileAperturesMayChange) {
         cluster->avgAperture_ = 2e-3;
         FJoint& j = m.joint({0, 0, 0}, 5e-3);
         if (c.clusterOnSpring) j.spring_->fluidLink_ = cluster.get();
-        m.global.state.allowApertureChange = c.allow;
-        m.global.state.apertureCapMode = c.mode;
-        m.global.state.fixedApertureCap = c.fixedCap;
-        m.global.state.clusterCapFactor = c.factor;
+        m.global.fluid().allowApertureChange = c.allow;
+        m.global.fluid().apertureCapMode = c.mode;
+        m.global.fluid().fixedApertureCap = c.fixedCap;
+        m.global.fluid().clusterCapFactor = c.factor;
         EXPECT_DOUBLE_EQ(c.expected, j.getEffectiveAperture());
         j.spring_->fluidLink_ = nullptr;
     }
@@ -213,7 +213,7 @@ TEST(FJointDepletion, pressureAndSaturationFromTheDepletionValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetworkModel m;
-        m.global.state.cavitationPressure = c.cavitation;
+        m.global.fluid().cavitationPressure = c.cavitation;
         FJoint j(0);
         j.aperture_ = c.aperture;
         j.pressure_ = 7.0;

@@ -36,8 +36,8 @@ struct FlowModel {
         network = new FluidJoint();
         global.adoptFluidNetwork(network);
         network->buildFluidTable(model);
-        global.state.gravity = 0.0;
-        global.state.cavitationPressure = 0.0;
+        global.mechanics().gravity = 0.0;
+        global.fluid().cavitationPressure = 0.0;
     }
 
     Node& addNode(const DVect3& p) {

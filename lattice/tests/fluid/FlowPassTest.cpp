@@ -72,13 +72,13 @@ TEST(FlowPass, chainBetweenFixedPressuresCarriesTheCubicLawFlow) {
     EXPECT_NEAR(m.joint(size_t(n - 1)).flowRate_.toDouble(), expected, 1e-9 * expected);
     EXPECT_NEAR(m.network->maxFlowRate_, expected, 1e-9 * expected);
     // Newtonian: the apparent-viscosity term S / (12 C) is mu / 12 on every pipe.
-    EXPECT_NEAR(m.global.state.apparentViscosity, mu / 12.0, 1e-15);
+    EXPECT_NEAR(m.global.fluid().apparentViscosity, mu / 12.0, 1e-15);
 }
 
 TEST(FlowPass, hydrostaticColumnCarriesNoFlow) {
     const double rho = 1000.0, g = 9.81;
     FlowModel m(0.001, rho);
-    m.global.state.gravity = g;
+    m.global.mechanics().gravity = g;
     const int n = 8;
     for (int i = 0; i < n; ++i)
         m.addJoint(DVect3(0.0, 0.0, -100.0 - 2.0 * i), 1e-3);
@@ -105,7 +105,7 @@ TEST(FlowPass, zeroGravityDropsTheElevationTerm) {
     m.prepare();
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(m.pipe(0).flowRate_, 0.0);
-    m.global.state.gravity = 9.81; // the upper joint's head is now larger
+    m.global.mechanics().gravity = 9.81; // the upper joint's head is now larger
     m.network->computeFlowRates(false, true);
     EXPECT_LT(m.pipe(0).flowRate_, 0.0);
 }
@@ -210,8 +210,8 @@ struct LeakoffModel : FlowModel {
         model.fluids["Water"].carterLeakOff = 1e-5;
         model.fluids["Water"].carterSpurtLoss = 2e-4;
         network->buildFluidTable(model);
-        global.state.carterLeakoffOption = true;
-        global.state.fluidVolumeFactor = 1.18;
+        global.fluid().carterLeakoffOption = true;
+        global.fluid().fluidVolumeFactor = 1.18;
         network->timeStep_ = 0.01;
         cluster = lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
                                       DVect3(), DVect3(), QString());
@@ -238,7 +238,7 @@ TEST(CarterLeakoffPass, startsAtTheClusterEdgeAndRemovesTheSpurtFirst) {
     LeakoffModel m;
     FJoint& edge = m.joint(0);
     FJoint& inner = m.joint(1);
-    m.global.state.time = 5.0;
+    m.global.clock().time = 5.0;
     m.network->applyLeakoff();
     EXPECT_EQ(edge.leakoffStartTime_, 5.0);
     EXPECT_EQ(inner.leakoffStartTime_, -1.0); // both end nodes inside the cluster
@@ -248,7 +248,7 @@ TEST(CarterLeakoffPass, startsAtTheClusterEdgeAndRemovesTheSpurtFirst) {
     EXPECT_NEAR(m.cluster->totalCarterLeakoff_, area * 2e-4, 1e-18);
 
     // Four seconds on: g = A 2 C / sqrt(4).
-    m.global.state.time = 9.0;
+    m.global.clock().time = 9.0;
     m.network->applyLeakoff();
     EXPECT_NEAR(edge.flowRate_.toDouble(), -area * 1e-5, 1e-18);
     EXPECT_NEAR(edge.leakoffVolume_, area * 2e-4 + area * 1e-5 * 0.01, 1e-18);
@@ -273,7 +273,7 @@ TEST(CarterLeakoffPass, inactiveClusterOrOptionOffStartsNothing) {
     m.network->applyLeakoff();
     EXPECT_EQ(m.joint(0).leakoffStartTime_, -1.0);
     m.cluster->active_ = true;
-    m.global.state.carterLeakoffOption = false;
+    m.global.fluid().carterLeakoffOption = false;
     m.joint(0).flowRate_.fromDouble(3.0);
     m.network->applyLeakoff();
     EXPECT_EQ(m.joint(0).leakoffStartTime_, -1.0);
@@ -287,7 +287,7 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
     edge.pressure_ = 1e5; // equal to the reference: enough here
     Node& n1 = m.lattice->nodeAt(edge.spring_->end1_);
     Node& n2 = m.lattice->nodeAt(edge.spring_->end2_);
-    m.global.state.time = 1.0;
+    m.global.clock().time = 1.0;
     SimplifiedLogic::jointLeakoff(edge, n1, n2);
     EXPECT_EQ(edge.leakoffStartTime_, 1.0);
     const double area = 2e-3 / 1e-3;
@@ -315,7 +315,7 @@ TEST(ClusterApertureStatistics, sumsOpenJointsOfClusterSprings) {
 
 TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
     FlowModel m;
-    Global::State& st = m.global.state;
+    Global::Fluid& st = m.global.fluid();
     st.apertureCapMode = 1;
     st.apertureCapEffect = 1;
     st.fixedApertureCap = 1e-3;
@@ -373,7 +373,7 @@ TEST(FlowPass, perforationFrictionAndPressureDropOfACrossedCluster) {
 
 TEST(FlowPass, aperturesFollowTheJointsWhenTheyMayChange) {
     FlowModel m;
-    m.global.state.allowApertureChange = true;
+    m.global.fluid().allowApertureChange = true;
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1e6);
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 3e-3, 1e6);
     Pipe& p = m.connect(a, b, 5e-3, 1.0);
@@ -402,7 +402,7 @@ struct ProppantModel : FlowModel {
     ProppantModel() {
         global.adoptBoreholeNetwork(new FluidBHContainer(1000.0));
         global.boreholeNetwork()->particleDensity_ = 2650.0;
-        global.state.maxPackingFraction = 0.6;
+        global.proppant().maxPackingFraction = 0.6;
         network->timeStep_ = 0.5;
     }
 };
@@ -430,21 +430,21 @@ TEST(ProppantTransport, flowCarriesTheUpstreamConcentrationUnlessScreenedOut) {
     EXPECT_NEAR(a.proppantExchange_.toDouble(), 0.5 * 0.2 * 1e-12, 1e-25);
 
     // Screen-out: particles as wide as the receiving joint stay behind.
-    m.global.state.particleDiameter = 1e-3;
+    m.global.proppant().particleDiameter = 1e-3;
     a.proppantExchange_.reset();
-    m.global.state.gravity = 0.0;
+    m.global.mechanics().gravity = 0.0;
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(a.proppantExchange_.toDouble(), 0.0);
     // No transport during flow initialisation.
-    m.global.state.particleDiameter = 0.0;
+    m.global.proppant().particleDiameter = 0.0;
     m.network->computeFlowRates(true, true);
     EXPECT_EQ(a.proppantExchange_.toDouble(), 0.0);
 }
 
 TEST(ProppantTransport, particlesSettleDownAStillColumn) {
     ProppantModel m;
-    m.global.state.gravity = 9.81;
-    m.global.state.particleDiameter = 1e-4;
+    m.global.mechanics().gravity = 9.81;
+    m.global.proppant().particleDiameter = 1e-4;
     FJoint& upper = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1e6);
     FJoint& lower = m.addJoint(DVect3(0.0, 0.0, -1.0), 1e-3, 1e6 + 9810.0);
     Pipe& p = m.connect(upper, lower, 1e-3, 1.0);
@@ -461,7 +461,7 @@ TEST(ProppantTransport, particlesSettleDownAStillColumn) {
 
     // Without gravity the heads are equal at equal pressures, and particles
     // still settle at 9.81.
-    m.global.state.gravity = 0.0;
+    m.global.mechanics().gravity = 0.0;
     lower.pressure_ = upper.pressure_;
     upper.proppantExchange_.reset();
     m.network->computeFlowRates(false, true);

@@ -51,7 +51,7 @@ TEST(ProppantTables, stressTableInterpolatesInMegapascalsAndHoldsItsEnds) {
 
 TEST(ProppantTables, curvesInterpolateAcrossConcentrationWithoutGoingNegative) {
     Global global(nullptr);
-    global.state.permeabilityMethod = 1;
+    global.proppant().permeabilityMethod = 1;
     FluidBHContainer container(1000.0);
     EXPECT_EQ(0.0, container.proppantPermeability(5.0, 10e6)) << "no curves";
     // At 10 MPa the two curves give 4 and 8.
@@ -106,8 +106,8 @@ TEST(ProppantProperties, fluidJointsAndTheModelReadTheContainersProppant) {
         {1, true, 0.002, 1e-14 * 0.5}, // 2 kg/m2 below the only curve: in proportion
     };
     for (const Case& c : cases) {
-        global.state.permeabilityMethod = c.method;
-        global.state.allowApertureChange = c.allowChange;
+        global.proppant().permeabilityMethod = c.method;
+        global.fluid().allowApertureChange = c.allowChange;
         EXPECT_NEAR(c.expected, joint.computeConductivity(c.given), 1e-27) << c.method << " " << c.allowChange;
     }
 }

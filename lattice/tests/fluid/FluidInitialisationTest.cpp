@@ -85,8 +85,8 @@ TEST(FluidInitialisation, jointsNearAFaceAreMarkedOnlyWithBoundaryNodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NetworkModel m;
-        m.global.state.modelMin = DVect3(0, 0, 0);
-        m.global.state.modelMax = DVect3(10.4, 10.4, 10.4);
+        m.global.geometry().modelMin = DVect3(0, 0, 0);
+        m.global.geometry().modelMax = DVect3(10.4, 10.4, 10.4);
         m.network->cellSpace_->init(1.0, DVect3(-1, -1, -1), 13, 13, 13);
         FJoint* j = m.network->createFJoint(m.spring(c.position, -1.0, 0.1), m.global, *m.lattice, false, 1e-3);
         ASSERT_NE(nullptr, j);

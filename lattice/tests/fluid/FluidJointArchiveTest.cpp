@@ -343,8 +343,8 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
         // Into the model box x, z in [-16, 0], y in [-8, 8].
         for (Node* node : m.lattice->nodes_)
             node->pos() += DVect3(-8, 0, -8);
-        m.global.state.modelMin = m.global.state.outerMin = DVect3(-8, -8, -8);
-        m.global.state.modelMax = m.global.state.outerMax = DVect3(8, 8, 8);
+        m.global.geometry().modelMin = m.global.geometry().outerMin = DVect3(-8, -8, -8);
+        m.global.geometry().modelMax = m.global.geometry().outerMax = DVect3(8, 8, 8);
         auto* cluster = new Clust(nullptr, {}, 0.0, 4, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);
         m.lattice->clusters_.push_back(cluster);
         m.c->cluster_ = cluster;

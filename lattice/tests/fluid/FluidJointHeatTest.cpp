@@ -37,8 +37,8 @@ struct HeatModel : FlowModel {
         rock.density = 2600.0;
         rock.specificHeat = 900.0;
         rock.thermalConductivity = 2.5;
-        global.state.fluidVolumeFactor = 1.0;
-        global.state.stepCount = 1;
+        global.fluid().fluidVolumeFactor = 1.0;
+        global.clock().stepCount = 1;
         network->advectionTimeStep_ = 0.1;
     }
 
@@ -138,10 +138,10 @@ TEST(FluidHeat, exchangeMatchesTheKnownStepAndConservesHeat) {
             j.localTimeStep_ = 5.0 * dt; // floor 4: level 2
             m.network->assignStepLevels();
             f = 4.0;
-            m.global.state.stepCount = 6; // not a multiple of 4: nothing
+            m.global.clock().stepCount = 6; // not a multiple of 4: nothing
             m.network->exchangeHeat();
             EXPECT_EQ(j.temperature_, 20.0);
-            m.global.state.stepCount = 8;
+            m.global.clock().stepCount = 8;
         }
         m.network->exchangeHeat();
         const double Q = 60.0 * 2.0 * hC * M_PI * a * a * f * dt;
@@ -213,8 +213,8 @@ TEST(FluidHeat, sinkPowerOnlyWithSinkHistories) {
         m.model.fluids["Water"].convectionCoefficient = 0.0;
         m.network->buildFluidTable(m.model);
         m.global.histories()->setSinkValuesNeeded(histories);
-        m.global.state.injectedFluidTemperature = 10.0;
-        m.global.state.timeStep = 0.5;
+        m.global.thermal().injectedFluidTemperature = 10.0;
+        m.global.clock().timeStep = 0.5;
         FJoint& n = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 50.0, 50.0);
         FJoint& s = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 50.0, 50.0);
         n.stateFlags_ |= SinkRecord::sinkNeighbourBit;
@@ -268,10 +268,10 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
         m.joint(1).stateFlags_ |= SinkRecord::sinkNeighbourBit;
         m.joint(size_t(n)).stateFlags_ |= SinkRecord::sinkNeighbourBit;
         m.network->sink_.active = true;
-        m.global.state.timeStep = 0.1;
+        m.global.clock().timeStep = 0.1;
         m.network->assignStepLevels();
         for (uint32_t step = 1; step <= 32; ++step) {
-            m.global.state.stepCount = step;
+            m.global.clock().stepCount = step;
             m.network->advectHeat();
             m.network->exchangeHeat();
         }

@@ -43,8 +43,8 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlowModel m;
-        m.global.state.fluidVolumeFactor = 1.18;
-        m.global.state.fluidResolution = 1.0;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
         FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
         FJoint& a = m.addJoint(DVect3(1, 0, 0), 1e-4, c.p1);
         FJoint& b = m.addJoint(DVect3(2, 0, 0), 1e-4, c.p2);
@@ -57,9 +57,9 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         const double dt = 1e-3, C = m.pipe(0).conductance_;
         m.network->timeStep_ = dt;
         m.network->computeFlowRates(false, false);
-        m.global.state.minIterations = c.minimum;
-        m.global.state.maxIterations = c.maximum;
-        m.global.state.convergenceCriterion = rank == size - 1 ? c.lastRank : c.criterion;
+        m.global.fluid().minIterations = c.minimum;
+        m.global.fluid().maxIterations = c.maximum;
+        m.global.fluid().convergenceCriterion = rank == size - 1 ? c.lastRank : c.criterion;
 
         int32_t sweeps = 0;
         {
@@ -68,7 +68,7 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
         }
 
         EXPECT_EQ(sweeps, c.sweeps);
-        EXPECT_EQ(m.global.state.implicitIterations, c.sweeps);
+        EXPECT_EQ(m.global.fluid().implicitIterations, c.sweeps);
         EXPECT_EQ(fixed.pressure_, 2e6);
         if (c.checkFirstSweep) {
             // h' = (sum C h_j c + (Q + 2 I) c + h) / (sum C c + 1), c = K dt / (2 V)
@@ -80,7 +80,7 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
             EXPECT_NEAR(b.pressure_, hb, 1e-9 * std::fabs(hb) + 1e-9);
             const double change = std::fabs((ha - c.p1) / c.p1);
             const double expected = c.p2 != 0.0 ? std::max(change, std::fabs((hb - c.p2) / c.p2)) : change;
-            EXPECT_NEAR(m.global.state.implicitRelativeChange, expected, 1e-9 * expected);
+            EXPECT_NEAR(m.global.fluid().implicitRelativeChange, expected, 1e-9 * expected);
         }
     }
 }
@@ -90,8 +90,8 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
 TEST(ImplicitSolverSweeps, aGhostJointIsRefusedBeforeAnySweep) {
     mpitest::RankDomainScope split;
     FlowModel m;
-    m.global.state.fluidVolumeFactor = 1.18;
-    m.global.state.fluidResolution = 1.0;
+    m.global.fluid().fluidVolumeFactor = 1.18;
+    m.global.fluid().fluidResolution = 1.0;
     FJoint& fixed = m.addJoint(DVect3(0, 0, 0), 1e-4, 2e6);
     FJoint& a = m.addJoint(DVect3(1, 0, 0), 1e-4, 1e6);
     FJoint& ghost = m.addJoint(DVect3(2, 0, 0), 1e-4, 1e6);

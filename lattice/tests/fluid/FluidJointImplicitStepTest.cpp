@@ -25,8 +25,8 @@ constexpr double bulk = 2e9; // Pa, the test fluid's bulk modulus
 // A chain of n joints 1 m apart along x, all pipes 1e-4 m wide, with
 // conductances and volumes from the fluid initialisation's passes.
 void buildChain(FlowModel& m, int n, double pressure) {
-    m.global.state.fluidVolumeFactor = 1.18;
-    m.global.state.fluidResolution = 1.0;
+    m.global.fluid().fluidVolumeFactor = 1.18;
+    m.global.fluid().fluidResolution = 1.0;
     for (int i = 0; i < n; ++i)
         m.addJoint(DVect3(i, 0, 0), 1e-4, pressure);
     for (int i = 0; i + 1 < n; ++i)
@@ -39,21 +39,21 @@ void buildChain(FlowModel& m, int n, double pressure) {
 // One implicit substep as the fluid step runs it: flow pass at the old
 // heads, the solve, the pressure update (which leaves pressures alone).
 int32_t implicitStep(FlowModel& m, double dt) {
-    m.global.state.fluidTimeStepFactor = 2.0;
+    m.global.fluid().fluidTimeStepFactor = 2.0;
     m.network->timeStep_ = dt;
     m.network->computeFlowRates(false, false);
     const int32_t sweeps = m.network->solveImplicitPressures(false);
     m.network->updatePressures({}, true, false, false);
-    m.global.state.time += dt;
+    m.global.clock().time += dt;
     return sweeps;
 }
 
 void explicitStep(FlowModel& m, double dt) {
-    m.global.state.fluidTimeStepFactor = 1.0;
+    m.global.fluid().fluidTimeStepFactor = 1.0;
     m.network->timeStep_ = dt;
     m.network->computeFlowRates(false, false);
     m.network->updatePressures({}, true, false, false);
-    m.global.state.time += dt;
+    m.global.clock().time += dt;
 }
 
 } // namespace
@@ -90,8 +90,8 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
             cluster->kind_ = Clust::OpenHole;
             held.spring_->fluidLink_ = cluster;
         }
-        m.global.state.minIterations = 1;
-        m.global.state.maxIterations = 1;
+        m.global.fluid().minIterations = 1;
+        m.global.fluid().maxIterations = 1;
         const double dt = 1e-3, C = m.pipe(0).conductance_, V = free.volume_;
         m.network->timeStep_ = dt;
         m.network->computeFlowRates(false, false);
@@ -129,11 +129,11 @@ TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
     const double explicitLimit = V / (bulk * 2.0 * C);
     const double dt = 0.05 / rate;
     ASSERT_GT(dt, 10.0 * explicitLimit);
-    m.global.state.convergenceCriterion = 1e-13;
-    m.global.state.maxIterations = 5000;
+    m.global.fluid().convergenceCriterion = 1e-13;
+    m.global.fluid().maxIterations = 5000;
     for (int step = 0; step < 20; ++step)
         EXPECT_LT(implicitStep(m, dt), 5000);
-    const double decay = std::exp(-rate * m.global.state.time);
+    const double decay = std::exp(-rate * m.global.clock().time);
     for (int i = 1; i + 1 < n; ++i) {
         const double expected = P * std::sin(M_PI * i / l) * decay;
         EXPECT_NEAR(m.joint(size_t(i)).pressure_ - p0, expected, 0.01 * P * decay) << i;
@@ -149,8 +149,8 @@ TEST(ImplicitSolverDiffusion, closedChainStoresExactlyTheInjectedVolume) {
     std::vector<double> before;
     for (FJoint* j : m.network->fjoints_)
         before.push_back(j->pressure_);
-    m.global.state.convergenceCriterion = 1e-15;
-    m.global.state.maxIterations = 20000;
+    m.global.fluid().convergenceCriterion = 1e-15;
+    m.global.fluid().maxIterations = 20000;
     const double dt = 2e-3;
     for (int step = 0; step < 20; ++step)
         implicitStep(m, dt);
@@ -175,8 +175,8 @@ TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {
         m.joint(size_t(n - 1)).pressureFree_ = false;
         const double dt = m.network->timeStep_ * stepFactor;
         const int steps = int(std::lround(400.0 / stepFactor));
-        m.global.state.convergenceCriterion = 1e-13;
-        m.global.state.maxIterations = 5000;
+        m.global.fluid().convergenceCriterion = 1e-13;
+        m.global.fluid().maxIterations = 5000;
         for (int step = 0; step < steps; ++step)
             implicitSolve ? void(implicitStep(m, dt)) : explicitStep(m, dt);
         std::vector<double> p;
@@ -209,8 +209,8 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
     auto run = [](uint32_t poolThreads) {
         morvel::ThreadPool::createGlobal(poolThreads);
         FlowModel m;
-        m.global.state.fluidVolumeFactor = 1.18;
-        m.global.state.fluidResolution = 1.0;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
         m.addGrid(40, 1e6, 1e5);
         m.injectFirstHoldLast();
         m.network->computeTimeStep();
@@ -220,7 +220,7 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
             out.push_back(implicitStep(m, dt));
         for (FJoint* j : m.network->fjoints_)
             out.push_back(j->pressure_);
-        out.push_back(m.global.state.implicitRelativeChange);
+        out.push_back(m.global.fluid().implicitRelativeChange);
         return out;
     };
     const std::vector<double> one = run(0);

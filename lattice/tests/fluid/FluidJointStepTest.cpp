@@ -33,7 +33,7 @@ double explicitStep(FlowModel& m, bool first) {
     m.network->updatePressures({}, true, false, false);
     ++m.network->fluidStepCount_;
     const double dt = m.network->timeStep_;
-    m.global.state.time += dt;
+    m.global.clock().time += dt;
     return dt;
 }
 
@@ -72,9 +72,9 @@ TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
         j.unitRate_.fromDouble(sumC);
         j.maxRate_.fromDouble(sumC * 2.0 * r);
         j.spring_->setHydraulicStart(c.springValue);
-        m.global.state.fluidVolumeFactor = f;
-        m.global.state.fluidTimeStepFactor = c.factor;
-        m.global.state.simplifiedMaxTimeStep = c.maxStep;
+        m.global.fluid().fluidVolumeFactor = f;
+        m.global.fluid().fluidTimeStepFactor = c.factor;
+        m.global.fluid().simplifiedMaxTimeStep = c.maxStep;
         const double fluidStep = m.network->computeTimeStep();
         EXPECT_NEAR(m.network->timeStep_, c.expected, 1e-12 * c.expected);
         EXPECT_LE(fluidStep, c.maxStep * (1.0 + 1e-15));
@@ -109,7 +109,7 @@ TEST(FluidPressureUpdate, oneJointUpdateCases) {
         j.referenceAperture_ = 1e-4;
         j.flowRate_.fromDouble(c.inflow);
         m.network->timeStep_ = dt;
-        m.global.state.fluidTimeStepFactor = c.factor;
+        m.global.fluid().fluidTimeStepFactor = c.factor;
         m.network->updatePressures({}, true, false, false);
         EXPECT_NEAR(j.saturation_, c.expectSaturation, 1e-12);
         EXPECT_NEAR(j.pressure_, c.expectPressure, 1e-6);
@@ -182,13 +182,13 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
     for (const bool apertureChange : {false, true}) {
         SCOPED_TRACE(apertureChange ? "aperture change" : "fixed apertures");
         FlowModel m;
-        m.global.state.allowApertureChange = apertureChange;
+        m.global.fluid().allowApertureChange = apertureChange;
         m.model.fluids["Water"].carterLeakOff = 1e-7;
         m.model.fluids["Water"].carterSpurtLoss = 1e-9;
         m.network->buildFluidTable(m.model);
-        m.global.state.carterLeakoffOption = true;
-        m.global.state.fluidVolumeFactor = 1.18;
-        m.global.state.fluidResolution = 1.0;
+        m.global.fluid().carterLeakoffOption = true;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
         Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
                                                Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         cluster->active_ = true;
@@ -224,7 +224,7 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
             const double dt = m.network->timeStep_;
             m.network->updatePressures({}, true, false, false);
             ++m.network->fluidStepCount_;
-            m.global.state.time += dt;
+            m.global.clock().time += dt;
             injected += injector.injectionRate_ * dt;
             outflow += q * dt;
         }
@@ -247,8 +247,8 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
     m.model.fluids["Water"].carterLeakOff = C;
     m.model.fluids["Water"].carterSpurtLoss = spurt;
     m.network->buildFluidTable(m.model);
-    m.global.state.carterLeakoffOption = true;
-    m.global.state.fluidVolumeFactor = 1.18;
+    m.global.fluid().carterLeakoffOption = true;
+    m.global.fluid().fluidVolumeFactor = 1.18;
     Clust* cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
                                            Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     cluster->active_ = true;
@@ -267,7 +267,7 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
         m.network->timeStep_ = dt;
         m.network->computeFlowRates(false, step == 0);
         m.network->updatePressures({}, true, false, false);
-        m.global.state.time += dt;
+        m.global.clock().time += dt;
         if (step == 0) {
             EXPECT_NEAR(held.leakoffVolume_, A * spurt, 1e-12 * A * spurt);
         }

@@ -194,6 +194,6 @@ TEST(FluidTableInModelInitialisation, anUnknownFluidTypeEndsItNamingTheFluidElse
         ASSERT_TRUE(global->fluidNetwork());
         EXPECT_EQ(global->fluidNetwork()->flowCalibrationFactor_, 1.5);
         EXPECT_TRUE(report.ranStages().contains("FluidJoint current fluid value"));
-        EXPECT_EQ(global->state.fluidValues[3], 0.002);
+        EXPECT_EQ(global->fluid().fluidValues[3], 0.002);
     }
 }

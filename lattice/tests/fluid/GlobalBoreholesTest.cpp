@@ -58,7 +58,7 @@ protected:
         global.adoptLattice(lattice);
         network = new FluidJoint;
         global.adoptFluidNetwork(network);
-        global.state.gravity = 9.81;
+        global.mechanics().gravity = 9.81;
         model.overrideMinStressReference = 1.0; // MPa
         model.proppant.particleDensity = 2650.0;
         FluidProperty water;
@@ -240,7 +240,7 @@ TEST_F(BoreholeFlowSetup, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {
 }
 
 TEST_F(BoreholeFlowSetup, clusterJointsGetTheirStartValuesAndTheirEndNodesTheCluster) {
-    global.state.keepClusterSprings = true;
+    global.mechanics().keepClusterSprings = true;
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3, 1, 2);
     Clust& hole = cluster(1, 2, 1, {40, 0, -5}, Clust::OpenHole, 0, 0, 12);
     Segment openHole;

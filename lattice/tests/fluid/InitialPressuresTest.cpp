@@ -66,7 +66,7 @@ TEST(PressureByElevation, setsRelativeHeadsAndClampsWithoutCavitation) {
     EXPECT_EQ(message, "\nPressures for elevation 0m were set to 2 joints and 0 springs");
 
     // With a cavitation pressure the negative value stays, saturated.
-    m.global.state.cavitationPressure = -1e5;
+    m.global.fluid().cavitationPressure = -1e5;
     m.network->setPressureByElevation(message, false, 2e6, 1e4, 0.0, 0, QString(), false, false, false, false, 0.0);
     EXPECT_DOUBLE_EQ(shallow.pressure_, -1e5);
     EXPECT_EQ(shallow.saturation_, 1.0);
@@ -192,7 +192,7 @@ TEST(Sink, pointSinkWithoutNearJointReportsFourLines) {
     m.model.fluid.sinkLength = 10.0;
     m.model.fluid.sinkRadius = 0.0;
     m.model.fluid.sinkCoordinate = DVect3(50.0, 0.0, 0.0);
-    m.global.state.fluidResolution = 1.0;
+    m.global.fluid().fluidResolution = 1.0;
     m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     m.network->cellSpace_->init(1.0, DVect3(-2.0, -2.0, -2.0), 60, 4, 4);
     m.network->reinsertCellSpace();
@@ -208,7 +208,7 @@ TEST(Sink, pointSinkMarksTheClosestJointAndItsNeighboursThenActivates) {
     m.model.fluid.sinkLength = 10.0;
     m.model.fluid.sinkCoordinate = DVect3(1.1, 0.0, 0.0);
     m.model.fluid.sinkConstantPressure = 2.0; // MPa
-    m.global.state.fluidResolution = 1.0;
+    m.global.fluid().fluidResolution = 1.0;
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 5e6);
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 5e6);
     FJoint& c = m.addJoint(DVect3(2.0, 0.0, 0.0), 1e-3, 5e6);
@@ -289,7 +289,7 @@ TEST(ClusterHold, holdsTheChosenClustersInsideJoints) {
     FJoint& out = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 1.0);
     in.injectionRate_ = 1e-3;
     c->fJointsIn_.push_back(&in);
-    Global::State& st = m.global.state;
+    Global::Fluid& st = m.global.fluid();
     m.network->holdClusterPressures(); // no held clusters: nothing
     st.heldClusters.push_back(c);
     st.clusterHoldMode = 1;
@@ -312,8 +312,8 @@ TEST(Sink, heatModeCarriesEnergyAtTheMeanTemperature) {
     FlowModel m;
     m.model.fluid.sinkLength = 10.0;
     m.model.fluid.sinkCoordinate = DVect3(0.0, 0.0, 0.0);
-    m.global.state.fluidResolution = 1.0;
-    m.global.state.timeStep = 0.5;
+    m.global.fluid().fluidResolution = 1.0;
+    m.global.clock().timeStep = 0.5;
     FJoint& sink = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     FJoint& next = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3);
     Pipe& p = m.connect(next, sink, 1e-3, 1.0);
@@ -423,10 +423,10 @@ TEST(ModelFluidServices, pressureResetFluidTypeAndSinkThreshold) {
     m.global.setFluidType("Gel", &m.model);
     EXPECT_EQ(m.model.fluid.fluidType, "Gel");
     m.global.resetFluidValues(7.0);
-    EXPECT_EQ(m.global.state.fluidValues[0], 7.0);
-    EXPECT_EQ(m.global.state.fluidValues[1], 0.0);
-    EXPECT_EQ(m.global.state.fluidValues[2], 0.05);
-    EXPECT_EQ(m.global.state.fluidValues[3], 0.05);
+    EXPECT_EQ(m.global.fluid().fluidValues[0], 7.0);
+    EXPECT_EQ(m.global.fluid().fluidValues[1], 0.0);
+    EXPECT_EQ(m.global.fluid().fluidValues[2], 0.05);
+    EXPECT_EQ(m.global.fluid().fluidValues[3], 0.05);
 
     m.model.fluid.sinkFixedBoundary = true;
     m.model.fluid.sinkConstantPressure = 1.5; // MPa

@@ -19,9 +19,9 @@ struct NetworkModel {
     NetworkModel() : global(nullptr) {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
-        global.state.resolution = 1.0;
-        global.state.fluidResolution = 1.0;
-        global.state.fluidVolumeFactor = 1.18;
+        global.geometry().resolution = 1.0;
+        global.fluid().fluidResolution = 1.0;
+        global.fluid().fluidVolumeFactor = 1.18;
         global.resetMaterialTable(1);
         lattice->materials_.resize(1);
         jointProp = new JointProp;

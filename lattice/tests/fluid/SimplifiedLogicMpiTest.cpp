@@ -47,7 +47,7 @@ TEST(SimplifiedSplitRun, stageActivationGoesOnOnlyWhenEveryRankDoes) {
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", kind)};
         if (lastRank() && c.lastRankNoJoints) cluster.globalFluidJointCount_ = 0;
         m.global.simplifiedLogic().active = true;
-        m.global.state.time = 1.0;
+        m.global.clock().time = 1.0;
         AbortWatch watch;
         mpitest::RankDomainScope split;
         if (lastRank() && c.lastRankNoJoints) {
@@ -87,7 +87,7 @@ TEST(SimplifiedSplitRun, leakoffAndBucketVolumeAreSummedOverTheRanks) {
     using simplifiedtest::SimplifiedModel;
     const int rank = mpitest::worldRank(), size = mpitest::worldSize();
     SimplifiedModel m;
-    m.global.state.carterLeakoffOption = true;
+    m.global.fluid().carterLeakoffOption = true;
     m.logic().approximatePressureGradient = true;
     Clust& c = m.cluster();
     c.carterIncVol_ = (rank + 1) * 1e-5;

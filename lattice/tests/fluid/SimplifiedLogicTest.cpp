@@ -38,8 +38,8 @@ void expectClose(double expected, double actual, const char* what) {
 TEST(SimplifiedVolumeBalance, stagePressureAndPerforationDropsMatchTheHandBalance) {
     SimplifiedModel m;
     m.logic().relaxationFactor = 0.5;
-    m.global.state.carterLeakoffOption = true;
-    m.global.state.pressureDropRelaxation = 0.1;
+    m.global.fluid().carterLeakoffOption = true;
+    m.global.fluid().pressureDropRelaxation = 0.1;
     Clust& a = m.cluster(10, 1e6);
     Clust& b = m.cluster(0, 1e6);
     Clust& c = m.cluster(4, 1e6);
@@ -287,8 +287,8 @@ TEST(SimplifiedFluidStep, timeStepAndInjectedVolumeOfTheStage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimplifiedModel m;
-        m.global.state.fluidTimeStepFactor = c.factor;
-        m.global.state.simplifiedMaxTimeStep = c.maxStep;
+        m.global.fluid().fluidTimeStepFactor = c.factor;
+        m.global.fluid().simplifiedMaxTimeStep = c.maxStep;
         Clust& cl = m.cluster();
         FJoint& j = m.clusterJoint(cl, DVect3(0, 0, 0), 1e-3, 0.0, true);
         j.volume_ = 0.1;
@@ -351,7 +351,7 @@ TEST(SimplifiedProppant, transportAlongThePipesOfACluster) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimplifiedModel m;
-        m.global.state.maxPackingFraction = 0.6;
+        m.global.proppant().maxPackingFraction = 0.6;
         m.network->timeStep_ = 0.01;
         Clust& cl = m.cluster();
         FJoint& v = m.clusterJoint(cl, DVect3(0, 0, 0), 1e-3, 2e4, c.vInPathSet);
@@ -376,9 +376,9 @@ TEST(SimplifiedProppant, transportAlongThePipesOfACluster) {
 TEST(SimplifiedProppant, withoutABoreholeNetworkTheModelsProppantSettles) {
     SimplifiedModel m;
     ASSERT_EQ(nullptr, m.global.boreholeNetwork());
-    m.global.state.gravity = 9.81;
-    m.global.state.particleDiameter = 1e-4;
-    m.global.state.maxPackingFraction = 0.6;
+    m.global.mechanics().gravity = 9.81;
+    m.global.proppant().particleDiameter = 1e-4;
+    m.global.proppant().maxPackingFraction = 0.6;
     m.network->timeStep_ = 1.0;
     Clust& cl = m.cluster();
     FJoint& upper = m.clusterJoint(cl, DVect3(0, 0, 1), 1e-3, 1e4, false);
@@ -399,8 +399,8 @@ TEST(SimplifiedProppant, withoutABoreholeNetworkTheModelsProppantSettles) {
 // +0.02 on every joint at least Dp B wide of an active cluster.
 TEST(SimplifiedProppant, stageProppantSpreadsOverTheClustersVolume) {
     SimplifiedModel m;
-    m.global.state.particleDiameter = 1e-3;
-    m.global.state.screenOutRatio = 2.0; // joints narrower than 2 mm take none
+    m.global.proppant().particleDiameter = 1e-3;
+    m.global.proppant().screenOutRatio = 2.0; // joints narrower than 2 mm take none
     Clust& cl = m.cluster();
     cl.active_ = true;
     FJoint& wide = m.clusterJoint(cl, DVect3(0, 0, 0), 3e-3, 0.0, true);

@@ -65,7 +65,7 @@ TEST(PumpingSchedule, interpolatesTheRowAtTheStepMidpoint) {
         m.well(0).injectionRates = {StageModel::row(c.start, c.end, c.q0, c.q1, "A")};
         m.well(0).injectionRates[0].initialProppantConcentration = c.c0;
         m.well(0).injectionRates[0].finalProppantConcentration = c.c1;
-        m.global.state.time = c.start;
+        m.global.clock().time = c.start;
         ASSERT_TRUE(m.global.updateActiveStages());
         m.global.interpolateSchedule(c.time, c.dt, c.from);
         EXPECT_NEAR(c.rate, m.global.pumping().currentRate, 1e-12);
@@ -92,7 +92,7 @@ TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "C"),
                                     StageModel::row(20, 30, 1, 1, "B")};
         m.well(1).injectionRates = {StageModel::row(0, 20, 1, 1, "A")};
-        m.global.state.time = c.time;
+        m.global.clock().time = c.time;
         EXPECT_TRUE(m.global.updateActiveStages());
         QStringList active;
         for (const StageRecord& s : m.global.stages()) {
@@ -173,10 +173,10 @@ TEST(StageActivation, simplifiedRegimeAbortsOnPressureRowsAndLongIdleSpells) {
         AbortWatch watch;
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", c.kind)};
         m.global.simplifiedLogic().active = c.simplified;
-        m.global.state.stepCount = 100;
+        m.global.clock().stepCount = 100;
         m.global.markCycleStart();
-        m.global.state.time = c.time;
-        m.global.state.stepCount = c.step;
+        m.global.clock().time = c.time;
+        m.global.clock().stepCount = c.step;
         EXPECT_EQ(c.goesOn, m.global.updateActiveStages());
         EXPECT_EQ(c.goesOn ? 0 : 1, abortCalls);
         EXPECT_EQ(c.goesOn ? QStringList() : QStringList{c.error}, m.out.errors);
@@ -188,7 +188,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
     InjectionRate r = StageModel::row(0, 100, 2, 2, "A");
     r.initialProppantConcentration = r.finalProppantConcentration = 300; // fraction 0.2 at 1500 kg/m3
     m.well(0).injectionRates = {r, StageModel::row(100, 200, 0, 0, "B", InjectionRate::Pressure)};
-    m.global.state.time = 10.0;
+    m.global.clock().time = 10.0;
     m.global.markCycleStart();
     ASSERT_TRUE(m.global.updateActiveStages());
     StageRecord& a = m.stage("1-A");
@@ -211,7 +211,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
     EXPECT_EQ(1e30, dt);
 
     // A pressure row: no fluid booked, no rate for the time-step limit.
-    m.global.state.time = 150.0;
+    m.global.clock().time = 150.0;
     ASSERT_TRUE(m.global.updateActiveStages());
     StageRecord& b = m.stage("1-B");
     EXPECT_TRUE(m.global.injectStageFluid(1.0, 150.0));
@@ -224,7 +224,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
     EXPECT_EQ(1e30, dt);
 
     // Nothing pumped: nothing booked, dt kept.
-    m.global.state.time = 500.0;
+    m.global.clock().time = 500.0;
     ASSERT_TRUE(m.global.updateActiveStages());
     EXPECT_FALSE(m.global.injectStageFluid(1.0, 500.0));
     EXPECT_FALSE(m.global.injectStageProppant(1.0, 500.0));

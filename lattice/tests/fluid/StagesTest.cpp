@@ -138,7 +138,7 @@ TEST(StageSetup, theRowPumpedAtTheModelTimeMakesItsStageCurrent) {
     w.injectionRates = {StageModel::row(0, 2, 10, 10, ""), StageModel::row(1, 2, 10, 20, "b")};
     m.cluster(0, 0, 0);
     m.cluster(0, 0, 1);
-    m.global.state.time = 90.0; // s: inside both rows (0..120 s, 60..120 s)
+    m.global.clock().time = 90.0; // s: inside both rows (0..120 s, 60..120 s)
     m.global.setupStages(m.model);
 
     const std::vector<StageRecord>& table = m.global.stages();

@@ -356,7 +356,7 @@ TEST_F(WellboreProppant, proppantMassIsConservedAlongTheWell) {
         const double dt = 0.5;
         for (int step = 0; step < 200; ++step) {
             if (c.wellboreFlow)
-                container->stepWellboreFlow(global.state.time, dt);
+                container->stepWellboreFlow(global.clock().time, dt);
             else
                 for (int k = 1; k <= 4; ++k)
                     w.node(k).flowRate_ = c.q[size_t(k - 1)];

@@ -261,10 +261,10 @@ TEST_F(CubeDrawingTest, rebuildReplacesTheEarlierTriangles) {
 
 TEST_F(CubeDrawingTest, modelTakesItsExtentFromTheDrawingAndTheRegionLeadsTheList) {
     Global global(nullptr);
-    global.state.resolution = 2.0;
-    global.state.exclusionBox[0] = {-50, 50};
-    global.state.exclusionBox[1] = {-50, 50};
-    global.state.exclusionBox[2] = {-50, 50};
+    global.geometry().resolution = 2.0;
+    global.geometry().exclusionBox[0] = {-50, 50};
+    global.geometry().exclusionBox[1] = {-50, 50};
+    global.geometry().exclusionBox[2] = {-50, 50};
     auto* earlier = new Exclude; // gives nothing, excludes nothing
     global.adoptExcludes(new ExcludeContainer);
     global.excludes()->pushFront(earlier);
@@ -275,13 +275,13 @@ TEST_F(CubeDrawingTest, modelTakesItsExtentFromTheDrawingAndTheRegionLeadsTheLis
     global.createCADExclude(model);
 
     // The drawing's bounds include the crack up to z = 20.
-    EXPECT_EQ(global.state.outerMin, DVect3(0, 0, 0));
-    EXPECT_EQ(global.state.outerMax, DVect3(10, 10, 20));
+    EXPECT_EQ(global.geometry().outerMin, DVect3(0, 0, 0));
+    EXPECT_EQ(global.geometry().outerMax, DVect3(10, 10, 20));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(global.state.modelMin[i], -3.1, 1e-12) << i; // 1.55 x resolution wider
-        EXPECT_NEAR(global.state.modelMax[i], global.state.outerMax[i] + 3.1, 1e-12) << i;
+        EXPECT_NEAR(global.geometry().modelMin[i], -3.1, 1e-12) << i; // 1.55 x resolution wider
+        EXPECT_NEAR(global.geometry().modelMax[i], global.geometry().outerMax[i] + 3.1, 1e-12) << i;
     }
-    EXPECT_EQ(global.state.exclusionBox[2].max, 50.0);
+    EXPECT_EQ(global.geometry().exclusionBox[2].max, 50.0);
 
     auto* region = dynamic_cast<CADExclude*>(global.excludes()->head());
     ASSERT_NE(region, nullptr);
@@ -299,8 +299,8 @@ TEST_F(CubeDrawingTest, modelTakesItsExtentFromTheDrawingAndTheRegionLeadsTheLis
 
 TEST_F(CubeDrawingTest, failedCreationLeavesTheModelAsItWas) {
     Global global(nullptr);
-    global.state.resolution = 1.0;
-    global.state.modelMin = DVect3(-1, -1, -1);
+    global.geometry().resolution = 1.0;
+    global.geometry().modelMin = DVect3(-1, -1, -1);
 
     ModelData model;
     model.cadData = cubeLayers(13);
@@ -310,6 +310,6 @@ TEST_F(CubeDrawingTest, failedCreationLeavesTheModelAsItWas) {
     model.dxfData = nullptr;
     EXPECT_THROW(global.createCADExclude(model), Exception);
 
-    EXPECT_EQ(global.state.modelMin, DVect3(-1, -1, -1));
+    EXPECT_EQ(global.geometry().modelMin, DVect3(-1, -1, -1));
     EXPECT_TRUE(!global.excludes() || !global.excludes()->head());
 }

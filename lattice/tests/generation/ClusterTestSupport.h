@@ -60,7 +60,7 @@ inline void fillSpringCells(Lattice& lattice, double margin) {
 // Nodes and springs placed by hand in a cell space over [-5, 5]^3.
 struct HandLattice : BareModel {
     HandLattice() {
-        global.state.resolution = 1.0;
+        global.geometry().resolution = 1.0;
         setCells(1.0, {-5, -5, -5}, {5, 5, 5});
     }
     SpringML& join(int64_t a, int64_t b) {

@@ -14,7 +14,7 @@ inline void describeCube(morvellattice::ModelData& model, morvellattice::Global&
     model.height = 40.0;
     model.modelResolution = 20.0;
     model.useVoronoi = voronoi;
-    global.state.resolution = 0.5;
+    global.geometry().resolution = 0.5;
 }
 
 } // namespace excludecube

@@ -40,7 +40,7 @@ protected:
     RollerTest() : model(nullptr) {
         const Global::Range box[3] = {{-12.0, 12.0}, {-5.0, 5.0}, {-5.0, 5.0}};
         for (int i = 0; i < 3; ++i)
-            model.state.exclusionBox[i] = box[i];
+            model.geometry().exclusionBox[i] = box[i];
     }
     // Plane at x (or the axis) = -10 / +10, band 0.5 per unit scale.
     std::unique_ptr<InfiniteRollerExclude> roller(int axis, bool upper, double position) {

@@ -61,7 +61,7 @@ protected:
 } // namespace
 
 TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
-    global.state.calibrationMode = true;
+    global.calibration().calibrationMode = true;
     global.buildExclusionRegions(model, working);
 
     struct Expected {
@@ -71,11 +71,11 @@ TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
     };
     const Expected expected[6] = {{0, -100, false}, {0, 0, true},    {1, -25, false},
                                   {1, 25, true},    {2, -40, false}, {2, 0, true}};
-    ASSERT_EQ(6u, global.state.rollerExcludes.size());
+    ASSERT_EQ(6u, global.geometry().rollerExcludes.size());
     const std::vector<Exclude*> list = listOf(global);
     ASSERT_EQ(6u, list.size());
     for (int i = 0; i < 6; ++i) {
-        auto* r = dynamic_cast<InfiniteRollerExclude*>(global.state.rollerExcludes[i]);
+        auto* r = dynamic_cast<InfiniteRollerExclude*>(global.geometry().rollerExcludes[i]);
         ASSERT_NE(nullptr, r);
         EXPECT_EQ(expected[i].axis, r->axis) << i;
         EXPECT_DOUBLE_EQ(expected[i].position, r->position) << i;
@@ -87,31 +87,31 @@ TEST_F(CubeModelTest, rollersBoundTheModelAndAreListedSixthFirst) {
         EXPECT_EQ(r, list[5 - i]);
     }
 
-    EXPECT_EQ(DVect3(-100, -25, -40), global.state.modelMin);
-    EXPECT_EQ(DVect3(0, 25, 0), global.state.modelMax);
+    EXPECT_EQ(DVect3(-100, -25, -40), global.geometry().modelMin);
+    EXPECT_EQ(DVect3(0, 25, 0), global.geometry().modelMax);
     // Without Voronoi the exclusion box is the outer box.
     const double outer[3][2] = {{-102, 2}, {-26, 26}, {-40.8, 0.8}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(outer[i][0], global.state.outerMin[i]);
-        EXPECT_DOUBLE_EQ(outer[i][1], global.state.outerMax[i]);
-        EXPECT_EQ(global.state.outerMin[i], global.state.exclusionBox[i].min);
-        EXPECT_EQ(global.state.outerMax[i], global.state.exclusionBox[i].max);
+        EXPECT_DOUBLE_EQ(outer[i][0], global.geometry().outerMin[i]);
+        EXPECT_DOUBLE_EQ(outer[i][1], global.geometry().outerMax[i]);
+        EXPECT_EQ(global.geometry().outerMin[i], global.geometry().exclusionBox[i].min);
+        EXPECT_EQ(global.geometry().outerMax[i], global.geometry().exclusionBox[i].max);
     }
 }
 
 TEST_F(CubeModelTest, voronoiAndFieldUnitsWidenAndScaleTheBoxes) {
     model.useVoronoi = true;
     global.buildExclusionRegions(model, working);
-    EXPECT_NEAR(2.6, global.state.exclusionBox[0].max, 1e-12); // 3 x 0.2 m
-    EXPECT_NEAR(-40.8 - 0.6, global.state.exclusionBox[2].min, 1e-12);
+    EXPECT_NEAR(2.6, global.geometry().exclusionBox[0].max, 1e-12); // 3 x 0.2 m
+    EXPECT_NEAR(-40.8 - 0.6, global.geometry().exclusionBox[2].min, 1e-12);
     global.excludes()->clear();
 
     model.useFieldUnits = true;
     model.modelResolution = 1.0; // ft
     global.buildExclusionRegions(model, working);
-    EXPECT_NEAR(-100 * ft, global.state.modelMin.x(), 1e-12);
-    EXPECT_NEAR(-40 * ft, dynamic_cast<InfiniteRollerExclude*>(global.state.rollerExcludes[4])->position, 1e-12);
-    EXPECT_NEAR(0.52 * 50 * ft + 3 * ft, global.state.exclusionBox[1].max, 1e-12);
+    EXPECT_NEAR(-100 * ft, global.geometry().modelMin.x(), 1e-12);
+    EXPECT_NEAR(-40 * ft, dynamic_cast<InfiniteRollerExclude*>(global.geometry().rollerExcludes[4])->position, 1e-12);
+    EXPECT_NEAR(0.52 * 50 * ft + 3 * ft, global.geometry().exclusionBox[1].max, 1e-12);
 }
 
 TEST_F(CubeModelTest, mainLatticeKeepsTheMarginAndFixesTheFaces) {
@@ -165,7 +165,7 @@ TEST_F(CubeModelTest, finerDomainsAreListedCoarsestFirstAheadOfTheRollers) {
     EXPECT_EQ(&working[0], list[2]->owner);
     for (int i = 3; i < 9; ++i)
         EXPECT_EQ(Exclude::Roller, list[i]->kind);
-    EXPECT_EQ(global.state.rollerExcludes[5], list[3]);
+    EXPECT_EQ(global.geometry().rollerExcludes[5], list[3]);
 }
 
 TEST_F(CubeModelTest, ownLatticeIsBuiltOnlyInsideItsOwnRegion) {
@@ -208,7 +208,7 @@ TEST(ModelExclusions, withoutRegionsOnlyTheClosedBoxCounts) {
     Global global(nullptr);
     const Global::Range box[3] = {{-1, 1}, {-2, 2}, {-3, 0}};
     for (int i = 0; i < 3; ++i)
-        global.state.exclusionBox[i] = box[i];
+        global.geometry().exclusionBox[i] = box[i];
     struct Case {
         DVect3 p;
         bool excluded;

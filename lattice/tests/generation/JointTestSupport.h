@@ -41,7 +41,7 @@ public:
         global.adoptLattice(new Lattice(&output));
         lattice = global.L();
         lattice->modelData_ = &model;
-        Global::State& s = global.state;
+        Global::Geometry& s = global.geometry();
         s.resolution = 1.0;
         s.useVoronoi = false;
         s.modelMin = DVect3(-0.5, -0.5, -0.5);

@@ -44,7 +44,7 @@ struct BareModel {
     }
     // Model extent, enlarged box and generation box all equal to [lo, hi].
     void setBoxes(const DVect3& lo, const DVect3& hi, bool voronoi) {
-        Global::State& s = global.state;
+        Global::Geometry& s = global.geometry();
         s.useVoronoi = voronoi;
         s.modelMin = s.outerMin = lo;
         s.modelMax = s.outerMax = hi;
@@ -105,17 +105,17 @@ struct CubeModel : BareModel {
 
     CubeModel(double size, double resolutionCm, bool voronoi, bool withSprings = true) {
         describeCube(model, size, resolutionCm, voronoi);
-        global.state.useVoronoi = voronoi;
+        global.geometry().useVoronoi = voronoi;
         const double volume = lattice->readPBrick(QString());
         scale = resolutionCm * 0.01 / 0.2;
-        global.state.resolution = std::cbrt(volume) * scale;
+        global.geometry().resolution = std::cbrt(volume) * scale;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
         lattice->createNodesFromBricks(global, 0, scale);
         if (withSprings && !voronoi) lattice->addLatticeSprings();
     }
-    double resolution() const { return global.state.resolution; }
-    double searchRadius() const { return global.state.resolution * global.state.springSearchFactor; }
+    double resolution() const { return global.geometry().resolution; }
+    double searchRadius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }
 };
 
 // Everything that tells two generated lattices apart.

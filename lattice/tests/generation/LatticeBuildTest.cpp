@@ -33,7 +33,7 @@ double volume(const DVect3& lo, const DVect3& hi) { return (hi.x() - lo.x()) * (
 TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheSearchRadius) {
     CubeModel cube(10.0, 50.0, false);
     const Lattice& lattice = *cube.lattice;
-    const Global::State& s = cube.global.state;
+    const Global::Geometry& s = cube.global.geometry();
     const double c = cube.resolution();
     EXPECT_NEAR(0.4652673, c, 1e-6); // cbrt(0.0064459571) x 2.5
 
@@ -75,7 +75,7 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
 // wider on every side) and exactly those outside the extent carry bit 45.
 TEST(CubeLattice, voronoiNodesFillTheGenerationBoxAndMarkThoseOutsideTheExtent) {
     CubeModel cube(10.0, 50.0, true);
-    const Global::State& s = cube.global.state;
+    const Global::Geometry& s = cube.global.geometry();
     const DVect3 lo(s.exclusionBox[0].min, s.exclusionBox[1].min, s.exclusionBox[2].min);
     const DVect3 hi(s.exclusionBox[0].max, s.exclusionBox[1].max, s.exclusionBox[2].max);
     EXPECT_DOUBLE_EQ(-10.2 - 1.5, lo.x());

@@ -102,8 +102,8 @@ TEST(BrickReplicas, skinRecordsAreLaidOnlyOnTheOuterFacesOfTheBlock) {
     // Replicas over the enlarged box; extent and generation box wide enough
     // to keep every skin node.
     m.setBoxes({-1, -1, -1}, {4, 3, 3}, false);
-    m.global.state.outerMin = {0, 0, 0};
-    m.global.state.outerMax = {2.5, 1.5, 1.5};
+    m.global.geometry().outerMin = {0, 0, 0};
+    m.global.geometry().outerMax = {2.5, 1.5, 1.5};
     std::vector<std::pair<int32_t, DVect3>> brick;
     for (const Record& r : records)
         brick.emplace_back(r.flags, r.position);
@@ -139,10 +139,10 @@ TEST(BrickReplicas, exclusionRegionsAndTheModelExtentDecideWhereNodesStand) {
         BareModel m;
         // 6 replicas along x over the generation box [0, 5]; extent [1, 4].
         m.setBoxes({0, 0, 0}, {5, 0.5, 0.5}, voronoi);
-        m.global.state.modelMin = {1, 0, 0};
-        m.global.state.modelMax = {4, 0.5, 0.5};
-        m.global.state.outerMin = {0.5, 0, 0};
-        m.global.state.outerMax = {4.5, 0.5, 0.5};
+        m.global.geometry().modelMin = {1, 0, 0};
+        m.global.geometry().modelMax = {4, 0.5, 0.5};
+        m.global.geometry().outerMin = {0.5, 0, 0};
+        m.global.geometry().outerMax = {4.5, 0.5, 0.5};
         auto* region = new HalfSpaceExclude;
         region->cut = 2.0;
         m.global.adoptExcludes(new ExcludeContainer);

@@ -36,10 +36,10 @@ struct RefinedCube : BareModel {
             model.seams.push_back(seam);
         }
         working = model.resolutionSpecifications;
-        global.state.useVoronoi = false;
+        global.geometry().useVoronoi = false;
         brickVolume = lattice->readPBrick(QString());
         const double scale = 0.5 / 0.2;
-        global.state.resolution = std::cbrt(brickVolume) * scale;
+        global.geometry().resolution = std::cbrt(brickVolume) * scale;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, false);
         generation::createNodesFromBricks(*lattice, global, 0, scale);
@@ -58,8 +58,8 @@ struct RefinedCube : BareModel {
 
     // Search radius of a node (m): the base lattice's or 25 cm's.
     double radius(const Node& n) const {
-        const double f = global.state.springSearchFactor;
-        return n.regionNumber_ == -1 ? global.state.resolution * f : 0.25 * f;
+        const double f = global.springModel().springSearchFactor;
+        return n.regionNumber_ == -1 ? global.geometry().resolution * f : 0.25 * f;
     }
 };
 
@@ -76,7 +76,7 @@ bool inRegionBox(const DVect3& p, double margin) {
 // region is gone.
 TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     RefinedCube m(false);
-    const double K = m.global.state.resolution / 0.5;
+    const double K = m.global.geometry().resolution / 0.5;
     const NodeArray& nodes = m.lattice->nodes_;
     size_t refined = 0;
     for (const Node* n : nodes) {

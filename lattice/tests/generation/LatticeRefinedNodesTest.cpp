@@ -41,7 +41,7 @@ TEST(SeamNodes, resolutionOutsideOneTwentiethToFiveLatticeResolutionsIsRefused) 
     const Case cases[] = {{250.0, true}, {250.001, false}, {2.5, true}, {2.49999, false}, {50.0, true}};
     for (const Case& c : cases) {
         GridModel m({-1, -1, -1}, {1, 1, 1});
-        m.global.state.resolution = 0.5;
+        m.global.geometry().resolution = 0.5;
         m.model.modelResolution = 50.0;
         m.addSeam(Seam::ClosedVolume, Seam::Rectangular, 10.0).setThickness(0.3); // an accepted seam first
         m.model.seams[0]->setLength(1.0);
@@ -101,7 +101,7 @@ TEST(SeamNodes, boxOfZeroLengthAndWidthSpansTheModelHeightAndWidth) {
 // carry bit 45.
 TEST(RegionFillers, boxHoldsItsFacesAndMarksNodesOutsideTheModelExtent) {
     GridModel m({0, 0, 0}, {4, 4, 4});
-    m.global.state.modelMax = DVect3(2.5, 4, 4);
+    m.global.geometry().modelMax = DVect3(2.5, 4, 4);
     std::vector<DVect3> corners;
     Util::calculateCubeVertices(2.0, 2.0, 2.0, DVect3(2, 1, 2), 0.0, 0.0, corners); // [1, 3]^3
     Lattice::RegionFill fill;

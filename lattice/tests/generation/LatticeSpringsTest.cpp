@@ -22,10 +22,10 @@ constexpr uint64_t excavated = uint64_t(1) << 30;
 // cell space over [-5, 5]^3.
 struct HandLattice : BareModel {
     HandLattice() {
-        global.state.resolution = 1.0;
+        global.geometry().resolution = 1.0;
         setCells(1.0, {-5, -5, -5}, {5, 5, 5});
     }
-    double radius() const { return global.state.resolution * global.state.springSearchFactor; }
+    double radius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
         for (const SpringML* s : lattice->springs_)

@@ -45,13 +45,13 @@ struct VoronoiModel {
                  const DVect3& boxMax) {
         model.modelResolution = resolution * 100.0; // cm
         model.useVoronoi = true;
-        global.state.useVoronoi = true;
-        global.state.resolution = resolution;
-        global.state.modelMin = extentMin;
-        global.state.modelMax = extentMax;
+        global.geometry().useVoronoi = true;
+        global.geometry().resolution = resolution;
+        global.geometry().modelMin = extentMin;
+        global.geometry().modelMax = extentMax;
         for (int a = 0; a < 3; ++a) {
-            global.state.exclusionBox[a].min = boxMin[a];
-            global.state.exclusionBox[a].max = boxMax[a];
+            global.geometry().exclusionBox[a].min = boxMin[a];
+            global.geometry().exclusionBox[a].max = boxMax[a];
         }
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
@@ -64,8 +64,8 @@ struct VoronoiModel {
         n->pos() = p;
         n->sizeFactor() = sizeFactor;
         n->regionFlag_ = regionNode ? 1 : 0;
-        const DVect3& lo = global.state.modelMin;
-        const DVect3& hi = global.state.modelMax;
+        const DVect3& lo = global.geometry().modelMin;
+        const DVect3& hi = global.geometry().modelMax;
         for (int a = 0; a < 3; ++a)
             if (p[a] < lo[a] || p[a] > hi[a]) n->state() |= outsideBit;
         lattice->nodes_.push_back(n);
@@ -417,12 +417,12 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     model.modelResolution = 50.0; // cm
     model.useVoronoi = true;
     Global global(nullptr);
-    global.state.useVoronoi = true;
+    global.geometry().useVoronoi = true;
     global.adoptLattice(new Lattice(nullptr));
     Lattice& lattice = *global.L();
     lattice.modelData_ = &model;
     const double scale = 0.5 / 0.2;
-    global.state.resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
+    global.geometry().resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
     std::vector<ResolutionSpecification> none;
     global.buildExclusionRegions(model, none);
     generation::setupNodeCellSpace(lattice, true);
@@ -431,8 +431,8 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
 
     lattice.addVoronoiSprings(global);
 
-    const DVect3& lo = global.state.modelMin;
-    const DVect3& hi = global.state.modelMax;
+    const DVect3& lo = global.geometry().modelMin;
+    const DVect3& hi = global.geometry().modelMax;
     const size_t count = lattice.nodes_.size();
     ASSERT_GT(count, 500u);
     ASSERT_LT(count, generated);

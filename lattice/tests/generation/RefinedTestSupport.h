@@ -24,7 +24,7 @@ struct GridModel : BareModel {
         setBoxes(lo, hi, voronoi);
         setBrick(0.0, 0.2, {{0, DVect3(0.0, 0.0, 0.0)}});
         setCells(0.05, lo, hi);
-        global.state.resolution = 1.0;
+        global.geometry().resolution = 1.0;
         model.modelResolution = 100.0; // cm
     }
     // Brick scale of a region tiled at spacing (m).

@@ -141,7 +141,7 @@ struct LineLattice : BareModel {
     LineLattice() {
         setBoxes(DVect3(0, 0, 0), DVect3(4, 1, 1), false);
         setCells(1.0, DVect3(0, 0, 0), DVect3(4, 1, 1));
-        global.state.resolution = 1.0;
+        global.geometry().resolution = 1.0;
         addNode(DVect3(2.5, 0.5, 0.5), 7); // 0: third along the curve
         addNode(DVect3(1.5, 0.5, 0.5), 8); // 1: second
         addNode(DVect3(0.5, 0.5, 0.5), 9); // 2: first
@@ -203,7 +203,7 @@ TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
     for (const Case& c : cases) {
         LineLattice m;
         m.spring(11, 2, c.end);
-        m.global.state.resolution = c.resolution;
+        m.global.geometry().resolution = c.resolution;
         const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
         EXPECT_THROW(SpaceFillingOrder::orderLattice(*m.lattice, m.global), Exception) << c.what;
         EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
@@ -233,9 +233,9 @@ struct BuiltCube : BareModel {
             model.seams.push_back(s);
         }
         working = model.resolutionSpecifications;
-        global.state.useVoronoi = voronoi;
+        global.geometry().useVoronoi = voronoi;
         const double scale = 0.5 / 0.2;
-        global.state.resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
+        global.geometry().resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
         generation::createNodesFromBricks(*lattice, global, 0, scale);
@@ -314,7 +314,7 @@ struct Summary {
             ids.push_back(s->id_);
         nextSpringId = l.nextSpringId_;
         meanStep = m.meanStep();
-        resolution = m.global.state.resolution;
+        resolution = m.global.geometry().resolution;
         if (!ordered) return;
 
         for (size_t k = 0; k < l.springs_.size(); ++k) {

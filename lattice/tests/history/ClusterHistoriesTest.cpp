@@ -132,7 +132,7 @@ TEST(ClusterHistories, valuesOfTheBoundCluster) {
     c.volumeInc_ = 0.25;
     c.placedProppant_ = 0.5;
     c.totalCarterLeakoff_ = 0.125;
-    const double density = m.global.state.particleDensity; // no borehole container
+    const double density = m.global.proppant().particleDensity; // no borehole container
     struct Case {
         std::unique_ptr<ClusterHist> h;
         double expected;
@@ -161,7 +161,7 @@ TEST(ClusterHistories, flowRateOfTheSimplifiedRegimeIsTheVolumeGainPerStepAndSec
     auto* network = new FluidJoint;
     m.global.adoptFluidNetwork(network);
     network->timeStep_ = 0.5;
-    m.global.state.simplifiedRegime = 1;
+    m.global.run().simplifiedRegime = 1;
     auto h = m.bound<ClusterFlowRateHist>("1-1-1");
     const double interval = HistContainer::samplingInterval();
 
@@ -221,7 +221,7 @@ TEST(StageHistories, valuesOfTheBoundStage) {
     s.chFeVol = 0.75;
     s.totInjVol = 8.0;
     s.totPropInjVol = 0.1;
-    const double density = m.global.state.particleDensity;
+    const double density = m.global.proppant().particleDensity;
     struct Case {
         std::unique_ptr<StageHist> h;
         double pumped, idle; // while the stage is active, while it is not

@@ -42,7 +42,7 @@ struct SampledModel {
     // Steps 1..n with the model time 0.5 s a step, then the forced end sample.
     void run(uint32_t n) {
         for (uint32_t step = 1; step <= n; ++step) {
-            global.state.time = 0.5 * step;
+            global.clock().time = 0.5 * step;
             histories().sample(step, false);
         }
         histories().sample(n, true);
@@ -170,7 +170,7 @@ TEST(HistoryArchive, storeThenRestoreGivesTheSameColumnsAndRecordsBitForBit) {
         area->setActive(true);
         m.histories().addHistory(area);
         m.run(4);
-        m.global.state.time = 1.0 / 3.0;
+        m.global.clock().time = 1.0 / 3.0;
         m.histories().sample(5, true);
         records = m.column(0);
         bytes = store(m.histories());

@@ -178,7 +178,7 @@ TEST(ModelHistories, implicitSolverSweepsOfTheLastSubstep) {
     std::unique_ptr<Hist_base> h(createHistoryOfCode(65, &m.global, 0));
     EXPECT_EQ(65, h->code());
     EXPECT_TRUE(h->isMaximumOverRanks());
-    m.global.state.implicitIterations = 17;
+    m.global.fluid().implicitIterations = 17;
     EXPECT_EQ(0.0, h->value()); // inactive
     h->setActive(true);
     EXPECT_EQ(17.0, h->value());

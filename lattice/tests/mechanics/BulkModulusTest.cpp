@@ -34,8 +34,8 @@ struct PairModel {
     PairModel() {
         global.adoptLattice(new Lattice(&output));
         lattice = global.L();
-        global.state.resolution = 0.5;
-        global.state.latticeConstantJ = 1.0;
+        global.geometry().resolution = 0.5;
+        global.constants().latticeConstantJ = 1.0;
         lattice->materials_.resize(1);
         lattice->materials_[0].normalStiffness = 2e9;
         for (double x : {0.0, 0.5}) {
@@ -96,7 +96,7 @@ TEST(BulkModulus, scaleSizeAndMultiplierEnterAsTheFormulaSays) {
         else
             m.withFluidJoint();
         m.lattice->nodes_[1]->sizeFactor() = c.size2;
-        m.global.state.latticeConstantJ = c.B;
+        m.global.constants().latticeConstantJ = c.B;
         EXPECT_NEAR(c.expected, m.reset(), 1e-6 * c.expected) << c.name;
     }
 }
@@ -112,7 +112,7 @@ TEST(BulkModulus, refusesAModelWithoutResolutionOrMaterialRecord) {
     {
         PairModel noResolution;
         noResolution.withFluidJoint();
-        noResolution.global.state.resolution = 0.0;
+        noResolution.global.geometry().resolution = 0.0;
         EXPECT_THROW(noResolution.reset(), Exception);
     }
     PairModel badMaterial;

@@ -42,8 +42,8 @@ TEST(Calibration, rampedPlatenVelocity) {
 // plane with no node near it leaves the platen empty (mode off).
 TEST(Calibration, platenSelectionAndVelocity) {
     springtest::TestModel t({{0, 0, 0.95}, {0, 0, 1.0}, {1, 0, 0.2}, {0, 1, 1.04}});
-    t.global.state.resolution = 0.1;
-    t.global.state.time = 0.0;
+    t.global.geometry().resolution = 0.1;
+    t.global.clock().time = 0.0;
     CalibrationState s;
     s.selectPlatenNodes(t.global, *t.lattice, 2, DVect3(0, 0, 1), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
     EXPECT_EQ(s.nodes, (std::vector<int64_t>{0, 1, 3}));
@@ -72,13 +72,12 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
         for (const double P : {10e6, 0.0}) {
             SCOPED_TRACE(testing::Message() << "symmetry " << symmetry << " P " << P);
             springtest::TestModel t({});
-            Global::State& g = t.global.state;
-            g.resolution = 0.5;
-            g.outerMin = DVect3(-5.2, -1.04, -1.04);
-            g.outerMax = DVect3(5.2, 1.04, 1.04);
-            g.calibrationConfinement = P;
-            g.calibrationSymmetry = symmetry;
-            g.calibrationState[0] = 7.0;
+            t.global.geometry().resolution = 0.5;
+            t.global.geometry().outerMin = DVect3(-5.2, -1.04, -1.04);
+            t.global.geometry().outerMax = DVect3(5.2, 1.04, 1.04);
+            t.global.calibration().calibrationConfinement = P;
+            t.global.calibration().calibrationSymmetry = symmetry;
+            t.global.calibration().calibrationState[0] = 7.0;
             for (int i = 0; i < 40; ++i)
                 t.addNode(DVect3(5.0, -0.9 + 0.045 * i, 0.0)).state() = Node::bit(16);
             for (int i = 0; i < 20; ++i)
@@ -94,12 +93,12 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
             EXPECT_EQ(plus.hasState(19), P != 0.0);
             EXPECT_EQ(minus.hasState(20), P != 0.0 && !symmetry);
             if (P != 0.0) {
-                EXPECT_NEAR(g.calibrationState[0], -(10e6 * 2.0 * 2.0) / 40.0, 1e-6);
+                EXPECT_NEAR(t.global.calibration().calibrationState[0], -(10e6 * 2.0 * 2.0) / 40.0, 1e-6);
                 if (!symmetry) {
-                    EXPECT_NEAR(g.calibrationState[1], 10e6 * 4.0 / 20.0, 1e-6);
+                    EXPECT_NEAR(t.global.calibration().calibrationState[1], 10e6 * 4.0 / 20.0, 1e-6);
                 }
             } else {
-                EXPECT_EQ(g.calibrationState[0], 7.0);
+                EXPECT_EQ(t.global.calibration().calibrationState[0], 7.0);
             }
             const CalibrationState& c = t.lattice->calibrationState();
             EXPECT_EQ(c.direction, 2);
@@ -122,18 +121,18 @@ struct Sample : buildtest::BareModel {
         model.modelResolution = resolutionCm;
         model.calibrationBendingTest = bending;
         model.calibrationAreaResolutionFactor = 1.0;
-        global.state.calibrationMode = true;
+        global.calibration().calibrationMode = true;
         model.useVoronoi = voronoi;
-        global.state.useVoronoi = voronoi;
+        global.geometry().useVoronoi = voronoi;
         if (voronoi) {
-            global.state.springProperty1 = 2.634;
-            global.state.latticeConstantF = 0.32;
-            global.state.springProperty3 = 1.7;
-            global.state.fluidVolumeFactor = 0.81;
+            global.springModel().springProperty1 = 2.634;
+            global.constants().latticeConstantF = 0.32;
+            global.springModel().springProperty3 = 1.7;
+            global.fluid().fluidVolumeFactor = 0.81;
         }
         const double volume = lattice->readPBrick(QString());
         const double scale = resolutionCm * 0.01 / 0.2;
-        global.state.resolution = std::cbrt(volume) * scale;
+        global.geometry().resolution = std::cbrt(volume) * scale;
         std::vector<ResolutionSpecification> working;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
@@ -157,9 +156,9 @@ struct Sample : buildtest::BareModel {
             n->connectionCount() = 50;
         }
         lattice->spin_ = true;
-        global.state.runOptionFlags[0] = true; // elastic mode
-        global.state.calibrationVelocity = -1e-3;
-        global.state.time = 0.0;
+        global.run().runOptionFlags[0] = true; // elastic mode
+        global.calibration().calibrationVelocity = -1e-3;
+        global.clock().time = 0.0;
         global.computeTimestep(voronoi);
         lattice->setupCalibration(global);
     }
@@ -171,7 +170,7 @@ struct Sample : buildtest::BareModel {
         for (int64_t i : lattice->calibrationState().nodes)
             fz += lattice->nodes_[size_t(i)]->forceSum()[2].toDouble();
         lattice->lawOfMotion(global);
-        global.state.time += lattice->timeStepEstimate_;
+        global.clock().time += lattice->timeStepEstimate_;
         lattice->calibrationState().applyPlatenVelocity(global, *lattice);
         return fz;
     }
@@ -187,7 +186,7 @@ struct Sample : buildtest::BareModel {
         double sum = 0.0;
         int n = 0;
         for (const Node* node : lattice->nodes_)
-            if (std::fabs(node->pos().x() - at) < global.state.resolution) {
+            if (std::fabs(node->pos().x() - at) < global.geometry().resolution) {
                 sum += node->disp().x();
                 ++n;
             }
@@ -210,8 +209,8 @@ TEST(Calibration, uniaxialCompressionGivesTheRocksYoungsModulus) {
     const double dt = s.lattice->timeStepEstimate_;
     ASSERT_GT(dt, 0.0);
     // Strain rate low enough for a quasi-static response: 1e-4 over 4000 steps.
-    s.global.state.calibrationVelocity = -1e-4 * L / (4000.0 * dt);
-    s.lattice->calibrationState().velocity = s.global.state.calibrationVelocity;
+    s.global.calibration().calibrationVelocity = -1e-4 * L / (4000.0 * dt);
+    s.lattice->calibrationState().velocity = s.global.calibration().calibrationVelocity;
 
     double force = 0.0, strain = 0.0, force1 = 0.0, strain1 = 0.0, lateral1 = 0.0;
     for (int i = 1; i <= 4000; ++i) {
@@ -247,7 +246,7 @@ TEST(Calibration, bendingTestFollowsBeamTheory) {
     Sample s(length, b, h, 5.0, 20e9, 0.25, true);
     CalibrationState& c = s.lattice->calibrationState();
     ASSERT_GT(c.nodes.size(), 2u);
-    const double d = s.global.state.resolution;
+    const double d = s.global.geometry().resolution;
     // The clamp holds x < -(Lx - d); the load acts half a resolution from the end.
     const double arm = length - d - 0.5 * d;
     const double dt = s.lattice->timeStepEstimate_;
@@ -270,7 +269,7 @@ TEST(Calibration, bendingTestFollowsBeamTheory) {
 // other node before selecting the platen near the free end's top.
 TEST(Calibration, bendingSetUpClampsTheFarEnd) {
     Sample s(4.0, 0.8, 0.8, 20.0, 20e9, 0.25, true);
-    const double d = s.global.state.resolution;
+    const double d = s.global.geometry().resolution;
     const std::vector<int64_t>& platen = s.lattice->calibrationState().nodes;
     for (size_t i = 0; i < s.lattice->nodes_.size(); ++i) {
         const Node& n = *s.lattice->nodes_[i];

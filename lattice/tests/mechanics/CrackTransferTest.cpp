@@ -106,7 +106,7 @@ TEST(CrackTransfer, crackListedInAnotherCellIsNotSeen) {
 TEST(CrackTransfer, nodeAtTheLooseNodeCriterionBlocksTheBreak) {
     OldLattice old;
     NewModel n;
-    const int32_t criterion = n.m.global.state.looseNodeCriterion;
+    const int32_t criterion = n.m.global.mechanics().looseNodeCriterion;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.m.nodeAt(v.end2_).connectionCount() = criterion;
     n.transfer(old);
@@ -132,7 +132,7 @@ TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
     // The fluid joint takes the old joint's state, its volumes from the model's volume factor.
     EXPECT_EQ(4e-4, element.aperture_);
     EXPECT_EQ(2.5e6, element.pressure_);
-    EXPECT_DOUBLE_EQ(3.14159265358979323846 * 4e-4 * n.m.global.state.fluidVolumeFactor, element.volume_);
+    EXPECT_DOUBLE_EQ(3.14159265358979323846 * 4e-4 * n.m.global.fluid().fluidVolumeFactor, element.volume_);
     EXPECT_EQ(element.volume_, element.oldVolume_);
 }
 
@@ -266,7 +266,7 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
             morvel::ThreadPool::createGlobal(poolThreads);
         OldLattice old;
         NewModel n;
-        const int32_t criterion = n.m.global.state.looseNodeCriterion;
+        const int32_t criterion = n.m.global.mechanics().looseNodeCriterion;
         addNode(n.lattice(), {0.0, 0.0, 0.3}, criterion + 40);
         for (int i = 0; i < 400; ++i) {
             const double x = 0.4 * (i % 20) / 20.0, y = 0.4 * (i / 20) / 20.0;

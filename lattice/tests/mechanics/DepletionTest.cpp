@@ -38,7 +38,7 @@ struct DepletionModel {
         lattice->modelData_ = &description;
         global.resetMaterialTable(1);
         global.material(0).biotCoefficient = biot;
-        global.state.resolution = resolution;
+        global.geometry().resolution = resolution;
     }
     ~DepletionModel() { lattice->modelData_ = nullptr; }
 

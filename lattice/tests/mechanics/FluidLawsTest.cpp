@@ -171,9 +171,9 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
     };
     for (const Case& c : cases) {
         JointWithFluid j(1e6);
-        j.model.global.state.packedModulus = Ep;
+        j.model.global.proppant().packedModulus = Ep;
         j.settings.fluid.proppantPackModulus = Ep; // the pass reads the model's modulus once
-        if (c.packed) j.fluid->proppantConcentration_ = j.model.global.state.maxPackingFraction;
+        if (c.packed) j.fluid->proppantConcentration_ = j.model.global.proppant().maxPackingFraction;
         if (c.jointStiffness) j.halfShare();
         j.spring->normalForce_ = {0, 0, -1e5};
         j.step(0.0, true, true);
@@ -188,7 +188,7 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
 // volume change V - V0 (V = pi l^2 ja f) goes to the worker's cluster sum.
 TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
     JointWithFluid j(0.0);
-    j.model.global.state.allowApertureChange = true;
+    j.model.global.fluid().allowApertureChange = true;
     j.settings.fluid = ContactLaw::currentSettings(*j.model.lattice);
     j.settings.fluid.timeStep = dt;
     j.fluid->averageLength_.fromDouble(0.5);

@@ -41,7 +41,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     ASSERT_EQ(nullptr, m.init());
     Global& g = m.global();
     Lattice& lattice = *g.L();
-    const int32_t loose = g.state.looseNodeCriterion;
+    const int32_t loose = g.mechanics().looseNodeCriterion;
 
     // An intact spring without fluid joint whose midpoint no other spring shares.
     SpringML* target = nullptr;
@@ -61,8 +61,8 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     SpringWorkRecord r;
     r.spring = target;
     r.fluidActive = true;
-    r.halfStiffnessMultiplier = 0.5 * g.state.latticeConstantJ;
-    r.areaScale = g.state.latticeConstantG * g.state.resolution * g.state.resolution;
+    r.halfStiffnessMultiplier = 0.5 * g.constants().latticeConstantJ;
+    r.areaScale = g.constants().latticeConstantG * g.geometry().resolution * g.geometry().resolution;
     lattice.prepareSpring(r, g);
     ASSERT_GT(r.normalStiffness, 0.0);
     const DVect3 before = target->normalForce_;
@@ -88,7 +88,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
 
 TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
     contacttest::HandModel m;
-    m.global.state.particleDensity = 2500.0; // kg/m3
+    m.global.proppant().particleDensity = 2500.0; // kg/m3
     Lattice& lattice = *m.lattice;
     // Elements of 1 mm holding 0.1 and 0.9, a closed element, all near one
     // corner of the cell space; the fourth record lies in empty cells.

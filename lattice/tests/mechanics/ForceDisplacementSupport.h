@@ -30,12 +30,12 @@ inline void setUnitModel(Global& global, Lattice& lattice) {
     lattice.materials_[0].mass = 1.0;
     lattice.spin_ = false;
     lattice.timeStepEstimate_ = 1.0;
-    global.state.resolution = 1.0;
-    global.state.timeStep = 1.0;
-    global.state.time = 0.0;
-    global.state.latticeConstantG = 1.0;
-    global.state.latticeConstantJ = 1.0;
-    global.state.looseNodeCriterion = 2;
+    global.geometry().resolution = 1.0;
+    global.clock().timeStep = 1.0;
+    global.clock().time = 0.0;
+    global.constants().latticeConstantG = 1.0;
+    global.constants().latticeConstantJ = 1.0;
+    global.mechanics().looseNodeCriterion = 2;
 }
 
 // A generated cube stretched along x beyond the strength of many springs.
@@ -45,9 +45,9 @@ struct StretchedCube {
     StretchedCube() {
         const double res = cube.resolution();
         setUnitModel(cube.global, lattice);
-        cube.global.state.resolution = res;
-        cube.global.state.latencyRadiusMultiplier = 1.0;
-        cube.global.state.latencyStepMultiplier = 1.0;
+        cube.global.geometry().resolution = res;
+        cube.global.mechanics().latencyRadiusMultiplier = 1.0;
+        cube.global.mechanics().latencyStepMultiplier = 1.0;
         // Strengths spread over the springs by their variability factors.
         for (Node* n : lattice.nodes_) {
             n->material() = 0;
@@ -66,7 +66,7 @@ struct StretchedCube {
         for (int i = 0; i < steps; ++i) {
             lattice.pruneLatencyLists(cube.global);
             lattice.forceDisplacementStep(cube.global, false, false, false, false);
-            cube.global.state.time += 1.0;
+            cube.global.clock().time += 1.0;
         }
         Outcome out;
         for (const SpringML* s : lattice.brokenSprings_)

@@ -42,7 +42,7 @@ struct SpringModel : springtest::TestModel {
     void step() {
         lattice->pruneLatencyLists(global);
         lattice->forceDisplacementStep(global, false, false, false, false);
-        global.state.time += global.state.timeStep;
+        global.clock().time += global.clock().timeStep;
     }
     double fx(int i) { return node(i).forceSum()[0].toDouble(); }
     void clearForces() {
@@ -67,7 +67,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     events.mode_ = 1;
     SpringML& s = t.addSpring(5, 0, 1);
     t.node(0).vel() = DVect3(1e-6, 0, 0);
-    t.global.state.time = 2.5;
+    t.global.clock().time = 2.5;
 
     t.step();
     EXPECT_EQ(s.brokenState_, 1);
@@ -121,8 +121,8 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     PoolScope pool;
     PoolScope::use(0);
     SpringModel t({{1, 0, 0}, {0, 0, 0}, {1, 0.1, 0}, {0, 0.1, 0}});
-    t.global.state.latencyRadiusMultiplier = 1.0;
-    t.global.state.latencyStepMultiplier = 2.0;
+    t.global.mechanics().latencyRadiusMultiplier = 1.0;
+    t.global.mechanics().latencyStepMultiplier = 2.0;
     SpringML& strong = t.addSpring(1, 0, 1);
     SpringML& weak = t.addSpring(2, 2, 3);
     t.node(0).vel() = DVect3(1.2e-6, 0, 0);
@@ -154,7 +154,7 @@ TEST(ForceDisplacement, looseNodeCriterionAndIdOrderDecideBetweenEqualCandidates
     PoolScope pool;
     PoolScope::use(2);
     SpringModel t({{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}});
-    t.global.state.latencyRadiusMultiplier = 0.0;
+    t.global.mechanics().latencyRadiusMultiplier = 0.0;
     t.node(0).connectionCount() = 3;
     SpringML& later = t.addSpring(7, 1, 0);
     SpringML& first = t.addSpring(3, 2, 0);
@@ -278,8 +278,8 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     SpringModel t({{1, 0, 0}, {0, 0, 0}});
     SpringML& s = t.addSpring(1, 0, 1);
     s.area_ = 0.5;
-    t.global.state.springProperty1 = 2.0;
-    t.global.state.mechanicalStepFactor = 0.5;
+    t.global.springModel().springProperty1 = 2.0;
+    t.global.clock().mechanicalStepFactor = 0.5;
     t.global.material(0).bulkModulus() = 1e9;
     t.terms(0).normalStiffness = 2e8;
     t.terms(0).mass = 4.0;

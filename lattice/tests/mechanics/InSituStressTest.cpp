@@ -144,7 +144,7 @@ struct StressModel {
         global.adoptLattice(new Lattice(nullptr));
         lattice = global.L();
         lattice->modelData_ = &description;
-        global.state.resolution = 0.5;
+        global.geometry().resolution = 0.5;
         global.resetMaterialTable(1);
         global.material(0).bulkModulus() = 2e10 / 1.5;
         global.material(0).shearModulus() = 2e10 / 2.5;
@@ -227,7 +227,7 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
 TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
     for (bool calibration : {false, true}) {
         StressModel m({{0, 0, -9.75}, {0, 0, -10.25}, {1, 0, -9.75}, {1, 0, -10.25}});
-        m.global.state.calibrationMode = calibration;
+        m.global.calibration().calibrationMode = calibration;
         m.node(0).regionNumber_ = 4;
         SpringML& seamSpring = m.spring(0, 1);
         SpringML& other = m.spring(2, 3);

@@ -53,8 +53,8 @@ PassResult onePass(const Variant& variant, bool general) {
     for (Node* n : lattice.nodes_)
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     SpringForceSettings settings = SpringForceWorkers::currentSettings(lattice, t.cube.global);
-    settings.halfStiffnessMultiplier = 0.5 * t.cube.global.state.latticeConstantJ;
-    settings.areaScale = t.cube.global.state.resolution * t.cube.global.state.resolution;
+    settings.halfStiffnessMultiplier = 0.5 * t.cube.global.constants().latticeConstantJ;
+    settings.areaScale = t.cube.global.geometry().resolution * t.cube.global.geometry().resolution;
     variant.apply(t, settings);
     settings.thermalActive = general;
     BreakCandidateLists candidates;

@@ -22,7 +22,7 @@ double bulkFrom(double G, double nu) { return 2.0 * G * (1.0 + nu) / (3.0 * (1.0
 // tensile 1.15, toughness 2.82, permeability 0.56, conductance 2.84).
 TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
     springtest::TestModel t({}, 2);
-    t.global.state.resolution = 0.5;
+    t.global.geometry().resolution = 0.5;
     MaterialRecord& rock = t.material(1);
     rock.density = 2600.0;
     rock.shearModulus() = 1e10;
@@ -63,7 +63,7 @@ TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
 
 TEST(LatticeMaterialRecords, unitToughnessForceAtQuarterMetre) {
     springtest::TestModel t({}, 1);
-    t.global.state.resolution = 0.25;
+    t.global.geometry().resolution = 0.25;
     t.material(0).fractureToughness = 1e6;
     mechanics::buildMaterialTable(*t.lattice, t.global);
     // 1e6 x 0.25 x sqrt(0.25) x 1.15 / 2.82
@@ -72,7 +72,7 @@ TEST(LatticeMaterialRecords, unitToughnessForceAtQuarterMetre) {
 
 TEST(LatticeMaterialRecords, rebuildReplacesTheTable) {
     springtest::TestModel t({}, 3);
-    t.global.state.resolution = 1.0;
+    t.global.geometry().resolution = 1.0;
     mechanics::buildMaterialTable(*t.lattice, t.global);
     t.global.resetMaterialTable(1);
     t.material(0).density = 10.0;

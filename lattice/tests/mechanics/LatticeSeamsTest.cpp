@@ -222,7 +222,7 @@ TEST(LatticeSeams, seamStressOnlyOutsideCalibrationMode) {
         SeamModel m({{0, 0, 0}, {0, 0, 0.4}, {0, 0, 3}, {0, 0, 4}});
         m.join(0, 1);
         m.join(2, 3);
-        m.global.state.calibrationMode = c.calibration;
+        m.global.calibration().calibrationMode = c.calibration;
         Seam& seam = m.addSeam(c.type, "shale", 2.0);
         seam.setStressActive(true);
         seam.setSigma1(DVect3(10, 0, 0));
@@ -273,7 +273,7 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     ASSERT_TRUE(report.ranStages().contains("Lattice::applyJointSetsToSprings"));
     Lattice& lattice = *global->L();
     int32_t shaleIndex = -1;
-    for (int i = 0; i < global->state.materialCount; ++i)
+    for (int i = 0; i < global->materialCount(); ++i)
         if (std::string(global->material(i).name()) == "shale") shaleIndex = i;
     ASSERT_GE(shaleIndex, 0);
     int inside = 0;

@@ -72,8 +72,8 @@ struct ForceModel {
             m.global.material(i).bulkModulus() = K[i];
             m.lattice->materials_[size_t(i)].normalStiffness = kn[i];
         }
-        m.global.state.springProperty1 = c;
-        m.global.state.latticeConstantJ = B;
+        m.global.springModel().springProperty1 = c;
+        m.global.constants().latticeConstantJ = B;
     }
     SpringML& spring(const DVect3& p1, double area, const DVect3& u1, const DVect3& u2) {
         SpringML& s = addSegment(*m.lattice, p1, {});

@@ -25,8 +25,8 @@ struct OneNode : springtest::TestModel {
     OneNode() : TestModel({{0, 0, 0}}) {
         terms(0).mass = 2.0;
         lattice->timeStepEstimate_ = 1e-3;
-        global.state.gravity = 0.0;
-        global.state.resolution = 0.5;
+        global.mechanics().gravity = 0.0;
+        global.geometry().resolution = 0.5;
         n().connectionCount() = 10;
     }
     Node& n() { return node(0); }
@@ -63,7 +63,7 @@ TEST(LawOfMotion, localDampingScalesTheVelocityChange) {
 TEST(LawOfMotion, freeNodeUnderConstantForceAcceleratesAsDampedForceOverMass) {
     OneNode t;
     t.n().sizeFactor() = 2.0;
-    t.global.state.massScaleFactor = 4.0;
+    t.global.clock().massScaleFactor = 4.0;
     const double m = 4.0 * 2.0 * 2.0, dt = 1e-3, F = 10.0;
     double v = 0.0, u = 0.0;
     for (int k = 0; k < 5; ++k) {
@@ -86,7 +86,7 @@ TEST(LawOfMotion, freeNodeUnderConstantForceAcceleratesAsDampedForceOverMass) {
 // adds none.
 TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
     OneNode t;
-    t.global.state.gravity = 9.81;
+    t.global.mechanics().gravity = 9.81;
     t.step();
     EXPECT_NEAR(t.n().forceSum()[2].toDouble(), -19.62, 1e-12);
     EXPECT_EQ(t.n().vel().z(), 0.0); // the weight acts from the next pass on
@@ -152,7 +152,7 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     t.node(1).forceSum()[2] += 5.0;
     t.node(2).state() = bit(19) | bit(22);
     t.node(3).state() = bit(20) | bit(21);
-    Global::State& g = t.global.state;
+    Global::Calibration& g = t.global.calibration();
     g.calibrationConfinement = 1e6;
     g.calibrationState[0] = -3.0; // +x side
     g.calibrationState[1] = 4.0;  // -x side
@@ -194,7 +194,7 @@ TEST(LawOfMotion, spinAndLooseNodes) {
     EXPECT_EQ(t.n().momentSum()[1].toDouble(), 0.0);
     EXPECT_EQ(t.n().loose(), 0);
 
-    t.n().connectionCount() = t.global.state.looseNodeCriterion;
+    t.n().connectionCount() = t.global.mechanics().looseNodeCriterion;
     t.n().momentSum()[1] += 8.0;
     t.step();
     EXPECT_EQ(t.n().loose(), 1);

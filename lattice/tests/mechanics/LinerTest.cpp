@@ -35,7 +35,7 @@ struct CasedWell : facadetest::FacadeModel {
     }
     Lattice& lattice() { return *global().L(); }
     int32_t materialIndex(const char* name) {
-        for (int32_t i = 0; i < global().state.materialCount; ++i)
+        for (int32_t i = 0; i < global().materialCount(); ++i)
             if (QString(global().material(i).name()).compare(name, Qt::CaseInsensitive) == 0) return i;
         return -1;
     }
@@ -136,5 +136,5 @@ TEST(LinerInstallation, aSecondInstallationCountsTheSameRecordsAndMakesNoSecondI
     EXPECT_EQ(0, inner % 2);
     EXPECT_EQ(0, interfaces % 2);
     EXPECT_EQ(joints, m.global().fluidNetwork()->fjoints_.size());
-    EXPECT_GT(m.global().state.timeStep, 0.0);
+    EXPECT_GT(m.global().clock().timeStep, 0.0);
 }

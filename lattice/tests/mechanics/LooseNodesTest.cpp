@@ -38,8 +38,8 @@ struct LooseModel {
     explicit LooseModel(int32_t criterion) {
         global.adoptLattice(new Lattice(&output));
         lattice = global.L();
-        global.state.looseNodeCriterion = criterion;
-        global.state.resolution = 1.0;
+        global.mechanics().looseNodeCriterion = criterion;
+        global.geometry().resolution = 1.0;
         lattice->nodeCells_.reset(new NodeBucket);
         lattice->nodeCells_.get()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
     }

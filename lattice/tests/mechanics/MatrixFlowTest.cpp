@@ -50,7 +50,7 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain chain(springs, c.step);
-        chain.global.state.gravity = c.gravity;
+        chain.global.mechanics().gravity = c.gravity;
         setRock(chain.terms(0));
         chain.fix(0, p0);
         chain.fix(springs - 1, p1);
@@ -174,7 +174,7 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chain chain(1, c.direction * 2.0);
-        chain.global.state.resolution = 0.5;
+        chain.global.geometry().resolution = 0.5;
         setRock(chain.terms(0));
         chain.terms(0).anisotropic = c.anisotropic;
         chain.terms(0).permeabilityTensor = K;

@@ -33,7 +33,7 @@ struct SubStep {
 std::vector<double> run(const SubStep& sub, uint32_t poolThreads, int steps) {
     PoolScope::use(poolThreads);
     CubeGrid grid(10);
-    grid.global.state.gravity = 9.81;
+    grid.global.mechanics().gravity = 9.81;
     sub.setUp(grid);
     for (int i = 0; i < steps; ++i)
         sub.step(grid);

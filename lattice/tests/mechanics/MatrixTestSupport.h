@@ -16,8 +16,8 @@ using morvellattice::SpringML;
 
 struct Model : springtest::TestModel {
     Model() : TestModel({}) {
-        global.state.resolution = 1.0;
-        global.state.gravity = 0.0;
+        global.geometry().resolution = 1.0;
+        global.mechanics().gravity = 0.0;
     }
     // A spring from node a to node b, appended to the spring list.
     SpringML& join(int64_t a, int64_t b) {

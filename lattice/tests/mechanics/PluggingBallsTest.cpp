@@ -110,7 +110,7 @@ TEST(PluggingBalls, ballsSeatInTheMostProducingClustersFirst) {
         for (const PlugCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(threads) + " pool threads");
             PlugModel model(c.clusters);
-            model.m.global.state.simplifiedRegime = c.simplified ? 1 : 0;
+            model.m.global.run().simplifiedRegime = c.simplified ? 1 : 0;
             QStringList lines{QStringLiteral("old line")};
             EXPECT_TRUE(model.m.lattice->applyPluggingBalls(c.balls, lines));
             EXPECT_EQ(c.plugged, model.pluggedCounts());
@@ -128,7 +128,7 @@ TEST(PluggingBalls, ballsSeatInTheMostProducingClustersFirst) {
 
 TEST(PluggingBalls, aFullyPluggedClusterFreezesItsVolume) {
     PlugModel model({{3, 0, 0.0, 5.0, 1}});
-    model.m.global.state.simplifiedRegime = 1;
+    model.m.global.run().simplifiedRegime = 1;
     QStringList lines;
     ASSERT_TRUE(model.m.lattice->applyPluggingBalls(3, lines));
     EXPECT_DOUBLE_EQ(5.0, model.m.lattice->clusters_[0]->pluggedVolume_);
@@ -160,7 +160,7 @@ TEST(PluggingBalls, failuresAreReportedNotThrown) {
     for (int simplified : {0, 1}) {
         SCOPED_TRACE(simplified);
         FlowModel model;
-        model.global.state.simplifiedRegime = simplified;
+        model.global.run().simplifiedRegime = simplified;
         model.global.adoptFluidNetwork(static_cast<FluidJoint*>(nullptr));
         addCluster(model, 0, true, 1e9, 4);
         QStringList lines;

@@ -27,7 +27,7 @@ struct ProppantModel {
         boreholes->particleDiameter_ = 0.5e-3;
         boreholes->screenOutRatio_ = 1.0;
         boreholes->particleDensity_ = 2650.0;
-        m.global.state.maxPackingFraction = 0.6;
+        m.global.proppant().maxPackingFraction = 0.6;
         joint.name_ = "Set A";
         m.lattice->jointProps_.append(&joint);
         for (size_t i = 0; i < apertures.size(); ++i) {

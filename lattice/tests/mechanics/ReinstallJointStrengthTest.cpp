@@ -76,7 +76,7 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JointModel m;
-        m.global.state.fluidVolumeFactor = 0.81;
+        m.global.fluid().fluidVolumeFactor = 0.81;
         FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
         j.injectionRate_ = c.injectionRate;
         j.averageLength_.fromDouble(0.5);

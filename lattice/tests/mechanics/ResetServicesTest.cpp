@@ -97,8 +97,8 @@ TEST(SpringStressZone, dividesBySharesOrByTheGivenVolume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FlowModel m;
-        m.global.state.resolution = 0.2;
-        m.global.state.useVoronoi = c.voronoi;
+        m.global.geometry().resolution = 0.2;
+        m.global.geometry().useVoronoi = c.voronoi;
         m.addNode({0, 0, 0}).springCount_ = 2;
         m.addNode({1, 0, 0}).springCount_ = 2;
         auto* s = new SpringML;

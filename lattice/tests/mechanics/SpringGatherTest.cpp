@@ -54,7 +54,7 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
         t.lattice.pruneLatencyLists(t.cube.global);
         t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
         t.lattice.lawOfMotion(t.cube.global);
-        t.cube.global.state.time += 1.0;
+        t.cube.global.clock().time += 1.0;
     }
     EXPECT_GT(t.lattice.brokenSpringCount(), 0); // the candidate path ran as well
     return nodeValues(t.lattice);

@@ -16,7 +16,7 @@ namespace {
 // Two nodes 1 m apart along x, two materials, default constants.
 struct TwoNodes : springtest::TestModel {
     TwoNodes() : TestModel({{1, 0, 0}, {0, 0, 0}}, 2) {
-        global.state.resolution = 0.5;
+        global.geometry().resolution = 0.5;
         node(1).material() = 1;
         for (int i = 0; i < 2; ++i)
             node(i).connectionCount() = 10;

@@ -21,8 +21,8 @@ constexpr double tol = 1e-12; // relative to values of order 1
 struct Pair : HandModel {
     SpringML* spring = nullptr;
     explicit Pair(const DVect3& a = {0.3, 0.2, 0.0}, const DVect3& b = {0.0, 0.0, 0.0}) {
-        global.state.resolution = 0.5;
-        global.state.useVoronoi = false;
+        global.geometry().resolution = 0.5;
+        global.geometry().useVoronoi = false;
         node(a).springCount_ = 4;
         node(b).springCount_ = 8;
         spring = &join(0, 1);
@@ -87,7 +87,7 @@ TEST(SpringStress, EndWeightsFromFixityCoreAndSelection) {
     };
     for (const Case& c : cases) {
         Pair m;
-        m.global.state.useVoronoi = c.voronoi;
+        m.global.geometry().useVoronoi = c.voronoi;
         m.nodeAt(0).state() = c.stateA;
         m.nodeAt(1).state() = c.stateB;
         const auto s = m.stress(c.selection);

@@ -34,7 +34,7 @@ struct SetupModel : HandModel {
 
     SetupModel() {
         lattice->modelData_ = &description;
-        global.state.resolution = 0.02;
+        global.geometry().resolution = 0.02;
         global.resetMaterialTable(1);
         lattice->materials_.assign(1, LatticeMaterial());
         description.material = "Rock";

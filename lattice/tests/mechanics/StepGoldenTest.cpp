@@ -54,7 +54,7 @@ std::string runCase(const Case& c) {
     const double res = t.cube.resolution();
     lattice.spin_ = true;
     lattice.timeStepEstimate_ = dt;
-    global.state.timeStep = dt;
+    global.clock().timeStep = dt;
     if (c.twoRocks) {
         global.resetMaterialTable(2);
         lattice.materials_.assign(2, LatticeMaterial());
@@ -86,7 +86,7 @@ std::string runCase(const Case& c) {
         lattice.pruneLatencyLists(global);
         lattice.forceDisplacementStep(global, false, false, false, false);
         lattice.lawOfMotion(global);
-        global.state.time += dt;
+        global.clock().time += dt;
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then
     // the broken springs in break order.

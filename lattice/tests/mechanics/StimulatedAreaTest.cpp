@@ -30,13 +30,13 @@ struct AreaModel : HandModel {
 
     AreaModel() {
         lattice->modelData_ = &description;
-        global.state.resolution = 0.2;
-        global.state.trackStimulatedArea = true;
-        global.state.trackClusterMicrocrackArea = true;
-        global.state.stimulatedAreaThreshold = 1e-4;
+        global.geometry().resolution = 0.2;
+        global.mechanics().trackStimulatedArea = true;
+        global.mechanics().trackClusterMicrocrackArea = true;
+        global.mechanics().stimulatedAreaThreshold = 1e-4;
         for (int i = 0; i < 3; ++i)
             description.seams.push_back(new Seam);
-        global.state.allowApertureChange = true;
+        global.fluid().allowApertureChange = true;
         auto* boreholes = new FluidBHContainer(1000.0);
         boreholes->conductivityStressTable_ = {{1.0, 0.0, 0.0}, {1.0, 1.0, 0.0}};
         global.adoptBoreholeNetwork(boreholes);

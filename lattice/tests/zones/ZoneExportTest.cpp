@@ -243,7 +243,7 @@ TEST_F(ZoneFixture, stressIsTheAccumulationOverTheZoneShares) {
     };
     for (const Case c : {Case{false, 0.5}, Case{true, 8.0}}) {
         Global global(nullptr);
-        global.state.useVoronoi = c.voronoi;
+        global.geometry().useVoronoi = c.voronoi;
         lattice.endCodes.clear();
         zone.computeStress(&lattice, false);
         const SymTensor& t = zone.data()->stressTensor();
@@ -263,7 +263,7 @@ TEST_F(ZoneFixture, stressOfOtherSpringsTakesThisZonesEndCodesByPosition) {
     a.stressVolume = 1.0;
     add({-1, 0, -1}, {-1, 0, -0.5}, 0);
     Global global(nullptr);
-    global.state.useVoronoi = false;
+    global.geometry().useVoronoi = false;
 
     zone.computeStressOf(&lattice, false, {&a});
     EXPECT_EQ((std::vector<int>{2}), lattice.endCodes);
@@ -275,7 +275,7 @@ TEST_F(ZoneFixture, stressOfOtherSpringsTakesThisZonesEndCodesByPosition) {
 TEST_F(ZoneFixture, stressWithoutVolumeSharesStaysZero) {
     add({-1.5, 0, -1}, {-0.5, 0, -1}).stressForce = DVect3(3, 0, 0);
     Global global(nullptr);
-    global.state.useVoronoi = false;
+    global.geometry().useVoronoi = false;
     zone.computeStress(&lattice, false);
     EXPECT_EQ(SymTensor(), zone.data()->stressTensor());
 }
