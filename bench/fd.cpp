@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -97,11 +98,17 @@ void forceDisplacement(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const int64_t springs = int64_t(m.lattice->springs_.size());
-    // Spring lines read, those written back, its pointer, and per end node
-    // the lines read plus the force lines written back.
-    const SpringML& sample = *m.lattice->springs_[1];
-    const double springBytes =
-        double((ForceModel::springLines(sample) + ForceModel::writtenSpringLines(sample)) * 64 + 8);
+    // Spring lines read and those written back (the mean over the first
+    // springs: a record's lines depend on where it starts in a line), its
+    // pointer, and per end node the lines read plus the force lines
+    // written back.
+    const int64_t sampled = std::min<int64_t>(springs, 4096);
+    int64_t lines = 0;
+    for (int64_t k = 0; k < sampled; ++k) {
+        const SpringML& s = *m.lattice->springs_[size_t(k)];
+        lines += ForceModel::springLines(s) + ForceModel::writtenSpringLines(s);
+    }
+    const double springBytes = 64.0 * double(lines) / double(sampled > 0 ? sampled : 1) + 8.0;
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int64_t));
     const double gatherBytes =

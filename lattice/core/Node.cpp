@@ -31,12 +31,9 @@ Node::Node() {
 
 Node::Node(const Node& o)
     : morvel::ThingID(o), morvel::Link<Node>(o), INode(o), kindValue_(o.kindValue_), auxIndex_(o.auxIndex_),
-      auxCount_(o.auxCount_), sumCount_(o.sumCount_), valueSum_(o.valueSum_), temperature_(o.temperature_),
-      springCount_(o.springCount_), regionNumber_(o.regionNumber_), regionFlag_(o.regionFlag_), mark_(o.mark_),
-      boreholeLink_(o.boreholeLink_), stiffnessSum_(o.stiffnessSum_), lastWord_(o.lastWord_),
-      restoredClusterId_(o.restoredClusterId_) {
-    for (int i = 0; i < 8; ++i)
-        words_[i] = o.words_[i];
+      sumCount_(o.sumCount_), springCount_(o.springCount_), regionNumber_(o.regionNumber_), mark_(o.mark_),
+      regionFlag_(o.regionFlag_), valueSum_(o.valueSum_), temperature_(o.temperature_), boreholeLink_(o.boreholeLink_),
+      stiffnessSum_(o.stiffnessSum_), restoredClusterId_(o.restoredClusterId_) {
     NodeStore* s = NodeStore::nursery();
     slot_ = s->appendCopy(*o.store_, o.slot_);
     s->retain();
@@ -48,10 +45,7 @@ Node& Node::operator=(const Node& o) {
     morvel::ThingID::operator=(o);
     morvel::Link<Node>::operator=(o);
     kindValue_ = o.kindValue_;
-    for (int i = 0; i < 8; ++i)
-        words_[i] = o.words_[i];
     auxIndex_ = o.auxIndex_;
-    auxCount_ = o.auxCount_;
     sumCount_ = o.sumCount_;
     valueSum_ = o.valueSum_;
     temperature_ = o.temperature_;
@@ -61,7 +55,6 @@ Node& Node::operator=(const Node& o) {
     mark_ = o.mark_;
     boreholeLink_ = o.boreholeLink_;
     stiffnessSum_ = o.stiffnessSum_;
-    lastWord_ = o.lastWord_;
     restoredClusterId_ = o.restoredClusterId_;
     store_->copyRecord(slot_, *o.store_, o.slot_);
     return *this;

@@ -172,23 +172,22 @@ public:
     int32_t connectionCount() const override { return store_->state[size_t(slot_)].connectionCount; }
     const int32_t& springCount() const override { return springCount_; }
 
+    // Field order: the 4-byte and 1-byte fields first, then the 8-byte
+    // ones, so that the record holds no padding beyond 6 bytes.
     int32_t kindValue_ = 2;
-    uint64_t words_[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int32_t auxIndex_ = -1;
-    int32_t auxCount_ = 0;
     // Contributions added to valueSum_ (and to temperature_ by the thermal
     // sub-step); 32 bits: a coarse node beside a fine region has many springs.
     int32_t sumCount_ = 0;
-    CheapSpinLock lock_;
-    double valueSum_ = 0.0;
-    double temperature_ = 0.0; // degrees C
-    int32_t springCount_ = 0;  // springs counted for the initial spring forces
+    int32_t springCount_ = 0; // springs counted for the initial spring forces
     int32_t regionNumber_ = -1;
-    uint8_t regionFlag_ = 0;
     int32_t mark_ = 0;
+    CheapSpinLock lock_;
+    uint8_t regionFlag_ = 0;
+    double valueSum_ = 0.0;
+    double temperature_ = 0.0;      // degrees C
     Clust* boreholeLink_ = nullptr; // not owned
     double stiffnessSum_ = 0.0;
-    uint64_t lastWord_ = 0;
     uint64_t restoredClusterId_ = 0; // cluster id read from a saved record, 0 once relinked
 
 private:

@@ -261,13 +261,15 @@ public:
     SpringData& dataPart(const char* operation);
     const SpringData& dataPart(const char* operation) const;
 
+    // The 8-byte fields first, then the flag word and the bytes; the
+    // SpringData part puts its byte fields in the 2 bytes left after them.
     int64_t id_ = -1;
     int64_t end1_ = 0; // index of the first end node in the lattice's nodes
     int64_t end2_ = 0;
-    uint32_t flags_ = 0;
-    uint8_t brokenState_ = 0;
     double area_ = 0.0;                   // m2; the shared Voronoi facet, 0 without one
     ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
+    uint32_t flags_ = 0;
+    uint8_t brokenState_ = 0;
     uint8_t marker_ = 0;
 
 protected:

@@ -105,9 +105,22 @@ public:
     double jointCrossing() const override { return jointCrossing_; }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
-    DVect3 normalForce_;             // N
-    DVect3 shearForce_;              // N
-    JointProp* jointProp_ = nullptr; // the joint that cuts the spring; null when uncut
+    // Field order: the two byte fields fill the end of the Spring part; then
+    // what the intact plain loop reads (mechanics/IntactPlainSprings.h), so
+    // that from the Spring part's end1_ it spans 144 bytes, three or four
+    // cache lines by where the record starts; then the rest, without padding.
+    uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
+    CheapSpinLock lock_;
+    DVect3 normalForce_;               // N
+    JointProp* jointProp_ = nullptr;   // the joint that cuts the spring; null when uncut
+    FlatJoint* flatJoint_ = nullptr;   // owned; null while the flat-joint model is off
+    double matrixPressure_ = 0.0;      // Pa
+    DVect3 normalDirection_;           // stored unit direction, zero when not stored
+    double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
+    double tensileStrengthFactor_ = 0.0;
+    double ucsFactor_ = 0.0;
+    double toughnessFactor_ = 0.0;
+    DVect3 shearForce_; // N
     double normalStiffness_ = 0.0;
     double shearStiffness_ = 0.0;
     double jointCohesion_ = 0.0;        // Pa, copy of the joint's cohesion
@@ -115,26 +128,17 @@ public:
     double jointValue_ = 0.0;
     double aperture_ = 0.0;        // m
     double initialAperture_ = 0.0; // m
-    uint8_t jointFlag_ = 1;        // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     double initialJointValue_ = 0.0;
-    FlatJoint* flatJoint_ = nullptr;      // owned; null while the flat-joint model is off
-    double matrixPressure_ = 0.0;         // Pa
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
-    DVect3 normalDirection_;               // stored unit direction, zero when not stored
     double strainEnergy_ = 0.0;            // J
     double accumulatedSlip_ = 0.0;         // m
     morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
     uint64_t restoredFluidLinkId_ = 0;     // packed id of fluidLink_ while it is not relinked; 0 for none
     double breakTime_ = 0.0;               // s
-    double youngsModulusFactor_ = 0.0;
-    double tensileStrengthFactor_ = 0.0;
-    double ucsFactor_ = 0.0;
-    double toughnessFactor_ = 0.0;
-    DVect3 contactPoint_;          // m, centre of the Voronoi facet
-    double jointCrossing_ = 1e-30; // line parameter of the joint-plane crossing from end 1
-    CheapSpinLock lock_;
+    DVect3 contactPoint_;                  // m, centre of the Voronoi facet
+    double jointCrossing_ = 1e-30;         // line parameter of the joint-plane crossing from end 1
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built.
     mutable SpringNeighbourhood* neighbourhood_ = nullptr;

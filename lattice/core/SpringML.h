@@ -108,17 +108,17 @@ public:
     static double elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind);
     std::string boreholeName(const ILattice* lattice) const override;
 
+    // Field order: widest first, the bytes last, so that the record holds
+    // no padding.
     FJoint* fluidElement_ = nullptr;
-    uint32_t breakStamp_ = 1;             // the lattice's change counter when the spring broke
     FluidBHNode* boreholeLink_ = nullptr; // borehole flow node the spring serves
     double auxValue_ = 0.0;
     DenseSolveRecord* recordChain_ = nullptr; // owned
-    uint8_t lowConnectivityFlag_ = 0;
     double hydraulicStart_ = 0.0;
-    uint8_t auxFlag2_ = 0;
     void* modelState_ = nullptr; // per-spring state of springModel_
     double auxValue2_ = 0.0;
     DVect3 location_;                              // m
+    uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
     // Flat-joint contact law (mechanics/FlatJointLaw.cpp).
     double crackStiffnessPerArea_ = 0.0; // N/m3, failed share x kn / Ap of a coupled crack
@@ -128,12 +128,14 @@ public:
     // owned, null for none. Changed under lock_ in threaded passes.
     AETensionEvent* tensionEvent_ = nullptr;
     // Pressure ramp of the simplified regime (SimplifiedLogic::rampPressure):
-    // while set, the joint of this spring moves from rampStartPressure_ (Pa)
-    // to its cluster-derived pressure over the 50 steps after
-    // rampStartTime_ (s). Not saved; set where the spring opens.
-    bool pressureRamp_ = false;
+    // while pressureRamp_ is set, the joint of this spring moves from
+    // rampStartPressure_ (Pa) to its cluster-derived pressure over the 50
+    // steps after rampStartTime_ (s). Not saved; set where the spring opens.
     double rampStartTime_ = 0.0;
     double rampStartPressure_ = 0.0;
+    uint8_t lowConnectivityFlag_ = 0;
+    uint8_t auxFlag2_ = 0;
+    bool pressureRamp_ = false;
 };
 
 } // namespace morvellattice
