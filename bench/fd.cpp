@@ -110,7 +110,7 @@ void forceDisplacement(benchmark::State& state) {
     }
     const double springBytes = 64.0 * double(lines) / double(sampled > 0 ? sampled : 1) + 8.0;
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
-    const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int64_t));
+    const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int32_t));
     const double gatherBytes =
         double(2 * (sizeof(uint32_t) + sizeof(DVect3) + sizeof(SpringGather::Moments))) +
         2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodes_.size()) / double(springs > 0 ? springs : 1);

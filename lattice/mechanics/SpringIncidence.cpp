@@ -18,6 +18,9 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     if (slots > int64_t(std::numeric_limits<uint32_t>::max()))
         throw Exception("The spring incidence holds at most %1 springs; the lattice has %2",
                         int64_t(std::numeric_limits<uint32_t>::max() / 2), slots / 2);
+    if (nodeCount > int64_t(std::numeric_limits<int32_t>::max()))
+        throw Exception("The spring incidence holds at most %1 nodes; the lattice has %2",
+                        int64_t(std::numeric_limits<int32_t>::max()), nodeCount);
     auto valid = [nodeCount](int64_t n) { return n >= 0 && n < nodeCount; };
     offsets_.assign(size_t(nodeCount) + 1, 0);
     for (int64_t e = 0; e < slots; ++e)

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace morvellattice {
@@ -29,22 +30,28 @@ public:
     void resize(int64_t springCount);
     // Worker side: the ends of spring k as the pass found them.
     void noteEnds(int64_t k, int64_t end1, int64_t end2) {
-        int64_t* e = &ends_[size_t(2 * k)];
-        if (e[0] != end1 || e[1] != end2) {
-            e[0] = end1;
-            e[1] = end2;
+        const int32_t a = narrow(end1), b = narrow(end2);
+        int32_t* e = &ends_[size_t(2 * k)];
+        if (e[0] != a || e[1] != b) {
+            e[0] = a;
+            e[1] = b;
             changed_.store(true, std::memory_order_relaxed);
         }
     }
     // After the pass, on the calling thread. Exception when the spring list
-    // is too long for the 32-bit entries.
+    // is too long for the 32-bit entries or the node array for 32-bit ends.
     void refresh(int64_t nodeCount);
 
     const int64_t* offsets() const { return offsets_.data(); }
     const uint32_t* entries() const { return entries_.data(); }
 
 private:
-    std::vector<int64_t> ends_; // end 1, end 2 of every spring as last noted
+    // An end as kept: -1 (no node) for any value outside 0 .. 2^31 - 1.
+    static int32_t narrow(int64_t end) {
+        return end >= 0 && end <= int64_t(std::numeric_limits<int32_t>::max()) ? int32_t(end) : -1;
+    }
+
+    std::vector<int32_t> ends_; // end 1, end 2 of every spring as last noted
     std::atomic<bool> changed_{true};
     std::vector<int64_t> offsets_;
     std::vector<uint32_t> entries_;

@@ -7,6 +7,7 @@
 
 #include "core/SpringML.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringIncidence.h"
 
 #include "worrin/Accumulator.h"
 
@@ -142,4 +143,25 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         for (SpringML* s : dropped)
             t.lattice.springs_.push_back(s); // the lattice frees it
     }
+}
+
+TEST(SpringIncidence, listsEachNodesSpringsInListOrderAndDropsEndsOutsideTheNodes) {
+    SpringIncidence incidence;
+    incidence.resize(4);
+    incidence.noteEnds(0, 1, 0);
+    incidence.noteEnds(1, 2, (int64_t(1) << 32) + 1); // would be node 1 if cut to 32 bits
+    incidence.noteEnds(2, 0, 2);
+    incidence.noteEnds(3, -1, 1);
+    incidence.refresh(3);
+    const std::vector<std::vector<uint32_t>> expected = {{1, 4}, {0, 7}, {2, 5}};
+    for (size_t n = 0; n < expected.size(); ++n) {
+        SCOPED_TRACE("node " + std::to_string(n));
+        const std::vector<uint32_t> entries(incidence.entries() + incidence.offsets()[n],
+                                            incidence.entries() + incidence.offsets()[n + 1]);
+        EXPECT_EQ(entries, expected[n]);
+    }
+    // A changed end is noticed by the next refresh.
+    incidence.noteEnds(1, 2, 1);
+    incidence.refresh(3);
+    EXPECT_EQ(incidence.offsets()[2] - incidence.offsets()[1], 3);
 }
