@@ -39,58 +39,59 @@ int32_t boundedPercent(double percent) { return int32_t(std::min(100.0, std::flo
 
 ILattice::~ILattice() = default;
 
-Lattice::Lattice(morvel::IKernelOutput* output) : output_(output) {
-    nodes_.setChunkSize(initialChunkSize);
-    springs_.setChunkSize(initialChunkSize);
-    nodes_.setChunkSize(entityChunkSize);
-    springs_.setChunkSize(entityChunkSize);
+Lattice::Lattice(morvel::IKernelOutput* output) {
+    run_.output = output;
+    stores_.nodes.setChunkSize(initialChunkSize);
+    stores_.springs.setChunkSize(initialChunkSize);
+    stores_.nodes.setChunkSize(entityChunkSize);
+    stores_.springs.setChunkSize(entityChunkSize);
 
     // The containers took the process domain at construction when it is
     // initialised; the cluster exchange then needs its pair type.
-    if (nodes_.domain()) {
-        MPI_Type_contiguous(2, MPI_DOUBLE, &clusterPairType_);
-        MPI_Type_commit(&clusterPairType_);
+    if (stores_.nodes.domain()) {
+        MPI_Type_contiguous(2, MPI_DOUBLE, &wells_.pairType);
+        MPI_Type_commit(&wells_.pairType);
     }
     clusterIdCounter.store(0);
-    indexSet_.max_load_factor(1.0f);
-    indexSet_.rehash(8);
+    stores_.cellScratch.max_load_factor(1.0f);
+    stores_.cellScratch.rehash(8);
 }
 
 Lattice::~Lattice() {
-    progress(output_, -1, QStringLiteral("Deleting node array"));
+    progress(run_.output, -1, QStringLiteral("Deleting node array"));
     destroyNodes();
     destroySprings();
-    progress(output_, -1, QStringLiteral("Finishing deleting lattice"));
-    progress(output_, 101, QString());
+    progress(run_.output, -1, QStringLiteral("Finishing deleting lattice"));
+    progress(run_.output, 101, QString());
 
-    materials_.clear();
-    materialCount_ = 0;
-    calibrationState_.reset();
-    for (JointProp* joint : jointProps_)
+    run_.materials.clear();
+    run_.materialCount = 0;
+    run_.calibrationState.reset();
+    for (JointProp* joint : stores_.jointProps)
         delete joint;
-    jointProps_.clear();
-    nodeCells_.reset();
-    brickNodes_.clear();
-    brickNodes_.shrink_to_fit();
-    for (Borehole* borehole : boreholes_)
+    stores_.jointProps.clear();
+    stores_.nodeCells.reset();
+    stores_.brickNodes.clear();
+    stores_.brickNodes.shrink_to_fit();
+    for (Borehole* borehole : wells_.boreholes)
         delete borehole;
-    boreholes_.clear();
-    for (Clust* cluster : clusters_)
+    wells_.boreholes.clear();
+    for (Clust* cluster : wells_.clusters)
         delete cluster;
-    clusters_.clear();
+    wells_.clusters.clear();
     // The description may be gone already: its back links are cleared by
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
     clearEvents();
-    modelData_ = nullptr;
+    run_.modelData = nullptr;
 
-    if (clusterPairType_ != MPI_DATATYPE_NULL) {
+    if (wells_.pairType != MPI_DATATYPE_NULL) {
         int finalized = 0;
         MPI_Finalized(&finalized);
-        if (!finalized) MPI_Type_free(&clusterPairType_);
+        if (!finalized) MPI_Type_free(&wells_.pairType);
     }
-    clusterSendBuffer_.clear();
-    clusterReceiveBuffer_.clear();
-    progress(output_, 101, QString());
+    wells_.sendBuffer.clear();
+    wells_.receiveBuffer.clear();
+    progress(run_.output, 101, QString());
 }
 
 void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {
@@ -98,30 +99,30 @@ void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& tex
 }
 
 void Lattice::destroyNodes() {
-    progress(output_, -1, QStringLiteral("Deleting nodes"));
-    const int64_t n = int64_t(nodes_.size());
+    progress(run_.output, -1, QStringLiteral("Deleting nodes"));
+    const int64_t n = int64_t(stores_.nodes.size());
     for (int64_t i = 0; i < n; ++i) {
         if (i % nodesPerProgressUpdate == 0)
-            progress(output_, boundedPercent(double(i) / double(n) * 100.0), QString());
-        delete nodes_[size_t(i)];
+            progress(run_.output, boundedPercent(double(i) / double(n) * 100.0), QString());
+        delete stores_.nodes[size_t(i)];
     }
-    nodes_.clear();
-    nodes_.resetChunks();
-    progress(output_, 101, QString());
+    stores_.nodes.clear();
+    stores_.nodes.resetChunks();
+    progress(run_.output, 101, QString());
 }
 
 void Lattice::destroySprings() {
     morvel::IKernelOutput* facade = facadeOutput();
-    progress(facade ? facade : output_, -1, QStringLiteral("Deleting springs"));
-    const int64_t count = int64_t(springs_.size());
-    const double total = nextSpringId_ != 0 ? double(nextSpringId_) : 1.0;
+    progress(facade ? facade : run_.output, -1, QStringLiteral("Deleting springs"));
+    const int64_t count = int64_t(stores_.springs.size());
+    const double total = stats_.nextSpringId != 0 ? double(stats_.nextSpringId) : 1.0;
     for (int64_t b = 1; b <= count; ++b) {
         if ((b - 1) % springsPerProgressUpdate == 0)
-            progress(output_, boundedPercent(double(b) / total * 100.0), QString());
-        delete springs_[size_t(b - 1)];
+            progress(run_.output, boundedPercent(double(b) / total * 100.0), QString());
+        delete stores_.springs[size_t(b - 1)];
     }
-    springs_.clear();
-    springs_.resetChunks();
+    stores_.springs.clear();
+    stores_.springs.resetChunks();
 }
 
 Lattice& Lattice::ofModel(const char* caller) {
@@ -144,9 +145,9 @@ void Lattice::keepClusterIdsAbove(int32_t id) {
 }
 
 const Node& Lattice::nodeAt(int64_t i) const {
-    const int64_t n = int64_t(nodes_.size());
+    const int64_t n = int64_t(stores_.nodes.size());
     if (i < 0 || i >= n) outOfRange("Node", i, n);
-    const Node* node = nodes_[size_t(i)];
+    const Node* node = stores_.nodes[size_t(i)];
     if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
     return *node;
 }
@@ -154,17 +155,17 @@ const Node& Lattice::nodeAt(int64_t i) const {
 Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 
 Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
-    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(boreholes_.size()) + 1);
-    boreholes_.push_back(borehole);
+    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(wells_.boreholes.size()) + 1);
+    wells_.boreholes.push_back(borehole);
     return borehole;
 }
 
 // ---- ILattice: nodes and springs ----
 
 const ISpring* Lattice::spring(int64_t i) const {
-    const int64_t n = int64_t(springs_.size());
+    const int64_t n = int64_t(stores_.springs.size());
     if (i < 0 || i >= n) outOfRange("Spring", i, n);
-    return springs_[size_t(i)];
+    return stores_.springs[size_t(i)];
 }
 
 DVect3 Lattice::nodePosition(int64_t i, bool fieldUnits) const { return nodeAt(i).position(fieldUnits); }
@@ -185,9 +186,9 @@ bool Lattice::bothOnClusterBoundary(int64_t i, int64_t j) const {
 }
 
 const INode* Lattice::node(int64_t i) const {
-    const int64_t n = int64_t(nodes_.size());
+    const int64_t n = int64_t(stores_.nodes.size());
     if (i < 0 || i >= n) outOfRange("Node", i, n);
-    return nodes_[size_t(i)];
+    return stores_.nodes[size_t(i)];
 }
 
 double Lattice::springRadius(const ISpring* spring) const {
@@ -220,14 +221,14 @@ double Lattice::springFluidFlag(const ISpring* spring) const {
 
 const double& Lattice::nodeMaterialMass(int32_t node) const {
     const int32_t m = nodeAt(node).material();
-    if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
-    return materials_[size_t(m)].mass;
+    if (m < 0 || size_t(m) >= run_.materials.size()) outOfRange("Material", m, int64_t(run_.materials.size()));
+    return run_.materials[size_t(m)].mass;
 }
 
 const double& Lattice::nodeMaterialStiffness(int32_t node) const {
     const int32_t m = nodeAt(node).material();
-    if (m < 0 || size_t(m) >= materials_.size()) outOfRange("Material", m, int64_t(materials_.size()));
-    return materials_[size_t(m)].normalStiffness;
+    if (m < 0 || size_t(m) >= run_.materials.size()) outOfRange("Material", m, int64_t(run_.materials.size()));
+    return run_.materials[size_t(m)].normalStiffness;
 }
 
 // ---- ILattice: operations of the mechanics, fluid, events and joint sets ----

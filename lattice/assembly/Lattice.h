@@ -22,7 +22,7 @@
 //
 // Built, changed and destroyed on the thread that drives the model. Workers
 // of the entity containers lock only the guarded members (each with its
-// own spin lock); brokenSpringCount_ changes by atomic increments only.
+// own spin lock); stats_.brokenSpringCount changes by atomic increments only.
 
 #include "core/Borehole.h"
 #include "core/CalibrationState.h"
@@ -131,7 +131,7 @@ public:
     Node& nodeAt(int64_t i);
 
     // A borehole record (SI values) numbered after those before it, appended
-    // to boreholes_.
+    // to wells_.boreholes.
     Borehole* createBorehole(double radius, double pressure, double rate);
     // The joint property record of one joint (generation/LatticeJointProps.cpp):
     // normal, friction and strengths (Pa) as given; jointNumber (the set's
@@ -140,7 +140,7 @@ public:
     // given; the set's stiffnesses x 22620.5709 (field units, psi/ft) or x
     // 1e9 (GPa/m); tan of its dilation angle; aperture_ = its zero-dilation
     // slip x 0.0254 (in) or x 0.001 (mm). A new record has area factor 1.0
-    // and is appended to jointProps_ (listIndex_ = its position). With an
+    // and is appended to stores_.jointProps (listIndex_ = its position). With an
     // active sub-lattice the sub-lattice's record of (jointNumber,
     // jointIndex) is filled and returned instead (listIndex_ = its registry
     // index); Exception "Mismatch with lattice and sublattice joints: JNum =
@@ -151,7 +151,7 @@ public:
     // Empties the tension and slip event lists.
     void clearEvents();
     // Reads the periodic node brick for directory (generation/NodeBrick.h)
-    // into brickHeader_ and brickNodes_, replacing both, and returns its
+    // into stores_.brickHeader and stores_.brickNodes, replacing both, and returns its
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
@@ -205,7 +205,7 @@ public:
     // faces of zero area make no spring. Ids follow the cells in block
     // order (x fastest) and faces in the library's order, from 0; springs
     // touching a node outside the model extent (Node::OutsideInnerBox) are
-    // dropped with that node, leaving gaps in the ids; nextSpringId_ ends
+    // dropped with that node, leaving gaps in the ids; stats_.nextSpringId ends
     // one above the last id given. Then the node cell space is rebuilt over
     // the model extent and the spring cell space filled with margin
     // resolution x springSearchFactor. Springs present before are deleted
@@ -260,7 +260,7 @@ public:
     // stored), from the last to the first, with material and the
     // specification as owner; after each such one its exclusion region
     // is removed from the model's list. Records every specification's
-    // resolution (m) in specificationResolutions_. True when one was
+    // resolution (m) in run_.specificationResolutions. True when one was
     // filled. Exception for a specification resolution that is not
     // positive, before anything changes.
     bool createVarResNodes(Global& global, const ModelData& model, int32_t material,
@@ -311,12 +311,12 @@ public:
     // same region, else < K (w(a) + w(o)) / 1.9; K = resolution / model
     // resolution (m). w is the region's resolution (m) x springSearchFactor,
     // the resolution x springSearchFactor for a base node. Ids continue
-    // from nextSpringId_, which ends one above the last; the springs enter
+    // from stats_.nextSpringId, which ends one above the last; the springs enter
     // the spring cell space. True when a spring was made.
     //
     // Nodes are classified by regionNumber_ alone: seam nodes are looked up
     // in the model's seam list, specification nodes in the resolution specifications
-    // (the seam pass uses specificationResolutions_, recorded by
+    // (the seam pass uses run_.specificationResolutions, recorded by
     // createVarResNodes). A region number outside its list, any other
     // negative number, or a region without a positive resolution raises
     // Exception before any spring is made.
@@ -350,7 +350,7 @@ public:
     // freshly constructed lattice and checks every count against the bytes
     // that remain and every node material, spring end, joint-property
     // index and source node against its table (Exception otherwise); it
-    // then sets nextSpringId_ to the spring count, rebuilds the node cell
+    // then sets stats_.nextSpringId to the spring count, rebuilds the node cell
     // space over the model extent with every node, refills the spring cell
     // space and writes every restored cluster's id into the description's
     // record of it. A lattice split over processes is refused.
@@ -359,7 +359,7 @@ public:
     int archiveNodes(Archive& ar);
     void archiveJointProps(Archive& ar);
     int archiveSprings(const int& nodeCount, Archive& ar);
-    // springIndex_ = every spring by its id (a later spring of an id wins).
+    // stores_.springIndex = every spring by its id (a later spring of an id wins).
     void indexSpringsById(int expectedCount);
     void archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map);
     void archiveFailureLatency(Archive& ar);
@@ -560,7 +560,7 @@ public:
     // angular velocity follows the moments the same way with
     // I = massScale nodeMass sizeFactor^2 0.1 res^2 (zero for loose nodes)
     // and the moment sums are cleared. In calibration mode the platen
-    // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = timeStepEstimate_.
+    // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = run_.timeStepEstimate.
     // Exception for a node whose material has no lattice record.
     void lawOfMotion(Global& model);
     // Velocity := 0 on every node with neither bit 16 nor bit 31.
@@ -699,7 +699,7 @@ public:
     void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
                               const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration);
     // The seam's own stress (description units, converted once here by
-    // seamStressTensors with the units of modelData_) on the springs that
+    // seamStressTensors with the units of run_.modelData) on the springs that
     // touch seam seamIndex (Spring::applyRegionInitialStress), elevations
     // measured from seamCentre (m, model frame). Nothing in calibration
     // mode. Exception without a current model or model description, or for
@@ -742,7 +742,7 @@ public:
     // Each cluster's springsInCount_ = its inside springs that this process
     // owns, summed over the processes of a decomposed run (collective).
     void countClusterSprings();
-    // clusterSprings_ = the inside springs of every cluster whose state is
+    // wells_.clusterSprings = the inside springs of every cluster whose state is
     // neither 1 nor 2; then countClusterSprings.
     void collectOpenClusterSprings();
 
@@ -791,7 +791,7 @@ public:
     double stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const;
     // Value (m2) of a "Cluster Fracture Area" history: withCracks adds the
     // cluster's microcrack area, withJoints its jointed-spring area
-    // (clusterMaps_[0] and [1]); single: at layer index, otherwise the sum
+    // (stats_.clusterAreas[0] and [1]); single: at layer index, otherwise the sum
     // over all layers. A cluster missing from a map and an index outside a
     // vector add 0.
     double clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
@@ -872,10 +872,10 @@ public:
     // joint is open (aperture > 0) takes the joint's matrix leak-off volume
     // V: p += V M. The first form reads the fluid network's active fluid
     // (Exception without a fluid network); both store the boundary flows in
-    // matrixBoundaryFlows_ and hand them to the network when there is one.
+    // stats_.matrixBoundaryFlows and hand them to the network when there is one.
     void matrixFlowStep(Global& model, double dt);
     void matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid);
-    // matrixTimeStep_ = min over own springs outside removed cores of
+    // run_.matrixTimeStep = min over own springs outside removed cores of
     //   0.5 L (d^2 s^2)^2 / ((kn1 + kn2) s (B / 2) 12 f N), divided by 1.2
     // (1e20 / 1.2 when no spring gives a step). The first form takes f from
     // the fluid network (Exception without one).
@@ -913,7 +913,7 @@ public:
     //   sqrt(size x m x 0.1 x R^2 / h), R the resolution;
     // 0 when no node qualifies. Springs with coincident ends add nothing.
     double accumulateSpringGeometry(const Global& model);
-    // Conduction time step (stepClocks_[1], s): the minimum over own springs
+    // Conduction time step (stats_.stepClocks[1], s): the minimum over own springs
     // of 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2), C the
     // heat capacity and lambda the conductivity terms of the end materials,
     // s the mean end size factor, divided by 1.2. The minimum starts from
@@ -981,7 +981,7 @@ public:
     // volume fraction c / (rho a) (c kg/m2, rho the proppant density, a the
     // joint's aperture > 0; joints without aperture take none) when that is
     // more than it holds. crackCounter >= 0 becomes the microcrack counter
-    // (changeCounter_) and stamps the matched cracks; creationTime >= 0 (s)
+    // (stats_.changeCounter) and stamps the matched cracks; creationTime >= 0 (s)
     // becomes their break time. Report texts; "Spring cell space is empty"
     // without spring cells, nothing changed.
     QString importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
@@ -1084,10 +1084,10 @@ public:
     const Lattice* lattice() const override { return this; }
     bool isSubLattice() const override { return false; }
     const ISpring* spring(int64_t i) const override;
-    int64_t springCount() const override { return int64_t(springs_.size()); }
-    int32_t brokenSpringCount() const override { return brokenSpringCount_.load(); }
-    const std::vector<Clust*>& clusters() const override { return clusters_; }
-    int64_t nodeCount() const override { return int64_t(nodes_.size()); }
+    int64_t springCount() const override { return int64_t(stores_.springs.size()); }
+    int32_t brokenSpringCount() const override { return stats_.brokenSpringCount.load(); }
+    const std::vector<Clust*>& clusters() const override { return wells_.clusters; }
+    int64_t nodeCount() const override { return int64_t(stores_.nodes.size()); }
     DVect3 nodePosition(int64_t i, bool fieldUnits) const override;
     bool bothInCluster(int64_t i, int64_t j) const override;
     bool crossesClusterBoundary(int64_t i, int64_t j) const override;
@@ -1123,8 +1123,8 @@ public:
     bool applyProppantAreaConcentration(bool allSprings, const QString& jointLabels, double concentration,
                                         bool clusterSpringsOnly, QString& text) override;
     bool setFluidNodeAperture(bool unused, const QString& jointLabels, double aperture, QString& text) override;
-    const int32_t& changeCounter() const override { return changeCounter_; }
-    void incrementChangeCounter() override { ++changeCounter_; }
+    const int32_t& changeCounter() const override { return stats_.changeCounter; }
+    void incrementChangeCounter() override { ++stats_.changeCounter; }
     QString applyDepletion() override;
     QString applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny,
                                int nz, double dx, double dy, double dz, const DCube& gridExtent,
@@ -1137,10 +1137,10 @@ public:
     QString importTarqaBlockModel(QString& resultText, bool globalCoordinates) override;
     void healMicrocracks() override;
     void setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) override;
-    double matrixTimeStep() const override { return matrixTimeStep_; }
+    double matrixTimeStep() const override { return run_.matrixTimeStep; }
     const uint64_t& nodeStateWord(int64_t i) const override { return nodeAt(i).state(); }
-    const NodeArray& nodeArray() const override { return nodes_; }
-    NodeArray& nodeArray() override { return nodes_; }
+    const NodeArray& nodeArray() const override { return stores_.nodes; }
+    NodeArray& nodeArray() override { return stores_.nodes; }
     void applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
                                   std::vector<JointCandidate>& candidates, const JointSetStat& set, int32_t totalJoints,
                                   int32_t jointNumber, std::vector<JointSetStat>& generatedJoints,
@@ -1172,76 +1172,113 @@ public:
                             bool noSpringVector) override;
 
     // ---- State ----
-    std::vector<PbrickNode> brickNodes_; // the periodic brick's node records
-    ModelData* modelData_ = nullptr;     // not owned; set by the model initialisation (assembly/ModelDataLink.h)
-    NodeArray nodes_;                    // owned nodes
-    SpringList springs_;                 // owned springs
-    QList<QByteArray> recordList_;
-    double timeStepEstimate_ = 0.0; // s, mechanical time step
-    double matrixTimeStep_ = 0.0;   // s
-    // Negative and positive flux sums (m3/s) through the fixed-pressure
-    // springs in the last matrix sub-step.
-    double matrixBoundaryFlows_[2] = {0.0, 0.0};
-    // Model time at the last fluid step, conduction step bound, thermal time,
-    // the part of it covered by conduction steps and by advection steps.
-    double stepClocks_[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    OwnedPart<NodeBucket> nodeCells_;
-    OwnedPart<SpringBucket> springCells_;
-    Pbrick brickHeader_;
-    std::vector<LatticeMaterial> materials_;
-    int32_t materialCount_ = 0;
-    std::unique_ptr<CalibrationState> calibrationState_;
-    SpringIncidence springIncidence_; // the springs of each node, for the gathering passes
-    SpringGather springGather_;       // force slots of the force pass
-    // One value per spring and whether it counts, for the node sums of the
-    // matrix-flow and thermal sub-steps.
-    std::vector<double> springValues_;
-    std::vector<uint8_t> springValueUsed_;
-    QVector<JointProp*> jointProps_; // owned
-    DVect3 vectorA_;
-    DVect3 vectorB_;
-    morvel::IKernelOutput* output_ = nullptr; // not owned
-    std::atomic<int32_t> brokenSpringCount_{0};
-    std::vector<Clust*> clusters_;     // owned, in creation order
-    std::vector<Borehole*> boreholes_; // owned, in creation order
-    QHash<int64_t, SpringML*> springIndex_;
-    // Global spring id -> the spring's number in the state file, filled on
-    // rank 0 by the lattice section when a split run is stored; an id
-    // without entry (or -1) was not written. Empty in a single process.
-    QHash<int64_t, int64_t> savedSpringIds_;
-    bool spin_ = true;
-    int32_t nextSpringId_ = 0;
+    // The data, grouped by role; member bodies use the records directly,
+    // everything else reaches them through the accessors below.
+
+    // Nodes, springs and joint properties with their indices, the pass
+    // buffers over them and the two cell spaces.
+    struct Stores {
+        std::vector<PbrickNode> brickNodes; // the periodic brick's node records
+        Pbrick brickHeader;
+        NodeArray nodes;    // owned nodes
+        SpringList springs; // owned springs
+        OwnedPart<NodeBucket> nodeCells;
+        OwnedPart<SpringBucket> springCells;
+        SpringIncidence incidence; // the springs of each node, for the gathering passes
+        SpringGather gather;       // force slots of the force pass
+        // One value per spring and whether it counts, for the node sums of the
+        // matrix-flow and thermal sub-steps.
+        std::vector<double> springValues;
+        std::vector<uint8_t> springValueUsed;
+        QVector<JointProp*> jointProps; // owned
+        QHash<int64_t, SpringML*> springIndex;
+        // Global spring id -> the spring's number in the state file, filled on
+        // rank 0 by the lattice section when a split run is stored; an id
+        // without entry (or -1) was not written. Empty in a single process.
+        QHash<int64_t, int64_t> savedSpringIds;
+        std::unordered_set<int> cellScratch; // scratch set of spring-cell numbers
+    };
+    // The perforation clusters and lattice boreholes, and the buffers that
+    // sum and exchange the cluster values of the force pass.
+    struct Wells {
+        std::vector<Borehole*> boreholes; // owned, in creation order
+        std::vector<Clust*> clusters;     // owned, in creation order
+        GuardedSprings clusterSprings;    // inside springs of the open clusters (collectOpenClusterSprings)
+        std::vector<std::vector<double>> workerClusterSums;   // m3, per worker and cluster list index
+        MPI_Datatype pairType = MPI_DATATYPE_NULL;            // two doubles, committed under a process domain
+        std::vector<std::pair<double, double>> sendBuffer;    // one pair per cluster
+        std::vector<std::pair<double, double>> receiveBuffer; // one pair per cluster and process
+    };
+    // The springs broken in the force pass and the failure-latency lists.
+    struct Failures {
+        int32_t maxSpringCandidates = 0;
+        int32_t maxLatencyListSize = 0;
+        GuardedFailures failureLatencyList;
+        std::vector<SpringML*> brokenSprings;              // in break order; not owned
+        std::vector<GlobalLatencyEntry> globalLatencyList; // rank 0 of a decomposed run
+    };
+    // Counters and the sums the passes collect.
+    struct Statistics {
+        std::atomic<int32_t> brokenSpringCount{0}; // atomic increments only
+        int32_t changeCounter = 1;
+        int32_t nextSpringId = 0;
+        // Negative and positive flux sums (m3/s) through the fixed-pressure
+        // springs in the last matrix sub-step.
+        double matrixBoundaryFlows[2] = {0.0, 0.0};
+        // Model time at the last fluid step, conduction step bound, thermal time,
+        // the part of it covered by conduction steps and by advection steps (s).
+        double stepClocks[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+        // Stimulated-area sums (mechanics/StimulatedArea.cpp): per layer (m2)
+        // and per cluster and layer (m2).
+        GuardedValues layerSums[4];
+        GuardedClusterMap clusterAreas[2];
+        CheapSpinLock volumeLock;      // guards stimulatedVolume
+        double stimulatedVolume = 0.0; // m3, volume of the nodes around slipped joints
+    };
+    // What the run set: model link, output, time steps, material table and
+    // calibration.
+    struct RunSettings {
+        ModelData* modelData = nullptr; // not owned; set by the model initialisation (assembly/ModelDataLink.h)
+        morvel::IKernelOutput* output = nullptr; // not owned
+        bool spin = true;
+        double timeStepEstimate = 0.0; // s, mechanical time step
+        double matrixTimeStep = 0.0;   // s
+        std::vector<LatticeMaterial> materials;
+        int32_t materialCount = 0;
+        std::unique_ptr<CalibrationState> calibrationState;
+        OwnedPart<SourceElement> sourceElement; // velocity source of a calibration test; null for none
+        DVect3 vectorA;                         // two vectors the lattice section carries
+        DVect3 vectorB;
+        // Resolution (m) of each specification createVarResNodes was given, by
+        // index; the region number of a specification node minus
+        // Node::secondRegionFamily indexes it. Generation scratch, not saved.
+        std::vector<double> specificationResolutions;
+    };
+
+    Stores& stores() { return stores_; }
+    const Stores& stores() const { return stores_; }
+    Wells& wells() { return wells_; }
+    const Wells& wells() const { return wells_; }
+    std::vector<Clust*>& clusters() { return wells_.clusters; }
+    Failures& failures() { return failures_; }
+    const Failures& failures() const { return failures_; }
+    Statistics& statistics() { return stats_; }
+    const Statistics& statistics() const { return stats_; }
+    RunSettings& runSettings() { return run_; }
+    const RunSettings& runSettings() const { return run_; }
     // Acoustic-emission events: the microseismicity switch, the recorded
     // kinds and both event lists (events/AEContainer.h).
-    AEContainer acousticEmission_{*this};
-    GuardedValues valueArrays_[4];
-    GuardedClusterMap clusterMaps_[2];
-    GuardedFailures failureLatencyList_;
-    GuardedSprings clusterSprings_;
-    QHash<int64_t, int64_t> hash_;
-    std::vector<std::vector<double>> springGroups_;
-    int32_t changeCounter_ = 1;
-    int32_t maxSpringCandidates_ = 0;
-    int32_t maxLatencyListSize_ = 0;
-    std::vector<SpringML*> brokenSprings_;               // in break order; not owned
-    std::vector<GlobalLatencyEntry> globalLatencyList_;  // rank 0 of a decomposed run
-    std::vector<std::vector<double>> workerClusterSums_; // m3, per worker and cluster list index
-    QMap<int64_t, double> mapA_;
-    QMap<int64_t, double> mapB_;
-    MPI_Datatype clusterPairType_ = MPI_DATATYPE_NULL;
-    std::vector<std::pair<double, double>> clusterSendBuffer_;    // one pair per cluster
-    std::vector<std::pair<double, double>> clusterReceiveBuffer_; // one pair per cluster and process
-    std::unordered_set<int> indexSet_;                            // scratch set of spring-cell numbers
-    OwnedPart<SourceElement> sourceElement_; // velocity source of a calibration test; null for none
-    // Resolution (m) of each specification createVarResNodes was given, by
-    // index; the region number of a specification node minus
-    // Node::secondRegionFamily indexes it. Generation scratch, not saved.
-    std::vector<double> specificationResolutions_;
-    // Stimulated-area sums (mechanics/StimulatedArea.cpp).
-    CheapSpinLock volumeLock_;      // guards stimulatedVolume_
-    double stimulatedVolume_ = 0.0; // m3, volume of the nodes around slipped joints
+    AEContainer& acousticEmission() { return acousticEmission_; }
+    const AEContainer& acousticEmission() const { return acousticEmission_; }
 
 private:
+    Stores stores_;
+    Wells wells_;
+    Failures failures_;
+    Statistics stats_;
+    RunSettings run_;
+    AEContainer acousticEmission_{*this};
+
     void progress(morvel::IKernelOutput* sink, int code, const QString& text) const;
     void destroyNodes();
     void destroySprings();

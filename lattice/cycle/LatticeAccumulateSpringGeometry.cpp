@@ -34,13 +34,13 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
 double Lattice::accumulateSpringGeometry(const Global& model) {
     const int64_t nodeCount = cycle::ownNodeCount(*this);
     const int64_t springCount = cycle::ownSpringCount(*this);
-    Node* const* nodes = nodes_.data();
-    SpringML* const* springs = springs_.data();
-    const std::vector<LatticeMaterial>& terms = materials_;
+    Node* const* nodes = stores_.nodes.data();
+    SpringML* const* springs = stores_.springs.data();
+    const std::vector<LatticeMaterial>& terms = run_.materials;
 
-    for (Node* n : nodes_)
+    for (Node* n : stores_.nodes)
         if (n) n->stiffnessSum_ = 0.0;
-    std::vector<double> rotational(nodes_.size(), 0.0);
+    std::vector<double> rotational(stores_.nodes.size(), 0.0);
 
     for (int64_t i = 0; i < springCount; ++i) {
         const SpringML& s = *springs[i];

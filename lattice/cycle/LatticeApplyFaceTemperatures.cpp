@@ -9,8 +9,8 @@
 namespace morvellattice {
 
 void Lattice::applyFaceTemperatures() {
-    if (!modelData_) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
-    const ModelData& m = *modelData_;
+    if (!run_.modelData) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
+    const ModelData& m = *run_.modelData;
     if (!m.rollerFarFieldBoundary) return;
     // North, South, East, West, Top, Bottom: faces 1 to 6.
     const bool fixed[6] = {m.fixNorthTemperature, m.fixSouthTemperature, m.fixEastTemperature,

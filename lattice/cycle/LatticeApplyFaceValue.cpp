@@ -20,9 +20,9 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
     if (!model) throw Exception("Lattice::applyFaceValue needs a current model");
     double v = value;
     if (mode == 1) {
-        if (!modelData_) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
+        if (!run_.modelData) throw Exception("Lattice::applyFaceValue needs the lattice's model description");
         // Pressures are held relative to the minimum-stress reference (psi or MPa).
-        v -= units::toSI(modelData_->overrideMinStressReference, modelData_->useFieldUnits, units::pascalPerPsi,
+        v -= units::toSI(run_.modelData->overrideMinStressReference, run_.modelData->useFieldUnits, units::pascalPerPsi,
                          units::pascalPerMegapascal);
     }
     const DVect3& lo = model->geometry().outerMin;
@@ -40,8 +40,8 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
     const double band = 0.52 * ((hi[c] - lo[c]) / 1.04);
 
     const int64_t own = cycle::ownSpringCount(*this);
-    Node* const* nodes = nodes_.data();
-    SpringML* const* springs = springs_.data();
+    Node* const* nodes = stores_.nodes.data();
+    SpringML* const* springs = stores_.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1_];

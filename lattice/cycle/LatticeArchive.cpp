@@ -107,7 +107,7 @@ void linkClusterRecords(const std::vector<Clust*>& clusters, ModelData& model) {
 void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     if (decomposed()) notAvailable(PendingStage::DecomposedLatticeState);
-    modelData_ = model;
+    run_.modelData = model;
     const bool store = ar.isStore();
 
     // 1: minor version; a save writes the facade's (and the layout it
@@ -119,106 +119,106 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     if (!store) {
         StateVersion::setRestoredMinor(minor);
         StateVersion::setInForce(minor);
-        reportRestoredVersion(output_, minor);
+        reportRestoredVersion(run_.output, minor);
     }
 
     // 2-17: settings.
-    ar.archiveDouble(timeStepEstimate_);
-    ar.archiveDouble(matrixTimeStep_);
-    ar.archiveDouble(stepClocks_[0]);
-    const int32_t materialCount = restoredCount(ar, storedCount(materials_.size(), "lattice material"),
+    ar.archiveDouble(run_.timeStepEstimate);
+    ar.archiveDouble(run_.matrixTimeStep);
+    ar.archiveDouble(stats_.stepClocks[0]);
+    const int32_t materialCount = restoredCount(ar, storedCount(run_.materials.size(), "lattice material"),
                                                 materialRecordBytes(minor), "lattice material");
-    ar.archiveVector3(vectorA_);
-    ar.archiveVector3(vectorB_);
-    ar.archiveInt32(brickHeader_.numb);
-    for (double& v : brickHeader_.boxMin)
+    ar.archiveVector3(run_.vectorA);
+    ar.archiveVector3(run_.vectorB);
+    ar.archiveInt32(stores_.brickHeader.numb);
+    for (double& v : stores_.brickHeader.boxMin)
         ar.archiveDouble(v);
-    for (double& v : brickHeader_.boxMax)
+    for (double& v : stores_.brickHeader.boxMax)
         ar.archiveDouble(v);
-    int32_t broken = brokenSpringCount_.load();
+    int32_t broken = stats_.brokenSpringCount.load();
     ar.archiveInt32(broken);
-    brokenSpringCount_.store(broken);
-    ar.archiveBool(spin_);
-    ar.archiveDouble(stepClocks_[1]);
-    ar.archiveDouble(stepClocks_[2]);
+    stats_.brokenSpringCount.store(broken);
+    ar.archiveBool(run_.spin);
+    ar.archiveDouble(stats_.stepClocks[1]);
+    ar.archiveDouble(stats_.stepClocks[2]);
     bool reserved = false;
     ar.archiveBool(reserved);
-    ar.archiveInt32(changeCounter_);
-    for (GuardedValues& v : valueArrays_)
+    ar.archiveInt32(stats_.changeCounter);
+    for (GuardedValues& v : stats_.layerSums)
         ar.archiveDoubleVector(v.values);
-    if (minor >= 28) ar.archiveDouble(stepClocks_[3]);
-    if (minor >= 29) ar.archiveDouble(stepClocks_[4]);
+    if (minor >= 28) ar.archiveDouble(stats_.stepClocks[3]);
+    if (minor >= 29) ar.archiveDouble(stats_.stepClocks[4]);
 
     // 18: material terms; a restore grows the table as it reads, so a count
     // from a stream of unknown length allocates nothing ahead of its data.
     if (store) {
-        for (LatticeMaterial& m : materials_)
+        for (LatticeMaterial& m : run_.materials)
             archiveMaterialTerms(ar, m, minor);
     } else {
-        materials_.clear();
+        run_.materials.clear();
         for (int32_t i = 0; i < materialCount; ++i) {
             LatticeMaterial m;
             archiveMaterialTerms(ar, m, minor);
-            materials_.push_back(m);
+            run_.materials.push_back(m);
         }
-        materialCount_ = materialCount;
+        run_.materialCount = materialCount;
     }
 
     // 19-21: nodes, joint properties, springs.
     const int nodeCount = archiveNodes(ar);
     archiveJointProps(ar);
-    progress(output_, 20, QString());
+    progress(run_.output, 20, QString());
     barrier();
     const int springCount = archiveSprings(nodeCount, ar);
-    progress(output_, 60, QString());
+    progress(run_.output, 60, QString());
     barrier();
 
     // 22: velocity source; its nodes must be nodes of this lattice.
-    bool hasSource = bool(sourceElement_);
+    bool hasSource = bool(run_.sourceElement);
     ar.archiveBool(hasSource);
     if (hasSource) {
-        if (store && !sourceElement_) throw Exception("No 'source' element found while storing lattice");
-        if (!sourceElement_) sourceElement_.reset(new SourceElement);
-        sourceElement_.get()->archive(ar, nodeCount);
+        if (store && !run_.sourceElement) throw Exception("No 'source' element found while storing lattice");
+        if (!run_.sourceElement) run_.sourceElement.reset(new SourceElement);
+        run_.sourceElement.get()->archive(ar, nodeCount);
     }
 
     // 23: node cell-space geometry.
-    archiveNodeCellGeometry(ar, nodeCells_.get());
+    archiveNodeCellGeometry(ar, stores_.nodeCells.get());
     if (!store) indexSpringsById(springCount);
 
     // 24, 25: boreholes, clusters.
     const uint32_t boreholeCount =
-        restoredCount(ar, uint32_t(storedCount(boreholes_.size(), "borehole")), minBoreholeBytes, "borehole");
+        restoredCount(ar, uint32_t(storedCount(wells_.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
-        for (Borehole* borehole : boreholes_)
+        for (Borehole* borehole : wells_.boreholes)
             borehole->archive(ar, *this);
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
             createBorehole(0.0, 0.0, 0.0)->archive(ar, *this);
     }
     const uint32_t clusterCount =
-        restoredCount(ar, uint32_t(storedCount(clusters_.size(), "cluster")), minClusterBytes, "cluster");
+        restoredCount(ar, uint32_t(storedCount(wells_.clusters.size(), "cluster")), minClusterBytes, "cluster");
     if (store) {
-        for (Clust* cluster : clusters_)
+        for (Clust* cluster : wells_.clusters)
             cluster->archive(ar, *this);
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
                 ->archive(ar, *this);
-        for (const Clust* cluster : clusters_)
+        for (const Clust* cluster : wells_.clusters)
             keepClusterIdsAbove(cluster->id_);
     }
-    progress(output_, 65, QString());
+    progress(run_.output, 65, QString());
     barrier();
 
     // 26-28: microcrack-area histories; the legacy map (27) joins the first.
-    archiveMicrocrackAreaHistory(ar, clusterMaps_[0].values);
+    archiveMicrocrackAreaHistory(ar, stats_.clusterAreas[0].values);
     QMap<const Clust*, QVector<double>> legacy;
     archiveMicrocrackAreaHistory(ar, legacy);
     for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
-        clusterMaps_[0].values.insert(it.key(), it.value());
-    archiveMicrocrackAreaHistory(ar, clusterMaps_[1].values);
-    progress(output_, 68, QString());
+        stats_.clusterAreas[0].values.insert(it.key(), it.value());
+    archiveMicrocrackAreaHistory(ar, stats_.clusterAreas[1].values);
+    progress(run_.output, 68, QString());
 
     // 29: acoustic emission.
     acousticEmission_.archive(ar, this);
@@ -231,36 +231,37 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
         const double edge =
             (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
         NodeBucket* cells = new NodeBucket;
-        nodeCells_.reset(cells);
+        stores_.nodeCells.reset(cells);
         if (edge > 0.0 && std::isfinite(edge)) {
             cells->setup(edge * edge * edge, global->geometry().modelMin, global->geometry().modelMax);
-        } else if (!nodes_.empty()) {
+        } else if (!stores_.nodes.empty()) {
             throw Exception("Unable to restore model state: no node cell space can be sized from the resolution %1 "
                             "and the smallest resolution %2",
                             resolution, smallest);
         }
-        for (size_t i = 0; i < nodes_.size(); ++i)
-            cells->addNode(int(i), nodes_[i]->pos());
-        if (!springCells_) springCells_.reset(new SpringBucket);
-        SpringBucket& springCells = *springCells_.get();
+        for (size_t i = 0; i < stores_.nodes.size(); ++i)
+            cells->addNode(int(i), stores_.nodes[i]->pos());
+        if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
+        SpringBucket& springCells = *stores_.springCells.get();
         springCells.clear();
         if (cells->hasCells())
-            springCells.fill(springs_, *cells, nodes_, resolution * global->springModel().springSearchFactor, true);
-        if (model) linkClusterRecords(clusters_, *model);
+            springCells.fill(stores_.springs, *cells, stores_.nodes,
+                             resolution * global->springModel().springSearchFactor, true);
+        if (model) linkClusterRecords(wells_.clusters, *model);
     }
-    progress(output_, 70, QString());
+    progress(run_.output, 70, QString());
     barrier();
 
     // 30: stage table and simplified-regime parameters.
     global->simplifiedLogic().archive(ar, *global, model);
-    progress(output_, 71, QString());
+    progress(run_.output, 71, QString());
     barrier();
 
     // 31, 32.
     archiveFailureLatency(ar);
     archiveSpringModels(ar);
 
-    if (!store) nextSpringId_ = springCount;
+    if (!store) stats_.nextSpringId = springCount;
 }
 
 } // namespace morvellattice

@@ -10,7 +10,7 @@ namespace morvellattice {
 using namespace latticesection;
 
 void Lattice::archiveFailureLatency(Archive& ar) {
-    QList<FailureRecord>& records = failureLatencyList_.records;
+    QList<FailureRecord>& records = failures_.failureLatencyList.records;
     const int32_t count =
         restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
     if (ar.isStore()) {
@@ -28,7 +28,7 @@ void Lattice::archiveFailureLatency(Archive& ar) {
         double time = 0.0;
         ar.archiveInt64(id);
         ar.archiveDouble(time);
-        if (SpringML* spring = springIndex_.value(id, nullptr)) {
+        if (SpringML* spring = stores_.springIndex.value(id, nullptr)) {
             FailureRecord r;
             r.time = time;
             r.spring = spring;

@@ -12,16 +12,16 @@ using namespace latticesection;
 
 void Lattice::archiveJointProps(Archive& ar) {
     if (ar.isStore()) {
-        int32_t count = storedCount(size_t(jointProps_.size()), "joint property");
+        int32_t count = storedCount(size_t(stores_.jointProps.size()), "joint property");
         ar.archiveInt32(count);
-        for (JointProp* joint : jointProps_)
+        for (JointProp* joint : stores_.jointProps)
             joint->archive(ar);
         return;
     }
     const int32_t count = restoredCount(ar, int32_t(0), minJointPropBytes(StateVersion::inForce()), "joint property");
-    for (JointProp* joint : jointProps_)
+    for (JointProp* joint : stores_.jointProps)
         delete joint;
-    jointProps_.clear();
+    stores_.jointProps.clear();
     for (int32_t i = 0; i < count; ++i) {
         JointProp* joint = new JointProp;
         try {
@@ -32,8 +32,8 @@ void Lattice::archiveJointProps(Archive& ar) {
         }
         // The record's list index is not carried over: a restored property
         // is numbered by its place, as a newly created one is.
-        joint->listIndex_ = int32_t(jointProps_.size());
-        jointProps_.push_back(joint);
+        joint->listIndex_ = int32_t(stores_.jointProps.size());
+        stores_.jointProps.push_back(joint);
     }
 }
 

@@ -27,7 +27,7 @@ void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVect
         return;
     }
     map.clear();
-    if (count > 0 && clusters_.empty()) throw Exception("Failure restoring Microcrack Area History data!");
+    if (count > 0 && wells_.clusters.empty()) throw Exception("Failure restoring Microcrack Area History data!");
     for (int32_t i = 0; i < count; ++i) {
         ClusterKey key;
         ar.archiveInt32(key.wellIndex);
@@ -36,8 +36,8 @@ void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVect
         QVector<double> samples;
         ar.archiveDoubleVector(samples);
         const Clust* found = nullptr;
-        for (const Clust* cluster : clusters_)
-            if (cluster && modelData_ && cluster->matchesKey(key, *modelData_)) {
+        for (const Clust* cluster : wells_.clusters)
+            if (cluster && run_.modelData && cluster->matchesKey(key, *run_.modelData)) {
                 found = cluster;
                 break;
             }

@@ -22,10 +22,10 @@ int Lattice::archiveNodes(Archive& ar) {
     const int length = record.size();
 
     if (ar.isStore()) {
-        const int32_t count = storedCount(nodes_.size(), "node");
+        const int32_t count = storedCount(stores_.nodes.size(), "node");
         int32_t written = count;
         ar.archiveInt32(written);
-        for (const Node* node : nodes_) {
+        for (const Node* node : stores_.nodes) {
             if (!node) throw Exception("Unable to save model state: the lattice holds an empty node entry");
             node->packState(record);
             ar.archiveBytes(record.data(), length);
@@ -34,8 +34,8 @@ int Lattice::archiveNodes(Archive& ar) {
     }
 
     const int32_t count = restoredCount(ar, int32_t(0), uint64_t(length), "node");
-    if (!nodes_.empty()) destroyNodes();
-    if (ar.bytesRemaining() >= 0) nodes_.reserve(size_t(count));
+    if (!stores_.nodes.empty()) destroyNodes();
+    if (ar.bytesRemaining() >= 0) stores_.nodes.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         ar.archiveBytes(record.data(), length);
         QDataStream in(record);
@@ -43,16 +43,16 @@ int Lattice::archiveNodes(Archive& ar) {
         Node* node = new Node;
         try {
             node->unpackState(in);
-            if (node->material() < 0 || node->material() >= materialCount_)
+            if (node->material() < 0 || node->material() >= run_.materialCount)
                 throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials", i,
-                                node->material(), materialCount_);
+                                node->material(), run_.materialCount);
         } catch (...) {
             delete node;
             throw;
         }
-        nodes_.push_back(node);
+        stores_.nodes.push_back(node);
     }
-    nodes_.resetChunks();
+    stores_.nodes.resetChunks();
     return count;
 }
 

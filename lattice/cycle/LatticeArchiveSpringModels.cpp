@@ -27,9 +27,9 @@ void Lattice::archiveSpringModels(Archive& ar) {
             if (name.isEmpty()) return;
             if (ISpringModel* m = SpringModelLookup::find(name)) used.emplace(name, m);
         };
-        if (modelData_) {
-            note(modelData_->springModel);
-            for (const Seam* seam : modelData_->seams)
+        if (run_.modelData) {
+            note(run_.modelData->springModel);
+            for (const Seam* seam : run_.modelData->seams)
                 if (seam) note(seam->springModel());
         }
         int32_t count = int32_t(used.size());

@@ -25,16 +25,16 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without springs.
         double longest = 0.0;
-        for (const SpringML* spring : springs_) {
+        for (const SpringML* spring : stores_.springs) {
             if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
             longest = std::max(longest, (nodeAt(spring->end2_).pos() - nodeAt(spring->end1_).pos()).mag());
         }
         ar.archiveDouble(longest);
-        int64_t count = int64_t(springs_.size());
+        int64_t count = int64_t(stores_.springs.size());
         if (count > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
-        for (const SpringML* spring : springs_) {
+        for (const SpringML* spring : stores_.springs) {
             const QByteArray record = spring->packState(true, spring->end1_, spring->end2_);
             ar.archiveBytes(const_cast<char*>(record.data()), record.size());
         }
@@ -44,7 +44,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     // The largest length serves only a split run's ghost width.
     double longest = 0.0;
     ar.archiveDouble(longest);
-    if (!springs_.empty()) destroySprings();
+    if (!stores_.springs.empty()) destroySprings();
     const int64_t count = restoredCount(ar, int64_t(0), uint64_t(SpringML::packedSize(false, nullptr)), "spring");
     if (count > std::numeric_limits<int32_t>::max())
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
@@ -54,7 +54,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     QDataStream in(&device);
     setupDataStream(in);
     Spring::PackBuffers buffers;
-    if (ar.bytesRemaining() >= 0) springs_.reserve(size_t(count));
+    if (ar.bytesRemaining() >= 0) stores_.springs.reserve(size_t(count));
     for (int64_t i = 0; i < count; ++i) {
         SpringML* spring = new SpringML;
         try {
@@ -66,9 +66,9 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
             delete spring;
             throw;
         }
-        springs_.push_back(spring);
+        stores_.springs.push_back(spring);
     }
-    springs_.resetChunks();
+    stores_.springs.resetChunks();
     return int(count);
 }
 

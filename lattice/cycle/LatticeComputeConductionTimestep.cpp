@@ -36,14 +36,14 @@ void Lattice::computeConductionTimestep() {
     }
 
     const int64_t own = cycle::ownSpringCount(*this);
-    Node* const* nodes = nodes_.data();
-    SpringML* const* springs = springs_.data();
+    Node* const* nodes = stores_.nodes.data();
+    SpringML* const* springs = stores_.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1_];
         const Node& b = *nodes[s.end2_];
-        const LatticeMaterial& m1 = termsOf(materials_, a, s);
-        const LatticeMaterial& m2 = termsOf(materials_, b, s);
+        const LatticeMaterial& m1 = termsOf(run_.materials, a, s);
+        const LatticeMaterial& m2 = termsOf(run_.materials, b, s);
         const double L = (a.pos() - b.pos()).mag();
         const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
         // t = 0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2)
@@ -52,7 +52,7 @@ void Lattice::computeConductionTimestep() {
         const double capacity = 0.5 * (m1.heatCapacityTerm + m2.heatCapacityTerm) * sf * sf * sf;
         tMin = std::min(tMin, 0.25 * L * capacity / conductance);
     }
-    stepClocks_[1] = tMin / 1.2;
+    stats_.stepClocks[1] = tMin / 1.2;
 }
 
 } // namespace morvellattice

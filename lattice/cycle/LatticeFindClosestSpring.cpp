@@ -17,7 +17,7 @@ namespace morvellattice {
 
 SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
     if (kind < 0 || kind > 2) return nullptr;
-    const SpringBucket* cells = springCells_.get();
+    const SpringBucket* cells = stores_.springCells.get();
     if (!cells || !cells->grid().hasCells()) return nullptr;
     // Only own springs in a split run (they have the lower local ids).
     const morvelxd::IMPIDomain* domain = splitDomain();
@@ -29,8 +29,8 @@ SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
     std::unordered_set<int> occupied;
     cells->collectOccupiedCells(rangeMin, rangeMax, occupied);
 
-    Node* const* nodes = nodes_.data();
-    const int64_t nodeCount = int64_t(nodes_.size());
+    Node* const* nodes = stores_.nodes.data();
+    const int64_t nodeCount = int64_t(stores_.nodes.size());
     SpringML* best = nullptr;
     double bestDistance = 1e20;
     for (int number : occupied) {

@@ -10,15 +10,15 @@ Clust* Lattice::findCluster(const DVect3& point) const {
     // Well locations are the clusters' own centres; a centre wins over an
     // earlier cluster whose region (an open hole's, say) also holds it.
     if (Clust* centred = findClusterAt(point)) return centred;
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         if (cluster->isInside(point)) return cluster;
     return nullptr;
 }
 
 Clust* Lattice::findCluster(const ClusterKey& key) const {
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         if (!cluster) continue;
-        if (modelData_ ? cluster->matchesKey(key, *modelData_) : cluster->key() == key) return cluster;
+        if (run_.modelData ? cluster->matchesKey(key, *run_.modelData) : cluster->key() == key) return cluster;
     }
     return nullptr;
 }

@@ -6,10 +6,10 @@
 namespace morvellattice {
 
 void Lattice::indexSpringsById(int expectedCount) {
-    springIndex_.clear();
-    springIndex_.reserve(std::max(expectedCount, 0));
-    for (SpringML* spring : springs_)
-        if (spring) springIndex_.insert(spring->id_, spring);
+    stores_.springIndex.clear();
+    stores_.springIndex.reserve(std::max(expectedCount, 0));
+    for (SpringML* spring : stores_.springs)
+        if (spring) stores_.springIndex.insert(spring->id_, spring);
 }
 
 } // namespace morvellattice

@@ -14,8 +14,8 @@
 namespace morvellattice {
 
 void Lattice::initializeTemperatures() {
-    if (!modelData_) throw Exception("Lattice::initializeTemperatures needs the lattice's model description");
-    const ModelData& m = *modelData_;
+    if (!run_.modelData) throw Exception("Lattice::initializeTemperatures needs the lattice's model description");
+    const ModelData& m = *run_.modelData;
     const bool fu = m.useFieldUnits;
     const double length = units::factorFor(fu, units::metresPerFoot);
     // F per ft to C per m
@@ -28,8 +28,8 @@ void Lattice::initializeTemperatures() {
     const double fluidGradient = m.applyFluidTemperatureGradient ? m.fluidTemperatureGradient * gradient : 0.0;
 
     const int64_t own = cycle::ownSpringCount(*this);
-    Node* const* nodes = nodes_.data();
-    SpringML* const* springs = springs_.data();
+    Node* const* nodes = stores_.nodes.data();
+    SpringML* const* springs = stores_.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         // T = T0 + (elevation - z) x gradient

@@ -62,13 +62,13 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
     const auto* data = dynamic_cast<const SpringData*>(spring);
     if (!data) throw Exception("ILattice::localSpringTensor: spring %1 is not a lattice spring", spring->id());
     const double R = radius;
-    const Node& end1 = endNode(nodes_, data->end1_, data->id_);
-    const Node& end2 = endNode(nodes_, data->end2_, data->id_);
+    const Node& end1 = endNode(stores_.nodes, data->end1_, data->id_);
+    const Node& end2 = endNode(stores_.nodes, data->end2_, data->id_);
     const DVect3 M = (end1.pos() + end2.pos()) * 0.5;
 
     if (!data->neighbourhood_) data->neighbourhood_ = new SpringNeighbourhood;
     SpringNeighbourhood& hood = *data->neighbourhood_;
-    if (hood.empty()) buildNeighbourhood(hood, springCells_.get(), nodes_, M, R);
+    if (hood.empty()) buildNeighbourhood(hood, stores_.springCells.get(), stores_.nodes, M, R);
     if (hood.empty()) return 0.0;
 
     // Frame of the spring: n along it, t1 and w = t1 x n across it.
@@ -82,7 +82,7 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
     for (size_t k = 0; k < hood.size(); ++k) {
         const SpringNeighbourhood::NodeEntry& entry = hood.entry(k);
         if (entry.springs.size() < 4) continue; // too few neighbours for a gradient
-        const Node& N = endNode(nodes_, entry.node, data->id_);
+        const Node& N = endNode(stores_.nodes, entry.node, data->id_);
         const DVect3 r = N.pos() - M;
         const double distance = r.mag();
         if (!(distance > 0.0)) continue; // a node at the midpoint has no direction
@@ -92,8 +92,8 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
         double S[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
         double sigma = 0.0;
         for (const SpringML* s : entry.springs) {
-            const Node& a = endNode(nodes_, s->end1_, s->id_);
-            const Node& b = endNode(nodes_, s->end2_, s->id_);
+            const Node& a = endNode(stores_.nodes, s->end1_, s->id_);
+            const Node& b = endNode(stores_.nodes, s->end2_, s->id_);
             const DVect3 dx = a.pos() - b.pos();
             const DVect3& d = s->normalDirection_;
             for (int i = 0; i < 3; ++i)
@@ -107,7 +107,7 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
         others.clear();
         DVect3 meanPos, meanDisp;
         for (const SpringML* s : entry.springs) {
-            const Node& o = endNode(nodes_, s->end1_ == entry.node ? s->end2_ : s->end1_, s->id_);
+            const Node& o = endNode(stores_.nodes, s->end1_ == entry.node ? s->end2_ : s->end1_, s->id_);
             others.push_back(&o);
             meanPos += o.pos();
             meanDisp += o.disp();

@@ -4,7 +4,7 @@
 namespace morvellattice {
 
 void Lattice::relinkClusterFluidElements(const QHash<int64_t, FJoint*>& lookup) {
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         if (cluster) cluster->relinkFluidJoints(lookup);
 }
 

@@ -8,9 +8,9 @@ namespace morvellattice {
 
 void Lattice::relinkNodeClusters() {
     QHash<uint64_t, Clust*> byId;
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         if (cluster) byId.insert(uint64_t(uint32_t(cluster->id_)), cluster);
-    for (Node* node : nodes_) {
+    for (Node* node : stores_.nodes) {
         if (!node || node->restoredClusterId_ == 0) continue;
         node->boreholeLink_ = byId.value(node->restoredClusterId_, nullptr);
         node->restoredClusterId_ = 0;

@@ -14,9 +14,9 @@ void Lattice::setFacePressure(double pressure, int32_t face, bool relative) {
     // reference value" (psi or MPa) itself: an absolute pressure gets it back.
     double value = pressure;
     if (!relative) {
-        if (!modelData_) throw Exception("Lattice::setFacePressure needs the lattice's model description");
-        value += units::toSI(modelData_->overrideMinStressReference, modelData_->useFieldUnits, units::pascalPerPsi,
-                             units::pascalPerMegapascal);
+        if (!run_.modelData) throw Exception("Lattice::setFacePressure needs the lattice's model description");
+        value += units::toSI(run_.modelData->overrideMinStressReference, run_.modelData->useFieldUnits,
+                             units::pascalPerPsi, units::pascalPerMegapascal);
     }
     applyFaceValue(value, unsigned(face), 1);
 }

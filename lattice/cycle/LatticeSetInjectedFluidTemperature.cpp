@@ -15,7 +15,7 @@ void Lattice::setInjectedFluidTemperature() {
     if (!model) throw Exception("Lattice::setInjectedFluidTemperature needs a current model");
     const double t = model->thermal().injectedFluidTemperature;
     const bool split = splitRun();
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         if (!cluster) continue;
         for (const QVector<IFJoint*>* list : {&cluster->fJointsIn_, &cluster->fJointsInOut_})
             for (IFJoint* reader : *list) {

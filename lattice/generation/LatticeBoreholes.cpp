@@ -13,9 +13,10 @@
 namespace morvellattice {
 
 void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressure) {
-    if (!modelData_) throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
-    const bool field = modelData_->useFieldUnits;
-    for (Borehole* entry : boreholes_) {
+    if (!run_.modelData)
+        throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
+    const bool field = run_.modelData->useFieldUnits;
+    for (Borehole* entry : wells_.boreholes) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
         borehole.rate_ = units::toSI(rate, field, units::cubicMetresPerSecondPerBblPerMin);
@@ -25,8 +26,8 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
         const Global* global = Global::instance();
         FluidBHContainer* flow = global ? global->boreholeNetwork() : nullptr;
         const int32_t record = borehole.wellIndex_;
-        if (flow && record >= 0 && size_t(record) < modelData_->boreholes.size()) {
-            const QString& well = modelData_->boreholes[size_t(record)].name;
+        if (flow && record >= 0 && size_t(record) < run_.modelData->boreholes.size()) {
+            const QString& well = run_.modelData->boreholes[size_t(record)].name;
             for (const auto& candidate : flow->boreholes_)
                 if (candidate->name() == well) {
                     candidate->setHeadRate(borehole.rate_);
@@ -38,9 +39,9 @@ void Lattice::applyBoreholeInitCondition(int32_t id, double rate, double pressur
 }
 
 void Lattice::restoreBoreholeIds() {
-    if (!modelData_) throw Exception("Writing the borehole ids back needs the model description");
-    std::vector<HfBorehole>& records = modelData_->boreholes;
-    for (const Borehole* borehole : boreholes_) {
+    if (!run_.modelData) throw Exception("Writing the borehole ids back needs the model description");
+    std::vector<HfBorehole>& records = run_.modelData->boreholes;
+    for (const Borehole* borehole : wells_.boreholes) {
         const int32_t index = borehole->wellIndex_;
         if (index == -1) continue;
         if (index < 0 || size_t(index) >= records.size())

@@ -5,9 +5,9 @@ namespace morvellattice {
 
 double Lattice::readPBrick(const QString& directory) {
     NodeBrick brick;
-    const double volume = brick.read(directory, output_);
-    brickHeader_ = brick.header();
-    brickNodes_ = brick.takeNodes();
+    const double volume = brick.read(directory, run_.output);
+    stores_.brickHeader = brick.header();
+    stores_.brickNodes = brick.takeNodes();
     return volume;
 }
 

@@ -207,13 +207,13 @@ Clust* Lattice::addCluster(Borehole* owner, const DVect3& centre, double radius,
                            const DVect3& axisEnd, const QString& stageName) {
     Clust* cluster =
         new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
-                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(clusters_.size()));
-    clusters_.push_back(cluster);
+                  perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(wells_.clusters.size()));
+    wells_.clusters.push_back(cluster);
     return cluster;
 }
 
 void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    const SpringBucket* bucket = springCells_.get();
+    const SpringBucket* bucket = stores_.springCells.get();
     if (!bucket) return;
     int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
     int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
@@ -226,7 +226,7 @@ void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, c
 void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3& start, double length,
                               const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
                               bool jointFilter, const std::set<uint32_t>& jointSetIds) {
-    const SpringBucket* bucket = springCells_.get();
+    const SpringBucket* bucket = stores_.springCells.get();
     if (!bucket) return;
     const DVect3 end = start + direction * length;
     std::unordered_set<int> cells;
@@ -234,7 +234,7 @@ void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3
 
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(nodes_, *spring);
+        const auto ends = springEnds(stores_.nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
@@ -262,7 +262,7 @@ void Lattice::markConeFrustum(Clust& cluster, double r1, double r2, const DVect3
 
 void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
                          const std::set<uint32_t>& jointSetIds) {
-    const SpringBucket* bucket = springCells_.get();
+    const SpringBucket* bucket = stores_.springCells.get();
     if (!bucket) return;
     const DVect3 centre = cluster.position_;
     const double radius = cluster.radius_;
@@ -270,7 +270,7 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (spring->fluidLink_) continue;
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(nodes_, *spring);
+        const auto ends = springEnds(stores_.nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         const double d1 = (n1.pos() - centre).mag();
@@ -291,7 +291,7 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
 }
 
 void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) {
-    const SpringBucket* bucket = springCells_.get();
+    const SpringBucket* bucket = stores_.springCells.get();
     if (!bucket || !bucket->grid().hasCells()) return;
     const Global* global = usesGlobal ? Global::instance() : nullptr;
     if (usesGlobal && !global) throw Exception("Marking a ZedEred region needs the current model");
@@ -331,7 +331,7 @@ void Lattice::markZedEredRegion(const ModelData& model, bool usesGlobal, Clust& 
         return tunnel.isInside(p);
     };
     for (SpringML* spring : springsInCells(*bucket, cells)) {
-        const auto ends = springEnds(nodes_, *spring);
+        const auto ends = springEnds(stores_.nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         if (n1.hasState(Node::InCluster) && n2.hasState(Node::InCluster)) {
@@ -362,7 +362,7 @@ void Lattice::markClusters(ModelData& model) {
     const Global* global = Global::instance();
     if (!global) throw Exception("Marking the clusters needs the current model: Global::instance() returns null!");
 
-    progress(output_, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
+    progress(run_.output, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
     const ModelUnits units(model.useFieldUnits);
     const size_t wellCount = model.boreholes.size();
     for (size_t i = 0; i < wellCount; ++i) {
@@ -394,11 +394,11 @@ void Lattice::markClusters(ModelData& model) {
                 break;
             }
         }
-        progress(output_, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
+        progress(run_.output, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
     }
 
     // Jointed springs inside a cluster take part in the mechanics.
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         for (ISpring* s : cluster->springsIn_) {
             Spring* spring = s->spring();
             SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
@@ -406,10 +406,10 @@ void Lattice::markClusters(ModelData& model) {
         }
 
     // Clusters of cluster records keep at least one radius from every other cluster.
-    for (size_t i = 0; i < clusters_.size(); ++i)
-        for (size_t j = i + 1; j < clusters_.size(); ++j) {
-            const Clust& a = *clusters_[i];
-            const Clust& b = *clusters_[j];
+    for (size_t i = 0; i < wells_.clusters.size(); ++i)
+        for (size_t j = i + 1; j < wells_.clusters.size(); ++j) {
+            const Clust& a = *wells_.clusters[i];
+            const Clust& b = *wells_.clusters[j];
             if (a.kind_ != Clust::ClusterRecord && b.kind_ != Clust::ClusterRecord) continue;
             if ((a.position_ - b.position_).mag() < std::max(a.radius_, b.radius_))
                 throw Exception("Unable to run simulation: cluster %1 must be at least one radius far-away from "
@@ -417,11 +417,11 @@ void Lattice::markClusters(ModelData& model) {
                                 model.clusterLabel(a.getPrintableIndex(), false),
                                 model.clusterLabel(b.getPrintableIndex(), false));
         }
-    progress(output_, 101, QString());
+    progress(run_.output, 101, QString());
 }
 
 Clust* Lattice::findClusterAt(const DVect3& point) const {
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         const DVect3& c = cluster->position_;
         if (c.x() == point.x() && c.y() == point.y() && c.z() == point.z()) return cluster;
     }

@@ -30,11 +30,11 @@ bool clusterFlowRateHistory() {
 } // namespace
 
 void Lattice::initializeConnectivityPath() {
-    progress(output_, -1, QStringLiteral("Initializing Connectivity Path."));
-    for (Clust* cluster : clusters_)
+    progress(run_.output, -1, QStringLiteral("Initializing Connectivity Path."));
+    for (Clust* cluster : wells_.clusters)
         buildClusterPath(*cluster, cluster->springsIn_);
     exchangeClusterValues();
-    progress(output_, 101, QString());
+    progress(run_.output, 101, QString());
 }
 
 int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& springs) {
@@ -47,7 +47,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
         const bool closed = !spring.jointProp_ || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 
-        const auto ends = springEnds(nodes_, spring);
+        const auto ends = springEnds(stores_.nodes, spring);
         for (Node* node : {ends.first, ends.second}) {
             node->setPathDistance(1);
             node->boreholeLink_ = &cluster;
@@ -70,11 +70,11 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
 
 bool Lattice::exchangeClusterValues() {
     if (!splitRun()) return false;
-    if (clusters_.empty()) return true;
+    if (wells_.clusters.empty()) return true;
 
-    std::vector<double> local(clusters_.size());
-    for (size_t i = 0; i < clusters_.size(); ++i) {
-        Clust& cluster = *clusters_[i];
+    std::vector<double> local(wells_.clusters.size());
+    for (size_t i = 0; i < wells_.clusters.size(); ++i) {
+        Clust& cluster = *wells_.clusters[i];
         cluster.lock_.acquire();
         local[i] = cluster.areaIncrement_;
         cluster.lock_.release();
@@ -86,8 +86,8 @@ bool Lattice::exchangeClusterValues() {
             MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD);
     }
 
-    for (size_t i = 0; i < clusters_.size(); ++i) {
-        Clust& cluster = *clusters_[i];
+    for (size_t i = 0; i < wells_.clusters.size(); ++i) {
+        Clust& cluster = *wells_.clusters[i];
         cluster.oldArea_ = cluster.area_;
         cluster.area_ += sum[i];
         cluster.areaIncrement_ = 0.0;
@@ -96,7 +96,7 @@ bool Lattice::exchangeClusterValues() {
 }
 
 void Lattice::resetClusterSums(double value) {
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         cluster->propVolume_ = value;
         cluster->placedProppant_ = value;
         cluster->volume_ = value;
@@ -104,19 +104,19 @@ void Lattice::resetClusterSums(double value) {
 }
 
 void Lattice::resetClusterVolumeChange(double value) {
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         cluster->volumeInc_ = value;
 }
 
 void Lattice::accumulateClusterStepVolumes() {
     if (!clusterFlowRateHistory()) return;
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         cluster->flowVolumeSum_ += cluster->volume_;
 }
 
 void Lattice::keepOldClusterVolumes() {
     const bool history = clusterFlowRateHistory();
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         cluster->oldVolume_ = cluster->volume_;
         if (history) cluster->oldFlowVolumeSum_ += cluster->volume_;
     }

@@ -88,7 +88,7 @@ void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const
     const JointPass pass(*this, nodes, "ILattice::applyTriangleJointSet");
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
-    ItemProgress items(output_, progressOn, totalJoints);
+    ItemProgress items(run_.output, progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), i);
@@ -111,7 +111,7 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
     const bool fu = pass.fieldUnits;
     const double k = stiffnessFactor(fu);
     const std::string name = set.label.toStdString();
-    ItemProgress items(output_, progressOn, totalJoints);
+    ItemProgress items(run_.output, progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
     for (int i = 0; i < facets.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -132,7 +132,7 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
 
 void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
                                    int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(output_, progressOn, totalJoints);
+    ItemProgress items(run_.output, progressOn, totalJoints);
     const QString name = QStringLiteral("Fracman");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -142,7 +142,7 @@ void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const 
 
 void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
                                        int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    ItemProgress items(output_, progressOn, totalJoints);
+    ItemProgress items(run_.output, progressOn, totalJoints);
     const QString name = QStringLiteral("Rectangulat Joint Set");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));

@@ -45,7 +45,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
 
     const bool showProgress = springVector && JointPass::worldRank() == 0;
     const bool noSpringVector = !springVector;
-    if (showProgress) progress(output_, -1, QStringLiteral("Adding joints sets..."));
+    if (showProgress) progress(run_.output, -1, QStringLiteral("Adding joints sets..."));
 
     std::vector<JointCandidate> candidates;
     candidates.reserve(candidatesInPlace);
@@ -54,7 +54,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
         const JointSet* set = sets[j];
         if (!set) continue;
         const int32_t number = int32_t(j);
-        if (showProgress) progress(output_, -1, QStringLiteral("Processing joint set %1 ...").arg(number + 1));
+        if (showProgress) progress(run_.output, -1, QStringLiteral("Processing joint set %1 ...").arg(number + 1));
         if (const auto* s = dynamic_cast<const JointSetStat*>(set)) {
             const int32_t itemId = s->itemId;
             applyStatisticalJointSet(springVector, springList, nodes, candidates, *s, total, number, generated, itemId);
@@ -78,7 +78,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
             SurfaceSet surface;
             // A layer without faces excludes nothing.
             if (surface.buildFromDxfLayer(layer.name, *model.dxfData) == 0) {
-                DebugTrace::print(output_,
+                DebugTrace::print(run_.output,
                                   QStringLiteral("Exclude Joint layer '%1' does not have facets!").arg(layer.name));
                 continue;
             }
@@ -92,7 +92,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
         }
     }
 
-    if (showProgress) progress(output_, 101, QString());
+    if (showProgress) progress(run_.output, 101, QString());
 }
 
 namespace generation {

@@ -38,8 +38,8 @@ JointProp* Lattice::createJointProp(const DVect3& normal, double friction, doubl
     } else {
         joint = new JointProp;
         joint->areaFactor_ = 1.0;
-        joint->listIndex_ = int32_t(jointProps_.size());
-        jointProps_.push_back(joint);
+        joint->listIndex_ = int32_t(stores_.jointProps.size());
+        stores_.jointProps.push_back(joint);
     }
 
     const double stiffnessFactor =

@@ -64,7 +64,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
             if (totalJoints > 0) {
                 const int32_t percent = int32_t(std::floor(double(k) / double(totalJoints) * 100.0));
                 if (percent > lastPercent && showProgress) {
-                    progress(output_, percent, QString());
+                    progress(run_.output, percent, QString());
                     lastPercent = percent;
                 }
             }
@@ -93,7 +93,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
 
     for (size_t j = 0; j < set.singleJoints.size(); ++j) {
         if (showProgress)
-            progress(output_, -1,
+            progress(run_.output, -1,
                      QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
         JointSetStat single = set.singleJoints[j];
         if (single.aperture.val() == 0.0) single.setAperture(set.aperture);

@@ -72,8 +72,8 @@ void refuseDecomposedCounts(bool springVector) {
 bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
     if (set.auxiliaryList.isEmpty()) return true;
     const std::vector<int32_t> ids = jointSetSeamIds(set);
-    if (!modelData_) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
-    ModelData& model = *modelData_;
+    if (!run_.modelData) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
+    ModelData& model = *run_.modelData;
     const bool fu = model.useFieldUnits;
     const bool outsideMode = set.auxiliaryFlag;
 

@@ -41,14 +41,14 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
     const DVect3& extentMin = global.geometry().modelMin;
     const DVect3& extentMax = global.geometry().modelMax;
 
-    if (!nodeCells_) throw Exception("Node generation needs the node cell space to be set up first");
+    if (!stores_.nodeCells) throw Exception("Node generation needs the node cell space to be set up first");
     if (!(std::isfinite(scale) && scale > 0.0))
         throw Exception("Node generation needs a positive length scale, not %1", scale);
     if (!finite(boxMin) || !finite(boxMax) || !finite(extentMin) || !finite(extentMax))
         throw Exception("Node generation needs a finite model box");
 
     // Replica counts: floor(length / edge) + 1 per axis.
-    const DVect3 edge = brickHeader_.edge() * scale;
+    const DVect3 edge = stores_.brickHeader.edge() * scale;
     int64_t n[3];
     for (int a = 0; a < 3; ++a) {
         const double count = std::floor((boxMax[a] - boxMin[a]) / edge[a]) + 1.0;
@@ -58,20 +58,21 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         n[a] = int64_t(count);
     }
     const int64_t total = n[0] * n[1] * n[2];
-    DebugTrace::print(output_, QString::asprintf(" Creating multiple replicas of pbrick: %lld %lld %lld = %lld\n",
-                                                 (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
+    DebugTrace::print(run_.output,
+                      QString::asprintf(" Creating multiple replicas of pbrick: %lld %lld %lld = %lld\n",
+                                        (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
 
     // Springs join nodes by index; none may outlive the nodes it joins.
-    if (springCells_) springCells_.get()->clear();
-    if (!springs_.empty()) destroySprings();
+    if (stores_.springCells) stores_.springCells.get()->clear();
+    if (!stores_.springs.empty()) destroySprings();
     destroyNodes();
-    progress(output_, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
+    progress(run_.output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
 
-    const DVect3 origin = boxMin - brickHeader_.lower() * scale;
-    const PbrickNode* records = brickNodes_.data();
-    const size_t recordCount = brickNodes_.size();
+    const DVect3 origin = boxMin - stores_.brickHeader.lower() * scale;
+    const PbrickNode* records = stores_.brickNodes.data();
+    const size_t recordCount = stores_.brickNodes.size();
 
-    ReplicaProgress walk(output_, total);
+    ReplicaProgress walk(run_.output, total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {
@@ -93,24 +94,24 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
                     node->pos() = p;
                     node->state() = state;
                     node->material() = material;
-                    nodes_.push_back(node);
+                    stores_.nodes.push_back(node);
                 }
             }
         }
     }
-    nodes_.resetChunks();
+    stores_.nodes.resetChunks();
     // Two items of the debug stream, separated by a blank.
-    DebugTrace::print(output_, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
-                                   QString::number(qulonglong(nodes_.size())));
-    progress(output_, 101, QString());
+    DebugTrace::print(run_.output, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
+                                       QString::number(qulonglong(stores_.nodes.size())));
+    progress(run_.output, 101, QString());
 
-    const size_t count = nodes_.size();
+    const size_t count = stores_.nodes.size();
     if (count > size_t(INT32_MAX))
         throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
-    NodeBucket& cells = *nodeCells_.get();
+    NodeBucket& cells = *stores_.nodeCells.get();
     cells.emptyCells();
     for (size_t i = 0; i < count; ++i)
-        cells.addNode(int(i), nodes_[i]->pos());
+        cells.addNode(int(i), stores_.nodes[i]->pos());
 }
 
 namespace generation {

@@ -99,12 +99,12 @@ template <typename MayHold, typename Inside>
 int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVect3& hi, const DCube& extent,
                    const QString& title, const char* traceKind, const Lattice::RegionFill& fill, MayHold mayHold,
                    Inside inside) {
-    if (!lattice.nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
+    if (!lattice.stores().nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
     if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
     if (!finite(lo) || !finite(hi)) throw Exception("Refined nodes of region %1 need a finite box", fill.label);
 
-    const DVect3 edge = lattice.brickHeader_.edge() * fill.scale;
+    const DVect3 edge = lattice.stores().brickHeader.edge() * fill.scale;
     int64_t n[3];
     double replicas = 1.0;
     for (int a = 0; a < 3; ++a) {
@@ -120,23 +120,23 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
     const int64_t total = n[0] * n[1] * n[2];
 
     // Scaled bounding box of the records, relative to a replica's origin.
-    const PbrickNode* records = lattice.brickNodes_.data();
-    const size_t recordCount = lattice.brickNodes_.size();
+    const PbrickNode* records = lattice.stores().brickNodes.data();
+    const size_t recordCount = lattice.stores().brickNodes.size();
     DCube recordBox;
     for (size_t r = 0; r < recordCount; ++r)
         recordBox.expand(records[r].position() * fill.scale);
     const DVect3 pad = edge * 1e-6;
 
-    lattice.nodes_.resetChunks();
-    if (lattice.output_) lattice.output_->progress(-1, title);
+    lattice.nodeArray().resetChunks();
+    if (lattice.runSettings().output) lattice.runSettings().output->progress(-1, title);
 
-    const DVect3 origin = lo - lattice.brickHeader_.lower() * fill.scale;
+    const DVect3 origin = lo - lattice.stores().brickHeader.lower() * fill.scale;
     const bool voronoi = global.geometry().useVoronoi;
     const bool regionTestFlag = voronoi && fill.owner != nullptr;
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
 
     int64_t made = 0;
-    ReplicaProgress walk(lattice.output_, total);
+    ReplicaProgress walk(lattice.runSettings().output, total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {
@@ -177,10 +177,11 @@ int64_t tileRegion(Lattice& lattice, Global& global, const DVect3& lo, const DVe
             }
         }
     }
-    lattice.nodes_.resetChunks();
-    DebugTrace::print(lattice.output_, QString::asprintf(" Number of new %s var-res nodes = %lld Total nodes = %lld\n",
-                                                         traceKind, (long long)made, (long long)lattice.nodes_.size()));
-    if (lattice.output_) lattice.output_->progress(101, QString());
+    lattice.nodeArray().resetChunks();
+    DebugTrace::print(lattice.runSettings().output,
+                      QString::asprintf(" Number of new %s var-res nodes = %lld Total nodes = %lld\n", traceKind,
+                                        (long long)made, (long long)lattice.nodeArray().size()));
+    if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
     return made;
 }
 
@@ -189,12 +190,12 @@ bool boxesMeet(const DCube& a, const DCube& b) { return a.intersects(b); }
 } // namespace
 
 void Lattice::addRegionNode(Node* node, const DCube& box) {
-    if (!nodeCells_) throw Exception("Refined nodes need the node cell space to be set up first");
-    const size_t index = nodes_.size();
+    if (!stores_.nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
+    const size_t index = stores_.nodes.size();
     if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
     if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
-    nodes_.push_back(node);
-    nodeCells_.get()->addNode(int(index), node->pos());
+    stores_.nodes.push_back(node);
+    stores_.nodeCells.get()->addNode(int(index), node->pos());
 }
 
 int64_t Lattice::createBoxRegionNodes(Global& global, const std::vector<DVect3>& corners, const RegionFill& fill) {
@@ -335,9 +336,9 @@ bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t 
                             local);
     }
 
-    specificationResolutions_.clear();
+    run_.specificationResolutions.clear();
     for (const ResolutionSpecification& spec : specifications)
-        specificationResolutions_.push_back(spec.localResolution * resolutionUnit);
+        run_.specificationResolutions.push_back(spec.localResolution * resolutionUnit);
 
     bool filled = false;
     for (size_t k = specifications.size(); k-- > 0;) {
@@ -357,7 +358,7 @@ bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t 
         s.sectorAngle = spec.width * degreesToRadians;
 
         RegionFill fill;
-        fill.scale = specificationResolutions_[k] / brickSpacing;
+        fill.scale = run_.specificationResolutions[k] / brickSpacing;
         fill.regionNumber = Node::secondRegionFamily + int32_t(k);
         fill.sizeFactor = spec.localResolution / model.modelResolution;
         fill.material = material;

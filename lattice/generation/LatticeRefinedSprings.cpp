@@ -79,7 +79,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
                       Pass pass) {
     const Global* global = Global::instance();
     if (!global) throw Exception("Refined springs need a model");
-    if (!lattice.nodeCells_) throw Exception("Refined springs need the node cell space to be set up first");
+    if (!lattice.stores().nodeCells) throw Exception("Refined springs need the node cell space to be set up first");
 
     const bool fu = model.useFieldUnits;
     const double factor = global->springModel().springSearchFactor;
@@ -105,21 +105,21 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         specificationRadius.push_back(r * factor);
     ISpringModel* const modelSpring = SpringModelLookup::find(model.springModel);
 
-    NodeArray& nodeArray = lattice.nodes_;
+    NodeArray& nodeArray = lattice.nodeArray();
     const std::vector<double> radius =
         searchRadii(nodeArray, global->geometry().resolution * factor, seamRadius, specificationRadius);
     const int64_t count = int64_t(nodeArray.size());
 
     const bool seams = pass == Pass::Seams;
-    lattice.springs_.resetChunks();
-    if (lattice.output_)
-        lattice.output_->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
-                                                             "variable-resolution seams .. ")
-                                            : QStringLiteral("Making lattice array: Adding springs in "
-                                                             "variable-resolution regions.. "));
+    lattice.stores().springs.resetChunks();
+    if (lattice.runSettings().output)
+        lattice.runSettings().output->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
+                                                                          "variable-resolution seams .. ")
+                                                         : QStringLiteral("Making lattice array: Adding springs in "
+                                                                          "variable-resolution regions.. "));
 
-    const NodeBucket& cells = *lattice.nodeCells_.get();
-    SpringBucket* springCells = lattice.springCells_.get();
+    const NodeBucket& cells = *lattice.stores().nodeCells.get();
+    SpringBucket* springCells = lattice.stores().springCells.get();
     Node* const* nodes = nodeArray.data();
     std::vector<int> candidates(candidateCapacity);
     int* const found = candidates.data();
@@ -132,7 +132,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent > lastPercent) {
             if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user");
-            if (lattice.output_) lattice.output_->progress(percent, QString());
+            if (lattice.runSettings().output) lattice.runSettings().output->progress(percent, QString());
             lastPercent = percent;
             seen = 0;
         }
@@ -170,36 +170,38 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
                 if (!springModel && inSeam(ro)) springModel = seamModel[size_t(ro)];
                 if (!springModel && (inSpecification(ra) || inSpecification(ro))) springModel = modelSpring;
             }
-            if (lattice.nextSpringId_ == INT32_MAX) throw Exception("The lattice cannot number more springs");
+            if (lattice.statistics().nextSpringId == INT32_MAX)
+                throw Exception("The lattice cannot number more springs");
 
             SpringML* spring = new SpringML;
-            spring->id_ = lattice.nextSpringId_++;
+            spring->id_ = lattice.statistics().nextSpringId++;
             spring->end1_ = a;
             spring->end2_ = o;
             if (springModel) {
                 spring->springModel_ = springModel;
                 spring->modelState_ = springModel->createSpringState();
             }
-            lattice.springs_.push_back(spring);
+            lattice.stores().springs.push_back(spring);
             if (springCells) springCells->insert(spring, nodeArray);
             ++made;
         }
     }
-    lattice.springs_.resetChunks();
-    DebugTrace::print(lattice.output_,
+    lattice.stores().springs.resetChunks();
+    DebugTrace::print(lattice.runSettings().output,
                       QString::asprintf(" Number of variable-res springs added = %lld max cell-found = %i\n",
                                         (long long)made, maxFound));
     if (seams)
-        DebugTrace::print(lattice.output_, QString::asprintf("2) Spring count = %d  Node count = %llu\n",
-                                                             lattice.nextSpringId_, (unsigned long long)count));
-    if (lattice.output_) lattice.output_->progress(101, QString());
+        DebugTrace::print(lattice.runSettings().output,
+                          QString::asprintf("2) Spring count = %d  Node count = %llu\n",
+                                            lattice.statistics().nextSpringId, (unsigned long long)count));
+    if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
     return made > 0;
 }
 
 } // namespace
 
 bool Lattice::addSeamSprings(const ModelData& model) {
-    return joinRefinedNodes(*this, model, specificationResolutions_, Pass::Seams);
+    return joinRefinedNodes(*this, model, run_.specificationResolutions, Pass::Seams);
 }
 
 bool Lattice::addVarResSprings(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {

@@ -26,23 +26,23 @@ constexpr double coincidenceDistance = 1e-10; // m
 void Lattice::addLatticeSprings() {
     const Global* global = Global::instance();
     if (!global) throw Exception("Spring generation needs a model");
-    if (!nodeCells_) throw Exception("Spring generation needs the node cell space to be set up first");
+    if (!stores_.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
 
-    progress(output_, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
+    progress(run_.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
 
     const double radius = global->geometry().resolution * global->springModel().springSearchFactor;
-    nextSpringId_ = 1;
-    ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
+    stats_.nextSpringId = 1;
+    ISpringModel* model = run_.modelData ? SpringModelLookup::find(run_.modelData->springModel) : nullptr;
 
     // Positions and excavation marks side by side: the search reads them
     // for about a hundred candidates per node.
-    const NodeBucket& cells = *nodeCells_.get();
-    const int64_t count = int64_t(nodes_.size());
+    const NodeBucket& cells = *stores_.nodeCells.get();
+    const int64_t count = int64_t(stores_.nodes.size());
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
-        position[size_t(i)] = nodes_[size_t(i)]->pos();
-        excavated[size_t(i)] = nodes_[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
+        position[size_t(i)] = stores_.nodes[size_t(i)]->pos();
+        excavated[size_t(i)] = stores_.nodes[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
     }
     const DVect3* p = position.data();
     const uint8_t* dug = excavated.data();
@@ -53,12 +53,12 @@ void Lattice::addLatticeSprings() {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent > lastPercent) {
             if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
-            progress(output_, percent, QString());
+            progress(run_.output, percent, QString());
             lastPercent = percent;
         }
 
         const DVect3& pa = p[a];
-        const int found = cells.findNodesInRange(nodes_, -1.0, pa, radius, candidates, candidateCapacity);
+        const int found = cells.findNodesInRange(stores_.nodes, -1.0, pa, radius, candidates, candidateCapacity);
         if (found > candidateCapacity - 1) throw Exception("A model corruption has occurred!");
 
         for (int c = 0; c < found; ++c) {
@@ -72,21 +72,21 @@ void Lattice::addLatticeSprings() {
             if (dug[a] | dug[b]) continue;
 
             SpringML* spring = new SpringML;
-            spring->id_ = nextSpringId_++;
+            spring->id_ = stats_.nextSpringId++;
             spring->end1_ = a;
             spring->end2_ = b;
             if (model) {
                 spring->springModel_ = model;
                 spring->modelState_ = model->createSpringState();
             }
-            springs_.push_back(spring);
+            stores_.springs.push_back(spring);
         }
     }
-    springs_.resetChunks();
+    stores_.springs.resetChunks();
 
-    if (!springCells_) springCells_.reset(new SpringBucket);
-    springCells_.get()->fill(springs_, cells, nodes_, radius, true);
-    progress(output_, 101, QString());
+    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
+    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes, radius, true);
+    progress(run_.output, 101, QString());
 }
 
 namespace generation {

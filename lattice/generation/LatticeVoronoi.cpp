@@ -251,18 +251,18 @@ const Global& currentGlobal(const char* operation) {
 
 void Lattice::trimOverlappedNodes() {
     const Global& global = currentGlobal("Lattice::trimOverlappedNodes");
-    if (!modelData_) throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
-    if (!springs_.empty())
+    if (!run_.modelData) throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
+    if (!stores_.springs.empty())
         throw Exception("Lattice::trimOverlappedNodes needs a lattice without springs; %1 springs would lose their "
                         "end nodes",
-                        int64_t(springs_.size()));
-    const int64_t count = int64_t(nodes_.size());
+                        int64_t(stores_.springs.size()));
+    const int64_t count = int64_t(stores_.nodes.size());
     if (count > int64_t(INT32_MAX)) throw Exception("Too many nodes (%1) for the node cell space", count);
 
-    nodeCells_.reset(new NodeBucket);
+    stores_.nodeCells.reset(new NodeBucket);
     generation::setupNodeCellSpace(*this, false);
-    NodeBucket& cells = *nodeCells_.get();
-    Node* const* nodes = nodes_.data();
+    NodeBucket& cells = *stores_.nodeCells.get();
+    Node* const* nodes = stores_.nodes.data();
     for (int64_t i = 0; i < count; ++i)
         cells.addNode(int(i), nodes[i]->pos());
 
@@ -274,8 +274,8 @@ void Lattice::trimOverlappedNodes() {
         Node& h = *nodes[hi];
         if (!(h.sizeFactor() < baseSizeBound) || !h.regionFlag_) continue;
         const double sh = h.sizeFactor();
-        const int found =
-            cells.findNodesInRange(nodes_, sh, h.pos(), sh * c * trimSearchFactor, candidates.data(), trimCapacity);
+        const int found = cells.findNodesInRange(stores_.nodes, sh, h.pos(), sh * c * trimSearchFactor,
+                                                 candidates.data(), trimCapacity);
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
@@ -294,15 +294,15 @@ void Lattice::trimOverlappedNodes() {
     }
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 
-    NodeArray old = nodes_;
-    nodes_.clear();
+    NodeArray old = stores_.nodes;
+    stores_.nodes.clear();
     for (Node* node : old) {
         if (node->state() & overlapped)
             delete node;
         else
-            nodes_.push_back(node);
+            stores_.nodes.push_back(node);
     }
-    nodes_.resetChunks();
+    stores_.nodes.resetChunks();
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 }
 
@@ -315,18 +315,18 @@ void Lattice::addVoronoiSprings(Global& global) {
             throw Exception("Voronoi springs need a finite generation box of positive size, not %1 to %2 m along "
                             "axis %3",
                             lo[a], hi[a], a);
-    if (int64_t(nodes_.size()) > int64_t(INT32_MAX))
-        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(nodes_.size()));
+    if (int64_t(stores_.nodes.size()) > int64_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(stores_.nodes.size()));
 
     // Springs join nodes by index; none may outlive the renumbering.
-    if (springCells_) springCells_.get()->clear();
-    if (!springs_.empty()) destroySprings();
+    if (stores_.springCells) stores_.springCells.get()->clear();
+    if (!stores_.springs.empty()) destroySprings();
 
     trimOverlappedNodes();
-    progress(output_, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
+    progress(run_.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
 
     // Blocks of about six nodes: edge (V / (N div 6))^(1/3), n = trunc(L / edge) + 1.
-    const int64_t count = int64_t(nodes_.size());
+    const int64_t count = int64_t(stores_.nodes.size());
     const DVect3 length = hi - lo;
     const double edge = std::cbrt(length.x() * length.y() * length.z() / double(count / int64_t(nodesPerBlock)));
     int n[3];
@@ -336,15 +336,15 @@ void Lattice::addVoronoiSprings(Global& global) {
     }
     if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
         throw Exception("Voronoi cells: %1 x %2 x %3 blocks are more than the library can index", n[0], n[1], n[2]);
-    DebugTrace::print(output_, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));
+    DebugTrace::print(run_.output, QString::asprintf(" n_x %i n_y %i n_z %i\n", n[0], n[1], n[2]));
 
-    nextSpringId_ = 0;
-    ISpringModel* model = modelData_ ? SpringModelLookup::find(modelData_->springModel) : nullptr;
+    stats_.nextSpringId = 0;
+    ISpringModel* model = run_.modelData ? SpringModelLookup::find(run_.modelData->springModel) : nullptr;
 
     // Radius-free, non-periodic; the library keeps no particle outside the box.
     voro::container container(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), n[0], n[1], n[2], false, false, false,
                               initialBlockRoom);
-    Node* const* nodes = nodes_.data();
+    Node* const* nodes = stores_.nodes.data();
     for (int64_t i = 0; i < count; ++i) {
         const DVect3& p = nodes[i]->pos();
         container.put(int(i), p.x(), p.y(), p.z());
@@ -352,7 +352,7 @@ void Lattice::addVoronoiSprings(Global& global) {
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    Tessellation tessellation(container, nodes_, poolThreads + 1, output_);
+    Tessellation tessellation(container, stores_.nodes, poolThreads + 1, run_.output);
 
     runTessellation(tessellation, pool, poolThreads);
     if (tessellation.cancelled()) throw InterruptException(cancelled);
@@ -366,7 +366,7 @@ void Lattice::addVoronoiSprings(Global& global) {
         faces += chunk.faces;
     }
     if (faces > int64_t(INT32_MAX)) throw Exception("Too many Voronoi springs (%1) for 32-bit ids", faces);
-    springs_.reserve(kept);
+    stores_.springs.reserve(kept);
     int64_t firstId = 0;
     for (Chunk& chunk : tessellation.chunks()) {
         for (const FaceSpring& f : chunk.kept) {
@@ -380,84 +380,84 @@ void Lattice::addVoronoiSprings(Global& global) {
                 spring->springModel_ = model;
                 spring->modelState_ = model->createSpringState();
             }
-            springs_.push_back(spring);
+            stores_.springs.push_back(spring);
         }
         firstId += chunk.faces;
         std::vector<FaceSpring>().swap(chunk.kept);
     }
-    nextSpringId_ = int32_t(faces);
-    springs_.resetChunks();
+    stats_.nextSpringId = int32_t(faces);
+    stores_.springs.resetChunks();
 
     removeOutsideSprings();
     removeOutsideNodes();
 
-    nodeCells_.reset(new NodeBucket);
+    stores_.nodeCells.reset(new NodeBucket);
     generation::setupNodeCellSpace(*this, false);
-    NodeBucket& cells = *nodeCells_.get();
-    const int64_t remaining = int64_t(nodes_.size());
+    NodeBucket& cells = *stores_.nodeCells.get();
+    const int64_t remaining = int64_t(stores_.nodes.size());
     for (int64_t i = 0; i < remaining; ++i)
-        cells.addNode(int(i), nodes_[size_t(i)]->pos());
-    if (!springCells_) springCells_.reset(new SpringBucket);
-    springCells_.get()->fill(springs_, cells, nodes_,
-                             global.geometry().resolution * global.springModel().springSearchFactor, true);
-    DebugTrace::print(output_, QString::asprintf(" Number of Voronoi springs = %i\n", nextSpringId_));
-    progress(output_, 101, QString());
+        cells.addNode(int(i), stores_.nodes[size_t(i)]->pos());
+    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
+    stores_.springCells.get()->fill(stores_.springs, cells, stores_.nodes,
+                                    global.geometry().resolution * global.springModel().springSearchFactor, true);
+    DebugTrace::print(run_.output, QString::asprintf(" Number of Voronoi springs = %i\n", stats_.nextSpringId));
+    progress(run_.output, 101, QString());
 }
 
 void Lattice::removeOutsideSprings() {
     if (!currentGlobal("Lattice::removeOutsideSprings").geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    Node* const* nodes = nodes_.data();
-    const int64_t nodeCount = int64_t(nodes_.size());
+    Node* const* nodes = stores_.nodes.data();
+    const int64_t nodeCount = int64_t(stores_.nodes.size());
     auto outsideEnd = [&](int64_t i) {
         if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
         return (nodes[i]->state() & outside) != 0;
     };
-    for (const SpringML* s : springs_) {
+    for (const SpringML* s : stores_.springs) {
         outsideEnd(s->end1_);
         outsideEnd(s->end2_);
     }
 
-    SpringList old = springs_;
-    springs_.clear();
+    SpringList old = stores_.springs;
+    stores_.springs.clear();
     for (SpringML* s : old) {
         if (outsideEnd(s->end1_) || outsideEnd(s->end2_))
             delete s;
         else
-            springs_.push_back(s);
+            stores_.springs.push_back(s);
     }
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
-    springs_.resetChunks();
+    stores_.springs.resetChunks();
 }
 
 void Lattice::removeOutsideNodes() {
     if (!currentGlobal("Lattice::removeOutsideNodes").geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    const int64_t count = int64_t(nodes_.size());
+    const int64_t count = int64_t(stores_.nodes.size());
 
     // New index of every kept node, -1 for a removed one.
     std::vector<int64_t> renumber(size_t(count), -1);
     int64_t next = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (!(nodes_[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
-    for (const SpringML* s : springs_) {
+        if (!(stores_.nodes[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
+    for (const SpringML* s : stores_.springs) {
         const int64_t e[2] = {s->end1_, s->end2_};
         for (int64_t end : e)
             if (end < 0 || end >= count || renumber[size_t(end)] < 0)
                 throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
     }
 
-    NodeArray old = nodes_;
-    nodes_.clear();
+    NodeArray old = stores_.nodes;
+    stores_.nodes.clear();
     for (Node* node : old) {
         if (node->state() & outside)
             delete node;
         else
-            nodes_.push_back(node);
+            stores_.nodes.push_back(node);
     }
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
-    nodes_.resetChunks();
-    for (SpringML* s : springs_) {
+    stores_.nodes.resetChunks();
+    for (SpringML* s : stores_.springs) {
         s->end1_ = renumber[size_t(s->end1_)];
         s->end2_ = renumber[size_t(s->end2_)];
     }

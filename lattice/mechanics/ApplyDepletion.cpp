@@ -44,7 +44,7 @@ int32_t leadingNumber(const QString& text) {
 } // namespace
 
 QString Lattice::applyDepletion() {
-    const ModelData* description = modelData_;
+    const ModelData* description = run_.modelData;
     const QString none =
         QStringLiteral("There are no built-in Depletion records specified in this model. Applied pore pressure to %1 "
                        "springs")
@@ -61,7 +61,7 @@ QString Lattice::applyDepletion() {
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
-    const SpringBucket* bucket = springCells_.get();
+    const SpringBucket* bucket = stores_.springCells.get();
 
     int64_t springs = 0;
     int32_t applied = 0;
@@ -103,7 +103,7 @@ QString Lattice::applyDepletion() {
         springCellsNearSegment(cells, std::max(r1, r2), a, b);
         for (SpringML* s : springsInCells(*bucket, cells)) {
             if (s->id_ >= idBound) continue;
-            const auto ends = springEnds(nodes_, *s);
+            const auto ends = springEnds(stores_.nodes, *s);
             const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
             double drop = 0.0;
             if (Util::checkInsideCylinder(p, a, b, r1, 0.0) == 1) {
@@ -115,7 +115,7 @@ QString Lattice::applyDepletion() {
                 continue;
             }
             s->matrixPressure_ -= drop;
-            depletionLoad(terms, nodes_, *s, drop);
+            depletionLoad(terms, stores_.nodes, *s, drop);
             ++springs;
         }
     }

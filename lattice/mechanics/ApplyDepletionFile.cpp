@@ -94,8 +94,8 @@ void Lattice::applyZonePressureToSprings(SpringList::Iterator& first, SpringList
                                          uint32_t, void* context) {
     ZonePass& pass = *static_cast<ZonePass*>(context);
     Lattice& lattice = *pass.lattice;
-    const NodeArray& nodes = lattice.nodes_;
-    const SpringList::Iterator begin = lattice.springs_.begin();
+    const NodeArray& nodes = lattice.nodeArray();
+    const SpringList::Iterator begin = lattice.stores().springs.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -176,22 +176,22 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
     pass.sizes[2] = dz;
     pass.firstCorner = DVect3(x0, y0, z0);
     pass.translation = feet ? translation * units::metresPerFoot : translation;
-    const morvelxd::IMPIDomain* domain = springs_.domain();
+    const morvelxd::IMPIDomain* domain = stores_.springs.domain();
     const int64_t own = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
-    pass.ownEnd = own < 0 ? springs_.size() : std::min(springs_.size(), size_t(own));
-    pass.springTotal = int64_t(springs_.size());
+    pass.ownEnd = own < 0 ? stores_.springs.size() : std::min(stores_.springs.size(), size_t(own));
+    pass.springTotal = int64_t(stores_.springs.size());
     pass.root = isRootProcess();
-    pass.output = output_;
+    pass.output = run_.output;
 
-    if (pass.root) progress(output_, -1, QStringLiteral("Applying depletion data to lattice springs."));
-    springs_.run(&Lattice::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
+    if (pass.root) progress(run_.output, -1, QStringLiteral("Applying depletion data to lattice springs."));
+    stores_.springs.run(&Lattice::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
 
     lines << QStringLiteral("\t\tTotal number of springs: %L1").arg(pass.springTotal)
           << QStringLiteral("\t\tSprings outside filter extent: %L1").arg(pass.outsideFilter.load())
           << QStringLiteral("\t\tMapped springs (applied pore pressure to): %L1.").arg(pass.mapped.load())
           << QStringLiteral("\t\tOutside grid extent: %L1").arg(pass.outsideGrid.load())
           << QStringLiteral("\t\tInside grid but not mapped: %L1").arg(pass.notMapped.load());
-    if (pass.root) progress(output_, -1, QString());
+    if (pass.root) progress(run_.output, -1, QString());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -25,7 +25,7 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(jointProps_)) {
+    if (!allSprings && !selection.namesAJoint(stores_.jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -35,9 +35,9 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
     const double C = concentration; // kg/m2
 
     int64_t selected = 0, exceeding = 0, screened = 0;
-    const size_t end = ownSpringEnd(springs_);
+    const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = springs_[i];
+        const SpringML* s = stores_.springs[i];
         if (!s || !s->fluidElement_) continue;
         if (clusterSpringsOnly && !s->fluidLink_) continue;
         if (!allSprings && !selection.passes(*s)) continue;

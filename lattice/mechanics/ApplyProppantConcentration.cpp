@@ -18,7 +18,7 @@ bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLa
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!allSprings && !selection.namesAJoint(jointProps_)) {
+    if (!allSprings && !selection.namesAJoint(stores_.jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
@@ -34,9 +34,9 @@ bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLa
     }
 
     int64_t selected = 0, screened = 0;
-    const size_t end = ownSpringEnd(springs_);
+    const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = springs_[i];
+        const SpringML* s = stores_.springs[i];
         if (!s || !s->fluidElement_ || (!allSprings && !selection.passes(*s))) continue;
         FJoint& e = *s->fluidElement_;
         const double a = e.aperture_;

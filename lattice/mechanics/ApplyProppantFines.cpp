@@ -28,12 +28,12 @@ bool Lattice::applyProppantFines(bool feet, double volume, QString& text) {
 
     int64_t open = 0;
     double grown = 0.0; // S = sum of (volume - old volume) over the open clusters, m3
-    for (const Clust* c : clusters_) {
+    for (const Clust* c : wells_.clusters) {
         if (!c || c->isFullyPlugged()) continue;
         ++open;
         grown += c->volume_ - c->oldVolume_;
     }
-    for (Clust* c : clusters_) {
+    for (Clust* c : wells_.clusters) {
         if (!c || c->isFullyPlugged()) continue;
         if (grown > 0.0) {
             const double D = c->volume_ - c->oldVolume_;

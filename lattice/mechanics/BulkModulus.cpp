@@ -21,9 +21,9 @@ void Lattice::resetBulkModulus(const Global& model) {
     if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
 
     // The line closes (and pending interface events run) on the way out.
-    ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, output_);
-    const int64_t nodeCount = int64_t(nodes_.size());
-    for (SpringML* sp : springs_) {
+    ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, run_.output);
+    const int64_t nodeCount = int64_t(stores_.nodes.size());
+    for (SpringML* sp : stores_.springs) {
         if (!sp || (!sp->jointProp_ && !sp->fluidElement_)) continue;
         if (sp->end1_ < 0 || sp->end2_ < 0 || sp->end1_ >= nodeCount || sp->end2_ >= nodeCount)
             throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1_,

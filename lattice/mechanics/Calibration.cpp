@@ -37,7 +37,7 @@ double resolutionMetres(const ModelData& model) {
 // Bending test: nodes beyond the platen area (x < -A r) are left out.
 bool calibrationBendingFilter(const Global& model, const DVect3& position) {
     const Lattice* lattice = model.L();
-    const ModelData* description = lattice ? lattice->modelData_ : nullptr;
+    const ModelData* description = lattice ? lattice->runSettings().modelData : nullptr;
     if (!description) return false;
     return position.x() < -(description->calibrationAreaResolutionFactor * resolutionMetres(*description));
 }
@@ -62,8 +62,8 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     pulsePeriod = rampPeriod;
     const double d = model.geometry().resolution;
     std::vector<int64_t> selected;
-    for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
-        const DVect3& p = lattice.nodes_[i]->pos();
+    for (size_t i = 0; i < lattice.nodeArray().size(); ++i) {
+        const DVect3& p = lattice.nodeArray()[i]->pos();
         if (filter && filter(model, p)) continue;
         if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
     }
@@ -71,7 +71,7 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     nodes = std::move(selected);
     if (axis >= 0 && axis <= 2)
         for (int64_t i : nodes)
-            setBit(*lattice.nodes_[size_t(i)], fixedXBit + axis);
+            setBit(*lattice.nodeArray()[size_t(i)], fixedXBit + axis);
 }
 
 void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattice) const {
@@ -90,12 +90,12 @@ void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& veloc
 }
 
 void Lattice::setupCalibration(Global& model) {
-    calibrationState_ = std::make_unique<CalibrationState>();
-    CalibrationState& state = *calibrationState_;
+    run_.calibrationState = std::make_unique<CalibrationState>();
+    CalibrationState& state = *run_.calibrationState;
     const double V = model.calibration().calibrationVelocity;
     const double d = model.geometry().resolution;
-    const bool bending = modelData_ && modelData_->calibrationBendingTest;
-    const double A = modelData_ ? modelData_->calibrationAreaResolutionFactor : 1.0;
+    const bool bending = run_.modelData && run_.modelData->calibrationBendingTest;
+    const double A = run_.modelData ? run_.modelData->calibrationAreaResolutionFactor : 1.0;
     qDebug(" *** CALIBRATION MODE ***");
     qDebug(" platen velocity = %14.3e\n", V);
     const DVect3 lo = model.geometry().outerMin, hi = model.geometry().outerMax;
@@ -105,16 +105,16 @@ void Lattice::setupCalibration(Global& model) {
         qDebug(" Bending test settig, Platen area = %f\n", A);
         double zTop = 0.0;
         const uint64_t fixedAll = Node::bit(16) | Node::bit(17) | Node::bit(18);
-        for (Node* n : nodes_) {
+        for (Node* n : stores_.nodes) {
             n->state() &= ~fixedAll;
             if (n->pos().x() < -(extent.x() - d)) n->state() |= fixedAll; // clamped end
             zTop = std::max(zTop, n->pos().z());
         }
-        const double r = modelData_ ? resolutionMetres(*modelData_) : d;
+        const double r = run_.modelData ? resolutionMetres(*run_.modelData) : d;
         state.selectPlatenNodes(model, *this, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
                                 &calibrationBendingFilter);
         for (int64_t i : state.nodes)
-            setBit(*nodes_[size_t(i)], 18);
+            setBit(*stores_.nodes[size_t(i)], 18);
         return;
     }
 
@@ -125,11 +125,11 @@ void Lattice::setupCalibration(Global& model) {
     const bool symmetry = model.calibration().calibrationSymmetry;
     int32_t side[4] = {0, 0, 0, 0}; // +x, -x, +y, -y
     double zTop = 0.0;
-    int64_t own = int64_t(nodes_.size());
-    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+    int64_t own = int64_t(stores_.nodes.size());
+    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
         own = std::min(own, domain->ownNodeCount());
     for (int64_t i = 0; i < own; ++i) {
-        Node& n = *nodes_[size_t(i)];
+        Node& n = *stores_.nodes[size_t(i)];
         for (int axis = 0; axis < 2; ++axis) {
             if (!n.hasState(fixedXBit + axis)) continue;
             const int plus = axis == 0 ? sidePlusXBit : sidePlusYBit;

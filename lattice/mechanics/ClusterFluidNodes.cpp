@@ -14,9 +14,9 @@ namespace morvellattice {
 
 void Lattice::countClusterFluidNodes() {
     const bool split = splitRun();
-    std::vector<int> counts(clusters_.size(), 0);
-    for (size_t i = 0; i < clusters_.size(); ++i)
-        for (const IFJoint* reader : clusters_[i]->fJointsIn_)
+    std::vector<int> counts(wells_.clusters.size(), 0);
+    for (size_t i = 0; i < wells_.clusters.size(); ++i)
+        for (const IFJoint* reader : wells_.clusters[i]->fJointsIn_)
             if (!split || static_cast<const FJoint*>(reader)->isOwnedHere()) ++counts[i];
 
     if (split && mpiAvailable() && !counts.empty()) {
@@ -24,8 +24,8 @@ void Lattice::countClusterFluidNodes() {
         MPI_Allreduce(counts.data(), total.data(), int(counts.size()), MPI_INT, MPI_SUM, MPI_COMM_WORLD);
         counts.swap(total);
     }
-    for (size_t i = 0; i < clusters_.size(); ++i)
-        clusters_[i]->globalFluidJointCount_ = int32_t(counts[i]);
+    for (size_t i = 0; i < wells_.clusters.size(); ++i)
+        wells_.clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
 }
 
 namespace mechanics {

@@ -14,12 +14,12 @@ namespace morvellattice {
 
 namespace {
 
-// Positions of the layer sums in valueArrays_ (mechanics/StimulatedArea.h).
+// Positions of the layer sums in Statistics::layerSums (mechanics/StimulatedArea.h).
 constexpr int tensionConnected = 0; // broken springs, fluid joint active
 constexpr int tensionPropped = 1;   // broken springs, fluid joint conductive
 constexpr int shearConnected = 2;   // slipped joints, fluid joint active
 constexpr int shearPropped = 3;     // slipped joints, fluid joint conductive
-// Positions of the per-cluster maps in clusterMaps_.
+// Positions of the per-cluster maps in Statistics::clusterAreas.
 constexpr int crackAreaMap = 0;
 constexpr int jointAreaMap = 1;
 
@@ -38,7 +38,7 @@ double sumOf(const QVector<double>& values) {
 void Lattice::updateClusterPressures() {
     const bool split = splitRun();
     const bool reduce = split && mpiAvailable();
-    for (Clust* cluster : clusters_) {
+    for (Clust* cluster : wells_.clusters) {
         // p = sum(p_j over inside joints in the path set, owned here) / path count.
         double sum = 0.0;
         for (IFJoint* reader : cluster->fJointsIn_) {
@@ -59,16 +59,16 @@ void Lattice::updateClusterPressures() {
 }
 
 void Lattice::resetClusterPressureDrops() {
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         cluster->pressureDrop_ = 0.0;
 }
 
 double Lattice::stimulatedArea(int32_t typeCode, int32_t kind, bool single, int32_t index) const {
     if (typeCode < 21 || typeCode > 23 || kind < 0 || kind > 2) return 0.0;
-    const QVector<double>& tc = valueArrays_[tensionConnected].values;
-    const QVector<double>& tp = valueArrays_[tensionPropped].values;
-    const QVector<double>& sc = valueArrays_[shearConnected].values;
-    const QVector<double>& sp = valueArrays_[shearPropped].values;
+    const QVector<double>& tc = stats_.layerSums[tensionConnected].values;
+    const QVector<double>& tp = stats_.layerSums[tensionPropped].values;
+    const QVector<double>& sc = stats_.layerSums[shearConnected].values;
+    const QVector<double>& sp = stats_.layerSums[shearPropped].values;
     const bool tension = typeCode != 22;
     const bool shear = typeCode != 21;
     const bool connected = kind != 1;
@@ -91,8 +91,8 @@ double Lattice::stimulatedArea(int32_t typeCode, int32_t kind, bool single, int3
 double Lattice::clusterFractureArea(bool single, int32_t index, const Clust* cluster, bool withJoints,
                                     bool withCracks) const {
     double area = 0.0;
-    const QMap<const Clust*, QVector<double>>& cracks = clusterMaps_[crackAreaMap].values;
-    const QMap<const Clust*, QVector<double>>& joints = clusterMaps_[jointAreaMap].values;
+    const QMap<const Clust*, QVector<double>>& cracks = stats_.clusterAreas[crackAreaMap].values;
+    const QMap<const Clust*, QVector<double>>& joints = stats_.clusterAreas[jointAreaMap].values;
     if (withCracks) {
         const auto it = cracks.constFind(cluster);
         if (it != cracks.constEnd()) area += single ? entry(it.value(), index) : sumOf(it.value());

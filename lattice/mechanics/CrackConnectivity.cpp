@@ -130,7 +130,8 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
 
 CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& lattice) {
     CrackConnectivitySettings s;
-    if (lattice.modelData_) s.connectToIntersected = lattice.modelData_->hydraulicallyConnectedToIntersectedHF;
+    if (lattice.runSettings().modelData)
+        s.connectToIntersected = lattice.runSettings().modelData->hydraulicallyConnectedToIntersectedHF;
     if (Global* model = Global::instance()) {
         s.simplifiedConnection = model->simplifiedLogic().active && model->simplifiedLogic().hydraulicallyConnected;
         s.subLatticeActive = model->subLattice() != nullptr && model->isSubLatticeActive();
@@ -147,10 +148,10 @@ struct RefreshPass {
 
 void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySettings& settings) {
     RefreshPass pass{&lattice, &settings};
-    lattice.springs_.run(
+    lattice.stores().springs.run(
         [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
             const RefreshPass& p = *static_cast<RefreshPass*>(data);
-            NodeArray& nodes = p.lattice->nodes_;
+            NodeArray& nodes = p.lattice->nodeArray();
             for (SpringList::Iterator it = first; it != last; ++it) {
                 SpringML& s = **it;
                 const bool openedJoint = s.jointProp_ && !s.hasFlag(Spring::IMPERMEABLE_JOINT);
@@ -166,7 +167,7 @@ void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySetting
 namespace morvellattice {
 
 void Lattice::updateCrackConnectivity(SpringML& spring, bool markZones) {
-    CrackConnectivity::update(spring, *nodes_[size_t(spring.end1_)], *nodes_[size_t(spring.end2_)],
+    CrackConnectivity::update(spring, *stores_.nodes[size_t(spring.end1_)], *stores_.nodes[size_t(spring.end2_)],
                               CrackConnectivity::currentSettings(*this), markZones);
 }
 

@@ -129,7 +129,7 @@ void reportProgress(TransferState& st, uint32_t worker, uint32_t workers) {
 void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<const SpringML*>& out) {
     out.clear();
     const Lattice& old = *st.oldLattice;
-    const SpringBucket* cells = old.springCells_.get();
+    const SpringBucket* cells = old.stores().springCells.get();
     if (!cells || !cells->grid().hasCells()) return;
     const int32_t cell = cells->grid().cellOf(m);
     if (cell < 0 || cell >= cells->cellCount()) return;
@@ -146,7 +146,7 @@ void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<cons
 // of old crack a within half its spring radius of its midpoint c:
 // P = g + t u on the plane through c normal to a, |P - c| <= r / 2.
 bool crossesOldCrack(const TransferState& st, const SpringML& a, const DVect3& f, const DVect3& g, const DVect3& u) {
-    const NodeArray& oldNodes = st.oldLattice->nodes_;
+    const NodeArray& oldNodes = st.oldLattice->nodeArray();
     const Node& a1 = endNode(oldNodes, a.end1_, a);
     const Node& a2 = endNode(oldNodes, a.end2_, a);
     const DVect3 c = (a1.pos() + a2.pos()) * 0.5;
@@ -187,7 +187,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
                    void* data) {
     Lattice& lattice = *static_cast<PassData*>(data)->lattice;
     TransferState& st = transferState();
-    const SpringList::Iterator begin = lattice.springs_.begin();
+    const SpringList::Iterator begin = lattice.stores().springs.begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
         reportProgress(st, worker, workers);
@@ -200,7 +200,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
             continue;
         }
         if (v.jointProp_) continue;
-        const NewSpring n = geometryOf(lattice.nodes_, v);
+        const NewSpring n = geometryOf(lattice.nodeArray(), v);
         collectOldCracks(st, n.m, cracks);
         for (size_t k = 0; k < cracks.size(); ++k) {
             if (crossesOldCrack(st, *cracks[k], n.f->pos(), n.g->pos(), n.u)) {
@@ -261,35 +261,35 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
     st.network = model->fluidNetwork();
     st.output = model->output();
 
-    brokenSpringCount_.store(oldLattice.brokenSpringCount_.load());
+    stats_.brokenSpringCount.store(oldLattice.statistics().brokenSpringCount.load());
 
     // New clusters by printable index (a later equal index wins), and each
     // old cluster's counterpart, resolved here so that the workers only read.
     st.clustersByIndex.clear();
-    for (Clust* cluster : clusters_)
+    for (Clust* cluster : wells_.clusters)
         st.clustersByIndex.insert(cluster->getPrintableIndex(), cluster);
     st.clusterMap.clear();
-    for (Clust* cluster : oldLattice.clusters_)
+    for (Clust* cluster : oldLattice.clusters())
         st.clusterMap[cluster] = st.clustersByIndex.value(cluster->getPrintableIndex(), nullptr);
 
-    st.firstCrossing.assign(springs_.size(), -1);
-    st.firstCounted.assign(springs_.size(), -1);
-    st.pathWriter.assign(nodes_.size(), -1);
+    st.firstCrossing.assign(stores_.springs.size(), -1);
+    st.firstCounted.assign(stores_.springs.size(), -1);
+    st.pathWriter.assign(stores_.nodes.size(), -1);
     st.progressCount = 0;
-    st.progressTotal = 2 * int64_t(springs_.size());
+    st.progressTotal = 2 * int64_t(stores_.springs.size());
 
     PassData data;
     data.lattice = this;
-    springs_.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
+    stores_.springs.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
 
     // Breaks in spring order: a crossing spring breaks while both its end
     // nodes keep more intact springs than the criterion.
-    for (size_t i = 0; i < springs_.size(); ++i) {
+    for (size_t i = 0; i < stores_.springs.size(); ++i) {
         const int32_t k = st.firstCrossing[i];
         if (k < 0) continue;
-        SpringML& v = *springs_[i]; // not null: the crossing pass saw it
-        Node& f = *nodes_[size_t(v.end1_)];
-        Node& g = *nodes_[size_t(v.end2_)];
+        SpringML& v = *stores_.springs[i]; // not null: the crossing pass saw it
+        Node& f = *stores_.nodes[size_t(v.end1_)];
+        Node& g = *stores_.nodes[size_t(v.end2_)];
         if (v.brokenState_ != 0 || v.jointProp_ || f.connectionCount() <= st.looseNodeCriterion ||
             g.connectionCount() <= st.looseNodeCriterion)
             continue;
@@ -299,21 +299,21 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
         st.firstCounted[i] = k + 1;
     }
 
-    springs_.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
+    stores_.springs.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
 }
 
 void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t worker,
                              uint32_t workers) {
     TransferState& st = transferState();
     const Lattice& old = *st.oldLattice;
-    const SpringList::Iterator begin = springs_.begin();
+    const SpringList::Iterator begin = stores_.springs.begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
         reportProgress(st, worker, workers);
         if (!*it) continue;
         const int64_t position = int64_t(it - begin);
         SpringML& v = **it;
-        const NewSpring n = geometryOf(nodes_, v);
+        const NewSpring n = geometryOf(stores_.nodes, v);
 
         // A broken spring takes the larger crack counter of the old cracks it meets.
         const int32_t counted = st.firstCounted[size_t(position)];
@@ -349,8 +349,8 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
             takeOverFluidState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
 
         if (!st.copyPath) continue;
-        const Node& old1 = endNode(old.nodes_, b->end1_, *b);
-        const Node& old2 = endNode(old.nodes_, b->end2_, *b);
+        const Node& old1 = endNode(old.nodeArray(), b->end1_, *b);
+        const Node& old2 = endNode(old.nodeArray(), b->end2_, *b);
         Clust* cluster1 = mappedCluster(st, old1.boreholeLink_);
         copyPath(st, v.end1_, *n.f, position, old1, cluster1);
         copyPath(st, v.end2_, *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));

@@ -121,7 +121,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::run(*this, model, settings, lists, &workerClusterSums_);
+    SpringForceWorkers::run(*this, model, settings, lists, &wells_.workerClusterSums);
     FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
@@ -149,7 +149,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     int32_t latencyLength = 0;
     if (!domain) {
         candidateCount = int32_t(candidates.size());
-        latencyLength = int32_t(failureLatencyList_.records.size());
+        latencyLength = int32_t(failures_.failureLatencyList.records.size());
         for (auto& entry : candidates) {
             SpringWorkRecord& r = entry.second;
             if (passesFailureLatency(model, *r.spring)) breakSpring(r, model);
@@ -186,15 +186,15 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         GatheredBreakCandidates gathered;
         const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
-        latencyLength = int32_t(globalLatencyList_.size());
+        latencyLength = int32_t(failures_.globalLatencyList.size());
         if (anyCandidate) {
             std::set<int64_t> selection;
             if (rank == 0)
-                selection =
-                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_);
+                selection = BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time,
+                                                               failures_.globalLatencyList);
             std::set<int64_t> local;
             // Local spring ids stay below the lattice's id counter.
-            const int64_t idBound = std::max<int64_t>(int64_t(springs_.size()), nextSpringId_);
+            const int64_t idBound = std::max<int64_t>(int64_t(stores_.springs.size()), stats_.nextSpringId);
             const bool anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
             for (auto& entry : candidates) {
@@ -212,7 +212,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                 std::map<int64_t, SpringML*> byId;
                 for (const int64_t id : local)
                     byId[id] = nullptr;
-                for (SpringML* spring : springs_) {
+                for (SpringML* spring : stores_.springs) {
                     const auto slot = spring ? byId.find(spring->id_) : byId.end();
                     if (slot != byId.end()) slot->second = spring;
                 }
@@ -228,7 +228,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                     } else if (where == 2) {
                         // This rank applied the spring's force in the pass:
                         // take that contribution off, then break and apply.
-                        ContactLaw::apply(settings.flatJoint.contact, nodes_, r, settings.unitStep, nullptr, nullptr);
+                        ContactLaw::apply(settings.flatJoint.contact, stores_.nodes, r, settings.unitStep, nullptr,
+                                          nullptr);
                         r.shearForce = -r.shearForce;
                         r.normalForce = -r.normalForce;
                         SpringForceWorkers::applySpringForce(*this, settings, r);
@@ -246,8 +247,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             }
         }
     }
-    maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
-    maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
+    failures_.maxSpringCandidates = std::max(failures_.maxSpringCandidates, candidateCount);
+    failures_.maxLatencyListSize = std::max(failures_.maxLatencyListSize, latencyLength);
     breakage.stop();
 
     acousticEmission_.mergeWorkerEvents();
@@ -257,13 +258,13 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
 
 void Lattice::appendLatencyEntry(double time, SpringML& spring) {
     int size = 0;
-    failureLatencyList_.lock.acquire();
+    failures_.failureLatencyList.lock.acquire();
     FailureRecord rec;
     rec.time = time;
     rec.spring = &spring;
-    failureLatencyList_.records.append(rec);
-    size = failureLatencyList_.records.size();
-    failureLatencyList_.lock.release();
+    failures_.failureLatencyList.records.append(rec);
+    size = failures_.failureLatencyList.records.size();
+    failures_.failureLatencyList.lock.release();
     if (size > ForceDisplacement::latencyListEventThreshold) LatticeInterface::pollGuiEvents();
 }
 
@@ -274,16 +275,16 @@ bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
     const Node& n2 = nodeAt(spring.end2_);
     const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
-    failureLatencyList_.lock.acquire();
-    for (const FailureRecord& e : failureLatencyList_.records) {
+    failures_.failureLatencyList.lock.acquire();
+    for (const FailureRecord& e : failures_.failureLatencyList.records) {
         if (!e.spring || e.spring == &spring) continue;
         const DVect3 d = midpoint(nodeAt(e.spring->end1_), nodeAt(e.spring->end2_)) - c;
         if (d.dot(d) < threshold) {
-            failureLatencyList_.lock.release();
+            failures_.failureLatencyList.lock.release();
             return false;
         }
     }
-    failureLatencyList_.lock.release();
+    failures_.failureLatencyList.lock.release();
     appendLatencyEntry(model.clock().time, spring);
     return true;
 }
@@ -291,17 +292,19 @@ bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
 void Lattice::pruneLatencyLists(const Global& model) {
     const double now = model.clock().time;
     const double window = model.mechanics().latencyStepMultiplier * model.clock().timeStep;
-    failureLatencyList_.lock.acquire();
-    QList<FailureRecord>& records = failureLatencyList_.records;
+    failures_.failureLatencyList.lock.acquire();
+    QList<FailureRecord>& records = failures_.failureLatencyList.records;
     for (int i = records.size() - 1; i >= 0; --i)
         if (now - records[i].time > window) records.removeAt(i);
-    failureLatencyList_.lock.release();
+    failures_.failureLatencyList.lock.release();
     morvelxd::IMPIDomain* domain = splitDomain();
     if (domain && domain->getRank() == 0) {
         size_t expired = 0;
-        while (expired < globalLatencyList_.size() && now - globalLatencyList_[expired].breakTime > window)
+        while (expired < failures_.globalLatencyList.size() &&
+               now - failures_.globalLatencyList[expired].breakTime > window)
             ++expired;
-        globalLatencyList_.erase(globalLatencyList_.begin(), globalLatencyList_.begin() + long(expired));
+        failures_.globalLatencyList.erase(failures_.globalLatencyList.begin(),
+                                          failures_.globalLatencyList.begin() + long(expired));
     }
 }
 
@@ -320,7 +323,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     // intact lowers its nodes' intact counts.
     const bool counted = countsAsIntact(s);
     s.brokenState_ = 1;
-    brokenSprings_.push_back(&s);
+    failures_.brokenSprings.push_back(&s);
     s.breakTime_ = model.clock().time;
     if (counted) {
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
@@ -328,7 +331,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     }
     if (!s.hasFlag(Spring::SUB_LATTICE)) acousticEmission_.createTensionEvent(r.workerIndex, s);
     const int64_t ownSprings = domain ? domain->ownSpringCount() : -1;
-    if (!domain || ownSprings < 0 || s.id_ < ownSprings) brokenSpringCount_.fetch_add(1);
+    if (!domain || ownSprings < 0 || s.id_ < ownSprings) stats_.brokenSpringCount.fetch_add(1);
 
     if (FluidJoint* network = model.fluidNetwork()) {
         // Crack stiffness per area from the lattice stiffness of the spring.
@@ -364,8 +367,8 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
     Node& n2 = nodeAt(s.end2_);
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
-    const LatticeMaterial& t1 = materials_.at(size_t(n1.material()));
-    const LatticeMaterial& t2 = materials_.at(size_t(n2.material()));
+    const LatticeMaterial& t1 = run_.materials.at(size_t(n1.material()));
+    const LatticeMaterial& t2 = run_.materials.at(size_t(n2.material()));
     // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
     //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
     const double kV = 0.5 * model.springModel().springProperty1 *
@@ -396,46 +399,46 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
 }
 
 void Lattice::resetWorkerClusterSums(size_t workers) {
-    if (workerClusterSums_.size() == workers) {
-        for (std::vector<double>& sums : workerClusterSums_)
+    if (wells_.workerClusterSums.size() == workers) {
+        for (std::vector<double>& sums : wells_.workerClusterSums)
             std::fill(sums.begin(), sums.end(), 0.0);
         return;
     }
-    workerClusterSums_.assign(workers, std::vector<double>(clusters_.size(), 0.0));
+    wells_.workerClusterSums.assign(workers, std::vector<double>(wells_.clusters.size(), 0.0));
 }
 
 int32_t Lattice::allocateClusterExchangeBuffers() {
     if (!splitDomain()) return 0;
     int size = 1;
     MPI_Comm_size(MPI_COMM_WORLD, &size);
-    const size_t count = std::max<size_t>(clusters_.size(), 1);
-    if (clusterSendBuffer_.size() != count) clusterSendBuffer_.assign(count, {0.0, 0.0});
-    if (clusterReceiveBuffer_.size() != count * size_t(size))
-        clusterReceiveBuffer_.assign(count * size_t(size), {0.0, 0.0});
+    const size_t count = std::max<size_t>(wells_.clusters.size(), 1);
+    if (wells_.sendBuffer.size() != count) wells_.sendBuffer.assign(count, {0.0, 0.0});
+    if (wells_.receiveBuffer.size() != count * size_t(size))
+        wells_.receiveBuffer.assign(count * size_t(size), {0.0, 0.0});
     return int32_t(count);
 }
 
 void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
-    if (clusters_.empty()) return;
-    const size_t n = clusters_.size();
+    if (wells_.clusters.empty()) return;
+    const size_t n = wells_.clusters.size();
     if (splitDomain()) {
         const int32_t count = allocateClusterExchangeBuffers();
         morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
         morvel::ScopedTimer clusterComm(ForceDisplacement::clusterCommTimer);
         for (size_t c = 0; c < n; ++c) {
             double sum = 0.0;
-            for (const std::vector<double>& sums : workerClusterSums_)
+            for (const std::vector<double>& sums : wells_.workerClusterSums)
                 sum += c < sums.size() ? sums[c] : 0.0;
-            Clust& cl = *clusters_[c];
-            clusterSendBuffer_[c] = {sum, cl.areaIncrement_};
+            Clust& cl = *wells_.clusters[c];
+            wells_.sendBuffer[c] = {sum, cl.areaIncrement_};
             if (!simplifiedRegime) cl.areaIncrement_ = 0.0;
         }
-        gatherClusterPairs(clusterSendBuffer_, clusterReceiveBuffer_, count, clusterPairType_);
-        const size_t ranks = clusterReceiveBuffer_.size() / size_t(count);
+        gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
+        const size_t ranks = wells_.receiveBuffer.size() / size_t(count);
         for (size_t r = 0; r < ranks; ++r) {
             for (size_t c = 0; c < n; ++c) {
-                const std::pair<double, double>& pair = clusterReceiveBuffer_[r * size_t(count) + c];
-                Clust& cl = *clusters_[c];
+                const std::pair<double, double>& pair = wells_.receiveBuffer[r * size_t(count) + c];
+                Clust& cl = *wells_.clusters[c];
                 cl.accVolumeChange_ += pair.first;
                 if (!simplifiedRegime) {
                     cl.lock_.acquire();
@@ -445,12 +448,12 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
             }
         }
     } else {
-        for (const std::vector<double>& sums : workerClusterSums_)
+        for (const std::vector<double>& sums : wells_.workerClusterSums)
             for (size_t c = 0; c < n && c < sums.size(); ++c)
-                clusters_[c]->accVolumeChange_ += sums[c];
+                wells_.clusters[c]->accVolumeChange_ += sums[c];
     }
     if (simplifiedRegime) return;
-    for (Clust* cl : clusters_) {
+    for (Clust* cl : wells_.clusters) {
         cl->lock_.acquire();
         cl->area_ += cl->areaIncrement_;
         cl->areaIncrement_ = 0.0;
@@ -460,31 +463,31 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
 }
 
 void Lattice::updateClusterVolumes() {
-    const size_t n = clusters_.size();
+    const size_t n = wells_.clusters.size();
     if (splitDomain() && n > 0) {
         const int32_t count = allocateClusterExchangeBuffers();
         for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *clusters_[c];
-            clusterSendBuffer_[c] = {cl.volumeInc_, 0.0};
+            Clust& cl = *wells_.clusters[c];
+            wells_.sendBuffer[c] = {cl.volumeInc_, 0.0};
             cl.volumeInc_ = 0.0;
         }
-        gatherClusterPairs(clusterSendBuffer_, clusterReceiveBuffer_, count, clusterPairType_);
-        const size_t ranks = clusterReceiveBuffer_.size() / size_t(count);
+        gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
+        const size_t ranks = wells_.receiveBuffer.size() / size_t(count);
         for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *clusters_[c];
+            Clust& cl = *wells_.clusters[c];
             cl.lock_.acquire();
             for (size_t r = 0; r < ranks; ++r)
-                cl.volumeInc_ += clusterReceiveBuffer_[r * size_t(count) + c].first;
+                cl.volumeInc_ += wells_.receiveBuffer[r * size_t(count) + c].first;
             cl.lock_.release();
         }
     }
-    for (Clust* cl : clusters_) {
+    for (Clust* cl : wells_.clusters) {
         cl->oldVolume_ = cl->volume_;
         cl->lock_.acquire();
         cl->volume_ += cl->volumeInc_;
         cl->volumeInc_ = 0.0;
         cl->lock_.release();
-        cl->addVelocitySample(timeStepEstimate_);
+        cl->addVelocitySample(run_.timeStepEstimate);
         cl->updateAverageVelocity();
     }
 }

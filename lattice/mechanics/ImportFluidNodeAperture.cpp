@@ -15,11 +15,11 @@ namespace morvellattice {
 
 QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
                                          double creationTime) {
-    const SpringBucket* cells = springCells_.get();
+    const SpringBucket* cells = stores_.springCells.get();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
     Global* model = Global::instance();
     if (!model) return QStringLiteral("You must initialize your model before running this option");
-    if (crackCounter >= 0) changeCounter_ = crackCounter;
+    if (crackCounter >= 0) stats_.changeCounter = crackCounter;
 
     int64_t mapped = 0, added = 0;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -46,7 +46,7 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
             ++added;
         }
         if (s->brokenState_ != 0) {
-            if (crackCounter >= 0) s->setBreakStamp(uint32_t(changeCounter_), false);
+            if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
             if (creationTime >= 0.0) s->breakTime_ = creationTime;
         }
         if (record.aperture != 0.0) {

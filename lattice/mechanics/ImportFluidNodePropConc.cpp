@@ -14,7 +14,7 @@ namespace morvellattice {
 
 QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& records, int32_t crackCounter,
                                          double creationTime) {
-    const SpringBucket* cells = springCells_.get();
+    const SpringBucket* cells = stores_.springCells.get();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
     const Global* model = Global::instance();
     if (!model) return QStringLiteral("You must initialize your model before running this option");
@@ -22,7 +22,7 @@ QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& reco
     if (!(rho > 0.0))
         return QStringLiteral("Unable to import proppant: the proppant density is %1 kg/m3, it must be positive")
             .arg(rho);
-    if (crackCounter >= 0) changeCounter_ = crackCounter;
+    if (crackCounter >= 0) stats_.changeCounter = crackCounter;
 
     int64_t mapped = 0, propped = 0;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -33,7 +33,7 @@ QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& reco
         ++mapped;
         FJoint* e = s->fluidElement_;
         if (!e) continue;
-        if (crackCounter >= 0) s->setBreakStamp(uint32_t(changeCounter_), false);
+        if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
         if (creationTime >= 0.0) s->breakTime_ = creationTime;
         // Volume fraction = (mass per area / density) / aperture; a closed
         // element takes none.

@@ -129,8 +129,8 @@ void Lattice::applySeamStress(SpringList* springVector, const std::vector<Spring
     const Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a model", op);
     if (model->calibration().calibrationMode) return;
-    if (!modelData_) throw Exception("%1 needs the model description", op);
-    const Spring::StressField field = seamStressTensors(*modelData_, gradients, sigma1, sigma2, sigma3);
+    if (!run_.modelData) throw Exception("%1 needs the model description", op);
+    const Spring::StressField field = seamStressTensors(*run_.modelData, gradients, sigma1, sigma2, sigma3);
     forEachSpring(springVector, springList, nodes, op, [&](Spring& s, Node& a, Node& b) {
         s.applyRegionInitialStress(*model, a, b, seamCentre.z(), seamIndex, field);
     });

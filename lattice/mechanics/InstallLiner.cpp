@@ -52,19 +52,19 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
     const int32_t cementIndex = materialNamed(*model, cementMaterial);
     // A name that matches nothing leaves the nodes' materials as they are;
     // the counts alone would read as success.
-    if (output_) {
+    if (run_.output) {
         if (casingIndex < 0)
-            output_->warning(QStringLiteral("Liner installation: no material \"%1\" for the casing; casing nodes "
-                                            "keep their material")
-                                 .arg(casingMaterial));
+            run_.output->warning(QStringLiteral("Liner installation: no material \"%1\" for the casing; casing nodes "
+                                                "keep their material")
+                                     .arg(casingMaterial));
         if (cementIndex < 0)
-            output_->warning(QStringLiteral("Liner installation: no material \"%1\" for the cement; cement nodes "
-                                            "keep their material")
-                                 .arg(cementMaterial));
+            run_.output->warning(QStringLiteral("Liner installation: no material \"%1\" for the cement; cement nodes "
+                                                "keep their material")
+                                     .arg(cementMaterial));
     }
 
     bool reducedStep = false;
-    for (Borehole* borehole : boreholes_)
+    for (Borehole* borehole : wells_.boreholes)
         for (const Borehole::LinerRecord& record : borehole->linerRecords_) {
             ++segments;
             for (SpringML* s : record.innerSprings) {
@@ -122,7 +122,7 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
         }
 
     model->computeTimestep(reducedStep);
-    if (modelData_ && modelData_->matrixFlowOption && model->fluidNetwork()) computeMatrixTimeStep(*model);
+    if (run_.modelData && run_.modelData->matrixFlowOption && model->fluidNetwork()) computeMatrixTimeStep(*model);
 }
 
 } // namespace morvellattice

@@ -25,8 +25,8 @@ namespace morvellattice {
 namespace {
 
 ModelData& latticeModel(const Lattice& lattice, const char* operation) {
-    if (!lattice.modelData_) throw Exception("%1: the lattice has no model description", operation);
-    return *lattice.modelData_;
+    if (!lattice.runSettings().modelData) throw Exception("%1: the lattice has no model description", operation);
+    return *lattice.runSettings().modelData;
 }
 
 // unit(e1 x e2), or the zero product of a degenerate triangle as it is.
@@ -60,7 +60,7 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
     const bool showProgress = progressOn && domain && domain->isInitialized();
     const QList<CADLayer>& layers = model.cadData.layers;
 
-    if (showProgress) progress(output_, -1, QStringLiteral("Adding joints sets"));
+    if (showProgress) progress(run_.output, -1, QStringLiteral("Adding joints sets"));
 
     // Every joint layer must have facets before any spring is cut.
     int32_t totalFacets = 0;
@@ -81,11 +81,11 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         const int count = surface.buildFromDxfLayer(layer.name, drawing);
         LatticeInterface::pollGuiEvents();
         if (showProgress) {
-            if (i == 0) progress(output_, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
+            if (i == 0) progress(run_.output, -1, QStringLiteral("Processing joint layer %1 ...").arg(layer.name));
             // The layer's own share of all facets, not a running share.
             const int32_t p = int32_t(std::floor(double(count) / double(totalFacets) * 100.0));
             if (p > lastPercent) {
-                progress(output_, p, QString());
+                progress(run_.output, p, QString());
                 lastPercent = p;
             }
         }
@@ -107,14 +107,14 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
         jointId += count;
     }
 
-    if (showProgress) progress(output_, 101, QString());
+    if (showProgress) progress(run_.output, 101, QString());
 }
 
 int32_t Lattice::markExcavationNodes(ModelData& model) {
     if (!hasCadData(model)) return 0;
     const DXFData& drawing = *model.dxfData;
-    size_t own = nodes_.size();
-    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+    size_t own = stores_.nodes.size();
+    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
         own = size_t(std::clamp<int64_t>(domain->ownNodeCount(), 0, int64_t(own)));
 
     int32_t marked = 0;
@@ -127,7 +127,7 @@ int32_t Lattice::markExcavationNodes(ModelData& model) {
         const DCube box = surface.boundingBox();
         int32_t layerMarks = 0;
         for (size_t i = 0; i < own; ++i) {
-            Node* node = nodes_[i];
+            Node* node = stores_.nodes[i];
             if (!node || !Util::IsInVolume(box, surface.faces, node->pos())) continue;
             node->state() |= Node::bit(Node::Excavated);
             ++layerMarks;

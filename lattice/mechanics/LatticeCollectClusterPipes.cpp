@@ -10,13 +10,13 @@
 namespace morvellattice {
 
 void Lattice::collectClusterPipes(ClusterPipeMaps& maps, bool unpluggedOnly) const {
-    const size_t n = clusters_.size();
+    const size_t n = wells_.clusters.size();
     maps.considered.assign(n, 0);
     maps.flowSums.assign(n, 0.0);
     maps.jointClusters.clear();
     maps.exitPipes.assign(n, std::vector<Pipe*>());
     for (size_t c = 0; c < n; ++c) {
-        const Clust* cluster = clusters_[c];
+        const Clust* cluster = wells_.clusters[c];
         if (!cluster || (unpluggedOnly && cluster->isFullyPlugged())) continue;
         maps.considered[c] = 1;
         double sum = 0.0;

@@ -8,7 +8,7 @@
 namespace morvellattice {
 
 void Lattice::healMicrocracks() {
-    for (SpringML* s : springs_) {
+    for (SpringML* s : stores_.springs) {
         if (!s || !s->fluidElement_ || !s->fluidElement_->pipes_.empty()) continue;
         const bool wasIntact = countsAsIntact(*s);
         s->fluidElement_ = nullptr;

@@ -56,7 +56,7 @@ void chooseZones(SpringList::Iterator& first, SpringList::Iterator& last, uint32
     const ZoneChoice& pass = *static_cast<const ZoneChoice*>(data);
     Lattice& lattice = *pass.lattice;
     const std::vector<DVect3>& centres = *pass.centres;
-    const SpringList::Iterator begin = lattice.springs_.begin();
+    const SpringList::Iterator begin = lattice.stores().springs.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         int32_t best = -1;
         if (const SpringML* s = *it) {
@@ -84,7 +84,7 @@ struct StressReset {
 void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const StressReset& pass = *static_cast<const StressReset*>(data);
     Lattice& lattice = *pass.lattice;
-    const SpringList::Iterator begin = lattice.springs_.begin();
+    const SpringList::Iterator begin = lattice.stores().springs.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int32_t zone = (*pass.chosen)[size_t(it - begin)];
         if (zone < 0) continue;
@@ -99,7 +99,7 @@ void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint
 QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinates) {
     try {
         const Global* model = Global::instance();
-        const ModelData* description = modelData_;
+        const ModelData* description = run_.modelData;
         if (!model || !description)
             throw Exception("Importing a block model needs the current model and its description");
         const std::vector<BlockModelZone>& zones = description->blockModelZones;
@@ -164,7 +164,7 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
         const DCube& extent = description->blockModelExtent.isEmpty() ? rawBox : description->blockModelExtent;
         const double h = zoneSpacing(extent, zones.size());
 
-        const size_t springCount = springs_.size();
+        const size_t springCount = stores_.springs.size();
         std::vector<int32_t> chosen(springCount, -1);
         if (!inside.empty()) {
             TarqaBlockModelBucket cells;
@@ -177,27 +177,27 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
             choice.centres = &centres;
             choice.halfWidth = h / 2.0;
             choice.chosen = &chosen;
-            springs_.run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
+            stores_.springs.run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
         }
 
         // Node materials in spring order (a node shared by springs of
         // different zones takes the zone of the last), so that the result
         // does not depend on the threads; seam nodes keep theirs.
-        progress(output_, -1, QStringLiteral("Importing block model zones"));
+        progress(run_.output, -1, QStringLiteral("Importing block model zones"));
         int64_t mapped = 0, seams = 0;
         int lastPercent = 0;
         for (size_t k = 0; k < springCount; ++k) {
             const int percent = int(k * 100 / springCount);
             if (percent > lastPercent) {
-                progress(output_, percent, QString());
+                progress(run_.output, percent, QString());
                 lastPercent = percent;
             }
             const int32_t zone = chosen[k];
-            if (zone < 0 || !springs_[k]) {
+            if (zone < 0 || !stores_.springs[k]) {
                 ++outside;
                 continue;
             }
-            const SpringML& s = *springs_[k];
+            const SpringML& s = *stores_.springs[k];
             Node& a = nodeAt(s.end1_);
             Node& b = nodeAt(s.end2_);
             const bool seamA = a.hasState(Node::InSeam), seamB = b.hasState(Node::InSeam);
@@ -206,14 +206,14 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
             if (seamA && seamB) ++seams;
             ++mapped;
         }
-        progress(output_, 101, QString());
+        progress(run_.output, 101, QString());
 
         StressReset reset;
         reset.lattice = this;
         reset.model = model;
         reset.fields = &fields;
         reset.chosen = &chosen;
-        springs_.run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
+        stores_.springs.run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
 
         resultText = QStringList{QStringLiteral("Zones read: %L1").arg(qlonglong(zones.size())),
                                  QStringLiteral("Zones mapped inside model extent: %L1").arg(qlonglong(mapped)),

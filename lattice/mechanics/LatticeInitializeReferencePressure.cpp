@@ -11,7 +11,7 @@ void Lattice::initializeReferencePressure() {
     // The leak-off of a fluid element is measured from its spring's
     // relativeMatrixPressure_ (fluid/FluidJointLeakoff.cpp), which is the
     // rock pore pressure of a spring without joint already.
-    for (SpringML* s : springs_) {
+    for (SpringML* s : stores_.springs) {
         if (!s || !s->jointProp_ || s->hasFlag(Spring::SKIP_MECH) || !s->fluidElement_) continue;
         s->relativeMatrixPressure_ = s->fluidElement_->pressure_;
     }

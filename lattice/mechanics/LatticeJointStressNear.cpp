@@ -17,17 +17,17 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     normalStress = 0.0;
     shearStress = DVect3();
     const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
-    if (!s || !s->jointProp_ || s->hasFlag(Spring::SUB_LATTICE) || !springCells_.get()) return;
+    if (!s || !s->jointProp_ || s->hasFlag(Spring::SUB_LATTICE) || !stores_.springCells.get()) return;
     const JointProp& joint = *s->jointProp_;
     const DVect3 m = (nodeAt(s->end1_).pos() + nodeAt(s->end2_).pos()) * 0.5;
 
-    indexSet_.clear();
-    springCellsNearSegment(indexSet_, radius, m, m);
+    stores_.cellScratch.clear();
+    springCellsNearSegment(stores_.cellScratch, radius, m, m);
     // The springs of the same joint within the radius, in id order so the
     // sums do not depend on the cells' hashing.
     std::vector<const SpringData*> near;
-    for (int cell : indexSet_)
-        for (const Spring* candidate : springCells_.get()->cell(cell)) {
+    for (int cell : stores_.cellScratch)
+        for (const Spring* candidate : stores_.springCells.get()->cell(cell)) {
             const SpringData* t = static_cast<const SpringData*>(candidate); // lattice springs
             if (!t || !t->jointProp_ || t->jointProp_->jointId_ != joint.jointId_ ||
                 t->jointProp_->name_ != joint.name_)

@@ -32,8 +32,8 @@ bool Lattice::plugByIncrementalVolume(int balls, QString& error) {
 
     // Candidates by decreasing volume (list order among equal volumes).
     std::vector<std::pair<double, size_t>> candidates;
-    for (size_t c = 0; c < clusters_.size(); ++c) {
-        const Clust& cluster = *clusters_[c];
+    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
+        const Clust& cluster = *wells_.clusters[c];
         if (cluster.perforationCount_ >= 1 && !cluster.isFullyPlugged()) candidates.emplace_back(cluster.volume_, c);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -45,7 +45,7 @@ bool Lattice::plugByIncrementalVolume(int balls, QString& error) {
     int64_t left = balls;
     for (size_t i = 0; i < candidates.size() && left > 0; ++i) {
         const size_t c = candidates[i].second;
-        Clust& cluster = *clusters_[c];
+        Clust& cluster = *wells_.clusters[c];
         const int64_t perforations = cluster.perforationCount_;
         const int64_t plugged = cluster.ballsPlugged_;
         const int64_t open = std::max<int64_t>(0, perforations - plugged);

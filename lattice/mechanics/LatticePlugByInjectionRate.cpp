@@ -40,8 +40,8 @@ bool Lattice::plugByInjectionRate(int balls, QString& error) {
     // Candidates by decreasing flow sum (list order among equal sums); the
     // last one injects most.
     std::vector<std::pair<double, size_t>> candidates;
-    for (size_t c = 0; c < clusters_.size(); ++c) {
-        const Clust& cluster = *clusters_[c];
+    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
+        const Clust& cluster = *wells_.clusters[c];
         if (maps.considered[c] && cluster.perforationCount_ >= 1 && !cluster.isFullyPlugged())
             candidates.emplace_back(maps.flowSums[c], c);
     }
@@ -52,7 +52,7 @@ bool Lattice::plugByInjectionRate(int balls, QString& error) {
     while (left >= 1 && !candidates.empty()) {
         const size_t c = candidates.back().second;
         candidates.pop_back();
-        Clust& cluster = *clusters_[c];
+        Clust& cluster = *wells_.clusters[c];
         const int64_t perforations = cluster.perforationCount_;
         const int64_t open = std::max<int64_t>(0, perforations - cluster.ballsPlugged_);
         std::vector<Pipe*>& exits = maps.exitPipes[c];

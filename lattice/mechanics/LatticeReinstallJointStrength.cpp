@@ -17,7 +17,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
     const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
     constexpr double pi = 3.14159265358979323846;
     uint32_t count = 0;
-    for (SpringML* s : springs_) {
+    for (SpringML* s : stores_.springs) {
         if (!s || !s->jointProp_) continue;
         const JointProp& joint = *s->jointProp_;
         s->jointCohesion_ = joint.cohesion_;

@@ -11,9 +11,9 @@ bool Lattice::removeDiversionBalls(QStringList& lines) {
     bool cleared = false;
     const Global* model = Global::instance();
     if (model && model->fluidNetwork()) {
-        for (Clust* cluster : clusters_)
+        for (Clust* cluster : wells_.clusters)
             cluster->ballsPlugged_ = 0;
-        cleared = !clusters_.empty();
+        cleared = !wells_.clusters.empty();
     }
     if (unplugged || cleared)
         reportClusterPlugging(lines);

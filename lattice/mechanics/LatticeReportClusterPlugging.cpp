@@ -7,13 +7,13 @@
 namespace morvellattice {
 
 void Lattice::reportClusterPlugging(QStringList& lines) const {
-    if (clusters_.empty()) {
+    if (wells_.clusters.empty()) {
         lines << QStringLiteral("No clusters defined in this model");
         return;
     }
-    for (const Clust* cluster : clusters_) {
+    for (const Clust* cluster : wells_.clusters) {
         const QString& index = cluster->getPrintableIndex();
-        const QString label = modelData_ ? modelData_->clusterLabel(index, false) : index;
+        const QString label = run_.modelData ? run_.modelData->clusterLabel(index, false) : index;
         const int32_t perforations = cluster->perforationCount_;
         const int32_t plugged = cluster->ballsPlugged_;
         // A cluster without perforations has nothing to plug: 0.00 %.

@@ -62,8 +62,8 @@ inline void mark(Node& n, const SeamMark& m) {
 }
 
 const ModelData& descriptionOf(const Lattice& lattice) {
-    if (!lattice.modelData_) throw Exception("Lattice::applySeams needs the lattice's model description");
-    return *lattice.modelData_;
+    if (!lattice.runSettings().modelData) throw Exception("Lattice::applySeams needs the lattice's model description");
+    return *lattice.runSettings().modelData;
 }
 
 // Marks the nodes for which inside holds; centre = the centre of their box,

@@ -38,8 +38,8 @@ struct ApertureReset {
 
 void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ApertureReset& pass = *static_cast<const ApertureReset*>(data);
-    NodeArray& nodes = pass.lattice->nodes_;
-    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    NodeArray& nodes = pass.lattice->nodeArray();
+    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -60,12 +60,12 @@ struct ForceRecompute {
 
 void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ForceRecompute& pass = *static_cast<const ForceRecompute*>(data);
-    const NodeArray& nodes = pass.lattice->nodes_;
-    const std::vector<LatticeMaterial>& terms = pass.lattice->materials_;
+    const NodeArray& nodes = pass.lattice->nodeArray();
+    const std::vector<LatticeMaterial>& terms = pass.lattice->runSettings().materials;
     const Global& model = *pass.model;
     const double stiffnessScale = model.springModel().springProperty1;
     const double stiffnessMultiplier = model.constants().latticeConstantJ;
-    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -111,16 +111,16 @@ void Lattice::zeroDisplacedFluidJointApertures(double distance) {
     ApertureReset pass;
     pass.lattice = this;
     pass.distance = distance;
-    pass.ownEnd = ownSpringEnd(springs_);
-    springs_.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
+    pass.ownEnd = ownSpringEnd(stores_.springs);
+    stores_.springs.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 void Lattice::recomputeSpringForces(const Global& model) {
     ForceRecompute pass;
     pass.lattice = this;
     pass.model = &model;
-    pass.ownEnd = ownSpringEnd(springs_);
-    springs_.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);
+    pass.ownEnd = ownSpringEnd(stores_.springs);
+    stores_.springs.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 namespace mechanics {

@@ -69,7 +69,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
     const std::vector<SegmentTemperature> entries = readTable(segmentTemperatures);
     Global* global = Global::instance();
     NotReadyScope notReady(global);
-    progress(output_, -1, QStringLiteral("Setting segment temperature..."));
+    progress(run_.output, -1, QStringLiteral("Setting segment temperature..."));
 
     const bool field = model->useFieldUnits;
     const double length = units::factorFor(field, units::metresPerFoot);
@@ -80,7 +80,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
     for (size_t i = 0; i < wells; ++i) {
         const int percent = int(std::floor(double(i) / double(wells) * 100.0));
         if (percent > last) {
-            progress(output_, percent, QString());
+            progress(run_.output, percent, QString());
             LatticeInterface::pollGuiEvents();
             last = percent;
         }
@@ -106,7 +106,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
             cells.clear();
             springCellsNearSegment(cells, radius, a, b);
             for (int cell : cells)
-                for (Spring* candidate : springCells_.get()->cell(cell)) {
+                for (Spring* candidate : stores_.springCells.get()->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
                     if (!((nodeAt(s.end1_).state() | nodeAt(s.end2_).state()) & cavityWallBit)) continue;
                     if (fixed) {
@@ -118,7 +118,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
                 }
         }
     }
-    progress(output_, 101, QString());
+    progress(run_.output, 101, QString());
 }
 
 } // namespace morvellattice

@@ -139,13 +139,13 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 } // namespace
 
 CalibrationState& Lattice::calibrationState() {
-    if (!calibrationState_) calibrationState_ = std::make_unique<CalibrationState>();
-    return *calibrationState_;
+    if (!run_.calibrationState) run_.calibrationState = std::make_unique<CalibrationState>();
+    return *run_.calibrationState;
 }
 
 void Lattice::lawOfMotion(Global& model) {
     morvel::ScopedTimer timer("MOT time");
-    if (nodes_.empty()) return;
+    if (stores_.nodes.empty()) return;
     CalibrationState& calibration = calibrationState();
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
@@ -166,33 +166,33 @@ void Lattice::lawOfMotion(Global& model) {
         sums[i].setLimit(limit);
 
     MotionPass pass;
-    pass.materials = materials_.data();
-    pass.materialCount = int64_t(materials_.size());
-    int64_t own = int64_t(nodes_.size());
-    if (const morvelxd::IMPIDomain* domain = nodes_.domain(); domain && domain->isInitialized())
+    pass.materials = run_.materials.data();
+    pass.materialCount = int64_t(run_.materials.size());
+    int64_t own = int64_t(stores_.nodes.size());
+    if (const morvelxd::IMPIDomain* domain = stores_.nodes.domain(); domain && domain->isInitialized())
         own = std::min(own, domain->ownNodeCount());
-    nodes_.bind();
-    NodeStore& store = nodes_.store();
-    pass.begin = nodes_.begin();
+    stores_.nodes.bind();
+    NodeStore& store = stores_.nodes.store();
+    pass.begin = stores_.nodes.begin();
     pass.state = store.state.data();
     pass.loose = store.loose.data();
     pass.motion = store.motion.data();
     pass.travel = store.travel.data();
     pass.sums = store.sums.data();
     pass.ownCount = own;
-    pass.dt = timeStepEstimate_;
+    pass.dt = run_.timeStepEstimate;
     pass.massScale = model.clock().massScaleFactor;
     pass.gravity = model.mechanics().gravity;
     pass.inertiaScale = 0.1 * model.geometry().resolution * model.geometry().resolution;
     pass.looseCriterion = model.mechanics().looseNodeCriterion;
     pass.calibration = !calibration.nodes.empty();
     pass.confinement = pass.calibration && model.calibration().calibrationConfinement != 0.0;
-    pass.spin = spin_;
+    pass.spin = run_.spin;
     for (int i = 0; i < 4; ++i)
         pass.sideForce[i] = model.calibration().calibrationState[i];
     pass.reaction = sums;
 
-    nodes_.run(&moveNodes, &pass, true, pool);
+    stores_.nodes.run(&moveNodes, &pass, true, pool);
 
     morvel::Accumulator total(limit);
     for (uint32_t i = 0; i < workers; ++i)
@@ -201,6 +201,6 @@ void Lattice::lawOfMotion(Global& model) {
     if (pass.calibration) calibration.platenForce = 0.5 * total.toDouble();
 }
 
-void Lattice::resetNodeVelocities() { nodes_.run(&resetVelocities, true, morvel::ThreadPool::global_); }
+void Lattice::resetNodeVelocities() { stores_.nodes.run(&resetVelocities, true, morvel::ThreadPool::global_); }
 
 } // namespace morvellattice

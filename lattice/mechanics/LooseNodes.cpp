@@ -67,14 +67,14 @@ void requireEnds(const SpringML& s, size_t nodeCount, const char* operation) {
 
 void Lattice::updateIntactCounts() {
     const char* op = "Lattice::updateIntactCounts";
-    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, output_);
-    const size_t nodeCount = nodes_.size();
-    const size_t own = ownSpringCount(springs_);
-    SpringML* const* springs = springs_.data();
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, run_.output);
+    const size_t nodeCount = stores_.nodes.size();
+    const size_t own = ownSpringCount(stores_.springs);
+    SpringML* const* springs = stores_.springs.data();
     for (size_t i = 0; i < own; ++i)
         if (springs[i]) requireEnds(*springs[i], nodeCount, op);
 
-    Node* const* nodes = nodes_.data();
+    Node* const* nodes = stores_.nodes.data();
     for (size_t i = 0; i < own; ++i) {
         const SpringML* s = springs[i];
         if (!s || !countsAsIntact(*s)) continue;
@@ -89,15 +89,15 @@ bool Lattice::deleteLooseNodes() {
 
     // New index of every node, -1 for a loose one. Ghost nodes (a split
     // lattice) are kept as they are.
-    const size_t nodeCount = nodes_.size();
-    const size_t ownNodes = ownNodeCount(nodes_);
+    const size_t nodeCount = stores_.nodes.size();
+    const size_t ownNodes = ownNodeCount(stores_.nodes);
     std::vector<int64_t> renumber(nodeCount, -1);
     int64_t kept = 0;
     {
-        ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, output_);
+        ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting loose nodes ..."), 1.0, run_.output);
         for (size_t i = 0; i < nodeCount; ++i) {
             pollCancel(int64_t(i));
-            const Node* n = nodes_[i];
+            const Node* n = stores_.nodes[i];
             if (i >= ownNodes || (n && n->connectionCount() >= criterion)) renumber[i] = kept++;
         }
     }
@@ -105,12 +105,12 @@ bool Lattice::deleteLooseNodes() {
 
     // Springs that keep both ends; the others go with their loose node.
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ..."), 1.0,
-                          output_);
-    const size_t springCount = springs_.size();
+                          run_.output);
+    const size_t springCount = stores_.springs.size();
     std::vector<char> keepSpring(springCount, 0);
     for (size_t i = 0; i < springCount; ++i) {
         pollCancel(int64_t(i));
-        const SpringML* s = springs_[i];
+        const SpringML* s = stores_.springs[i];
         if (!s) continue;
         requireEnds(*s, nodeCount, op);
         keepSpring[i] = renumber[size_t(s->end1_)] >= 0 && renumber[size_t(s->end2_)] >= 0;
@@ -119,11 +119,11 @@ bool Lattice::deleteLooseNodes() {
     // Nothing below can fail: the lattice changes as a whole.
     // A destroyed intact spring no longer holds its surviving end.
     for (size_t i = 0; i < springCount; ++i) {
-        SpringML* s = springs_[i];
+        SpringML* s = stores_.springs[i];
         if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
         for (const int64_t end : {s->end1_, s->end2_})
             if (renumber[size_t(end)] >= 0)
-                __atomic_fetch_sub(&nodes_[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
+                __atomic_fetch_sub(&stores_.nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
 
     // Every reference to a deleted spring, its fluid joint and the pipes
@@ -134,7 +134,7 @@ bool Lattice::deleteLooseNodes() {
     RemovedSprings removedSprings;
     RemovedFluidJoints removedFluidJoints;
     for (size_t i = 0; i < springCount; ++i) {
-        const SpringML* s = springs_[i];
+        const SpringML* s = stores_.springs[i];
         if (!s || keepSpring[i]) continue;
         removedSprings.insert(s);
         if (s->fluidElement_) removedFluidJoints.insert(s->fluidElement_);
@@ -143,8 +143,8 @@ bool Lattice::deleteLooseNodes() {
     removal::dropSpringReferences(*this, histories, removedSprings);
     removal::dropLinerSprings(*this, removedSprings, nullptr);
 
-    SpringList oldSprings = springs_;
-    springs_.clear();
+    SpringList oldSprings = stores_.springs;
+    stores_.springs.clear();
     for (size_t i = 0; i < springCount; ++i) {
         SpringML* s = oldSprings[i];
         if (!s) continue;
@@ -153,11 +153,11 @@ bool Lattice::deleteLooseNodes() {
             s->end2_ = renumber[size_t(s->end2_)];
             // Neighbourhoods list deleted springs and old node numbers.
             s->dropNeighbourhood();
-            springs_.push_back(s);
+            stores_.springs.push_back(s);
             continue;
         }
-        const auto indexed = springIndex_.find(s->id_);
-        if (indexed != springIndex_.end() && indexed.value() == s) springIndex_.erase(indexed);
+        const auto indexed = stores_.springIndex.find(s->id_);
+        if (indexed != stores_.springIndex.end() && indexed.value() == s) stores_.springIndex.erase(indexed);
         delete s;
     }
 
@@ -177,36 +177,36 @@ bool Lattice::deleteLooseNodes() {
                 if (n->isActive() && n->nodeIndex() >= 0 && size_t(n->nodeIndex()) < nodeCount)
                     n->setNode(renumber[size_t(n->nodeIndex())]);
 
-    NodeArray oldNodes = nodes_;
-    nodes_.clear();
+    NodeArray oldNodes = stores_.nodes;
+    stores_.nodes.clear();
     for (size_t i = 0; i < nodeCount; ++i) {
         if (renumber[i] >= 0)
-            nodes_.push_back(oldNodes[i]);
+            stores_.nodes.push_back(oldNodes[i]);
         else
             delete oldNodes[i];
     }
 
-    nodes_.setChunkSize(rebuiltChunkSize);
-    springs_.setChunkSize(rebuiltChunkSize);
+    stores_.nodes.setChunkSize(rebuiltChunkSize);
+    stores_.springs.setChunkSize(rebuiltChunkSize);
     return true;
 }
 
 void Lattice::rebuildNodeCells() {
-    NodeBucket* cells = nodeCells_.get();
+    NodeBucket* cells = stores_.nodeCells.get();
     if (!cells) throw Exception("Lattice::rebuildNodeCells needs a node cell space");
-    if (nodes_.size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (stores_.nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
-                        int64_t(nodes_.size()));
+                        int64_t(stores_.nodes.size()));
     cells->emptyCells();
-    const size_t n = nodes_.size();
+    const size_t n = stores_.nodes.size();
     for (size_t i = 0; i < n; ++i)
-        if (const Node* node = nodes_[i]) cells->addNode(int(i), node->pos());
+        if (const Node* node = stores_.nodes[i]) cells->addNode(int(i), node->pos());
 }
 
 void Lattice::removeLooseNodes(bool deleteLoose) {
     const char* op = "Lattice::removeLooseNodes";
     const Global& model = currentModel(op);
-    if (!nodeCells_) throw Exception("%1 needs a node cell space", op);
+    if (!stores_.nodeCells) throw Exception("%1 needs a node cell space", op);
 
     updateIntactCounts();
     bool deleted = false;
@@ -215,19 +215,19 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
             if (!deleteLooseNodes()) break;
             deleted = true;
         }
-    springs_.resetChunks();
+    stores_.springs.resetChunks();
 
-    ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0, output_);
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0, run_.output);
     rebuildNodeCells();
-    if (!springCells_) springCells_.reset(new SpringBucket);
-    SpringBucket& springCells = *springCells_.get();
+    if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
+    SpringBucket& springCells = *stores_.springCells.get();
     springCells.clear();
-    springCells.fill(springs_, *nodeCells_.get(), nodes_,
+    springCells.fill(stores_.springs, *stores_.nodeCells.get(), stores_.nodes,
                      model.geometry().resolution * model.springModel().springSearchFactor, true);
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.
     Global* current = Global::instance();
-    if (deleted && current->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*current, modelData_);
+    if (deleted && current->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*current, run_.modelData);
 }
 
 namespace mechanics {

@@ -181,21 +181,21 @@ void Lattice::matrixFlowStep(Global& model, double dt, const MatrixFluid& fluid)
     pass.negative = sums.negative;
     pass.positive = sums.positive;
 
-    springs_.run(&springPressures, &pass, true, pool);
+    stores_.springs.run(&springPressures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, pass.rhoG, false, pool);
     LatticeInterface::pollGuiEvents();
     facade::exchangeNodeSums(2);
 
-    springs_.run(&updatePressures, &pass, true, pool);
+    stores_.springs.run(&updatePressures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();
 
     sums.reduce();
-    matrixBoundaryFlows_[0] = sums.total[0].toDouble();
-    matrixBoundaryFlows_[1] = sums.total[1].toDouble();
+    stats_.matrixBoundaryFlows[0] = sums.total[0].toDouble();
+    stats_.matrixBoundaryFlows[1] = sums.total[1].toDouble();
     if (FluidJoint* network = model.fluidNetwork()) {
-        network->matrixInflow_ = matrixBoundaryFlows_[0];
-        network->matrixOutflow_ = matrixBoundaryFlows_[1];
+        network->matrixInflow_ = stats_.matrixBoundaryFlows[0];
+        network->matrixOutflow_ = stats_.matrixBoundaryFlows[1];
     }
 }
 
@@ -213,15 +213,15 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
     const int64_t own = ownSpringCount(*this);
     double dtMin = 1e20;
     for (int64_t i = 0; i < own; ++i) {
-        const SpringML& s = *springs_[size_t(i)];
-        const Node& a = *nodes_[size_t(s.end1_)];
-        const Node& b = *nodes_[size_t(s.end2_)];
+        const SpringML& s = *stores_.springs[size_t(i)];
+        const Node& a = *stores_.nodes[size_t(s.end1_)];
+        const Node& b = *stores_.nodes[size_t(s.end2_)];
         if ((a.state() | b.state()) & inRemovedCore) continue;
         // node materials are set by the build and checked on restore
-        assert(a.material() >= 0 && size_t(a.material()) < materials_.size() && b.material() >= 0 &&
-               size_t(b.material()) < materials_.size());
-        const LatticeMaterial& m1 = materials_[size_t(a.material())];
-        const LatticeMaterial& m2 = materials_[size_t(b.material())];
+        assert(a.material() >= 0 && size_t(a.material()) < run_.materials.size() && b.material() >= 0 &&
+               size_t(b.material()) < run_.materials.size());
+        const LatticeMaterial& m1 = run_.materials[size_t(a.material())];
+        const LatticeMaterial& m2 = run_.materials[size_t(b.material())];
         const DVect3 x = a.pos() - b.pos();
         const double L = x.mag();
         if (!(L > 0.0)) continue;
@@ -245,7 +245,7 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
         const double dc = d * d * c * c;
         dtMin = std::min(dtMin, 0.5 * L * dc * dc / denominator);
     }
-    matrixTimeStep_ = dtMin / 1.2;
+    run_.matrixTimeStep = dtMin / 1.2;
 }
 
 namespace mechanics {

@@ -37,7 +37,7 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
     removal::dropClusterElements(*this, removedSprings, removedFluidJoints);
 
     // 2. Counts.
-    countLine("Number of springs AFTER excavation: ", (long long)springs_.size());
+    countLine("Number of springs AFTER excavation: ", (long long)stores_.springs.size());
     countLine("Number of deleted springs         : ", (long long)removedSprings.size());
     countLine("Number of deleted fluid nodes     : ", (long long)removedFluidJoints.size());
 
@@ -49,19 +49,19 @@ void Lattice::rebuildAfterExcavation(const RemovedSprings& removedSprings,
         countLine("Number of fluid joints:             ", (long long)network->fjoints_.size());
         countLine("Number of pipes:                    ", (long long)network->pipes_.size());
 
-        title(output_, "Excavation: Recreating fluid elements cell space.");
+        title(run_.output, "Excavation: Recreating fluid elements cell space.");
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
 
     // 4. Springs of the events.
-    title(output_, "Excavation: Recreating spring list.");
-    springs_.resetChunks();
+    title(run_.output, "Excavation: Recreating spring list.");
+    stores_.springs.resetChunks();
     acousticEmission_.removeSprings(removedSprings);
 
     // 5. The zone grid; stress histories follow their zones into it.
-    title(output_, "Excavation: Building export grid.");
+    title(run_.output, "Excavation: Building export grid.");
     // Without a description the old zones would list deleted springs.
-    removal::rebuildZoneGrid(*model, modelData_);
+    removal::rebuildZoneGrid(*model, run_.modelData);
 }
 
 } // namespace morvellattice

@@ -68,8 +68,8 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
 
     // Marking: inside springs go with the nodes inside the cluster; a
     // crossing spring goes only when both its ends are inside.
-    if (output_) output_->progress(-1, QStringLiteral("Removing core: marking springs that will be removed"));
-    forCoredNodes(*boreholes, openHole, tunnels, output_, true, [&](FluidBHNode&, Clust& cluster) {
+    if (run_.output) run_.output->progress(-1, QStringLiteral("Removing core: marking springs that will be removed"));
+    forCoredNodes(*boreholes, openHole, tunnels, run_.output, true, [&](FluidBHNode&, Clust& cluster) {
         LatticeInterface::pollGuiEvents();
         for (ISpring* reader : cluster.springsIn_) {
             SpringML& s = CoreCutting::lattice(reader);
@@ -97,9 +97,9 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
     rebuildAfterExcavation(removedSprings, removedFluidJoints);
 
     // The wall springs carry the cluster's new fluid nodes.
-    if (output_) output_->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
+    if (run_.output) run_.output->progress(-1, QStringLiteral("Recreating Cluster fluid nodes"));
     const uint64_t excavated = Node::bit(Node::Excavated);
-    forCoredNodes(*boreholes, openHole, tunnels, output_, false, [&](FluidBHNode& node, Clust& cluster) {
+    forCoredNodes(*boreholes, openHole, tunnels, run_.output, false, [&](FluidBHNode& node, Clust& cluster) {
         cluster.springsIn_.clear();
         for (ISpring* reader : cluster.springsIntersect_) {
             SpringML& s = CoreCutting::lattice(reader);
@@ -119,7 +119,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
 
     initializeConnectivityPath();
     if (splitRun() && mpiAvailable())
-        for (Clust* cluster : clusters_) {
+        for (Clust* cluster : wells_.clusters) {
             int local = cluster->globalFluidJointCount_;
             int total = 0;
             MPI_Allreduce(&local, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);

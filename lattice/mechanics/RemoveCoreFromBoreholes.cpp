@@ -39,7 +39,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
     const uint64_t boreholeCore = Node::bit(Node::BoreholeCore);
     const uint64_t linerZones = Node::bit(Node::LinerNode) | Node::bit(Node::CementNode);
 
-    if (output_) output_->progress(-1, QStringLiteral("Removing core from boreholes..."));
+    if (run_.output) run_.output->progress(-1, QStringLiteral("Removing core from boreholes..."));
     RemovedSprings removedSprings;
     RemovedFluidJoints removedFluidJoints;
     const size_t n = description->boreholes.size();
@@ -49,7 +49,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
         const int p = int(100 * i / n);
         if (p > percent) {
             percent = p;
-            if (output_) output_->progress(p, QString());
+            if (run_.output) run_.output->progress(p, QString());
             LatticeInterface::pollGuiEvents();
         }
         const HfBorehole& well = description->boreholes[i];
@@ -66,7 +66,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
 
             std::unordered_set<int> cells;
             springCellsNearSegment(cells, holeRadius, start, end);
-            if (const SpringBucket* bucket = springCells_.get())
+            if (const SpringBucket* bucket = stores_.springCells.get())
                 for (SpringML* s : springsInCells(*bucket, cells)) {
                     const auto ends = cut.ends(*s);
                     if (s->hasFlag(Spring::LINER_SPRING)) {
@@ -101,7 +101,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
             }
         }
     }
-    if (output_) output_->progress(101, QString());
+    if (run_.output) run_.output->progress(101, QString());
     rebuildAfterExcavation(removedSprings, removedFluidJoints);
     initializeConnectivityPath();
     CoreCutting::honourCancel();

@@ -69,7 +69,8 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
 
 void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML& spring, int64_t node,
                                         int32_t& counter) {
-    if ((nodes_[size_t(spring.end1_)]->state() & excavated) && (nodes_[size_t(spring.end2_)]->state() & excavated))
+    if ((stores_.nodes[size_t(spring.end1_)]->state() & excavated) &&
+        (stores_.nodes[size_t(spring.end2_)]->state() & excavated))
         return;
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
@@ -79,8 +80,8 @@ void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
         joint->pressure_ = 0.0;
-        nodes_[size_t(s->end1_)]->state() |= impermeableArea;
-        nodes_[size_t(s->end2_)]->state() |= impermeableArea;
+        stores_.nodes[size_t(s->end1_)]->state() |= impermeableArea;
+        stores_.nodes[size_t(s->end2_)]->state() |= impermeableArea;
         ++counter;
     }
 }
@@ -90,26 +91,26 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     const char* op = "Lattice::removeExcavatedElements";
     const Global* model = Global::instance();
     if (!model) throw Exception("%1 needs a current model", op);
-    if (!nodeCells_) throw Exception("%1 needs the node cell space", op);
-    const size_t nodeCount = nodes_.size();
-    const size_t springCount = springs_.size();
+    if (!stores_.nodeCells) throw Exception("%1 needs the node cell space", op);
+    const size_t nodeCount = stores_.nodes.size();
+    const size_t springCount = stores_.springs.size();
     // Every end index is checked before anything changes.
-    for (const SpringML* s : springs_)
+    for (const SpringML* s : stores_.springs)
         if (s && (s->end1_ < 0 || s->end2_ < 0 || size_t(s->end1_) >= nodeCount || size_t(s->end2_) >= nodeCount ||
-                  !nodes_[size_t(s->end1_)] || !nodes_[size_t(s->end2_)]))
+                  !stores_.nodes[size_t(s->end1_)] || !stores_.nodes[size_t(s->end2_)]))
             throw Exception("%1: spring %2 names an end node outside the lattice (%3, %4 of %5 nodes)", op, s->id_,
                             s->end1_, s->end2_, int64_t(nodeCount));
 
     const auto selected = [&](const SpringML& s) {
         if (coreMode) return s.hasFlag(Spring::CORE);
-        return ((nodes_[size_t(s.end1_)]->state() | nodes_[size_t(s.end2_)]->state()) & excavated) != 0;
+        return ((stores_.nodes[size_t(s.end1_)]->state() | stores_.nodes[size_t(s.end2_)]->state()) & excavated) != 0;
     };
 
     // 1. The springs of every node.
     NodeSpringMap map;
     {
-        Phase phase(output_, "Preparing to remove springs and fluid nodes.");
-        buildNodeSpringMap(map, springs_, nodeCount, phase);
+        Phase phase(run_.output, "Preparing to remove springs and fluid nodes.");
+        buildNodeSpringMap(map, stores_.springs, nodeCount, phase);
         phase.close();
     }
 
@@ -117,21 +118,21 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     // removed springs' ends.
     std::vector<uint8_t> removing(springCount, 0);
     {
-        Phase phase(output_, "Excavation: Marking fluid nodes that will be deleted.");
+        Phase phase(run_.output, "Excavation: Marking fluid nodes that will be deleted.");
         int32_t kept = 0;
         int32_t walls = 0;
         for (size_t i = 0; i < springCount; ++i) {
             if (i % eventInterval == 0) LatticeInterface::pollGuiEvents();
             phase.update(i, springCount);
-            SpringML* s = springs_[i];
+            SpringML* s = stores_.springs[i];
             if (!s) continue;
             if (!selected(*s)) {
                 ++kept;
                 continue;
             }
             removing[i] = 1;
-            Node& a = *nodes_[size_t(s->end1_)];
-            Node& b = *nodes_[size_t(s->end2_)];
+            Node& a = *stores_.nodes[size_t(s->end1_)];
+            Node& b = *stores_.nodes[size_t(s->end2_)];
             if (a.state() & excavated) markImpermeableAroundNode(map, *s, s->end1_, walls);
             if (b.state() & excavated) markImpermeableAroundNode(map, *s, s->end2_, walls);
             if (countsAsIntact(*s)) {
@@ -139,7 +140,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
                 lowerIntactCount(b);
             }
         }
-        nextSpringId_ = kept;
+        stats_.nextSpringId = kept;
         phase.close();
     }
 
@@ -147,11 +148,11 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     std::vector<SpringML*> keptSprings;
     std::vector<SpringML*> doomedSprings;
     {
-        Phase phase(output_, "Excavation: Removing springs.");
+        Phase phase(run_.output, "Excavation: Removing springs.");
         keptSprings.reserve(springCount);
         for (size_t i = 0; i < springCount; ++i) {
             phase.update(i, springCount);
-            SpringML* s = springs_[i];
+            SpringML* s = stores_.springs[i];
             if (!s) continue;
             if (removing[i]) {
                 if (s->fluidElement_) removedFluidJoints.insert(key(s->fluidElement_));
@@ -176,13 +177,13 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
         for (SpringML* s : doomedSprings)
             delete s;
 
-        springs_.clear();
-        springs_.reserve(keptSprings.size());
+        stores_.springs.clear();
+        stores_.springs.reserve(keptSprings.size());
         for (size_t i = 0; i < keptSprings.size(); ++i) {
             phase.update(i, keptSprings.size());
-            springs_.push_back(keptSprings[i]);
+            stores_.springs.push_back(keptSprings[i]);
         }
-        springs_.resetChunks();
+        stores_.springs.resetChunks();
         indexSpringsById(int(keptSprings.size()));
         phase.close();
         LatticeInterface::pollGuiEvents();
@@ -190,7 +191,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
 
     // 4. The liner records.
     {
-        Phase phase(output_, "Excavation: Removing springs inside liners.");
+        Phase phase(run_.output, "Excavation: Removing springs inside liners.");
         removal::dropLinerSprings(*this, removedSprings, &phase);
         phase.close();
         LatticeInterface::pollGuiEvents();
@@ -198,21 +199,21 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
 
     // 5 and 6. Pipes and fluid joints.
     if (network)
-        removal::deleteFluidElements(*network, histories, removedFluidJoints, output_, "Excavation: Removing pipes.",
-                                     "Excavation: Removing fluid nodes.");
+        removal::deleteFluidElements(*network, histories, removedFluidJoints, run_.output,
+                                     "Excavation: Removing pipes.", "Excavation: Removing fluid nodes.");
 
     // 7. The spring cell space. A cancel is not acted on here: the caller
     // finishes the rebuild first and then ends the run.
     {
-        Phase phase(output_, "Excavation: Recreating spring cell space");
-        if (!springCells_) springCells_.reset(new SpringBucket);
-        SpringBucket& cells = *springCells_.get();
+        Phase phase(run_.output, "Excavation: Recreating spring cell space");
+        if (!stores_.springCells) stores_.springCells.reset(new SpringBucket);
+        SpringBucket& cells = *stores_.springCells.get();
         cells.clear();
-        cells.fill(std::vector<Spring*>(), *nodeCells_.get(), nodes_,
+        cells.fill(std::vector<Spring*>(), *stores_.nodeCells.get(), stores_.nodes,
                    model->geometry().resolution * model->springModel().springSearchFactor, true);
-        for (size_t i = 0; i < springs_.size(); ++i) {
+        for (size_t i = 0; i < stores_.springs.size(); ++i) {
             if (i % eventInterval == 0) LatticeInterface::pollGuiEvents();
-            cells.insert(springs_[i], nodes_);
+            cells.insert(stores_.springs[i], stores_.nodes);
         }
     }
 }

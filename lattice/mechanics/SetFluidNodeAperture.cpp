@@ -15,14 +15,14 @@ bool Lattice::setFluidNodeAperture(bool, const QString& jointLabels, double aper
         return false;
     }
     const JointLabelSelection selection(jointLabels);
-    if (!selection.namesAJoint(jointProps_)) {
+    if (!selection.namesAJoint(stores_.jointProps)) {
         text = unknownJointLabel(jointLabels);
         return false;
     }
     int64_t selected = 0;
-    const size_t end = ownSpringEnd(springs_);
+    const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
-        const SpringML* s = springs_[i];
+        const SpringML* s = stores_.springs[i];
         if (!s || !s->fluidElement_ || !s->jointProp_ || !selection.passes(*s)) continue;
         // A closed element (aperture 0) stays closed but is counted.
         FJoint& e = *s->fluidElement_;

@@ -35,8 +35,8 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
     // The end nodes' records in the node store, index for index (bound by
     // the force pass before its workers start; a serial caller binds here).
-    nodes_.bind();
-    const NodeStore& store = nodes_.store();
+    stores_.nodes.bind();
+    const NodeStore& store = stores_.nodes.store();
     const size_t e1 = size_t(spring.end1_), e2 = size_t(spring.end2_);
     const NodeStore::State& st1 = store.state[e1];
     const NodeStore::State& st2 = store.state[e2];
@@ -49,9 +49,9 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     const int32_t i1 = st1.material, i2 = st2.material;
     // node materials are set by the build and checked on restore
-    assert(i1 >= 0 && size_t(i1) < materials_.size() && i2 >= 0 && size_t(i2) < materials_.size());
-    const LatticeMaterial& t1 = materials_[size_t(i1)];
-    const LatticeMaterial& t2 = materials_[size_t(i2)];
+    assert(i1 >= 0 && size_t(i1) < run_.materials.size() && i2 >= 0 && size_t(i2) < run_.materials.size());
+    const LatticeMaterial& t1 = run_.materials[size_t(i1)];
+    const LatticeMaterial& t2 = run_.materials[size_t(i2)];
     const MaterialRecord& m1 = model.material(i1);
     const MaterialRecord& m2 = model.material(i2);
 
@@ -64,9 +64,9 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.latticeNormalStiffness = 0.0;
     r.halfBranch = r.branch1 = r.branch2 = DVect3();
     if (ISpringModel* plugin = spring.springModel_) {
-        r.endNode1 = nodes_[e1];
-        r.endNode2 = nodes_[e2];
-        plugin->prepareSpring(r, spin_, model, materials_);
+        r.endNode1 = stores_.nodes[e1];
+        r.endNode2 = stores_.nodes[e2];
+        plugin->prepareSpring(r, run_.spin, model, run_.materials);
     }
     SpringVariability::drawFactors(spring, m1, m2);
 
@@ -121,7 +121,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     // Rotation at the contact point: v_rel -= (w1 + w2) x b for a branch b
     // from end 2 to the contact, or w1 x (p1 - c) + w2 x (c - p2) at a facet.
-    if (spin_ && !spring.flatJoint_) {
+    if (run_.spin && !spring.flatJoint_) {
         if (joint) {
             const DVect3& m = joint->normal_;
             r.halfBranch = m * (0.5 * d.dot(m));

@@ -39,7 +39,7 @@ template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
         for (SpringList::Iterator it = first; it != last; ++it)
             p(**it);
     };
-    lattice.springs_.run(chunk, &pass, true, morvel::ThreadPool::global_);
+    lattice.stores().springs.run(chunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 // ---- Variability pass ----
@@ -228,16 +228,16 @@ void Lattice::setupFlatJoints(const Global& model, const ModelData& description)
 }
 
 void Lattice::attachSpringModels() {
-    if (!modelData_) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
-    SpringModelPass pass{this, modelData_};
+    if (!run_.modelData) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
+    SpringModelPass pass{this, run_.modelData};
     runOverSprings(*this, pass);
 }
 
 void Lattice::countClusterSprings() {
     const morvelxd::IMPIDomain* domain = splitDomain();
-    std::vector<int32_t> counts(clusters_.size(), 0);
-    for (size_t c = 0; c < clusters_.size(); ++c) {
-        const Clust& cluster = *clusters_[c];
+    std::vector<int32_t> counts(wells_.clusters.size(), 0);
+    for (size_t c = 0; c < wells_.clusters.size(); ++c) {
+        const Clust& cluster = *wells_.clusters[c];
         if (!domain) {
             counts[c] = int32_t(cluster.springsIn_.size());
             continue;
@@ -247,19 +247,19 @@ void Lattice::countClusterSprings() {
     }
     if (domain && mpiAvailable() && !counts.empty())
         MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD);
-    for (size_t c = 0; c < clusters_.size(); ++c)
-        clusters_[c]->springsInCount_ = counts[c];
+    for (size_t c = 0; c < wells_.clusters.size(); ++c)
+        wells_.clusters[c]->springsInCount_ = counts[c];
 }
 
 void Lattice::collectOpenClusterSprings() {
-    clusterSprings_.lock.acquire();
-    clusterSprings_.springs.clear();
-    for (const Clust* cluster : clusters_) {
+    wells_.clusterSprings.lock.acquire();
+    wells_.clusterSprings.springs.clear();
+    for (const Clust* cluster : wells_.clusters) {
         if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
         for (ISpring* s : cluster->springsIn_)
-            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) clusterSprings_.springs.insert(spring);
+            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) wells_.clusterSprings.springs.insert(spring);
     }
-    clusterSprings_.lock.release();
+    wells_.clusterSprings.lock.release();
     countClusterSprings();
 }
 

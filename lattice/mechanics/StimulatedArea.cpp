@@ -96,16 +96,16 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
-        for (GuardedValues& sum : valueArrays_)
+        for (GuardedValues& sum : stats_.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : clusters_)
-        for (GuardedClusterMap& map : clusterMaps_)
+    for (const Clust* cluster : wells_.clusters)
+        for (GuardedClusterMap& map : stats_.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this process owns.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
-    for (SpringML* spring : springs_) {
+    for (SpringML* spring : stores_.springs) {
         if (!spring->fluidElement_) continue;
         if (split && !spring->fluidElement_->isOwnedHere()) continue;
         accumulateMicrocrackArea(s, *spring);
@@ -122,8 +122,8 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
         accumulateStimulatedVolume(s, spring);
         return;
     }
-    const Node& n1 = *nodes_[size_t(spring.end1_)];
-    const Node& n2 = *nodes_[size_t(spring.end2_)];
+    const Node& n1 = *stores_.nodes[size_t(spring.end1_)];
+    const Node& n2 = *stores_.nodes[size_t(spring.end2_)];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
 
@@ -133,11 +133,11 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
         const FJoint& joint = *spring.fluidElement_;
         const double area = jointPart(spring, As);
         if (!(spring.flags_ & StimulatedArea::slippedActive) && joint.cluster_) {
-            addToLayer(valueArrays_[SlippedActive], layer, area);
+            addToLayer(stats_.layerSums[SlippedActive], layer, area);
             spring.flags_ |= StimulatedArea::slippedActive;
         }
         if (!(spring.flags_ & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
-            addToLayer(valueArrays_[SlippedConductive], layer, area);
+            addToLayer(stats_.layerSums[SlippedConductive], layer, area);
             spring.flags_ |= StimulatedArea::slippedConductive;
         }
         accumulateStimulatedVolume(s, spring);
@@ -151,17 +151,17 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
     const FJoint& joint = *spring.fluidElement_;
     const double area = brokenPart(spring, As);
     if (!(spring.flags_ & StimulatedArea::brokenActive) && joint.cluster_) {
-        addToLayer(valueArrays_[BrokenActive], layer, area);
+        addToLayer(stats_.layerSums[BrokenActive], layer, area);
         spring.flags_ |= StimulatedArea::brokenActive;
     }
     if (!(spring.flags_ & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
-        addToLayer(valueArrays_[BrokenConductive], layer, area);
+        addToLayer(stats_.layerSums[BrokenConductive], layer, area);
         spring.flags_ |= StimulatedArea::brokenConductive;
     }
 }
 
 void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, SpringML& spring) {
-    Node* ends[2] = {nodes_[size_t(spring.end1_)], nodes_[size_t(spring.end2_)]};
+    Node* ends[2] = {stores_.nodes[size_t(spring.end1_)], stores_.nodes[size_t(spring.end2_)]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
     const double V = 4.0 / 3.0 * pi * 0.125 * D * D * D;
@@ -174,9 +174,9 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
         n->state() |= counted;
         n->lock_.release();
         if (!first) continue;
-        volumeLock_.acquire();
-        stimulatedVolume_ += V;
-        volumeLock_.release();
+        stats_.volumeLock.acquire();
+        stats_.stimulatedVolume += V;
+        stats_.volumeLock.release();
     }
 }
 
@@ -190,16 +190,16 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
     const Clust* cluster = spring.fluidElement_->cluster_;
     if (!cluster) return;
 
-    const Node& n1 = *nodes_[size_t(spring.end1_)];
-    const Node& n2 = *nodes_[size_t(spring.end2_)];
+    const Node& n1 = *stores_.nodes[size_t(spring.end1_)];
+    const Node& n2 = *stores_.nodes[size_t(spring.end2_)];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
     if (broken) {
         spring.flags_ |= StimulatedArea::brokenCounted;
-        addToCluster(clusterMaps_[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
+        addToCluster(stats_.clusterAreas[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
     } else {
         spring.flags_ |= StimulatedArea::jointedCounted;
-        addToCluster(clusterMaps_[JointedMicrocracks], cluster, layer, jointPart(spring, As));
+        addToCluster(stats_.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
     }
 }
 

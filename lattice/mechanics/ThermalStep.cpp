@@ -91,13 +91,13 @@ void Lattice::thermalStep(double dt) {
     ThermalPass pass;
     pass.bind(*this, dt);
 
-    springs_.run(&springTemperatures, &pass, true, pool);
+    stores_.springs.run(&springTemperatures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();
     sumAtNodes(*this, pass, 0.0, true, pool);
     LatticeInterface::pollGuiEvents();
     facade::exchangeNodeSums(1);
 
-    springs_.run(&updateTemperatures, &pass, true, pool);
+    stores_.springs.run(&updateTemperatures, &pass, true, pool);
     LatticeInterface::pollGuiEvents();
 }
 
