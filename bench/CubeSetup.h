@@ -36,7 +36,7 @@ struct CubeSetup {
         global->geometry().useVoronoi = voronoi;
         global->adoptLattice(new Lattice(nullptr));
         Lattice& lattice = *global->L();
-        lattice.modelData_ = &model;
+        lattice.runSettings().modelData = &model;
         const double volume = lattice.readPBrick(QString());
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
@@ -58,8 +58,8 @@ void timeCubeBuilds(benchmark::State& state, double edge, bool voronoi, Build bu
         build(*setup, lattice);
 
         state.PauseTiming();
-        nodes = lattice.nodes_.size();
-        springs = lattice.springs_.size();
+        nodes = lattice.nodeArray().size();
+        springs = lattice.stores().springs.size();
         setup.reset();
         state.ResumeTiming();
     }
@@ -69,7 +69,7 @@ void timeCubeBuilds(benchmark::State& state, double edge, bool voronoi, Build bu
 // material 0 and 12 intact connections.
 inline void setUniformStrainRate(morvellattice::Lattice& lattice) {
     const double E[3][3] = {{2e-6, 5e-7, 0.0}, {5e-7, -1e-6, 3e-7}, {0.0, 3e-7, 1.5e-6}};
-    for (morvellattice::Node* n : lattice.nodes_) {
+    for (morvellattice::Node* n : lattice.nodeArray()) {
         n->material() = 0;
         n->connectionCount() = 12;
         DVect3 v;
@@ -91,13 +91,13 @@ inline morvellattice::LatticeMaterial& setUnbreakableStrainedRock(morvellattice:
     rock.tensileStrength = 1e30;
     rock.ucs = 1e31;
     rock.shearModulus() = 1e10;
-    lattice.materials_.assign(1, morvellattice::LatticeMaterial());
-    morvellattice::LatticeMaterial& m = lattice.materials_[0];
+    lattice.runSettings().materials.assign(1, morvellattice::LatticeMaterial());
+    morvellattice::LatticeMaterial& m = lattice.runSettings().materials[0];
     m.normalStiffness = 1e9;
     m.tensileStrength = 1e30;
     m.toughness = 1e30;
-    lattice.timeStepEstimate_ = 1e-5;
-    lattice.spin_ = true;
+    lattice.runSettings().timeStepEstimate = 1e-5;
+    lattice.runSettings().spin = true;
     setUniformStrainRate(lattice);
     return m;
 }

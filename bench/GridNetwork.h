@@ -22,7 +22,7 @@ struct GridNetwork {
         using namespace morvellattice;
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
         FluidProperty water;
         water.density = 1000.0;
         water.viscosity = 0.001;
@@ -35,12 +35,12 @@ struct GridNetwork {
         global.mechanics().gravity = 9.81;
 
         // Both ends of every spring at one node: the passes read only flags.
-        lattice->nodes_.push_back(new Node);
+        lattice->nodeArray().push_back(new Node);
         network->fjoints_.reserve(size_t(side) * size_t(side));
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j) {
                 auto* spring = new SpringML;
-                lattice->springs_.push_back(spring);
+                lattice->stores().springs.push_back(spring);
                 auto* joint = new FJoint(network->nextFJointSeq());
                 joint->spring_ = spring;
                 spring->fluidElement_ = joint;

@@ -97,7 +97,7 @@ void forceDisplacement(benchmark::State& state) {
         SpringForceWorkers::run(*m.lattice, global, settings, m.candidates);
         benchmark::ClobberMemory();
     }
-    const int64_t springs = int64_t(m.lattice->springs_.size());
+    const int64_t springs = int64_t(m.lattice->stores().springs.size());
     // Spring lines read and those written back (the mean over the first
     // springs: a record's lines depend on where it starts in a line), its
     // pointer, and per end node the lines read plus the force lines
@@ -105,19 +105,19 @@ void forceDisplacement(benchmark::State& state) {
     const int64_t sampled = std::min<int64_t>(springs, 4096);
     int64_t lines = 0;
     for (int64_t k = 0; k < sampled; ++k) {
-        const SpringML& s = *m.lattice->springs_[size_t(k)];
+        const SpringML& s = *m.lattice->stores().springs[size_t(k)];
         lines += ForceModel::springLines(s) + ForceModel::writtenSpringLines(s);
     }
     const double springBytes = 64.0 * double(lines) / double(sampled > 0 ? sampled : 1) + 8.0;
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int32_t));
-    const double gatherBytes =
-        double(2 * (sizeof(uint32_t) + sizeof(DVect3) + sizeof(SpringGather::Moments))) +
-        2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodes_.size()) / double(springs > 0 ? springs : 1);
+    const double gatherBytes = double(2 * (sizeof(uint32_t) + sizeof(DVect3) + sizeof(SpringGather::Moments))) +
+                               2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodeArray().size()) /
+                                   double(springs > 0 ? springs : 1);
     const double bytesPerSpring = springBytes + endBytes + slotBytes + gatherBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
-    state.counters["nodes"] = double(m.lattice->nodes_.size());
+    state.counters["nodes"] = double(m.lattice->nodeArray().size());
     state.counters["bytes_per_spring"] = bytesPerSpring;
     state.counters["spring_record_bytes"] = springBytes;
     state.counters["bytes_per_second"] =

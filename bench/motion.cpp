@@ -37,19 +37,19 @@ struct MotionModel {
         global.adoptLattice(lattice);
         global.resetMaterialTable(1);
         global.geometry().resolution = 0.5;
-        lattice->materials_.resize(1);
-        lattice->materials_[0].mass = 325.0;
-        lattice->timeStepEstimate_ = 1e-5;
+        lattice->runSettings().materials.resize(1);
+        lattice->runSettings().materials[0].mass = 325.0;
+        lattice->runSettings().timeStepEstimate = 1e-5;
         RandomStream random(11);
-        lattice->nodes_.reserve(size_t(nodeCount));
+        lattice->nodeArray().reserve(size_t(nodeCount));
         for (int64_t i = 0; i < nodeCount; ++i) {
             Node* n = new Node;
             n->pos() = DVect3(double(i % 100), double((i / 100) % 100), double(i / 10000)) * 0.5;
             n->connectionCount() = 12;
             if (i % 10 == 0) n->state() = Node::bit(18);
-            lattice->nodes_.push_back(n);
+            lattice->nodeArray().push_back(n);
         }
-        for (Node* n : lattice->nodes_)
+        for (Node* n : lattice->nodeArray())
             for (int a = 0; a < 3; ++a) {
                 n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
                 n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);

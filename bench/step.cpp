@@ -39,7 +39,7 @@ struct StepModel {
         const double before = residentBytes();
         lattice->createNodesFromBricks(global, 0, setup.scale);
         lattice->addLatticeSprings();
-        bytesPerNode = (residentBytes() - before) / double(lattice->nodes_.size());
+        bytesPerNode = (residentBytes() - before) / double(lattice->nodeArray().size());
         LatticeMaterial& m = setUnbreakableStrainedRock(global, *lattice);
         m.mass = 2650.0 * 0.125; // density x resolution^3
         global.clock().timeStep = 1e-5;
@@ -60,9 +60,9 @@ void mechanicalStep(benchmark::State& state) {
         m.lattice->lawOfMotion(global);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodes_.size()));
-    state.counters["nodes"] = double(m.lattice->nodes_.size());
-    state.counters["springs"] = double(m.lattice->springs_.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->nodeArray().size()));
+    state.counters["nodes"] = double(m.lattice->nodeArray().size());
+    state.counters["springs"] = double(m.lattice->stores().springs.size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
 }
 

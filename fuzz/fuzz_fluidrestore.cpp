@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } catch (const Exception&) {
             }
             // The springs must not keep joints that go with the network.
-            for (SpringML* spring : model->lattice->springs_)
+            for (SpringML* spring : model->lattice->stores().springs)
                 spring->setFluidElement(nullptr);
         }
     }

@@ -154,7 +154,7 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
 
 void Global::rebuildInjectionSchedule(int boreholeIndex) {
     if (!boreholeNetwork_) return;
-    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
     if (!model)
         throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
                         boreholeIndex + 1);
@@ -201,10 +201,10 @@ IGrid* Global::getSubLatticeZoneGrid() {
     return subLatticeZoneGrid_.get();
 }
 
-bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->acousticEmission_.active_; }
+bool Global::isMicroseismicityActive() const { return lattice_ && lattice_.get()->acousticEmission().active_; }
 
 void Global::setMicroseismicityActive(bool active) {
-    if (lattice_) lattice_.get()->acousticEmission_.active_ = active;
+    if (lattice_) lattice_.get()->acousticEmission().active_ = active;
 }
 
 void Global::buildZoneGrid(const ModelData* model) {
@@ -243,7 +243,7 @@ void Global::setSimplifiedMaxMechanicalSteps(const double& steps) {
 
 void Global::updateConductivityTable(const char* name) {
     if (!boreholeNetwork_) return;
-    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
     if (!model) throw Exception("Selecting a conductivity table needs the model description");
     boreholeNetwork_.get()->selectConductivityTable(QString::fromUtf8(name ? name : ""), *model);
 }
@@ -283,7 +283,7 @@ void Global::resetFluidValues(const double& value) {
 QStringList Global::initializeSink() {
     FluidJoint* network = fluidNetwork();
     if (!network) return {QStringLiteral("Cannot initialize sink. Fluid Simulation not active")};
-    const ModelData* model = L() ? L()->modelData_ : nullptr;
+    const ModelData* model = L() ? L()->runSettings().modelData : nullptr;
     if (model && model->fluid.sinkFixedBoundary) {
         const bool fu = model->useFieldUnits;
         SinkRecord& sink = network->sink_;
@@ -312,7 +312,7 @@ double Global::ghostLayerWidth() const {
 }
 
 double Global::longestSpringLength() const {
-    const ModelData* model = lattice_ ? lattice_.get()->modelData_ : nullptr;
+    const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
     if (subLattice_ || (model && model->subgridActive)) return geometry_.longestSpringLength;
     return 0.0;
 }

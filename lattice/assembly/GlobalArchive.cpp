@@ -283,11 +283,11 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         if (!lattice_ || !store) adoptLattice(new Lattice(output_));
         Lattice& lattice = *lattice_.get();
         lattice.archive(model, ar, this);
-        if (!store && lattice.nodeCells_) {
-            NodeBucket& cells = *lattice.nodeCells_.get();
+        if (!store && lattice.stores().nodeCells) {
+            NodeBucket& cells = *lattice.stores().nodeCells.get();
             cells.emptyCells();
-            for (size_t i = 0; i < lattice.nodes_.size(); ++i)
-                if (const Node* node = lattice.nodes_[i]) cells.addNode(int(i), node->pos());
+            for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
+                if (const Node* node = lattice.nodeArray()[i]) cells.addNode(int(i), node->pos());
         }
         progress(75, QString());
 
@@ -300,7 +300,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         QHash<int64_t, FJoint*> fluidJointsBySeq;
         if (!store) adoptFluidNetwork(fluidPresent != 0 ? new FluidJoint : static_cast<FluidJoint*>(nullptr));
         if (fluid_) {
-            const ModelData* description = model ? model : lattice.modelData_;
+            const ModelData* description = model ? model : lattice.runSettings().modelData;
             if (!description) throw Exception("Saving the fluid network needs the model description");
             fluid_.get()->archive(ar, *this, *description, fluidJointsBySeq);
         }
@@ -352,8 +352,8 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
 
         if (!store) {
             if (fluid_) {
-                fluid_.get()->relinkPipeClusters(lattice.clusters_);
-                fluid_.get()->relinkFJointClusters(lattice.clusters_);
+                fluid_.get()->relinkPipeClusters(lattice.clusters());
+                fluid_.get()->relinkFJointClusters(lattice.clusters());
             }
             lattice.relinkNodeClusters();
             if (fluid_) {
@@ -370,7 +370,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
         archiveSubLattice(ar, bool(subLattice_));
 
         if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
-        if (!store) lattice.modelData_ = model;
+        if (!store) lattice.runSettings().modelData = model;
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
     } catch (const std::bad_alloc&) {

@@ -198,11 +198,11 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     // Kept only once the model is ready: a failed or cancelled build leaves
     // no link into the description behind.
     ModelDataLink modelLink(lattice, model);
-    lattice.spin_ = model->spin;
-    lattice.acousticEmission_.active_ = false;
-    lattice.acousticEmission_.mode_ = model->microseismicityEventType;
+    lattice.runSettings().spin = model->spin;
+    lattice.acousticEmission().active_ = false;
+    lattice.acousticEmission().mode_ = model->microseismicityEventType;
     // An empty spring cell space until the spring passes fill it.
-    if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
+    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
 
     double brickVolume = 0.0;
     stage("Lattice::readPBrick", [&] { brickVolume = lattice.readPBrick(programDirectory); });
@@ -215,7 +215,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     const double firstTimeStep = 5e-6 * h;
     clock_.timeStep = firstTimeStep;
-    lattice.timeStepEstimate_ = firstTimeStep;
+    lattice.runSettings().timeStepEstimate = firstTimeStep;
 
     // The exclusion regions of the domains keep the records' addresses:
     // working is not resized once they exist.
@@ -255,19 +255,21 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = geometry_.modelMin;
         const DVect3& hi = geometry_.modelMax;
-        mechanics::applyJointSetsToSprings(lattice, lattice.springs_, nullptr, lattice.nodes_, lo.x(), hi.x(), lo.y(),
-                                           hi.y(), lo.z(), hi.z(), nullptr);
+        mechanics::applyJointSetsToSprings(lattice, lattice.stores().springs, nullptr, lattice.nodeArray(), lo.x(),
+                                           hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
-    stage("Lattice::addJointSets",
-          [&] { mechanics::addJointSets(lattice, *lattice.springCells_.get(), lattice.nodes_, true, false); });
+    stage("Lattice::addJointSets", [&] {
+        mechanics::addJointSets(lattice, *lattice.stores().springCells.get(), lattice.nodeArray(), true, false);
+    });
     stage("Lattice::addLayerJointSets", [&] {
-        generation::addLayerJointSets(lattice, lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+        generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
+                                      lattice.nodeArray());
     });
     stage("Lattice::setupSpringModels", [&] { mechanics::setupSpringModels(lattice, *this, *model, working); });
     stage("Lattice::finishSpringSetup", [&] { mechanics::finishSpringSetup(lattice); });
     stage("Lattice::removeLooseNodes", [&] { mechanics::removeLooseNodes(lattice, model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
-        mechanics::assignJointProperties(lattice, *this, *model, lattice.springs_, nullptr, lattice.nodes_,
+        mechanics::assignJointProperties(lattice, *this, *model, lattice.stores().springs, nullptr, lattice.nodeArray(),
                                          calibrationMode);
     });
     stage("Lattice::resetBulkModulus", [&] { mechanics::resetBulkModulus(lattice, *this); });
@@ -417,7 +419,7 @@ double Global::computeTimestep(bool reduced) {
     const double step = critical * (reduced ? 0.9 : 1.08) * clock_.mechanicalStepFactor;
     if (step > 0.0) {
         clock_.timeStep = step;
-        lattice->timeStepEstimate_ = step;
+        lattice->runSettings().timeStepEstimate = step;
         clock_.computedTimeStep = step;
         setTdelIntrinsic(step);
     } else {
@@ -440,7 +442,7 @@ double Global::computeSubLatticeTimestep(bool reduced) {
     }
     if (clock_.computedTimeStep > step) {
         clock_.timeStep = step;
-        if (Lattice* lattice = L()) lattice->timeStepEstimate_ = step;
+        if (Lattice* lattice = L()) lattice->runSettings().timeStepEstimate = step;
         clock_.computedTimeStep = step;
         sublattice::setStepRatio(1.0);
     } else {

@@ -115,11 +115,11 @@ Lattice& latticeOf(const Global& global, const char* caller) {
 
 void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
     Lattice& lattice = latticeOf(*this, "createClosetNeighborList()");
-    const NodeBucket* oldCells = oldLattice.nodeCells_.get();
+    const NodeBucket* oldCells = oldLattice.stores().nodeCells.get();
     if (!oldCells || !oldCells->hasCells())
         throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
 
-    NodeArray& nodes = lattice.nodes_;
+    NodeArray& nodes = lattice.nodeArray();
     lists.clear();
     lists.resize(nodes.size());
     for (QVector<NeighboringNode>& list : lists)
@@ -131,7 +131,7 @@ void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLa
     NeighborBuild build;
     build.newBegin = nodes.begin();
     build.oldCells = oldCells;
-    build.oldNodes = &oldLattice.nodes_;
+    build.oldNodes = &oldLattice.nodeArray();
     build.lists = &lists;
     build.halfWidth = searchHalfWidth * geometry_.resolution;
     build.buffers.assign(participants, std::vector<int>(size_t(searchCapacity)));
@@ -140,14 +140,14 @@ void Global::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLa
 
 void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, const NeighborLists& lists) {
     Lattice& lattice = latticeOf(*this, "interpolateDisplacements()");
-    NodeArray& nodes = lattice.nodes_;
+    NodeArray& nodes = lattice.nodeArray();
     const size_t count = nodes.size();
     if (lists.size() != count)
         throw Exception("interpolateDisplacements(): %1 neighbour lists for %2 nodes", int64_t(lists.size()),
                         int64_t(count));
 
-    Node* const* const oldNodes = oldLattice.nodes_.data();
-    const uint64_t oldCount = uint64_t(oldLattice.nodes_.size());
+    Node* const* const oldNodes = oldLattice.nodeArray().data();
+    const uint64_t oldCount = uint64_t(oldLattice.nodeArray().size());
     auto oldNode = [&](const NeighboringNode& entry) -> const Node* {
         return entry.neighbour() < oldCount ? oldNodes[entry.neighbour()] : nullptr;
     };
@@ -249,7 +249,8 @@ void Global::transferState(Global& oldModel, bool moveHistories) {
     // The new table keeps its own clusters and takes over which stages pump.
     copyActiveFlags(stages_, oldModel.stages_);
     // Thermal time already covered by conduction steps.
-    if (lattice_ && oldModel.lattice_) lattice_.get()->stepClocks_[3] = oldModel.lattice_.get()->stepClocks_[3];
+    if (lattice_ && oldModel.lattice_)
+        lattice_.get()->statistics().stepClocks[3] = oldModel.lattice_.get()->statistics().stepClocks[3];
     if (histories_) history::attachAll(*histories_, *this);
 }
 

@@ -5,15 +5,17 @@
 
 namespace morvellattice {
 
-ModelDataLink::ModelDataLink(Lattice& lattice, ModelData* model) : lattice_(lattice) { lattice.modelData_ = model; }
+ModelDataLink::ModelDataLink(Lattice& lattice, ModelData* model) : lattice_(lattice) {
+    lattice.runSettings().modelData = model;
+}
 
 ModelDataLink::~ModelDataLink() {
     if (!kept_) clear(lattice_);
 }
 
 void ModelDataLink::clear(Lattice& lattice) {
-    ModelData* model = lattice.modelData_;
-    lattice.modelData_ = nullptr;
+    ModelData* model = lattice.runSettings().modelData;
+    lattice.runSettings().modelData = nullptr;
     if (!model) return;
     for (HfBorehole& borehole : model->boreholes) {
         borehole.latticeLink = 0;

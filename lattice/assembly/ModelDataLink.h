@@ -1,6 +1,6 @@
 #pragma once
 // The lattice's link to the model description it is built from
-// (Lattice::modelData_) and the back links that building writes into the
+// (Lattice::RunSettings::modelData) and the back links that building writes into the
 // description: the lattice link of every borehole record and the cluster
 // id of every cluster record of their segments.
 //
@@ -18,7 +18,7 @@ class ModelData;
 
 class ModelDataLink {
 public:
-    // lattice.modelData_ := model.
+    // lattice.runSettings().modelData := model.
     ModelDataLink(Lattice& lattice, ModelData* model);
     // Unless kept: clear(lattice). Never throws.
     ~ModelDataLink();
@@ -28,8 +28,8 @@ public:
     // The model is ready: the links stay until its owner clears them.
     void keep() { kept_ = true; }
 
-    // Every back link in lattice.modelData_'s borehole and cluster records
-    // becomes 0 and lattice.modelData_ null. Nothing without a description.
+    // Every back link in lattice.runSettings().modelData's borehole and cluster records
+    // becomes 0 and lattice.runSettings().modelData null. Nothing without a description.
     static void clear(Lattice& lattice);
 
 private:

@@ -53,7 +53,7 @@ public:
     // The fields follow the state version in force (StateVersion).
     QByteArray packState(bool withBase, int64_t end1, int64_t end2) const;
     // Reads what packState wrote with the same withBase. The joint index selects
-    // lattice->jointProps_ (-1: none; lattice may then be null); without a
+    // lattice->stores().jointProps (-1: none; lattice may then be null); without a
     // process domain the fluid-link id is kept in restoredFluidLinkId_ for
     // the fluid network to resolve. Exception for a block cut short, a
     // joint index outside the table or a contact count that is negative or

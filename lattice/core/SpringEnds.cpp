@@ -65,10 +65,10 @@ const Global& SpringEnds::modelOf(const char* operation) {
 
 const LatticeMaterial& SpringEnds::terms(const Lattice& lattice, const Node& n) {
     const int32_t i = n.material();
-    if (i < 0 || size_t(i) >= lattice.materials_.size())
+    if (i < 0 || size_t(i) >= lattice.runSettings().materials.size())
         throw Exception("Material %1 of a node is outside the lattice's %2 material records", i,
-                        int(lattice.materials_.size()));
-    return lattice.materials_[size_t(i)];
+                        int(lattice.runSettings().materials.size()));
+    return lattice.runSettings().materials[size_t(i)];
 }
 
 } // namespace morvellattice

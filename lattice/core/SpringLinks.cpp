@@ -50,7 +50,7 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     const char* op = "SpringSB::collectCrossingSprings";
     const Global& model = SpringEnds::modelOf(op);
     const Lattice& main = mainLattice(op);
-    const SpringBucket* cells = main.springCells_.get();
+    const SpringBucket* cells = main.stores().springCells.get();
     if (!cells) throw Exception("%1 needs the main lattice's spring cell space", op);
     {
         std::lock_guard<CheapSpinLock> guard(lock_);
@@ -63,7 +63,7 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     const double searchRadius = 1.5 * model.resolution();
 
     SpringBucket::SpringSet found;
-    cells->findSpringsNear(main.nodes_, m, searchRadius, found);
+    cells->findSpringsNear(main.nodeArray(), m, searchRadius, found);
     // In id order, so that the lists do not depend on the set's hashing.
     std::vector<SpringML*> candidates;
     candidates.reserve(found.size());

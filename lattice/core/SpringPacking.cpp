@@ -241,11 +241,11 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     if (jointIndex < -1)
         throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
     if (jointIndex >= 0) {
-        const int tableSize = lattice ? int(lattice->jointProps_.size()) : 0;
+        const int tableSize = lattice ? int(lattice->stores().jointProps.size()) : 0;
         if (jointIndex >= tableSize)
             throw Exception("Unable to restore spring %1: joint-property index %2 is outside the %3 joint properties",
                             id_, jointIndex, tableSize);
-        jointProp_ = lattice->jointProps_[jointIndex];
+        jointProp_ = lattice->stores().jointProps[jointIndex];
     }
 
     delete flatJoint_;
@@ -339,7 +339,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
 int64_t SpringML::packedSize(bool withFlatJoint) {
     const Global* model = Global::instance();
     const Lattice* lattice = model ? model->L() : nullptr;
-    return packedSize(withFlatJoint, lattice ? lattice->modelData_ : nullptr);
+    return packedSize(withFlatJoint, lattice ? lattice->runSettings().modelData : nullptr);
 }
 
 int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {

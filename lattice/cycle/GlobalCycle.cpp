@@ -185,9 +185,9 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         // ---- End ----
         if (HistContainer* h = histories()) h->sample(clock_.stepCount, true);
         if (isMicroseismicityActive() && options.mechanical) {
-            const ModelData* description = lattice->modelData_;
-            lattice->acousticEmission_.updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
-                                                                             : -5.0);
+            const ModelData* description = lattice->runSettings().modelData;
+            lattice->acousticEmission().updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
+                                                                              : -5.0);
         }
         reportTimings(splitDomain());
     }

@@ -36,9 +36,9 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     FluidJoint* network = fluidNetwork();
     if (!network || !fluid) {
         if (clock_.stepCount > 1 && clock_.stepCount % 50 == 0) synchronizeTimeSteps();
-        if (matrixFlow) lattice.stepClocks_[0] = clock_.time;
+        if (matrixFlow) lattice.statistics().stepClocks[0] = clock_.time;
         clock_.timeStep = clock_.computedTimeStep;
-        lattice.timeStepEstimate_ = clock_.timeStep;
+        lattice.runSettings().timeStepEstimate = clock_.timeStep;
         clock_.massScaleFactor = 1.0;
         return true;
     }
@@ -106,8 +106,8 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                 (network->fluidStepCount_ + 1) % fluidSettings_.pressureDropInterval == 0)
                 network->deleteGroups();
             if (matrixFlow) {
-                double tm = lattice.stepClocks_[0];
-                const double delta = std::min(10.0 * dt, lattice.matrixTimeStep_);
+                double tm = lattice.statistics().stepClocks[0];
+                const double delta = std::min(10.0 * dt, lattice.runSettings().matrixTimeStep);
                 if (delta > 0.0) {
                     while (tau > tm) {
                         lattice.matrixFlowStep(*this, delta);
@@ -115,7 +115,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                         if (!LatticeInterface::pollGuiEvents()) break;
                     }
                 }
-                lattice.stepClocks_[0] = tm;
+                lattice.statistics().stepClocks[0] = tm;
             }
             if (boreholes && fluidSettings_.clusterHoldMode == 0) {
                 boreholes->stepWellboreFlow(tau, dt);
@@ -134,7 +134,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
         const double r = dtStep / clock_.computedTimeStep;
         clock_.massScaleFactor = r * r;
         clock_.timeStep = dtStep;
-        lattice.timeStepEstimate_ = dtStep;
+        lattice.runSettings().timeStepEstimate = dtStep;
     }
     return true;
 }

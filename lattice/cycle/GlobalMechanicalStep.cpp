@@ -21,16 +21,17 @@ void Global::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QElapse
     mechanicalTimer.restart();
     Lattice& lattice = *L();
     const bool simplified = simplifiedLogic_.active;
-    const double minimumMagnitude = lattice.modelData_ ? lattice.modelData_->microseismicityMinMagnitude : -5.0;
+    const double minimumMagnitude =
+        lattice.runSettings().modelData ? lattice.runSettings().modelData->microseismicityMinMagnitude : -5.0;
 
     auto iteration = [&]() {
         lattice.forceDisplacementStep(*this, fluid, simplified, thermal_.thermalActive,
                                       simplifiedLogic_.approximatePressureGradient);
         lattice.lawOfMotion(*this);
-        if (lattice.acousticEmission_.active_) {
-            lattice.acousticEmission_.updateEvents();
+        if (lattice.acousticEmission().active_) {
+            lattice.acousticEmission().updateEvents();
             if (clock_.stepCount == 1 || clock_.stepCount % 10000 == 0)
-                lattice.acousticEmission_.updateMagnitudesAndFilter(minimumMagnitude);
+                lattice.acousticEmission().updateMagnitudesAndFilter(minimumMagnitude);
         }
         clock_.mechanicalStepMs = double(mechanicalTimer.elapsed());
     };

@@ -143,8 +143,8 @@ void Global::reportTimings(morvelxd::IMPIDomain* domain) {
     out << " total fluid time (including pack/unpack and all-reduce fluid T-step) =" << fluid << " seconds."
         << "\n";
     const Lattice* lattice = L();
-    out << " Aux.info: max number of spring candidates = " << (lattice ? lattice->maxSpringCandidates_ : 0)
-        << ",  max size of latency list =" << (lattice ? lattice->maxLatencyListSize_ : 0) << "\n";
+    out << " Aux.info: max number of spring candidates = " << (lattice ? lattice->failures().maxSpringCandidates : 0)
+        << ",  max size of latency list =" << (lattice ? lattice->failures().maxLatencyListSize : 0) << "\n";
     out.flush();
     barrier();
 }

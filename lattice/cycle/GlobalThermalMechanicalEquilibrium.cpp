@@ -47,8 +47,8 @@ bool Global::thermalMechanicalEquilibrium(const SimulationOptions& options, doub
             double noFluidStep = 0.0;
             mechanicalStep(noFluidStep, true, false, mechanicalTimer);
             // A lattice without a positive step would never reach the time.
-            if (!(lattice.timeStepEstimate_ > 0.0)) break;
-            elapsed += lattice.timeStepEstimate_;
+            if (!(lattice.runSettings().timeStepEstimate > 0.0)) break;
+            elapsed += lattice.runSettings().timeStepEstimate;
             progress.update(elapsed);
             if (n % 50 == 0 && !LatticeInterface::pollGuiEvents()) {
                 restore();

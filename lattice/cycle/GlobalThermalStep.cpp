@@ -21,13 +21,13 @@ void Global::thermalStep(const SimulationOptions& options) {
     if (!options.thermal) return;
     Lattice& lattice = *L();
     FluidJoint* network = fluidNetwork();
-    // stepClocks_: [1] conduction step, [2] thermal target time, [3] time
+    // stepClocks: [1] conduction step, [2] thermal target time, [3] time
     // covered by conduction steps, [4] time covered by advection steps.
-    double& target = lattice.stepClocks_[2];
-    double& conducted = lattice.stepClocks_[3];
-    double& advected = lattice.stepClocks_[4];
+    double& target = lattice.statistics().stepClocks[2];
+    double& conducted = lattice.statistics().stepClocks[3];
+    double& advected = lattice.statistics().stepClocks[4];
 
-    double dc = lattice.stepClocks_[1];
+    double dc = lattice.statistics().stepClocks[1];
     if (network) dc = std::min(dc, network->advectionTimeStep_);
     if (!(dc > 0.0) || !std::isfinite(dc))
         throw Exception("Thermal step %1 s at step %2 of the cycle: the thermal time cannot advance", dc,
@@ -42,7 +42,7 @@ void Global::thermalStep(const SimulationOptions& options) {
         else
             clock_.timeStep = dc;
         target += step;
-        const ModelData* description = lattice.modelData_;
+        const ModelData* description = lattice.runSettings().modelData;
         const bool multistepping = description && description->thermalMultisteppingActive;
         if (multistepping) {
             if (clock_.stepCount == 1) network->assignStepLevels();
@@ -63,7 +63,7 @@ void Global::thermalStep(const SimulationOptions& options) {
     }
 
     if (clock_.stepCount % (uint32_t(1) << std::min(levels, 30)) != 0) return;
-    const double conduction = lattice.stepClocks_[1];
+    const double conduction = lattice.statistics().stepClocks[1];
     double dh = conduction;
     if (network && thermal_.advectionSteps > 0 && dc * thermal_.advectionSteps < conduction)
         dh = dc * thermal_.advectionSteps;

@@ -67,7 +67,7 @@ void Global::writeTrace(const SimulationOptions& options, const double& percentD
         line << "Thermal: Rank=" << QString::number(rank) << " stepCount=" << step << " completed=" << percent << "%"
              << " Time=" << time;
         if (network) line << " Advection Time Step =" << exponent(network->advectionTimeStep_, 6);
-        line << " Conduction Time Step =" << exponent(lattice.stepClocks_[1], 6);
+        line << " Conduction Time Step =" << exponent(lattice.statistics().stepClocks[1], 6);
     }
 }
 

@@ -83,7 +83,7 @@ unsigned LatticeInterface::archive(bool writeEnabled, ModelData* data, std::fstr
         const uint32_t major = global->archive(data, ar);
         if (!writeEnabled) return major;
         if (!store && data && global->L()) {
-            const std::vector<Borehole*>& boreholes = global->L()->boreholes_;
+            const std::vector<Borehole*>& boreholes = global->L()->wells().boreholes;
             for (size_t i = 0; i < boreholes.size(); ++i) {
                 const int32_t well = boreholes[i]->wellIndex_;
                 if (well >= 0 && size_t(well) < data->boreholes.size())

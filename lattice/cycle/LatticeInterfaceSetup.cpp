@@ -50,7 +50,7 @@ void LatticeInterface::excavate(ModelData* model) {
         if (!seam || seam->seamType() != Seam::Excavation || seam->excavationState() != 1) continue;
         const std::unique_ptr<Exclude> region(Exclude::createFromSeam(*model, *seam));
         if (!region) continue;
-        for (Node* node : lattice->nodes_) {
+        for (Node* node : lattice->nodeArray()) {
             if (!node) continue;
             uint64_t bits = 0;
             region->testPoint(node->pos(), bits, 1.0, false);

@@ -20,13 +20,13 @@ inline int64_t boundedCount(int64_t all, const morvelxd::IMPIDomain* domain, int
 }
 
 inline int64_t ownNodeCount(const Lattice& lattice) {
-    const morvelxd::IMPIDomain* domain = lattice.nodes_.domain();
-    return boundedCount(int64_t(lattice.nodes_.size()), domain, domain ? domain->ownNodeCount() : -1);
+    const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain();
+    return boundedCount(int64_t(lattice.nodeArray().size()), domain, domain ? domain->ownNodeCount() : -1);
 }
 
 inline int64_t ownSpringCount(const Lattice& lattice) {
-    const morvelxd::IMPIDomain* domain = lattice.springs_.domain();
-    return boundedCount(int64_t(lattice.springs_.size()), domain, domain ? domain->ownSpringCount() : -1);
+    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
+    return boundedCount(int64_t(lattice.stores().springs.size()), domain, domain ? domain->ownSpringCount() : -1);
 }
 
 } // namespace cycle

@@ -62,7 +62,7 @@ void AE::archive(Archive& ar, Lattice* lattice) {
     for (int32_t i = 0; i < n; ++i) {
         uint32_t sid = 0;
         ar.archiveUInt32(sid);
-        if (SpringML* s = lattice->springIndex_.value(int64_t(sid), nullptr)) springs_.append(s);
+        if (SpringML* s = lattice->stores().springIndex.value(int64_t(sid), nullptr)) springs_.append(s);
     }
 }
 
@@ -115,7 +115,7 @@ void AE::unpackSprings(QDataStream& in, bool resolveSprings) {
         }
         if (domain) v = domain->localSpringId(v);
         if (v < 0) continue;
-        if (SpringML* s = lattice->springIndex_.value(v, nullptr)) springs_.append(s);
+        if (SpringML* s = lattice->stores().springIndex.value(v, nullptr)) springs_.append(s);
     }
 }
 

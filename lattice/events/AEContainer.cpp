@@ -94,10 +94,10 @@ void AEContainer::createTensionEvent(int32_t worker, SpringML& spring) {
     std::vector<AETensionEvent*>& list = workerList(workerTensionEvents_, worker);
     auto* e = new AETensionEvent;
     e->springs_.append(&spring);
-    e->position_ = AE::springMidpoint(spring, owner_.nodes_);
+    e->position_ = AE::springMidpoint(spring, owner_.nodeArray());
     e->updatesLeft_ = initialUpdates;
     e->time_ = model.clock().time;
-    e->id_ = PositionId::of(owner_.modelData_, e->position_);
+    e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     e->creationOrder_ = nextCreationOrder_.fetch_add(1);
     list.push_back(e);
 }
@@ -107,8 +107,8 @@ AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, cons
     if (!active_ || mode_ == 1) return nullptr;
     const Global& model = currentModel("AEContainer::createSlipEvent");
     std::vector<AESlipJoint*>& list = workerList(workerSlipEvents_, worker);
-    auto* e = new AESlipJoint(spring, owner_.nodes_, model.clock().time, area, shearModulus, slip);
-    e->id_ = PositionId::of(owner_.modelData_, e->position_);
+    auto* e = new AESlipJoint(spring, owner_.nodeArray(), model.clock().time, area, shearModulus, slip);
+    e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     list.push_back(e);
     lock_.acquire();
     const auto before = slipEventOfSpring_.size();
@@ -191,7 +191,7 @@ void AEContainer::mergeWorkerEvents() {
 }
 
 void AEContainer::mergeTensionEvent(AETensionEvent& e) {
-    const NodeArray& nodes = owner_.nodes_;
+    const NodeArray& nodes = owner_.nodeArray();
     const SpringML& s0 = *e.springs_.first();
     const double w = owner_.springRadius(&s0);
     if (!(w > 0.0)) throw Exception("Tension event of spring %1: the spring radius %2 is not positive", s0.id_, w);
@@ -238,16 +238,16 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
 }
 
 void AEContainer::claimSprings(AETensionEvent& e) {
-    const NodeArray& nodes = owner_.nodes_;
+    const NodeArray& nodes = owner_.nodeArray();
     nearSprings_.clear();
-    if (const SpringBucket* cells = owner_.springCells_.get()) {
+    if (const SpringBucket* cells = owner_.stores().springCells.get()) {
         SpringBucket::SpringSet found;
         cells->findSpringsNear(nodes, e.position_, e.radius_, found);
         for (Spring* g : found)
             nearSprings_.push_back(static_cast<SpringML*>(g));
     } else {
         // No cell space (a lattice built by hand): every spring is a candidate.
-        for (SpringML* g : owner_.springs_)
+        for (SpringML* g : owner_.stores().springs)
             if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) nearSprings_.push_back(g);
     }
     for (SpringML* g : nearSprings_) {
@@ -286,7 +286,7 @@ void AEContainer::purgeAbsorbedTensionEvents() {
 
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
-    owner_.springs_.run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
+    owner_.stores().springs.run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
     for (AETensionEvent* e : doomed)
         delete e;
 }
@@ -312,7 +312,7 @@ void AEContainer::updateMagnitudesAndFilter(double minimumMagnitude) {
 
 bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window) {
     morvel::IKernelOutput* facadeOutput = Lattice::facadeOutput();
-    if (!facadeOutput) facadeOutput = owner_.output_;
+    if (!facadeOutput) facadeOutput = owner_.runSettings().output;
     if (facadeOutput) facadeOutput->information(QStringLiteral("Combining microseismicity slip events"));
     if (slipEvents_.empty()) {
         messages << QStringLiteral(
@@ -425,7 +425,7 @@ void AEContainer::detachTensionEvents() {
         e->springs_.clear();
     }
     // Springs claimed by an event without being among its springs.
-    for (SpringML* s : owner_.springs_)
+    for (SpringML* s : owner_.stores().springs)
         if (s && s->tensionEvent_ && mine.count(s->tensionEvent_)) s->tensionEvent_ = nullptr;
 }
 

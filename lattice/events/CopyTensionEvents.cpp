@@ -7,7 +7,7 @@ namespace morvellattice {
 
 namespace history {
 void copyTensionEvents(Lattice& lattice, const Lattice& oldLattice, bool clearFirst) {
-    lattice.acousticEmission_.copyEventsFrom(oldLattice.acousticEmission_, clearFirst);
+    lattice.acousticEmission().copyEventsFrom(oldLattice.acousticEmission(), clearFirst);
 }
 } // namespace history
 

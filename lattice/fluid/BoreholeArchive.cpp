@@ -53,7 +53,7 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const Lattice& la
         int64_t id = 0;
         ar.archiveInt64(id);
         // A spring the lattice no longer holds is dropped, not kept as a hole.
-        if (SpringML* spring = lattice.springIndex_.value(id, nullptr)) springs.append(spring);
+        if (SpringML* spring = lattice.stores().springIndex.value(id, nullptr)) springs.append(spring);
     }
 }
 

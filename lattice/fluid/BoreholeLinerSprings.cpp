@@ -64,9 +64,9 @@ void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Se
 
     std::unordered_set<int> cells;
     lattice.springCellsNearSegment(cells, R, start, end);
-    if (const SpringBucket* bucket = lattice.springCells_.get()) {
+    if (const SpringBucket* bucket = lattice.stores().springCells.get()) {
         for (SpringML* spring : springsInCells(*bucket, cells)) {
-            const auto ends = springEnds(lattice.nodes_, *spring);
+            const auto ends = springEnds(lattice.nodeArray(), *spring);
             Node* const n[2] = {ends.first, ends.second};
             int wall[2], casing[2];
             for (int e = 0; e < 2; ++e)

@@ -76,7 +76,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
     for (int32_t i = 0; i < count; ++i) {
         int64_t id = 0;
         ar.archiveInt64(id);
-        SpringML* spring = lattice.springIndex_.value(id, nullptr);
+        SpringML* spring = lattice.stores().springIndex.value(id, nullptr);
         if (!spring) continue;
         spring->fluidLink_ = &cluster;
         springs.push_back(spring);
@@ -322,7 +322,7 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
     if (!store) {
         owner_ = nullptr;
         if (ownerId != 0)
-            for (Borehole* borehole : lattice.boreholes_)
+            for (Borehole* borehole : lattice.wells().boreholes)
                 if (borehole && uint32_t(borehole->id_) == ownerId) {
                     owner_ = borehole;
                     break;

@@ -238,7 +238,7 @@ public:
     double flowVolumeSum_ = 0.0;        // m3, volume_ summed once per mechanical step
     double oldFlowVolumeSum_ = 0.0;     // m3, volume_ summed at every keep
     // Spring-model set-up (mechanics/SpringSetup.cpp).
-    int32_t stateValue_ = 0;     // 1 and 2: the cluster's springs are left out of the lattice's clusterSprings_
+    int32_t stateValue_ = 0;     // 1 and 2: the cluster's springs are left out of the lattice's clusterSprings
     int32_t springsInCount_ = 0; // springsIn_ owned by this process, summed over all processes
 
     // Sequence numbers read by archiveFluidJoints, until relinkFluidJoints.

@@ -27,7 +27,7 @@ void FJointCellSpace::clear() {
 void FJointCellSpace::init(const Global& model) {
     const Lattice* lattice = model.L();
     if (!lattice) throw Exception("FJointCellSpace::init: the model has no lattice");
-    const NodeBucket* nodes = lattice->nodeCells_.get();
+    const NodeBucket* nodes = lattice->stores().nodeCells.get();
     if (!nodes || nodes->cellTotal() <= 0)
         throw Exception("FJointCellSpace::init: the lattice's node cell space is not set up");
     init(nodes->cellSize(), nodes->origin(), nodes->nx(), nodes->ny(), nodes->nz());

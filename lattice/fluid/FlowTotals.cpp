@@ -160,7 +160,7 @@ void FluidJoint::resizeClusterSums(const std::vector<Clust*>& clusters, size_t s
 
 void FluidJoint::updateClusterVolumes(double threshold) {
     Global& model = modelOf("FluidJoint::updateClusterVolumes");
-    const std::vector<Clust*>& clusters = model.L()->clusters_;
+    const std::vector<Clust*>& clusters = model.L()->clusters();
     zeroClusterVolumes(clusters);
 
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
@@ -217,7 +217,7 @@ void FluidJoint::updateClusterVolumes(double threshold) {
 
 void FluidJoint::countClusterFluidJoints() {
     Global& model = modelOf("FluidJoint::countClusterFluidJoints");
-    const std::vector<Clust*>& clusters = model.L()->clusters_;
+    const std::vector<Clust*>& clusters = model.L()->clusters();
     // Counted afresh: the path-set members this process owns.
     std::vector<int> counts(clusters.size(), 0);
     for (const FJoint* j : fjoints_) {

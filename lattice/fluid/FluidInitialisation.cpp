@@ -26,8 +26,8 @@ namespace {
 
 // Mean size factor of the spring's two end nodes.
 double meanSizeFactor(const Lattice& lattice, const SpringML& spring) {
-    return 0.5 * (lattice.nodes_.at(size_t(spring.end1_))->sizeFactor() +
-                  lattice.nodes_.at(size_t(spring.end2_))->sizeFactor());
+    return 0.5 * (lattice.nodeArray().at(size_t(spring.end1_))->sizeFactor() +
+                  lattice.nodeArray().at(size_t(spring.end2_))->sizeFactor());
 }
 
 // Joints ordered by sequence number, so that the pipes made from a set come
@@ -152,7 +152,7 @@ void FluidJoint::markBoundaryJoints(const Global& model) {
         if (fjoints_.isGhost(j) || !j->spring_) continue;
         const SpringML& s = *j->spring_;
         const uint64_t state =
-            lattice->nodes_.at(size_t(s.end1_))->state() | lattice->nodes_.at(size_t(s.end2_))->state();
+            lattice->nodeArray().at(size_t(s.end1_))->state() | lattice->nodeArray().at(size_t(s.end2_))->state();
         const double d = 2.0 * lattice->springRadius(&s);
         const DVect3& p = j->position_;
         if (state & Node::bit(16)) {

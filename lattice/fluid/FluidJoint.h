@@ -546,7 +546,7 @@ public:
     // pipes with an end it owns; rank 0 writes them in ascending global id
     // (pipes in ascending pair of joint ids, a pipe on a box boundary once),
     // numbered by their position in the file, with every reference (spring:
-    // the lattice's savedSpringIds_, -1 when absent; pipe ends, upstream,
+    // the lattice's savedSpringIds, -1 when absent; pipe ends, upstream,
     // link pipes, group members) rewritten to file positions; references
     // without a file position become -1 or are dropped. The layout is the
     // single-process one, and so are the bytes when container order, seq

@@ -383,7 +383,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
             throw;
         }
         fjoints_.push_back(joint);
-        SpringML* spring = lattice->springIndex_.value(joint->springId_, nullptr);
+        SpringML* spring = lattice->stores().springIndex.value(joint->springId_, nullptr);
         if (spring) {
             joint->spring_ = spring;
             spring->setFluidElement(joint);
@@ -418,7 +418,7 @@ int32_t FluidJoint::storeGatheredFJoints(Archive& ar, Global& model, SplitStore&
                             int64_t(r.length));
         record = QByteArray(r.bytes, length);
         const int64_t s = readBigEndian64(record.constData() + 8);
-        const int64_t stored = lattice && s != -1 ? lattice->savedSpringIds_.value(s, -1) : -1;
+        const int64_t stored = lattice && s != -1 ? lattice->stores().savedSpringIds.value(s, -1) : -1;
         writeBigEndian64(record.data(), k);
         writeBigEndian64(record.data() + 8, stored);
         savedJointIndex_[entry.first] = k++;
@@ -731,7 +731,7 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
     int64_t local = 0, boundary = 0;
     for (FJoint* joint : fjoints_) {
         const int64_t l = domain->localSpringId(joint->springId_);
-        SpringML* spring = l != -1 && lattice ? lattice->springIndex_.value(l, nullptr) : nullptr;
+        SpringML* spring = l != -1 && lattice ? lattice->stores().springIndex.value(l, nullptr) : nullptr;
         if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
         joint->spring_ = spring;
         spring->setFluidElement(joint);

@@ -384,8 +384,8 @@ FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisati
     }
     pass.settlingGravity = model.mechanics().gravity != 0.0 ? model.mechanics().gravity : 9.81;
     const Lattice* lattice = model.L();
-    if (lattice && lattice->modelData_)
-        pass.settlingTable = &lattice->modelData_->proppant.settlingVelocityVsConcentration;
+    if (lattice && lattice->runSettings().modelData)
+        pass.settlingTable = &lattice->runSettings().modelData->proppant.settlingVelocityVsConcentration;
     pass.dt = network.timeStep_;
     pass.groupAperture = model.fluid().fixedApertureCap;
     return pass;
@@ -422,7 +422,7 @@ void FluidJoint::computeConductances() {
 void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     Global& model = modelOf("FluidJoint::computeFlowRates");
     if (Lattice* lattice = model.L())
-        for (Clust* c : lattice->clusters_)
+        for (Clust* c : lattice->clusters())
             c->pressureDrop_ = 0.0;
     applyLeakoff();
     advectionTimeStep_ = 1e50;

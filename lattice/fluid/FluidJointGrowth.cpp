@@ -33,7 +33,7 @@ DVect3 midpoint(const Lattice& lattice, const SpringML& spring) {
 void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped) {
     fjoints_.clear();
     fjoints_.resetChunks();
-    for (SpringML* spring : lattice.springs_) {
+    for (SpringML* spring : lattice.stores().springs) {
         if (!spring) continue;
         if (spring->getFlags() & listedInsteadBit) {
             skipped.push_back(spring);

@@ -35,7 +35,7 @@ Global& heatModel(const char* operation) {
 }
 
 bool multistepping(const Global& model) {
-    const ModelData* description = model.L()->modelData_;
+    const ModelData* description = model.L()->runSettings().modelData;
     return description && description->thermalMultisteppingActive;
 }
 
@@ -220,7 +220,7 @@ void FluidJoint::exchangeHeat() {
     pass.areaFactor = model.fluid().fluidVolumeFactor;
     pass.convection = fluid.convectionCoefficient;
     pass.beta = fluid.thermalCalibrationFactor;
-    pass.thermalTime = lattice->stepClocks_[2];
+    pass.thermalTime = lattice->statistics().stepClocks[2];
     pass.density = fluid.density;
     pass.specificHeat = fluid.specificHeat;
     pass.injectedTemperature = model.thermal().injectedFluidTemperature;

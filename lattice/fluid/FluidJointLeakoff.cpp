@@ -182,7 +182,7 @@ void FluidJoint::accumulateClusterApertures() {
 void FluidJoint::sinkPostStep() {
     if (sink_.pending && !sink_.active) {
         const Global& model = modelOf("FluidJoint::sinkPostStep");
-        const ModelData* description = model.L()->modelData_;
+        const ModelData* description = model.L()->runSettings().modelData;
         if (description && sink_.thresholdReached(*description)) {
             activateSink();
             return;

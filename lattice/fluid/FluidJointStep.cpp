@@ -126,7 +126,7 @@ AdvectionInputs advectionInputs(const FluidJoint& network, const Global& model) 
     const FluidRecord& f = network.fluidTable_.current();
     in.convection = f.convectionCoefficient;
     in.beta = f.thermalCalibrationFactor;
-    in.thermalTime = in.lattice->stepClocks_[2];
+    in.thermalTime = in.lattice->statistics().stepClocks[2];
     return in;
 }
 
@@ -224,7 +224,7 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     const Node& n2 = pass.lattice->nodeAt(s.end2_);
     const double k =
         0.5 * (pass.model->material(n1.material()).permeability + pass.model->material(n2.material()).permeability);
-    const std::vector<LatticeMaterial>& lm = pass.lattice->materials_;
+    const std::vector<LatticeMaterial>& lm = pass.lattice->runSettings().materials;
     const double c = lm.at(size_t(n1.material())).normalStiffness + lm.at(size_t(n2.material())).normalStiffness;
     const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor();
     if (!(denominator > 0.0) || !(k > 0.0)) return 0.0;
@@ -481,7 +481,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     }
     advectionTimeStep_ = model.thermal().advectionTimeStepFactor / timeStepDivisor_ * minimum;
 
-    const ModelData* description = lattice->modelData_;
+    const ModelData* description = lattice->runSettings().modelData;
     if (options.thermal && description && description->thermalMultisteppingActive) assignStepLevels();
 }
 

@@ -43,9 +43,9 @@ struct ModelContext {
 ModelContext contextOf(const char* operation) {
     Global* model = Global::instance();
     Lattice* lattice = model ? model->L() : nullptr;
-    if (!lattice || !lattice->modelData_)
+    if (!lattice || !lattice->runSettings().modelData)
         throw Exception("%1 needs a model with a lattice and its description", operation);
-    return {model, lattice, lattice->modelData_};
+    return {model, lattice, lattice->runSettings().modelData};
 }
 
 double unitPressure(const ModelData& m) { return units::factorFor(m.useFieldUnits, pascalPerPsi, pascalPerMegapascal); }
@@ -141,7 +141,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
 
     int64_t springs = 0;
     if (springsToo) {
-        const SpringList& list = ctx.lattice->springs_;
+        const SpringList& list = ctx.lattice->stores().springs;
         for (auto it = list.begin(); it != list.end(); ++it) {
             SpringML* s = *it;
             if (!s || isGhost(list, it) || isIntact(*s) || (storeOnSpring && s->hasFluidElement())) continue;
@@ -190,7 +190,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
     QString applied = QStringLiteral("%L1 fluid nodes").arg(joints);
 
     if (springsToo) {
-        const SpringList& list = ctx.lattice->springs_;
+        const SpringList& list = ctx.lattice->stores().springs;
         for (auto it = list.begin(); it != list.end(); ++it) {
             SpringML* s = *it;
             if (!s || isGhost(list, it)) continue;
@@ -257,7 +257,7 @@ void FluidJoint::identifySinkJoints() {
         std::unordered_set<int> cells;
         ctx.lattice->springCellsNearSegment(cells, r, start, end);
         std::unordered_set<const FJoint*> inside;
-        if (const SpringBucket* bucket = ctx.lattice->springCells_.get()) {
+        if (const SpringBucket* bucket = ctx.lattice->stores().springCells.get()) {
             for (int cell : cells) {
                 if (cell < 0 || cell >= bucket->cellCount()) continue;
                 for (Spring* s : bucket->cell(cell)) {

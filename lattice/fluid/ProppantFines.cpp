@@ -66,7 +66,7 @@ bool FluidJoint::applyProppantFines(bool fieldUnits, double requested, QString& 
     int rank = 0;
     if (split) MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     const Global* model = Global::instance();
-    const std::vector<Clust*>* clusters = model && model->L() ? &model->L()->clusters_ : nullptr;
+    const std::vector<Clust*>* clusters = model && model->L() ? &model->L()->clusters() : nullptr;
     if (split && !clusters) throw Exception("FluidJoint::applyProppantFines needs a model with a lattice");
 
     std::vector<FJoint*> sorted(fjoints_.begin(), fjoints_.end());

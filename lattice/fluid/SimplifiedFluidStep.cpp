@@ -34,7 +34,7 @@ void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
     approximatePressureGradient = approximateGradient;
     if (!active) return;
     const Lattice* lattice = modelOf("SimplifiedLogic::startCycle").L();
-    for (Clust* c : lattice->clusters_) {
+    for (Clust* c : lattice->clusters()) {
         for (IFJoint* j : c->fJointsIn_)
             j->setInjectionRate(0.0);
         for (IFJoint* j : c->fJointsInOut_)

@@ -51,7 +51,7 @@ SimplifiedProppantSettings proppantSettings(const Global& model) {
         p.screenOutRatio = bh->screenOutRatio_;
         for (const FluidBHContainer::TableRow& row : bh->settlingVelocityTable_)
             p.settlingTable.push_back(DVect3(row.value, row.key, row.third));
-    } else if (const ModelData* description = model.L()->modelData_) {
+    } else if (const ModelData* description = model.L()->runSettings().modelData) {
         p.settlingTable = description->proppant.settlingVelocityVsConcentration;
     }
     return p;
@@ -191,7 +191,7 @@ void SimplifiedLogic::distributeProppant() {
     } else {
         network->updateClusterVolumes(threshold);
         double S = 0.0; // m3 that can take proppant
-        for (const Clust* c : model.L()->clusters_)
+        for (const Clust* c : model.L()->clusters())
             S += c->isFullyPlugged() ? c->pluggedVolume_ : c->propVolume_;
         if (!(S > 0.0)) return;
         for (StageRecord& s : model.stages())

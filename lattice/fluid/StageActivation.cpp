@@ -63,7 +63,7 @@ bool Global::updateActiveStages() {
     if (stages_.empty()) return true;
     auto select = [&]() -> bool {
         Lattice* lattice = L();
-        const ModelData* model = lattice ? lattice->modelData_ : nullptr;
+        const ModelData* model = lattice ? lattice->runSettings().modelData : nullptr;
         if (!model) throw Exception("Stage activation needs the lattice's model description");
 
         const double t = clock_.time;
@@ -223,7 +223,7 @@ void Global::foldClusterAreasOnStageChange() {
     lattice->refreshCrackConnectivity();
     if (FluidJoint* network = fluidNetwork()) network->updateClusterVolumes(0.0);
     if (lattice->exchangeClusterValues()) return; // a split run folds while it exchanges
-    for (Clust* c : lattice->clusters_) {
+    for (Clust* c : lattice->clusters()) {
         c->oldArea_ = c->area_;
         std::lock_guard<CheapSpinLock> guard(c->lock_);
         c->area_ += c->areaIncrement_;

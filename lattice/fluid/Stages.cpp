@@ -72,7 +72,7 @@ void Global::setupStages(const ModelData& model) {
 
     // Printable index -> cluster; the first of equal indices wins.
     QHash<QString, Clust*> byIndex;
-    for (Clust* c : lattice->clusters_)
+    for (Clust* c : lattice->clusters())
         if (!byIndex.contains(c->getPrintableIndex())) byIndex.insert(c->getPrintableIndex(), c);
 
     struct Entry {

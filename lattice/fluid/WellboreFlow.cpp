@@ -39,7 +39,7 @@ FluidBorehole::FlowContext FluidBHContainer::flowContext(double time) {
         ctx.behaviorIndex = fluid.behaviorIndex;
         ctx.bulkModulus = fluid.bulkModulus;
         const Lattice* lattice = model->L();
-        const ModelData* data = lattice ? lattice->modelData_ : nullptr;
+        const ModelData* data = lattice ? lattice->runSettings().modelData : nullptr;
         ctx.secondFluid = !network->isSingleFluid() && data && data->fluid.fluidType != data->fluid.baseFluidType;
     }
     return ctx;

@@ -21,8 +21,8 @@ Global& currentModel(const char* operation) {
 }
 
 ModelData& descriptionOf(const Lattice& lattice, const char* operation) {
-    if (!lattice.modelData_) throw Exception("%1: the lattice has no model description", operation);
-    return *lattice.modelData_;
+    if (!lattice.runSettings().modelData) throw Exception("%1: the lattice has no model description", operation);
+    return *lattice.runSettings().modelData;
 }
 } // namespace
 

@@ -16,7 +16,7 @@ namespace generation {
 void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
     const Global* global = Global::instance();
     if (!global) throw Exception("Lattice::setupNodeCellSpace: Global::instance() returns null!");
-    const ModelData* model = lattice.modelData_;
+    const ModelData* model = lattice.runSettings().modelData;
     if (!model) throw Exception("Lattice::setupNodeCellSpace: the lattice has no model description");
 
     // Cells fine enough for the smallest resolution, but not finer than
@@ -33,10 +33,10 @@ void setupNodeCellSpace(Lattice& lattice, bool useVoronoi) {
         upper = DVect3(box[0].max, box[1].max, box[2].max);
     }
 
-    NodeBucket* cells = lattice.nodeCells_.get();
+    NodeBucket* cells = lattice.stores().nodeCells.get();
     if (!cells) {
         cells = new NodeBucket;
-        lattice.nodeCells_.reset(cells);
+        lattice.stores().nodeCells.reset(cells);
     }
     cells->setup(edge * edge * edge, lower, upper);
 }

@@ -94,8 +94,8 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
     const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
-    NodeArray& nodes = lattice.nodes_;
-    SpringList& springs = lattice.springs_;
+    NodeArray& nodes = lattice.nodeArray();
+    SpringList& springs = lattice.stores().springs;
     const size_t nodeCount = nodes.size();
     const size_t springCount = springs.size();
     if (nodeCount > size_t(INT32_MAX))
@@ -151,8 +151,8 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
     }
     springs.resetChunks();
 
-    if (lattice.nodeCells_ && lattice.nodeCells_.get()->hasCells()) {
-        NodeBucket& cells = *lattice.nodeCells_.get();
+    if (lattice.stores().nodeCells && lattice.stores().nodeCells.get()->hasCells()) {
+        NodeBucket& cells = *lattice.stores().nodeCells.get();
         cells.emptyCells();
         for (size_t i = 0; i < nodeCount; ++i)
             cells.addNode(int(i), positions[size_t(nodeOrder[i])]);

@@ -51,7 +51,7 @@ public:
     // ends (byEnds), keeping their set of ids, the k-th smallest id going to
     // the k-th spring. A node cell space with cells is refilled in the new
     // order. Spring cells hold springs, not indices, and stay as they are;
-    // so do nextSpringId_ and everything a spring or node carries besides.
+    // so do the next spring id and everything a spring or node carries besides.
     // Exception, before anything changes, for a spring end outside the node
     // array, more nodes than the node cell space indexes, or a resolution
     // that is not finite and positive.

@@ -39,7 +39,7 @@ const char* const thermalBox = "You need to select the 'Activate Thermal' checkb
 const char* const thermalBoxLower = "You need to select the 'Activate thermal' checkbox in the Solution tab";
 
 DVect3 springMidpoint(const Lattice& lattice, const SpringML& spring) {
-    return (lattice.nodes_[size_t(spring.end1_)]->pos() + lattice.nodes_[size_t(spring.end2_)]->pos()) * 0.5;
+    return (lattice.nodeArray()[size_t(spring.end1_)]->pos() + lattice.nodeArray()[size_t(spring.end2_)]->pos()) * 0.5;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ double TimeMechanicalCycleHist::value() { return active_ && global_ ? global_->c
 
 double ShearVolumeHist::value() {
     const Lattice* lattice = latticeOf(global_);
-    return active_ && lattice ? lattice->stimulatedVolume_ : 0.0;
+    return active_ && lattice ? lattice->statistics().stimulatedVolume : 0.0;
 }
 
 latCalibrationForceHist::latCalibrationForceHist(Global* model) : Hist_base(12), lattice_(latticeOf(model)) {}
@@ -71,7 +71,7 @@ double FluidTimeStepHist::value() { return active_ && fluidJoints_ ? fluidJoints
 
 double ThermalCondTimeStepHist::value() {
     const Lattice* lattice = latticeOf(global_);
-    return active_ && lattice ? lattice->stepClocks_[1] : 0.0;
+    return active_ && lattice ? lattice->statistics().stepClocks[1] : 0.0;
 }
 
 double ThermalAdvecTimeStepHist::value() {
@@ -83,7 +83,7 @@ double ThermalAdvecTimeStepHist::value() {
 
 double ThermalTimeHist::value() {
     const Lattice* lattice = latticeOf(global_);
-    return active_ && lattice ? lattice->stepClocks_[2] : 0.0;
+    return active_ && lattice ? lattice->statistics().stepClocks[2] : 0.0;
 }
 
 ViscosityHist::ViscosityHist(Global* model) : Hist_base(42), fluidJoints_(networkOf(model)) {}

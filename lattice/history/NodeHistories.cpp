@@ -16,8 +16,8 @@ void NodeHist::setNode(int64_t index) {
 }
 
 const Node* NodeHist::boundNode() const {
-    if (!active_ || !lattice_ || nodeIndex_ < 0 || nodeIndex_ >= int64_t(lattice_->nodes_.size())) return nullptr;
-    return lattice_->nodes_[size_t(nodeIndex_)];
+    if (!active_ || !lattice_ || nodeIndex_ < 0 || nodeIndex_ >= int64_t(lattice_->nodeArray().size())) return nullptr;
+    return lattice_->nodeArray()[size_t(nodeIndex_)];
 }
 
 double NodeHist::component(const DVect3& v, int32_t axis) { return axis < 3 ? v[axis] : v.mag(); }

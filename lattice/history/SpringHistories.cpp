@@ -23,10 +23,10 @@ namespace {
 
 // Midpoint of the spring's end nodes (m); false when an end is not a node.
 bool springMidpoint(const Lattice& lattice, const SpringML& spring, DVect3& midpoint) {
-    const int64_t n = int64_t(lattice.nodes_.size());
+    const int64_t n = int64_t(lattice.nodeArray().size());
     const int64_t a = spring.end1(), b = spring.end2();
     if (a < 0 || b < 0 || a >= n || b >= n) return false;
-    midpoint = (lattice.nodes_[size_t(a)]->pos() + lattice.nodes_[size_t(b)]->pos()) * 0.5;
+    midpoint = (lattice.nodeArray()[size_t(a)]->pos() + lattice.nodeArray()[size_t(b)]->pos()) * 0.5;
     return true;
 }
 
@@ -68,7 +68,7 @@ FJoint* SpringHist::locateFluidElement(bool skipSinks) {
 }
 
 void SpringHist::writeLocationToDefinition() {
-    ModelData* description = lattice_ ? lattice_->modelData_ : nullptr;
+    ModelData* description = lattice_ ? lattice_->runSettings().modelData : nullptr;
     if (!description) return;
     if (definitionIndex_ < 0 || size_t(definitionIndex_) >= description->histories.size())
         throw Exception("History record has invalid index.");
@@ -129,7 +129,7 @@ void SpringHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
         return;
     }
     if (!active_ || !lattice_) return;
-    spring_ = lattice_->springIndex_.value(id, nullptr);
+    spring_ = lattice_->stores().springIndex.value(id, nullptr);
     DVect3 midpoint;
     if (spring_ && domain && springMidpoint(*lattice_, *spring_, midpoint) && ownedElsewhere(domain, midpoint))
         spring_ = nullptr;

@@ -21,9 +21,10 @@ bool ISpringModel::failsInTension(const SpringWorkRecord& record) const {
 
 ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
     ContactLawSettings s;
-    s.timeStep = lattice.timeStepEstimate_;
-    if (!lattice.calibrationState_) lattice.calibrationState_ = std::make_unique<CalibrationState>();
-    s.calibrationMode = !lattice.calibrationState_->nodes.empty();
+    s.timeStep = lattice.runSettings().timeStepEstimate;
+    if (!lattice.runSettings().calibrationState)
+        lattice.runSettings().calibrationState = std::make_unique<CalibrationState>();
+    s.calibrationMode = !lattice.runSettings().calibrationState->nodes.empty();
     s.connectivity = CrackConnectivity::currentSettings(lattice);
     if (const Global* model = Global::instance()) {
         // The run options copied by the time loop: elastic mode in effect,

@@ -66,13 +66,13 @@ void dropSpringReferences(Lattice& lattice, HistContainer* histories, const Remo
         for (Hist_base* h = histories->firstHistory(); h; h = h->next())
             if (auto* s = dynamic_cast<SpringHist*>(h))
                 if (s->spring() && springs.count(key(s->spring()))) s->bindSpring(nullptr);
-    QList<Lattice::FailureRecord>& records = lattice.failureLatencyList_.records;
+    QList<Lattice::FailureRecord>& records = lattice.failures().failureLatencyList.records;
     for (auto it = records.begin(); it != records.end();)
         it = it->spring && springs.count(key(it->spring)) ? records.erase(it) : std::next(it);
-    QSet<SpringML*>& open = lattice.clusterSprings_.springs;
+    QSet<SpringML*>& open = lattice.wells().clusterSprings.springs;
     for (auto it = open.begin(); it != open.end();)
         it = springs.count(key(*it)) ? open.erase(it) : std::next(it);
-    std::vector<SpringML*>& broken = lattice.brokenSprings_;
+    std::vector<SpringML*>& broken = lattice.failures().brokenSprings;
     broken.erase(
         std::remove_if(broken.begin(), broken.end(), [&](const SpringML* s) { return springs.count(key(s)) != 0; }),
         broken.end());
@@ -80,11 +80,11 @@ void dropSpringReferences(Lattice& lattice, HistContainer* histories, const Remo
 
 void dropLinerSprings(Lattice& lattice, const RemovedSprings& springs, Phase* phase) {
     const auto gone = [&](SpringML* s) { return springs.count(key(s)) != 0; };
-    const size_t count = lattice.boreholes_.size();
+    const size_t count = lattice.wells().boreholes.size();
     for (size_t b = 0; b < count; ++b) {
         if (phase) phase->update(b, count);
         if (springs.empty()) continue;
-        for (Borehole::LinerRecord& record : lattice.boreholes_[b]->linerRecords_) {
+        for (Borehole::LinerRecord& record : lattice.wells().boreholes[b]->linerRecords_) {
             record.innerSprings.erase(std::remove_if(record.innerSprings.begin(), record.innerSprings.end(), gone),
                                       record.innerSprings.end());
             record.intersectingSprings.erase(
@@ -161,7 +161,7 @@ void deleteFluidElements(FluidJoint& network, HistContainer* histories, const Re
 }
 
 void dropClusterElements(Lattice& lattice, const RemovedSprings& springs, const RemovedFluidJoints& joints) {
-    for (Clust* cluster : lattice.clusters_) {
+    for (Clust* cluster : lattice.clusters()) {
         dropListed(cluster->springsIn_, springs);
         dropListed(cluster->springsIntersect_, springs);
         dropListed(cluster->fJointsIn_, joints);

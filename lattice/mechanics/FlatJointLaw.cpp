@@ -18,8 +18,8 @@ namespace morvellattice {
 FlatJointLawSettings FlatJointLaw::currentSettings(Lattice& lattice) {
     FlatJointLawSettings s;
     s.contact = ContactLaw::currentSettings(lattice);
-    s.spin = lattice.spin_;
-    s.breakCounter = &lattice.brokenSpringCount_;
+    s.spin = lattice.runSettings().spin;
+    s.breakCounter = &lattice.statistics().brokenSpringCount;
     if (const Global* model = Global::instance()) {
         s.modelTime = model->clock().time;
         s.fluidNetwork = model->fluidNetwork();
@@ -294,9 +294,9 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
               [](const FlatJointBreak& a, const FlatJointBreak& b) { return a.spring->id_ < b.spring->id_; });
     for (const FlatJointBreak& b : all) {
         SpringML& s = *b.spring;
-        lowerIntactCounts(lattice.nodes_, s);
-        lattice.brokenSprings_.push_back(&s);
-        if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission_.createTensionEvent(0, s);
+        lowerIntactCounts(lattice.nodeArray(), s);
+        lattice.failures().brokenSprings.push_back(&s);
+        if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(0, s);
         FluidJoint* network = model.fluidNetwork();
         if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;

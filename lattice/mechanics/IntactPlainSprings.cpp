@@ -16,17 +16,17 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     const StimulatedAreaSettings& area = settings.stimulatedArea;
     const bool sampled = (area.trackStimulatedArea || area.trackMicrocrackArea) &&
                          StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
-    enabled_ = !settings.thermalActive && !sampled && settings.spin == lattice.spin_;
+    enabled_ = !settings.thermalActive && !sampled && settings.spin == lattice.runSettings().spin;
     if (!enabled_) return;
     model_ = &model;
-    lattice.nodes_.bind();
-    const NodeStore& store = lattice.nodes_.store();
+    lattice.nodeArray().bind();
+    const NodeStore& store = lattice.nodeArray().store();
     state_ = store.state.data();
     motion_ = store.motion.data();
     position_ = store.position.data();
     nodeCount_ = store.position.size();
-    materials_ = lattice.materials_.data();
-    materialCount_ = int32_t(lattice.materials_.size());
+    materials_ = lattice.runSettings().materials.data();
+    materialCount_ = int32_t(lattice.runSettings().materials.size());
     generalMaterial_.assign(size_t(materialCount_), 0);
     for (int32_t i = 0; i < materialCount_; ++i) {
         try {
@@ -44,7 +44,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
     mayFail_ = !cs.elasticMode;
     subLatticeActive_ = cs.subLatticeActive;
-    spin_ = lattice.spin_;
+    spin_ = lattice.runSettings().spin;
 }
 
 void IntactPlainSprings::drawFactors(SpringML& s, int32_t i1, int32_t i2) const {

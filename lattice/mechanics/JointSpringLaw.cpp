@@ -93,8 +93,8 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
 
 JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
     JointSpringLawSettings s;
-    s.timeStep = lattice.timeStepEstimate_;
-    s.microseismicity = lattice.acousticEmission_.active_;
+    s.timeStep = lattice.runSettings().timeStepEstimate;
+    s.microseismicity = lattice.acousticEmission().active_;
     s.lattice = &lattice;
     if (const Global* model = Global::instance()) {
         s.elasticMode = model->run().runOptionFlags[0];
@@ -177,7 +177,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     else
         s.flags_ &= ~uint32_t(Spring::JOINT_OPEN);
 
-    AEContainer* events = cs.lattice ? &cs.lattice->acousticEmission_ : nullptr;
+    AEContainer* events = cs.lattice ? &cs.lattice->acousticEmission() : nullptr;
 
     if (compression < -S) {
         // Opening in tension destroys cohesion and tensile strength.

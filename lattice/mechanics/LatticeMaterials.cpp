@@ -41,20 +41,20 @@ void buildMaterialTable(Lattice& lattice, const Global& global) {
         m.toughness = r.fractureToughness * d * std::sqrt(d) * global.springModel().springProperty2 /
                       global.springModel().springProperty3;
     }
-    lattice.materials_ = std::move(table);
-    lattice.materialCount_ = int32_t(lattice.materials_.size());
+    lattice.runSettings().materials = std::move(table);
+    lattice.runSettings().materialCount = int32_t(lattice.runSettings().materials.size());
 }
 
 // Under a split run (the node container's domain initialised) only the
 // nodes this process owns (they come first) qualify. Ties keep the lowest index; nothing at 1e20 m or beyond.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History&) {
-    int64_t count = int64_t(lattice.nodes_.size());
-    const morvelxd::IMPIDomain* domain = lattice.nodes_.domain();
+    int64_t count = int64_t(lattice.nodeArray().size());
+    const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain();
     if (domain && domain->isInitialized()) count = std::min(count, domain->ownNodeCount());
     double best = 1e20;
     int64_t index = -1;
     for (int64_t i = 0; i < count; ++i) {
-        const Node* n = lattice.nodes_[size_t(i)];
+        const Node* n = lattice.nodeArray()[size_t(i)];
         if (!n) continue;
         const double distance = (n->pos() - position).mag();
         if (distance < best) {

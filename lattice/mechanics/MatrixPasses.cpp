@@ -15,20 +15,20 @@ namespace morvellattice {
 namespace matrixpasses {
 
 void SpringPass::bind(Lattice& lattice, double step) {
-    const size_t count = lattice.springs_.size();
-    begin = lattice.springs_.begin();
-    springs = lattice.springs_.data();
-    nodes = lattice.nodes_.data();
-    materials = lattice.materials_.data();
-    materialCount = int64_t(lattice.materials_.size());
+    const size_t count = lattice.stores().springs.size();
+    begin = lattice.stores().springs.begin();
+    springs = lattice.stores().springs.data();
+    nodes = lattice.nodeArray().data();
+    materials = lattice.runSettings().materials.data();
+    materialCount = int64_t(lattice.runSettings().materials.size());
     ownSprings = ownSpringCount(lattice);
     dt = step;
-    lattice.springIncidence_.resize(int64_t(count));
-    lattice.springValues_.resize(count);
-    lattice.springValueUsed_.resize(count);
-    incidence = &lattice.springIncidence_;
-    values = lattice.springValues_.data();
-    used = lattice.springValueUsed_.data();
+    lattice.stores().incidence.resize(int64_t(count));
+    lattice.stores().springValues.resize(count);
+    lattice.stores().springValueUsed.resize(count);
+    incidence = &lattice.stores().incidence;
+    values = lattice.stores().springValues.data();
+    used = lattice.stores().springValueUsed.data();
 }
 
 int64_t endOf(const SpringML* s, int end) {
@@ -78,7 +78,7 @@ void nodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, u
 } // namespace
 
 void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
-    NodeArray& nodes = lattice.nodes_;
+    NodeArray& nodes = lattice.nodeArray();
     if (nodes.empty()) return;
     nodes.bind();
     pass.incidence->refresh(int64_t(nodes.size()));
@@ -97,8 +97,8 @@ void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool tempera
 }
 
 int64_t ownSpringCount(const Lattice& lattice) {
-    const int64_t count = int64_t(lattice.springs_.size());
-    const morvelxd::IMPIDomain* domain = lattice.springs_.domain();
+    const int64_t count = int64_t(lattice.stores().springs.size());
+    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
     if (!domain || !domain->isInitialized()) return count;
     const int64_t own = domain->ownSpringCount();
     return own < 0 ? count : std::min(count, own);

@@ -61,8 +61,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
     std::vector<double>* clusterSums = pass.clusterSums ? &(*pass.clusterSums)[thread] : nullptr;
     SpringGather& gather = *pass.gather;
-    SpringIncidence& incidence = pass.lattice->springIncidence_;
-    const SpringList::Iterator begin = pass.lattice->springs_.begin();
+    SpringIncidence& incidence = pass.lattice->stores().incidence;
+    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
@@ -108,7 +108,7 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     SpringForceSettings s;
     s.flatJoint = FlatJointLaw::currentSettings(lattice);
     s.joint = JointSpringLaw::currentSettings(lattice);
-    s.spin = lattice.spin_;
+    s.spin = lattice.runSettings().spin;
     s.thermalActive = model.thermal().thermalActive;
     s.simplifiedRegime = model.run().simplifiedRegime == 1;
     s.areaScale = model.geometry().resolution * model.geometry().resolution;
@@ -147,24 +147,24 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     pass.clusterSums = clusterSums;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
-    lattice.nodes_.bind(); // the workers read the node store by index
-    SpringGather& gather = lattice.springGather_;
-    gather.beginPass(int64_t(lattice.springs_.size()), settings.spin);
-    lattice.springIncidence_.resize(int64_t(lattice.springs_.size()));
+    lattice.nodeArray().bind(); // the workers read the node store by index
+    SpringGather& gather = lattice.stores().gather;
+    gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
+    lattice.stores().incidence.resize(int64_t(lattice.stores().springs.size()));
     pass.gather = &gather;
     IntactPlainSprings plain;
     plain.beginPass(lattice, model, *passSettings);
     pass.plain = &plain;
     try {
-        lattice.springs_.run(&forceChunk, &pass, true, pool);
+        lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {
         // Nothing is rolled back: the springs that broke keep their breaks;
         // no force of the pass reaches the nodes.
-        FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
+        FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
         throw;
     }
-    FlatJointLaw::releaseEndNodes(lattice.nodes_, flatJointBreaks);
-    gather.gather(lattice.nodes_, lattice.springIncidence_, pool);
+    FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
+    gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
@@ -172,7 +172,7 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
                                      std::vector<double>* clusterVolumeChange, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
-    NodeArray& nodes = lattice.nodes_;
+    NodeArray& nodes = lattice.nodeArray();
     if (s.hasFlag(Spring::CORE_EDGE)) {
         pressureOnlySpring(settings, r);
     } else if (s.flatJoint_) {
@@ -212,8 +212,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         gather->force(slot) = f2;
         if (spin) gather->moments(slot) = SpringGather::Moments{m1, m2};
     } else {
-        addForceAndMoment(*lattice.nodes_[size_t(s.end1_)], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
-        addForceAndMoment(*lattice.nodes_[size_t(s.end2_)], f2, m2, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1_)], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end2_)], f2, m2, spin);
     }
     if (r.thermalActive) s.thermalValue_ = 0.0;
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).

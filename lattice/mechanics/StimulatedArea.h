@@ -10,14 +10,14 @@
 //   layer: 0 unless end node 1 has state bit 29; with it 1 for a region
 //   number up to 1000000, else region number - 999999
 //
-// Lattice sums (each under its own spin lock, grown to the layer on demand):
-//   valueArrays_[0] broken springs, fluid joint active (attached to a cluster)
-//   valueArrays_[1] broken springs, fluid joint conductive
-//   valueArrays_[2] slipped joints, fluid joint active
-//   valueArrays_[3] slipped joints, fluid joint conductive
-//   clusterMaps_[0] per cluster: broken-spring microcrack area
-//   clusterMaps_[1] per cluster: jointed-spring microcrack area
-//   stimulatedVolume_: (4/3) pi (D / 2)^3 once per end node (node state
+// Lattice sums (Lattice::Statistics, each under its own spin lock, grown to the layer on demand):
+//   layerSums[0] broken springs, fluid joint active (attached to a cluster)
+//   layerSums[1] broken springs, fluid joint conductive
+//   layerSums[2] slipped joints, fluid joint active
+//   layerSums[3] slipped joints, fluid joint conductive
+//   clusterAreas[0] per cluster: broken-spring microcrack area
+//   clusterAreas[1] per cluster: jointed-spring microcrack area
+//   stimulatedVolume: (4/3) pi (D / 2)^3 once per end node (node state
 //   bit 23), for slipped joints
 // "Conductive": threshold <= conductivity of the fluid joint at its
 // aperture (capped at the history aperture cap when that cap is in use).

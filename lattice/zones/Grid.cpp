@@ -117,7 +117,7 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
 
     Lattice* lattice = global.L();
     if (mapSprings && lattice)
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             if (s) mapSpring(*lattice, *s);
     if (mapNodes) this->mapNodes(global);
 }
