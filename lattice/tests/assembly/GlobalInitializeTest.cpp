@@ -169,7 +169,7 @@ TEST_F(ModelInitialisation, resolutionAndFirstTimeStepFollowTheLengthScaleInBoth
         ASSERT_NE(nullptr, global->L());
         const double step = global->clock().timeStep;
         EXPECT_GT(step, 0.0);
-        EXPECT_EQ(step, global->L()->timeStepEstimate_);
+        EXPECT_EQ(step, global->L()->runSettings().timeStepEstimate);
         if (c.fieldUnits) continue; // 20 ft nodes in a 1 ft cube: no spring gives a critical step
         EXPECT_EQ(step, global->clock().computedTimeStep);
         EXPECT_EQ(step, global->tdelIntrinsic());
@@ -388,8 +388,8 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
     EXPECT_EQ(DVect3(-1.0, -0.5, -1.0), s.modelMin);
     EXPECT_EQ(DVect3(0.0, 0.5, 0.0), s.modelMax);
     ASSERT_NE(nullptr, global->L());
-    ASSERT_NE(nullptr, global->L()->nodeCells_.get());
-    EXPECT_TRUE(global->L()->nodeCells_.get()->hasCells());
+    ASSERT_NE(nullptr, global->L()->stores().nodeCells.get());
+    EXPECT_TRUE(global->L()->stores().nodeCells.get()->hasCells());
     EXPECT_EQ(1, global->zoneGrid().zoneCount());
     EXPECT_EQ(nullptr, global->excludes()) << "the exclusion regions live only while the lattice is generated";
     EXPECT_TRUE(s.rollerExcludes.empty());
@@ -551,7 +551,7 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
 
         ASSERT_EQ(c.latticeExists, global->L() != nullptr);
         if (c.latticeExists) {
-            EXPECT_GT(global->L()->springs_.size(), 0u);
+            EXPECT_GT(global->L()->stores().springs.size(), 0u);
             EXPECT_TRUE(ran("Lattice::addLatticeSprings"));
             EXPECT_NE(nullptr, global->excludes()) << "the exclusion regions stay until the model is destroyed";
         }
@@ -753,7 +753,7 @@ TEST(HistorySetup, eachTypeGoesToItsMaker) {
         for (const DVect3& p : {DVect3(0, 0, 0), DVect3(1.9, 0, 0), DVect3(5, 0, 0)}) {
             Node* n = new Node;
             n->pos() = p;
-            lattice->nodes_.push_back(n);
+            lattice->nodeArray().push_back(n);
         }
         QString missing;
         try {

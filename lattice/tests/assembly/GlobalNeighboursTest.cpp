@@ -57,17 +57,17 @@ Node* addNode(Lattice& lattice, const DVect3& position, const DVect3& totalDispl
     n->pos() = position;
     n->totalDisp() = totalDisplacement;
     n->loose() = loose ? 1 : 0;
-    lattice.nodes_.push_back(n);
+    lattice.nodeArray().push_back(n);
     return n;
 }
 
 // Fills the lattice's node cell space over [min, max] with its nodes.
 void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double nodeVolume) {
-    lattice.nodeCells_.reset(new NodeBucket);
-    NodeBucket& cells = *lattice.nodeCells_.get();
+    lattice.stores().nodeCells.reset(new NodeBucket);
+    NodeBucket& cells = *lattice.stores().nodeCells.get();
     cells.setup(nodeVolume, min, max);
-    for (size_t i = 0; i < lattice.nodes_.size(); ++i)
-        cells.addNode(int(i), lattice.nodes_[i]->pos());
+    for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
+        cells.addNode(int(i), lattice.nodeArray()[i]->pos());
 }
 
 // The new model (the process's one Global) with an empty lattice.
@@ -140,15 +140,15 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
         results.push_back(buildLists(model.global, old));
     }
     const NeighborLists& lists = results.front();
-    ASSERT_EQ(model.lattice().nodes_.size(), lists.size());
+    ASSERT_EQ(model.lattice().nodeArray().size(), lists.size());
 
     int emptyOctants = 0;
     for (size_t i = 0; i < lists.size(); ++i) {
         SCOPED_TRACE(i);
-        const DVect3 n = model.lattice().nodes_[i]->pos();
+        const DVect3 n = model.lattice().nodeArray()[i]->pos();
         const double inf = std::numeric_limits<double>::infinity();
         std::vector<double> nearestInCube(8, inf);
-        for (const Node* o : old.nodes_) {
+        for (const Node* o : old.nodeArray()) {
             const DVect3 d = o->pos() - n;
             const int q = neighborOctant(n, o->pos());
             if (std::fabs(d.x()) <= halfWidth && std::fabs(d.y()) <= halfWidth && std::fabs(d.z()) <= halfWidth)
@@ -167,8 +167,8 @@ TEST(NeighborLists, holdTheClosestOldNodePerOctantAtAnyThreadCount) {
                 EXPECT_EQ(std::numeric_limits<double>::max(), e.distance());
                 continue;
             }
-            ASSERT_LT(e.neighbour(), old.nodes_.size());
-            const DVect3 o = old.nodes_[size_t(e.neighbour())]->pos();
+            ASSERT_LT(e.neighbour(), old.nodeArray().size());
+            const DVect3 o = old.nodeArray()[size_t(e.neighbour())]->pos();
             EXPECT_EQ((o - n).mag(), e.distance());
             const int q = neighborOctant(n, o);
             EXPECT_EQ(nullptr, byOctant[size_t(q)]) << "two entries in octant " << q;
@@ -229,10 +229,10 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
         NewModel model(1.0);
         Lattice old(nullptr);
         addNode(old, {0.5, 0.5, 0.5});
-        old.nodeCells_.reset(new NodeBucket);
-        old.nodeCells_.get()->setup(0.01, DVect3(0.0), DVect3(1.0));
+        old.stores().nodeCells.reset(new NodeBucket);
+        old.stores().nodeCells.get()->setup(0.01, DVect3(0.0), DVect3(1.0));
         for (int k = 0; k < c.entries; ++k)
-            old.nodeCells_.get()->addNode(0, {0.5, 0.5, 0.5});
+            old.stores().nodeCells.get()->addNode(0, {0.5, 0.5, 0.5});
         addNode(model.lattice(), {0.5, 0.5, 0.5});
         NeighborLists lists;
         if (c.overflows) {
@@ -295,7 +295,7 @@ TEST(DisplacementInterpolation, reproducesALinearFieldAtCellCentres) {
 
         const NeighborLists lists = buildLists(model.global, old);
         model.global.interpolateDisplacements(Grid(), old, lists);
-        for (const Node* node : model.lattice().nodes_) {
+        for (const Node* node : model.lattice().nodeArray()) {
             const DVect3 expected = field(node->pos());
             EXPECT_LE((node->totalDisp() - expected).mag(), 1e-12 * expected.mag());
         }
@@ -320,7 +320,7 @@ TEST(DisplacementInterpolation, carriesAConstantFieldAndLeavesNodesWithoutNeighb
     int withNeighbours = 0;
     int without = 0;
     for (size_t i = 0; i < lists.size(); ++i) {
-        const DVect3& u = model.lattice().nodes_[i]->totalDisp();
+        const DVect3& u = model.lattice().nodeArray()[i]->totalDisp();
         if (lists[i][0].isEmpty()) {
             ++without;
             EXPECT_EQ(untouched, u);

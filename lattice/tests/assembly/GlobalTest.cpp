@@ -247,18 +247,18 @@ TEST(GlobalWithLattice, microseismicityAndLongestSpringFollowTheLattice) {
     EXPECT_EQ(lattice, g.L());
 
     r.setMicroseismicityActive(true);
-    EXPECT_TRUE(lattice->acousticEmission_.active_);
+    EXPECT_TRUE(lattice->acousticEmission().active_);
     EXPECT_TRUE(r.isMicroseismicityActive());
     r.setMicroseismicityActive(false);
     EXPECT_FALSE(r.isMicroseismicityActive());
 
     g.geometry().longestSpringLength = 1.25;
     EXPECT_EQ(0.0, r.longestSpringLength()); // lattice without model description
-    lattice->modelData_ = &model;
+    lattice->runSettings().modelData = &model;
     EXPECT_EQ(0.0, r.longestSpringLength());
     model.subgridActive = true;
     EXPECT_EQ(1.25, r.longestSpringLength());
-    lattice->modelData_ = nullptr;
+    lattice->runSettings().modelData = nullptr;
 }
 
 TEST(GlobalEmptyModel, settersReachTheValuesReadersSee) {

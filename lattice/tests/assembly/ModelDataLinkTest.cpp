@@ -46,13 +46,13 @@ TEST(ModelDataLink, unkeptLinkClearsEveryBackLinkAndKeptOneStays) {
     Lattice lattice(nullptr);
     {
         ModelDataLink link(lattice, &model);
-        EXPECT_EQ(&model, lattice.modelData_);
+        EXPECT_EQ(&model, lattice.runSettings().modelData);
         link.keep();
     }
-    EXPECT_EQ(&model, lattice.modelData_);
+    EXPECT_EQ(&model, lattice.runSettings().modelData);
     EXPECT_TRUE(anyLink(model));
     { ModelDataLink link(lattice, &model); }
-    EXPECT_EQ(nullptr, lattice.modelData_);
+    EXPECT_EQ(nullptr, lattice.runSettings().modelData);
     EXPECT_FALSE(anyLink(model));
     ModelDataLink::clear(lattice); // nothing linked: nothing to do
 }
@@ -64,7 +64,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     linkAll(model);
     {
         Lattice lattice(nullptr);
-        lattice.modelData_ = &model;
+        lattice.runSettings().modelData = &model;
     }
     EXPECT_TRUE(anyLink(model));
 
@@ -72,7 +72,7 @@ TEST(ModelDataLink, latticeDestructorDoesNotTouchTheDescription) {
     auto gone = std::make_unique<ModelData>();
     linkAll(*gone);
     auto lattice = std::make_unique<Lattice>(nullptr);
-    lattice->modelData_ = gone.get();
+    lattice->runSettings().modelData = gone.get();
     gone.reset();
     lattice.reset();
 }
@@ -86,7 +86,7 @@ TEST(ModelDataLink, failedInitialisationLeavesNoLinkBehind) {
         linkAll(*model);
         EXPECT_THROW(global.initialize(model.get(), false, QString(), {}, true), Exception);
         ASSERT_NE(nullptr, global.L()) << "the build failed before making its lattice";
-        EXPECT_EQ(nullptr, global.L()->modelData_);
+        EXPECT_EQ(nullptr, global.L()->runSettings().modelData);
         EXPECT_FALSE(anyLink(*model));
     }
 }

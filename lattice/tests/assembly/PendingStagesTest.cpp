@@ -118,7 +118,7 @@ TEST(PendingStages, aSplitRunRefusesWhatOnlyTheDecompositionKnows) {
          }},
         {"Joint stiffness counts under a process decomposition" + suffix,
          [&] {
-             lattice->applyRectangleJoint(&lattice->springs_, nullptr, lattice->nodes_, DVect3(0, 0, 0),
+             lattice->applyRectangleJoint(&lattice->stores().springs, nullptr, lattice->nodeArray(), DVect3(0, 0, 0),
                                           DVect3(0, 0, 1), 1.0, 1.0, &joint, generated, set, 0.0, 0.0);
          }},
     };

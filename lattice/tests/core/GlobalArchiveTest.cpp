@@ -375,32 +375,33 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
 
     // What the bytes carried came back into the right places.
     const Lattice& l = *r.global->L();
-    ASSERT_EQ(l.nodes_.size(), 27u);
-    ASSERT_EQ(l.springs_.size(), 18u);
-    const Node& n = *l.nodes_[4];
+    ASSERT_EQ(l.nodeArray().size(), 27u);
+    ASSERT_EQ(l.stores().springs.size(), 18u);
+    const Node& n = *l.nodeArray()[4];
     EXPECT_EQ(n.regionNumber(), 3);
     EXPECT_EQ(n.forceSum()[1].toDouble(), 14.0);
     EXPECT_EQ(n.momentSum()[2].toDouble(), -1.0);
     EXPECT_EQ(n.stiffnessSum_, 1e9 + 4);
-    EXPECT_EQ(l.nextSpringId_, 18);
-    EXPECT_EQ(l.springs_[2]->jointProp_, l.jointProps_[1]);
-    ASSERT_NE(l.springs_[5]->flatJoint_, nullptr);
-    EXPECT_EQ(l.springs_[5]->flatJoint_->contactCount_, 3);
-    EXPECT_EQ(l.springs_[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
-    EXPECT_EQ(l.springs_[5]->springModel_, &testSpringModel());
-    EXPECT_EQ(static_cast<const char*>(l.springs_[5]->modelState_)[11], char(45));
-    EXPECT_EQ(l.springs_[3]->restoredFluidLinkId_, 77u);
+    EXPECT_EQ(l.statistics().nextSpringId, 18);
+    EXPECT_EQ(l.stores().springs[2]->jointProp_, l.stores().jointProps[1]);
+    ASSERT_NE(l.stores().springs[5]->flatJoint_, nullptr);
+    EXPECT_EQ(l.stores().springs[5]->flatJoint_->contactCount_, 3);
+    EXPECT_EQ(l.stores().springs[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
+    EXPECT_EQ(l.stores().springs[5]->springModel_, &testSpringModel());
+    EXPECT_EQ(static_cast<const char*>(l.stores().springs[5]->modelState_)[11], char(45));
+    EXPECT_EQ(l.stores().springs[3]->restoredFluidLinkId_, 77u);
     EXPECT_EQ(testSpringModel().modelValue, 1234);
-    ASSERT_EQ(l.boreholes_.size(), 2u);
-    ASSERT_EQ(l.boreholes_[0]->linerRecords_.size(), 1);
-    EXPECT_EQ(l.boreholes_[0]->linerRecords_[0].intersectingSprings, QList<SpringML*>{l.springs_[7]});
-    ASSERT_EQ(l.failureLatencyList_.records.size(), 1);
-    EXPECT_EQ(l.failureLatencyList_.records[0].spring, l.springs_[3]);
+    ASSERT_EQ(l.wells().boreholes.size(), 2u);
+    ASSERT_EQ(l.wells().boreholes[0]->linerRecords_.size(), 1);
+    EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].intersectingSprings, QList<SpringML*>{l.stores().springs[7]});
+    ASSERT_EQ(l.failures().failureLatencyList.records.size(), 1);
+    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.stores().springs[3]);
     EXPECT_EQ(std::string(r.global->material(1).name()), "shale");
 
     // The cell spaces and the zone grid are ready for use.
     int found[64];
-    const int count = l.nodeCells_.get()->findNodesInRange(l.nodes_, -1.0, l.nodes_[13]->pos(), 0.1, found, 64);
+    const int count =
+        l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
     EXPECT_NE(std::find(found, found + count, 13), found + count);
     EXPECT_EQ(r.global->getZoneGrid()->zoneCount(), 8);
 }
@@ -417,24 +418,24 @@ TEST(ModelSaveState, clustersTravelWithTheLattice) {
         Global global(nullptr);
         buildModel(global, model);
         Lattice& l = *global.L();
-        Clust* c = l.addCluster(l.boreholes_[0], DVect3(0.5, 0.5, 0.5), 0.3, 41, true, 6, 0.01, 0.8, 1.0, 0, 0,
+        Clust* c = l.addCluster(l.wells().boreholes[0], DVect3(0.5, 0.5, 0.5), 0.3, 41, true, 6, 0.01, 0.8, 1.0, 0, 0,
                                 DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
         c->wellIndex_ = 0;
         c->segmentIndex_ = 1;
         c->clusterIndex_ = 2;
-        c->claim(*l.springs_[4], false);
+        c->claim(*l.stores().springs[4], false);
         bytes = save(global, &model);
     }
     Restored r = restore(bytes, &model);
     const Lattice& l = *r.global->L();
-    ASSERT_EQ(l.clusters_.size(), 1u);
-    const Clust& c = *l.clusters_[0];
+    ASSERT_EQ(l.clusters().size(), 1u);
+    const Clust& c = *l.clusters()[0];
     EXPECT_EQ(c.id_, 41);
-    EXPECT_EQ(c.owner_, l.boreholes_[0]);
+    EXPECT_EQ(c.owner_, l.wells().boreholes[0]);
     EXPECT_EQ(c.radius_, 0.3);
     EXPECT_EQ(c.key(), (ClusterKey{0, 1, 2}));
     ASSERT_EQ(c.springsIn_.size(), 1);
-    EXPECT_EQ(c.springsIn_[0], l.springs_[4]);
+    EXPECT_EQ(c.springsIn_[0], l.stores().springs[4]);
     EXPECT_GT(Lattice::nextClusterId(), 41);
     EXPECT_EQ(firstDifference(save(*r.global, &model), bytes), -1);
 }
@@ -459,7 +460,7 @@ TEST(ModelSaveState, historiesTravelWithTheModel) {
         h.addHistory(disp);
         for (uint32_t step = 1; step <= 2; ++step) {
             global.clock().time = 0.125 * step;
-            global.L()->nodes_[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
+            global.L()->nodeArray()[4]->disp() = DVect3(1.0 / 3.0 * step, 0, 0);
             h.sample(step, true);
         }
         saved.resize(4);
@@ -511,7 +512,7 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
             // Stages of other subsystems are still missing; the lattice stands.
         }
         ASSERT_NE(global.L(), nullptr);
-        ASSERT_GT(global.L()->springs_.size(), 100u);
+        ASSERT_GT(global.L()->stores().springs.size(), 100u);
         first = save(global, &model);
     }
     Restored r = restore(first, &model);
@@ -621,16 +622,16 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
                   since(major, 11, convergenceCriterion, fluidDefaults.convergenceCriterion));
 
         const Lattice& l = *r.global->L();
-        EXPECT_EQ(l.stepClocks_[3], since(minor, 28, clock3, 0.0));
-        EXPECT_EQ(l.stepClocks_[4], since(minor, 29, clock4, 0.0));
-        ASSERT_EQ(l.materials_.size(), 1u);
-        EXPECT_EQ(l.materials_[0].thermalTerm, since(minor, 16, thermalTerm, 0.0));
-        EXPECT_EQ(l.materials_[0].permeabilityTensor.yz(), 6.0);
-        EXPECT_EQ(l.acousticEmission_.active_, since(minor, 17, true, false));
-        EXPECT_EQ(l.acousticEmission_.mode_, since(minor, 17, eventMode, 0));
-        ASSERT_EQ(l.jointProps_.size(), 1);
-        EXPECT_EQ(l.jointProps_[0]->jointId_, since(minor, 21, jointId, 0));
-        EXPECT_EQ(l.jointProps_[0]->jointIndex_, 20);
+        EXPECT_EQ(l.statistics().stepClocks[3], since(minor, 28, clock3, 0.0));
+        EXPECT_EQ(l.statistics().stepClocks[4], since(minor, 29, clock4, 0.0));
+        ASSERT_EQ(l.runSettings().materials.size(), 1u);
+        EXPECT_EQ(l.runSettings().materials[0].thermalTerm, since(minor, 16, thermalTerm, 0.0));
+        EXPECT_EQ(l.runSettings().materials[0].permeabilityTensor.yz(), 6.0);
+        EXPECT_EQ(l.acousticEmission().active_, since(minor, 17, true, false));
+        EXPECT_EQ(l.acousticEmission().mode_, since(minor, 17, eventMode, 0));
+        ASSERT_EQ(l.stores().jointProps.size(), 1);
+        EXPECT_EQ(l.stores().jointProps[0]->jointId_, since(minor, 21, jointId, 0));
+        EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
         EXPECT_EQ(r.global->simplifiedLogic().fluidVelocityFactor,
                   since(minor, 6, fluidVelocityFactor, logicDefaults.fluidVelocityFactor));
         EXPECT_EQ(r.global->simplifiedLogic().hydraulicallyConnected, since(minor, 26, true, false));
@@ -639,21 +640,21 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(m.toughnessAnisotropyRatio,
                   since(minor, 18, toughnessRatio, materialDefaults.toughnessAnisotropyRatio));
 
-        ASSERT_EQ(l.nodes_.size(), 2u);
-        EXPECT_EQ(l.nodes_[1]->pos(), node1);
-        EXPECT_EQ(l.nodes_[1]->regionNumber(), 2);
-        ASSERT_EQ(l.springs_.size(), 1u);
-        const SpringML& sp = *l.springs_[0];
+        ASSERT_EQ(l.nodeArray().size(), 2u);
+        EXPECT_EQ(l.nodeArray()[1]->pos(), node1);
+        EXPECT_EQ(l.nodeArray()[1]->regionNumber(), 2);
+        ASSERT_EQ(l.stores().springs.size(), 1u);
+        const SpringML& sp = *l.stores().springs[0];
         EXPECT_EQ(sp.id_, springId);
         EXPECT_EQ(sp.end2_, 1);
-        EXPECT_EQ(sp.jointProp_, l.jointProps_[0]);
+        EXPECT_EQ(sp.jointProp_, l.stores().jointProps[0]);
         EXPECT_EQ(sp.contactPoint_.x(), since(minor, 8, contactX, 0.0));
         EXPECT_EQ(sp.auxValue2_, since(minor, 15, auxValue2, 0.0));
         EXPECT_EQ(sp.jointCrossing_, since(minor, 34, jointCrossing, springDefaults.jointCrossing_));
         EXPECT_EQ(sp.relativeMatrixPressure_, since(minor, 36, relativePressure, 0.0));
-        ASSERT_EQ(l.boreholes_.size(), 1u);
-        EXPECT_EQ(l.boreholes_[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.springs_[0]});
-        EXPECT_EQ(l.sourceElement_.get()->nodes, std::vector<int32_t>{1});
+        ASSERT_EQ(l.wells().boreholes.size(), 1u);
+        EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.stores().springs[0]});
+        EXPECT_EQ(l.runSettings().sourceElement.get()->nodes, std::vector<int32_t>{1});
     }
     // A save after an old restore writes the current versions again.
     EXPECT_EQ(StateVersion::inForce(), StateVersion::current);

@@ -64,10 +64,10 @@ TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
     {
         Lattice lattice(&out);
         for (int i = 0; i < 3; ++i)
-            lattice.nodes_.push_back(new Node);
+            lattice.nodeArray().push_back(new Node);
         for (int i = 0; i < 2; ++i)
-            lattice.springs_.push_back(new SpringML);
-        lattice.nextSpringId_ = 2;
+            lattice.stores().springs.push_back(new SpringML);
+        lattice.statistics().nextSpringId = 2;
         EXPECT_EQ(nodesBefore + 3, nodes.liveCount());
         EXPECT_EQ(springsBefore + 2, springs.liveCount());
     }
@@ -99,8 +99,8 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
         RecordingOutput out;
         {
             Lattice lattice(&out);
-            lattice.springs_.assign(250001, nullptr);
-            lattice.nextSpringId_ = c.nextSpringId;
+            lattice.stores().springs.assign(250001, nullptr);
+            lattice.statistics().nextSpringId = c.nextSpringId;
         }
         Calls updates;
         bool inSprings = false;
@@ -140,17 +140,17 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
     EXPECT_EQ(0, r.tensionEventCount());
     EXPECT_EQ(0, r.slipEventCount());
     EXPECT_EQ(0.0, r.matrixTimeStep());
-    EXPECT_EQ(&lattice.nodes_, &r.nodeArray());
+    EXPECT_EQ(&lattice.nodeArray(), &r.nodeArray());
     EXPECT_THROW(r.spring(0), std::out_of_range);
     EXPECT_THROW(r.node(0), std::out_of_range);
     EXPECT_THROW(r.nodePosition(-1, false), std::out_of_range);
     EXPECT_THROW(r.tensionEvent(0), std::out_of_range);
     EXPECT_THROW(r.slipEvent(0), std::out_of_range);
-    EXPECT_EQ(200u, lattice.nodes_.chunkSize());
-    EXPECT_EQ(200u, lattice.springs_.chunkSize());
-    EXPECT_EQ(200u, lattice.acousticEmission_.tensionEvents_.chunkSize());
-    EXPECT_TRUE(lattice.spin_);
-    EXPECT_EQ(MPI_DATATYPE_NULL, lattice.clusterPairType_);
+    EXPECT_EQ(200u, lattice.nodeArray().chunkSize());
+    EXPECT_EQ(200u, lattice.stores().springs.chunkSize());
+    EXPECT_EQ(200u, lattice.acousticEmission().tensionEvents_.chunkSize());
+    EXPECT_TRUE(lattice.runSettings().spin);
+    EXPECT_EQ(MPI_DATATYPE_NULL, lattice.wells().pairType);
 
     EXPECT_EQ(1, r.changeCounter());
     lattice.incrementChangeCounter();
@@ -163,8 +163,8 @@ TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     n->pos() = {1.0, 2.0, 3.0};
     n->state() = Node::bit(45);
     SpringML* s = new SpringML;
-    lattice.nodes_.assign({n, nullptr});
-    lattice.springs_.assign({s, nullptr});
+    lattice.nodeArray().assign({n, nullptr});
+    lattice.stores().springs.assign({s, nullptr});
     EXPECT_EQ(n, lattice.node(0));
     EXPECT_EQ(nullptr, lattice.node(1));
     EXPECT_EQ(s, lattice.spring(0));
@@ -193,7 +193,7 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
         Lattice lattice(nullptr);
-        lattice.nodes_.assign({nodeWithState(c.a), nodeWithState(c.b)});
+        lattice.nodeArray().assign({nodeWithState(c.a), nodeWithState(c.b)});
         for (auto ij : {std::make_pair(0, 1), std::make_pair(1, 0)}) {
             EXPECT_EQ(c.bothIn, lattice.bothInCluster(ij.first, ij.second));
             EXPECT_EQ(c.crosses, lattice.crossesClusterBoundary(ij.first, ij.second));
@@ -204,13 +204,13 @@ TEST(LatticeReaders, clusterTestsOnNodePairs) {
 
 TEST(LatticeReaders, materialTermsOfANodeAreItsMaterialRecord) {
     Lattice lattice(nullptr);
-    lattice.materials_.resize(2);
-    lattice.materials_[1].mass = 2.5;
-    lattice.materials_[1].normalStiffness = 7e8;
+    lattice.runSettings().materials.resize(2);
+    lattice.runSettings().materials[1].mass = 2.5;
+    lattice.runSettings().materials[1].normalStiffness = 7e8;
     Node* n = new Node;
     n->material() = 1;
-    lattice.nodes_.push_back(n);
-    EXPECT_EQ(&lattice.materials_[1].mass, &lattice.nodeMaterialMass(0));
+    lattice.nodeArray().push_back(n);
+    EXPECT_EQ(&lattice.runSettings().materials[1].mass, &lattice.nodeMaterialMass(0));
     EXPECT_EQ(7e8, lattice.nodeMaterialStiffness(0));
     n->material() = 2;
     EXPECT_THROW(lattice.nodeMaterialMass(0), std::out_of_range);
@@ -221,12 +221,12 @@ TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     model.geometry().resolution = 0.5;
     Lattice* lattice = new Lattice(nullptr);
     model.adoptLattice(lattice);
-    lattice->nodes_.assign({new Node, new Node});
-    lattice->nodes_[1]->sizeFactor() = 0.5;
+    lattice->nodeArray().assign({new Node, new Node});
+    lattice->nodeArray()[1]->sizeFactor() = 0.5;
     SpringML* s = new SpringML;
     s->end1_ = 0;
     s->end2_ = 1;
-    lattice->springs_.push_back(s);
+    lattice->stores().springs.push_back(s);
 
     EXPECT_DOUBLE_EQ(0.375, lattice->springRadius(s));
     // Without a fluid element the fluid values are 0.
@@ -254,17 +254,17 @@ TEST(LatticeCalibration, platenVelocityIsConstantOrOnePulse) {
         Global model(nullptr);
         model.setTime(c.time);
         Lattice lattice(nullptr);
-        lattice.nodes_.assign({new Node, new Node});
+        lattice.nodeArray().assign({new Node, new Node});
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 9.0}); // creates the record
-        ASSERT_NE(nullptr, lattice.calibrationState_);
-        EXPECT_EQ(9.0, lattice.calibrationState_->velocity);
-        lattice.calibrationState_->direction = 1;
-        lattice.calibrationState_->pulsePeriod = c.period;
-        lattice.calibrationState_->nodes = {1};
+        ASSERT_NE(nullptr, lattice.runSettings().calibrationState);
+        EXPECT_EQ(9.0, lattice.runSettings().calibrationState->velocity);
+        lattice.runSettings().calibrationState->direction = 1;
+        lattice.runSettings().calibrationState->pulsePeriod = c.period;
+        lattice.runSettings().calibrationState->nodes = {1};
         lattice.applyCalibrationVelocity(&model, {0.0, 0.0, 2.0});
-        EXPECT_NEAR(c.expected, lattice.nodes_[1]->vel().y(), 1e-12);
-        EXPECT_EQ(0.0, lattice.nodes_[1]->vel().x());
-        EXPECT_EQ(0.0, lattice.nodes_[0]->vel().y());
+        EXPECT_NEAR(c.expected, lattice.nodeArray()[1]->vel().y(), 1e-12);
+        EXPECT_EQ(0.0, lattice.nodeArray()[1]->vel().x());
+        EXPECT_EQ(0.0, lattice.nodeArray()[0]->vel().y());
     }
 }
 
@@ -302,8 +302,8 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         Lattice lattice(nullptr);
         lattice.createJointProp({1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, set, "first", 0, c.field);
         JointProp* j = lattice.createJointProp({0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, set, "second", 9, c.field);
-        ASSERT_EQ(2, lattice.jointProps_.size());
-        EXPECT_EQ(j, lattice.jointProps_[1]);
+        ASSERT_EQ(2, lattice.stores().jointProps.size());
+        EXPECT_EQ(j, lattice.stores().jointProps[1]);
         EXPECT_EQ(1, j->listIndex_);
         EXPECT_EQ(DVect3(0.0, 0.0, 1.0), j->normal());
         EXPECT_EQ(0.6, j->frictionAngle());
@@ -336,8 +336,8 @@ TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     lattice.createBorehole(1.0, 1.0, 1.0);
     lattice.createBorehole(1.0, 1.0, 1.0);
     Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);
-    ASSERT_EQ(3u, lattice.boreholes_.size());
-    EXPECT_EQ(third, lattice.boreholes_[2]);
+    ASSERT_EQ(3u, lattice.wells().boreholes.size());
+    EXPECT_EQ(third, lattice.wells().boreholes[2]);
     EXPECT_EQ(3, third->id_);
     EXPECT_EQ(-1, third->wellIndex_);
     EXPECT_TRUE(third->linerRecords_.isEmpty());

@@ -153,29 +153,29 @@ inline void buildModel(Global& global, ModelData& model) {
 
     auto* lattice = new Lattice(nullptr);
     global.adoptLattice(lattice);
-    lattice->modelData_ = &model;
-    lattice->materials_.resize(2);
-    lattice->materials_[1].mass = 330.0;
-    lattice->materials_[1].permeabilityTensor = SymTensor(0, 0, 0, 0, 1.5, -2.5);
-    lattice->materials_[1].thermalTerm = 4.5;
-    lattice->materialCount_ = 2;
-    lattice->timeStepEstimate_ = 3e-6;
-    lattice->stepClocks_[4] = 8.5;
-    lattice->vectorB_ = DVect3(1, 2, 3);
-    lattice->brickHeader_.numb = 3049;
-    lattice->brickHeader_.boxMax[2] = 2.5;
-    lattice->brokenSpringCount_ = 2;
-    lattice->spin_ = false;
-    lattice->changeCounter_ = 9;
-    lattice->acousticEmission_.active_ = true;
-    lattice->acousticEmission_.mode_ = 2;
-    lattice->valueArrays_[1].values = {1.0, 2.0, 3.0};
+    lattice->runSettings().modelData = &model;
+    lattice->runSettings().materials.resize(2);
+    lattice->runSettings().materials[1].mass = 330.0;
+    lattice->runSettings().materials[1].permeabilityTensor = SymTensor(0, 0, 0, 0, 1.5, -2.5);
+    lattice->runSettings().materials[1].thermalTerm = 4.5;
+    lattice->runSettings().materialCount = 2;
+    lattice->runSettings().timeStepEstimate = 3e-6;
+    lattice->statistics().stepClocks[4] = 8.5;
+    lattice->runSettings().vectorB = DVect3(1, 2, 3);
+    lattice->stores().brickHeader.numb = 3049;
+    lattice->stores().brickHeader.boxMax[2] = 2.5;
+    lattice->statistics().brokenSpringCount = 2;
+    lattice->runSettings().spin = false;
+    lattice->statistics().changeCounter = 9;
+    lattice->acousticEmission().active_ = true;
+    lattice->acousticEmission().mode_ = 2;
+    lattice->statistics().layerSums[1].values = {1.0, 2.0, 3.0};
 
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k) {
                 Node* n = new Node;
-                const int index = int(lattice->nodes_.size());
+                const int index = int(lattice->nodeArray().size());
                 n->pos() = DVect3(-0.5 - 0.5 * i, -0.5 + 0.5 * j, -0.5 - 0.5 * k);
                 n->vel() = DVect3(0.001 * index, 0.0, -0.002);
                 n->forceSum()[1].fromDouble(10.0 + index);
@@ -193,7 +193,7 @@ inline void buildModel(Global& global, ModelData& model) {
                 n->stiffnessSum_ = 1e9 + index;
                 n->totalDisp() = DVect3(0, 0, -1e-5 * index);
                 n->connectionCount() = index % 7;
-                lattice->nodes_.push_back(n);
+                lattice->nodeArray().push_back(n);
             }
 
     for (int j = 0; j < 2; ++j) {
@@ -208,14 +208,14 @@ inline void buildModel(Global& global, ModelData& model) {
         joint->aperture_ = 1e-4;
         joint->name_ = j == 0 ? "set A" : "";
         joint->jointIndex_ = 20 + j;
-        lattice->jointProps_.push_back(joint);
+        lattice->stores().jointProps.push_back(joint);
     }
 
     // Springs between x neighbours: node (i, j, k) is 9 i + 3 j + k.
     for (int i = 0; i < 2; ++i)
         for (int jk = 0; jk < 9; ++jk) {
             auto* spring = new SpringML;
-            spring->id_ = int64_t(lattice->springs_.size()) + 100;
+            spring->id_ = int64_t(lattice->stores().springs.size()) + 100;
             spring->end1_ = 9 * i + jk;
             spring->end2_ = 9 * (i + 1) + jk;
             spring->flags_ = Spring::JOINT_OPEN;
@@ -224,7 +224,7 @@ inline void buildModel(Global& global, ModelData& model) {
             spring->aperture_ = 1e-5 * jk;
             spring->breakStamp_ = uint32_t(jk);
             spring->auxValue2_ = 0.125;
-            if (jk == 2) spring->jointProp_ = lattice->jointProps_[1];
+            if (jk == 2) spring->jointProp_ = lattice->stores().jointProps[1];
             if (jk == 3) spring->restoredFluidLinkId_ = 77;
             if (jk == 5) {
                 spring->flatJoint_ = new FlatJoint;
@@ -237,19 +237,19 @@ inline void buildModel(Global& global, ModelData& model) {
                 spring->modelState_ = testSpringModel().createSpringState();
                 static_cast<char*>(spring->modelState_)[11] = char(40 + jk);
             }
-            lattice->springs_.push_back(spring);
+            lattice->stores().springs.push_back(spring);
         }
-    lattice->nextSpringId_ = int32_t(lattice->springs_.size());
-    lattice->springIndex_.clear();
-    for (SpringML* spring : lattice->springs_)
-        lattice->springIndex_.insert(spring->id_, spring);
+    lattice->statistics().nextSpringId = int32_t(lattice->stores().springs.size());
+    lattice->stores().springIndex.clear();
+    for (SpringML* spring : lattice->stores().springs)
+        lattice->stores().springIndex.insert(spring->id_, spring);
 
     Borehole* borehole = lattice->createBorehole(10.0, 2e6, 0.01);
     Borehole::LinerRecord liner;
     liner.installInterface = true;
     liner.interfaceAperture = 0.25;
-    liner.innerSprings = {lattice->springs_[0], lattice->springs_[1]};
-    liner.intersectingSprings = {lattice->springs_[7]};
+    liner.innerSprings = {lattice->stores().springs[0], lattice->stores().springs[1]};
+    liner.intersectingSprings = {lattice->stores().springs[7]};
     borehole->linerRecords_.append(liner);
     lattice->createBorehole(5.0, 0.0, 0.0);
 
@@ -258,20 +258,20 @@ inline void buildModel(Global& global, ModelData& model) {
     source->corner2 = DVect3(1, 1, 1);
     source->amplitude = 0.3;
     source->nodes = {0, 5};
-    lattice->sourceElement_.reset(source);
+    lattice->runSettings().sourceElement.reset(source);
 
     Lattice::FailureRecord failure;
     failure.time = 0.75;
-    failure.spring = lattice->springs_[3];
-    lattice->failureLatencyList_.records.append(failure);
+    failure.spring = lattice->stores().springs[3];
+    lattice->failures().failureLatencyList.records.append(failure);
 
     // The node cell space as model initialisation sizes it: edge
     // min(resolution, 3 x smallest resolution) = 0.5 m over the model box.
     auto* cells = new NodeBucket;
     cells->setup(0.125, global.geometry().modelMin, global.geometry().modelMax);
-    for (size_t i = 0; i < lattice->nodes_.size(); ++i)
-        cells->addNode(int(i), lattice->nodes_[i]->pos());
-    lattice->nodeCells_.reset(cells);
+    for (size_t i = 0; i < lattice->nodeArray().size(); ++i)
+        cells->addNode(int(i), lattice->nodeArray()[i]->pos());
+    lattice->stores().nodeCells.reset(cells);
 
     testSpringModel().modelValue = 1234;
 }

@@ -207,8 +207,8 @@ TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
     b->pos() = {0.0, 0.0, -100.5};
     a->pressure = 2e6;
     b->pressure = 4e6;
-    m.lattice->nodes_.push_back(a);
-    m.lattice->nodes_.push_back(b);
+    m.lattice->nodeArray().push_back(a);
+    m.lattice->nodeArray().push_back(b);
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->flags_ = Spring::SUB_LATTICE;
     s->matrixPressure_ = 5e6;

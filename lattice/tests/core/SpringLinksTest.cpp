@@ -30,9 +30,9 @@ struct LinkModel : springtest::TestModel {
         addNode(p2);
         SpringML* s = new SpringML;
         s->id_ = id;
-        s->end1_ = int64_t(lattice->nodes_.size()) - 2;
-        s->end2_ = int64_t(lattice->nodes_.size()) - 1;
-        lattice->springs_.push_back(s);
+        s->end1_ = int64_t(lattice->nodeArray().size()) - 2;
+        s->end2_ = int64_t(lattice->nodeArray().size()) - 1;
+        lattice->stores().springs.push_back(s);
         return s;
     }
     // A vertical main spring through the z = 0 plane with its midpoint at (x, y, 0).
@@ -42,8 +42,8 @@ struct LinkModel : springtest::TestModel {
         NodeBucket nodeCells;
         nodeCells.setup(0.125, {-4.0, -4.0, -4.0}, {4.0, 4.0, 4.0});
         auto* cells = new SpringBucket;
-        lattice->springCells_.reset(cells);
-        cells->fill(lattice->springs_, nodeCells, lattice->nodes_, 0.1, true);
+        lattice->stores().springCells.reset(cells);
+        cells->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1, true);
     }
 };
 

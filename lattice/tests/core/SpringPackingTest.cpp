@@ -251,13 +251,13 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
 TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     Lattice lattice(nullptr);
     for (int i = 0; i < 2; ++i) {
-        lattice.jointProps_.push_back(new JointProp);
-        lattice.jointProps_.back()->listIndex_ = i;
+        lattice.stores().jointProps.push_back(new JointProp);
+        lattice.stores().jointProps.back()->listIndex_ = i;
     }
     std::unique_ptr<SpringML> s(new SpringML);
     for (int i = 0; i < 2; ++i) {
-        s->jointProp_ = lattice.jointProps_[i];
-        EXPECT_EQ(lattice.jointProps_[i], restore(s->packState(true, 0, 0), &lattice)->jointProp_);
+        s->jointProp_ = lattice.stores().jointProps[i];
+        EXPECT_EQ(lattice.stores().jointProps[i], restore(s->packState(true, 0, 0), &lattice)->jointProp_);
     }
     s->jointProp_ = nullptr;
     EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->jointProp_);
@@ -382,7 +382,7 @@ TEST(SpringPackingDamage, aRecordCutAtAnyByteRaisesException) {
 TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     LoadedModel loaded;
     Lattice lattice(nullptr);
-    lattice.jointProps_.push_back(new JointProp);
+    lattice.stores().jointProps.push_back(new JointProp);
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 1);
     giveModelState(*s, loaded.model);

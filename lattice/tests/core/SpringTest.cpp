@@ -65,7 +65,7 @@ struct ModelWithNodes {
         for (const DVect3& p : positions) {
             Node* n = new Node;
             n->pos() = p;
-            lattice->nodes_.push_back(n);
+            lattice->nodeArray().push_back(n);
         }
     }
     Global global;
@@ -294,14 +294,14 @@ TEST(SpringGeometry, directionIsStoredOrFromTheEndNodes) {
 
     // A stored direction wins even after the nodes moved.
     s->normalDirection_ = {0.0, 1.0, 0.0};
-    model.lattice->nodes_[1]->pos() = {5.0, 5.0, 5.0};
+    model.lattice->nodeArray()[1]->pos() = {5.0, 5.0, 5.0};
     expectVector({0.0, 1.0, 0.0}, s->direction());
 
     // Coincident end nodes give the zero vector.
     s->normalDirection_ = {};
     s->end1_ = 2;
     s->end2_ = 1;
-    model.lattice->nodes_[2]->pos() = {5.0, 5.0, 5.0};
+    model.lattice->nodeArray()[2]->pos() = {5.0, 5.0, 5.0};
     expectVector({}, s->direction());
 }
 
@@ -355,8 +355,8 @@ TEST(SpringBorehole, boreholeNameIsTheKeyOfTheFirstLinkedEndNodesCluster) {
     std::unique_ptr<SpringML> s(new SpringML);
     s->end1_ = 0;
     s->end2_ = 1;
-    Node& a = *model.lattice->nodes_[0];
-    Node& b = *model.lattice->nodes_[1];
+    Node& a = *model.lattice->nodeArray()[0];
+    Node& b = *model.lattice->nodeArray()[1];
     struct Case {
         Clust* end1;
         Clust* end2;
@@ -409,17 +409,17 @@ TEST(SpringSubLattice, linksToNearestMainSpringsAreReadThroughTheModel) {
 
     Clust& first = keyedCluster(*model.lattice, 0, 0, 0);
     Clust& second = keyedCluster(*model.lattice, 0, 0, 1);
-    model.lattice->nodes_[2]->boreholeLink_ = &first;
-    model.lattice->nodes_[1]->boreholeLink_ = &second;
+    model.lattice->nodeArray()[2]->boreholeLink_ = &first;
+    model.lattice->nodeArray()[1]->boreholeLink_ = &second;
     // First end before second, nearest spring first.
     EXPECT_EQ(static_cast<const void*>(&second), s->boreholeLink());
     EXPECT_EQ("1-1-2", s->boreholeName(nullptr));
-    model.lattice->nodes_[1]->boreholeLink_ = nullptr;
+    model.lattice->nodeArray()[1]->boreholeLink_ = nullptr;
     EXPECT_EQ(static_cast<const void*>(&first), s->boreholeLink());
     EXPECT_EQ("1-1-1", s->boreholeName(nullptr));
-    model.lattice->nodes_[2]->boreholeLink_ = nullptr;
+    model.lattice->nodeArray()[2]->boreholeLink_ = nullptr;
 
-    model.lattice->nodes_[2]->mark_ = 1;
+    model.lattice->nodeArray()[2]->mark_ = 1;
     EXPECT_TRUE(s->hasActiveLinkedNode());
 
     int element = 0;

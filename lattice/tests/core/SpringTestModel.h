@@ -19,17 +19,17 @@ struct TestModel {
         for (const DVect3& p : positions)
             addNode(p);
         global.resetMaterialTable(materials);
-        lattice->materials_.resize(size_t(materials));
+        lattice->runSettings().materials.resize(size_t(materials));
     }
     morvellattice::Node& addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;
         n->pos() = p;
-        lattice->nodes_.push_back(n);
+        lattice->nodeArray().push_back(n);
         return *n;
     }
-    morvellattice::Node& node(int i) { return *lattice->nodes_[size_t(i)]; }
+    morvellattice::Node& node(int i) { return *lattice->nodeArray()[size_t(i)]; }
     morvellattice::MaterialRecord& material(int i) { return global.material(i); }
-    morvellattice::LatticeMaterial& terms(int i) { return lattice->materials_[size_t(i)]; }
+    morvellattice::LatticeMaterial& terms(int i) { return lattice->runSettings().materials[size_t(i)]; }
 
     morvellattice::Global global;
     morvellattice::Lattice* lattice = nullptr;

@@ -132,12 +132,12 @@ TEST(CriticalTimeStep, splitRunVisitsOwnEntitiesOnly) {
     OwnFirst domain;
     domain.nodes = 2;
     domain.springs = 2;
-    chain.lattice->nodes_.setDomain(&domain);
-    chain.lattice->springs_.setDomain(&domain);
+    chain.lattice->nodeArray().setDomain(&domain);
+    chain.lattice->stores().springs.setDomain(&domain);
     const double k0 = 1.0 * 0.5 * (kn + kn), k1 = (1.0 + 1e-6) / 2.0 * 0.5 * (kn + kn);
     const double t = chain.lattice->accumulateSpringGeometry(chain.global);
-    chain.lattice->nodes_.setDomain(nullptr);
-    chain.lattice->springs_.setDomain(nullptr);
+    chain.lattice->nodeArray().setDomain(nullptr);
+    chain.lattice->stores().springs.setDomain(nullptr);
     EXPECT_NEAR(t, std::sqrt(mass / (k0 + k1)), 1e-12 * t);
     EXPECT_EQ(chain.node(3).stiffnessSum_, 0.0);
 }

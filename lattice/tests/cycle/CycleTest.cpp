@@ -299,7 +299,7 @@ TEST_F(RockCubeCycle, traceIntervalZeroWritesNoTraceAndThermalTraceFollowsTheInt
     g.clock().stepCount = 3;
     DebugCapture debug;
     o.thermal = true;
-    g.L()->stepClocks_[1] = 2.5e-3;
+    g.L()->statistics().stepClocks[1] = 2.5e-3;
     g.writeTrace(o, 42.0);
     EXPECT_EQ(debug.lines,
               QStringList{"Thermal: Rank= 0  stepCount= 3  completed= 42 %  Time= " +
@@ -341,11 +341,11 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         for (int64_t i = 0; i < lattice.springCount(); ++i)
-            lattice.springs_[size_t(i)]->flags_ &= ~uint32_t(Spring::FIXED_MATRIX_PRESSURE);
+            lattice.stores().springs[size_t(i)]->flags_ &= ~uint32_t(Spring::FIXED_MATRIX_PRESSURE);
         lattice.setFacePressure(5e6, 5, c.relative);
         int marked = 0;
         for (int64_t i = 0; i < lattice.springCount(); ++i) {
-            const SpringML& s = *lattice.springs_[size_t(i)];
+            const SpringML& s = *lattice.stores().springs[size_t(i)];
             if (!(s.flags_ & Spring::FIXED_MATRIX_PRESSURE)) continue;
             ++marked;
             EXPECT_EQ(s.relativeMatrixPressure_, c.expected);
@@ -414,7 +414,7 @@ std::vector<double> runState(Global& g) {
     for (const FJoint* j : g.fluidNetwork()->fjoints_)
         v.insert(v.end(), {j->pressure_, j->aperture_, j->temperature_});
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        v.push_back(g.L()->springs_[size_t(i)]->temperature_);
+        v.push_back(g.L()->stores().springs[size_t(i)]->temperature_);
     HistContainer& h = *g.histories();
     std::vector<double> record(size_t(h.numPerRecord()));
     for (int i = 0; i < h.numRecords(); ++i) {
@@ -440,7 +440,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     ASSERT_GT(dt, 0.0);
     // A conduction step below the fluid step (the cube's own is about
     // 2000 s), so that advection and conduction sub-steps run every step.
-    g.L()->stepClocks_[1] = 0.3;
+    g.L()->statistics().stepClocks[1] = 0.3;
     m.facade.setTraceInterval(10);
     const std::vector<double> before = runState(g);
     SignalLog log(m.facade);
@@ -459,7 +459,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     EXPECT_EQ(g.run().injectionState, 1);
     // With fluid on the thermal target follows the model time; advection
     // and conduction sub-steps cover it up to less than one of their steps.
-    const double* clocks = g.L()->stepClocks_;
+    const double* clocks = g.L()->statistics().stepClocks;
     EXPECT_DOUBLE_EQ(clocks[2], g.clock().time);
     const double dc = std::min(clocks[1], network.advectionTimeStep_);
     EXPECT_LE(clocks[2] - clocks[4], dc);
@@ -469,7 +469,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     // The fluid injected at 20 C cools the 80 C rock at the cluster.
     double coolest = 80.0;
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        coolest = std::min(coolest, g.L()->springs_[size_t(i)]->temperature_);
+        coolest = std::min(coolest, g.L()->stores().springs[size_t(i)]->temperature_);
     EXPECT_LT(coolest, 80.0 - 1e-9);
     EXPECT_NE(runState(g), before);
     EXPECT_GE(g.histories()->numRecords(), 2);

@@ -70,15 +70,15 @@ constexpr int32_t clusterId = 41;
 void buildFullModel(Global& global, ModelData& model) {
     buildModel(global, model);
     Lattice& l = *global.L();
-    Clust* c = l.addCluster(l.boreholes_[0], DVect3(-1.0, 0.0, -1.0), 0.3, clusterId, true, 6, 0.01, 0.8, 1.0, 0, 0,
-                            DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
+    Clust* c = l.addCluster(l.wells().boreholes[0], DVect3(-1.0, 0.0, -1.0), 0.3, clusterId, true, 6, 0.01, 0.8, 1.0, 0,
+                            0, DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
     c->wellIndex_ = 0;
     c->segmentIndex_ = 1;
     c->clusterIndex_ = 2;
-    c->claim(*l.springs_[4], false);
-    l.nodes_[13]->boreholeLink_ = c;
-    l.clusterMaps_[0].values.insert(c, {1.5, 2.5});
-    l.clusterMaps_[1].values.insert(c, {7.0});
+    c->claim(*l.stores().springs[4], false);
+    l.nodeArray()[13]->boreholeLink_ = c;
+    l.statistics().clusterAreas[0].values.insert(c, {1.5, 2.5});
+    l.statistics().clusterAreas[1].values.insert(c, {7.0});
 
     auto* tension = new AETensionEvent;
     tension->position_ = DVect3(-1.0, 0.25, -1.0);
@@ -86,16 +86,16 @@ void buildFullModel(Global& global, ModelData& model) {
     tension->time_ = 0.25;
     tension->id_ = 7;
     tension->value_ = 3.0;
-    tension->springs_ = {l.springs_[2], l.springs_[3]};
-    l.acousticEmission_.tensionEvents_.push_back(tension);
-    auto* slip = new AESlipJoint(*l.springs_[6], l.nodes_, 0.5, 0.01, 1e9, 1e-5);
+    tension->springs_ = {l.stores().springs[2], l.stores().springs[3]};
+    l.acousticEmission().tensionEvents_.push_back(tension);
+    auto* slip = new AESlipJoint(*l.stores().springs[6], l.nodeArray(), 0.5, 0.01, 1e9, 1e-5);
     slip->id_ = 9;
-    l.acousticEmission_.slipEvents_.push_back(slip);
+    l.acousticEmission().slipEvents_.push_back(slip);
 
     Lattice::FailureRecord failure;
     failure.time = 1.25;
-    failure.spring = l.springs_[10];
-    l.failureLatencyList_.records.append(failure);
+    failure.spring = l.stores().springs[10];
+    l.failures().failureLatencyList.records.append(failure);
 }
 
 std::string saveSection(Global& global, ModelData* model) {
@@ -293,7 +293,7 @@ std::string sectionOfVersion(int32_t minor, Global& global, ModelData& model) {
     {
         StateVersion::Scope version(minor);
         Lattice events(nullptr);
-        events.acousticEmission_.archive(ar, &events);
+        events.acousticEmission().archive(ar, &events);
         global.simplifiedLogic().archive(ar, global, &model);
     }
     i32(0); // failure latency
@@ -328,11 +328,11 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
         const Lattice& l = r.lattice();
         EXPECT_EQ(l.matrixTimeStep(), 1e-4);
         EXPECT_EQ(l.changeCounter(), 7);
-        EXPECT_EQ(l.stepClocks_[1], 2e-3);
-        EXPECT_EQ(l.stepClocks_[3], c.item16 ? 28.5 : 0.0);
-        EXPECT_EQ(l.stepClocks_[4], c.item17 ? 29.5 : 0.0);
-        ASSERT_EQ(l.materials_.size(), 1u);
-        const LatticeMaterial& m = l.materials_[0];
+        EXPECT_EQ(l.statistics().stepClocks[1], 2e-3);
+        EXPECT_EQ(l.statistics().stepClocks[3], c.item16 ? 28.5 : 0.0);
+        EXPECT_EQ(l.statistics().stepClocks[4], c.item17 ? 29.5 : 0.0);
+        ASSERT_EQ(l.runSettings().materials.size(), 1u);
+        const LatticeMaterial& m = l.runSettings().materials[0];
         EXPECT_EQ(m.mass, 330.0);
         EXPECT_EQ(m.extraTerms[1], 5.0);
         EXPECT_EQ(m.extraTerms[0], 6.0);
@@ -340,11 +340,11 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
         EXPECT_TRUE(m.anisotropic);
         EXPECT_EQ(m.conductivityTerm, c.thermalTerms ? 14.5 : 0.0);
         EXPECT_EQ(m.thermalTerm, c.thermalTerms ? 16.5 : 0.0);
-        ASSERT_EQ(l.nodes_.size(), 1u);
-        ASSERT_EQ(l.jointProps_.size(), 1);
-        EXPECT_EQ(l.jointProps_[0]->jointId_, c.jointId ? 17 : 0);
-        EXPECT_EQ(l.jointProps_[0]->jointIndex_, 20);
-        EXPECT_EQ(l.jointProps_[0]->name_, "set A");
+        ASSERT_EQ(l.nodeArray().size(), 1u);
+        ASSERT_EQ(l.stores().jointProps.size(), 1);
+        EXPECT_EQ(l.stores().jointProps[0]->jointId_, c.jointId ? 17 : 0);
+        EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
+        EXPECT_EQ(l.stores().jointProps[0]->name_, "set A");
     }
 }
 
@@ -397,8 +397,8 @@ TEST(LatticeSection, emptyLatticeStoresNodeAndSpringCountsZero) {
     EXPECT_EQ(bytes.substr(190, zeros.size()), zeros);
     SectionRestore r = restoreSection(bytes, &model);
     EXPECT_EQ(r.bytesLeft, 0);
-    EXPECT_TRUE(r.lattice().nodes_.empty());
-    EXPECT_TRUE(r.lattice().springs_.empty());
+    EXPECT_TRUE(r.lattice().nodeArray().empty());
+    EXPECT_TRUE(r.lattice().stores().springs.empty());
 }
 
 TEST(LatticeSection, springModelItemHoldsTheLoadedModelsTheDescriptionUses) {
@@ -457,64 +457,66 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     EXPECT_EQ(saveSection(*r.global, &model), first);
 
     // Order, ids and ends of nodes and springs.
-    ASSERT_EQ(l.nodes_.size(), 27u);
-    ASSERT_EQ(l.springs_.size(), 18u);
-    for (size_t i = 0; i < l.springs_.size(); ++i) {
-        EXPECT_EQ(l.springs_[i]->id_, int64_t(i) + 100);
-        EXPECT_EQ(l.springs_[i]->end1_, 9 * int64_t(i / 9) + int64_t(i % 9));
-        EXPECT_EQ(l.springs_[i]->end2_, l.springs_[i]->end1_ + 9);
+    ASSERT_EQ(l.nodeArray().size(), 27u);
+    ASSERT_EQ(l.stores().springs.size(), 18u);
+    for (size_t i = 0; i < l.stores().springs.size(); ++i) {
+        EXPECT_EQ(l.stores().springs[i]->id_, int64_t(i) + 100);
+        EXPECT_EQ(l.stores().springs[i]->end1_, 9 * int64_t(i / 9) + int64_t(i % 9));
+        EXPECT_EQ(l.stores().springs[i]->end2_, l.stores().springs[i]->end1_ + 9);
     }
-    EXPECT_EQ(l.nodes_[20]->pos(), DVect3(-1.5, -0.5, -1.5)); // node (2, 0, 2)
-    EXPECT_EQ(l.nextSpringId_, 18);
+    EXPECT_EQ(l.nodeArray()[20]->pos(), DVect3(-1.5, -0.5, -1.5)); // node (2, 0, 2)
+    EXPECT_EQ(l.statistics().nextSpringId, 18);
 
     // Settings and material terms.
-    EXPECT_EQ(l.timeStepEstimate_, 3e-6);
-    EXPECT_EQ(l.stepClocks_[4], 8.5);
-    EXPECT_EQ(l.vectorB_, DVect3(1, 2, 3));
-    EXPECT_EQ(l.brickHeader_.numb, 3049);
+    EXPECT_EQ(l.runSettings().timeStepEstimate, 3e-6);
+    EXPECT_EQ(l.statistics().stepClocks[4], 8.5);
+    EXPECT_EQ(l.runSettings().vectorB, DVect3(1, 2, 3));
+    EXPECT_EQ(l.stores().brickHeader.numb, 3049);
     EXPECT_EQ(l.brokenSpringCount(), 2);
-    EXPECT_FALSE(l.spin_);
+    EXPECT_FALSE(l.runSettings().spin);
     EXPECT_EQ(l.changeCounter(), 9);
-    EXPECT_EQ(l.valueArrays_[1].values, (QVector<double>{1.0, 2.0, 3.0}));
-    ASSERT_EQ(l.materials_.size(), 2u);
-    EXPECT_EQ(l.materials_[1].mass, 330.0);
-    EXPECT_EQ(l.materials_[1].permeabilityTensor, SymTensor(0, 0, 0, 0, 1.5, -2.5));
+    EXPECT_EQ(l.statistics().layerSums[1].values, (QVector<double>{1.0, 2.0, 3.0}));
+    ASSERT_EQ(l.runSettings().materials.size(), 2u);
+    EXPECT_EQ(l.runSettings().materials[1].mass, 330.0);
+    EXPECT_EQ(l.runSettings().materials[1].permeabilityTensor, SymTensor(0, 0, 0, 0, 1.5, -2.5));
 
     // Joints and flat joints.
-    ASSERT_EQ(l.jointProps_.size(), 2);
-    EXPECT_EQ(l.jointProps_[1]->jointId_, 12);
-    EXPECT_EQ(l.jointProps_[1]->listIndex_, 1);
-    EXPECT_EQ(l.springs_[2]->jointProp_, l.jointProps_[1]);
-    ASSERT_NE(l.springs_[5]->flatJoint_, nullptr);
-    EXPECT_EQ(l.springs_[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
+    ASSERT_EQ(l.stores().jointProps.size(), 2);
+    EXPECT_EQ(l.stores().jointProps[1]->jointId_, 12);
+    EXPECT_EQ(l.stores().jointProps[1]->listIndex_, 1);
+    EXPECT_EQ(l.stores().springs[2]->jointProp_, l.stores().jointProps[1]);
+    ASSERT_NE(l.stores().springs[5]->flatJoint_, nullptr);
+    EXPECT_EQ(l.stores().springs[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
 
     // Boreholes are numbered by their place; the source keeps its nodes.
-    ASSERT_EQ(l.boreholes_.size(), 2u);
-    EXPECT_EQ(l.boreholes_[1]->id_, 2);
-    EXPECT_EQ(l.sourceElement_.get()->nodes, (std::vector<int32_t>{0, 5}));
+    ASSERT_EQ(l.wells().boreholes.size(), 2u);
+    EXPECT_EQ(l.wells().boreholes[1]->id_, 2);
+    EXPECT_EQ(l.runSettings().sourceElement.get()->nodes, (std::vector<int32_t>{0, 5}));
 
     // The cluster, its node, its histories and its description record.
-    ASSERT_EQ(l.clusters_.size(), 1u);
-    const Clust* c = l.clusters_[0];
+    ASSERT_EQ(l.clusters().size(), 1u);
+    const Clust* c = l.clusters()[0];
     EXPECT_EQ(c->id_, clusterId);
-    EXPECT_EQ(l.nodes_[13]->boreholeLink_, c);
-    EXPECT_EQ(l.clusterMaps_[0].values.value(c), (QVector<double>{1.5, 2.5}));
-    EXPECT_EQ(l.clusterMaps_[1].values.value(c), (QVector<double>{7.0}));
+    EXPECT_EQ(l.nodeArray()[13]->boreholeLink_, c);
+    EXPECT_EQ(l.statistics().clusterAreas[0].values.value(c), (QVector<double>{1.5, 2.5}));
+    EXPECT_EQ(l.statistics().clusterAreas[1].values.value(c), (QVector<double>{7.0}));
     EXPECT_EQ(model.boreholes[0].segments[1].clusters[2].clusterId, clusterId);
 
     // Events keep their springs; failure entries find theirs by id.
-    ASSERT_EQ(l.acousticEmission_.tensionEvents_.size(), 1u);
-    EXPECT_EQ(l.acousticEmission_.tensionEvents_[0]->springs_, (QList<SpringML*>{l.springs_[2], l.springs_[3]}));
-    ASSERT_EQ(l.acousticEmission_.slipEvents_.size(), 1u);
-    EXPECT_EQ(l.acousticEmission_.slipEvents_[0]->springs_, QList<SpringML*>{l.springs_[6]});
-    ASSERT_EQ(l.failureLatencyList_.records.size(), 2);
-    EXPECT_EQ(l.failureLatencyList_.records[0].spring, l.springs_[3]);
-    EXPECT_EQ(l.failureLatencyList_.records[1].spring, l.springs_[10]);
-    EXPECT_EQ(l.failureLatencyList_.records[1].time, 1.25);
+    ASSERT_EQ(l.acousticEmission().tensionEvents_.size(), 1u);
+    EXPECT_EQ(l.acousticEmission().tensionEvents_[0]->springs_,
+              (QList<SpringML*>{l.stores().springs[2], l.stores().springs[3]}));
+    ASSERT_EQ(l.acousticEmission().slipEvents_.size(), 1u);
+    EXPECT_EQ(l.acousticEmission().slipEvents_[0]->springs_, QList<SpringML*>{l.stores().springs[6]});
+    ASSERT_EQ(l.failures().failureLatencyList.records.size(), 2);
+    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.stores().springs[3]);
+    EXPECT_EQ(l.failures().failureLatencyList.records[1].spring, l.stores().springs[10]);
+    EXPECT_EQ(l.failures().failureLatencyList.records[1].time, 1.25);
 
     // The restored cell spaces hold the nodes.
     int found[64];
-    const int count = l.nodeCells_.get()->findNodesInRange(l.nodes_, -1.0, l.nodes_[13]->pos(), 0.1, found, 64);
+    const int count =
+        l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
     EXPECT_NE(std::find(found, found + count, 13), found + count);
 }
 
@@ -549,8 +551,8 @@ TEST(LatticeSection, legacyMicrocrackHistoryReplacesTheFirstMapsEntry) {
     SectionRestore r = restoreSection(bytes, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     const Lattice& lattice = r.lattice();
-    ASSERT_EQ(lattice.clusterMaps_[0].values.size(), 1);
-    EXPECT_EQ(lattice.clusterMaps_[0].values.value(lattice.clusters_[0]), later);
+    ASSERT_EQ(lattice.statistics().clusterAreas[0].values.size(), 1);
+    EXPECT_EQ(lattice.statistics().clusterAreas[0].values.value(lattice.clusters()[0]), later);
 }
 
 // ---- Damaged records ----
@@ -574,20 +576,20 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
     const SpringML* spring3 = nullptr;
     std::string bytesOfSpring3;
     const std::vector<Case> cases = {
-        {"node material beyond the table", [](Lattice& l) { l.nodes_[1]->material() = 2; }, nullptr,
+        {"node material beyond the table", [](Lattice& l) { l.nodeArray()[1]->material() = 2; }, nullptr,
          "node 1 has material 2 of 2 lattice materials"},
-        {"negative node material", [](Lattice& l) { l.nodes_[2]->material() = -1; }, nullptr,
+        {"negative node material", [](Lattice& l) { l.nodeArray()[2]->material() = -1; }, nullptr,
          "node 2 has material -1 of 2 lattice materials"},
         {"source node beyond the nodes",
          [](Lattice& l) {
-             l.sourceElement_.get()->nodes = {0, 27};
+             l.runSettings().sourceElement.get()->nodes = {0, 27};
          },
          nullptr, "the velocity source names node 27 of 27 nodes"},
         {"joint property not in the list",
          [](Lattice& l) {
              static JointProp stray;
              stray.listIndex_ = 5;
-             l.springs_[7]->jointProp_ = &stray;
+             l.stores().springs[7]->jointProp_ = &stray;
          },
          nullptr, "joint-property index 5 is outside the 2 joint properties"},
         {"spring end beyond the nodes", nullptr,
@@ -607,7 +609,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
             buildFullModel(global, model);
             if (c.damage) c.damage(*global.L());
             bytes = saveSection(global, &model);
-            spring3 = global.L()->springs_[3];
+            spring3 = global.L()->stores().springs[3];
             if (c.patch) c.patch(bytes);
         }
         const std::string failure = restoreFailure(bytes, &model);

@@ -188,7 +188,7 @@ TEST_F(StateBody, savedModelRestoresIntoAFreshFacadeAndSavesTheSameBytes) {
             EXPECT_EQ(held(), Global::instance());
             EXPECT_TRUE(held()->isModelReady());
             EXPECT_EQ(held()->run().resultsFile, resultsSave);
-            EXPECT_EQ(held()->L()->nodes_.size(), 27u);
+            EXPECT_EQ(held()->L()->nodeArray().size(), 27u);
             EXPECT_EQ(facade->importedMicroseismicEvents()->size(), events ? 2 : 0);
             EXPECT_EQ(save(&described, resultsSave), first);
         }
@@ -199,8 +199,8 @@ TEST_F(StateBody, savedModelRestoresIntoAFreshFacadeAndSavesTheSameBytes) {
 TEST_F(StateBody, restoreNumbersTheDescriptionsWellsAfterTheLatticeBoreholes) {
     ModelData model;
     holdBuiltModel(model);
-    held()->L()->boreholes_[0]->wellIndex_ = 1;
-    held()->L()->boreholes_[1]->wellIndex_ = 7; // no such well in the description
+    held()->L()->wells().boreholes[0]->wellIndex_ = 1;
+    held()->L()->wells().boreholes[1]->wellIndex_ = 7; // no such well in the description
     const std::string bytes = save(&model);
 
     freshFacade();
@@ -478,7 +478,7 @@ TEST_F(StateBody, loadRestoresTheModelSectionOnlyAndRefusesASecondModel) {
         EXPECT_EQ(facade->load(true, &described, f), 11u);
     }
     ASSERT_NE(held(), nullptr);
-    EXPECT_EQ(held()->L()->springs_.size(), 18u);
+    EXPECT_EQ(held()->L()->stores().springs.size(), 18u);
     EXPECT_TRUE(facade->importedMicroseismicEvents()->isEmpty());
 
     const Global* first = held();

@@ -51,7 +51,7 @@ TEST(FindClusterByKey, givesTheFirstMatchingClusterOfTheDescription) {
     for (const Case& c : cases)
         EXPECT_EQ(h.lattice->findCluster(c.key), c.expected)
             << c.key.wellIndex << c.key.segmentIndex << c.key.clusterIndex;
-    h.lattice->modelData_ = nullptr;
+    h.lattice->runSettings().modelData = nullptr;
     EXPECT_EQ(h.lattice->findCluster(ClusterKey{1, 0, 0}), &noWell);
 }
 
@@ -126,7 +126,7 @@ struct Neighbourhood : HandLattice {
     }
     // Displacement u = G x at every node.
     void displace(const double G[3][3]) {
-        for (Node* n : lattice->nodes_) {
+        for (Node* n : lattice->nodeArray()) {
             const DVect3 x = n->pos();
             for (int c = 0; c < 3; ++c)
                 n->disp()[c] = G[c][0] * x.x() + G[c][1] * x.y() + G[c][2] * x.z();
@@ -165,7 +165,7 @@ TEST(LocalSpringTensor, comparesTheFittedShearWithTheSpringsExtension) {
         SCOPED_TRACE(c.name);
         Neighbourhood h(c.planar);
         h.displace(c.G);
-        for (Node* n : h.lattice->nodes_)
+        for (Node* n : h.lattice->nodeArray())
             n->disp() += c.translation;
         EXPECT_NEAR(h.lattice->localSpringTensor(1.0, h.target, R), c.expected, 1e-12);
     }
@@ -184,7 +184,7 @@ TEST(LocalSpringTensor, keepsTheNeighbourhoodOnTheSpring) {
     EXPECT_NEAR(first, g / (R * R), 1e-12);
     ASSERT_NE(h.target->neighbourhood_, nullptr);
     EXPECT_EQ(h.target->neighbourhood_->size(), 6u); // A, B and the four outer nodes
-    h.lattice->springCells_.reset();
+    h.lattice->stores().springCells.reset();
     EXPECT_EQ(h.lattice->localSpringTensor(1.0, h.target, R), first);
 }
 

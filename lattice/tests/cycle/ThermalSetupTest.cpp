@@ -38,7 +38,7 @@ void setRock(LatticeMaterial& m) {
 // 18 on z) and its outer box: -0.5 .. n - 0.5 widened by 2 % on every side.
 void markBoundary(CubeGrid& grid, int n) {
     const double last = n - 1;
-    for (Node* node : grid.lattice->nodes_) {
+    for (Node* node : grid.lattice->nodeArray()) {
         const DVect3& p = node->pos();
         if (p.x() == 0.0 || p.x() == last) node->state() |= Node::bit(16);
         if (p.y() == 0.0 || p.y() == last) node->state() |= Node::bit(17);
@@ -62,12 +62,12 @@ TEST(ConductionTimestep, followsTheShortestSpring) {
         chain.lattice->computeConductionTimestep();
         const double first = 0.25 * 1.0 * heatCapacity / lambda;
         const double second = 0.25 * 0.25 * heatCapacity * 8.0 / (lambda * 4.0);
-        EXPECT_NEAR(chain.lattice->stepClocks_[1], std::min(first, second) / 1.2, 1e-12);
+        EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], std::min(first, second) / 1.2, 1e-12);
     }
 
     Chain none(0, DVect3(1, 0, 0));
     none.lattice->computeConductionTimestep();
-    EXPECT_EQ(none.lattice->stepClocks_[1], 1e20 / 1.2);
+    EXPECT_EQ(none.lattice->statistics().stepClocks[1], 1e20 / 1.2);
 }
 
 // Rock and fluid temperatures from the description, with gradients below
@@ -94,7 +94,7 @@ TEST(InitialTemperatures, followTheGradients) {
         model.initialFluidTemperature = 50.0;
         model.fluidTemperatureGradient = 2.0;
         model.applyFluidTemperatureGradient = true;
-        chain.lattice->modelData_ = &model;
+        chain.lattice->runSettings().modelData = &model;
         FJoint j(0);
         j.position_ = DVect3(0, 0, -3.0);
         chain.spring(0).fluidElement_ = &j;
@@ -102,7 +102,7 @@ TEST(InitialTemperatures, followTheGradients) {
         chain.spring(0).fluidElement_ = nullptr;
         EXPECT_NEAR(chain.spring(0).temperature_, c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
         EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
-        chain.lattice->modelData_ = nullptr;
+        chain.lattice->runSettings().modelData = nullptr;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(InitialTemperatures, followTheGradients) {
 // matrix pressure minus the reference stress, leaving fluid-joint springs.
 TEST(FaceValues, holdTheSpringsAtTheirFace) {
     CubeGrid grid(4);
-    for (Node* n : grid.lattice->nodes_) {
+    for (Node* n : grid.lattice->nodeArray()) {
         const DVect3& p = n->pos();
         if (p.x() == 0.0 || p.x() == 3.0) n->state() |= Node::bit(16);
         if (p.y() == 0.0 || p.y() == 3.0) n->state() |= Node::bit(17);
@@ -129,11 +129,11 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     model.fixNorthTemperature = true;
     model.temperatureBcNorth = 30.0;
     model.overrideMinStressReference = 1.0; // MPa
-    grid.lattice->modelData_ = &model;
+    grid.lattice->runSettings().modelData = &model;
     grid.lattice->applyFaceTemperatures();
 
     int east = 0, north = 0;
-    for (const SpringML* s : grid.lattice->springs_) {
+    for (const SpringML* s : grid.lattice->stores().springs) {
         const Node& a = grid.node(int(s->end1_));
         const Node& b = grid.node(int(s->end2_));
         const DVect3 m = (a.pos() + b.pos()) * 0.5;
@@ -160,13 +160,13 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     withJoint.fluidElement_ = nullptr;
     EXPECT_FALSE(withJoint.hasFlag(Spring::FIXED_MATRIX_PRESSURE));
     int held = 0;
-    for (const SpringML* s : grid.lattice->springs_)
+    for (const SpringML* s : grid.lattice->stores().springs)
         if (s->hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {
             ++held;
             EXPECT_EQ(s->relativeMatrixPressure_, 2e6);
         }
     EXPECT_GT(held, 0);
-    grid.lattice->modelData_ = nullptr;
+    grid.lattice->runSettings().modelData = nullptr;
 }
 
 // One spring of 1 m gives 0.25 x 1 x 1e3 / 2 = 125 s; with a fluid network
@@ -193,7 +193,7 @@ TEST(ConductionTimestep, isBoundedByTheFluidStepsPerConductionStep) {
         }
         chain.global.thermal().fluidStepsPerConduction = c.stepsPerConduction;
         chain.lattice->computeConductionTimestep();
-        EXPECT_NEAR(chain.lattice->stepClocks_[1], c.expected, 1e-12);
+        EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], c.expected, 1e-12);
     }
 }
 
@@ -209,18 +209,18 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     model.fixTopTemperature = true;
     model.temperatureBcTop = 176.0;
     model.overrideMinStressReference = 100.0;
-    grid.lattice->modelData_ = &model;
+    grid.lattice->runSettings().modelData = &model;
 
     for (unsigned face : {0u, 7u})
         grid.lattice->applyFaceValue(50.0, face, 0);
     grid.lattice->applyFaceValue(50.0, 5, 2);
-    for (const SpringML* s : grid.lattice->springs_)
+    for (const SpringML* s : grid.lattice->stores().springs)
         EXPECT_EQ(s->flags_ & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
 
     grid.lattice->applyFaceTemperatures();
     grid.lattice->applyFaceValue(1e6, 6, 1);
     int top = 0, bottom = 0;
-    for (const SpringML* s : grid.lattice->springs_) {
+    for (const SpringML* s : grid.lattice->stores().springs) {
         const double z1 = grid.node(int(s->end1_)).pos().z(), z2 = grid.node(int(s->end2_)).pos().z();
         const bool atTop = z1 == 2.0 || z2 == 2.0, atBottom = z1 == 0.0 || z2 == 0.0;
         EXPECT_EQ(atTop, s->hasFlag(Spring::FIXED_TEMPERATURE));
@@ -236,7 +236,7 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     }
     EXPECT_EQ(top, 12 + 9); // the springs in the top plane and those reaching it
     EXPECT_EQ(bottom, 12 + 9);
-    grid.lattice->modelData_ = nullptr;
+    grid.lattice->runSettings().modelData = nullptr;
 }
 
 // The model's injected-fluid temperature goes to the inside and the

@@ -168,7 +168,7 @@ TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
 
 TEST(TensionEvents, newEventCarriesTimeAndPositionId) {
     EventModel m({-50.0 + 1.5 * 100.0 / 2e6}, false, 1);
-    for (Node* n : m.lattice->nodes_) // into the box x in [-100, 0], z in [-100, 0]
+    for (Node* n : m.lattice->nodeArray()) // into the box x in [-100, 0], z in [-100, 0]
         n->pos() += DVect3(-50.0, 0.0, -100.0);
     m.global.clock().time = 7.0;
     m.events().prepareWorkerLists(1);
@@ -252,13 +252,13 @@ TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
     // A rebuilt lattice whose own event and spring link go with the reset.
     Lattice next(nullptr);
     auto* spring = new SpringML;
-    next.springs_.push_back(spring);
+    next.stores().springs.push_back(spring);
     auto* own = new AETensionEvent;
-    next.acousticEmission_.tensionEvents_.push_back(own);
+    next.acousticEmission().tensionEvents_.push_back(own);
     spring->tensionEvent_ = own;
-    next.acousticEmission_.copyEventsFrom(m.events(), true);
+    next.acousticEmission().copyEventsFrom(m.events(), true);
     EXPECT_EQ(spring->tensionEvent_, nullptr);
-    AEContainer& copied = next.acousticEmission_;
+    AEContainer& copied = next.acousticEmission();
     ASSERT_EQ(copied.tensionEvents_.size(), 1u);
     EXPECT_TRUE(copied.tensionEvents_[0]->springs_.isEmpty());
     EXPECT_EQ(copied.tensionEvents_[0]->value_, 5.0);

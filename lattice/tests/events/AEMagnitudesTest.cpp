@@ -23,7 +23,7 @@ constexpr double pi = 3.141592653589793;
 // A slip event of spring k of the model: area pi m2 (radius 1 m), unit
 // shear modulus and slip, slipping from start to end.
 AESlipJoint* slipEvent(EventModel& m, int k, double start, double end, double moment = 1.0) {
-    auto* e = new AESlipJoint(m.spring(k), m.lattice->nodes_, start, pi, 1.0, moment / pi);
+    auto* e = new AESlipJoint(m.spring(k), m.lattice->nodeArray(), start, pi, 1.0, moment / pi);
     e->lastSlipTime_ = end;
     return e;
 }
@@ -32,12 +32,12 @@ AESlipJoint* slipEvent(EventModel& m, int k, double start, double end, double mo
 // container; the recorder takes the lattice's and the model's output.
 struct SlipModel : EventModel {
     explicit SlipModel(const std::vector<double>& xs) : EventModel(xs) {
-        lattice->output_ = &out;
+        lattice->runSettings().output = &out;
         global.setOutput(&out);
     }
     // The model's destruction reports progress; out is gone by then.
     ~SlipModel() {
-        lattice->output_ = nullptr;
+        lattice->runSettings().output = nullptr;
         global.setOutput(nullptr);
     }
     AESlipJoint& add(int k, double start, double end, double moment = 1.0) {
@@ -213,7 +213,7 @@ TEST(SlipCombination, containerKeepsTheStrongestCombinedAndRemapsTheirSprings) {
     SlipModel m({0.0, 2.0, 50.0});
     ReadyProbe probe;
     probe.model = &m.global;
-    m.lattice->output_ = &probe;
+    m.lattice->runSettings().output = &probe;
     m.global.setOutput(&probe);
     AESlipJoint& strong = m.add(0, 0.0, 1.0, 1e12); // magnitude 2
     m.add(1, 0.5, 2.0, 1e9);                        // 0, within the window of 3
@@ -241,7 +241,7 @@ TEST(SlipCombination, containerKeepsTheStrongestCombinedAndRemapsTheirSprings) {
     EXPECT_EQ(map.value(&m.spring(0)), &strong);
     EXPECT_EQ(map.value(&m.spring(1)), &strong);
     EXPECT_FALSE(map.contains(&m.spring(2)));
-    m.lattice->output_ = nullptr;
+    m.lattice->runSettings().output = nullptr;
     m.global.setOutput(nullptr);
 }
 

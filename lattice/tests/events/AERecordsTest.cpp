@@ -91,7 +91,7 @@ TEST(AERecords, readingInterfaceAnswersPerKind) {
 TEST(AERecords, slipEventTracksMeanSlipAndGoesInactiveStrictlyAfterTheWindow) {
     EventModel m({0.0});
     SpringML& spring = m.spring(0);
-    const AESlipJoint e(spring, m.lattice->nodes_, 2.0, 3.0, 4e9, 0.3);
+    const AESlipJoint e(spring, m.lattice->nodeArray(), 2.0, 3.0, 4e9, 0.3);
     EXPECT_EQ(e.springs_.size(), 1);
     EXPECT_EQ(e.position_.z(), 0.5);
     EXPECT_EQ(e.time_, 2.0);

@@ -40,7 +40,7 @@ int d(int r) { return 4 * r + 3; }
 struct BoxModel : EventModel {
     explicit BoxModel(int processes) : EventModel(springXs(processes)), processes(processes) {
         for (int r = 0; r < processes; ++r)
-            lattice->nodes_[size_t(2 * d(r) + 1)]->pos() = DVect3(10.0 * r + 11.0, 0.0, 1.0);
+            lattice->nodeArray()[size_t(2 * d(r) + 1)]->pos() = DVect3(10.0 * r + 11.0, 0.0, 1.0);
     }
     ~BoxModel() { events().detachTensionEvents(); }
 

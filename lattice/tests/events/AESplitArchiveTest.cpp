@@ -28,7 +28,7 @@ namespace {
 const std::vector<double> springXs{2.0, 4.0, 6.0, 12.0, 9.0};
 
 struct SplitModel : EventModel {
-    SplitModel() : EventModel(springXs) { lattice->nodes_[8]->pos() = DVect3(11.0, 0.0, 1.0); }
+    SplitModel() : EventModel(springXs) { lattice->nodeArray()[8]->pos() = DVect3(11.0, 0.0, 1.0); }
     ~SplitModel() { events().detachTensionEvents(); }
     void addTension(std::initializer_list<int> springs, const DVect3& centre, double time, int64_t id) {
         AETensionEvent* e = makeEvent<AETensionEvent>(*this, springs, centre, time, id);
@@ -94,7 +94,7 @@ TEST(EventSplitSave, copiesAreUnitedAndDifferentEventsOfOneCellKept) {
     split.addSlip({0, 2}, centre, 2.0, 31);
     useLocalIds(split);
     saveUnderGlobalIds(split);
-    split.lattice->savedSpringIds_.remove(4); // spring 3
+    split.lattice->stores().savedSpringIds.remove(4); // spring 3
     BoxDomainScope scope(split.lattice, 2, 0);
     EXPECT_EQ(saveSection(split), expected);
     // Storing left the events as they were.

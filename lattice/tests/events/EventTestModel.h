@@ -23,7 +23,7 @@ struct EventModel : springtest::TestModel {
     explicit EventModel(const std::vector<double>& xs, bool cells = false, int32_t mode = 2) : TestModel({}) {
         global.geometry().resolution = 1.0;
         data.width = data.length = data.height = 100.0;
-        lattice->modelData_ = &data;
+        lattice->runSettings().modelData = &data;
         for (size_t k = 0; k < xs.size(); ++k) {
             addNode(DVect3(xs[k], 0, 0));
             addNode(DVect3(xs[k], 0, 1));
@@ -31,20 +31,21 @@ struct EventModel : springtest::TestModel {
             s->id_ = int64_t(k) + 1;
             s->end1_ = int64_t(2 * k);
             s->end2_ = int64_t(2 * k + 1);
-            lattice->springs_.push_back(s);
-            lattice->springIndex_.insert(s->id_, s);
+            lattice->stores().springs.push_back(s);
+            lattice->stores().springIndex.insert(s->id_, s);
         }
         if (cells && !xs.empty()) {
             nodeCells.setup(1.0, DVect3(-60, -10, -10), DVect3(60, 10, 10));
-            lattice->springCells_.reset(new SpringBucket);
-            lattice->springCells_.get()->fill(lattice->springs_, nodeCells, lattice->nodes_, 0.1, true);
+            lattice->stores().springCells.reset(new SpringBucket);
+            lattice->stores().springCells.get()->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1,
+                                                      true);
         }
         events().active_ = true;
         events().mode_ = mode;
     }
-    ~EventModel() { lattice->modelData_ = nullptr; }
-    AEContainer& events() { return lattice->acousticEmission_; }
-    SpringML& spring(int k) { return *lattice->springs_[size_t(k)]; }
+    ~EventModel() { lattice->runSettings().modelData = nullptr; }
+    AEContainer& events() { return lattice->acousticEmission(); }
+    SpringML& spring(int k) { return *lattice->stores().springs[size_t(k)]; }
     // One step's breaks on worker 0, merged and purged.
     void breakSprings(std::initializer_list<int> springs) {
         events().absorbedFlag_ = false;

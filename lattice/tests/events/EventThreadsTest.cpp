@@ -36,7 +36,7 @@ RunEvents runEvents(int threads) {
     fdtest::PoolScope pool;
     fdtest::PoolScope::use(threads);
     fdtest::StretchedCube cube;
-    AEContainer& events = cube.lattice.acousticEmission_;
+    AEContainer& events = cube.lattice.acousticEmission();
     events.active_ = true;
     events.mode_ = 2;
     for (int i = 0; i < 6; ++i) {
@@ -52,7 +52,7 @@ RunEvents runEvents(int threads) {
         out.events.push_back(r);
     }
     const auto& list = events.tensionEvents_;
-    for (const SpringML* s : cube.lattice.springs_) {
+    for (const SpringML* s : cube.lattice.stores().springs) {
         const auto it = std::find(list.begin(), list.end(), s->tensionEvent_);
         out.links.push_back(s->tensionEvent_ ? int64_t(it - list.begin()) : -1);
     }

@@ -31,13 +31,13 @@ struct BoxDomain : mpitest::RankDomain {
     int64_t globalSpringId(int64_t local) const override { return local >= localOffset ? local - localOffset : -1; }
     int64_t localSpringId(int64_t global) const override {
         const int64_t local = global + localOffset;
-        return global >= 0 && lattice && lattice->springIndex_.contains(local) ? local : -1;
+        return global >= 0 && lattice && lattice->stores().springIndex.contains(local) ? local : -1;
     }
     // 1 both ends in this rank's box, 2 one of them, else 0.
     int32_t classifySpring(const SpringML& s, std::vector<int32_t>*, const double*) const override {
         const int32_t rank = getRank();
-        const int inside = (boxOf(lattice->nodes_[size_t(s.end1_)]->pos().x()) == rank ? 1 : 0) +
-                           (boxOf(lattice->nodes_[size_t(s.end2_)]->pos().x()) == rank ? 1 : 0);
+        const int inside = (boxOf(lattice->nodeArray()[size_t(s.end1_)]->pos().x()) == rank ? 1 : 0) +
+                           (boxOf(lattice->nodeArray()[size_t(s.end2_)]->pos().x()) == rank ? 1 : 0);
         return inside == 2 ? 1 : inside == 1 ? 2 : 0;
     }
     int32_t boxOf(double x) const {
@@ -71,18 +71,18 @@ struct BoxDomainScope {
 
 // The model's springs renumbered to their local ids, the spring map with them.
 inline void useLocalIds(EventModel& m) {
-    m.lattice->springIndex_.clear();
-    for (SpringML* s : m.lattice->springs_) {
+    m.lattice->stores().springIndex.clear();
+    for (SpringML* s : m.lattice->stores().springs) {
         s->id_ += BoxDomain::localOffset;
-        m.lattice->springIndex_.insert(s->id_, s);
+        m.lattice->stores().springIndex.insert(s->id_, s);
     }
 }
 
 // Global spring ids written under the same numbers, as a lattice section
 // of the whole model would write them.
 inline void saveUnderGlobalIds(EventModel& m) {
-    for (const SpringML* s : m.lattice->springs_)
-        m.lattice->savedSpringIds_.insert(s->id_ - BoxDomain::localOffset, s->id_ - BoxDomain::localOffset);
+    for (const SpringML* s : m.lattice->stores().springs)
+        m.lattice->stores().savedSpringIds.insert(s->id_ - BoxDomain::localOffset, s->id_ - BoxDomain::localOffset);
 }
 
 inline std::string saveSection(EventModel& m, bool writeEnabled = true) {

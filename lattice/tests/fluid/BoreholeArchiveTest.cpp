@@ -27,11 +27,11 @@ struct SpringLattice {
         for (int i = 0; i < count; ++i) {
             auto* s = new SpringML;
             s->id_ = 10 + i;
-            lattice.springs_.push_back(s);
-            lattice.springIndex_.insert(s->id_, s);
+            lattice.stores().springs.push_back(s);
+            lattice.stores().springIndex.insert(s->id_, s);
         }
     }
-    SpringML* spring(int i) const { return lattice.springs_[size_t(i)]; }
+    SpringML* spring(int i) const { return lattice.stores().springs[size_t(i)]; }
 };
 
 std::string saved(Borehole& b, const Lattice& lattice) {
@@ -87,7 +87,7 @@ TEST(BoreholeArchive, writesTheDocumentedLayoutAndSavesAgainIdentically) {
 
     SpringLattice target(4);
     ASSERT_EQ(restoreInto(first, target.lattice), "");
-    const Borehole& r = *target.lattice.boreholes_[0];
+    const Borehole& r = *target.lattice.wells().boreholes[0];
     EXPECT_EQ(r.radius_, 0.1);
     EXPECT_EQ(r.pressure_, 2.5e7);
     EXPECT_EQ(r.rate_, 0.02);
@@ -100,7 +100,7 @@ TEST(BoreholeArchive, writesTheDocumentedLayoutAndSavesAgainIdentically) {
     EXPECT_FALSE(r.linerRecords_[1].installInterface);
     EXPECT_TRUE(r.linerRecords_[1].innerSprings.isEmpty());
     EXPECT_EQ(r.linerRecords_[1].intersectingSprings, QList<SpringML*>{target.spring(3)});
-    EXPECT_EQ(saved(*target.lattice.boreholes_[0], target.lattice), first);
+    EXPECT_EQ(saved(*target.lattice.wells().boreholes[0], target.lattice), first);
 }
 
 // Springs gone from the lattice drop out of the lists in stored order.
@@ -108,10 +108,10 @@ TEST(BoreholeArchive, restoreDropsSpringsTheLatticeNoLongerHolds) {
     SpringLattice source(4);
     const std::string bytes = saved(linedWell(source), source.lattice);
     SpringLattice target(4);
-    target.lattice.springIndex_.remove(10);
-    target.lattice.springIndex_.remove(13);
+    target.lattice.stores().springIndex.remove(10);
+    target.lattice.stores().springIndex.remove(13);
     ASSERT_EQ(restoreInto(bytes, target.lattice), "");
-    const Borehole& r = *target.lattice.boreholes_[0];
+    const Borehole& r = *target.lattice.wells().boreholes[0];
     ASSERT_EQ(r.linerRecords_.size(), 2);
     EXPECT_EQ(r.linerRecords_[0].innerSprings, QList<SpringML*>{target.spring(2)});
     EXPECT_EQ(r.linerRecords_[0].intersectingSprings, QList<SpringML*>{target.spring(1)});

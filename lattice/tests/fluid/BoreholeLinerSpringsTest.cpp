@@ -91,8 +91,8 @@ TEST(BoreholeLinerSprings, sortsEachSpringAndItsNodesByTheZonesOfItsEnds) {
         h.finish();
         h.lattice->markClusters(h.model);
 
-        ASSERT_EQ(h.lattice->boreholes_.size(), 1u);
-        const Borehole& b = *h.lattice->boreholes_[0];
+        ASSERT_EQ(h.lattice->wells().boreholes.size(), 1u);
+        const Borehole& b = *h.lattice->wells().boreholes[0];
         EXPECT_EQ(s.flags_ & linerFlags, c.flags);
         EXPECT_EQ(h.state(s.end1_) & (linerNode | cementNode), c.stateA);
         EXPECT_EQ(h.state(s.end2_) & (linerNode | cementNode), c.stateB);
@@ -131,7 +131,7 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
         EXPECT_NE(message.find("well radius 0.6 m"), std::string::npos) << message;
         EXPECT_EQ(s.flags_ & linerFlags, 0u);
         EXPECT_EQ((h.state(s.end1_) | h.state(s.end2_)) & (linerNode | cementNode), 0u);
-        EXPECT_TRUE(h.lattice->boreholes_[0]->linerRecords_.isEmpty());
+        EXPECT_TRUE(h.lattice->wells().boreholes[0]->linerRecords_.isEmpty());
     }
     // A liner and cement that fill the well to its axis are accepted.
     HandLattice h;
@@ -139,8 +139,8 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
     h.spring(around(0, 0.1), around(0.1, 0.3));
     h.finish();
     h.lattice->markClusters(h.model);
-    ASSERT_EQ(h.lattice->boreholes_[0]->linerRecords_.size(), 1);
-    EXPECT_EQ(h.lattice->boreholes_[0]->linerRecords_[0].innerSprings.size(), 1);
+    ASSERT_EQ(h.lattice->wells().boreholes[0]->linerRecords_.size(), 1);
+    EXPECT_EQ(h.lattice->wells().boreholes[0]->linerRecords_[0].innerSprings.size(), 1);
 }
 
 // A cased well through the 1 m rock cube at 20 cm: every spring and node
@@ -169,8 +169,8 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
     };
     auto in = [](const Place& p, double radius) { return p.between && p.r < radius; };
 
-    ASSERT_EQ(cube.lattice->boreholes_[0]->linerRecords_.size(), 1);
-    const Borehole::LinerRecord& liner = cube.lattice->boreholes_[0]->linerRecords_[0];
+    ASSERT_EQ(cube.lattice->wells().boreholes[0]->linerRecords_.size(), 1);
+    const Borehole::LinerRecord& liner = cube.lattice->wells().boreholes[0]->linerRecords_[0];
     const std::set<const SpringML*> inner(liner.innerSprings.begin(), liner.innerSprings.end());
     const std::set<const SpringML*> crossing(liner.intersectingSprings.begin(), liner.intersectingSprings.end());
     EXPECT_EQ(inner.size(), size_t(liner.innerSprings.size()));
@@ -178,7 +178,7 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
 
     std::map<int64_t, uint64_t> expectedState;
     size_t casing = 0, cement = 0, wall = 0, interfaceCrossings = 0;
-    for (const SpringML* s : cube.lattice->springs_) {
+    for (const SpringML* s : cube.lattice->stores().springs) {
         const Place p = place(cube.node(size_t(s->end1_)).pos());
         const Place q = place(cube.node(size_t(s->end2_)).pos());
         uint32_t flags = 0;
@@ -203,8 +203,8 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
     EXPECT_GT(cement, 0u);
     EXPECT_GT(wall, 0u);
     EXPECT_GT(interfaceCrossings, 0u);
-    for (size_t i = 0; i < cube.lattice->nodes_.size(); ++i) {
+    for (size_t i = 0; i < cube.lattice->nodeArray().size(); ++i) {
         const uint64_t expected = expectedState.count(int64_t(i)) ? expectedState[int64_t(i)] : 0;
-        EXPECT_EQ(cube.lattice->nodes_[i]->state() & (linerNode | cementNode), expected) << "node " << i;
+        EXPECT_EQ(cube.lattice->nodeArray()[i]->state() & (linerNode | cementNode), expected) << "node " << i;
     }
 }

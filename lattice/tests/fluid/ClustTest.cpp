@@ -154,7 +154,7 @@ TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     c.setActive(true, *h.lattice);
     EXPECT_EQ(h.nodeAt(s.end1_).mark_, 1);
     EXPECT_FALSE(c.firstActivation_);
-    h.lattice->nodes_[size_t(s.end1_)]->mark_ = 0;
+    h.lattice->nodeArray()[size_t(s.end1_)]->mark_ = 0;
     c.setActive(false, *h.lattice);
     c.setActive(true);                     // the model's lattice
     EXPECT_EQ(h.nodeAt(s.end1_).mark_, 0); // not attached again
@@ -456,7 +456,7 @@ struct RecordModel : HandLattice {
 TEST(ClustArchive, restoreReproducesEveryStoredFieldAndRelinksTheSprings) {
     RecordModel m;
     Clust& original = m.blankCluster();
-    fill(original, m.lattice->boreholes_[1], *m.springs[0], *m.springs[2], *m.springs[3]);
+    fill(original, m.lattice->wells().boreholes[1], *m.springs[0], *m.springs[2], *m.springs[3]);
     const std::string bytes = m.stored(original);
 
     std::stringstream in(bytes);
@@ -476,13 +476,13 @@ TEST(ClustArchive, restoreReproducesEveryStoredFieldAndRelinksTheSprings) {
 TEST(ClustArchive, unknownOwnerAndSpringsAreDroppedOnRestore) {
     RecordModel m;
     Clust& original = m.blankCluster();
-    fill(original, m.lattice->boreholes_[1], *m.springs[0], *m.springs[2], *m.springs[3]);
+    fill(original, m.lattice->wells().boreholes[1], *m.springs[0], *m.springs[2], *m.springs[3]);
     const std::string bytes = m.stored(original);
 
     // The restoring lattice holds one borehole and not the spring of id 3.
-    delete m.lattice->boreholes_[1];
-    m.lattice->boreholes_.pop_back();
-    m.lattice->springIndex_.remove(m.springs[2]->id_);
+    delete m.lattice->wells().boreholes[1];
+    m.lattice->wells().boreholes.pop_back();
+    m.lattice->stores().springIndex.remove(m.springs[2]->id_);
     m.springs[0]->fluidLink_ = nullptr;
     m.springs[3]->fluidLink_ = nullptr;
     std::stringstream in(bytes);

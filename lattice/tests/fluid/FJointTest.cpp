@@ -293,7 +293,7 @@ TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
     s.centre->findUpstream(s.cluster.get(), reached);
     EXPECT_FALSE(reached);
     for (int64_t e : {s.n[1]->spring_->end1_, s.n[1]->spring_->end2_})
-        s.m.lattice->nodes_[size_t(e)]->mark_ = 4;
+        s.m.lattice->nodeArray()[size_t(e)]->mark_ = 4;
     EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
 }
 

@@ -24,9 +24,9 @@ struct FlowModel {
     explicit FlowModel(double viscosity = 0.001, double density = 1000.0) : global(nullptr) {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
         global.resetMaterialTable(1);
-        lattice->materials_.resize(1);
+        lattice->runSettings().materials.resize(1);
         FluidProperty water;
         water.density = density;
         water.viscosity = viscosity;
@@ -43,19 +43,19 @@ struct FlowModel {
     Node& addNode(const DVect3& p) {
         auto* n = new Node;
         n->pos() = p;
-        lattice->nodes_.push_back(n);
+        lattice->nodeArray().push_back(n);
         return *n;
     }
 
     // A saturated joint at position on a fresh spring with the aperture.
     FJoint& addJoint(const DVect3& position, double aperture, double pressure = 0.0) {
-        const int64_t first = int64_t(lattice->nodes_.size());
+        const int64_t first = int64_t(lattice->nodeArray().size());
         addNode(position - DVect3(0.0, 0.0, 0.01));
         addNode(position + DVect3(0.0, 0.0, 0.01));
         auto* spring = new SpringML;
         spring->end1_ = first;
         spring->end2_ = first + 1;
-        lattice->springs_.push_back(spring);
+        lattice->stores().springs.push_back(spring);
         auto* joint = new FJoint(network->nextFJointSeq());
         joint->spring_ = spring;
         spring->fluidElement_ = joint;

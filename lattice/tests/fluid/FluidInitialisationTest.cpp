@@ -27,10 +27,10 @@ bool pipePairs(const FluidJoint& network, std::set<std::pair<int64_t, int64_t>>&
 // A spring without fluid joint that shares end1 with the given spring.
 SpringML& springAt(NetworkModel& m, const SpringML& neighbour) {
     auto* s = new SpringML;
-    s->id_ = int64_t(m.lattice->springs_.size()) + 1;
+    s->id_ = int64_t(m.lattice->stores().springs.size()) + 1;
     s->end1_ = neighbour.end1_;
-    s->end2_ = m.addNode(m.lattice->nodes_[size_t(neighbour.end1_)]->pos() + DVect3(0, 0.3, 0));
-    m.lattice->springs_.push_back(s);
+    s->end2_ = m.addNode(m.lattice->nodeArray()[size_t(neighbour.end1_)]->pos() + DVect3(0, 0.3, 0));
+    m.lattice->stores().springs.push_back(s);
     return *s;
 }
 
@@ -92,7 +92,7 @@ TEST(FluidInitialisation, jointsNearAFaceAreMarkedOnlyWithBoundaryNodes) {
         ASSERT_NE(nullptr, j);
         if (c.bit >= 0)
             for (int64_t n : {j->spring_->end1_, j->spring_->end2_})
-                m.lattice->nodes_[size_t(n)]->state() |= Node::bit(c.bit);
+                m.lattice->nodeArray()[size_t(n)]->state() |= Node::bit(c.bit);
         m.network->markBoundaryJoints(m.global);
         EXPECT_EQ(c.west, j->boundaryWest_);
         EXPECT_EQ(c.east, j->boundaryEast_);
@@ -107,8 +107,8 @@ namespace {
 
 struct InitialisedNetwork : NetworkModel {
     InitialisedNetwork() {
-        lattice->nodeCells_.reset(new NodeBucket);
-        lattice->nodeCells_.get()->setup(1.0, DVect3(-8, -8, -8), DVect3(8, 8, 8));
+        lattice->stores().nodeCells.reset(new NodeBucket);
+        lattice->stores().nodeCells.get()->setup(1.0, DVect3(-8, -8, -8), DVect3(8, 8, 8));
         FluidProperty water;
         water.density = 1000.0;
         water.viscosity = 0.001;
@@ -118,9 +118,9 @@ struct InitialisedNetwork : NetworkModel {
         description.fluid.fluidResolution = 1.0;
         description.fluid.uniformPressure = 1e6; // Pa
         network->buildFluidTable(description);
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
     }
-    ~InitialisedNetwork() { lattice->modelData_ = nullptr; }
+    ~InitialisedNetwork() { lattice->runSettings().modelData = nullptr; }
     // A joint on a spring of a joint set, with the given aperture.
     FJoint& jointSetJoint(const DVect3& centre, double aperture) {
         FJoint* j = network->createFJoint(spring(centre, aperture), global, *lattice, false, 1e-3);

@@ -134,8 +134,8 @@ struct RowNetwork : NetworkModel {
         }
         network->timeStep_ = 2e-3;
         lattice->indexSpringsById(jointCount);
-        for (SpringML* s : lattice->springs_)
-            lattice->savedSpringIds_.insert(s->id_, s->id_);
+        for (SpringML* s : lattice->stores().springs)
+            lattice->stores().savedSpringIds.insert(s->id_, s->id_);
     }
     std::vector<FJoint*> joints;
 };
@@ -219,7 +219,7 @@ TEST(FluidNetworkSplitSave, gatheredFileEqualsTheSingleProcessFile) {
 
     // A spring the lattice section did not write goes as -1; nothing else
     // changes.
-    m.lattice->savedSpringIds_.remove(m.joints[5]->spring_->id_);
+    m.lattice->stores().savedSpringIds.remove(m.joints[5]->spring_->id_);
     const std::string without = save(m);
     if (mpitest::worldRank() == 0) {
         ASSERT_EQ(without.size(), single.size());
@@ -304,8 +304,8 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->fjoints_.size(), rank <= 1 ? 2u : 0u);
 
-    for (SpringML* s : m.lattice->springs_)
-        m.lattice->savedSpringIds_.insert(s->id_, s->id_);
+    for (SpringML* s : m.lattice->stores().springs)
+        m.lattice->stores().savedSpringIds.insert(s->id_, s->id_);
     const std::string again = save(m);
     if (rank == 0) {
         EXPECT_TRUE(again == file);

@@ -99,7 +99,7 @@ struct SavedNetwork : NetworkModel {
         n.fluidTable_.restore({water, gel}, true, 1, -1, -1);
         n.singleFluidIndex_ = 1;
         n.sink_.flowRate = 3e-4;
-        lattice->indexSpringsById(int(lattice->springs_.size()));
+        lattice->indexSpringsById(int(lattice->stores().springs.size()));
     }
 
     ModelData description;
@@ -256,7 +256,7 @@ TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive)
     SavedNetwork m;
     const int64_t springId = m.b->spring_->id_;
     const std::string bytes = saveNetwork(*m.network, m.global, m.description);
-    m.lattice->springIndex_.remove(springId);
+    m.lattice->stores().springIndex.remove(springId);
     std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
     FJoint* b = r->fjoints_[1];
     EXPECT_EQ(b->spring_, nullptr);
@@ -341,12 +341,12 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
         m.description.gridEdge = description.gridEdge;
         m.description.length = m.description.width = m.description.height = 16.0;
         // Into the model box x, z in [-16, 0], y in [-8, 8].
-        for (Node* node : m.lattice->nodes_)
+        for (Node* node : m.lattice->nodeArray())
             node->pos() += DVect3(-8, 0, -8);
         m.global.geometry().modelMin = m.global.geometry().outerMin = DVect3(-8, -8, -8);
         m.global.geometry().modelMax = m.global.geometry().outerMax = DVect3(8, 8, 8);
         auto* cluster = new Clust(nullptr, {}, 0.0, 4, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);
-        m.lattice->clusters_.push_back(cluster);
+        m.lattice->clusters().push_back(cluster);
         m.c->cluster_ = cluster;
         std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&s, true, true, false);
@@ -362,10 +362,10 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
     ASSERT_NE(network, nullptr);
     ASSERT_EQ(network->fjoints_.size(), 3u);
     FJoint* c = network->fjoints_[2];
-    ASSERT_EQ(restored.L()->clusters_.size(), 1u);
-    Clust* cluster = restored.L()->clusters_[0];
+    ASSERT_EQ(restored.L()->clusters().size(), 1u);
+    Clust* cluster = restored.L()->clusters()[0];
     EXPECT_EQ(c->cluster_, cluster);
-    EXPECT_EQ(c->spring_, restored.L()->springs_[2]);
+    EXPECT_EQ(c->spring_, restored.L()->stores().springs[2]);
 
     // The lattice section of the hand-built model gains its rebuilt cell
     // spaces in the restore; the fluid section comes back unchanged.

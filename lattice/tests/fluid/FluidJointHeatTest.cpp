@@ -243,7 +243,7 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
         morvel::ThreadPool::createGlobal(poolThreads);
         HeatModel m(cF, 0.5);
         m.multistep(true);
-        m.lattice->stepClocks_[2] = 100.0;
+        m.lattice->statistics().stepClocks[2] = 100.0;
         m.global.histories()->setSinkValuesNeeded(true);
         const int n = 30;
         for (int i = 0; i < n; ++i)

@@ -332,10 +332,10 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
 TEST(FluidJointRenumber, reinsertingFillsARebuiltCellSpace) {
     NetworkModel m;
     FJoint& a = m.joint({0, 0, 0});
-    m.lattice->nodeCells_.reset(new NodeBucket);
-    m.lattice->nodeCells_.get()->setup(1.0, DVect3(-4, -4, -4), DVect3(4, 4, 4));
+    m.lattice->stores().nodeCells.reset(new NodeBucket);
+    m.lattice->stores().nodeCells.get()->setup(1.0, DVect3(-4, -4, -4), DVect3(4, 4, 4));
     m.network->cellSpace_->init(m.global);
-    EXPECT_EQ(m.lattice->nodeCells_.get()->nx(), m.network->cellSpace_->nx());
+    EXPECT_EQ(m.lattice->stores().nodeCells.get()->nx(), m.network->cellSpace_->nx());
     EXPECT_EQ(nullptr, m.network->cellSpace_->findClosest({0, 0, 0}, 1.0, false));
     m.network->reinsertCellSpace();
     EXPECT_EQ(&a, m.network->cellSpace_->findClosest({0, 0, 0}, 1.0, false));
@@ -410,15 +410,15 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     auto* n1 = new Node;
     auto* n2 = new Node;
     n2->pos() = DVect3(0, 0, 0.1);
-    lattice->nodes_.push_back(n1);
-    lattice->nodes_.push_back(n2);
+    lattice->nodeArray().push_back(n1);
+    lattice->nodeArray().push_back(n2);
     auto* joint = new JointProp;
-    lattice->jointProps_.push_back(joint);
+    lattice->stores().jointProps.push_back(joint);
     auto* s = new SpringML;
     s->end1_ = 0;
     s->end2_ = 1;
     s->jointProp_ = joint;
-    lattice->springs_.push_back(s);
+    lattice->stores().springs.push_back(s);
 
     fluidnetwork::createFluidNetwork(global);
     ASSERT_NE(nullptr, global.fluidNetwork());

@@ -73,8 +73,8 @@ protected:
     // starts dry, at a pressure of its own, held and injected into, so that
     // the cluster's start values show.
     SpringML* spring(bool wet) {
-        lattice->nodes_.push_back(new Node);
-        lattice->nodes_.push_back(new Node);
+        lattice->nodeArray().push_back(new Node);
+        lattice->nodeArray().push_back(new Node);
         auto* s = new SpringML;
         s->id_ = lattice->springCount() + 1;
         s->end1_ = lattice->nodeCount() - 2;
@@ -88,7 +88,7 @@ protected:
             j->pressureFree_ = false;
             j->injectionRate_ = 5.0;
         }
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return s;
     }
 

@@ -82,14 +82,14 @@ TEST(PressureByElevation, springsTooAndFieldUnitsMessage) {
     m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     // An open spring without fluid joint between two nodes at z = -10 and -20.
     auto* s = new SpringML;
-    s->end1_ = int64_t(m.lattice->nodes_.size());
+    s->end1_ = int64_t(m.lattice->nodeArray().size());
     m.addNode(DVect3(0.0, 0.0, -10.0));
-    s->end2_ = int64_t(m.lattice->nodes_.size());
+    s->end2_ = int64_t(m.lattice->nodeArray().size());
     m.addNode(DVect3(0.0, 0.0, -20.0));
-    m.lattice->springs_.push_back(s);
+    m.lattice->stores().springs.push_back(s);
     auto* intact = new SpringML;
     intact->flags_ = Spring::SKIP_MECH;
-    m.lattice->springs_.push_back(intact);
+    m.lattice->stores().springs.push_back(intact);
 
     QString message;
     m.network->setPressureByElevation(message, true, 1e6, 100.0, 1000.0 * 0.3048, 0, QString(), true, true, false,
@@ -254,10 +254,11 @@ TEST(Sink, cylinderSinkMarksJointsInsideAndArmsOnThreshold) {
     for (int i = 0; i + 1 < 6; ++i)
         m.connect(*j[size_t(i)], *j[size_t(i + 1)], 1e-3, 1.0);
     // Spring cells of the lattice over the chain.
-    m.lattice->springCells_.reset(new SpringBucket);
+    m.lattice->stores().springCells.reset(new SpringBucket);
     NodeBucket nodeCells;
     nodeCells.setup(0.1, DVect3(-2.0, -2.0, -2.0), DVect3(8.0, 2.0, 2.0));
-    m.lattice->springCells_.get()->fill(m.lattice->springs_, nodeCells, m.lattice->nodes_, 0.0, false);
+    m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, nodeCells, m.lattice->nodeArray(), 0.0,
+                                                false);
     m.network->identifySinkJoints();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(j[size_t(i)]->stateFlags_, SinkRecord::sinkJointBit) << i;

@@ -23,9 +23,9 @@ struct NetworkModel {
         global.fluid().fluidResolution = 1.0;
         global.fluid().fluidVolumeFactor = 1.18;
         global.resetMaterialTable(1);
-        lattice->materials_.resize(1);
+        lattice->runSettings().materials.resize(1);
         jointProp = new JointProp;
-        lattice->jointProps_.push_back(jointProp);
+        lattice->stores().jointProps.push_back(jointProp);
         network = new FluidJoint;
         global.adoptFluidNetwork(network);
         network->cellSpace_->init(1.0, DVect3(-8, -8, -8), 16, 16, 16);
@@ -35,21 +35,21 @@ struct NetworkModel {
         auto* n = new Node;
         n->pos() = p;
         n->sizeFactor() = sizeFactor;
-        lattice->nodes_.push_back(n);
-        return int64_t(lattice->nodes_.size()) - 1;
+        lattice->nodeArray().push_back(n);
+        return int64_t(lattice->nodeArray().size()) - 1;
     }
     // A spring across centre (end nodes centre -/+ 0.05 m in z), with a
     // joint property and the joint aperture when jointAperture >= 0.
     SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = addNode(centre - DVect3(0, 0, 0.05), sizeFactor);
         s->end2_ = addNode(centre + DVect3(0, 0, 0.05), sizeFactor);
         if (jointAperture >= 0.0) {
             s->jointProp_ = jointProp;
             s->aperture_ = jointAperture;
         }
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
     // A joint on a new spring at centre, made by the run's growth without

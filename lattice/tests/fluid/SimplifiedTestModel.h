@@ -28,7 +28,7 @@ struct SimplifiedModel : flowtest::FlowModel {
     // A cluster with perforations perforations (0: no perforation data) and
     // friction coefficient k.
     Clust& cluster(int32_t perforations = 0, double k = 0.0) {
-        const int32_t id = int32_t(lattice->clusters_.size()) + 1;
+        const int32_t id = int32_t(lattice->clusters().size()) + 1;
         Clust* c = lattice->addCluster(nullptr, DVect3(id, 0, 0), 0.5, id, false, perforations, 0.0, 0.0, 0.0,
                                        Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->globalFluidJointCount_ = 1;

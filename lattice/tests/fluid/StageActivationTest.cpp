@@ -236,7 +236,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
 TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     TwoWells m;
     m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A")};
-    Clust& c = *m.lattice->clusters_[0];
+    Clust& c = *m.lattice->clusters()[0];
     c.area_ = 2.0;
     c.areaIncrement_ = 0.5;
     m.global.markCycleStart();

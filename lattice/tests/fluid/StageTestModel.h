@@ -35,14 +35,14 @@ struct StageModel {
     StageModel() : global(nullptr) {
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
     }
-    ~StageModel() { lattice->modelData_ = nullptr; }
+    ~StageModel() { lattice->runSettings().modelData = nullptr; }
 
     // A cluster with the 0-based key (well, segment, cluster).
     Clust& cluster(int32_t well, int32_t segment, int32_t index) {
         Clust* c =
-            lattice->addCluster(nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters_.size()) + 1,
+            lattice->addCluster(nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1,
                                 false, 0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->wellIndex_ = well;
         c->segmentIndex_ = segment;

@@ -56,12 +56,12 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
         for (int e = 0; e < 2; ++e) {
             auto* n = new Node;
             n->pos() = DVect3(e, i, 0);
-            lattice.nodes_.push_back(n);
+            lattice.nodeArray().push_back(n);
         }
         auto* s = new SpringML;
         s->end1_ = 2 * i;
         s->end2_ = 2 * i + 1;
-        lattice.springs_.push_back(s);
+        lattice.stores().springs.push_back(s);
         joints.emplace_back(new FJoint(i));
         if (i == 0) disown(*joints.back());
         s->fluidElement_ = joints.back().get();

@@ -52,9 +52,10 @@ inline ClusterSpecification clusterAt(const DVect3& p, double radius, int32_t sh
 }
 
 inline void fillSpringCells(Lattice& lattice, double margin) {
-    if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
-    lattice.springCells_.get()->clear();
-    lattice.springCells_.get()->fill(lattice.springs_, *lattice.nodeCells_.get(), lattice.nodes_, margin, true);
+    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
+    lattice.stores().springCells.get()->clear();
+    lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
+                                             lattice.nodeArray(), margin, true);
 }
 
 // Nodes and springs placed by hand in a cell space over [-5, 5]^3.
@@ -65,16 +66,16 @@ struct HandLattice : BareModel {
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = a;
         s->end2_ = b;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
     // A spring between two new nodes.
     SpringML& spring(const DVect3& a, const DVect3& b) { return join(addNode(a), addNode(b)); }
     void finish() { fillSpringCells(*lattice, 1.3); }
-    const Node& nodeAt(int64_t i) const { return *lattice->nodes_[size_t(i)]; }
+    const Node& nodeAt(int64_t i) const { return *lattice->nodeArray()[size_t(i)]; }
     uint64_t state(int64_t i) const { return nodeAt(i).state(); }
 };
 
@@ -82,7 +83,7 @@ struct HandLattice : BareModel {
 // cm with its neighbour springs and spring cells.
 struct CubeLattice : CubeModel {
     CubeLattice() : CubeModel(4.0, 30.0, false) {}
-    DVect3 at(int64_t i) const { return lattice->nodes_[size_t(i)]->pos(); }
+    DVect3 at(int64_t i) const { return lattice->nodeArray()[size_t(i)]->pos(); }
 };
 
 } // namespace clustertest

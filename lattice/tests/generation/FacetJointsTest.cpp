@@ -148,9 +148,9 @@ TEST(FractureJoint, polygonsAreFannedAboutTheirThirdCorner) {
         JointSetRect set;
         g.lattice->applyFractureJoint(g.cells(), g.nodes(), fracture(c.corners), set, QStringLiteral("poly"), 6, 3, 7,
                                       false);
-        ASSERT_EQ(c.triangles, g.lattice->jointProps_.size());
+        ASSERT_EQ(c.triangles, g.lattice->stores().jointProps.size());
         EXPECT_EQ(c.cut, g.cut().size());
-        for (const JointProp* j : g.lattice->jointProps_) {
+        for (const JointProp* j : g.lattice->stores().jointProps) {
             EXPECT_EQ(7, j->jointId());    // fracture number
             EXPECT_EQ(6, j->jointIndex()); // joint id
             EXPECT_EQ(3, j->jointNumber_);
@@ -174,8 +174,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.aperture = Distribution(3e-4, 0.0, QStringLiteral("Gauss"));
         set.normalStiffness = 1.0;
         g.lattice->applyTriangleJointSet(g.cells(), g.nodes(), set, 1, 2, true, false);
-        ASSERT_EQ(1, g.lattice->jointProps_.size());
-        const JointProp& j = *g.lattice->jointProps_[0];
+        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
+        const JointProp& j = *g.lattice->stores().jointProps[0];
         EXPECT_EQ("XML", j.name());
         EXPECT_EQ(1, j.jointId());
         EXPECT_EQ(0, j.jointIndex());
@@ -191,8 +191,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.label = QStringLiteral("fault %1");
         set.surface.addFace({1.5, 1, 1}, {1.5, 5, 1}, {1.5, 1, 5});
         g.lattice->applyDxfJointSet(g.cells(), g.nodes(), set, 1, 0, false, false);
-        ASSERT_EQ(1, g.lattice->jointProps_.size());
-        EXPECT_EQ("fault %1", g.lattice->jointProps_[0]->name());
+        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
+        EXPECT_EQ("fault %1", g.lattice->stores().jointProps[0]->name());
         EXPECT_EQ(13u, g.cut().size());
         EXPECT_TRUE(g.output.progressCalls.empty()); // progress off
     }
@@ -206,8 +206,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.fractures.push_back(
             fracture({DVect3(1.5, 0.3, 0.3) * ft, DVect3(1.5, 9, 0.3) * ft, DVect3(1.5, 0.3, 9) * ft}, 1.0));
         g.lattice->applyFracmanJointSet(g.cells(), g.nodes(), set, 1, 0, false, false);
-        ASSERT_EQ(1, g.lattice->jointProps_.size());
-        EXPECT_EQ("Fracman", g.lattice->jointProps_[0]->name());
+        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
+        EXPECT_EQ("Fracman", g.lattice->stores().jointProps[0]->name());
         EXPECT_EQ(g.xSprings(1, [](int y, int z) { return y >= 1 && z >= 1; }), g.cut());
         EXPECT_DOUBLE_EQ(0.0254, g.xSpring(1, 1, 1)->jointValue_);
         EXPECT_NEAR(2.0 * 22620.5709, g.xSpring(1, 1, 1)->normalStiffness_, 1e-6);
@@ -218,10 +218,10 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.fractures.push_back(fracture({{1.5, 1, 1}, {1.5, 5, 1}, {1.5, 1, 5}}));
         set.fractures.push_back(fracture({{3.5, 1, 1}, {3.5, 5, 1}, {3.5, 1, 5}}));
         g.lattice->applyRectangularJointSet(g.cells(), g.nodes(), set, 2, 0, false, false);
-        ASSERT_EQ(2, g.lattice->jointProps_.size());
-        EXPECT_EQ("Rectangulat Joint Set", g.lattice->jointProps_[1]->name());
-        EXPECT_EQ(2, g.lattice->jointProps_[1]->jointId());
-        EXPECT_EQ(1, g.lattice->jointProps_[1]->jointIndex());
+        ASSERT_EQ(2, g.lattice->stores().jointProps.size());
+        EXPECT_EQ("Rectangulat Joint Set", g.lattice->stores().jointProps[1]->name());
+        EXPECT_EQ(2, g.lattice->stores().jointProps[1]->jointId());
+        EXPECT_EQ(1, g.lattice->stores().jointProps[1]->jointIndex());
         EXPECT_EQ(26u, g.cut().size());
     }
 }

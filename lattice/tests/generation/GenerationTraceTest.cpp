@@ -56,11 +56,11 @@ TEST(GenerationTrace, buildCountsAppearOnlyWithTheTraceOn) {
                 onlyLine(out, QStringLiteral(" n_x \\d+ n_y \\d+ n_z \\d+"));
                 const QRegularExpressionMatch springs =
                     onlyLine(out, QStringLiteral(" Number of Voronoi springs = (\\d+)"));
-                EXPECT_EQ(m.lattice->nextSpringId_, springs.captured(1).toInt());
+                EXPECT_EQ(m.lattice->statistics().nextSpringId, springs.captured(1).toInt());
                 // Counted before the nodes outside the model were removed.
-                EXPECT_LT(m.lattice->nodes_.size(), nodes.captured(1).toULongLong());
+                EXPECT_LT(m.lattice->nodeArray().size(), nodes.captured(1).toULongLong());
             } else {
-                EXPECT_EQ(m.lattice->nodes_.size(), nodes.captured(1).toULongLong());
+                EXPECT_EQ(m.lattice->nodeArray().size(), nodes.captured(1).toULongLong());
             }
         }
         CubeModel quiet(1.0, 20.0, voronoi);

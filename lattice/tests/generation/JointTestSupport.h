@@ -40,22 +40,22 @@ public:
         model.jointIntersectionToleranceAngle = 15.0;
         global.adoptLattice(new Lattice(&output));
         lattice = global.L();
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
         Global::Geometry& s = global.geometry();
         s.resolution = 1.0;
         s.useVoronoi = false;
         s.modelMin = DVect3(-0.5, -0.5, -0.5);
         s.modelMax = DVect3(n - 0.5, n - 0.5, n - 0.5);
 
-        lattice->nodeCells_.reset(new NodeBucket);
-        lattice->nodeCells_.get()->setup(1.0, s.modelMin, s.modelMax);
+        lattice->stores().nodeCells.reset(new NodeBucket);
+        lattice->stores().nodeCells.get()->setup(1.0, s.modelMin, s.modelMax);
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y)
                 for (int z = 0; z < n; ++z) {
                     Node* node = new Node;
                     node->pos() = DVect3(x, y, z);
-                    lattice->nodes_.push_back(node);
-                    lattice->nodeCells_.get()->addNode(int(lattice->nodes_.size()) - 1, node->pos());
+                    lattice->nodeArray().push_back(node);
+                    lattice->stores().nodeCells.get()->addNode(int(lattice->nodeArray().size()) - 1, node->pos());
                 }
         int64_t id = 1;
         for (int x = 0; x < n; ++x)
@@ -69,12 +69,12 @@ public:
                         s->end1_ = index(x, y, z);
                         s->end2_ = index(to[0], to[1], to[2]);
                         springs_[{axis, x, y, z}] = s;
-                        lattice->springs_.push_back(s);
+                        lattice->stores().springs.push_back(s);
                     }
-        lattice->springs_.resetChunks();
-        lattice->springCells_.reset(new SpringBucket);
-        lattice->springCells_.get()->fill(lattice->springs_, *lattice->nodeCells_.get(), lattice->nodes_, 1.2874,
-                                          false);
+        lattice->stores().springs.resetChunks();
+        lattice->stores().springCells.reset(new SpringBucket);
+        lattice->stores().springCells.get()->fill(lattice->stores().springs, *lattice->stores().nodeCells.get(),
+                                                  lattice->nodeArray(), 1.2874, false);
     }
 
     int64_t index(int x, int y, int z) const { return (int64_t(x) * n_ + y) * n_ + z; }
@@ -85,7 +85,7 @@ public:
     // The springs carrying a joint (any joint when joint is null).
     std::set<const SpringML*> cut(const JointProp* joint = nullptr) const {
         std::set<const SpringML*> out;
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             if (s->jointProp_ && (!joint || s->jointProp_ == joint)) out.insert(s);
         return out;
     }
@@ -102,8 +102,8 @@ public:
         JointSet set;
         return lattice->createJointProp(normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0, false);
     }
-    SpringBucket& cells() { return *lattice->springCells_.get(); }
-    NodeArray& nodes() { return lattice->nodes_; }
+    SpringBucket& cells() { return *lattice->stores().springCells.get(); }
+    NodeArray& nodes() { return lattice->nodeArray(); }
     int size() const { return n_; }
 
     RecordingOutput output;

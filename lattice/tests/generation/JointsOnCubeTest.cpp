@@ -19,7 +19,7 @@ namespace {
 
 std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
     std::set<int64_t> ids;
-    for (const SpringML* s : lattice.springs_)
+    for (const SpringML* s : lattice.stores().springs)
         if (s->jointProp_ == joint) ids.insert(s->id_);
     return ids;
 }
@@ -27,7 +27,7 @@ std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
 // Distinct end nodes over 2 x springs, the stiffness scale of a plain lattice.
 double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
     std::set<int64_t> ends;
-    for (const SpringML* s : lattice.springs_)
+    for (const SpringML* s : lattice.stores().springs)
         if (ids.count(s->id_)) ends.insert({s->end1_, s->end2_});
     return double(ends.size()) / (2.0 * double(ids.size()));
 }
@@ -37,22 +37,23 @@ double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
 TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
     buildtest::CubeModel cube(2.0, 20.0, false);
     Lattice& lattice = *cube.lattice;
-    ASSERT_GT(lattice.springs_.size(), 1000u);
+    ASSERT_GT(lattice.stores().springs.size(), 1000u);
     const DVect3 v1(-1.6, -0.8, -1.8), v2(-0.4, 0.9, -1.5), v3(-1.1, -0.5, -0.1);
 
     JointSetDFN set; // model origin 0: global and model coordinates agree
     set.referencePoint = v1;
     set.triangles.push_back({v2, v3});
     cube.model.jointSets.push_back(new JointSetDFN(set));
-    lattice.applyJointSets(&lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+    lattice.applyJointSets(&lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
+                           lattice.nodeArray());
 
     // Crossing point of the segment with the triangle's plane, then the
     // same-side test against its three edges.
     const DVect3 n = (v2 - v1).cross(v3 - v1);
     std::set<int64_t> expected;
-    for (const SpringML* s : lattice.springs_) {
-        const DVect3& a = lattice.nodes_[size_t(s->end1_)]->pos();
-        const DVect3& b = lattice.nodes_[size_t(s->end2_)]->pos();
+    for (const SpringML* s : lattice.stores().springs) {
+        const DVect3& a = lattice.nodeArray()[size_t(s->end1_)]->pos();
+        const DVect3& b = lattice.nodeArray()[size_t(s->end2_)]->pos();
         const double da = n.dot(a - v1), db = n.dot(b - v1);
         if (da * db > 0.0 || da == db) continue;
         const DVect3 p = a + (b - a) * (da / (da - db));
@@ -60,8 +61,8 @@ TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
                             n.dot((v1 - v3).cross(p - v3)) >= 0.0;
         if (inside) expected.insert(s->id_);
     }
-    ASSERT_EQ(1, lattice.jointProps_.size());
-    const JointProp* joint = lattice.jointProps_[0];
+    ASSERT_EQ(1, lattice.stores().jointProps.size());
+    const JointProp* joint = lattice.stores().jointProps[0];
     EXPECT_GT(expected.size(), 50u);
     EXPECT_EQ(expected, cutIds(lattice, joint));
     EXPECT_NEAR(scaleOf(lattice, expected), joint->areaFactor_, 1e-12);
@@ -80,23 +81,24 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     set.dipDirection = Distribution(dipDirection, 0.0, QStringLiteral("Gauss"));
     set.radius = Distribution(radius, 0.0, QStringLiteral("Gauss"));
     cube.model.jointSets.push_back(new JointSetStat(set));
-    lattice.applyJointSets(&lattice.springs_, nullptr, *lattice.springCells_.get(), lattice.nodes_);
+    lattice.applyJointSets(&lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
+                           lattice.nodeArray());
 
     const double d = dip * 0.017453292519943295, b = dipDirection * 0.017453292519943295;
     const DVect3 n(std::sin(d) * std::sin(b), std::sin(d) * std::cos(b), std::cos(d));
     const double reach = radius + 0.5 * cube.resolution(); // 0.25 x resolution x (1 + 1)
     std::set<int64_t> expected, plane;
-    for (const SpringML* s : lattice.springs_) {
-        const DVect3& p = lattice.nodes_[size_t(s->end1_)]->pos();
-        const DVect3& q = lattice.nodes_[size_t(s->end2_)]->pos();
+    for (const SpringML* s : lattice.stores().springs) {
+        const DVect3& p = lattice.nodeArray()[size_t(s->end1_)]->pos();
+        const DVect3& q = lattice.nodeArray()[size_t(s->end2_)]->pos();
         const double dp = n.dot(p - centre), dq = n.dot(q - centre);
         if (!(dp * dq < 0.0)) continue;
         plane.insert(s->id_);
         const DVect3 x = p + (q - p) * (dp / (dp - dq));
         if ((x - centre).mag() <= reach) expected.insert(s->id_);
     }
-    ASSERT_EQ(1, lattice.jointProps_.size());
-    const JointProp* joint = lattice.jointProps_[0];
+    ASSERT_EQ(1, lattice.stores().jointProps.size());
+    const JointProp* joint = lattice.stores().jointProps[0];
     EXPECT_GT(expected.size(), 20u);
     EXPECT_EQ(expected, cutIds(lattice, joint));
     // The scale counts every spring the plane separates, not only the disk's.

@@ -56,10 +56,10 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
         TwoBoreholes m(false);
         m.model.useFieldUnits = k.fieldUnits;
         m.lattice->applyBoreholeInitCondition(k.id, k.rate, k.pressure);
-        EXPECT_DOUBLE_EQ(m.lattice->boreholes_[0]->rate_, k.rate1);
-        EXPECT_DOUBLE_EQ(m.lattice->boreholes_[0]->pressure_, k.pressure1);
-        EXPECT_DOUBLE_EQ(m.lattice->boreholes_[1]->rate_, k.rate2);
-        EXPECT_DOUBLE_EQ(m.lattice->boreholes_[1]->pressure_, k.pressure2);
+        EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->rate_, k.rate1);
+        EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->pressure_, k.pressure1);
+        EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, k.rate2);
+        EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->pressure_, k.pressure2);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(BoreholeInitCondition, theFlowBoreholeHeadTakesTheRateUnlessScheduled) {
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
     m.lattice->applyBoreholeInitCondition(2, 0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(1), 0.0);
-    EXPECT_DOUBLE_EQ(m.lattice->boreholes_[1]->rate_, 0.25);
+    EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, 0.25);
 }
 
 TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotInject) {
@@ -92,7 +92,7 @@ TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 2);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 1);
 
-    m.lattice->boreholes_[0]->wellIndex_ = 2;
+    m.lattice->wells().boreholes[0]->wellIndex_ = 2;
     try {
         m.lattice->restoreBoreholeIds();
         FAIL() << "a model index beyond the borehole list was accepted";

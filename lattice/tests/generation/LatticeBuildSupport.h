@@ -40,7 +40,7 @@ struct BareModel {
     BareModel() {
         global.adoptLattice(new Lattice(&output));
         lattice = global.L();
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
     }
     // Model extent, enlarged box and generation box all equal to [lo, hi].
     void setBoxes(const DVect3& lo, const DVect3& hi, bool voronoi) {
@@ -53,13 +53,13 @@ struct BareModel {
     }
     // One-record-per-entry brick over [lo, hi]^3 (brick units).
     void setBrick(double lo, double hi, const std::vector<std::pair<int32_t, DVect3>>& records) {
-        lattice->brickHeader_ = Pbrick();
-        lattice->brickHeader_.numb = int32_t(records.size());
+        lattice->stores().brickHeader = Pbrick();
+        lattice->stores().brickHeader.numb = int32_t(records.size());
         for (int a = 0; a < 3; ++a) {
-            lattice->brickHeader_.boxMin[a] = lo;
-            lattice->brickHeader_.boxMax[a] = hi;
+            lattice->stores().brickHeader.boxMin[a] = lo;
+            lattice->stores().brickHeader.boxMax[a] = hi;
         }
-        lattice->brickNodes_.clear();
+        lattice->stores().brickNodes.clear();
         for (const auto& r : records) {
             PbrickNode n;
             n.flags = r.first;
@@ -67,25 +67,25 @@ struct BareModel {
                 n.pos[a] = r.second[a];
             n.radius = 0.1;
             n.density = 2630.0;
-            lattice->brickNodes_.push_back(n);
+            lattice->stores().brickNodes.push_back(n);
         }
     }
     // A node cell space over [lo, hi] for nodes of volume v (m3).
     void setCells(double v, const DVect3& lo, const DVect3& hi) {
-        lattice->nodeCells_.reset(new NodeBucket);
-        lattice->nodeCells_.get()->setup(v, lo, hi);
+        lattice->stores().nodeCells.reset(new NodeBucket);
+        lattice->stores().nodeCells.get()->setup(v, lo, hi);
     }
     // Appends a node at p (state word s) and enters it in the cell space.
     int64_t addNode(const DVect3& p, uint64_t s = 0) {
         Node* n = new Node;
         n->pos() = p;
         n->state() = s;
-        lattice->nodes_.push_back(n);
-        const int64_t i = int64_t(lattice->nodes_.size()) - 1;
-        lattice->nodeCells_.get()->addNode(int(i), p);
+        lattice->nodeArray().push_back(n);
+        const int64_t i = int64_t(lattice->nodeArray().size()) - 1;
+        lattice->stores().nodeCells.get()->addNode(int(i), p);
         return i;
     }
-    const Node& node(size_t i) const { return *lattice->nodes_[i]; }
+    const Node& node(size_t i) const { return *lattice->nodeArray()[i]; }
 };
 
 // The cube description: L x W x H m at a resolution in cm.
@@ -125,9 +125,9 @@ struct LatticeSnapshot {
 
     static LatticeSnapshot of(const Lattice& lattice) {
         LatticeSnapshot s;
-        for (const Node* n : lattice.nodes_)
+        for (const Node* n : lattice.nodeArray())
             s.nodes.emplace_back(n->pos().x(), n->pos().y(), n->pos().z(), n->state(), n->material());
-        for (const SpringML* sp : lattice.springs_)
+        for (const SpringML* sp : lattice.stores().springs)
             s.springs.emplace_back(sp->id_, sp->end1_, sp->end2_);
         return s;
     }

@@ -37,11 +37,11 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
     const double c = cube.resolution();
     EXPECT_NEAR(0.4652673, c, 1e-6); // cbrt(0.0064459571) x 2.5
 
-    const size_t n = lattice.nodes_.size();
+    const size_t n = lattice.nodeArray().size();
     const double expected = volume(s.modelMin, s.modelMax) / (c * c * c);
     EXPECT_NEAR(1.0, double(n) / expected, 0.03) << n << " nodes for " << expected;
 
-    for (const Node* node : lattice.nodes_) {
+    for (const Node* node : lattice.nodeArray()) {
         ASSERT_TRUE(inside(node->pos(), s.modelMin, s.modelMax));
         EXPECT_FALSE(node->hasState(Node::OutsideInnerBox));
         // Rollers fix nodes within one resolution of a face.
@@ -53,7 +53,7 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
 
     const double R = cube.searchRadius();
     std::set<std::pair<int64_t, int64_t>> springs;
-    for (const SpringML* sp : lattice.springs_) {
+    for (const SpringML* sp : lattice.stores().springs) {
         ASSERT_LT(sp->end1_, sp->end2_);
         EXPECT_TRUE(springs.emplace(sp->end1_, sp->end2_).second) << "duplicate spring";
     }
@@ -61,7 +61,7 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
     double closest = 1e300;
     for (size_t a = 0; a < n; ++a)
         for (size_t b = a + 1; b < n; ++b) {
-            const double d = (lattice.nodes_[b]->pos() - lattice.nodes_[a]->pos()).mag();
+            const double d = (lattice.nodeArray()[b]->pos() - lattice.nodeArray()[a]->pos()).mag();
             closest = std::min(closest, d);
             if (d < R) neighbours.emplace(int64_t(a), int64_t(b));
         }
@@ -82,17 +82,17 @@ TEST(CubeLattice, voronoiNodesFillTheGenerationBoxAndMarkThoseOutsideTheExtent) 
     EXPECT_DOUBLE_EQ(0.2 + 1.5, hi.z());
 
     const double c = cube.resolution();
-    const size_t n = cube.lattice->nodes_.size();
+    const size_t n = cube.lattice->nodeArray().size();
     EXPECT_NEAR(1.0, double(n) / (volume(lo, hi) / (c * c * c)), 0.03);
     size_t outside = 0;
-    for (const Node* node : cube.lattice->nodes_) {
+    for (const Node* node : cube.lattice->nodeArray()) {
         ASSERT_TRUE(inside(node->pos(), lo, hi));
         const bool out = !inside(node->pos(), s.modelMin, s.modelMax);
         EXPECT_EQ(out, node->hasState(Node::OutsideInnerBox));
         outside += out;
     }
     EXPECT_NEAR(1.0 - volume(s.modelMin, s.modelMax) / volume(lo, hi), double(outside) / double(n), 0.03);
-    EXPECT_TRUE(cube.lattice->springs_.empty());
+    EXPECT_TRUE(cube.lattice->stores().springs.empty());
 }
 
 namespace {

@@ -57,7 +57,7 @@ Region sphere(const DVect3& c, double r) {
 void expectClaims(const CubeLattice& cube, const Clust& cluster, const Region& region, bool frustumWall) {
     Pairs in, crossing;
     std::set<int64_t> insideNodes, outsideNodes;
-    for (const SpringML* s : cube.lattice->springs_) {
+    for (const SpringML* s : cube.lattice->stores().springs) {
         const int a = region(cube.at(s->end1_));
         const int b = region(cube.at(s->end2_));
         if (a + b == 0) continue;
@@ -70,7 +70,7 @@ void expectClaims(const CubeLattice& cube, const Clust& cluster, const Region& r
     EXPECT_EQ(pairsOf(cluster.springsIn()), in);
     EXPECT_EQ(pairsOf(cluster.springsIntersect()), crossing);
     for (int64_t i = 0; i < cube.lattice->nodeCount(); ++i) {
-        const uint64_t s = cube.lattice->nodes_[size_t(i)]->state();
+        const uint64_t s = cube.lattice->nodeArray()[size_t(i)]->state();
         EXPECT_EQ((s & inside) != 0, insideNodes.count(i) == 1) << "node " << i;
         EXPECT_EQ((s & boundary) != 0, outsideNodes.count(i) == 1) << "node " << i;
         EXPECT_EQ((s & wall) != 0, frustumWall && outsideNodes.count(i) == 1) << "node " << i;
@@ -169,15 +169,15 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
     addWell(m.model, 7, {-10, 5, -5}, {0, 5, -5}); // an unknown segment type adds nothing
     m.lattice->markClusters(m.model);
 
-    ASSERT_EQ(m.lattice->boreholes_.size(), 2u);
-    const Borehole& b = *m.lattice->boreholes_[0];
+    ASSERT_EQ(m.lattice->wells().boreholes.size(), 2u);
+    const Borehole& b = *m.lattice->wells().boreholes[0];
     EXPECT_DOUBLE_EQ(b.radius_, 4.0 * 0.0254);
     EXPECT_DOUBLE_EQ(b.pressure_, 1000.0 * 6894.757);
     EXPECT_DOUBLE_EQ(b.rate_, 10.0 * 0.0026497882);
     EXPECT_EQ(b.id_, 1);
     EXPECT_EQ(b.wellIndex_, 0);
-    EXPECT_EQ(m.lattice->boreholes_[1]->id_, 2);
-    EXPECT_EQ(m.lattice->boreholes_[1]->wellIndex_, 1);
+    EXPECT_EQ(m.lattice->wells().boreholes[1]->id_, 2);
+    EXPECT_EQ(m.lattice->wells().boreholes[1]->wellIndex_, 1);
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 1);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 2);
 
@@ -186,7 +186,7 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
     EXPECT_NEAR(c.position_.x(), -6.5 * 0.3048, 1e-12);
     EXPECT_NEAR(c.position_.z(), -5 * 0.3048, 1e-12);
     EXPECT_DOUBLE_EQ(c.radius(), 0.3048);
-    EXPECT_EQ(c.owner_, m.lattice->boreholes_[0]);
+    EXPECT_EQ(c.owner_, m.lattice->wells().boreholes[0]);
     EXPECT_EQ(m.model.boreholes[0].segments[0].clusters[0].clusterId, 1);
     EXPECT_TRUE(b.linerRecords_.isEmpty()); // no liner
 
@@ -215,7 +215,7 @@ TEST(ClusterMarking, aModelWithoutSegmentsMakesNothingAndReportsNothing) {
     BareModel m;
     m.model.boreholes.push_back(HfBorehole());
     m.lattice->markClusters(m.model);
-    EXPECT_TRUE(m.lattice->boreholes_.empty());
+    EXPECT_TRUE(m.lattice->wells().boreholes.empty());
     EXPECT_TRUE(m.output.progressCalls.empty());
 }
 
@@ -224,7 +224,7 @@ TEST(ClusterMarking, cancelStopsBeforeTheNextBorehole) {
     addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
     EventCheckScope cancelled([] { return false; });
     EXPECT_EQ(failureOf([&] { m.lattice->markClusters(m.model); }), "Cancel by user");
-    EXPECT_TRUE(m.lattice->boreholes_.empty());
+    EXPECT_TRUE(m.lattice->wells().boreholes.empty());
 }
 
 TEST(ClusterIds, startAtOneForEveryLatticeAndFollowCreation) {
@@ -385,7 +385,7 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
     auto joint = [&](int32_t id) {
         auto* j = new JointProp;
         j->jointId_ = id;
-        h.lattice->jointProps_.push_back(j);
+        h.lattice->stores().jointProps.push_back(j);
         return j;
     };
     listed.jointProp_ = joint(7);
@@ -410,7 +410,7 @@ TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
     SpringML& unjointed = h.spring({-0.2, 0.3, 0}, {0.2, 0.3, 0});
     SpringML& crossing = h.spring({0.5, -0.3, 0}, {1.5, -0.3, 0});
     auto* j = new JointProp;
-    h.lattice->jointProps_.push_back(j);
+    h.lattice->stores().jointProps.push_back(j);
     for (SpringML* s : {&jointed, &unjointed, &crossing})
         s->flags_ = Spring::SKIP_MECH | Spring::UNBREAKABLE;
     jointed.jointProp_ = j;
@@ -460,7 +460,7 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     }
     const Region well = frustum({-3.5, 0, -2}, {-0.5, 0, -2}, 0.4, 0.4);
     size_t wellSprings = 0;
-    for (const SpringML* sp : cube.lattice->springs_) {
+    for (const SpringML* sp : cube.lattice->stores().springs) {
         if (!well(cube.at(sp->end1_)) || !well(cube.at(sp->end2_))) continue;
         ++wellSprings;
         EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
@@ -470,12 +470,12 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     const QVector<PerfTunnelGeo> tunnels = PerfTunnelDesign().calculatePerforatedTunnels(&s, false);
     const Region tunnel = frustum(tunnels[0].start(), tunnels[0].end(), 0.25, 0.2);
     size_t beyondWell = 0;
-    for (const SpringML* sp : cube.lattice->springs_)
+    for (const SpringML* sp : cube.lattice->stores().springs)
         for (const int64_t e : {sp->end1_, sp->end2_})
             if (tunnel(cube.at(e)) && !well(cube.at(e))) {
                 ++beyondWell;
                 EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
-                EXPECT_TRUE(cube.lattice->nodes_[size_t(e)]->hasState(Node::InCluster));
+                EXPECT_TRUE(cube.lattice->nodeArray()[size_t(e)]->hasState(Node::InCluster));
             }
     EXPECT_GT(beyondWell, 0u);
 }
@@ -510,11 +510,11 @@ TEST(ClusterMarking, zedEredRemovalRegionsJoinTheirStationCluster) {
         size_t wedgeSprings = 0;
         for (const PerfTunnelGeo& t : PerfTunnelDesign().calculatePerforatedTunnels(&s, false)) {
             if (t.type() != PerfTunnelGeo::Inclined) continue;
-            for (const SpringML* sp : cube.lattice->springs_) {
+            for (const SpringML* sp : cube.lattice->stores().springs) {
                 if (!t.isInside(cube.at(sp->end1_)) || !t.isInside(cube.at(sp->end2_))) continue;
                 ++wedgeSprings;
                 EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
-                EXPECT_TRUE(cube.lattice->nodes_[size_t(sp->end1_)]->hasState(Node::InCluster));
+                EXPECT_TRUE(cube.lattice->nodeArray()[size_t(sp->end1_)]->hasState(Node::InCluster));
             }
         }
         EXPECT_GT(wedgeSprings, 0u);
@@ -531,9 +531,9 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
     w.segments[0].linerInterfaceAperture = 0.001;
     cube.lattice->markClusters(cube.model);
 
-    ASSERT_EQ(cube.lattice->boreholes_.size(), 1u);
-    ASSERT_EQ(cube.lattice->boreholes_[0]->linerRecords_.size(), 1);
-    const Borehole::LinerRecord& liner = cube.lattice->boreholes_[0]->linerRecords_[0];
+    ASSERT_EQ(cube.lattice->wells().boreholes.size(), 1u);
+    ASSERT_EQ(cube.lattice->wells().boreholes[0]->linerRecords_.size(), 1);
+    const Borehole::LinerRecord& liner = cube.lattice->wells().boreholes[0]->linerRecords_[0];
     EXPECT_TRUE(liner.installInterface);
     EXPECT_DOUBLE_EQ(liner.interfaceAperture, 0.001);
 
@@ -544,7 +544,7 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
         listedInner.emplace(s->end1_, s->end2_);
     for (const SpringML* s : liner.intersectingSprings)
         listedWall.emplace(s->end1_, s->end2_);
-    for (const SpringML* s : cube.lattice->springs_) {
+    for (const SpringML* s : cube.lattice->stores().springs) {
         const DVect3 p = cube.at(s->end1_), q = cube.at(s->end2_);
         const int h = hole(p) + hole(q);
         if (h == 0 || bore(p) + bore(q) == 2) {
@@ -556,7 +556,7 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
         EXPECT_EQ((s->flags_ & 0x10000u) != 0, h == 1);
         EXPECT_EQ((s->flags_ & 0x40000u) != 0, casing(p) != casing(q));
         for (const DVect3& e : {p, q}) {
-            const uint64_t state = cube.lattice->nodes_[size_t(e == p ? s->end1_ : s->end2_)]->state();
+            const uint64_t state = cube.lattice->nodeArray()[size_t(e == p ? s->end1_ : s->end2_)]->state();
             if (casing(e)) {
                 EXPECT_TRUE(state & Node::bit(40));
             } else if (hole(e)) {

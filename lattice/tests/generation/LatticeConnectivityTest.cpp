@@ -24,13 +24,13 @@ struct PathModel : HandLattice {
     JointProp* joint = nullptr;
     PathModel() {
         joint = new JointProp;
-        lattice->jointProps_.push_back(joint);
+        lattice->stores().jointProps.push_back(joint);
     }
     Clust& cluster(int32_t kind, const DVect3& at = {}) {
         return *lattice->addCluster(nullptr, at, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, kind, 0, {}, {}, {});
     }
     SpringML& inside(Clust& c, bool broken, bool jointed, bool impermeable, bool withJoint = true) {
-        const double y = double(lattice->springs_.size());
+        const double y = double(lattice->stores().springs.size());
         SpringML& s = spring({0, y, 0}, {0.1, y, 0});
         s.brokenState_ = broken ? 1 : 0;
         if (jointed) s.jointProp_ = joint;

@@ -20,7 +20,7 @@ constexpr int32_t plusX = PbrickNode::positive(0), plusY = PbrickNode::positive(
 
 std::vector<DVect3> positions(const Lattice& lattice) {
     std::vector<DVect3> out;
-    for (const Node* n : lattice.nodes_)
+    for (const Node* n : lattice.nodeArray())
         out.push_back(n->pos());
     return out;
 }
@@ -155,7 +155,7 @@ TEST(BrickReplicas, exclusionRegionsAndTheModelExtentDecideWhereNodesStand) {
         // out 0, 1; 5 outside the extent. Without: from 0.5 (enlarged box),
         // x = 0.5..4.5, region keeps out 0.5, 1.5; 4.5 outside the extent.
         const std::vector<double> expectedX = voronoi ? std::vector<double>{2, 3, 4, 5} : std::vector<double>{2.5, 3.5};
-        ASSERT_EQ(expectedX.size(), m.lattice->nodes_.size()) << "voronoi " << voronoi;
+        ASSERT_EQ(expectedX.size(), m.lattice->nodeArray().size()) << "voronoi " << voronoi;
         for (size_t i = 0; i < expectedX.size(); ++i) {
             const Node& n = m.node(i);
             EXPECT_DOUBLE_EQ(expectedX[i], n.pos().x());
@@ -194,9 +194,10 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
         EXPECT_STREQ("Cancel by user", e.what());
     }
     // percent 5 checks before replica 1, percent 10 before replica 2
-    ASSERT_EQ(1u, m.lattice->nodes_.size());
+    ASSERT_EQ(1u, m.lattice->nodeArray().size());
     int found[4];
-    EXPECT_EQ(0, m.lattice->nodeCells_.get()->findNodesInRange(m.lattice->nodes_, -1.0, {0, 0, 0}, 20.0, found, 4));
+    EXPECT_EQ(0, m.lattice->stores().nodeCells.get()->findNodesInRange(m.lattice->nodeArray(), -1.0, {0, 0, 0}, 20.0,
+                                                                       found, 4));
 }
 
 // Generating again replaces the nodes, drops the springs that joined the
@@ -204,22 +205,22 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
 // space or with a useless scale nothing changes.
 TEST(BrickReplicas, regenerationReplacesNodesAndBadArgumentsChangeNothing) {
     CubeModel cube(3.0, 50.0, false);
-    const size_t nodes = cube.lattice->nodes_.size();
-    ASSERT_GT(cube.lattice->springs_.size(), 0u);
+    const size_t nodes = cube.lattice->nodeArray().size();
+    ASSERT_GT(cube.lattice->stores().springs.size(), 0u);
 
     cube.lattice->createNodesFromBricks(cube.global, 0, cube.scale);
-    EXPECT_EQ(nodes, cube.lattice->nodes_.size());
-    EXPECT_TRUE(cube.lattice->springs_.empty());
+    EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
+    EXPECT_TRUE(cube.lattice->stores().springs.empty());
     std::vector<int> found(nodes + 1);
-    const int n = cube.lattice->nodeCells_.get()->findNodesInRange(cube.lattice->nodes_, -1.0, {-1.5, 0, -1.5}, 10.0,
-                                                                   found.data(), int(found.size()));
+    const int n = cube.lattice->stores().nodeCells.get()->findNodesInRange(
+        cube.lattice->nodeArray(), -1.0, {-1.5, 0, -1.5}, 10.0, found.data(), int(found.size()));
     EXPECT_EQ(int(nodes), n);
     std::sort(found.begin(), found.begin() + n);
     EXPECT_EQ(found.begin() + n, std::unique(found.begin(), found.begin() + n));
 
     for (double scale : {0.0, -1.0, std::nan("")})
         EXPECT_THROW(cube.lattice->createNodesFromBricks(cube.global, 0, scale), Exception) << scale;
-    cube.lattice->nodeCells_.reset();
+    cube.lattice->stores().nodeCells.reset();
     EXPECT_THROW(cube.lattice->createNodesFromBricks(cube.global, 0, cube.scale), Exception);
-    EXPECT_EQ(nodes, cube.lattice->nodes_.size());
+    EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
 }

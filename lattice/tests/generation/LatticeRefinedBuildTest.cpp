@@ -44,7 +44,7 @@ struct RefinedCube : BareModel {
         generation::setupNodeCellSpace(*lattice, false);
         generation::createNodesFromBricks(*lattice, global, 0, scale);
         generation::addLatticeSprings(*lattice);
-        baseSprings = lattice->springs_.size();
+        baseSprings = lattice->stores().springs.size();
         const bool seams = generation::addSeams(*lattice, global, model);
         const bool regions = generation::addVariableResolutionRegions(*lattice, global, model, 0, working);
         EXPECT_EQ(withSeam, seams);
@@ -77,7 +77,7 @@ bool inRegionBox(const DVect3& p, double margin) {
 TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     RefinedCube m(false);
     const double K = m.global.geometry().resolution / 0.5;
-    const NodeArray& nodes = m.lattice->nodes_;
+    const NodeArray& nodes = m.lattice->nodeArray();
     size_t refined = 0;
     for (const Node* n : nodes) {
         if (n->regionNumber_ == -1) {
@@ -96,10 +96,10 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     // pass ran before any refined node existed), found by their nodes
     // since the build leaves the lattice in curve order.
     std::set<std::pair<int64_t, int64_t>> springs;
-    for (const SpringML* s : m.lattice->springs_)
+    for (const SpringML* s : m.lattice->stores().springs)
         if (nodes[s->end1_]->regionNumber_ != -1 || nodes[s->end2_]->regionNumber_ != -1)
             springs.emplace(s->end1_, s->end2_);
-    EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->springs_.size());
+    EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->stores().springs.size());
     std::set<std::pair<int64_t, int64_t>> expected;
     std::map<int64_t, int> degree;
     const int64_t count = int64_t(nodes.size());
@@ -135,13 +135,13 @@ TEST(RefinedCube, seamPassJoinsSeamAndRegionNodesAlike) {
     RefinedCube m(true);
     // Every spring: those of the base pass join base nodes only.
     std::map<int64_t, int> degree;
-    for (const SpringML* s : m.lattice->springs_) {
+    for (const SpringML* s : m.lattice->stores().springs) {
         ++degree[s->end1_];
         ++degree[s->end2_];
     }
     size_t seamNodes = 0, regionNodes = 0;
-    for (size_t a = 0; a < m.lattice->nodes_.size(); ++a) {
-        const int32_t region = m.lattice->nodes_[a]->regionNumber_;
+    for (size_t a = 0; a < m.lattice->nodeArray().size(); ++a) {
+        const int32_t region = m.lattice->nodeArray()[a]->regionNumber_;
         if (region == -1) continue;
         (region == 0 ? seamNodes : regionNodes)++;
         EXPECT_GT(degree[int64_t(a)], 0) << "node " << a << " of region " << region;
@@ -155,7 +155,7 @@ TEST(RefinedCube, sameDescriptionGivesTheSameLattice) {
     const auto build = [] {
         RefinedCube m(true);
         std::vector<int32_t> regions;
-        for (const Node* n : m.lattice->nodes_)
+        for (const Node* n : m.lattice->nodeArray())
             regions.push_back(n->regionNumber_);
         return std::make_pair(LatticeSnapshot::of(*m.lattice), regions);
     };

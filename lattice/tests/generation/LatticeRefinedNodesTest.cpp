@@ -66,12 +66,12 @@ TEST(SeamNodes, carryTheSeamIndexAndSizeFactorWithoutTheRegionFlag) {
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setUsesDefaultResolution(true);
     m.addSeam(Seam::Excavation, Seam::Rectangular, 50.0);
     EXPECT_FALSE(m.lattice->createSeamNodes(m.global, m.model));
-    EXPECT_EQ(0u, m.lattice->nodes_.size());
+    EXPECT_EQ(0u, m.lattice->nodeArray().size());
 
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setThickness(0.2);
     EXPECT_TRUE(m.lattice->createSeamNodes(m.global, m.model));
     const std::vector<const Node*> nodes = m.nodesOf(2);
-    ASSERT_EQ(m.lattice->nodes_.size(), nodes.size());
+    ASSERT_EQ(m.lattice->nodeArray().size(), nodes.size());
     EXPECT_EQ(25u, nodes.size()); // the plane z = 0 of a 0.5 m grid over [-1, 1]^2
     for (const Node* n : nodes) {
         EXPECT_EQ(0, n->regionFlag_);
@@ -110,8 +110,8 @@ TEST(RegionFillers, boxHoldsItsFacesAndMarksNodesOutsideTheModelExtent) {
     fill.sizeFactor = 0.25;
     fill.material = 2;
     EXPECT_EQ(27, m.lattice->createBoxRegionNodes(m.global, corners, fill));
-    ASSERT_EQ(27u, m.lattice->nodes_.size());
-    for (const Node* n : m.lattice->nodes_) {
+    ASSERT_EQ(27u, m.lattice->nodeArray().size());
+    for (const Node* n : m.lattice->nodeArray()) {
         for (int a = 0; a < 3; ++a) {
             EXPECT_GE(n->pos()[a], 1.0);
             EXPECT_LE(n->pos()[a], 3.0);
@@ -153,8 +153,8 @@ TEST(RegionFillers, cylinderSectorSpansTheAnglesFromTheStrikeSideTowardsTheNorma
                     const DVect3 p(-2 + 0.5 * i, -2 + 0.5 * j, -2 + 0.5 * k);
                     if (p.x() >= 0 && p.x() <= 4 && p.y() * p.y() + p.z() * p.z() <= 4 && c.side(p)) ++expected;
                 }
-        EXPECT_EQ(expected, m.lattice->nodes_.size()) << c.degrees;
-        for (const Node* node : m.lattice->nodes_) {
+        EXPECT_EQ(expected, m.lattice->nodeArray().size()) << c.degrees;
+        for (const Node* node : m.lattice->nodeArray()) {
             const DVect3& p = node->pos();
             EXPECT_TRUE(c.side(p) && p.y() * p.y() + p.z() * p.z() <= 4.0 + 1e-12) << c.degrees;
             EXPECT_TRUE(onGrid(p.x(), 0.5) && onGrid(p.y(), 0.5) && onGrid(p.z(), 0.5));
@@ -177,7 +177,7 @@ TEST(RegionFillers, planeSlabExcludesPointsAtExactlyHalfItsThickness) {
     Lattice::RegionFill fill;
     fill.scale = GridModel::scaleFor(0.5);
     EXPECT_EQ(9 * 9 * 3, m.lattice->createPlaneRegionNodes(m.global, DVect3(), DVect3(0, 0, 1), 1.0, fill));
-    for (const Node* n : m.lattice->nodes_)
+    for (const Node* n : m.lattice->nodeArray())
         EXPECT_LT(std::fabs(n->pos().z()), 1.0);
 }
 
@@ -198,14 +198,14 @@ TEST(RegionFillers, voronoiKeepsExcludedCandidatesExceptThoseOfAnotherRegionsLat
         m.lattice->createCylinderRegionNodes(m.global, DVect3(-1, 0, 0), DVect3(3, 0, 0), 1.0, DVect3(0, 0, 1),
                                              2.0 * M_PI, fill);
         size_t beyond = 0;
-        for (const Node* n : m.lattice->nodes_) {
+        for (const Node* n : m.lattice->nodeArray()) {
             EXPECT_GT(n->pos().x(), 0.0) << voronoi; // none in the other region's lattice
             const bool outside = n->pos().x() > 2.0;
             beyond += outside;
             EXPECT_EQ(outside, (n->state() & outsideBit) != 0);
         }
         EXPECT_EQ(voronoi ? 2u * 13u : 0u, beyond) << voronoi; // x = 2.5, 3 with y^2 + z^2 <= 1
-        EXPECT_FALSE(m.lattice->nodes_.empty());
+        EXPECT_FALSE(m.lattice->nodeArray().empty());
     }
 }
 
@@ -227,10 +227,10 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
     EXPECT_TRUE(m.nodesOf(Node::secondRegionFamily + 2).empty());
     const std::vector<const Node*> fine = m.nodesOf(Node::secondRegionFamily);
     const std::vector<const Node*> coarse = m.nodesOf(Node::secondRegionFamily + 1);
-    ASSERT_EQ(fine.size() + coarse.size(), m.lattice->nodes_.size());
-    EXPECT_EQ(5u * 9u * 9u, fine.size());                 // x in [-1, 0] at 0.25 m
-    EXPECT_EQ(2u * 5u * 5u, coarse.size());               // x in {0.5, 1}: x <= 0 is the finer region's
-    EXPECT_EQ(coarse.front(), m.lattice->nodes_.front()); // the later specification comes first
+    ASSERT_EQ(fine.size() + coarse.size(), m.lattice->nodeArray().size());
+    EXPECT_EQ(5u * 9u * 9u, fine.size());                      // x in [-1, 0] at 0.25 m
+    EXPECT_EQ(2u * 5u * 5u, coarse.size());                    // x in {0.5, 1}: x <= 0 is the finer region's
+    EXPECT_EQ(coarse.front(), m.lattice->nodeArray().front()); // the later specification comes first
     for (const Node* n : coarse) {
         EXPECT_GT(n->pos().x(), 0.0);
         EXPECT_DOUBLE_EQ(0.5, n->sizeFactor());
@@ -241,7 +241,7 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
         EXPECT_DOUBLE_EQ(0.25, n->sizeFactor());
     }
     EXPECT_EQ(nullptr, m.global.excludes()->head());
-    EXPECT_EQ((std::vector<double>{0.25, 0.5, 1.0}), m.lattice->specificationResolutions_);
+    EXPECT_EQ((std::vector<double>{0.25, 0.5, 1.0}), m.lattice->runSettings().specificationResolutions);
 }
 
 // The progress title numbers a specification from 1 in list order.
@@ -270,7 +270,7 @@ TEST(ResolutionRegionNodes, refuseANonPositiveResolutionAndStopOnCancel) {
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0),
                                                             boxSpecification(DVect3(), 1, 1, 1, 0.0)};
         EXPECT_THROW(m.lattice->createVarResNodes(m.global, m.model, 0, specs), Exception);
-        EXPECT_EQ(0u, m.lattice->nodes_.size());
+        EXPECT_EQ(0u, m.lattice->nodeArray().size());
     }
     {
         GridModel m({-2, -2, -2}, {2, 2, 2});

@@ -30,7 +30,7 @@ struct RefinedLattice : GridModel {
     RefinedLattice() : GridModel({-5, -5, -5}, {5, 5, 5}) {
         addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0);
         addSeam(Seam::InfinitePlane, Seam::Rectangular, 10.0);
-        lattice->specificationResolutions_ = {0.25, 0.5};
+        lattice->runSettings().specificationResolutions = {0.25, 0.5};
     }
     bool run(Pass pass) {
         return pass == Pass::Seams ? lattice->addSeamSprings(model) : lattice->addVarResSprings(model, specs);
@@ -92,38 +92,38 @@ TEST(RefinedSprings, joinNodesBelowTheirRegionLimit) {
     }
 }
 
-// Ids continue from nextSpringId_ without a gap and the springs enter the
+// Ids continue from nextSpringId without a gap and the springs enter the
 // spring cell space; a pass without a pair leaves the id alone and fails
 // model initialisation.
 TEST(RefinedSprings, continueTheSpringIdsAndEnterTheSpringCells) {
     {
         RefinedLattice m;
-        m.lattice->springCells_.reset(new SpringBucket);
-        m.lattice->springCells_.get()->fill(m.lattice->springs_, *m.lattice->nodeCells_.get(), m.lattice->nodes_, 1.0,
-                                            false);
-        m.lattice->nextSpringId_ = 7;
+        m.lattice->stores().springCells.reset(new SpringBucket);
+        m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, *m.lattice->stores().nodeCells.get(),
+                                                    m.lattice->nodeArray(), 1.0, false);
+        m.lattice->statistics().nextSpringId = 7;
         m.addRegionNode({0, 0, 0}, B);
         m.addRegionNode({3, 0, 0}, B);
         m.addRegionNode({0.5, 0, 0}, S1);
         m.addRegionNode({3.5, 0, 0}, S1);
         ASSERT_TRUE(m.run(Pass::Regions));
-        ASSERT_EQ(2u, m.lattice->springs_.size());
-        EXPECT_EQ(7, m.lattice->springs_[0]->id_);
-        EXPECT_EQ(0, m.lattice->springs_[0]->end1_);
-        EXPECT_EQ(8, m.lattice->springs_[1]->id_);
-        EXPECT_EQ(1, m.lattice->springs_[1]->end1_);
-        EXPECT_EQ(9, m.lattice->nextSpringId_);
+        ASSERT_EQ(2u, m.lattice->stores().springs.size());
+        EXPECT_EQ(7, m.lattice->stores().springs[0]->id_);
+        EXPECT_EQ(0, m.lattice->stores().springs[0]->end1_);
+        EXPECT_EQ(8, m.lattice->stores().springs[1]->id_);
+        EXPECT_EQ(1, m.lattice->stores().springs[1]->end1_);
+        EXPECT_EQ(9, m.lattice->statistics().nextSpringId);
         size_t listed = 0;
-        const SpringBucket& cells = *m.lattice->springCells_.get();
+        const SpringBucket& cells = *m.lattice->stores().springCells.get();
         for (int32_t i = 0; i < cells.cellCount(); ++i)
             listed += cells.cell(i).size();
         EXPECT_EQ(2u, listed);
     }
     RefinedLattice lone;
-    lone.lattice->nextSpringId_ = 7;
+    lone.lattice->statistics().nextSpringId = 7;
     lone.addRegionNode({0, 0, 0}, S1);
     EXPECT_FALSE(lone.run(Pass::Seams));
-    EXPECT_EQ(7, lone.lattice->nextSpringId_);
+    EXPECT_EQ(7, lone.lattice->statistics().nextSpringId);
     // Model initialisation refuses a refined lattice without its springs.
     try {
         generation::addSeamSprings(*lone.lattice, lone.model);
@@ -175,7 +175,7 @@ TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
         ASSERT_TRUE(m.run(pass));
 
         std::map<std::pair<int64_t, int64_t>, const ISpringModel*> models;
-        for (const SpringML* s : m.lattice->springs_) {
+        for (const SpringML* s : m.lattice->stores().springs) {
             models[{s->end1_, s->end2_}] = s->springModel_;
             EXPECT_EQ(s->springModel_ != nullptr, s->modelState_ != nullptr);
         }
@@ -200,13 +200,13 @@ TEST(RefinedSprings, refuseRegionNumbersThatNameNoRegion) {
         for (int32_t region : bad) {
             RefinedLattice m;
             m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setUsesDefaultResolution(true); // seam 2
-            m.lattice->nextSpringId_ = 4;
+            m.lattice->statistics().nextSpringId = 4;
             m.addRegionNode({0, 0, 0}, S1);
             m.addRegionNode({0.1, 0, 0}, S1);
             m.addRegionNode({0.2, 0, 0}, region);
             EXPECT_EQ(0u, m.failure(pass).find("Node 2 ")) << region;
-            EXPECT_TRUE(m.lattice->springs_.empty()) << region;
-            EXPECT_EQ(4, m.lattice->nextSpringId_);
+            EXPECT_TRUE(m.lattice->stores().springs.empty()) << region;
+            EXPECT_EQ(4, m.lattice->statistics().nextSpringId);
         }
     }
 }

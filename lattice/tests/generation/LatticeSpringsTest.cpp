@@ -28,7 +28,7 @@ struct HandLattice : BareModel {
     double radius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             out.emplace(s->end1_, s->end2_);
         return out;
     }
@@ -68,19 +68,19 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
     m.model.springModel = QString::fromLatin1(ModelData::defaultSpringModel);
     m.lattice->addLatticeSprings();
 
-    ASSERT_EQ(3u, m.lattice->springs_.size());
+    ASSERT_EQ(3u, m.lattice->stores().springs.size());
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 3}, {1, 3}};
     EXPECT_EQ(expected, m.pairs());
     for (size_t i = 0; i < 3; ++i) {
-        const SpringML& s = *m.lattice->springs_[i];
+        const SpringML& s = *m.lattice->stores().springs[i];
         EXPECT_EQ(int64_t(i) + 1, s.id_);
         EXPECT_LT(s.end1_, s.end2_);
         EXPECT_EQ(nullptr, s.springModel_);
         EXPECT_EQ(nullptr, s.modelState_);
     }
-    EXPECT_EQ(0, m.lattice->springs_[1]->end1_);
-    EXPECT_EQ(1, m.lattice->springs_[2]->end1_);
-    EXPECT_EQ(4, m.lattice->nextSpringId_);
+    EXPECT_EQ(0, m.lattice->stores().springs[1]->end1_);
+    EXPECT_EQ(1, m.lattice->stores().springs[2]->end1_);
+    EXPECT_EQ(4, m.lattice->statistics().nextSpringId);
 }
 
 namespace {
@@ -110,9 +110,9 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
             m.addNode({x, 0, 0});
         m.model.springModel = QStringLiteral("Test Model");
         m.lattice->addLatticeSprings();
-        ASSERT_EQ(2u, m.lattice->springs_.size());
+        ASSERT_EQ(2u, m.lattice->stores().springs.size());
         std::set<void*> states;
-        for (const SpringML* s : m.lattice->springs_) {
+        for (const SpringML* s : m.lattice->stores().springs) {
             EXPECT_EQ(&countingModel, s->springModel_);
             states.insert(s->modelState_);
         }
@@ -136,7 +136,7 @@ TEST(NeighbourSprings, coincidentNodesFailEvenWhenExcavated) {
     apart.addNode({0.5, 0.5, 0.5});
     apart.addNode({0.5, 0.5, 0.5 + 2e-10});
     EXPECT_EQ("", messageOf(apart));
-    EXPECT_EQ(1u, apart.lattice->springs_.size());
+    EXPECT_EQ(1u, apart.lattice->stores().springs.size());
 }
 
 // 999 candidates are searched; 1000 mean corruption, and the cell space
@@ -159,7 +159,7 @@ TEST(NeighbourSprings, aFullCandidateBufferIsAModelCorruption) {
         if (c.nodes != 1001) {
             EXPECT_EQ(c.message, message);
         }
-        EXPECT_TRUE(m.lattice->springs_.empty());
+        EXPECT_TRUE(m.lattice->stores().springs.empty());
     }
 }
 
@@ -167,14 +167,14 @@ TEST(NeighbourSprings, aFullCandidateBufferIsAModelCorruption) {
 // is the search radius.
 TEST(NeighbourSprings, fillTheSpringCellSpaceAtTheirMidpoints) {
     CubeModel cube(4.0, 50.0, false);
-    const SpringBucket& cells = *cube.lattice->springCells_.get();
+    const SpringBucket& cells = *cube.lattice->stores().springCells.get();
     EXPECT_DOUBLE_EQ(cube.searchRadius(), cells.margin());
-    ASSERT_GT(cube.lattice->springs_.size(), 0u);
+    ASSERT_GT(cube.lattice->stores().springs.size(), 0u);
     size_t listed = 0;
     for (int32_t c = 0; c < cells.cellCount(); ++c)
         listed += cells.cell(c).size();
-    EXPECT_EQ(cube.lattice->springs_.size(), listed);
-    for (SpringML* s : cube.lattice->springs_) {
+    EXPECT_EQ(cube.lattice->stores().springs.size(), listed);
+    for (SpringML* s : cube.lattice->stores().springs) {
         const DVect3 mid = (cube.node(size_t(s->end1_)).pos() + cube.node(size_t(s->end2_)).pos()) * 0.5;
         EXPECT_EQ(1u, cells.cell(cells.grid().cellOf(mid)).count(s));
     }
@@ -202,9 +202,9 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user!", e.what());
     }
-    const size_t made = cube.lattice->springs_.size();
+    const size_t made = cube.lattice->stores().springs.size();
     EXPECT_GT(made, 0u);
-    EXPECT_EQ(int64_t(made) + 1, cube.lattice->nextSpringId_);
-    for (const SpringML* s : cube.lattice->springs_)
-        EXPECT_LT(s->end1_, int64_t(cube.lattice->nodes_.size()) / 20);
+    EXPECT_EQ(int64_t(made) + 1, cube.lattice->statistics().nextSpringId);
+    for (const SpringML* s : cube.lattice->stores().springs)
+        EXPECT_LT(s->end1_, int64_t(cube.lattice->nodeArray().size()) / 20);
 }

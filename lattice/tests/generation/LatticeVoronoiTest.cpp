@@ -55,7 +55,7 @@ struct VoronoiModel {
         }
         lattice = new Lattice(nullptr);
         global.adoptLattice(lattice);
-        lattice->modelData_ = &model;
+        lattice->runSettings().modelData = &model;
     }
     // Nodes outside the closed model extent carry the outside bit, as node
     // generation gives them.
@@ -68,10 +68,10 @@ struct VoronoiModel {
         const DVect3& hi = global.geometry().modelMax;
         for (int a = 0; a < 3; ++a)
             if (p[a] < lo[a] || p[a] > hi[a]) n->state() |= outsideBit;
-        lattice->nodes_.push_back(n);
-        return int64_t(lattice->nodes_.size()) - 1;
+        lattice->nodeArray().push_back(n);
+        return int64_t(lattice->nodeArray().size()) - 1;
     }
-    const DVect3& position(int64_t i) const { return lattice->nodes_[size_t(i)]->pos(); }
+    const DVect3& position(int64_t i) const { return lattice->nodeArray()[size_t(i)]->pos(); }
 };
 
 struct SpringRecord {
@@ -86,7 +86,7 @@ struct SpringRecord {
 
 std::vector<SpringRecord> springsOf(const Lattice& lattice) {
     std::vector<SpringRecord> out;
-    for (const SpringML* s : lattice.springs_)
+    for (const SpringML* s : lattice.stores().springs)
         out.push_back({s->id_, s->end1_, s->end2_, s->area_, s->contactPoint_});
     return out;
 }
@@ -154,10 +154,10 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
     m.lattice->addVoronoiSprings(m.global);
 
     // The inner nodes stay, in their order, and none is marked outside.
-    ASSERT_EQ(m.lattice->nodes_.size(), inner.size());
+    ASSERT_EQ(m.lattice->nodeArray().size(), inner.size());
     for (size_t i = 0; i < inner.size(); ++i) {
         EXPECT_EQ((m.position(int64_t(i)) - inner[i]).mag(), 0.0) << i;
-        EXPECT_FALSE(m.lattice->nodes_[i]->state() & outsideBit);
+        EXPECT_FALSE(m.lattice->nodeArray()[i]->state() & outsideBit);
     }
 
     const int inside = n - 2;
@@ -176,11 +176,11 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
         EXPECT_NEAR(r.area, s * s, 1e-12 * s * s);
         EXPECT_NEAR((r.contact - (a + b) * 0.5).mag(), 0.0, 1e-12 * s);
     }
-    EXPECT_GT(m.lattice->nextSpringId_, lastId);
+    EXPECT_GT(m.lattice->statistics().nextSpringId, lastId);
 
     // Both cell spaces are current: every spring is listed once.
-    ASSERT_TRUE(m.lattice->springCells_);
-    EXPECT_EQ(springsInCells(*m.lattice->springCells_.get()), springs.size());
+    ASSERT_TRUE(m.lattice->stores().springCells);
+    EXPECT_EQ(springsInCells(*m.lattice->stores().springCells.get()), springs.size());
 }
 
 // A few nodes in a box: the spring carries the area and centroid of the
@@ -221,7 +221,7 @@ TEST(VoronoiSprings, faceAreaAndCentroidMatchTheClippedBisector) {
         EXPECT_EQ(springs[0].end2, 1);
         EXPECT_NEAR(springs[0].area, c.area, 1e-12 * c.area);
         EXPECT_NEAR((springs[0].contact - c.centroid).mag(), 0.0, 1e-12);
-        EXPECT_EQ(m.lattice->nextSpringId_, 1);
+        EXPECT_EQ(m.lattice->statistics().nextSpringId, 1);
     }
 }
 
@@ -263,13 +263,13 @@ TEST(VoronoiSprings, randomCloudGivesOneSpringPerSharedFace) {
     int64_t kept = 0;
     for (const DVect3& p : cloud) {
         const int64_t i = m.add(p);
-        renumber.push_back((m.lattice->nodes_[size_t(i)]->state() & outsideBit) ? -1 : kept++);
+        renumber.push_back((m.lattice->nodeArray()[size_t(i)]->state() & outsideBit) ? -1 : kept++);
     }
     ASSERT_GT(kept, 50);
     ASSERT_LT(kept, int64_t(cloud.size()));
 
     m.lattice->addVoronoiSprings(m.global);
-    ASSERT_EQ(int64_t(m.lattice->nodes_.size()), kept);
+    ASSERT_EQ(int64_t(m.lattice->nodeArray().size()), kept);
 
     const std::vector<std::map<int, double>> faces = referenceFaces(cloud, lo, hi);
     std::map<std::pair<int64_t, int64_t>, double> expected; // new indices -> area
@@ -362,7 +362,7 @@ TEST(OverlappedNodeTrimming, removesTheCoarserOfTwoOverlappingNodes) {
         for (const N& n : c.nodes)
             m.add(n.p, n.size, n.region);
         m.lattice->trimOverlappedNodes();
-        ASSERT_EQ(m.lattice->nodes_.size(), c.kept.size());
+        ASSERT_EQ(m.lattice->nodeArray().size(), c.kept.size());
         for (size_t i = 0; i < c.kept.size(); ++i)
             EXPECT_EQ((m.position(int64_t(i)) - c.nodes[size_t(c.kept[i])].p).mag(), 0.0) << i;
     }
@@ -387,9 +387,9 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         SpringML* s = new SpringML;
         s->end1_ = 0;
         s->end2_ = 1;
-        m.lattice->springs_.push_back(s);
+        m.lattice->stores().springs.push_back(s);
         EXPECT_THROW(m.lattice->trimOverlappedNodes(), Exception);
-        EXPECT_EQ(m.lattice->nodes_.size(), 2u);
+        EXPECT_EQ(m.lattice->nodeArray().size(), 2u);
     }
 }
 
@@ -420,24 +420,24 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     global.geometry().useVoronoi = true;
     global.adoptLattice(new Lattice(nullptr));
     Lattice& lattice = *global.L();
-    lattice.modelData_ = &model;
+    lattice.runSettings().modelData = &model;
     const double scale = 0.5 / 0.2;
     global.geometry().resolution = std::cbrt(lattice.readPBrick(QString())) * scale;
     std::vector<ResolutionSpecification> none;
     global.buildExclusionRegions(model, none);
     generation::setupNodeCellSpace(lattice, true);
     lattice.createNodesFromBricks(global, 0, scale);
-    const size_t generated = lattice.nodes_.size();
+    const size_t generated = lattice.nodeArray().size();
 
     lattice.addVoronoiSprings(global);
 
     const DVect3& lo = global.geometry().modelMin;
     const DVect3& hi = global.geometry().modelMax;
-    const size_t count = lattice.nodes_.size();
+    const size_t count = lattice.nodeArray().size();
     ASSERT_GT(count, 500u);
     ASSERT_LT(count, generated);
     std::vector<DVect3> positions;
-    for (const Node* n : lattice.nodes_) {
+    for (const Node* n : lattice.nodeArray()) {
         positions.push_back(n->pos());
         EXPECT_FALSE(n->state() & (outsideBit | Node::bit(Node::Overlapped)));
         for (int a = 0; a < 3; ++a) {
@@ -447,7 +447,7 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     }
 
     std::set<std::pair<int64_t, int64_t>> pairs;
-    for (const SpringML* s : lattice.springs_) {
+    for (const SpringML* s : lattice.stores().springs) {
         ASSERT_LT(s->end1_, s->end2_);
         ASSERT_LT(s->end2_, int64_t(count));
         EXPECT_TRUE(pairs.insert({s->end1_, s->end2_}).second);

@@ -402,20 +402,20 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
 TEST(LatticeReadPBrick, fillsHeaderAndRecordsAndKeepsThemOnFailure) {
     Lattice lattice(nullptr);
     EXPECT_NEAR(lattice.readPBrick(QString()), 0.0064459571, 1e-10);
-    EXPECT_EQ(lattice.brickHeader_.numb, 3049);
-    EXPECT_EQ(lattice.brickHeader_.edge(), DVect3(2.5, 2.5, 2.5));
-    ASSERT_EQ(lattice.brickNodes_.size(), 3049u);
+    EXPECT_EQ(lattice.stores().brickHeader.numb, 3049);
+    EXPECT_EQ(lattice.stores().brickHeader.edge(), DVect3(2.5, 2.5, 2.5));
+    ASSERT_EQ(lattice.stores().brickNodes.size(), 3049u);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
     EXPECT_DOUBLE_EQ(lattice.readPBrick(dir.path()), kEdgeCubed / 2.0);
-    EXPECT_EQ(lattice.brickHeader_.numb, 3);
-    ASSERT_EQ(lattice.brickNodes_.size(), 3u);
+    EXPECT_EQ(lattice.stores().brickHeader.numb, 3);
+    ASSERT_EQ(lattice.stores().brickNodes.size(), 3u);
 
     writeFile(dir.filePath("pbrick.bin"), QByteArray(10, '\0'));
     EXPECT_THROW(lattice.readPBrick(dir.path()), Exception);
-    EXPECT_EQ(lattice.brickHeader_.numb, 3);
-    EXPECT_EQ(lattice.brickNodes_.size(), 3u);
+    EXPECT_EQ(lattice.stores().brickHeader.numb, 3);
+    EXPECT_EQ(lattice.stores().brickNodes.size(), 3u);
 }
 
 } // namespace

@@ -385,7 +385,7 @@ TEST(NodeBucketModelSearch, checksAgainstTheMainLatticeNodes) {
 
     Global model(nullptr);
     model.adoptLattice(new Lattice(nullptr));
-    NodeArray& latticeNodes = model.L()->nodes_;
+    NodeArray& latticeNodes = model.L()->nodeArray();
     for (double size : {1.0, 1.0, 3.0}) { // node 3 does not exist
         Node* n = new Node;
         n->pos() = p;

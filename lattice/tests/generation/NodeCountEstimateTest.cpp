@@ -73,7 +73,7 @@ TEST(NodeCountEstimate, modelInitialisationRefusesALatticeBeyondMemoryBeforeMaki
     }
     EXPECT_NE(message.find("Unable to build the model: about 1.55e+14 nodes"), std::string::npos) << message;
     ASSERT_NE(global.L(), nullptr);
-    EXPECT_TRUE(global.L()->nodes_.empty());
+    EXPECT_TRUE(global.L()->nodeArray().empty());
 }
 
 } // namespace

@@ -42,20 +42,20 @@ struct GridModel : BareModel {
     // A node of region (-1 base) entered in the cell space; size factor 1.
     int64_t addRegionNode(const DVect3& p, int32_t region) {
         const int64_t i = addNode(p);
-        Node& n = *lattice->nodes_[size_t(i)];
+        Node& n = *lattice->nodeArray()[size_t(i)];
         n.regionNumber_ = region;
         n.regionFlag_ = region >= Node::secondRegionFamily ? 1 : 0;
         return i;
     }
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             out.emplace(s->end1_, s->end2_);
         return out;
     }
     std::vector<const Node*> nodesOf(int32_t region) const {
         std::vector<const Node*> out;
-        for (const Node* n : lattice->nodes_)
+        for (const Node* n : lattice->nodeArray())
             if (n->regionNumber_ == region) out.push_back(n);
         return out;
     }

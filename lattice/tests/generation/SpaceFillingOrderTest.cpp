@@ -155,7 +155,7 @@ struct LineLattice : BareModel {
         s->end1_ = a;
         s->end2_ = b;
         s->area_ = double(id);
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
     }
 };
 
@@ -166,10 +166,10 @@ struct LineLattice : BareModel {
 // the node cell space answers with the new indices.
 TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
     LineLattice m;
-    m.lattice->nextSpringId_ = 10;
+    m.lattice->statistics().nextSpringId = 10;
     SpaceFillingOrder::orderLattice(*m.lattice, m.global);
 
-    const NodeArray& nodes = m.lattice->nodes_;
+    const NodeArray& nodes = m.lattice->nodeArray();
     ASSERT_EQ(3u, nodes.size());
     const double x[] = {0.5, 1.5, 2.5};
     const uint64_t state[] = {9, 8, 7};
@@ -177,17 +177,18 @@ TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
         EXPECT_EQ(x[i], nodes[i]->pos().x()) << i;
         EXPECT_EQ(state[i], nodes[i]->state()) << i;
         int found[8];
-        const int n = m.lattice->nodeCells_.get()->findNodesInRange(nodes, -1.0, nodes[i]->pos(), 0.1, found, 8);
+        const int n =
+            m.lattice->stores().nodeCells.get()->findNodesInRange(nodes, -1.0, nodes[i]->pos(), 0.1, found, 8);
         EXPECT_NE(found + n, std::find(found, found + n, int(i))) << i;
     }
     // (id, end1, end2, area): areas tell the old springs 2 (0-2), 5 (0-1), 9 (1-2) apart.
     const std::vector<std::tuple<int64_t, int64_t, int64_t, double>> expected = {
         {2, 0, 1, 9.0}, {5, 0, 2, 2.0}, {9, 1, 2, 5.0}};
     std::vector<std::tuple<int64_t, int64_t, int64_t, double>> springs;
-    for (const SpringML* s : m.lattice->springs_)
+    for (const SpringML* s : m.lattice->stores().springs)
         springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_);
     EXPECT_EQ(expected, springs);
-    EXPECT_EQ(10, m.lattice->nextSpringId_);
+    EXPECT_EQ(10, m.lattice->statistics().nextSpringId);
 }
 
 TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
@@ -252,7 +253,7 @@ struct BuiltCube : BareModel {
     }
 
     double meanStep() const {
-        const NodeArray& n = lattice->nodes_;
+        const NodeArray& n = lattice->nodeArray();
         double sum = 0.0;
         for (size_t i = 1; i < n.size(); ++i)
             sum += (n[i]->pos() - n[i - 1]->pos()).mag();
@@ -266,7 +267,7 @@ NodeKey keyOf(const Node& n) {
 }
 using Position = std::tuple<double, double, double>;
 Position at(const Lattice& l, int64_t i) {
-    const DVect3& p = l.nodes_[size_t(i)]->pos();
+    const DVect3& p = l.nodeArray()[size_t(i)]->pos();
     return {p.x(), p.y(), p.z()};
 }
 
@@ -275,7 +276,7 @@ Position at(const Lattice& l, int64_t i) {
 using SpringsByPlace = std::map<std::pair<Position, Position>, std::tuple<double, double, double, double, const void*>>;
 SpringsByPlace springsByPlace(const Lattice& l) {
     SpringsByPlace out;
-    for (const SpringML* s : l.springs_) {
+    for (const SpringML* s : l.stores().springs) {
         Position a = at(l, s->end1_), b = at(l, s->end2_);
         if (b < a) std::swap(a, b);
         out[{a, b}] = {s->area_, s->contactPoint_.x(), s->contactPoint_.y(), s->contactPoint_.z(), s->springModel_};
@@ -307,27 +308,28 @@ struct Summary {
     explicit Summary(const CubeCase& c, bool ordered) {
         const BuiltCube m(c.size, c.voronoi, c.region, c.seam, ordered);
         const Lattice& l = *m.lattice;
-        for (const Node* n : l.nodes_)
+        for (const Node* n : l.nodeArray())
             nodes.push_back(keyOf(*n));
         springs = springsByPlace(l);
-        for (const SpringML* s : l.springs_)
+        for (const SpringML* s : l.stores().springs)
             ids.push_back(s->id_);
-        nextSpringId = l.nextSpringId_;
+        nextSpringId = l.statistics().nextSpringId;
         meanStep = m.meanStep();
         resolution = m.global.geometry().resolution;
         if (!ordered) return;
 
-        for (size_t k = 0; k < l.springs_.size(); ++k) {
-            const SpringML& s = *l.springs_[k];
+        for (size_t k = 0; k < l.stores().springs.size(); ++k) {
+            const SpringML& s = *l.stores().springs[k];
             EXPECT_LT(s.end1_, s.end2_) << k;
             if (k == 0) continue;
-            const SpringML& p = *l.springs_[k - 1];
+            const SpringML& p = *l.stores().springs[k - 1];
             EXPECT_LT(std::make_pair(p.end1_, p.end2_), std::make_pair(s.end1_, s.end2_)) << k;
         }
         // The node cell space holds the new indices.
         int found[1000];
-        for (size_t i = 0; i < l.nodes_.size(); ++i) {
-            const int n = l.nodeCells_.get()->findNodesInRange(l.nodes_, -1.0, l.nodes_[i]->pos(), 1e-6, found, 1000);
+        for (size_t i = 0; i < l.nodeArray().size(); ++i) {
+            const int n = l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[i]->pos(),
+                                                                       1e-6, found, 1000);
             EXPECT_NE(found + n, std::find(found, found + n, int(i))) << i;
         }
     }
@@ -375,10 +377,10 @@ TEST(LatticeCurveOrder, sameOrderedLatticeAtOneAndEightThreads) {
         morvel::ThreadPool::createGlobal(poolThreads);
         const BuiltCube m(c.size, c.voronoi, c.region, c.seam, true);
         std::vector<NodeKey> nodes;
-        for (const Node* n : m.lattice->nodes_)
+        for (const Node* n : m.lattice->nodeArray())
             nodes.push_back(keyOf(*n));
         std::vector<Record> springs;
-        for (const SpringML* s : m.lattice->springs_)
+        for (const SpringML* s : m.lattice->stores().springs)
             springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_, s->contactPoint_.x(), s->contactPoint_.y(),
                                  s->contactPoint_.z());
         return std::make_pair(nodes, springs);

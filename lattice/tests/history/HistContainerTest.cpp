@@ -32,12 +32,12 @@ struct SampledModel {
     explicit SampledModel(int interval) : global(nullptr) {
         facade.setHistSamplingInterval(interval);
         global.adoptLattice(new Lattice(nullptr));
-        global.L()->modelData_ = &description;
+        global.L()->runSettings().modelData = &description;
         TimeHist* time = new TimeHist(&global);
         time->setActive(true);
         histories().addHistory(time);
     }
-    ~SampledModel() { global.L()->modelData_ = nullptr; }
+    ~SampledModel() { global.L()->runSettings().modelData = nullptr; }
     HistContainer& histories() { return *global.histories(); }
     // Steps 1..n with the model time 0.5 s a step, then the forced end sample.
     void run(uint32_t n) {

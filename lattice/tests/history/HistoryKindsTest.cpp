@@ -31,7 +31,7 @@ TEST(NodeHistories, componentsAndMagnitudesOfTheBoundNode) {
     n->vel() = DVect3(3, -4, 12);
     n->disp() = DVect3(1, 2, 2);
     n->totalDisp() = DVect3(7, 8, 9);
-    lattice->nodes_.push_back(n);
+    lattice->nodeArray().push_back(n);
     struct Case {
         int32_t code;
         double expected;
@@ -59,7 +59,7 @@ TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
     Lattice old(nullptr);
     Node* a = new Node;
     a->pos() = DVect3(1, 1, 1);
-    old.nodes_.push_back(a);
+    old.nodeArray().push_back(a);
     VelHist h(1, &old);
     h.setNode(0);
     h.attach(nullptr); // no new model: nothing to follow
@@ -74,7 +74,7 @@ TEST(NodeHistories, attachMovesToTheNodeNearestTheOldPosition) {
         Node* n = new Node;
         n->pos() = p;
         n->vel() = p;
-        next->nodes_.push_back(n);
+        next->nodeArray().push_back(n);
     }
     g.attach(&global);
     EXPECT_TRUE(g.isActive());
@@ -95,9 +95,9 @@ struct PressureModel : NetworkModel {
         d.location = DVect3(1000, 0, 0); // ft, global: (0, 0, 0) m in the model
         d.usesGlobalCoordinate = true;
         description.histories.push_back(d);
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
     }
-    ~PressureModel() { lattice->modelData_ = nullptr; }
+    ~PressureModel() { lattice->runSettings().modelData = nullptr; }
     ModelData description;
 };
 

@@ -162,7 +162,7 @@ TEST(HistorySetup, clusterAndStageDefinitionsKeepTheirColumnsWhenAClusterIsGone)
         m.cluster(0, 0, i).stageName_ = "A";
     StageRecord stage;
     stage.name = "1-A";
-    stage.clusters = m.lattice->clusters_;
+    stage.clusters = m.lattice->clusters();
     m.global.stages() = {stage};
     const struct {
         int32_t type;
@@ -182,7 +182,7 @@ TEST(HistorySetup, clusterAndStageDefinitionsKeepTheirColumnsWhenAClusterIsGone)
         EXPECT_EQ(codes[i], list[i]->code());
         EXPECT_EQ(i != 3, list[i]->isActive());
     }
-    EXPECT_EQ(m.lattice->clusters_[2], static_cast<const ClusterHist*>(list[2])->cluster());
+    EXPECT_EQ(m.lattice->clusters()[2], static_cast<const ClusterHist*>(list[2])->cluster());
     EXPECT_TRUE(m.global.histories()->clusterFlowNeeded());
     ASSERT_EQ(1, m.out.lines.size());
     EXPECT_EQ("Cluster Pressure Drop history will not be recorded\nUnable to find cluster 1-1-4. Fluid Module must "

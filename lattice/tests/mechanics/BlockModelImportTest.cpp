@@ -56,20 +56,20 @@ struct ZonedCube {
     }
     std::vector<int32_t> materials() const {
         std::vector<int32_t> out;
-        for (size_t i = 0; i < lattice->nodes_.size(); ++i)
+        for (size_t i = 0; i < lattice->nodeArray().size(); ++i)
             out.push_back(lattice->nodeAt(int64_t(i)).material());
         return out;
     }
     std::vector<double> forces() const {
         std::vector<double> out;
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             for (int a = 0; a < 3; ++a)
                 out.push_back(s->normalForce_[a]);
         return out;
     }
     std::vector<int32_t> springCounts() const {
         std::vector<int32_t> out;
-        for (size_t i = 0; i < lattice->nodes_.size(); ++i)
+        for (size_t i = 0; i < lattice->nodeArray().size(); ++i)
             out.push_back(lattice->nodeAt(int64_t(i)).springCount_);
         return out;
     }
@@ -97,10 +97,11 @@ TEST(BlockModelImport, zonesGiveTheirLithologyAndStressToTheSpringsAround) {
     const QStringList lines = report.split('\n');
     ASSERT_EQ(4, lines.size()) << report.toStdString();
     EXPECT_EQ("Zones read: 9", lines[0]); // the records, not the springs
-    EXPECT_EQ(int(cube.lattice->springs_.size()), cube.reportValue(report, 1) + cube.reportValue(report, 2) - 1);
+    EXPECT_EQ(int(cube.lattice->stores().springs.size()),
+              cube.reportValue(report, 1) + cube.reportValue(report, 2) - 1);
     EXPECT_EQ("Springs inside seams: 0", lines[3]);
 
-    for (size_t i = 0; i < cube.lattice->nodes_.size(); ++i) {
+    for (size_t i = 0; i < cube.lattice->nodeArray().size(); ++i) {
         const Node& n = cube.lattice->nodeAt(int64_t(i));
         if (n.pos().x() < -0.65) {
             EXPECT_EQ(cube.sandIndex, n.material()) << i;
@@ -185,14 +186,14 @@ TEST(BlockModelImport, zonesOutsideTheBoxAndSeamsAreCounted) {
     zones[1].lithology = "sand";
     cube.m.model.blockModelExtent = DCube();
     // Both ends of the first spring in a seam.
-    SpringML& seamSpring = *cube.lattice->springs_[0];
+    SpringML& seamSpring = *cube.lattice->stores().springs[0];
     for (int64_t end : {seamSpring.end1_, seamSpring.end2_})
         cube.lattice->nodeAt(end).state() |= Node::bit(Node::InSeam);
     QString text;
     const QString report = cube.lattice->importTarqaBlockModel(text, false);
     const int mapped = cube.reportValue(report, 1);
     EXPECT_EQ("Zones read: 2", report.split('\n').value(0));
-    EXPECT_EQ(1 + int(cube.lattice->springs_.size()) - mapped, cube.reportValue(report, 2));
+    EXPECT_EQ(1 + int(cube.lattice->stores().springs.size()) - mapped, cube.reportValue(report, 2));
     EXPECT_GT(mapped, 0);
     EXPECT_EQ(1, cube.reportValue(report, 3)) << report.toStdString();
     for (int64_t end : {seamSpring.end1_, seamSpring.end2_})
@@ -212,6 +213,6 @@ TEST(BlockModelImport, theZoneSpacingComesFromTheBoxAndTheZoneCount) {
     QString text;
     const QString report = cube.lattice->importTarqaBlockModel(text, false);
     EXPECT_EQ("Zones read: 10", report.split('\n').value(0));
-    EXPECT_EQ(int(cube.lattice->springs_.size()), cube.reportValue(report, 1));
+    EXPECT_EQ(int(cube.lattice->stores().springs.size()), cube.reportValue(report, 1));
     EXPECT_EQ(1, cube.reportValue(report, 2)); // the zone outside the cube
 }

@@ -36,19 +36,19 @@ struct PairModel {
         lattice = global.L();
         global.geometry().resolution = 0.5;
         global.constants().latticeConstantJ = 1.0;
-        lattice->materials_.resize(1);
-        lattice->materials_[0].normalStiffness = 2e9;
+        lattice->runSettings().materials.resize(1);
+        lattice->runSettings().materials[0].normalStiffness = 2e9;
         for (double x : {0.0, 0.5}) {
             auto* n = new Node;
             n->pos() = DVect3(x, 0.0, 0.0);
-            lattice->nodes_.push_back(n);
+            lattice->nodeArray().push_back(n);
         }
         spring = new SpringML;
         spring->id_ = 1;
         spring->end1_ = 0;
         spring->end2_ = 1;
         spring->hydraulicStart_ = 7.0;
-        lattice->springs_.push_back(spring);
+        lattice->stores().springs.push_back(spring);
     }
     void withJoint(double stiffnessScale, double jointNormalStiffness) {
         joint.areaFactor_ = stiffnessScale;
@@ -95,7 +95,7 @@ TEST(BulkModulus, scaleSizeAndMultiplierEnterAsTheFormulaSays) {
             m.withJoint(c.scale, 3e9);
         else
             m.withFluidJoint();
-        m.lattice->nodes_[1]->sizeFactor() = c.size2;
+        m.lattice->nodeArray()[1]->sizeFactor() = c.size2;
         m.global.constants().latticeConstantJ = c.B;
         EXPECT_NEAR(c.expected, m.reset(), 1e-6 * c.expected) << c.name;
     }
@@ -117,7 +117,7 @@ TEST(BulkModulus, refusesAModelWithoutResolutionOrMaterialRecord) {
     }
     PairModel badMaterial;
     badMaterial.withFluidJoint();
-    badMaterial.lattice->nodes_[1]->material() = 3;
+    badMaterial.lattice->nodeArray()[1]->material() = 3;
     EXPECT_THROW(badMaterial.reset(), Exception);
     EXPECT_EQ(7.0, badMaterial.spring->hydraulicStart_);
 }

@@ -83,8 +83,8 @@ struct CadGrid {
     }
     std::set<int64_t> excavatedNodes() const {
         std::set<int64_t> out;
-        for (size_t i = 0; i < g.lattice->nodes_.size(); ++i)
-            if (g.lattice->nodes_[i]->isExcavated()) out.insert(int64_t(i));
+        for (size_t i = 0; i < g.lattice->nodeArray().size(); ++i)
+            if (g.lattice->nodeArray()[i]->isExcavated()) out.insert(int64_t(i));
         return out;
     }
 
@@ -111,8 +111,8 @@ TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersPropertie
     c.g.model.cadData.layers = {layer("WALL", CADLayer::Fixed), l};
     c.addJointLayers();
 
-    ASSERT_EQ(1, c.g.lattice->jointProps_.size());
-    const JointProp* j = c.g.lattice->jointProps_[0];
+    ASSERT_EQ(1, c.g.lattice->stores().jointProps.size());
+    const JointProp* j = c.g.lattice->stores().jointProps[0];
     EXPECT_EQ(c.g.xSprings(1, [](int y, int z) { return y + z <= 3; }), c.g.cut(j));
     EXPECT_EQ(10u, c.g.cut().size()) << "no other spring carries a joint";
     EXPECT_NEAR(1.0, j->normal_.x(), 1e-15);
@@ -146,16 +146,16 @@ TEST(CadJointLayer, fieldUnitsStrengthClassesAndDegenerateFacets) {
     c.g.model.cadData.layers = {l};
     c.addJointLayers();
 
-    ASSERT_EQ(2, c.g.lattice->jointProps_.size());
-    for (const JointProp* j : c.g.lattice->jointProps_) {
+    ASSERT_EQ(2, c.g.lattice->stores().jointProps.size());
+    for (const JointProp* j : c.g.lattice->stores().jointProps) {
         EXPECT_DOUBLE_EQ(0.9, j->friction_);
         EXPECT_EQ(0.0, j->tensileStrength_);
         EXPECT_EQ(0.0, j->cohesion_);
     }
-    const JointProp* flat = c.g.lattice->jointProps_[1];
+    const JointProp* flat = c.g.lattice->stores().jointProps[1];
     EXPECT_EQ(DVect3(0.0, 0.0, 0.0), flat->normal_) << "collinear corners give the zero normal";
     EXPECT_TRUE(c.g.cut(flat).empty());
-    const auto cut = c.g.cut(c.g.lattice->jointProps_[0]);
+    const auto cut = c.g.cut(c.g.lattice->stores().jointProps[0]);
     ASSERT_EQ(10u, cut.size());
     for (const SpringML* s : cut) {
         EXPECT_NEAR(0.000254, s->jointValue_, 1e-18);
@@ -205,9 +205,9 @@ TEST(CadJointLayer, numbersFacetsAcrossLayersAndReportsEachLayersShare) {
         DecomposedRunScope decomposed;
         c.addJointLayers();
         EXPECT_EQ(k.progress, c.g.output.progressCalls);
-        ASSERT_EQ(k.records, c.g.lattice->jointProps_.size());
+        ASSERT_EQ(k.records, c.g.lattice->stores().jointProps.size());
         for (int i = 0; i < k.records; ++i) {
-            const JointProp& j = *c.g.lattice->jointProps_[i];
+            const JointProp& j = *c.g.lattice->stores().jointProps[i];
             EXPECT_EQ(0, j.jointNumber_);
             EXPECT_EQ(i < 3 ? i + 1 : i - 2, j.jointId_) << "fracture number within its layer";
             EXPECT_EQ(i, j.jointIndex_) << "running joint id";
@@ -226,7 +226,7 @@ TEST(CadJointLayer, aJointLayerWithoutFacetsFailsBeforeAnySpringIsCut) {
         EXPECT_EQ("Joint GHOST does not have facets!", e.message());
     }
     EXPECT_TRUE(c.g.cut().empty());
-    EXPECT_TRUE(c.g.lattice->jointProps_.empty());
+    EXPECT_TRUE(c.g.lattice->stores().jointProps.empty());
 }
 
 // ---- Excavation layers ----
@@ -301,13 +301,13 @@ TEST(CadExcavation, onlyOwnNodesOfADecomposedRunAreMarked) {
     c.g.model.cadData.layers = {layer("PIT", CADLayer::ExcavationLayer, 1)};
     InitialisedDomain domain;
     domain.own = c.g.index(2, 0, 0); // the nodes with x < 2
-    c.g.lattice->nodes_.setDomain(&domain);
+    c.g.lattice->nodeArray().setDomain(&domain);
     EXPECT_EQ(4, c.g.lattice->markExcavationNodes(c.g.model));
     std::set<int64_t> own;
     for (int64_t i : pitNodes(c.g))
         if (i < domain.own) own.insert(i);
     EXPECT_EQ(own, c.excavatedNodes());
-    c.g.lattice->nodes_.setDomain(nullptr);
+    c.g.lattice->nodeArray().setDomain(nullptr);
 }
 
 } // namespace

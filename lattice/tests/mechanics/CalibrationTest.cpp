@@ -151,11 +151,11 @@ struct Sample : buildtest::BareModel {
         rock.ucs = 1e13;
         rock.fractureToughness = 1e12;
         mechanics::buildMaterialTable(*lattice, global);
-        for (Node* n : lattice->nodes_) {
+        for (Node* n : lattice->nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 50;
         }
-        lattice->spin_ = true;
+        lattice->runSettings().spin = true;
         global.run().runOptionFlags[0] = true; // elastic mode
         global.calibration().calibrationVelocity = -1e-3;
         global.clock().time = 0.0;
@@ -168,9 +168,9 @@ struct Sample : buildtest::BareModel {
         lattice->forceDisplacementStep(global, false, false, false, false);
         double fz = 0.0;
         for (int64_t i : lattice->calibrationState().nodes)
-            fz += lattice->nodes_[size_t(i)]->forceSum()[2].toDouble();
+            fz += lattice->nodeArray()[size_t(i)]->forceSum()[2].toDouble();
         lattice->lawOfMotion(global);
-        global.clock().time += lattice->timeStepEstimate_;
+        global.clock().time += lattice->runSettings().timeStepEstimate;
         lattice->calibrationState().applyPlatenVelocity(global, *lattice);
         return fz;
     }
@@ -178,14 +178,14 @@ struct Sample : buildtest::BareModel {
         const CalibrationState& c = lattice->calibrationState();
         double sum = 0.0;
         for (int64_t i : c.nodes)
-            sum += lattice->nodes_[size_t(i)]->disp().z();
+            sum += lattice->nodeArray()[size_t(i)]->disp().z();
         return sum / double(c.nodes.size());
     }
     // Mean x displacement of the nodes within one resolution of the face x = at.
     double faceDisplacementX(double at) const {
         double sum = 0.0;
         int n = 0;
-        for (const Node* node : lattice->nodes_)
+        for (const Node* node : lattice->nodeArray())
             if (std::fabs(node->pos().x() - at) < global.geometry().resolution) {
                 sum += node->disp().x();
                 ++n;
@@ -206,7 +206,7 @@ TEST(Calibration, uniaxialCompressionGivesTheRocksYoungsModulus) {
     const double L = 2.0;
     const CalibrationState& c = s.lattice->calibrationState();
     ASSERT_GT(c.nodes.size(), 10u);
-    const double dt = s.lattice->timeStepEstimate_;
+    const double dt = s.lattice->runSettings().timeStepEstimate;
     ASSERT_GT(dt, 0.0);
     // Strain rate low enough for a quasi-static response: 1e-4 over 4000 steps.
     s.global.calibration().calibrationVelocity = -1e-4 * L / (4000.0 * dt);
@@ -249,7 +249,7 @@ TEST(Calibration, bendingTestFollowsBeamTheory) {
     const double d = s.global.geometry().resolution;
     // The clamp holds x < -(Lx - d); the load acts half a resolution from the end.
     const double arm = length - d - 0.5 * d;
-    const double dt = s.lattice->timeStepEstimate_;
+    const double dt = s.lattice->runSettings().timeStepEstimate;
     const int ramp = 4000, hold = 4000;
     // The pulse V (1 - cos(2 pi t / T)) / 2 moves the platen by V T / 2.
     c.pulsePeriod = ramp * dt;
@@ -271,8 +271,8 @@ TEST(Calibration, bendingSetUpClampsTheFarEnd) {
     Sample s(4.0, 0.8, 0.8, 20.0, 20e9, 0.25, true);
     const double d = s.global.geometry().resolution;
     const std::vector<int64_t>& platen = s.lattice->calibrationState().nodes;
-    for (size_t i = 0; i < s.lattice->nodes_.size(); ++i) {
-        const Node& n = *s.lattice->nodes_[i];
+    for (size_t i = 0; i < s.lattice->nodeArray().size(); ++i) {
+        const Node& n = *s.lattice->nodeArray()[i];
         if (n.pos().x() < -(4.0 - d)) {
             EXPECT_EQ(n.state() & fixedBits, fixedBits) << i;
         } else if (std::find(platen.begin(), platen.end(), int64_t(i)) == platen.end()) {
@@ -280,7 +280,7 @@ TEST(Calibration, bendingSetUpClampsTheFarEnd) {
         }
     }
     for (int64_t i : s.lattice->calibrationState().nodes) {
-        const Node& n = *s.lattice->nodes_[size_t(i)];
+        const Node& n = *s.lattice->nodeArray()[size_t(i)];
         EXPECT_GE(n.pos().x(), -(1.0 * s.model.modelResolution * 0.01));
         EXPECT_TRUE(n.hasState(18));
     }

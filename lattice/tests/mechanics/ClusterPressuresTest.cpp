@@ -76,10 +76,10 @@ TEST(ClusterPressure, worksWithoutFluidNetworkAndResetsPressureDrops) {
 struct AreaLattice {
     Lattice lattice{nullptr};
     AreaLattice(QVector<double> tc, QVector<double> tp, QVector<double> sc, QVector<double> sp) {
-        lattice.valueArrays_[0].values = tc;
-        lattice.valueArrays_[1].values = tp;
-        lattice.valueArrays_[2].values = sc;
-        lattice.valueArrays_[3].values = sp;
+        lattice.statistics().layerSums[0].values = tc;
+        lattice.statistics().layerSums[1].values = tp;
+        lattice.statistics().layerSums[2].values = sc;
+        lattice.statistics().layerSums[3].values = sp;
     }
 };
 
@@ -116,10 +116,10 @@ TEST(StimulatedArea, sumsOverTheTensionLayersAndReadsMissingEntriesAsZero) {
 TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
     Lattice lattice(nullptr);
     const Clust* cluster = reinterpret_cast<const Clust*>(&lattice); // a key only
-    const Clust* other = reinterpret_cast<const Clust*>(&lattice.nodes_);
-    lattice.clusterMaps_[0].values.insert(cluster, {1, 2, 3});
-    lattice.clusterMaps_[1].values.insert(cluster, {10, 20, 30});
-    lattice.clusterMaps_[1].values.insert(other, {100});
+    const Clust* other = reinterpret_cast<const Clust*>(&lattice.nodeArray());
+    lattice.statistics().clusterAreas[0].values.insert(cluster, {1, 2, 3});
+    lattice.statistics().clusterAreas[1].values.insert(cluster, {10, 20, 30});
+    lattice.statistics().clusterAreas[1].values.insert(other, {100});
     struct Case {
         bool single;
         int32_t index;

@@ -128,7 +128,7 @@ TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
     std::vector<double> sums(2, 0.0);
     SpringWorkRecord r = m.base;
     r.relativeVelocity = {1.0, 0, 0}; // ja grows by 1e-4 m
-    ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodes_, r, false, &m.candidates, &sums));
+    ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, &sums));
     expectRel(1.1e-3, j.aperture_, "joint aperture, m");
     expectRel(M_PI * 0.04 * 1.1e-3 * 1.18, j.volume_, "joint volume, m3");
     EXPECT_EQ(0.0, sums[0]);

@@ -31,18 +31,18 @@ struct HandModel {
         auto* n = new Node;
         n->pos() = p;
         n->connectionCount() = intact;
-        lattice->nodes_.push_back(n);
+        lattice->nodeArray().push_back(n);
         return *n;
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = a;
         s->end2_ = b;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
-    Node& nodeAt(int64_t i) { return *lattice->nodes_[size_t(i)]; }
+    Node& nodeAt(int64_t i) { return *lattice->nodeArray()[size_t(i)]; }
     Clust& cluster(bool active, int32_t perforations = 0, int32_t plugged = 0) {
         Clust* c = lattice->addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false, perforations, 0, 0, 0, 0, 0,
                                        {}, {}, {});
@@ -55,7 +55,7 @@ struct HandModel {
         joints.emplace_back(new FJoint(int64_t(joints.size())));
         FJoint& j = *joints.back();
         j.spring_ = &s;
-        if (s.end1_ >= 0 && s.end2_ >= 0 && size_t(std::max(s.end1_, s.end2_)) < lattice->nodes_.size())
+        if (s.end1_ >= 0 && s.end2_ >= 0 && size_t(std::max(s.end1_, s.end2_)) < lattice->nodeArray().size())
             j.position_ = (nodeAt(s.end1_).pos() + nodeAt(s.end2_).pos()) * 0.5;
         j.saturation_ = 1.0;
         s.fluidElement_ = &j;

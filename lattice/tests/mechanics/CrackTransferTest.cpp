@@ -201,8 +201,8 @@ struct PathCase {
         oldCluster->wellIndex_ = 0;
         oldCluster->segmentIndex_ = 0;
         oldCluster->clusterIndex_ = 1;
-        Node& a = *old.lattice.nodes_[size_t(old.crack->end1_)];
-        Node& b = *old.lattice.nodes_[size_t(old.crack->end2_)];
+        Node& a = *old.lattice.nodeArray()[size_t(old.crack->end1_)];
+        Node& b = *old.lattice.nodeArray()[size_t(old.crack->end2_)];
         a.mark_ = 3;
         a.boreholeLink_ = oldCluster;
         b.mark_ = 4;
@@ -243,7 +243,7 @@ TEST(CrackTransfer, initialStateImportLeavesPathsAlone) {
 
 TEST(CrackTransfer, copiesTheMicrocrackCounterAndWorksWithoutFluidNetwork) {
     OldLattice old;
-    old.lattice.brokenSpringCount_.store(17);
+    old.lattice.statistics().brokenSpringCount.store(17);
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.transfer(old);
@@ -276,7 +276,7 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
         n.transfer(old);
         int broken = 0, firstIntact = -1;
         for (int i = 0; i < 400; ++i) {
-            if (n.lattice().springs_[size_t(i)]->brokenState_ != 0)
+            if (n.lattice().stores().springs[size_t(i)]->brokenState_ != 0)
                 ++broken;
             else if (firstIntact < 0)
                 firstIntact = i;

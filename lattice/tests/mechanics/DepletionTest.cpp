@@ -35,12 +35,12 @@ struct DepletionModel {
     DepletionModel() {
         global.adoptLattice(new Lattice(nullptr));
         lattice = global.L();
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
         global.resetMaterialTable(1);
         global.material(0).biotCoefficient = biot;
         global.geometry().resolution = resolution;
     }
-    ~DepletionModel() { lattice->modelData_ = nullptr; }
+    ~DepletionModel() { lattice->runSettings().modelData = nullptr; }
 
     SpringML& vertical(double x, double y = 0.0, double z = 0.0) {
         return addSegment(*lattice, DVect3(x, y, z + 0.1), DVect3(x, y, z - 0.1));
@@ -327,7 +327,7 @@ TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
         }
         const QString text = m.lattice->applyDepletionFile(10e6, zones, 10, 10, 1, 0.1, 0.1, 0.1, grid, filter, 0.0,
                                                            0.0, 0.0, DVect3(), false, false);
-        for (SpringML* s : m.lattice->springs_) {
+        for (SpringML* s : m.lattice->stores().springs) {
             values.push_back(s->relativeMatrixPressure_);
             values.push_back(s->normalForce_.x());
             values.push_back(double(s->flags_));

@@ -70,7 +70,7 @@ struct JointWithFluid {
         r.relativeVelocity = {0, 0, un};
         r.fluidActive = fluidActive;
         r.simplifiedRegime = simplified;
-        JointSpringLaw::apply(settings, model.lattice->nodes_, r, false, sums);
+        JointSpringLaw::apply(settings, model.lattice->nodeArray(), r, false, sums);
         spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
         last = r;
     }
@@ -248,7 +248,7 @@ struct FlatJointWithNetwork {
         r.toughnessLimit = 1e300;
         r.relativeVelocity = {0, 0, 2e-3};
         r.fluidActive = true;
-        return FlatJointLaw::apply(settings, model.lattice->nodes_, r, false, nullptr);
+        return FlatJointLaw::apply(settings, model.lattice->nodeArray(), r, false, nullptr);
     }
 };
 
@@ -260,7 +260,7 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
     for (double cavitation : {0.0, -1e5}) {
         FlatJointWithNetwork f;
         // New tension events wait on worker 0's list for the step's merge.
-        AEContainer& events = f.model.lattice->acousticEmission_;
+        AEContainer& events = f.model.lattice->acousticEmission();
         events.active_ = true;
         events.mode_ = 1;
         events.prepareWorkerLists(1);
@@ -279,7 +279,7 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         ASSERT_NE(nullptr, f.spring->fluidElement_);
         expectRel(expected, f.spring->fluidElement_->pressure_, "joint pressure");
         EXPECT_TRUE(f.spring->fluidElement_->pressureFree_);
-        EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->brokenSprings_);
+        EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->failures().brokenSprings);
         ASSERT_EQ(1u, created.size());
         EXPECT_EQ(QList<SpringML*>{f.spring}, created[0]->springs_);
         EXPECT_TRUE(f.breaks[1].empty());
@@ -287,7 +287,7 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         // Broken already: the next step neither breaks nor registers it again.
         EXPECT_FALSE(f.step());
         FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
-        EXPECT_EQ(1u, f.model.lattice->brokenSprings_.size());
+        EXPECT_EQ(1u, f.model.lattice->failures().brokenSprings.size());
         EXPECT_EQ(1u, created.size());
     }
 }
@@ -301,7 +301,7 @@ TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
     EXPECT_FALSE(f.breaks[1][0].needsFluidJoint);
     FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
     EXPECT_EQ(nullptr, f.spring->fluidElement_);
-    EXPECT_EQ(1u, f.model.lattice->brokenSprings_.size());
+    EXPECT_EQ(1u, f.model.lattice->failures().brokenSprings.size());
 }
 
 // A stretched cube whose every other spring is a one-element flat joint:
@@ -310,7 +310,7 @@ TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
 fdtest::StretchedCube::Outcome flatJointCube(uint32_t poolThreads) {
     fdtest::PoolScope::use(poolThreads);
     fdtest::StretchedCube cube;
-    for (SpringML* s : cube.lattice.springs_) {
+    for (SpringML* s : cube.lattice.stores().springs) {
         if (s->id_ % 2 != 0) continue;
         s->flatJoint_ = new FlatJoint;
         s->flatJoint_->createContacts(1);

@@ -31,7 +31,7 @@ ImportedFJoint recordAt(const DVect3& p, double aperture, double proppant) {
 }
 
 DVect3 midpoint(const Lattice& lattice, const SpringML& s) {
-    return (lattice.nodes_[size_t(s.end1_)]->pos() + lattice.nodes_[size_t(s.end2_)]->pos()) * 0.5;
+    return (lattice.nodeArray()[size_t(s.end1_)]->pos() + lattice.nodeArray()[size_t(s.end2_)]->pos()) * 0.5;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
 
     // An intact spring without fluid joint whose midpoint no other spring shares.
     SpringML* target = nullptr;
-    for (SpringML* s : lattice.springs_) {
+    for (SpringML* s : lattice.stores().springs) {
         if (s->fluidElement_ || s->jointProp_ || s->brokenState_ != 0) continue;
         if (lattice.nodeAt(s->end1_).connectionCount() <= loose || lattice.nodeAt(s->end2_).connectionCount() <= loose)
             continue;

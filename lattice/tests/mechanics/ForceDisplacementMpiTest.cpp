@@ -54,7 +54,7 @@ WholeAndSplit runWholeAndSplit(WholeModelDomain& d) {
     WholeAndSplit o;
     o.expected = fdtest::StretchedCube().run(6);
     fdtest::StretchedCube split;
-    d.nodes = int64_t(split.lattice.nodes_.size());
+    d.nodes = int64_t(split.lattice.nodeArray().size());
     facadetest::DomainScope splitRun(&d);
     o.got = split.run(6);
     return o;

@@ -20,16 +20,16 @@ using pooltest::PoolScope;
 // Fn = 3e9 v after one step and fails above v = 2/3 um/s.
 inline void setUnitModel(Global& global, Lattice& lattice) {
     global.resetMaterialTable(1);
-    lattice.materials_.assign(1, LatticeMaterial());
+    lattice.runSettings().materials.assign(1, LatticeMaterial());
     global.material(0).tensileStrength = 1e6;
     global.material(0).ucs = 1e7;
     global.material(0).shearModulus() = 1e10;
-    lattice.materials_[0].normalStiffness = 3e9;
-    lattice.materials_[0].tensileStrength = 2e3;
-    lattice.materials_[0].toughness = 2e3;
-    lattice.materials_[0].mass = 1.0;
-    lattice.spin_ = false;
-    lattice.timeStepEstimate_ = 1.0;
+    lattice.runSettings().materials[0].normalStiffness = 3e9;
+    lattice.runSettings().materials[0].tensileStrength = 2e3;
+    lattice.runSettings().materials[0].toughness = 2e3;
+    lattice.runSettings().materials[0].mass = 1.0;
+    lattice.runSettings().spin = false;
+    lattice.runSettings().timeStepEstimate = 1.0;
     global.geometry().resolution = 1.0;
     global.clock().timeStep = 1.0;
     global.clock().time = 0.0;
@@ -49,7 +49,7 @@ struct StretchedCube {
         cube.global.mechanics().latencyRadiusMultiplier = 1.0;
         cube.global.mechanics().latencyStepMultiplier = 1.0;
         // Strengths spread over the springs by their variability factors.
-        for (Node* n : lattice.nodes_) {
+        for (Node* n : lattice.nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 12;
             n->vel() = DVect3(2e-7 * n->pos().x() / res, 0, 0);
@@ -69,11 +69,11 @@ struct StretchedCube {
             cube.global.clock().time += 1.0;
         }
         Outcome out;
-        for (const SpringML* s : lattice.brokenSprings_)
+        for (const SpringML* s : lattice.failures().brokenSprings)
             out.broken.push_back(s->id_);
         out.brokenCount = lattice.brokenSpringCount();
-        out.maxCandidates = lattice.maxSpringCandidates_;
-        out.springCount = lattice.springs_.size();
+        out.maxCandidates = lattice.failures().maxSpringCandidates;
+        out.springCount = lattice.stores().springs.size();
         return out;
     }
 };

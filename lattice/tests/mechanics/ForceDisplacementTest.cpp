@@ -28,7 +28,7 @@ namespace {
 struct SpringModel : springtest::TestModel {
     explicit SpringModel(std::initializer_list<DVect3> positions) : TestModel(positions) {
         setUnitModel(global, *lattice);
-        for (Node* n : lattice->nodes_)
+        for (Node* n : lattice->nodeArray())
             n->connectionCount() = 10;
     }
     SpringML& addSpring(int64_t id, int64_t end1, int64_t end2) {
@@ -36,7 +36,7 @@ struct SpringModel : springtest::TestModel {
         s->id_ = id;
         s->end1_ = end1;
         s->end2_ = end2;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
     void step() {
@@ -46,7 +46,7 @@ struct SpringModel : springtest::TestModel {
     }
     double fx(int i) { return node(i).forceSum()[0].toDouble(); }
     void clearForces() {
-        for (Node* n : lattice->nodes_)
+        for (Node* n : lattice->nodeArray())
             for (auto& f : n->forceSum())
                 f.reset();
     }
@@ -62,7 +62,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     PoolScope pool;
     PoolScope::use(3);
     SpringModel t({{1, 0, 0}, {0, 0, 0}});
-    AEContainer& events = t.lattice->acousticEmission_;
+    AEContainer& events = t.lattice->acousticEmission();
     events.active_ = true;
     events.mode_ = 1;
     SpringML& s = t.addSpring(5, 0, 1);
@@ -84,12 +84,12 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     EXPECT_EQ(e.time_, 2.5);
     EXPECT_DOUBLE_EQ(e.radius_, 3.0);
     EXPECT_EQ(s.tensionEvent_, &e);
-    ASSERT_EQ(t.lattice->brokenSprings_.size(), 1u);
+    ASSERT_EQ(t.lattice->failures().brokenSprings.size(), 1u);
 
     t.step();
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
     EXPECT_EQ(t.node(0).connectionCount(), 9);
-    EXPECT_EQ(t.lattice->brokenSprings_.size(), 1u);
+    EXPECT_EQ(t.lattice->failures().brokenSprings.size(), 1u);
     EXPECT_EQ(events.tensionEvents_.size(), 1u);
 }
 
@@ -110,7 +110,7 @@ TEST(ForceDisplacement, noFailureAppliesEveryForceAndBreaksNothing) {
     for (int i : {2, 3, 4, 5})
         EXPECT_EQ(t.fx(i), 0.0) << i;
     EXPECT_EQ(t.lattice->brokenSpringCount(), 0);
-    EXPECT_EQ(t.lattice->maxSpringCandidates_, 0);
+    EXPECT_EQ(t.lattice->failures().maxSpringCandidates, 0);
 }
 
 // Two failing springs with midpoints 0.1 m apart, latency radius m R = 1 m:
@@ -132,7 +132,7 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     EXPECT_EQ(strong.brokenState_, 1);
     EXPECT_EQ(weak.brokenState_, 0);
     EXPECT_NEAR(t.fx(3), 3e3, 1e-6); // refused, yet applied
-    EXPECT_EQ(t.lattice->maxSpringCandidates_, 2);
+    EXPECT_EQ(t.lattice->failures().maxSpringCandidates, 2);
     t.node(0).vel() = DVect3();
     t.node(2).vel() = DVect3();
     t.step(); // t = 1: the break at 0 is recent
@@ -142,8 +142,8 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     t.step(); // t = 3: expired
     EXPECT_EQ(weak.brokenState_, 1);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 2);
-    ASSERT_EQ(t.lattice->failureLatencyList_.records.size(), 1);
-    EXPECT_EQ(t.lattice->failureLatencyList_.records[0].spring, &weak);
+    ASSERT_EQ(t.lattice->failures().failureLatencyList.records.size(), 1);
+    EXPECT_EQ(t.lattice->failures().failureLatencyList.records[0].spring, &weak);
 }
 
 // A node with exactly criterion + 1 = 3 intact springs and two springs
@@ -166,7 +166,7 @@ TEST(ForceDisplacement, looseNodeCriterionAndIdOrderDecideBetweenEqualCandidates
     EXPECT_EQ(t.node(0).connectionCount(), 2);
     EXPECT_EQ(t.node(1).connectionCount(), 10);
     EXPECT_NEAR(t.fx(0), 3e3, 1e-6); // the refused spring pulls node 0 towards node 1
-    EXPECT_TRUE(t.lattice->failureLatencyList_.records.isEmpty());
+    EXPECT_TRUE(t.lattice->failures().failureLatencyList.records.isEmpty());
 }
 
 // The same springs break in the same order at 1 and 8 threads.
@@ -204,7 +204,7 @@ struct FlatJointHubs {
             t.addNode({1, y, 0}).connectionCount() = 3;
             t.addNode({0, y, 0}).vel() = DVect3(-1e-6, 0, 0);
         }
-        for (Node* n : t.lattice->nodes_)
+        for (Node* n : t.lattice->nodeArray())
             if (n->connectionCount() != 3) n->connectionCount() = 10;
         for (int second = 0; second < 2; ++second)
             for (int h = 0; h < hubs; ++h) {
@@ -223,11 +223,11 @@ struct FlatJointHubs {
     Outcome step() {
         t.step();
         Outcome out;
-        for (const Node* n : t.lattice->nodes_) {
+        for (const Node* n : t.lattice->nodeArray()) {
             out.counts.push_back(n->connectionCount());
             out.forces.push_back(n->forceSum()[0].toDouble());
         }
-        for (const SpringML* s : t.lattice->brokenSprings_)
+        for (const SpringML* s : t.lattice->failures().brokenSprings)
             out.broken.push_back(s->id_);
         out.brokenCount = t.lattice->brokenSpringCount();
         return out;
@@ -247,7 +247,7 @@ TEST(ForceDisplacement, flatJointsSharingANodeBothBreakByTheStartOfPassCounts) {
         PoolScope::use(poolThreads);
         FlatJointHubs hubs;
         outcomes.push_back(hubs.step());
-        for (const SpringML* s : hubs.t.lattice->springs_)
+        for (const SpringML* s : hubs.t.lattice->stores().springs)
             EXPECT_EQ(1, s->brokenState_) << "spring " << s->id_ << ", " << poolThreads << " pool threads";
     }
     const FlatJointHubs::Outcome& serial = outcomes[0];
@@ -345,44 +345,44 @@ Clust* makeCluster(int32_t index) {
 TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.clusters_.push_back(makeCluster(0));
-    l.clusters_.push_back(makeCluster(1));
+    l.clusters().push_back(makeCluster(0));
+    l.clusters().push_back(makeCluster(1));
     l.resetWorkerClusterSums(3);
-    ASSERT_EQ(l.workerClusterSums_.size(), 3u);
-    l.workerClusterSums_[0][0] = 1.0;
-    l.workerClusterSums_[2][0] = 2.0;
-    l.workerClusterSums_[1][1] = 0.5;
-    l.clusters_[0]->area_ = 10.0;
-    l.clusters_[0]->areaIncrement_ = 4.0;
+    ASSERT_EQ(l.wells().workerClusterSums.size(), 3u);
+    l.wells().workerClusterSums[0][0] = 1.0;
+    l.wells().workerClusterSums[2][0] = 2.0;
+    l.wells().workerClusterSums[1][1] = 0.5;
+    l.clusters()[0]->area_ = 10.0;
+    l.clusters()[0]->areaIncrement_ = 4.0;
 
     l.updateClustersAfterMechanicalStep(true);
-    EXPECT_DOUBLE_EQ(l.clusters_[0]->accVolumeChange_, 3.0);
-    EXPECT_DOUBLE_EQ(l.clusters_[1]->accVolumeChange_, 0.5);
-    EXPECT_EQ(l.clusters_[0]->area_, 10.0);
-    EXPECT_EQ(l.clusters_[0]->areaIncrement_, 4.0);
+    EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
+    EXPECT_DOUBLE_EQ(l.clusters()[1]->accVolumeChange_, 0.5);
+    EXPECT_EQ(l.clusters()[0]->area_, 10.0);
+    EXPECT_EQ(l.clusters()[0]->areaIncrement_, 4.0);
 
     l.resetWorkerClusterSums(3);
-    EXPECT_EQ(l.workerClusterSums_[0][0], 0.0);
+    EXPECT_EQ(l.wells().workerClusterSums[0][0], 0.0);
     l.updateClustersAfterMechanicalStep(false);
-    EXPECT_DOUBLE_EQ(l.clusters_[0]->accVolumeChange_, 3.0);
-    EXPECT_EQ(l.clusters_[0]->area_, 14.0);
-    EXPECT_EQ(l.clusters_[0]->areaIncrement_, 0.0);
-    EXPECT_EQ(l.clusters_[0]->oldArea_, 14.0);
+    EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
+    EXPECT_EQ(l.clusters()[0]->area_, 14.0);
+    EXPECT_EQ(l.clusters()[0]->areaIncrement_, 0.0);
+    EXPECT_EQ(l.clusters()[0]->oldArea_, 14.0);
 
     l.resetWorkerClusterSums(5);
-    EXPECT_EQ(l.workerClusterSums_.size(), 5u);
-    EXPECT_EQ(l.workerClusterSums_[4].size(), 2u);
+    EXPECT_EQ(l.wells().workerClusterSums.size(), 5u);
+    EXPECT_EQ(l.wells().workerClusterSums[4].size(), 2u);
 }
 
 // Simplified regime: volume += increment, the previous volume kept.
 TEST(ForceDisplacement, clusterVolumesOfTheSimplifiedRegime) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.clusters_.push_back(makeCluster(0));
-    l.clusters_[0]->volume_ = 2.0;
-    l.clusters_[0]->volumeInc_ = 0.25;
+    l.clusters().push_back(makeCluster(0));
+    l.clusters()[0]->volume_ = 2.0;
+    l.clusters()[0]->volumeInc_ = 0.25;
     l.updateClusterVolumes();
-    EXPECT_EQ(l.clusters_[0]->oldVolume_, 2.0);
-    EXPECT_EQ(l.clusters_[0]->volume_, 2.25);
-    EXPECT_EQ(l.clusters_[0]->volumeInc_, 0.0);
+    EXPECT_EQ(l.clusters()[0]->oldVolume_, 2.0);
+    EXPECT_EQ(l.clusters()[0]->volume_, 2.25);
+    EXPECT_EQ(l.clusters()[0]->volumeInc_, 0.0);
 }

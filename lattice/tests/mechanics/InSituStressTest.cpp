@@ -143,27 +143,27 @@ struct StressModel {
     explicit StressModel(std::initializer_list<DVect3> positions) {
         global.adoptLattice(new Lattice(nullptr));
         lattice = global.L();
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
         global.geometry().resolution = 0.5;
         global.resetMaterialTable(1);
         global.material(0).bulkModulus() = 2e10 / 1.5;
         global.material(0).shearModulus() = 2e10 / 2.5;
-        lattice->materials_.resize(1);
+        lattice->runSettings().materials.resize(1);
         for (const DVect3& p : positions) {
             auto* n = new Node;
             n->pos() = p;
-            lattice->nodes_.push_back(n);
+            lattice->nodeArray().push_back(n);
         }
     }
     SpringML& spring(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = a;
         s->end2_ = b;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
-    Node& node(size_t i) { return *lattice->nodes_[i]; }
+    Node& node(size_t i) { return *lattice->nodeArray()[i]; }
 };
 
 } // namespace
@@ -180,8 +180,8 @@ TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGiv
         SpringML& alongY = m.spring(1, 0);
         SpringML& alongX = m.spring(2, 0);
         alongX.normalForce_ = {1, 2, 3};
-        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->springs_, nullptr,
-                                         m.lattice->nodes_, calibration);
+        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
+                                         m.lattice->nodeArray(), calibration);
 
         EXPECT_EQ(2, m.node(0).springCount_);
         EXPECT_EQ(1, m.node(1).springCount_);
@@ -208,14 +208,14 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
     m.description.sigma1 = {10, 0, 0};
     SpringML& good = m.spring(1, 0);
     std::vector<Spring*> list{&good};
-    m.lattice->assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodes_, false);
+    m.lattice->assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodeArray(), false);
     EXPECT_LT(good.normalForce_.y(), 0.0);
     EXPECT_EQ(1, m.node(0).springCount_);
 
     SpringML& bad = m.spring(0, 5);
     (void)bad;
-    EXPECT_THROW(m.lattice->assignInSituStresses(m.global, m.description, &m.lattice->springs_, nullptr,
-                                                 m.lattice->nodes_, false),
+    EXPECT_THROW(m.lattice->assignInSituStresses(m.global, m.description, &m.lattice->stores().springs, nullptr,
+                                                 m.lattice->nodeArray(), false),
                  Exception);
     EXPECT_EQ(1, m.node(0).springCount_);
 }
@@ -233,14 +233,14 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
         SpringML& other = m.spring(2, 3);
         const DVect3 none(0, 0, 0), vertical(0, 0, 90), gradients(0, 0, 1.0); // 1 MPa/m along z
 
-        m.lattice->applySeamStress(&m.lattice->springs_, nullptr, m.lattice->nodes_, none, none, vertical,
+        m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
                                    DVect3(0, 0, -10.0), 4, gradients);
         EXPECT_EQ(0.0, other.normalForce_.mag());
         EXPECT_FALSE(other.hasFlag(Spring::REGION_STRESS));
         EXPECT_EQ(0.0, seamSpring.normalForce_.mag());
         EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
 
-        m.lattice->applySeamStress(&m.lattice->springs_, nullptr, m.lattice->nodes_, none, none, vertical,
+        m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
                                    DVect3(0, 0, 0.0), 4, gradients);
         if (calibration)
             EXPECT_EQ(0.0, seamSpring.normalForce_.mag());

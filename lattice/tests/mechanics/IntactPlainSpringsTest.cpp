@@ -46,11 +46,11 @@ void putBits(std::vector<double>& v, const DVect3& d) {
 PassResult onePass(const Variant& variant, bool general) {
     fdtest::StretchedCube t;
     Lattice& lattice = t.lattice;
-    lattice.spin_ = true;
+    lattice.runSettings().spin = true;
     // Stretched four times faster than the fixture: many springs fail in the first pass.
-    for (Node* n : lattice.nodes_)
+    for (Node* n : lattice.nodeArray())
         n->vel() *= 4.0;
-    for (Node* n : lattice.nodes_)
+    for (Node* n : lattice.nodeArray())
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     SpringForceSettings settings = SpringForceWorkers::currentSettings(lattice, t.cube.global);
     settings.halfStiffnessMultiplier = 0.5 * t.cube.global.constants().latticeConstantJ;
@@ -62,13 +62,13 @@ PassResult onePass(const Variant& variant, bool general) {
     for (int pass = 0; pass < 2; ++pass)
         SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
     PassResult out;
-    for (const Node* n : lattice.nodes_) {
+    for (const Node* n : lattice.nodeArray()) {
         for (int a = 0; a < 3; ++a) {
             out.values.push_back(n->forceSum()[a].toDouble());
             out.values.push_back(n->momentSum()[a].toDouble());
         }
     }
-    for (const SpringML* s : lattice.springs_) {
+    for (const SpringML* s : lattice.stores().springs) {
         putBits(out.values, s->normalForce_);
         out.values.push_back(double(s->lowConnectivityFlag_));
         out.values.push_back(s->youngsModulusFactor_);
@@ -91,15 +91,15 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"stretched, many candidates", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
         {"without spin",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
-             t.lattice.spin_ = false;
+             t.lattice.runSettings().spin = false;
              s.spin = false;
          }},
         {"elastic mode holding forces below the limits, with matrix pressure",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
-             for (size_t k = 0; k < t.lattice.springs_.size(); ++k)
-                 t.lattice.springs_[k]->matrixPressure_ = 3e3 * double(k % 3);
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
+                 t.lattice.stores().springs[k]->matrixPressure_ = 3e3 * double(k % 3);
          }},
         {"elastic mode without the hold",
          [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.elasticMode = true; }},
@@ -113,34 +113,34 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"active sub-lattice with linked springs",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.subLatticeActive = true;
-             for (size_t k = 0; k < t.lattice.springs_.size(); k += 3)
-                 t.lattice.springs_[k]->subLatticeLinkCount_ = 1;
-             for (Node* n : t.lattice.nodes_)
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
+                 t.lattice.stores().springs[k]->subLatticeLinkCount_ = 1;
+             for (Node* n : t.lattice.nodeArray())
                  n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
          }},
         {"unbreakable springs, matrix pressure, low and loose ends",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              int i = 0;
-             for (Node* n : t.lattice.nodes_)
+             for (Node* n : t.lattice.nodeArray())
                  n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
-             for (size_t k = 0; k < t.lattice.springs_.size(); ++k) {
-                 SpringML& s = *t.lattice.springs_[k];
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
+                 SpringML& s = *t.lattice.stores().springs[k];
                  if (k % 4 == 0) s.flags_ |= Spring::UNBREAKABLE;
                  s.matrixPressure_ = 1e3 * double(k % 7);
              }
          }},
         {"an end in the removed core, skipped and inactive springs",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
-             t.lattice.nodes_[0]->state() |= Node::bit(Node::InRemovedCore);
-             t.lattice.springs_[1]->flags_ |= Spring::SKIP_MECH;
-             t.lattice.springs_[2]->flags_ |= Spring::INACTIVE;
+             t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
+             t.lattice.stores().springs[1]->flags_ |= Spring::SKIP_MECH;
+             t.lattice.stores().springs[2]->flags_ |= Spring::INACTIVE;
          }},
         {"variability drawn, an anisotropic rock of a second material",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              Global& g = t.cube.global;
              g.resetMaterialTable(2);
-             t.lattice.materials_.resize(2, t.lattice.materials_[0]);
-             t.lattice.materials_[1].normalStiffness = 4e9;
+             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+             t.lattice.runSettings().materials[1].normalStiffness = 4e9;
              for (int m = 0; m < 2; ++m) {
                  MaterialRecord& r = g.material(m);
                  r.tensileStrength = 1e6;
@@ -154,9 +154,9 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              g.material(1).anisotropyNormal = DVect3(0.0, 0.6, 0.8);
              g.material(1).stiffnessAnisotropyRatio = 2.0;
              int i = 0;
-             for (Node* n : t.lattice.nodes_)
+             for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.springs_[5]->youngsModulusFactor_ = 0.75; // drawn factors are kept
+             t.lattice.stores().springs[5]->youngsModulusFactor_ = 0.75; // drawn factors are kept
          }},
     };
     for (const Variant& v : variants) {
@@ -176,7 +176,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
 
 TEST(IntactPlainSprings, endOfAnUnknownMaterialIsReportedAsByTheGeneralPath) {
     fdtest::StretchedCube t;
-    t.lattice.nodes_[3]->material() = 7;
+    t.lattice.nodeArray()[3]->material() = 7;
     const SpringForceSettings settings = SpringForceWorkers::currentSettings(t.lattice, t.cube.global);
     BreakCandidateLists candidates;
     try {

@@ -106,7 +106,7 @@ TEST(JointSpringLaw, ElasticModeNeitherOpensNorSlips) {
 TEST(JointSpringLaw, StickingJointReleasesItsInactiveEvent) {
     JointedSpring j;
     AESlipJoint* open = recordSlipEvents(j, true);
-    AEContainer& events = j.lattice->acousticEmission_;
+    AEContainer& events = j.lattice->acousticEmission();
     j.settings.lattice = j.lattice;
     j.settings.microseismicity = true;
     j.compress(1e5);

@@ -40,8 +40,8 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
     const Lattice& lattice = *g.L();
 
     std::unordered_set<const ISpring*> springs;
-    for (size_t i = 0; i < lattice.springs_.size(); ++i) {
-        const SpringML* s = lattice.springs_[i];
+    for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
+        const SpringML* s = lattice.stores().springs[i];
         if (!s) {
             fault("null spring at", int64_t(i));
             continue;
@@ -51,8 +51,8 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         if (s->end1_ < 0 || s->end2_ < 0 || s->end1_ >= lattice.nodeCount() || s->end2_ >= lattice.nodeCount())
             fault("spring end outside the nodes", s->id_);
     }
-    if (idsArePositions && lattice.nextSpringId_ != int32_t(lattice.springs_.size()))
-        fault("spring counter", lattice.nextSpringId_);
+    if (idsArePositions && lattice.statistics().nextSpringId != int32_t(lattice.stores().springs.size()))
+        fault("spring counter", lattice.statistics().nextSpringId);
 
     std::unordered_set<const IFJoint*> joints;
     std::unordered_set<const Pipe*> pipes;
@@ -82,7 +82,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         for (const FJoint* j : network->sink_.joints)
             if (!joints.count(j)) fault("sink joint not listed", 0);
     }
-    for (const SpringML* s : lattice.springs_) {
+    for (const SpringML* s : lattice.stores().springs) {
         if (s->fluidElement_ && !joints.count(s->fluidElement_)) fault("spring's fluid joint not listed", s->id_);
         if (const SpringNeighbourhood* hood = s->neighbourhood_)
             for (size_t k = 0; k < hood->size(); ++k)
@@ -90,7 +90,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
                     if (!springs.count(t)) fault("neighbourhood lists an unlisted spring", s->id_);
     }
 
-    for (const Clust* c : lattice.clusters_) {
+    for (const Clust* c : lattice.clusters()) {
         for (const ISpring* s : c->springsIn_)
             if (!springs.count(s)) fault("cluster inside spring not listed", c->id_);
         for (const ISpring* s : c->springsIntersect_)
@@ -102,21 +102,21 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         for (const FJoint* j : c->fluidJointSet_)
             if (!joints.count(j)) fault("cluster path joint not listed", c->id_);
     }
-    for (const Borehole* b : lattice.boreholes_)
+    for (const Borehole* b : lattice.wells().boreholes)
         for (const Borehole::LinerRecord& r : b->linerRecords_) {
             for (const SpringML* s : r.innerSprings)
                 if (!springs.count(s)) fault("liner spring not listed", b->id_);
             for (const SpringML* s : r.intersectingSprings)
                 if (!springs.count(s)) fault("liner wall spring not listed", b->id_);
         }
-    for (const AETensionEvent* e : lattice.acousticEmission_.tensionEvents_)
+    for (const AETensionEvent* e : lattice.acousticEmission().tensionEvents_)
         for (const SpringML* s : e->springs_)
             if (!springs.count(s)) fault("tension event spring not listed", 0);
-    for (const AESlipJoint* e : lattice.acousticEmission_.slipEvents_)
+    for (const AESlipJoint* e : lattice.acousticEmission().slipEvents_)
         for (const SpringML* s : e->springs_)
             if (!springs.count(s)) fault("slip event spring not listed", 0);
-    for (auto it = lattice.acousticEmission_.slipEventOfSpring_.begin();
-         it != lattice.acousticEmission_.slipEventOfSpring_.end(); ++it)
+    for (auto it = lattice.acousticEmission().slipEventOfSpring_.begin();
+         it != lattice.acousticEmission().slipEventOfSpring_.end(); ++it)
         if (!springs.count(it.key())) fault("slip-event map key not listed", 0);
     if (const HistContainer* h = g.histories())
         for (const Hist_base* x = h->firstHistory(); x; x = x->next()) {
@@ -125,7 +125,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             if (const auto* f = dynamic_cast<const FlowRateHist*>(x))
                 if (f->pipe() && !pipes.count(f->pipe())) fault("history pipe not listed", x->code());
         }
-    for (const auto& r : lattice.failureLatencyList_.records)
+    for (const auto& r : lattice.failures().failureLatencyList.records)
         if (!springs.count(r.spring)) fault("latency spring not listed", 0);
     {
         // The zone grid has no const access.
@@ -141,7 +141,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
                 if (!nodes.count(n)) fault("zone node not listed", z);
         }
     }
-    if (const SpringBucket* cells = lattice.springCells_.get()) {
+    if (const SpringBucket* cells = lattice.stores().springCells.get()) {
         size_t inCells = 0;
         for (int32_t c = 0; c < cells->cellCount(); ++c)
             for (const Spring* s : cells->cell(c)) {
@@ -149,7 +149,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
                 if (!springs.count(static_cast<const ISpring*>(static_cast<const SpringML*>(s))))
                     fault("spring cell holds an unlisted spring", s->id_);
             }
-        if (inCells != lattice.springs_.size()) fault("springs in the cell space", int64_t(inCells));
+        if (inCells != lattice.stores().springs.size()) fault("springs in the cell space", int64_t(inCells));
     }
     return faults;
 }

@@ -35,12 +35,12 @@ TEST(LatticeMaterialRecords, unitValuesFollowResolutionAndConstants) {
     rock.thermalExpansion = 1e-5;
     rock.fractureToughness = 1e6;
     rock.anisotropic = true;
-    t.lattice->materials_.clear();
+    t.lattice->runSettings().materials.clear();
 
     mechanics::buildMaterialTable(*t.lattice, t.global);
 
-    ASSERT_EQ(t.lattice->materials_.size(), 2u);
-    EXPECT_EQ(t.lattice->materialCount_, 2);
+    ASSERT_EQ(t.lattice->runSettings().materials.size(), 2u);
+    EXPECT_EQ(t.lattice->runSettings().materialCount, 2);
     const LatticeMaterial& m = t.terms(1);
     EXPECT_NEAR(m.poissonRatio, 0.25, 1e-12);
     EXPECT_NEAR(m.mass, 325.0, 1e-9); // 2600 x 0.5^3
@@ -77,8 +77,8 @@ TEST(LatticeMaterialRecords, rebuildReplacesTheTable) {
     t.global.resetMaterialTable(1);
     t.material(0).density = 10.0;
     mechanics::buildMaterialTable(*t.lattice, t.global);
-    ASSERT_EQ(t.lattice->materials_.size(), 1u);
-    EXPECT_EQ(t.lattice->materialCount_, 1);
+    ASSERT_EQ(t.lattice->runSettings().materials.size(), 1u);
+    EXPECT_EQ(t.lattice->runSettings().materialCount, 1);
     EXPECT_EQ(t.terms(0).mass, 10.0);
 }
 

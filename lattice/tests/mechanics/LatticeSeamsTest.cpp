@@ -39,10 +39,10 @@ struct SeamModel : springtest::TestModel {
         const char* names[] = {"rock", "shale", "sand"};
         for (int i = 0; i < 3; ++i)
             global.material(i).setName(names[i]);
-        lattice->materials_.resize(3);
-        lattice->modelData_ = &model;
+        lattice->runSettings().materials.resize(3);
+        lattice->runSettings().modelData = &model;
     }
-    ~SeamModel() { lattice->modelData_ = nullptr; }
+    ~SeamModel() { lattice->runSettings().modelData = nullptr; }
 
     Seam& addSeam(int32_t type, const char* material, double thickness, const DVect3& origin = DVect3()) {
         auto* s = new Seam;
@@ -61,14 +61,15 @@ struct SeamModel : springtest::TestModel {
         return *s;
     }
     void apply() {
-        lattice->applySeams(&lattice->springs_, nullptr, lattice->nodes_, -10, 10, -10, 10, -10, 10, nullptr);
+        lattice->applySeams(&lattice->stores().springs, nullptr, lattice->nodeArray(), -10, 10, -10, 10, -10, 10,
+                            nullptr);
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = a;
         s->end2_ = b;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
     bool marked(int i) { return (node(i).state() & inSeam) != 0; }
@@ -233,8 +234,8 @@ TEST(LatticeSeams, seamStressOnlyOutsideCalibrationMode) {
         m.apply();
         EXPECT_EQ(c.marks, m.marked(0));
         EXPECT_FALSE(m.marked(2));
-        EXPECT_EQ(c.stresses, m.lattice->springs_[0]->hasFlag(Spring::REGION_STRESS));
-        EXPECT_FALSE(m.lattice->springs_[1]->hasFlag(Spring::REGION_STRESS));
+        EXPECT_EQ(c.stresses, m.lattice->stores().springs[0]->hasFlag(Spring::REGION_STRESS));
+        EXPECT_FALSE(m.lattice->stores().springs[1]->hasFlag(Spring::REGION_STRESS));
     }
 }
 
@@ -278,7 +279,7 @@ TEST(LatticeSeams, modelInitialisationMarksTheSeamNodesOfTheGeneratedLattice) {
     ASSERT_GE(shaleIndex, 0);
     int inside = 0;
     double lowest = 1.0;
-    for (const Node* n : lattice.nodes_) {
+    for (const Node* n : lattice.nodeArray()) {
         const bool within = std::fabs(n->pos().z() + 0.5) < 0.15;
         EXPECT_EQ(within, (n->state() & inSeam) != 0) << n->pos().z();
         if (!within) continue;

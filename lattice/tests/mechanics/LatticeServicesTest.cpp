@@ -67,10 +67,10 @@ struct ForceModel {
 
     ForceModel() {
         m.global.resetMaterialTable(2);
-        m.lattice->materials_.assign(2, LatticeMaterial());
+        m.lattice->runSettings().materials.assign(2, LatticeMaterial());
         for (int i = 0; i < 2; ++i) {
             m.global.material(i).bulkModulus() = K[i];
-            m.lattice->materials_[size_t(i)].normalStiffness = kn[i];
+            m.lattice->runSettings().materials[size_t(i)].normalStiffness = kn[i];
         }
         m.global.springModel().springProperty1 = c;
         m.global.constants().latticeConstantJ = B;

@@ -140,15 +140,15 @@ void contactPrepared(const CaseRow& c) {
     m.global.material(1).bulkModulus() = c.number("bulkModulus2");
     m.global.material(0).tensileStrength = c.number("tensileStrength1");
     m.global.material(1).tensileStrength = c.number("tensileStrength2");
-    m.lattice->materials_.assign(2, LatticeMaterial());
-    m.lattice->materials_[0].normalStiffness = c.number("latticeStiffness1");
-    m.lattice->materials_[1].normalStiffness = c.number("latticeStiffness2");
-    m.lattice->materials_[0].tensileStrength = c.number("latticeStrength1");
-    m.lattice->materials_[1].tensileStrength = c.number("latticeStrength2");
+    m.lattice->runSettings().materials.assign(2, LatticeMaterial());
+    m.lattice->runSettings().materials[0].normalStiffness = c.number("latticeStiffness1");
+    m.lattice->runSettings().materials[1].normalStiffness = c.number("latticeStiffness2");
+    m.lattice->runSettings().materials[0].tensileStrength = c.number("latticeStrength1");
+    m.lattice->runSettings().materials[1].tensileStrength = c.number("latticeStrength2");
     m.nodeAt(0).material() = 0;
     m.nodeAt(1).material() = 1;
     m.nodeAt(0).vel() = {1e-3, 0, 0};
-    m.lattice->spin_ = false;
+    m.lattice->runSettings().spin = false;
 
     auto step = [&]() {
         SpringWorkRecord r;
@@ -156,7 +156,7 @@ void contactPrepared(const CaseRow& c) {
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
         EXPECT_TRUE(m.lattice->prepareSpring(r, m.global));
-        const bool apply = ContactLaw::apply(m.settings, m.lattice->nodes_, r, false, &m.candidates, nullptr);
+        const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
         m.last = r;
         return apply;
@@ -209,7 +209,7 @@ void jointSpringSlipEvents(const CaseRow& c) {
     const bool microseismicity = c.flag("microseismicity");
     JointedSpring j(int32_t(c.number("intactSprings")));
     AESlipJoint* open = recordSlipEvents(j, c.flag("hasEvent"));
-    AEContainer& events = j.lattice->acousticEmission_;
+    AEContainer& events = j.lattice->acousticEmission();
     events.active_ = microseismicity;
     j.settings.lattice = j.lattice;
     j.settings.microseismicity = microseismicity;

@@ -24,7 +24,7 @@ constexpr uint64_t bit(int n) { return Node::bit(n); }
 struct OneNode : springtest::TestModel {
     OneNode() : TestModel({{0, 0, 0}}) {
         terms(0).mass = 2.0;
-        lattice->timeStepEstimate_ = 1e-3;
+        lattice->runSettings().timeStepEstimate = 1e-3;
         global.mechanics().gravity = 0.0;
         global.geometry().resolution = 0.5;
         n().connectionCount() = 10;
@@ -143,7 +143,7 @@ TEST(LawOfMotion, fixedAxesKeepTheirVelocityButAccumulateDisplacement) {
 TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     springtest::TestModel t({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}});
     t.terms(0).mass = 1.0;
-    t.lattice->timeStepEstimate_ = 1e-3;
+    t.lattice->runSettings().timeStepEstimate = 1e-3;
     for (int i = 0; i < 4; ++i)
         t.node(i).connectionCount() = 10;
     t.node(0).state() = bit(18);
@@ -207,7 +207,7 @@ TEST(LawOfMotion, spinAndLooseNodes) {
 
 TEST(LawOfMotion, withoutSpinMomentsStayAndCoreNodesAreNeverLoose) {
     OneNode off;
-    off.lattice->spin_ = false;
+    off.lattice->runSettings().spin = false;
     off.n().momentSum()[0] += 2.0;
     off.step();
     EXPECT_EQ(off.n().angularVelocity(), DVect3());
@@ -225,7 +225,7 @@ TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
     springtest::TestModel t({{0, 0, 0}, {1, 0, 0}});
     splitrun::SplitRun split(*t.lattice, 1);
     t.terms(0).mass = 1.0;
-    t.lattice->timeStepEstimate_ = 1e-3;
+    t.lattice->runSettings().timeStepEstimate = 1e-3;
     for (int i = 0; i < 2; ++i) {
         t.node(i).connectionCount() = 10;
         t.node(i).forceSum()[0] += 1.0;
@@ -272,15 +272,15 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
     cube.global.resetMaterialTable(1);
     cube.global.material(0).density = 2600.0;
     mechanics::buildMaterialTable(lattice, cube.global);
-    lattice.timeStepEstimate_ = 1e-4;
+    lattice.runSettings().timeStepEstimate = 1e-4;
     RandomStream random(7);
-    for (size_t i = 0; i < lattice.nodes_.size(); ++i) {
-        Node& n = *lattice.nodes_[i];
+    for (size_t i = 0; i < lattice.nodeArray().size(); ++i) {
+        Node& n = *lattice.nodeArray()[i];
         n.material() = 0;
         n.connectionCount() = int32_t(i % 5);
     }
     for (int step = 0; step < 10; ++step) {
-        for (Node* n : lattice.nodes_)
+        for (Node* n : lattice.nodeArray())
             for (int a = 0; a < 3; ++a) {
                 n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
                 n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);
@@ -288,7 +288,7 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
         lattice.lawOfMotion(cube.global);
     }
     std::vector<NodeState> out;
-    for (const Node* n : lattice.nodes_)
+    for (const Node* n : lattice.nodeArray())
         out.push_back({n->vel(), n->disp(), n->angularVelocity(), n->loose()});
     return out;
 }

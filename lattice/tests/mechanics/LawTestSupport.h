@@ -44,7 +44,7 @@ struct SpringPair : HandModel {
     bool step(const DVect3& v, bool unitStep = false) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
-        const bool apply = ContactLaw::apply(settings, lattice->nodes_, r, unitStep, &candidates, nullptr);
+        const bool apply = ContactLaw::apply(settings, lattice->nodeArray(), r, unitStep, &candidates, nullptr);
         if (apply) spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
         last = r;
         return apply;
@@ -95,7 +95,7 @@ struct JointedSpring : HandModel {
     void step(const DVect3& v) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
-        JointSpringLaw::apply(settings, lattice->nodes_, r, false);
+        JointSpringLaw::apply(settings, lattice->nodeArray(), r, false);
         spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
         last = r;
     }
@@ -107,7 +107,7 @@ struct JointedSpring : HandModel {
 // each of the four workers; with an event already open for the spring
 // when given.
 inline AESlipJoint* recordSlipEvents(JointedSpring& j, bool openEvent) {
-    AEContainer& events = j.lattice->acousticEmission_;
+    AEContainer& events = j.lattice->acousticEmission();
     events.active_ = true;
     events.mode_ = 0;
     events.prepareWorkerLists(4);
@@ -153,7 +153,7 @@ struct Joint4 : HandModel {
     SpringWorkRecord step(const DVect3& v, std::vector<double>* clusterSums = nullptr) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
-        broke = FlatJointLaw::apply(settings, lattice->nodes_, r, false, clusterSums);
+        broke = FlatJointLaw::apply(settings, lattice->nodeArray(), r, false, clusterSums);
         return r;
     }
     // Every element carries force f.

@@ -60,8 +60,8 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
         m.model.boreholes[0].segments[0].linerInstallInterface = c.interface;
         ASSERT_EQ(nullptr, m.init());
         Lattice& L = m.lattice();
-        ASSERT_EQ(1, L.boreholes_[0]->linerRecords_.size());
-        const Borehole::LinerRecord& record = L.boreholes_[0]->linerRecords_[0];
+        ASSERT_EQ(1, L.wells().boreholes[0]->linerRecords_.size());
+        const Borehole::LinerRecord& record = L.wells().boreholes[0]->linerRecords_[0];
         ASSERT_FALSE(record.innerSprings.isEmpty());
         L.removeCoreFromBoreholes(&m.model);
         std::vector<int32_t> before;
@@ -126,7 +126,7 @@ TEST(LinerInstallation, aSecondInstallationCountsTheSameRecordsAndMakesNoSecondI
     ASSERT_EQ(nullptr, m.init());
     Lattice& L = m.lattice();
     // A record without springs still counts as a segment.
-    L.boreholes_[0]->linerRecords_.append(Borehole::LinerRecord());
+    L.wells().boreholes[0]->linerRecords_.append(Borehole::LinerRecord());
     int segments = 0, inner = 0, interfaces = 0;
     L.installLiner("Steel", "Cement", segments, inner, interfaces, false, false, 0.0, 0.0);
     EXPECT_EQ(2, segments);

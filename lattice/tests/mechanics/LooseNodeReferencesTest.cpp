@@ -62,7 +62,7 @@ struct Running : facadetest::FacadeModel {
     }
     // Every spring of node breaks, so that it holds by none.
     void loosen(int64_t node) {
-        for (SpringML* s : lattice().springs_)
+        for (SpringML* s : lattice().stores().springs)
             if (s->end1_ == node || s->end2_ == node) s->brokenState_ = 1;
     }
 
@@ -101,7 +101,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
          }},
         {"an end of a spring inside the cluster",
          [](Running& m) {
-             const Clust* c = m.lattice().clusters_.at(0);
+             const Clust* c = m.lattice().clusters().at(0);
              EXPECT_FALSE(c->springsIn_.isEmpty());
              return static_cast<const SpringML*>(c->springsIn_.at(0))->end1_;
          },
@@ -121,7 +121,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         ASSERT_NE(nullptr, m.history<latTemperatureHist>()->spring());
         Lattice& L = m.lattice();
         // Every spring keeps the neighbourhood of its local value.
-        for (const SpringML* s : L.springs_)
+        for (const SpringML* s : L.stores().springs)
             L.localSpringTensor(1.0, s, 0.5);
 
         const int64_t node = c.pick(m);
@@ -132,26 +132,26 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
             if (auto* n = dynamic_cast<NodeHist*>(h))
                 if (n->isActive()) nodeHistories.emplace_back(n, L.nodeAt(n->nodeIndex()).pos());
         ASSERT_FALSE(nodeHistories.empty());
-        const size_t nodes = L.nodes_.size(), springs = L.springs_.size();
+        const size_t nodes = L.nodeArray().size(), springs = L.stores().springs.size();
         const size_t joints = m.network().fjoints_.size();
-        for (Node* n : L.nodes_)
+        for (Node* n : L.nodeArray())
             n->connectionCount() = 0;
         L.removeLooseNodes(true);
 
-        EXPECT_LT(L.nodes_.size(), nodes);
-        EXPECT_LT(L.springs_.size(), springs);
+        EXPECT_LT(L.nodeArray().size(), nodes);
+        EXPECT_LT(L.stores().springs.size(), springs);
         if (c.check) {
             c.check(m);
             EXPECT_LT(m.network().fjoints_.size(), joints);
         }
-        for (const SpringML* s : L.springs_)
+        for (const SpringML* s : L.stores().springs)
             EXPECT_EQ(nullptr, s->neighbourhood_) << "the node numbers changed under spring " << s->id_;
         for (const auto& [h, at] : nodeHistories)
             if (h->isActive()) EXPECT_EQ(0.0, (L.nodeAt(h->nodeIndex()).pos() - at).mag()) << h->code();
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
 
         ASSERT_EQ(nullptr, m.run(2.0 * dt));
-        for (const SpringML* s : L.springs_)
+        for (const SpringML* s : L.stores().springs)
             L.localSpringTensor(1.0, s, 0.5);
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
     }

@@ -40,42 +40,42 @@ struct LooseModel {
         lattice = global.L();
         global.mechanics().looseNodeCriterion = criterion;
         global.geometry().resolution = 1.0;
-        lattice->nodeCells_.reset(new NodeBucket);
-        lattice->nodeCells_.get()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
+        lattice->stores().nodeCells.reset(new NodeBucket);
+        lattice->stores().nodeCells.get()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
     }
     int64_t node(const DVect3& p, int32_t count = 0) {
         auto* n = new Node;
         n->pos() = p;
         n->connectionCount() = count;
-        lattice->nodes_.push_back(n);
-        return int64_t(lattice->nodes_.size()) - 1;
+        lattice->nodeArray().push_back(n);
+        return int64_t(lattice->nodeArray().size()) - 1;
     }
     SpringML& spring(int64_t a, int64_t b, bool jointed = false, uint8_t broken = 0) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->springs_.size()) + 1;
+        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->end1_ = a;
         s->end2_ = b;
         s->brokenState_ = broken;
         if (jointed) s->jointProp_ = &joint;
-        lattice->springs_.push_back(s);
+        lattice->stores().springs.push_back(s);
         return *s;
     }
     std::vector<int32_t> counts() const {
         std::vector<int32_t> c;
-        for (const Node* n : lattice->nodes_)
+        for (const Node* n : lattice->nodeArray())
             c.push_back(n->connectionCount());
         return c;
     }
     std::vector<std::pair<int64_t, int64_t>> ends() const {
         std::vector<std::pair<int64_t, int64_t>> e;
-        for (const SpringML* s : lattice->springs_)
+        for (const SpringML* s : lattice->stores().springs)
             e.emplace_back(s->end1_, s->end2_);
         return e;
     }
     // Every spring listed in the spring cells, with how often.
     std::multiset<const Spring*> springsInCells() const {
         std::multiset<const Spring*> in;
-        const SpringBucket& cells = *lattice->springCells_.get();
+        const SpringBucket& cells = *lattice->stores().springCells.get();
         for (int32_t i = 0; i < cells.cellCount(); ++i)
             for (const Spring* s : cells.cell(i))
                 in.insert(s);
@@ -84,10 +84,11 @@ struct LooseModel {
     // Node indices found by the node cells within 0.1 m of p.
     std::set<int> nodesNear(const DVect3& p) const {
         int buffer[64];
-        const int n = lattice->nodeCells_.get()->findNodesInRange(lattice->nodes_, 0.0, p, 0.1, buffer, 64);
+        const int n =
+            lattice->stores().nodeCells.get()->findNodesInRange(lattice->nodeArray(), 0.0, p, 0.1, buffer, 64);
         std::set<int> out;
         for (int i = 0; i < n; ++i)
-            if ((lattice->nodes_[size_t(buffer[i])]->pos() - p).mag() < 0.1) out.insert(buffer[i]);
+            if ((lattice->nodeArray()[size_t(buffer[i])]->pos() - p).mag() < 0.1) out.insert(buffer[i]);
         return out;
     }
 };
@@ -126,13 +127,13 @@ TEST(LooseNodeRemoval, deletesTheLooseNodeWithItsSpringsAndRenumbersTheRest) {
 
     m.lattice->removeLooseNodes(true);
 
-    ASSERT_EQ(4u, m.lattice->nodes_.size());
+    ASSERT_EQ(4u, m.lattice->nodeArray().size());
     const double xs[] = {0.0, 1.0, 3.0, 4.0};
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(xs[i], m.lattice->nodes_[i]->pos().x());
+        EXPECT_EQ(xs[i], m.lattice->nodeArray()[i]->pos().x());
     EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}, {2, 3}}), m.ends());
-    EXPECT_EQ(&s01, m.lattice->springs_[0]);
-    EXPECT_EQ(&s34, m.lattice->springs_[1]);
+    EXPECT_EQ(&s01, m.lattice->stores().springs[0]);
+    EXPECT_EQ(&s34, m.lattice->stores().springs[1]);
     EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 1}), m.counts());
 
     EXPECT_EQ((std::set<int>{2}), m.nodesNear({3.0, 0.0, 0.0}));
@@ -180,10 +181,10 @@ TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
 
     m.lattice->removeLooseNodes(true);
 
-    ASSERT_EQ(4u, m.lattice->nodes_.size());
-    EXPECT_EQ(6u, m.lattice->springs_.size());
+    ASSERT_EQ(4u, m.lattice->nodeArray().size());
+    EXPECT_EQ(6u, m.lattice->stores().springs.size());
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
-    for (Node* n : m.lattice->nodes_)
+    for (Node* n : m.lattice->nodeArray())
         n->connectionCount() = 0;
     m.lattice->updateIntactCounts();
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
@@ -204,7 +205,7 @@ TEST(LooseNodeRemoval, countsAndRebuildsCellsWithoutDeletingWhenNotAsked) {
         m.node({5, 5, 5}); // no spring at all
         SpringML& s = m.spring(0, 1);
         m.lattice->removeLooseNodes(c.deleteFlag);
-        EXPECT_EQ(3u, m.lattice->nodes_.size()) << c.name;
+        EXPECT_EQ(3u, m.lattice->nodeArray().size()) << c.name;
         EXPECT_EQ((std::vector<int32_t>{1, 1, 0}), m.counts()) << c.name;
         EXPECT_EQ((std::set<int>{2}), m.nodesNear({5, 5, 5})) << c.name;
         EXPECT_EQ((std::multiset<const Spring*>{&s}), m.springsInCells()) << c.name;
@@ -226,7 +227,7 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         } catch (const InterruptException& e) {
             EXPECT_STREQ("Cancel by user", e.what());
         }
-        EXPECT_EQ(2u, m.lattice->nodes_.size());
+        EXPECT_EQ(2u, m.lattice->nodeArray().size());
         EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}}), m.ends());
     }
     {
@@ -235,7 +236,7 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         m.node({1, 0, 0}, 1);
         m.spring(1, 7);
         EXPECT_THROW(m.lattice->deleteLooseNodes(), Exception);
-        EXPECT_EQ(2u, m.lattice->nodes_.size());
+        EXPECT_EQ(2u, m.lattice->nodeArray().size());
         EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{1, 7}}), m.ends());
         EXPECT_THROW(m.lattice->updateIntactCounts(), Exception);
         EXPECT_EQ((std::vector<int32_t>{0, 1}), m.counts());
@@ -250,5 +251,5 @@ TEST(LooseNodeRemoval, modelBuildEntryRemovesLooseNodes) {
     m.node({2, 0, 0});
     m.spring(0, 1);
     mechanics::removeLooseNodes(*m.lattice, true);
-    EXPECT_EQ(2u, m.lattice->nodes_.size());
+    EXPECT_EQ(2u, m.lattice->nodeArray().size());
 }

@@ -55,7 +55,7 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
         chain.fix(0, p0);
         chain.fix(springs - 1, p1);
         chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
-        const double dt = chain.lattice->matrixTimeStep_;
+        const double dt = chain.lattice->runSettings().matrixTimeStep;
         for (int step = 0; step < 3000; ++step)
             chain.lattice->matrixFlowStep(chain.global, dt, water);
 
@@ -63,8 +63,8 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
         for (int j = 0; j < springs; ++j)
             EXPECT_NEAR(chain.spring(j).relativeMatrixPressure_, p0 + dp * j, 1e-4) << "spring " << j;
         const double flux = 12.0 * water.flowCoefficient * k * dp / 1.0;
-        EXPECT_NEAR(chain.lattice->matrixBoundaryFlows_[1], flux, 1e-9 * flux);
-        EXPECT_NEAR(chain.lattice->matrixBoundaryFlows_[0], -flux, 1e-9 * flux);
+        EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[1], flux, 1e-9 * flux);
+        EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[0], -flux, 1e-9 * flux);
     }
 }
 
@@ -77,13 +77,13 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
         setRock(grid.terms(0));
         grid.terms(0).anisotropic = anisotropic;
         grid.terms(0).permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
-        for (SpringML* s : grid.lattice->springs_)
+        for (SpringML* s : grid.lattice->stores().springs)
             s->relativeMatrixPressure_ = 2.5e6;
         grid.lattice->matrixFlowStep(grid.global, 0.1, water);
-        for (const SpringML* s : grid.lattice->springs_)
+        for (const SpringML* s : grid.lattice->stores().springs)
             EXPECT_EQ(s->relativeMatrixPressure_, 2.5e6);
-        EXPECT_EQ(grid.lattice->matrixBoundaryFlows_[0], 0.0);
-        EXPECT_EQ(grid.lattice->matrixBoundaryFlows_[1], 0.0);
+        EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[0], 0.0);
+        EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[1], 0.0);
     }
 }
 
@@ -101,7 +101,7 @@ TEST(MatrixFlow, nodeWithHundredsOfSpringsAveragesThemAll) {
     }
     star.lattice->matrixFlowStep(star.global, 0.1, water);
     EXPECT_EQ(arms, star.node(0).sumCount_);
-    for (const SpringML* s : star.lattice->springs_)
+    for (const SpringML* s : star.lattice->stores().springs)
         ASSERT_NEAR(s->relativeMatrixPressure_, 1e6, 1e-6);
 }
 
@@ -150,8 +150,8 @@ TEST(MatrixFlow, fixedPressureSpringReportsItsFluxAndKeepsItsPressure) {
     // h = 2, 3, 3, 2 at the nodes: h1 + h2 - 2p = 3 + 3 - 8 = -2.
     chain.lattice->matrixFlowStep(chain.global, 0.01, water);
     const double q = 24.0 * water.flowCoefficient * k * -2.0;
-    EXPECT_NEAR(chain.lattice->matrixBoundaryFlows_[0], q, 1e-12 * std::fabs(q));
-    EXPECT_EQ(chain.lattice->matrixBoundaryFlows_[1], 0.0);
+    EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[0], q, 1e-12 * std::fabs(q));
+    EXPECT_EQ(chain.lattice->statistics().matrixBoundaryFlows[1], 0.0);
     EXPECT_EQ(chain.spring(1).relativeMatrixPressure_, 4.0);
     EXPECT_GT(chain.spring(0).relativeMatrixPressure_, 2.0);
 }
@@ -185,11 +185,11 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
         chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
         const double d2s2 = 0.25 * s * s;
         const double expected = 0.5 * 2.0 * d2s2 * d2s2 / (2.0 * kn * s * 0.5 * 12.0 * water.flowCoefficient * c.v);
-        EXPECT_NEAR(chain.lattice->matrixTimeStep_, expected / 1.2, 1e-12 * expected);
+        EXPECT_NEAR(chain.lattice->runSettings().matrixTimeStep, expected / 1.2, 1e-12 * expected);
     }
     Chain none(0, DVect3(1, 0, 0));
     none.lattice->computeMatrixTimeStep(none.global, water.flowCoefficient);
-    EXPECT_EQ(none.lattice->matrixTimeStep_, 1e20 / 1.2);
+    EXPECT_EQ(none.lattice->runSettings().matrixTimeStep, 1e20 / 1.2);
 }
 
 // The same grid with a pressure gradient between fixed faces, stepped at 1
@@ -204,8 +204,8 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         morvel::ThreadPool::createGlobal(poolThreads);
         CubeGrid grid(12);
         setRock(grid.terms(0));
-        for (size_t i = 0; i < grid.lattice->springs_.size(); ++i) {
-            SpringML& s = *grid.lattice->springs_[i];
+        for (size_t i = 0; i < grid.lattice->stores().springs.size(); ++i) {
+            SpringML& s = *grid.lattice->stores().springs[i];
             const double x = 0.5 * (grid.node(int(s.end1_)).pos().x() + grid.node(int(s.end2_)).pos().x());
             s.relativeMatrixPressure_ = 1e6 * std::sin(double(i));
             if (x < 0.6) grid.fixSpring(s, 1e6);
@@ -214,10 +214,10 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         for (int step = 0; step < 40; ++step)
             grid.lattice->matrixFlowStep(grid.global, 0.2, water);
         std::vector<double> p;
-        for (const SpringML* s : grid.lattice->springs_)
+        for (const SpringML* s : grid.lattice->stores().springs)
             p.push_back(s->relativeMatrixPressure_);
         results.push_back(p);
-        flows.push_back(grid.lattice->matrixBoundaryFlows_[1]);
+        flows.push_back(grid.lattice->statistics().matrixBoundaryFlows[1]);
     }
     ASSERT_EQ(results[0].size(), results[1].size());
     for (size_t i = 0; i < results[0].size(); ++i)

@@ -38,9 +38,9 @@ std::vector<double> run(const SubStep& sub, uint32_t poolThreads, int steps) {
     for (int i = 0; i < steps; ++i)
         sub.step(grid);
     std::vector<double> v;
-    for (const SpringML* s : grid.lattice->springs_)
+    for (const SpringML* s : grid.lattice->stores().springs)
         v.push_back(sub.springValue(*s));
-    for (const Node* n : grid.lattice->nodes_) {
+    for (const Node* n : grid.lattice->nodeArray()) {
         v.push_back(sub.nodeSum(*n));
         v.push_back(double(n->sumCount_));
     }
@@ -56,7 +56,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
          [](CubeGrid& g) {
              g.terms(0).normalStiffness = 1e9;
              g.terms(0).permeability = 1e-12;
-             for (size_t i = 0; i < g.lattice->springs_.size(); ++i)
+             for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
                  g.spring(int(i)).relativeMatrixPressure_ = 1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i);
              g.fix(0, 2e6);
          },
@@ -66,7 +66,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
          [](CubeGrid& g) {
              g.terms(0).conductivityTerm = 2.0;
              g.terms(0).heatCapacityTerm = 1e3;
-             for (size_t i = 0; i < g.lattice->springs_.size(); ++i)
+             for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
                  g.spring(int(i)).temperature_ = 20.0 + 50.0 * std::sin(0.7 * double(i));
              g.spring(7).brokenState_ = 1;
          },

@@ -27,7 +27,7 @@ struct PlatenModel {
         s.velocity = -0.5;
     }
     ILattice& lattice() { return *t.lattice; }
-    CalibrationState& state() { return *t.lattice->calibrationState_; }
+    CalibrationState& state() { return *t.lattice->runSettings().calibrationState; }
     springtest::TestModel t;
 };
 

@@ -47,9 +47,9 @@ struct PlugModel {
     std::string pluggedPipes() const {
         std::string out;
         size_t pipe = 0;
-        for (size_t c = 0; c < m.lattice->clusters_.size(); ++c) {
+        for (size_t c = 0; c < m.lattice->clusters().size(); ++c) {
             if (c) out += '|';
-            const Clust& cluster = *m.lattice->clusters_[c];
+            const Clust& cluster = *m.lattice->clusters()[c];
             const FJoint* inside = static_cast<const FJoint*>(cluster.fJointsIn_[0]);
             for (; pipe < m.network->pipes_.size() && m.network->pipes_[pipe]->fjoint1_ == inside; ++pipe)
                 out += m.network->pipes_[pipe]->plugged_ ? '1' : '0';
@@ -58,7 +58,7 @@ struct PlugModel {
     }
     std::vector<int32_t> pluggedCounts() const {
         std::vector<int32_t> out;
-        for (const Clust* c : m.lattice->clusters_)
+        for (const Clust* c : m.lattice->clusters())
             out.push_back(c->ballsPlugged_);
         return out;
     }
@@ -131,14 +131,14 @@ TEST(PluggingBalls, aFullyPluggedClusterFreezesItsVolume) {
     model.m.global.run().simplifiedRegime = 1;
     QStringList lines;
     ASSERT_TRUE(model.m.lattice->applyPluggingBalls(3, lines));
-    EXPECT_DOUBLE_EQ(5.0, model.m.lattice->clusters_[0]->pluggedVolume_);
+    EXPECT_DOUBLE_EQ(5.0, model.m.lattice->clusters()[0]->pluggedVolume_);
 }
 
 TEST(PluggingBalls, reportsOneLinePerClusterWithItsShare) {
     PlugModel model({{6, 0, -3.0, 0.0, 1}, {8, 0, -1.0, 0.0, 1}, {0, 0, 0.0, 0.0, 0}});
     QStringList lines;
     ASSERT_TRUE(model.m.lattice->applyPluggingBalls(8, lines));
-    const std::vector<Clust*>& c = model.m.lattice->clusters_;
+    const std::vector<Clust*>& c = model.m.lattice->clusters();
     EXPECT_EQ((QStringList{
                   "Plugging balls - regular fluid regime (base on cluster injection rate)",
                   "Cluster " + c[0]->getPrintableIndex() + "; No. perf = 6; Diversion balls added = 6; 100.00% plugged",
@@ -178,8 +178,8 @@ TEST(PluggingBalls, removingBallsOpensEveryClusterPipe) {
     // pipe between the clusters becomes an exit pipe of cluster 1 and
     // closes with it.
     PlugModel model({{2, 0, -5.0, 0.0, 1}, {2, 0, -1.0, 0.0, 1}});
-    Clust& first = *model.m.lattice->clusters_[0];
-    Clust& second = *model.m.lattice->clusters_[1];
+    Clust& first = *model.m.lattice->clusters()[0];
+    Clust& second = *model.m.lattice->clusters()[1];
     Pipe& between = model.m.connect(*static_cast<FJoint*>(first.fJointsIn_[0]),
                                     *static_cast<FJoint*>(second.fJointsIn_[0]), 1e-4, 1.0);
     between.flowRate_ = -1.0;
@@ -204,6 +204,6 @@ TEST(PluggingBalls, removingBallsWithClustersButNoPipesClearsTheCounts) {
     addCluster(model, 0, true, 1e9, 4, 3);
     QStringList lines;
     EXPECT_TRUE(model.lattice->removeDiversionBalls(lines));
-    EXPECT_EQ(0, model.lattice->clusters_[0]->ballsPlugged_);
+    EXPECT_EQ(0, model.lattice->clusters()[0]->ballsPlugged_);
     EXPECT_EQ(1, lines.size());
 }

@@ -29,17 +29,17 @@ struct ProppantModel {
         boreholes->particleDensity_ = 2650.0;
         m.global.proppant().maxPackingFraction = 0.6;
         joint.name_ = "Set A";
-        m.lattice->jointProps_.append(&joint);
+        m.lattice->stores().jointProps.append(&joint);
         for (size_t i = 0; i < apertures.size(); ++i) {
             FJoint& e = m.addJoint(DVect3(double(i), 0.0, 0.0), apertures[i]);
             e.proppantConcentration_ = 0.05;
-            if (i >= unjointed) m.lattice->springs_[i]->jointProp_ = &joint;
+            if (i >= unjointed) m.lattice->stores().springs[i]->jointProp_ = &joint;
         }
     }
     ~ProppantModel() {
-        for (SpringML* s : m.lattice->springs_)
+        for (SpringML* s : m.lattice->stores().springs)
             s->jointProp_ = nullptr;
-        m.lattice->jointProps_.clear();
+        m.lattice->stores().jointProps.clear();
     }
     std::vector<double> concentrations() {
         std::vector<double> c;
@@ -171,7 +171,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         ProppantModel p(apertures, 1);
         Clust& cluster = addCluster(p.m);
         for (size_t i : {1, 2})
-            p.m.lattice->springs_[i]->fluidLink_ = &cluster;
+            p.m.lattice->stores().springs[i]->fluidLink_ = &cluster;
         QString text;
         EXPECT_TRUE(p.m.lattice->applyProppantAreaConcentration(c.allSprings, QString::fromLatin1(c.labels), 5.3,
                                                                 c.clusterSpringsOnly, text));
@@ -180,7 +180,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         ASSERT_EQ(c.expected.size(), got.size());
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(c.expected[i], got[i], 1e-12) << "element " << i;
-        for (SpringML* s : p.m.lattice->springs_)
+        for (SpringML* s : p.m.lattice->stores().springs)
             s->fluidLink_ = nullptr;
     }
 }

@@ -20,7 +20,7 @@ struct JointModel : FlowModel {
         joint = new JointProp;
         joint->cohesion_ = 3e6;
         joint->tensileStrength_ = 1e6;
-        lattice->jointProps_.push_back(joint);
+        lattice->stores().jointProps.push_back(joint);
     }
     // A spring that slipped on the joint: weakened, opened, flagged.
     SpringML& slipped(SpringML& s, double initialAperture) {
@@ -50,7 +50,7 @@ TEST(ReinstallJointStrength, aLatticeWithoutJointsIsLeftAlone) {
 TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
     JointModel m;
     m.addJoint({0, 0, 0}, 1e-3);
-    SpringML& s = m.slipped(*m.lattice->springs_[0], 2e-4);
+    SpringML& s = m.slipped(*m.lattice->stores().springs[0], 2e-4);
     s.fluidElement_ = nullptr; // without fluid element
     EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
     EXPECT_EQ(3e6, s.jointCohesion_);
@@ -80,7 +80,7 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
         FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
         j.injectionRate_ = c.injectionRate;
         j.averageLength_.fromDouble(0.5);
-        m.slipped(*m.lattice->springs_[0], c.initialAperture);
+        m.slipped(*m.lattice->stores().springs[0], c.initialAperture);
         EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
         EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
         EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
@@ -92,7 +92,7 @@ TEST(ReinstallJointStrength, anImpermeableJointLeavesTheClusterPath) {
     Clust& cluster = addCluster(m);
     FJoint& j = m.addJoint({0, 0, 0}, 1e-3);
     j.cluster_ = &cluster;
-    SpringML& s = m.slipped(*m.lattice->springs_[0], 1e-4);
+    SpringML& s = m.slipped(*m.lattice->stores().springs[0], 1e-4);
     s.jointFlag_ = 1;
     for (int64_t end : {s.end1_, s.end2_}) {
         Node& n = m.lattice->nodeAt(end);

@@ -26,7 +26,7 @@ constexpr double pi = 3.14159265358979323846;
 TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
     FlowModel m;
     JointProp* joint = new JointProp;
-    m.lattice->jointProps_.push_back(joint);
+    m.lattice->stores().jointProps.push_back(joint);
     const struct {
         const char* name;
         bool jointed;
@@ -42,7 +42,7 @@ TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
     std::vector<SpringML*> springs;
     for (const auto& c : cases) {
         FJoint& j = m.addJoint({double(springs.size()), 0, 0}, 1e-4, 7e6);
-        SpringML* s = m.lattice->springs_.back();
+        SpringML* s = m.lattice->stores().springs.back();
         s->relativeMatrixPressure_ = 1e5;
         if (c.jointed) s->jointProp_ = joint;
         if (c.skipped) s->flags_ |= Spring::SKIP_MECH;
@@ -63,7 +63,7 @@ TEST(HealMicrocracks, onlyIsolatedCracksCloseAndHoldTheirNodesAgain) {
     FJoint& a = m.addJoint({1, 0, 0}, 1e-4);
     FJoint& b = m.addJoint({2, 0, 0}, 1e-4);
     m.connect(a, b, 1e-4, 1.0);
-    for (SpringML* s : m.lattice->springs_)
+    for (SpringML* s : m.lattice->stores().springs)
         s->brokenState_ = 1;
     SpringML& healed = *isolated.spring_;
     m.lattice->healMicrocracks();
@@ -105,7 +105,7 @@ TEST(SpringStressZone, dividesBySharesOrByTheGivenVolume) {
         s->end1_ = 0;
         s->end2_ = 1;
         s->normalForce_ = DVect3(3.0, 0.0, 0.0);
-        m.lattice->springs_.push_back(s);
+        m.lattice->stores().springs.push_back(s);
         std::unique_ptr<ZoneData> zone(m.lattice->springStressZone(false, {s}, {c.endCode}, 2.0));
         EXPECT_NEAR(c.sigmaXX, zone->stressTensor().xx(), 1e-9 * std::abs(c.sigmaXX));
         EXPECT_EQ(0.0, zone->stressTensor().yy());
@@ -124,7 +124,7 @@ struct JointedCube {
     }
     std::vector<SpringML*> jointSprings() const {
         std::vector<SpringML*> out;
-        for (SpringML* s : lattice->springs_)
+        for (SpringML* s : lattice->stores().springs)
             if (s->jointProp_) out.push_back(s);
         return out;
     }
@@ -187,7 +187,7 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     probe.jointProp_->areaFactor_ = areaFactor;
 
     // No joint: zeros.
-    for (SpringML* s : cube.lattice->springs_)
+    for (SpringML* s : cube.lattice->stores().springs)
         if (!s->jointProp_) {
             sigma = 1.0;
             tau = DVect3(1.0, 1.0, 1.0);
@@ -204,7 +204,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
     Lattice& l = *cube.lattice;
     ModelData& model = cube.m.model;
     // The cavity wall: nodes within 0.1 m of the well's axis (x = -0.5, y = 0).
-    for (size_t i = 0; i < l.nodes_.size(); ++i) {
+    for (size_t i = 0; i < l.nodeArray().size(); ++i) {
         Node& n = l.nodeAt(int64_t(i));
         if (std::hypot(n.pos().x() + 0.5, n.pos().y()) <= 0.1) n.state() |= Node::bit(24);
     }
@@ -212,7 +212,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         return ((l.nodeAt(s.end1_).state() | l.nodeAt(s.end2_).state()) & Node::bit(24)) != 0;
     };
     SpringML* outside = nullptr;
-    for (SpringML* s : l.springs_)
+    for (SpringML* s : l.stores().springs)
         if (!isWall(*s)) outside = s;
     ASSERT_NE(nullptr, outside);
     outside->flags_ |= Spring::FIXED_TEMPERATURE;
@@ -239,7 +239,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         EXPECT_TRUE(cube.m.global().isModelReady());
         EXPECT_EQ(c.fixed ? "Fixed" : "Loose", segment.temperatureMode);
         int wall = 0;
-        for (const SpringML* s : l.springs_) {
+        for (const SpringML* s : l.stores().springs) {
             if (!isWall(*s)) continue;
             ++wall;
             EXPECT_EQ(c.fixed, s->hasFlag(Spring::FIXED_TEMPERATURE));

@@ -43,23 +43,23 @@ inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, dou
     n->pos() = p;
     n->connectionCount() = intact;
     n->sizeFactor() = sizeFactor;
-    lattice.nodes_.push_back(n);
+    lattice.nodeArray().push_back(n);
     return *n;
 }
 
 inline SpringML& addSpring(Lattice& lattice, int64_t a, int64_t b) {
     auto* s = new SpringML;
-    s->id_ = int64_t(lattice.springs_.size()) + 1;
+    s->id_ = int64_t(lattice.stores().springs.size()) + 1;
     s->end1_ = a;
     s->end2_ = b;
-    lattice.springs_.push_back(s);
-    lattice.springs_.resetChunks();
+    lattice.stores().springs.push_back(s);
+    lattice.stores().springs.resetChunks();
     return *s;
 }
 
 // A spring between two new nodes at p and q.
 inline SpringML& addSegment(Lattice& lattice, const DVect3& p, const DVect3& q, int32_t intact = 10) {
-    const int64_t a = int64_t(lattice.nodes_.size());
+    const int64_t a = int64_t(lattice.nodeArray().size());
     addNode(lattice, p, intact);
     addNode(lattice, q, intact);
     return addSpring(lattice, a, a + 1);
@@ -68,13 +68,14 @@ inline SpringML& addSegment(Lattice& lattice, const DVect3& p, const DVect3& q, 
 // Node and spring cell spaces over [-2, 2]^3: one cell with a large node
 // volume, cells of about 1 m with nodeVolume 0.1.
 inline void fillCells(Lattice& lattice, double nodeVolume = 100.0) {
-    if (!lattice.nodeCells_) lattice.nodeCells_.reset(new NodeBucket);
-    lattice.nodeCells_.get()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
-    for (size_t i = 0; i < lattice.nodes_.size(); ++i)
-        lattice.nodeCells_.get()->addNode(int(i), lattice.nodes_[i]->pos());
-    if (!lattice.springCells_) lattice.springCells_.reset(new SpringBucket);
-    lattice.springCells_.get()->clear();
-    lattice.springCells_.get()->fill(lattice.springs_, *lattice.nodeCells_.get(), lattice.nodes_, 0.1, false);
+    if (!lattice.stores().nodeCells) lattice.stores().nodeCells.reset(new NodeBucket);
+    lattice.stores().nodeCells.get()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
+    for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
+        lattice.stores().nodeCells.get()->addNode(int(i), lattice.nodeArray()[i]->pos());
+    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
+    lattice.stores().springCells.get()->clear();
+    lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
+                                             lattice.nodeArray(), 0.1, false);
 }
 
 } // namespace servicestest

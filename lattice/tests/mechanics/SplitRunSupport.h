@@ -20,9 +20,9 @@ struct OwnFirstNodes : morvelxd::IMPIDomain {
 struct SplitRun {
     SplitRun(morvellattice::Lattice& l, int64_t ownCount) : lattice(l) {
         domain.ownCount = ownCount;
-        lattice.nodes_.setDomain(&domain);
+        lattice.nodeArray().setDomain(&domain);
     }
-    ~SplitRun() { lattice.nodes_.setDomain(nullptr); }
+    ~SplitRun() { lattice.nodeArray().setDomain(nullptr); }
     morvellattice::Lattice& lattice;
     OwnFirstNodes domain;
 };

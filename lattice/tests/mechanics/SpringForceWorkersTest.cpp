@@ -20,13 +20,13 @@ using pooltest::PoolScope;
 // loads of the tests.
 void setMaterial(Global& global, Lattice& lattice, double kn0, double tensile) {
     global.resetMaterialTable(1);
-    lattice.materials_.assign(1, LatticeMaterial());
+    lattice.runSettings().materials.assign(1, LatticeMaterial());
     global.material(0).tensileStrength = 1e6;
     global.material(0).ucs = 1e7;
     global.material(0).shearModulus() = 1e10;
-    lattice.materials_[0].normalStiffness = kn0;
-    lattice.materials_[0].tensileStrength = tensile;
-    lattice.materials_[0].toughness = tensile;
+    lattice.runSettings().materials[0].normalStiffness = kn0;
+    lattice.runSettings().materials[0].tensileStrength = tensile;
+    lattice.runSettings().materials[0].toughness = tensile;
 }
 
 SpringForceSettings unitStepSettings(Lattice& lattice, const Global& global) {
@@ -47,8 +47,8 @@ struct StrainedCube {
 
     StrainedCube() {
         setMaterial(cube.global, lattice, kn0, 1e12);
-        lattice.spin_ = false;
-        for (Node* n : lattice.nodes_) {
+        lattice.runSettings().spin = false;
+        for (Node* n : lattice.nodeArray()) {
             n->material() = 0;
             n->connectionCount() = 10;
             DVect3 v;
@@ -69,7 +69,7 @@ struct StrainedCube {
         const SpringForceSettings s = unitStepSettings(lattice, cube.global);
         SpringForceWorkers::run(lattice, cube.global, s, candidates);
         std::vector<DVect3> forces;
-        for (const Node* n : lattice.nodes_)
+        for (const Node* n : lattice.nodeArray())
             forces.push_back(
                 DVect3(n->forceSum()[0].toDouble(), n->forceSum()[1].toDouble(), n->forceSum()[2].toDouble()));
         return forces;
@@ -86,12 +86,12 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     PoolScope pool;
     PoolScope::use(3);
     StrainedCube c;
-    ASSERT_GT(c.lattice.springs_.size(), 200u);
-    std::vector<DVect3> expected(c.lattice.nodes_.size());
+    ASSERT_GT(c.lattice.stores().springs.size(), 200u);
+    std::vector<DVect3> expected(c.lattice.nodeArray().size());
     double largest = 0.0;
-    for (const SpringML* s : c.lattice.springs_) {
-        const Node& n1 = *c.lattice.nodes_[size_t(s->end1_)];
-        const Node& n2 = *c.lattice.nodes_[size_t(s->end2_)];
+    for (const SpringML* s : c.lattice.stores().springs) {
+        const Node& n1 = *c.lattice.nodeArray()[size_t(s->end1_)];
+        const Node& n2 = *c.lattice.nodeArray()[size_t(s->end2_)];
         const DVect3 d = n1.pos() - n2.pos();
         const DVect3 n = d / d.mag();
         const double kn = StrainedCube::kn0 * 0.5 * (n1.sizeFactor() + n2.sizeFactor());
@@ -114,7 +114,7 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     for (const auto& list : c.candidates)
         EXPECT_TRUE(list.empty());
     // The applied force is stored as the spring's total force.
-    const SpringML& s0 = *c.lattice.springs_.front();
+    const SpringML& s0 = *c.lattice.stores().springs.front();
     EXPECT_GT(s0.normalForce_.mag(), 0.0);
 }
 
@@ -137,7 +137,7 @@ namespace {
 struct PulledSpring : springtest::TestModel {
     PulledSpring(double v) : TestModel({{1, 0, 0}, {0, 0, 0}}) {
         setMaterial(global, *lattice, 3e9, 2e3);
-        lattice->spin_ = false;
+        lattice->runSettings().spin = false;
         for (int i = 0; i < 2; ++i)
             node(i).connectionCount() = 10;
         node(0).vel() = DVect3(v, 0, 0);
@@ -145,7 +145,7 @@ struct PulledSpring : springtest::TestModel {
         spring->id_ = 1;
         spring->end1_ = 0;
         spring->end2_ = 1;
-        lattice->springs_.push_back(spring);
+        lattice->stores().springs.push_back(spring);
     }
     void run() { SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates); }
     double fx(int i) { return node(i).forceSum()[0].toDouble(); }
@@ -218,7 +218,7 @@ TEST(SpringForceWorkers, spinDecidesWhetherMomentsReachTheNodes) {
     PoolScope::use(0);
     for (bool spin : {true, false}) {
         PulledSpring t(0.0);
-        t.lattice->spin_ = spin;
+        t.lattice->runSettings().spin = spin;
         t.node(0).vel() = DVect3(0, 1e-7, 0);
         SpringForceSettings s = unitStepSettings(*t.lattice, t.global);
         s.spin = spin;

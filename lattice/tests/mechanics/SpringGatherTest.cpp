@@ -30,7 +30,7 @@ using pooltest::PoolScope;
 // Every value a node carries out of a step, in one list.
 std::vector<double> nodeValues(const Lattice& lattice) {
     std::vector<double> v;
-    for (const Node* n : lattice.nodes_) {
+    for (const Node* n : lattice.nodeArray()) {
         for (int a = 0; a < 3; ++a) {
             v.push_back(n->forceSum()[a].toDouble());
             v.push_back(n->momentSum()[a].toDouble());
@@ -48,8 +48,8 @@ std::vector<double> nodeValues(const Lattice& lattice) {
 std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     PoolScope::use(poolThreads);
     fdtest::StretchedCube t;
-    t.lattice.spin_ = true;
-    for (Node* n : t.lattice.nodes_)
+    t.lattice.runSettings().spin = true;
+    for (Node* n : t.lattice.nodeArray())
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     for (int i = 0; i < steps; ++i) {
         t.lattice.pruneLatencyLists(t.cube.global);
@@ -100,11 +100,11 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         {"none", [](Lattice&) {}},
         {"an end moved to another node",
          [](Lattice& l) {
-             SpringML& s = *l.springs_[3];
+             SpringML& s = *l.stores().springs[3];
              s.end2_ = s.end1_ == 0 ? 1 : 0;
          }},
-        {"a spring dropped", [](Lattice& l) { l.springs_.erase(l.springs_.begin() + 5); }},
-        {"the list reversed", [](Lattice& l) { std::reverse(l.springs_.begin(), l.springs_.end()); }},
+        {"a spring dropped", [](Lattice& l) { l.stores().springs.erase(l.stores().springs.begin() + 5); }},
+        {"the list reversed", [](Lattice& l) { std::reverse(l.stores().springs.begin(), l.stores().springs.end()); }},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -114,9 +114,9 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         // A first pass builds the incidence of the generated lattice.
         SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
         std::vector<SpringML*> dropped;
-        if (std::string(e.name) == "a spring dropped") dropped.push_back(t.lattice.springs_[5]);
+        if (std::string(e.name) == "a spring dropped") dropped.push_back(t.lattice.stores().springs[5]);
         e.apply(t.lattice);
-        for (Node* n : t.lattice.nodes_)
+        for (Node* n : t.lattice.nodeArray())
             for (int a = 0; a < 3; ++a)
                 n->forceSum()[a].reset();
         SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
@@ -126,8 +126,8 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         for (const auto& list : candidates)
             for (const SpringBreakCandidate& c : list)
                 queued[c.spring] = true;
-        std::vector<DVect3> expected(t.lattice.nodes_.size());
-        for (const SpringML* s : t.lattice.springs_) {
+        std::vector<DVect3> expected(t.lattice.nodeArray().size());
+        for (const SpringML* s : t.lattice.stores().springs) {
             if (queued.count(s)) continue;
             expected[size_t(s->end1_)] -= s->normalForce_;
             expected[size_t(s->end2_)] += s->normalForce_;
@@ -138,10 +138,10 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         ASSERT_GT(scale, 0.0);
         for (size_t i = 0; i < expected.size(); ++i)
             for (int a = 0; a < 3; ++a)
-                ASSERT_NEAR(t.lattice.nodes_[i]->forceSum()[a].toDouble(), expected[i][a], 1e-12 * scale)
+                ASSERT_NEAR(t.lattice.nodeArray()[i]->forceSum()[a].toDouble(), expected[i][a], 1e-12 * scale)
                     << "node " << i << ", axis " << a;
         for (SpringML* s : dropped)
-            t.lattice.springs_.push_back(s); // the lattice frees it
+            t.lattice.stores().springs.push_back(s); // the lattice frees it
     }
 }
 

@@ -42,7 +42,7 @@ struct TwoNodes : springtest::TestModel {
         spring->id_ = 17;
         spring->end1_ = 0;
         spring->end2_ = 1;
-        lattice->springs_.push_back(spring);
+        lattice->stores().springs.push_back(spring);
         record.halfStiffnessMultiplier = 0.5;
         record.areaScale = 0.25;
         record.spring = spring;
@@ -218,7 +218,7 @@ TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
     // w1 x (0.75, 0, 0) = (0, 0.75, 0)
     EXPECT_NEAR((t.record.relativeVelocity - DVect3(0, -0.75, 3)).mag(), 0.0, 1e-15);
 
-    t.lattice->spin_ = false;
+    t.lattice->runSettings().spin = false;
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(t.record.relativeVelocity, DVect3(0, 0, 3));
 }

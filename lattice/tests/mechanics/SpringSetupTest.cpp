@@ -33,10 +33,10 @@ struct SetupModel : HandModel {
     ModelData description;
 
     SetupModel() {
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
         global.geometry().resolution = 0.02;
         global.resetMaterialTable(1);
-        lattice->materials_.assign(1, LatticeMaterial());
+        lattice->runSettings().materials.assign(1, LatticeMaterial());
         description.material = "Rock";
         description.materials["Rock"].flatJointFrictionAngle = 26.565;
         description.materials["Coal"].flatJointFrictionAngle = 35.0;
@@ -55,7 +55,7 @@ struct SetupModel : HandModel {
     }
     // A spring from p1 to p2 whose ends lie in regions r1 and r2.
     SpringML& spring(const DVect3& p1, const DVect3& p2, int32_t r1 = -1, int32_t r2 = -1) {
-        const int64_t a = int64_t(lattice->nodes_.size());
+        const int64_t a = int64_t(lattice->nodeArray().size());
         node(p1).regionNumber_ = r1;
         node(p2).regionNumber_ = r2;
         return join(a, a + 1);
@@ -280,7 +280,7 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         cube.lattice->setupSpringModels(cube.global, cube.model);
         cube.lattice->finishSpringSetup();
         Snapshot snap;
-        for (const SpringML* s : cube.lattice->springs_) {
+        for (const SpringML* s : cube.lattice->stores().springs) {
             snap.factors.push_back(s->youngsModulusFactor_);
             snap.factors.push_back(s->toughnessFactor_);
             for (int k = 0; k < s->flatJoint_->contactCount_; ++k)
@@ -401,12 +401,12 @@ TEST(ClusterSprings, openClustersGiveTheLatticeTheirInsideSprings) {
         for (size_t j : {k, k + 1})
             clusters[k]->springsIn_.push_back(springs[j]);
     clusters[3]->springsIn_.push_back(springs[5]);
-    m.lattice->clusterSprings_.springs.insert(springs[2]); // stale entry
+    m.lattice->wells().clusterSprings.springs.insert(springs[2]); // stale entry
 
     m.lattice->collectOpenClusterSprings();
 
     const QSet<SpringML*> expected = {springs[0], springs[1], springs[3], springs[4], springs[5]};
-    EXPECT_EQ(expected, m.lattice->clusterSprings_.springs);
+    EXPECT_EQ(expected, m.lattice->wells().clusterSprings.springs);
     const int32_t counts[] = {2, 2, 2, 3};
     for (size_t k = 0; k < clusters.size(); ++k)
         EXPECT_EQ(counts[k], clusters[k]->springsInCount_) << k;

@@ -52,12 +52,12 @@ std::string runCase(const Case& c) {
     Lattice& lattice = t.lattice;
     const double dt = 2e-6;
     const double res = t.cube.resolution();
-    lattice.spin_ = true;
-    lattice.timeStepEstimate_ = dt;
+    lattice.runSettings().spin = true;
+    lattice.runSettings().timeStepEstimate = dt;
     global.clock().timeStep = dt;
     if (c.twoRocks) {
         global.resetMaterialTable(2);
-        lattice.materials_.assign(2, LatticeMaterial());
+        lattice.runSettings().materials.assign(2, LatticeMaterial());
         for (int k = 0; k < 2; ++k) {
             MaterialRecord& m = global.material(k);
             m.tensileStrength = 1e6 * (1 + k);
@@ -68,7 +68,7 @@ std::string runCase(const Case& c) {
             m.stiffnessAnisotropyRatio = 1.5 + k;
             m.strengthAnisotropyRatio = 0.7;
             m.toughnessAnisotropyRatio = 1.2;
-            LatticeMaterial& l = lattice.materials_[size_t(k)];
+            LatticeMaterial& l = lattice.runSettings().materials[size_t(k)];
             l.normalStiffness = 3e9 * (1.0 + 0.5 * k);
             l.tensileStrength = 2e3 * (1.0 + 0.3 * k);
             l.toughness = 2e3;
@@ -76,7 +76,7 @@ std::string runCase(const Case& c) {
         }
     }
     int i = 0;
-    for (Node* n : lattice.nodes_) {
+    for (Node* n : lattice.nodeArray()) {
         const DVect3 p = n->pos() / res;
         n->material() = c.twoRocks ? (i++ % 2) : 0;
         n->vel() = DVect3(2e-3 * p.x(), 5e-4 * p.x(), -3e-4 * p.z());
@@ -96,7 +96,7 @@ std::string runCase(const Case& c) {
         std::snprintf(text, sizeof text, "%a\n", v);
         out << text;
     };
-    for (const Node* n : lattice.nodes_) {
+    for (const Node* n : lattice.nodeArray()) {
         for (int a = 0; a < 3; ++a) {
             put(n->forceSum()[a].toDouble());
             put(n->momentSum()[a].toDouble());
@@ -105,11 +105,11 @@ std::string runCase(const Case& c) {
             put(n->disp()[a]);
         }
     }
-    for (const SpringML* s : lattice.springs_)
+    for (const SpringML* s : lattice.stores().springs)
         for (int a = 0; a < 3; ++a)
             put(s->normalForce_[a]);
     out << "broken";
-    for (const SpringML* s : lattice.brokenSprings_)
+    for (const SpringML* s : lattice.failures().brokenSprings)
         out << ' ' << s->id_;
     out << '\n';
     return out.str();

@@ -29,7 +29,7 @@ struct AreaModel : HandModel {
     Clust* cluster = nullptr;
 
     AreaModel() {
-        lattice->modelData_ = &description;
+        lattice->runSettings().modelData = &description;
         global.geometry().resolution = 0.2;
         global.mechanics().trackStimulatedArea = true;
         global.mechanics().trackClusterMicrocrackArea = true;
@@ -45,7 +45,7 @@ struct AreaModel : HandModel {
     }
     // A spring between two new nodes; the first end at layer state/region.
     SpringML& spring(uint64_t state1 = 0, int32_t region1 = -1) {
-        const int64_t a = int64_t(lattice->nodes_.size());
+        const int64_t a = int64_t(lattice->nodeArray().size());
         const double y = double(a);
         Node& n1 = node({0.2, y, 0});
         n1.state() = state1;
@@ -67,11 +67,11 @@ struct AreaModel : HandModel {
         lattice->accumulateMicrocrackArea(settings, s);
     }
     double sum(int k, int layer = 0) const {
-        const QVector<double>& v = lattice->valueArrays_[k].values;
+        const QVector<double>& v = lattice->statistics().layerSums[k].values;
         return layer < v.size() ? v[layer] : 0.0;
     }
     double clusterSum(int map, int layer = 0) const {
-        const auto& values = lattice->clusterMaps_[map].values;
+        const auto& values = lattice->statistics().clusterAreas[map].values;
         const auto it = values.find(cluster);
         return it != values.end() && layer < it->size() ? (*it)[layer] : 0.0;
     }
@@ -97,7 +97,7 @@ TEST(StimulatedArea, brokenSpringCountsItsQuarterAreaOnce) {
     EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);
     EXPECT_EQ(0.0, m.clusterSum(1));
     EXPECT_EQ(0x8u | 0x10u | 0x200u, s.flags_);
-    EXPECT_EQ(0.0, m.lattice->stimulatedVolume_); // broken springs add no volume
+    EXPECT_EQ(0.0, m.lattice->statistics().stimulatedVolume); // broken springs add no volume
     EXPECT_NEAR(0.25 * As, m.lattice->springStimulatedArea(&s), 1e-15);
 }
 
@@ -138,7 +138,7 @@ TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
     FJoint& ja = m.jointOn(a);
     ja.aperture_ = 1e-3;
     ja.cluster_ = m.cluster;
-    SpringML& b = m.join(a.end2_, m.lattice->nodes_.size());
+    SpringML& b = m.join(a.end2_, m.lattice->nodeArray().size());
     m.node({-0.2, 0, 0});
     b.jointProp_ = &joint;
     b.flags_ = StimulatedArea::jointSlipped;
@@ -151,7 +151,7 @@ TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
     EXPECT_NEAR(0.4 * As, m.sum(2), 1e-15);
     EXPECT_NEAR(0.4 * As, m.sum(3), 1e-15);
     EXPECT_EQ(0.0, m.sum(0));
-    EXPECT_NEAR(3.0 * nodeVolume, m.lattice->stimulatedVolume_, 1e-15);
+    EXPECT_NEAR(3.0 * nodeVolume, m.lattice->statistics().stimulatedVolume, 1e-15);
     EXPECT_NEAR(0.4 * As, m.clusterSum(1), 1e-15);
     EXPECT_NEAR(0.4 * As, m.lattice->springStimulatedArea(&a), 1e-15);
     EXPECT_EQ(0.0, m.lattice->springStimulatedArea(&m.spring()));
@@ -176,7 +176,7 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
         AreaModel m;
         m.lattice->initStimulatedArea(m.global, m.description);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(4, m.lattice->valueArrays_[k].values.size());
+            EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
         s.brokenState_ = 1;
         m.jointOn(s).cluster_ = m.cluster;
@@ -228,19 +228,20 @@ TEST(StimulatedArea, nothingWithoutHistoriesOrCluster) {
     loose.accumulate(outside);
     EXPECT_EQ(0.0, loose.sum(0));
     EXPECT_NEAR(0.25 * As, loose.sum(1), 1e-15);
-    EXPECT_TRUE(loose.lattice->clusterMaps_[0].values.isEmpty());
+    EXPECT_TRUE(loose.lattice->statistics().clusterAreas[0].values.isEmpty());
 }
 
 // Initialisation: zeroed layer vectors for every cluster in both maps and
 // the cracks already present counted once; the layer sums keep what they hold.
 TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     AreaModel m;
-    m.lattice->valueArrays_[2].values = {1.5};
+    m.lattice->statistics().layerSums[2].values = {1.5};
     SpringML& s = m.crack(1e-3);
     m.lattice->initStimulatedArea(m.global, m.description);
-    EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->valueArrays_[2].values);
-    EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}), m.lattice->clusterMaps_[0].values.value(m.cluster));
-    EXPECT_EQ((QVector<double>(4, 0.0)), m.lattice->clusterMaps_[1].values.value(m.cluster));
+    EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->statistics().layerSums[2].values);
+    EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}),
+              m.lattice->statistics().clusterAreas[0].values.value(m.cluster));
+    EXPECT_EQ((QVector<double>(4, 0.0)), m.lattice->statistics().clusterAreas[1].values.value(m.cluster));
     EXPECT_TRUE(s.hasFlag(StimulatedArea::brokenCounted));
     m.accumulate(s);
     EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);

@@ -38,7 +38,7 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
     fixTemperature(chain.spring(0), 20.0);
     fixTemperature(chain.spring(springs - 1), 110.0);
     chain.lattice->computeConductionTimestep();
-    const double dt = chain.lattice->stepClocks_[1];
+    const double dt = chain.lattice->statistics().stepClocks[1];
     for (int step = 0; step < 3000; ++step)
         chain.lattice->thermalStep(dt);
     for (int j = 0; j < springs; ++j)

@@ -60,8 +60,8 @@ public:
     int64_t addNode(const DVect3& p) {
         auto* n = new morvellattice::Node;
         n->pos() = p;
-        nodes_.push_back(n);
-        return int64_t(nodes_.size()) - 1;
+        nodeArray().push_back(n);
+        return int64_t(nodeArray().size()) - 1;
     }
     TestSpring& addSpring(const DVect3& p1, const DVect3& p2) {
         const int64_t a = addNode(p1);
@@ -69,15 +69,15 @@ public:
         auto* s = new TestSpring;
         s->end1_ = a;
         s->end2_ = b;
-        s->id_ = int64_t(springs_.size());
-        springs_.push_back(s);
+        s->id_ = int64_t(stores().springs.size());
+        stores().springs.push_back(s);
         return *s;
     }
     // Cuts spring by a joint of the named set at line parameter crossing.
     void cut(TestSpring& spring, const std::string& setName, double crossing) {
         auto* joint = new morvellattice::JointProp;
         joint->name_ = setName;
-        jointProps_.push_back(joint);
+        stores().jointProps.push_back(joint);
         spring.jointProp_ = joint;
         spring.jointCrossing_ = crossing;
     }
