@@ -516,7 +516,8 @@ public:
     // read. Exception when lists does not hold one list per new node.
     void interpolateDisplacements(const Grid& relaxationGrid, const Lattice& oldLattice, const NeighborLists& lists);
     // Progress "Recreating fluid joints"; the lattice's fluid elements from
-    // oldModel's; data and the flags are handed on unchanged.
+    // oldModel's (Lattice::transferCracksFromOldModel with the flags); data
+    // is not used.
     void recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB);
     // Progress "Recreating borehole nodes"; with a borehole network and a
     // fluid network, every flow node takes its concentrations back from its

@@ -234,14 +234,14 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model->useVoronoi); });
     stage("Lattice::buildMaterialTable", [&] { mechanics::buildMaterialTable(lattice, *this); });
-    stage("Lattice::createNodesFromBricks", [&] { generation::createNodesFromBricks(lattice, *this, mainRock, h); });
-    if (!model->useVoronoi) stage("Lattice::addLatticeSprings", [&] { generation::addLatticeSprings(lattice); });
+    stage("Lattice::createNodesFromBricks", [&] { lattice.createNodesFromBricks(*this, mainRock, h); });
+    if (!model->useVoronoi) stage("Lattice::addLatticeSprings", [&] { lattice.addLatticeSprings(); });
 
     bool seamsAdded = false;
     bool regionsAdded = false;
-    stage("Lattice::addSeams", [&] { seamsAdded = generation::addSeams(lattice, *this, *model); });
+    stage("Lattice::addSeams", [&] { seamsAdded = lattice.createSeamNodes(*this, *model); });
     stage("Lattice::addVariableResolutionRegions",
-          [&] { regionsAdded = generation::addVariableResolutionRegions(lattice, *this, *model, mainRock, working); });
+          [&] { regionsAdded = lattice.createVarResNodes(*this, *model, mainRock, working); });
     if (model->useVoronoi)
         stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, *this); });
     else if (seamsAdded)
@@ -258,26 +258,25 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         mechanics::applyJointSetsToSprings(lattice, lattice.stores().springs, nullptr, lattice.nodeArray(), lo.x(),
                                            hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
-    stage("Lattice::addJointSets", [&] {
-        mechanics::addJointSets(lattice, *lattice.stores().springCells.get(), lattice.nodeArray(), true, false);
-    });
+    stage("Lattice::addJointSets",
+          [&] { lattice.addCadJointLayers(*lattice.stores().springCells.get(), lattice.nodeArray(), true, false); });
     stage("Lattice::addLayerJointSets", [&] {
         generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
                                       lattice.nodeArray());
     });
-    stage("Lattice::setupSpringModels", [&] { mechanics::setupSpringModels(lattice, *this, *model, working); });
-    stage("Lattice::finishSpringSetup", [&] { mechanics::finishSpringSetup(lattice); });
-    stage("Lattice::removeLooseNodes", [&] { mechanics::removeLooseNodes(lattice, model->deleteInitialLooseNodes); });
+    stage("Lattice::setupSpringModels", [&] { lattice.setupSpringModels(*this, *model); });
+    stage("Lattice::finishSpringSetup", [&] { lattice.finishSpringSetup(); });
+    stage("Lattice::removeLooseNodes", [&] { lattice.removeLooseNodes(model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
         mechanics::assignJointProperties(lattice, *this, *model, lattice.stores().springs, nullptr, lattice.nodeArray(),
                                          calibrationMode);
     });
-    stage("Lattice::resetBulkModulus", [&] { mechanics::resetBulkModulus(lattice, *this); });
+    stage("Lattice::resetBulkModulus", [&] { lattice.resetBulkModulus(*this); });
     stage("Global::computeTimestep", [&] {
         const double step = computeTimestep(model->useVoronoi);
         qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
     });
-    stage("Lattice::markClusterNodesAndSprings", [&] { generation::markClusterNodesAndSprings(lattice, *model); });
+    stage("Lattice::markClusterNodesAndSprings", [&] { lattice.markClusters(*model); });
 
     if (model->fluidFlowOption) {
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });
@@ -296,7 +295,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
             p.particleDiameter * units::factorFor(fu, metresPerInch, units::metresPerMillimetre);
 
         stage("Global::setupBoreholes", [&] { setupBoreholes(model); });
-        stage("Lattice::countClusterFluidNodes", [&] { mechanics::countClusterFluidNodes(lattice); });
+        stage("Lattice::countClusterFluidNodes", [&] { lattice.countClusterFluidNodes(); });
         if (model->matrixFlowOption)
             stage("Lattice::computeMatrixTimeStep", [&] { mechanics::computeMatrixTimeStep(lattice, *this); });
         // setupFluidNetwork creates the network before anything can stop it.
@@ -315,12 +314,11 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Lattice::computeConductionTimestep", [&] { lattice.computeConductionTimestep(); });
     }
 
-    stage("Lattice::initializeConnectivityPath", [&] { generation::initializeConnectivityPath(lattice); });
+    stage("Lattice::initializeConnectivityPath", [&] { lattice.initializeConnectivityPath(); });
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
     stage("Global::setupStages", [&] { setupStages(*model); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
-    if (calibrationMode)
-        stage("Lattice::setupCalibrationMode", [&] { mechanics::setupCalibrationMode(lattice, *this); });
+    if (calibrationMode) stage("Lattice::setupCalibrationMode", [&] { lattice.setupCalibration(*this); });
     if (model->useVoronoi && fluidNetwork())
         stage("FluidJoint pressure-drop weight", [&] { fluidnetwork::scalePressureDropWeight(*fluidNetwork(), 0.5); });
     stage("Global::computeReferenceMinimumStress", [&] { computeReferenceMinimumStress(*model); });

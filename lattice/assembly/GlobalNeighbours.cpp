@@ -190,10 +190,10 @@ void Global::interpolateDisplacements(const Grid&, const Lattice& oldLattice, co
     }
 }
 
-void Global::recreateFluidJoints(Global& oldModel, ModelData* data, bool flagA, bool flagB) {
+void Global::recreateFluidJoints(Global& oldModel, ModelData*, bool flagA, bool flagB) {
     Lattice& lattice = latticeOf(*this, "recreateFluidJoints()");
     ProgressReporter progress(QStringLiteral("Recreating fluid joints"), 1.0, output_);
-    mechanics::recreateFluidJoints(lattice, oldModel, data, flagA, flagB);
+    lattice.transferCracksFromOldModel(oldModel, flagA, flagB);
 }
 
 void Global::recreateBoreholeNodes() {
@@ -216,7 +216,7 @@ void Global::adaptResolution(const Grid& relaxationGrid, Global& oldModel, Model
     LatticeInterface::pollGuiEvents();
     recreateBoreholeNodes();
     LatticeInterface::pollGuiEvents();
-    mechanics::resetBulkModulus(lattice, *this);
+    lattice.resetBulkModulus(*this);
     history::copyTensionEvents(lattice, oldLattice, true);
     LatticeInterface::pollGuiEvents();
 }
@@ -228,7 +228,7 @@ void Global::replayInitialState(const Grid& relaxationGrid, Global& oldModel, Mo
     interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
     recreateFluidJoints(oldModel, data, true, flag);
     mechanics::recomputeSpringForces(lattice);
-    mechanics::resetBulkModulus(lattice, *this);
+    lattice.resetBulkModulus(*this);
 }
 
 void Global::transferState(Global& oldModel, bool moveHistories) {

@@ -68,21 +68,9 @@ constexpr const char* subsystem = "lattice generation";
 // Exception without a current model or without the lattice's model
 // description, and for a non-positive edge (from the cell space).
 void setupNodeCellSpace(Lattice& lattice, bool useVoronoi);
-// Tiles the model with brick replicas scaled by lengthScale and creates the
-// nodes that no exclusion region keeps out; "Cancel by user".
-void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale);
-// Neighbour springs (without Voronoi cells); nextSpringId starts at 1. The
-// nodes keep their replica order.
-void addLatticeSprings(Lattice& lattice);
 // Voronoi-neighbour springs; nextSpringId starts at 0. Then the lattice is
 // put in curve order (SpaceFillingOrder::orderLattice).
 void addVoronoiSprings(Lattice& lattice, Global& global);
-// True when seams with a resolution of their own were added.
-bool addSeams(Lattice& lattice, Global& global, ModelData& model);
-// True when nodes of finer resolution domains were added; each domain's
-// exclusion regions are removed once its nodes exist.
-bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
-                                  std::vector<ResolutionSpecification>& specifications);
 // The springs of the refined nodes ("No springs created!" when there are
 // none); then the lattice is put in curve order, as after Voronoi springs.
 void addSeamSprings(Lattice& lattice, ModelData& model);
@@ -90,9 +78,6 @@ void addVarResSprings(Lattice& lattice, ModelData& model, std::vector<Resolution
 // Joint sets of the CAD layers.
 void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter* filter, SpringBucket& springCells,
                        NodeArray& nodes);
-// Creates the perforation clusters and marks their nodes and springs.
-void markClusterNodesAndSprings(Lattice& lattice, ModelData& model);
-void initializeConnectivityPath(Lattice& lattice);
 } // namespace generation
 
 // ---- Mechanics and lattice operations ----
@@ -106,22 +91,10 @@ void buildMaterialTable(Lattice& lattice, const Global& global);
 void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const SpringFilter* filter, NodeArray& nodes,
                              double xMin, double xMax, double yMin, double yMax, double zMin, double zMax,
                              const JointSet* onlySet);
-// This build's seam stage: Lattice::applySeams over the springs and nodes
-// with the box; onlySet must be null (Exception otherwise).
-// The joints of the CAD "Joint" layers (Lattice::addCadJointLayers).
-void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector);
-void setupSpringModels(Lattice& lattice, Global& global, ModelData& model,
-                       std::vector<ResolutionSpecification>& specifications);
-void finishSpringSetup(Lattice& lattice);
-void removeLooseNodes(Lattice& lattice, bool deleteInitialLooseNodes);
 // In-situ stress on the springs, region by region, then spring by spring.
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode);
-void resetBulkModulus(Lattice& lattice, Global& global);
-// Lattice::countClusterFluidNodes.
-void countClusterFluidNodes(Lattice& lattice);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
-void setupCalibrationMode(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.
 int64_t findClosestNode(Lattice& lattice, const DVect3& position, const History& definition);

@@ -2,7 +2,7 @@
 // Entry points that carry a running model over onto a newly generated
 // lattice (adaptive resolution, initial-state replay) and belong to other
 // subsystems: the mechanics and the histories; each is defined in its own
-// subsystem (mechanics/CrackTransfer.cpp, mechanics/LatticeServices.cpp,
+// subsystem (mechanics/LatticeServices.cpp,
 // events/CopyTensionEvents.cpp, history/HistoryStages.cpp).
 //
 // All of them run on the thread that drives the model.
@@ -17,9 +17,6 @@ class Lattice;
 class ModelData;
 
 namespace mechanics {
-// Recreates lattice's fluid elements from those of oldModel; data and the
-// two flags are handed on from the caller unchanged.
-void recreateFluidJoints(Lattice& lattice, Global& oldModel, ModelData* data, bool flagA, bool flagB);
 // Recomputes the springs' force terms from the current node positions.
 void recomputeSpringForces(Lattice& lattice);
 } // namespace mechanics

@@ -107,7 +107,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
                 network->deleteGroups();
             if (matrixFlow) {
                 double tm = lattice.statistics().stepClocks[0];
-                const double delta = std::min(10.0 * dt, lattice.runSettings().matrixTimeStep);
+                const double delta = std::min(10.0 * dt, lattice.matrixTimeStep());
                 if (delta > 0.0) {
                     while (tau > tm) {
                         lattice.matrixFlowStep(*this, delta);

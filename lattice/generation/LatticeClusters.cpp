@@ -428,10 +428,4 @@ Clust* Lattice::findClusterAt(const DVect3& point) const {
     return nullptr;
 }
 
-namespace generation {
-
-void markClusterNodesAndSprings(Lattice& lattice, ModelData& model) { lattice.markClusters(model); }
-
-} // namespace generation
-
 } // namespace morvellattice

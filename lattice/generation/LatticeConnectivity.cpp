@@ -122,10 +122,4 @@ void Lattice::keepOldClusterVolumes() {
     }
 }
 
-namespace generation {
-
-void initializeConnectivityPath(Lattice& lattice) { lattice.initializeConnectivityPath(); }
-
-} // namespace generation
-
 } // namespace morvellattice

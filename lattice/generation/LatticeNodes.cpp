@@ -114,12 +114,4 @@ void Lattice::createNodesFromBricks(Global& global, int32_t material, double sca
         cells.addNode(int(i), stores_.nodes[i]->pos());
 }
 
-namespace generation {
-
-void createNodesFromBricks(Lattice& lattice, Global& global, int32_t mainRockMaterial, double lengthScale) {
-    lattice.createNodesFromBricks(global, mainRockMaterial, lengthScale);
-}
-
-} // namespace generation
-
 } // namespace morvellattice

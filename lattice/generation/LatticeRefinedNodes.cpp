@@ -373,15 +373,4 @@ bool Lattice::createVarResNodes(Global& global, const ModelData& model, int32_t 
     return filled;
 }
 
-namespace generation {
-
-bool addSeams(Lattice& lattice, Global& global, ModelData& model) { return lattice.createSeamNodes(global, model); }
-
-bool addVariableResolutionRegions(Lattice& lattice, Global& global, ModelData& model, int32_t mainRockMaterial,
-                                  std::vector<ResolutionSpecification>& specifications) {
-    return lattice.createVarResNodes(global, model, mainRockMaterial, specifications);
-}
-
-} // namespace generation
-
 } // namespace morvellattice

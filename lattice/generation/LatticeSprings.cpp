@@ -89,10 +89,4 @@ void Lattice::addLatticeSprings() {
     progress(run_.output, 101, QString());
 }
 
-namespace generation {
-
-void addLatticeSprings(Lattice& lattice) { lattice.addLatticeSprings(); }
-
-} // namespace generation
-
 } // namespace morvellattice

@@ -44,10 +44,4 @@ void Lattice::resetBulkModulus(const Global& model) {
     }
 }
 
-namespace mechanics {
-
-void resetBulkModulus(Lattice& lattice, Global& global) { lattice.resetBulkModulus(global); }
-
-} // namespace mechanics
-
 } // namespace morvellattice

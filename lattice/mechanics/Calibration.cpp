@@ -162,10 +162,4 @@ void Lattice::setupCalibration(Global& model) {
     state.selectPlatenNodes(model, *this, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
 }
 
-namespace mechanics {
-
-void setupCalibrationMode(Lattice& lattice, Global& global) { lattice.setupCalibration(global); }
-
-} // namespace mechanics
-
 } // namespace morvellattice

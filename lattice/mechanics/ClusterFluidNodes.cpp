@@ -28,10 +28,4 @@ void Lattice::countClusterFluidNodes() {
         wells_.clusters[i]->globalFluidJointCount_ = int32_t(counts[i]);
 }
 
-namespace mechanics {
-
-void countClusterFluidNodes(Lattice& lattice) { lattice.countClusterFluidNodes(); }
-
-} // namespace mechanics
-
 } // namespace morvellattice

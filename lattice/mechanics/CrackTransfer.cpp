@@ -261,7 +261,7 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
     st.network = model->fluidNetwork();
     st.output = model->output();
 
-    stats_.brokenSpringCount.store(oldLattice.statistics().brokenSpringCount.load());
+    stats_.brokenSpringCount.store(oldLattice.brokenSpringCount());
 
     // New clusters by printable index (a later equal index wins), and each
     // old cluster's counterpart, resolved here so that the workers only read.
@@ -357,13 +357,5 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         if (v.fluidElement_) v.fluidElement_->setCluster(cluster1);
     }
 }
-
-namespace mechanics {
-
-void recreateFluidJoints(Lattice& lattice, Global& oldModel, ModelData*, bool initialState, bool connectedOnly) {
-    lattice.transferCracksFromOldModel(oldModel, initialState, connectedOnly);
-}
-
-} // namespace mechanics
 
 } // namespace morvellattice

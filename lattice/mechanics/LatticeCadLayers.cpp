@@ -138,12 +138,4 @@ int32_t Lattice::markExcavationNodes(ModelData& model) {
     return marked;
 }
 
-namespace mechanics {
-
-void addJointSets(Lattice& lattice, SpringBucket& springCells, NodeArray& nodes, bool progress, bool noSpringVector) {
-    lattice.addCadJointLayers(springCells, nodes, progress, noSpringVector);
-}
-
-} // namespace mechanics
-
 } // namespace morvellattice

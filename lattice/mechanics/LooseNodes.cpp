@@ -230,12 +230,4 @@ void Lattice::removeLooseNodes(bool deleteLoose) {
     if (deleted && current->zoneGrid().zoneCount() > 0) removal::rebuildZoneGrid(*current, run_.modelData);
 }
 
-namespace mechanics {
-
-void removeLooseNodes(Lattice& lattice, bool deleteInitialLooseNodes) {
-    lattice.removeLooseNodes(deleteInitialLooseNodes);
-}
-
-} // namespace mechanics
-
 } // namespace morvellattice

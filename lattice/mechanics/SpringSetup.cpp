@@ -263,15 +263,4 @@ void Lattice::collectOpenClusterSprings() {
     countClusterSprings();
 }
 
-// Model-build entry points (assembly/ModelBuildStages.h).
-namespace mechanics {
-
-void setupSpringModels(Lattice& lattice, Global& global, ModelData& model, std::vector<ResolutionSpecification>&) {
-    lattice.setupSpringModels(global, model);
-}
-
-void finishSpringSetup(Lattice& lattice) { lattice.finishSpringSetup(); }
-
-} // namespace mechanics
-
 } // namespace morvellattice

@@ -42,11 +42,11 @@ struct RefinedCube : BareModel {
         global.geometry().resolution = std::cbrt(brickVolume) * scale;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, false);
-        generation::createNodesFromBricks(*lattice, global, 0, scale);
-        generation::addLatticeSprings(*lattice);
+        lattice->createNodesFromBricks(global, 0, scale);
+        lattice->addLatticeSprings();
         baseSprings = lattice->stores().springs.size();
-        const bool seams = generation::addSeams(*lattice, global, model);
-        const bool regions = generation::addVariableResolutionRegions(*lattice, global, model, 0, working);
+        const bool seams = lattice->createSeamNodes(global, model);
+        const bool regions = lattice->createVarResNodes(global, model, 0, working);
         EXPECT_EQ(withSeam, seams);
         EXPECT_TRUE(regions);
         if (seams)

@@ -239,10 +239,10 @@ struct BuiltCube : BareModel {
         global.geometry().resolution = std::cbrt(lattice->readPBrick(QString())) * scale;
         global.buildExclusionRegions(model, working);
         generation::setupNodeCellSpace(*lattice, voronoi);
-        generation::createNodesFromBricks(*lattice, global, 0, scale);
-        if (!voronoi) generation::addLatticeSprings(*lattice);
-        const bool seams = generation::addSeams(*lattice, global, model);
-        generation::addVariableResolutionRegions(*lattice, global, model, 0, working);
+        lattice->createNodesFromBricks(global, 0, scale);
+        if (!voronoi) lattice->addLatticeSprings();
+        const bool seams = lattice->createSeamNodes(global, model);
+        lattice->createVarResNodes(global, model, 0, working);
         if (voronoi)
             ordered ? generation::addVoronoiSprings(*lattice, global) : lattice->addVoronoiSprings(global);
         else if (seams)

@@ -104,7 +104,7 @@ TEST(BulkModulus, scaleSizeAndMultiplierEnterAsTheFormulaSays) {
 TEST(BulkModulus, plainSpringKeepsItsValue) {
     PairModel m;
     EXPECT_EQ(7.0, m.reset());
-    mechanics::resetBulkModulus(*m.lattice, m.global);
+    m.lattice->resetBulkModulus(m.global);
     EXPECT_EQ(7.0, m.spring->hydraulicStart_);
 }
 

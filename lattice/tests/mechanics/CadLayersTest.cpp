@@ -78,9 +78,7 @@ struct CadGrid {
         dxftest::readText(drawing, dxftest::entitiesFile(entities));
         g.model.dxfData = &drawing;
     }
-    void addJointLayers(bool progress = true) {
-        mechanics::addJointSets(*g.lattice, g.cells(), g.nodes(), progress, false);
-    }
+    void addJointLayers(bool progress = true) { g.lattice->addCadJointLayers(g.cells(), g.nodes(), progress, false); }
     std::set<int64_t> excavatedNodes() const {
         std::set<int64_t> out;
         for (size_t i = 0; i < g.lattice->nodeArray().size(); ++i)

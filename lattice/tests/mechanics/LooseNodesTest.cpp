@@ -243,13 +243,13 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
     }
 }
 
-// The model build's entry runs the lattice operation.
-TEST(LooseNodeRemoval, modelBuildEntryRemovesLooseNodes) {
+// A node without springs goes; the two joined ones stay.
+TEST(LooseNodeRemoval, removesTheUnjoinedNode) {
     LooseModel m(1);
     m.node({0, 0, 0});
     m.node({1, 0, 0});
     m.node({2, 0, 0});
     m.spring(0, 1);
-    mechanics::removeLooseNodes(*m.lattice, true);
+    m.lattice->removeLooseNodes(true);
     EXPECT_EQ(2u, m.lattice->nodeArray().size());
 }

@@ -55,7 +55,7 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
         chain.fix(0, p0);
         chain.fix(springs - 1, p1);
         chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
-        const double dt = chain.lattice->runSettings().matrixTimeStep;
+        const double dt = chain.lattice->matrixTimeStep();
         for (int step = 0; step < 3000; ++step)
             chain.lattice->matrixFlowStep(chain.global, dt, water);
 
@@ -185,11 +185,11 @@ TEST(MatrixFlow, matrixTimeStepFollowsTheStiffestMostPermeableSpring) {
         chain.lattice->computeMatrixTimeStep(chain.global, water.flowCoefficient);
         const double d2s2 = 0.25 * s * s;
         const double expected = 0.5 * 2.0 * d2s2 * d2s2 / (2.0 * kn * s * 0.5 * 12.0 * water.flowCoefficient * c.v);
-        EXPECT_NEAR(chain.lattice->runSettings().matrixTimeStep, expected / 1.2, 1e-12 * expected);
+        EXPECT_NEAR(chain.lattice->matrixTimeStep(), expected / 1.2, 1e-12 * expected);
     }
     Chain none(0, DVect3(1, 0, 0));
     none.lattice->computeMatrixTimeStep(none.global, water.flowCoefficient);
-    EXPECT_EQ(none.lattice->runSettings().matrixTimeStep, 1e20 / 1.2);
+    EXPECT_EQ(none.lattice->matrixTimeStep(), 1e20 / 1.2);
 }
 
 // The same grid with a pressure gradient between fixed faces, stepped at 1
