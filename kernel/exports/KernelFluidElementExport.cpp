@@ -182,7 +182,7 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
           << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
           << const_cast<IFJoint*>(e)->proppantConcentration() * density *
-                 (field ? aperture / units::inchesPerFoot : aperture)
+                 units::convert(aperture, field, units::per(units::inchesPerFoot))
           << ", " << aperture << ", " << units::shown(e->getEffectiveAperture(), field, units::inchesPerMetre) << ", "
           << units::shown(fractureArea(lattice, s), field, units::squareFeetPerSquareMetre) << ", "
           << e->getAverageLength() << ", " << e->getUnitRate() << ", " << e->getConductivity(field, apertureCap) << ", "

@@ -284,8 +284,8 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
     const bool field = modelData_ && modelData_->useFieldUnits;
     const double radius = units::shown(0.5 * lattice->springRadius(spring), field, units::feetPerMetre);
     const double aperture = spring->fluidValue(field, apertureCap, 0);
-    const double proppant =
-        spring->fluidValue(false, apertureCap, 2) * (field ? aperture / units::inchesPerFoot : aperture) * density;
+    const double proppant = spring->fluidValue(false, apertureCap, 2) *
+                            units::convert(aperture, field, units::per(units::inchesPerFoot)) * density;
     const double capped = units::shown(spring->fluidValue(false, apertureCap, 3), field, units::inchesPerMetre);
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));

@@ -467,7 +467,8 @@ void Global::addSegmentResolutionDomains(const ModelData& model,
             spec.origin = segment.start;
             spec.dip = Orientation3::getPlungeFromNorm(u) * radiansToDegrees;
             spec.dipDirection = Orientation3::getAzimuthFromNorm(u) * radiansToDegrees;
-            spec.thickness = 2.0 * (model.useFieldUnits ? well.radius / units::inchesPerFoot : well.radius);
+            // the radius in inches in field units, the thickness in feet
+            spec.thickness = 2.0 * units::convert(well.radius, model.useFieldUnits, units::per(units::inchesPerFoot));
             spec.length = length;
             spec.width = 360.0;
             spec.shape = ResolutionSpecification::Cylinder;

@@ -158,7 +158,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
     const QString text = fieldUnits
                              ? QStringLiteral("\nPressures for elevation %1ft were set to %L2 joints and %L3 springs")
                              : QStringLiteral("\nPressures for elevation %1m were set to %L2 joints and %L3 springs");
-    message += text.arg(fieldUnits ? elevation / metresPerFoot : elevation).arg(joints).arg(springs);
+    message += text.arg(units::shown(elevation, fieldUnits, units::per(metresPerFoot))).arg(joints).arg(springs);
 }
 
 bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t setType, const QString& name,
@@ -204,7 +204,9 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
 
     const QString text = fieldUnits ? QStringLiteral("Uniform pressure %L1 psi was applied to %L2")
                                     : QStringLiteral("Uniform pressure %L1 MPa was applied to %L2");
-    message += text.arg(fieldUnits ? pressure * psiPerPascal : pressure / pascalPerMegapascal, 0, 'f', 3).arg(applied);
+    message += text.arg(units::shown(pressure, fieldUnits, units::times(psiPerPascal), units::per(pascalPerMegapascal)),
+                        0, 'f', 3)
+                   .arg(applied);
     return true;
 }
 

@@ -54,9 +54,8 @@ void FluidBHContainer::setProppantProperties(const ModelData& model) {
 
     conductivityStressTable_.clear();
     for (const DVect3& row : p.conductivityVsStress)
-        conductivityStressTable_.push_back(
-            field ? TableRow{row.x() * squareMetresPerMillidarcy, row.y() * units::megapascalPerPsi, 0.0}
-                  : TableRow{row.x(), row.y(), 0.0});
+        conductivityStressTable_.push_back(TableRow{units::toSI(row.x(), field, squareMetresPerMillidarcy),
+                                                    units::toSI(row.y(), field, units::megapascalPerPsi), 0.0});
     settlingVelocityTable_.clear();
     for (const DVect3& row : p.settlingVelocityVsConcentration)
         settlingVelocityTable_.push_back(TableRow{row.x(), row.y(), 0.0});
@@ -75,9 +74,9 @@ void FluidBHContainer::selectConductivityTable(const QString& name, const ModelD
         ConductivityCurve curve;
         curve.concentration = units::toSI(given.concentration, field, kgPerSquareMetrePerPoundPerSquareFoot);
         for (const auto& point : given.stressConductivity)
-            curve.points.emplace_back(units::toSI(point.first, field, units::megapascalPerPsi),
-                                      field ? point.second * squareMetresPerMillidarcy * units::metresPerFoot
-                                            : point.second);
+            curve.points.emplace_back(
+                units::toSI(point.first, field, units::megapascalPerPsi),
+                units::toSIChained(point.second, field, squareMetresPerMillidarcy, units::metresPerFoot));
         conductivityCurves_.push_back(std::move(curve));
     }
     std::stable_sort(

@@ -93,7 +93,8 @@ QString Lattice::applyDepletion() {
         model->fromModelCoordinates(a, description, d.usesGlobalCoordinate);
         model->fromModelCoordinates(b, description, d.usesGlobalCoordinate);
         model->fromModelCoordinates(c, description, d.usesGlobalCoordinate);
-        const double dp = field ? d.pressureDrop * units::megapascalPerPsi * 1e6 : d.pressureDrop * 1e6; // Pa
+        // psi -> MPa by the description's factor, then MPa -> Pa
+        const double dp = units::toSI(d.pressureDrop, field, units::megapascalPerPsi) * units::pascalPerMegapascal;
         const bool ring = r2 > r1;
         // Drawdown dp ln(r2 / r) / ln(r2 / r1), dp at r1 and 0 at r2.
         const double k = ring ? dp / std::log(r2 / r1) : 0.0;

@@ -126,6 +126,40 @@ template <class T> constexpr T toSI(const T& value, bool fieldUnits, double fiel
     return value * factorFor(fieldUnits, fieldFactor, siFactor);
 }
 
+// A factor applied by multiplication (times) or by division (per). x / k
+// rounds differently from x * (1 / k), so a conversion defined by dividing
+// keeps its division: per(inchesPerFoot) takes inches to feet.
+struct Scale {
+    double factor;
+    bool divides;
+    template <class T> constexpr T operator()(const T& x) const { return divides ? x / factor : x * factor; }
+};
+constexpr Scale times(double factor) { return {factor, false}; }
+constexpr Scale per(double factor) { return {factor, true}; }
+
+// A value in the model's unit system by the scale of that system: field in
+// field units, si otherwise (x * 1 is x). For a change of unit within one
+// system (in -> ft), neither to SI nor from it.
+template <class T> constexpr T convert(const T& value, bool fieldUnits, Scale field, Scale si = times(1.0)) {
+    static_assert(!std::is_integral<T>::value, "a scaled integer would be truncated");
+    return fieldUnits ? field(value) : si(value);
+}
+
+// shown() with a scale each: Pa shown as psi (times psiPerPascal) or as MPa
+// (per pascalPerMegapascal), m shown as ft per metresPerFoot.
+template <class T> constexpr T shown(const T& si, bool fieldUnits, Scale field, Scale siScale = times(1.0)) {
+    return convert(si, fieldUnits, field, siScale);
+}
+
+// A description value whose field unit is a product of two (md ft -> m2 m):
+// (value x first) x second in field units, rounded after each factor as the
+// conversion is defined (x * (first * second) rounds differently); value
+// otherwise.
+template <class T> constexpr T toSIChained(const T& value, bool fieldUnits, double first, double second) {
+    static_assert(!std::is_integral<T>::value, "a scaled integer would be truncated");
+    return fieldUnits ? value * first * second : value;
+}
+
 // degrees Celsius <-> Fahrenheit: F = 1.8 C + 32
 constexpr double celsiusToFahrenheit(double c) { return 1.8 * c + 32.0; }
 constexpr double fahrenheitToCelsius(double f) { return (f - 32.0) / 1.8; }

@@ -171,3 +171,30 @@ TEST(UnitFactors, borderHelpersPickTheFactorOfTheUnitSystem) {
     EXPECT_EQ(shownSI.y(), -2.0);
     EXPECT_EQ(shownSI.z(), 0.5);
 }
+
+// The division and chained forms give the bits of the expressions they
+// replace, in both unit systems: x / k is not x * (1 / k), and x * a * b is
+// not x * (a * b), for values chosen where the roundings differ.
+TEST(UnitFactors, scalesKeepTheirOperationAndOrder) {
+    const double values[] = {0.1, 0.3, 1.1, 7.0, 2.5e7, -3.3, 1.0 / 3.0, 0.0};
+    for (double x : values) {
+        EXPECT_EQ(units::convert(x, true, units::per(units::inchesPerFoot)), x / 12.0) << x;
+        EXPECT_EQ(units::convert(x, false, units::per(units::inchesPerFoot)), x) << x;
+        EXPECT_EQ(units::shown(x, true, units::per(units::metresPerFoot)), x / 0.3048) << x;
+        EXPECT_EQ(units::shown(x, false, units::per(units::metresPerFoot)), x) << x;
+        // psi by a product, MPa by a division
+        const units::Scale psi = units::times(units::psiPerPascal), mpa = units::per(units::pascalPerMegapascal);
+        EXPECT_EQ(units::shown(x, true, psi, mpa), x * units::psiPerPascal) << x;
+        EXPECT_EQ(units::shown(x, false, psi, mpa), x / 1e6) << x;
+        EXPECT_EQ(units::toSIChained(x, true, units::squareMetresPerMillidarcy, units::metresPerFoot),
+                  (x * 9.869233e-16) * 0.3048)
+            << x;
+        EXPECT_EQ(units::toSIChained(x, false, units::squareMetresPerMillidarcy, units::metresPerFoot), x) << x;
+    }
+    // Values of the table where the rearrangements round differently.
+    EXPECT_NE(0.3 / units::metresPerFoot, 0.3 * (1.0 / units::metresPerFoot));
+    EXPECT_NE(0.1 / units::pascalPerMegapascal, 0.1 * units::megapascalPerPascal);
+    EXPECT_NE(7.0 / units::inchesPerFoot, 7.0 * (1.0 / units::inchesPerFoot));
+    EXPECT_NE((1.1 * units::squareMetresPerMillidarcy) * units::metresPerFoot,
+              1.1 * (units::squareMetresPerMillidarcy * units::metresPerFoot));
+}
