@@ -153,8 +153,9 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
 }
 
 void Global::rebuildInjectionSchedule(int boreholeIndex) {
-    if (!boreholeNetwork_) return;
     const ModelData* model = lattice_ ? lattice_.get()->runSettings().modelData : nullptr;
+    if (model) readPumpingRows(*model);
+    if (!boreholeNetwork_) return;
     if (!model)
         throw Exception("Rebuilding the injection schedule of borehole %1 needs the model description",
                         boreholeIndex + 1);

@@ -394,6 +394,9 @@ public:
     // the first record whose well has a schedule row holding the model time
     // and naming it. Needs the lattice.
     void setupStages(const ModelData& model);
+    // The wells' schedule rows of model in SI into pumping().wellRows; by
+    // setupStages and rebuildInjectionSchedule, after a change of schedule.
+    void readPumpingRows(const ModelData& model);
     // Perforation-tunnel volume (m3) of a type-2 segment (0 otherwise):
     // pi ri^2 Lt per inclined tunnel, pi rt^2 Lt per other tunnel; appends
     // "W-S-n" for the n-th main tunnel.
@@ -554,7 +557,9 @@ public:
     QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
                           bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
                           const double& uniform, const double& blendFactor, const double& elevation);
-    // Rebuilds one borehole's injection schedule; nothing without borehole network.
+    // Reads the wells' schedule rows again for the stage activation (with a
+    // model description) and rebuilds one borehole's injection schedule
+    // (nothing more without borehole network).
     void rebuildInjectionSchedule(int boreholeIndex);
     // Activates (or deactivates) the sub-lattice zones inside the box; false
     // without sub-lattice or when the box is not inside the sub-lattice grid.

@@ -8,6 +8,7 @@
 #include "model/WellRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -18,6 +19,11 @@ struct PumpingState {
     // and concentrations in kg/m3: converted from min, bbl/min, psi and
     // lb/gal with fieldUnits, else as stored.
     static InjectionRate rowInSI(const InjectionRate& row, bool fieldUnits);
+
+    // The description's schedule rows of every well (wells and rows in
+    // order), in SI: read at the stage set-up and again when a schedule is
+    // rebuilt (Global::readPumpingRows); the stage activation reads these.
+    std::vector<std::vector<InjectionRate>> wellRows;
 
     // The row being pumped, in SI (s, m3/s or Pa, kg/m3); all zero, kind
     // rate and empty texts when none is.

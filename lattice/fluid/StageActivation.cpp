@@ -53,6 +53,17 @@ InjectionRate PumpingState::rowInSI(const InjectionRate& row, bool fieldUnits) {
     return si;
 }
 
+void Global::readPumpingRows(const ModelData& model) {
+    std::vector<std::vector<InjectionRate>>& wells = pumping_.wellRows;
+    wells.assign(model.boreholes.size(), {});
+    for (size_t w = 0; w < model.boreholes.size(); ++w) {
+        const std::vector<InjectionRate>& rows = model.boreholes[w].injectionRates;
+        wells[w].reserve(rows.size());
+        for (const InjectionRate& row : rows)
+            wells[w].push_back(PumpingState::rowInSI(row, model.useFieldUnits));
+    }
+}
+
 void Global::markCycleStart() {
     pumping_.cycleStartTime = clock_.time;
     pumping_.lastActiveStep = int32_t(clock_.stepCount);
@@ -63,8 +74,7 @@ bool Global::updateActiveStages() {
     if (stages_.empty()) return true;
     auto select = [&]() -> bool {
         Lattice* lattice = L();
-        const ModelData* model = lattice ? lattice->runSettings().modelData : nullptr;
-        if (!model) throw Exception("Stage activation needs the lattice's model description");
+        if (!lattice) throw Exception("Stage activation needs the model's lattice");
 
         const double t = clock_.time;
         // The run ends at the next event check; the stages stay as they are.
@@ -87,9 +97,9 @@ bool Global::updateActiveStages() {
 
         // The first row holding t (wells in order, rows in order) whose key names
         // a stage with clusters.
-        for (size_t w = 0; w < model->boreholes.size() && !pumping_.currentStage; ++w) {
-            for (const InjectionRate& raw : model->boreholes[w].injectionRates) {
-                const InjectionRate row = PumpingState::rowInSI(raw, model->useFieldUnits);
+        const std::vector<std::vector<InjectionRate>>& wells = pumping_.wellRows;
+        for (size_t w = 0; w < wells.size() && !pumping_.currentStage; ++w) {
+            for (const InjectionRate& row : wells[w]) {
                 if (t < row.startTime || t > row.finishTime) continue;
                 const QString key = QStringLiteral("%1-%2").arg(w + 1).arg(row.stageName);
                 auto match = std::find_if(stages_.begin(), stages_.end(), [&key](const StageRecord& s) {

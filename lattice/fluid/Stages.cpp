@@ -66,6 +66,7 @@ void Global::setupStages(const ModelData& model) {
     pumping_.currentStage = nullptr;
     const Lattice* lattice = L();
     if (!lattice) throw Exception("Global::setupStages: the model has no lattice");
+    readPumpingRows(model);
     const bool fu = model.useFieldUnits;
     const double length = units::factorFor(fu, units::metresPerFoot);
     const double smallLength = units::factorFor(fu, units::metresPerInch);
@@ -148,8 +149,7 @@ void Global::setupStages(const ModelData& model) {
             record.clusters.push_back(c);
         }
         // A row without a stage name (a gap in the schedule) names no stage.
-        for (const InjectionRate& raw : model.boreholes[size_t(entry.well)].injectionRates) {
-            const InjectionRate row = PumpingState::rowInSI(raw, fu);
+        for (const InjectionRate& row : pumping_.wellRows[size_t(entry.well)]) {
             if (row.startTime <= t && t <= row.finishTime && !row.stageName.isEmpty() &&
                 record.name.contains(row.stageName, Qt::CaseInsensitive)) {
                 record.active = true;

@@ -45,6 +45,7 @@ TEST(SimplifiedSplitRun, stageActivationGoesOnOnlyWhenEveryRankDoes) {
         m.global.setupStages(m.model);
         const int32_t kind = lastRank() ? c.lastRankKind : InjectionRate::Rate;
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", kind)};
+        m.global.readPumpingRows(m.model);
         if (lastRank() && c.lastRankNoJoints) cluster.globalFluidJointCount_ = 0;
         m.global.simplifiedLogic().active = true;
         m.global.clock().time = 1.0;

@@ -65,6 +65,7 @@ TEST(PumpingSchedule, interpolatesTheRowAtTheStepMidpoint) {
         m.well(0).injectionRates = {StageModel::row(c.start, c.end, c.q0, c.q1, "A")};
         m.well(0).injectionRates[0].initialProppantConcentration = c.c0;
         m.well(0).injectionRates[0].finalProppantConcentration = c.c1;
+        m.global.readPumpingRows(m.model);
         m.global.clock().time = c.start;
         ASSERT_TRUE(m.global.updateActiveStages());
         m.global.interpolateSchedule(c.time, c.dt, c.from);
@@ -92,6 +93,7 @@ TEST(StageActivation, theFirstRowHoldingTheTimeSelectsTheOnlyActiveStage) {
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A"), StageModel::row(20, 30, 1, 1, "C"),
                                     StageModel::row(20, 30, 1, 1, "B")};
         m.well(1).injectionRates = {StageModel::row(0, 20, 1, 1, "A")};
+        m.global.readPumpingRows(m.model);
         m.global.clock().time = c.time;
         EXPECT_TRUE(m.global.updateActiveStages());
         QStringList active;
@@ -121,6 +123,7 @@ TEST(StageActivation, stageChangeIsReportedOnceAndSharedClustersStayActive) {
     Clust& shared = m.cluster(0, 0, 0);
     m.global.setupStages(m.model);
     m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "B")};
+    m.global.readPumpingRows(m.model);
     ASSERT_TRUE(m.global.updateActiveStages());
     EXPECT_TRUE(shared.isActive()) << "the inactive stage A must not switch off pumped stage B's cluster";
     EXPECT_TRUE(m.global.pumping().stageChanged);
@@ -140,6 +143,7 @@ TEST(StageActivation, aNewlyPumpedStageOpensTheJointsOfItsInnerSprings) {
     c.springsIn_ = {&jointed, &plain};
     m.global.setupStages(m.model);
     m.well(0).injectionRates = {StageModel::row(0, 100, 1, 1, "A")};
+    m.global.readPumpingRows(m.model);
     ASSERT_TRUE(m.global.updateActiveStages());
     EXPECT_FALSE(jointed.hasFlag(Spring::IMPERMEABLE_JOINT));
     EXPECT_TRUE(plain.hasFlag(Spring::IMPERMEABLE_JOINT)) << "no joint property";
@@ -172,6 +176,7 @@ TEST(StageActivation, simplifiedRegimeAbortsOnPressureRowsAndLongIdleSpells) {
         TwoWells m;
         AbortWatch watch;
         m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A", c.kind)};
+        m.global.readPumpingRows(m.model);
         m.global.simplifiedLogic().active = c.simplified;
         m.global.clock().stepCount = 100;
         m.global.markCycleStart();
@@ -188,6 +193,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
     InjectionRate r = StageModel::row(0, 100, 2, 2, "A");
     r.initialProppantConcentration = r.finalProppantConcentration = 300; // fraction 0.2 at 1500 kg/m3
     m.well(0).injectionRates = {r, StageModel::row(100, 200, 0, 0, "B", InjectionRate::Pressure)};
+    m.global.readPumpingRows(m.model);
     m.global.clock().time = 10.0;
     m.global.markCycleStart();
     ASSERT_TRUE(m.global.updateActiveStages());
@@ -236,6 +242,7 @@ TEST(StageBooking, fluidProppantAndTimeStepLimitFollowTheCurrentRow) {
 TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     TwoWells m;
     m.well(0).injectionRates = {StageModel::row(0, 10, 1, 1, "A")};
+    m.global.readPumpingRows(m.model);
     Clust& c = *m.lattice->clusters()[0];
     c.area_ = 2.0;
     c.areaIncrement_ = 0.5;
@@ -248,4 +255,29 @@ TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     EXPECT_EQ(2.0, c.oldArea_);
     EXPECT_EQ(2.5, c.area_);
     EXPECT_EQ(0.0, c.areaIncrement_);
+}
+
+// The step reads the schedule as converted to SI when it was read (field
+// units: minutes and bbl/min); a later edit of the description counts only
+// once the schedule is rebuilt.
+TEST(StageActivation, theStepReadsTheScheduleInSIAsLastRead) {
+    TwoWells m;
+    m.model.useFieldUnits = true;
+    m.well(0).injectionRates = {StageModel::row(1, 2, 10, 10, "A")};
+    m.global.rebuildInjectionSchedule(0);
+    m.global.clock().time = 90.0; // s
+    ASSERT_TRUE(m.global.updateActiveStages());
+    const PumpingState& p = m.global.pumping();
+    ASSERT_NE(nullptr, p.currentStage);
+    EXPECT_EQ(QString("1-A"), p.currentStage->name);
+    EXPECT_EQ(60.0, p.currentRow.startTime);
+    EXPECT_EQ(120.0, p.currentRow.finishTime);
+    EXPECT_EQ(10.0 * 0.0026497882, p.currentRow.initialValue);
+
+    m.well(0).injectionRates = {StageModel::row(3, 4, 10, 10, "A")};
+    ASSERT_TRUE(m.global.updateActiveStages());
+    ASSERT_NE(nullptr, p.currentStage) << "the rows as read";
+    m.global.rebuildInjectionSchedule(0);
+    ASSERT_TRUE(m.global.updateActiveStages());
+    EXPECT_EQ(nullptr, p.currentStage) << "the rows rebuilt: 180 to 240 s";
 }
