@@ -13,6 +13,7 @@
 #include "model/DesignRecords.h"
 #include "model/ModelData.h"
 #include "model/SimSequence.h"
+#include "model/UnitFactors.h"
 #include "study/BatchSimulation.h"
 
 #include <QHash>
@@ -137,7 +138,9 @@ void appendSteps(const SimSequence& s, bool fieldUnits, double& clock, BatchSimu
         if (s.resetPressure) {
             step.reset.resetPressureType = 3;
             step.reset.jointLabels = QStringLiteral("all");
-            step.reset.uniformPressure = s.uniformPressureValue * (fieldUnits ? 1.0 : 1e6); // MPa to Pa
+            // the sequence's psi or MPa in the item's psi or Pa
+            step.reset.uniformPressure = units::convert(s.uniformPressureValue, fieldUnits, units::times(1.0),
+                                                        units::times(units::pascalPerMegapascal));
         }
         append(std::move(step));
     }

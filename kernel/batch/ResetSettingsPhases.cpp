@@ -37,18 +37,15 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
             if (output_) output_->waitNotice(QString());
             error(QStringLiteral("Reset Pressure Failed! Make sure that 'Fluid' is active."));
         } else {
-            // SI first (m, Pa/m, Pa), then the unit the facade takes: the
-            // description's (ft, psi/ft, psi, or m, MPa/m, MPa).
+            // The item's ft, psi/ft and psi (or m, Pa/m, Pa) in SI; the report
+            // in the description's units.
             const double elevation = units::toSI(r.gradientElevation, f, units::metresPerFoot);
             const double gradient = units::toSI(r.gradientPressure, f, units::pascalPerPsi * units::feetPerMetre);
             const double uniform = units::toSI(r.uniformPressure, f, units::pascalPerPsi);
-            const bool fu = d.useFieldUnits;
-            const double pressureUnit = units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal);
-            const double lengthUnit = units::factorFor(fu, units::metresPerFoot);
             const unsigned type = unsigned(r.resetPressureType);
-            lines << lattice_->resetPressure(fu, r.applyPressureGradient, r.blendPressure, type & 3u, (type & 4u) != 0,
-                                             r.jointLabels, gradient * lengthUnit / pressureUnit,
-                                             uniform / pressureUnit, r.blendFactor, elevation / lengthUnit);
+            lines << lattice_->resetPressure(d.useFieldUnits, r.applyPressureGradient, r.blendPressure, type & 3u,
+                                             (type & 4u) != 0, r.jointLabels, gradient, uniform, r.blendFactor,
+                                             elevation);
         }
     }
 

@@ -59,6 +59,9 @@ struct ResetLattice {
     // Bit set: 1 fractures, 2 microcracks, 4 matrix.
     int32_t resetPressureType = 0;
     QString jointLabels = QStringLiteral("All");
+    // The pressure reset's values as the batch item holds them: psi, psi/ft
+    // and ft in field units, else Pa, Pa/m and m (a simulation sequence's
+    // MPa comes in as Pa); the reset takes them to SI.
     double uniformPressure = 0.0;
     bool applyPressureGradient = false;
     bool blendPressure = false; // not in file

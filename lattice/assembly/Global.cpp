@@ -136,18 +136,13 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
                               const double& uniform, const double& blendFactor, const double& elevation) {
     FluidJoint* network = fluidNetwork();
     if (!network) return QString();
-    // The interface's values are in the model's units: MPa, MPa/m and m, or
-    // psi, psi/ft and ft.
-    const double pascal = units::factorFor(fieldUnits, units::pascalPerPsi, units::pascalPerMegapascal);
-    const double metre = units::factorFor(fieldUnits, units::metresPerFoot);
     QString message;
     if (applyGradient)
-        network->setPressureByElevation(message, fieldUnits, uniform * pascal, gradient * pascal / metre,
-                                        elevation * metre, int32_t(nodeSelection), jointLabels, initializeMatrixFlow,
-                                        false, false, blend, blendFactor);
+        network->setPressureByElevation(message, fieldUnits, uniform, gradient, elevation, int32_t(nodeSelection),
+                                        jointLabels, initializeMatrixFlow, false, false, blend, blendFactor);
     else
-        network->setUniformPressure(fieldUnits, uniform * pascal, int32_t(nodeSelection), jointLabels,
-                                    initializeMatrixFlow, false, false, message, blend, blendFactor);
+        network->setUniformPressure(fieldUnits, uniform, int32_t(nodeSelection), jointLabels, initializeMatrixFlow,
+                                    false, false, message, blend, blendFactor);
     if (Lattice* lattice = L()) lattice->updateClusterPressures();
     return message;
 }

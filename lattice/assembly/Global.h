@@ -553,7 +553,9 @@ public:
     // zero normal raises Exception.
     DVect3 randomPointOnPlane(const DVect3& point, const DVect3& n) const;
 
-    // Resets the fluid network's pore pressures; empty text without one.
+    // Resets the fluid network's pore pressures to uniform (Pa) or, with
+    // applyGradient, to uniform + (elevation - z) gradient (Pa, Pa/m, m);
+    // fieldUnits picks the units of the report. Empty text without network.
     QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned nodeSelection,
                           bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
                           const double& uniform, const double& blendFactor, const double& elevation);

@@ -123,7 +123,9 @@ public:
     void readDxfFile(ModelData* model, const QString& path);
     // Reads path into the facade's second DXF data (owned by the facade).
     DXFData* readDxfFile(const QString& path);
-    // "Model was not initialized!" without a model; else the model's text.
+    // The model's pore-pressure reset (Global::resetPressure: values in SI,
+    // Pa, Pa/m and m; fieldUnits for the report's units). "Model was not
+    // initialized!" without a model; else the model's text.
     QString resetPressure(bool fieldUnits, bool applyGradient, bool blend, unsigned int nodeSelection,
                           bool initializeMatrixFlow, const QString& jointLabels, const double& gradient,
                           const double& uniform, const double& blendFactor, const double& elevation);

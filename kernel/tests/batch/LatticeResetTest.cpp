@@ -181,7 +181,8 @@ TEST(LatticeReset, reportedProblemsOfImportsAndResolutionLetTheStepSucceed) {
 }
 
 TEST(LatticeReset, pressuresReachTheFluidNetworkInTheDescriptionsUnit) {
-    // psi of the record, Pa in SI, MPa for the facade of an SI description.
+    // psi of the record reach the network in Pa; the report is in the MPa
+    // of an SI description.
     ResetScope s;
     ResetLattice r;
     r.resetPressure = true;

@@ -194,7 +194,7 @@ TEST(FacadeSetup, operationsOnTheBuiltModel) {
     EXPECT_EQ(springs, f.getSpringCount());
 
     // The pressure reset answers the fluid network's report.
-    const QString reset = f.resetPressure(false, false, false, 0, false, QString(), 0.0, 1.0, 0.0, 0.0);
+    const QString reset = f.resetPressure(false, false, false, 0, false, QString(), 0.0, 1e6, 0.0, 0.0); // Pa
     EXPECT_TRUE(reset.startsWith("Uniform pressure 1.000 MPa")) << qPrintable(reset);
     EXPECT_NO_THROW(f.rebuildInjectionSchedule(0));
 }

@@ -405,17 +405,21 @@ TEST(SeamPressure, overridesJointsInAnInitialisingSeam) {
     EXPECT_THROW(FJoint::layerInitialPressure(*inSeam.spring_, p, true), std::out_of_range);
 }
 
-// The model object's fluid services: the interface's pressure reset in
-// the model's units (MPa here), the fluid-type change with the model's
+// The model object's fluid services: the interface's pressure reset in SI
+// with its report in the model's units (MPa here), the fluid-type change with the model's
 // current fluid values, and the sink initialisation that waits for the
 // threshold of a fixed-boundary sink.
 TEST(ModelFluidServices, pressureResetFluidTypeAndSinkThreshold) {
     FlowModel m;
     m.model.overrideMinStressReference = 1.0;
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
-    const QString text = m.global.resetPressure(false, false, false, 2, false, "", 0.0, 3.0, 0.0, 0.0);
+    const QString text = m.global.resetPressure(false, false, false, 2, false, "", 0.0, 3e6, 0.0, 0.0);
     EXPECT_EQ(text, "Uniform pressure 3.000 MPa was applied to 1 fluid nodes");
     EXPECT_DOUBLE_EQ(a.pressure_, 2e6);
+    // With the gradient (Pa/m) from the elevation (m): 10 m above the joint.
+    const QString graded = m.global.resetPressure(false, true, false, 2, false, "", 1e4, 2e6, 0.0, 10.0);
+    EXPECT_TRUE(graded.startsWith("\nPressures for elevation 10m were set to 1 joints")) << qPrintable(graded);
+    EXPECT_DOUBLE_EQ(a.pressure_, 10.0 * 1e4 + 2e6 - 1e6);
 
     FluidProperty gel;
     gel.density = 1100.0;
