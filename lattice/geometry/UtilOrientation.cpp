@@ -1,12 +1,13 @@
 #include "geometry/Util.h"
 
+#include "gorsk/Angle.h"
+
 #include <cmath>
 
 namespace morvellattice {
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
-constexpr double kDegToRad = 0.017453292519943295769236907684886;
 constexpr double kMinTurnZ = 1e-14;
 
 // Reference axis for building a frame about v: z unless v is nearly along x.
@@ -54,7 +55,7 @@ DVect3 Util::placeCorner(DVect3 local, const DVect3& centre, double sd, double c
 void Util::getDipDDVect(double length, double dip, double dipDirection, const DVect3& base, double angleDeg,
                         DVect3& outStart, DVect3& outEnd) {
     outStart = base;
-    const double a = angleDeg * kDegToRad;
+    const double a = angleDeg * angle::degreesToRadians;
     DVect3 turned = base;
     rotateZ(std::sin(a), std::cos(a), turned, false);
     outEnd = turned + downDip(dip, dipDirection) * length;

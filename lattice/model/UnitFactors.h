@@ -15,6 +15,8 @@
 // value survives SI -> field -> SI to rounding. The record accessors
 // (field -> SI) apply the field -> SI factors.
 
+#include "gorsk/Angle.h"
+
 #include <type_traits>
 
 namespace morvellattice {
@@ -80,10 +82,10 @@ constexpr double wattPerSquareMetreKelvinPerBtuPerHourSquareFootFahrenheit = 5.6
 // a temperature difference: 1 C = 1.8 F, so x/C = 1.8 x/F
 constexpr double fahrenheitPerCelsiusDegree = 1.8;
 
-// time and angles
+// time and angles (the angle factors of gorsk/Angle.h)
 constexpr double secondsPerMinute = 60.0;
-constexpr double degreesToRadians = 0.017453292519943295;
-constexpr double radiansToDegrees = 57.29577951308232;
+constexpr double degreesToRadians = ::angle::degreesToRadians;
+constexpr double radiansToDegrees = ::angle::radiansToDegrees;
 
 // A linear conversion: field = si * factor, si = field / factor.
 struct Conversion {

@@ -79,6 +79,8 @@ TEST(UnitFactors, everyFactorHasTheValueItReplaced) {
         {"degreesToRadians", units::degreesToRadians, 0.017453292519943295769236907684886},
         {"degreesToRadians (pi / 180)", units::degreesToRadians, 3.14159265358979323846 / 180.0},
         {"radiansToDegrees", units::radiansToDegrees, 57.295779513082320876798154814105},
+        {"angle::degreesToRadians", angle::degreesToRadians, units::degreesToRadians},
+        {"angle::radiansToDegrees", angle::radiansToDegrees, units::radiansToDegrees},
         // The output names forward to the same values.
         {"outunits::feetPerMetre", outunits::feetPerMetre, units::feetPerMetre},
         {"outunits::feetPerMetreVelocity", outunits::feetPerMetreVelocity, 3.28084},
