@@ -13,7 +13,8 @@ namespace {
 struct KindUnit {
     const char* si;
     const char* field;
-    double factor; // field = si * factor (0: a temperature)
+    units::Scale scale;       // SI -> field
+    bool temperature = false; // C -> F instead of the scale
 };
 
 KindUnit kindUnit(int kind) {
@@ -23,9 +24,9 @@ KindUnit kindUnit(int kind) {
     case H::YVelocity:
     case H::ZVelocity:
     case H::MagVelocity:
-        return {" (m/s)", " (ft/s)", units::feetPerMetreVelocity};
+        return {" (m/s)", " (ft/s)", units::times(units::feetPerMetreVelocity)};
     case H::ClusterAverageFluidVelocity:
-        return {"", "", units::feetPerMetreVelocity};
+        return {"", "", units::times(units::feetPerMetreVelocity)};
     case H::XDisplacement:
     case H::YDisplacement:
     case H::ZDisplacement:
@@ -34,25 +35,25 @@ KindUnit kindUnit(int kind) {
     case H::TotalZDisplacement:
     case H::Aperture:
     case H::MagDisplacement:
-        return {" (m)", " (in)", units::inchesPerMetre};
+        return {" (m)", " (in)", units::times(units::inchesPerMetre)};
     case H::FluidPressure:
     case H::ClusterPressure:
     case H::MatrixPorePressure:
     case H::ClusterPressureDrop:
-        return {" (Pa)", " (psi)", units::psiPerPascal};
+        return {" (Pa)", " (psi)", units::times(units::psiPerPascal)};
     case H::FlowRate:
     case H::TotalFractureOutflow:
     case H::TotalFractureInflow:
     case H::ClusterFlowRate:
     case H::SinkFlowRate:
-        return {" (m3/s)", " (Bbl/min)", units::bblPerMinPerCubicMetrePerSecond};
+        return {" (m3/s)", " (Bbl/min)", units::times(units::bblPerMinPerCubicMetrePerSecond)};
     case H::CalibrationForce:
-        return {" (N)", " (lbf)", units::poundForcePerNewton};
+        return {" (N)", " (lbf)", units::times(units::poundForcePerNewton)};
     case H::Temperature:
     case H::FluidTemperature:
     case H::ClusterTemperature:
     case H::SinkTemperature:
-        return {" (C)", " (F)", 0.0};
+        return {" (C)", " (F)", units::times(1.0), true};
     case H::ShearedVolume:
     case H::TotalVolume:
     case H::ClusterVolume:
@@ -63,37 +64,38 @@ KindUnit kindUnit(int kind) {
     case H::StageVolumeChange:
     case H::StageInjectedVolume:
     case H::StageVolume:
-        return {" (m3)", " (ft3)", units::cubicFeetPerCubicMetre};
+        return {" (m3)", " (ft3)", units::times(units::cubicFeetPerCubicMetre)};
     case H::StimulatedAreaTension:
     case H::StimulatedAreaShear:
     case H::StimulatedAreaReturn:
     case H::FractureArea:
-        return {" (m2)", " (ft2)", units::squareFeetPerSquareMetre};
+        return {" (m2)", " (ft2)", units::times(units::squareFeetPerSquareMetre)};
     case H::FluidTimeStep:
     case H::ThermalConductionTimeStep:
     case H::ThermalAdvectionTimeStep:
     case H::ThermalTime:
-        return {" (sec)", " (min)", 1.0 / units::secondsPerMinute};
+        return {" (sec)", " (min)", units::per(units::secondsPerMinute)};
     case H::FluidCycleTime:
     case H::MechanicalCycleTime:
-        return {" (ms)", " (ms)", 1.0};
+        return {" (ms)", " (ms)", units::times(1.0)};
     case H::AverageViscosity:
-        return {"( Pa*s)", " (cP)", units::centipoisePerPascalSecond};
+        return {"( Pa*s)", " (cP)", units::times(units::centipoisePerPascalSecond)};
     case H::ClusterPlacedProppant:
     case H::StageInjectedProppant:
     case H::StagePlacedProppant:
-        return {" (kg)", " (lb)", units::poundPerKilogram};
+        return {" (kg)", " (lb)", units::times(units::poundPerKilogram)};
     case H::SinkTotalEnergy:
-        return {" (J)", " (J)", 1.0};
+        return {" (J)", " (J)", units::times(1.0)};
     case H::SinkProducedPower:
-        return {" (W)", " (W)", 1.0};
+        return {" (W)", " (W)", units::times(1.0)};
     case H::ImplicitIterations:
-        return {"(#Interarions-Implicit)", "(#Interarions-Implicit)", 1.0};
+        return {"(#Interarions-Implicit)", "(#Interarions-Implicit)", units::times(1.0)};
     default:
         break;
     }
-    if (kind >= H::PrincipalMagnitudeStress && kind <= H::ZZStress) return {" (Pa)", " (psi)", units::psiPerPascal};
-    return {"", "", 1.0};
+    if (kind >= H::PrincipalMagnitudeStress && kind <= H::ZZStress)
+        return {" (Pa)", " (psi)", units::times(units::psiPerPascal)};
+    return {"", "", units::times(1.0)};
 }
 
 // A CSV field in double quotes, inner quotes doubled.
@@ -111,12 +113,9 @@ QString historyColumnSuffix(int kind, bool fieldUnits) {
 }
 
 double historyValueShown(int kind, double si, bool fieldUnits) {
-    if (!fieldUnits) return si;
     const KindUnit u = kindUnit(kind);
-    if (u.factor == 0.0) return units::celsiusToFahrenheit(si);
-    // the time steps are shown in minutes: divided, not multiplied by 1/60
-    if (u.factor == 1.0 / units::secondsPerMinute) return si / units::secondsPerMinute;
-    return si * u.factor;
+    if (u.temperature) return units::shownTemperature(si, fieldUnits);
+    return units::shown(si, fieldUnits, u.scale);
 }
 
 int writeHistoryTable(QTextStream& out, IHistoryContainer& records, const QStringList& labels,

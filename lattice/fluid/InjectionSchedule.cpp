@@ -31,15 +31,16 @@ void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& 
     out.reserve(rows.size() * 2);
     double end = -1.0; // final time of the row before
     for (size_t i = 0; i < rows.size(); ++i) {
+        // min, bbl/min and lb/gal in SI; the values of every row as rates
         InjectionRate row = rows[i];
-        if (fieldUnits) {
-            row.startTime *= secondsPerMinute;
-            row.finishTime *= secondsPerMinute;
-            row.initialValue *= cubicMetresPerSecondPerBblPerMin;
-            row.finalValue *= cubicMetresPerSecondPerBblPerMin;
-            row.initialProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
-            row.finalProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
-        }
+        row.startTime = units::toSI(row.startTime, fieldUnits, secondsPerMinute);
+        row.finishTime = units::toSI(row.finishTime, fieldUnits, secondsPerMinute);
+        row.initialValue = units::toSI(row.initialValue, fieldUnits, cubicMetresPerSecondPerBblPerMin);
+        row.finalValue = units::toSI(row.finalValue, fieldUnits, cubicMetresPerSecondPerBblPerMin);
+        row.initialProppantConcentration =
+            units::toSI(row.initialProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
+        row.finalProppantConcentration =
+            units::toSI(row.finalProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
         // Mass per volume of slurry into a volume fraction.
         row.initialProppantConcentration /= particleDensity;
         row.finalProppantConcentration /= particleDensity;

@@ -41,15 +41,16 @@ constexpr int64_t idleStepLimit = 250;
 
 InjectionRate PumpingState::rowInSI(const InjectionRate& row, bool fieldUnits) {
     InjectionRate si = row;
-    if (!fieldUnits) return si;
     const double value =
         row.boundaryConditionType == InjectionRate::Rate ? cubicMetresPerSecondPerBblPerMin : units::pascalPerPsi;
-    si.startTime *= secondsPerMinute;
-    si.finishTime *= secondsPerMinute;
-    si.initialValue *= value;
-    si.finalValue *= value;
-    si.initialProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
-    si.finalProppantConcentration *= kgPerCubicMetrePerPoundPerGallon;
+    si.startTime = units::toSI(row.startTime, fieldUnits, secondsPerMinute);
+    si.finishTime = units::toSI(row.finishTime, fieldUnits, secondsPerMinute);
+    si.initialValue = units::toSI(row.initialValue, fieldUnits, value);
+    si.finalValue = units::toSI(row.finalValue, fieldUnits, value);
+    si.initialProppantConcentration =
+        units::toSI(row.initialProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
+    si.finalProppantConcentration =
+        units::toSI(row.finalProppantConcentration, fieldUnits, kgPerCubicMetrePerPoundPerGallon);
     return si;
 }
 

@@ -99,7 +99,7 @@ void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const
         jointSetStrength(set, friction, tensile, cohesion, fu);
         JointProp* joint = createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, setNumber, int32_t(i) + 1,
                                            set, "XML", int32_t(i), fu);
-        const double aperture = set.distribution().ranValue(fu ? &inchesToMetres : nullptr);
+        const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
         applyFacetJoint(cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
                         set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
@@ -124,7 +124,7 @@ void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const Join
         jointSetStrength(set, friction, tensile, cohesion, fu);
         JointProp* joint =
             createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1, set, name, i, fu);
-        const double aperture = set.distribution().ranValue(fu ? &inchesToMetres : nullptr);
+        const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, metresPerInch));
         applyFacetJoint(cells, nodes, v1, v2, v3, e1, e2, joint, aperture, set.normalStiffness * k,
                         set.shearStiffness * k, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }

@@ -36,7 +36,6 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
     const ModelData& model = pass.model;
     const bool fu = pass.fieldUnits;
     const double lengthFactor = units::factorFor(fu, metresPerFoot);
-    const auto lengthDraw = fu ? &feetToMetres : nullptr;
     const bool showProgress = springVector && JointPass::worldRank() == 0;
 
     // Reference point and dip direction in the model frame.
@@ -56,7 +55,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
         // Centres c_k = origin + (k - 1 - floor(N / 2)) s u for equal spacings s.
         const DVect3 u = Orientation3::getNormFromDipDD(set.dipAngle.val() * degreesToRadians,
                                                         dipDirection.val() * degreesToRadians);
-        const double firstSpacing = set.spacing.ranValue(lengthDraw);
+        const double firstSpacing = set.spacing.ranValueScaled(lengthFactor);
         DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
         int32_t lastPercent = 0;
         for (int32_t k = 1; k <= count; ++k) {
@@ -86,7 +85,7 @@ void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vect
                 applyDiskJoint(springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
                                generatedJoints, set, dip, dd);
             }
-            c += u * set.spacing.ranValue(lengthDraw);
+            c += u * set.spacing.ranValueScaled(lengthFactor);
         }
         return;
     }

@@ -32,14 +32,15 @@ constexpr uint64_t insideSeamBit = uint64_t(1) << 30;
 // The joint values a statistical set gives every spring it cuts.
 struct SetJointValues {
     const JointSetStat& set;
-    bool fieldUnits;
+    double apertureFactor;  // description aperture -> m
     double normalStiffness; // Pa/m
     double shearStiffness;  // Pa/m
     double gap;             // m
 
     SetJointValues(const JointSetStat& s, bool fu)
-        : set(s), fieldUnits(fu), normalStiffness(units::toSI(s.normalStiffness, fu, pascalPerMetrePerPsiPerFoot,
-                                                              pascalPerMetrePerGigapascalPerMetre)),
+        : set(s), apertureFactor(units::factorFor(fu, metresPerInch)),
+          normalStiffness(
+              units::toSI(s.normalStiffness, fu, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre)),
           shearStiffness(
               units::toSI(s.shearStiffness, fu, pascalPerMetrePerPsiPerFoot, pascalPerMetrePerGigapascalPerMetre)),
           gap(units::toSI(s.gap, fu, metresPerInch)) {}
@@ -47,7 +48,7 @@ struct SetJointValues {
     // Links spring to joint with a fresh aperture draw; planePoint lies on
     // the joint's plane.
     void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const Lattice& lattice) const {
-        const double aperture = set.distribution().ranValue(fieldUnits ? &inchesToMetres : nullptr);
+        const double aperture = set.distribution().ranValueScaled(apertureFactor);
         spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization, gap,
                            set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
     }
@@ -163,7 +164,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
     int k = 0;
     do {
         const DVect3 diskCentre = k == 0 ? centre : pass.global.randomPointOnPlane(centre, normal);
-        const double r = radius.ranValue(pass.fieldUnits ? &feetToMetres : nullptr);
+        const double r = radius.ranValueScaled(units::factorFor(pass.fieldUnits, units::metresPerFoot));
         bool recorded = false;
         for (size_t i = 0; i < count; ++i) {
             SpringData& s = *candidates[i].spring;

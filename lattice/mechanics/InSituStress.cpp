@@ -27,9 +27,11 @@ struct StressUnits {
 };
 
 StressUnits unitsOf(const ModelData& model) {
-    if (model.useFieldUnits)
-        return {units::pascalPerPsi, units::megapascalPerPsi * units::feetPerMetre * units::pascalPerMegapascal};
-    return {units::pascalPerMegapascal, units::pascalPerMegapascal};
+    const bool fu = model.useFieldUnits;
+    // psi/ft -> MPa/ft (the description's psi -> MPa factor) -> MPa/m -> Pa/m
+    constexpr double psiPerFootGradient = units::megapascalPerPsi * units::feetPerMetre * units::pascalPerMegapascal;
+    return {units::factorFor(fu, units::pascalPerPsi, units::pascalPerMegapascal),
+            units::factorFor(fu, psiPerFootGradient, units::pascalPerMegapascal)};
 }
 
 void requireFinite(double v, const char* what) {

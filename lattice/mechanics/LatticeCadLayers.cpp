@@ -14,6 +14,7 @@
 #include "model/CADLayer.h"
 #include "model/ImportedJointSets.h"
 #include "model/ModelData.h"
+#include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
 
@@ -100,7 +101,7 @@ void Lattice::addCadJointLayers(SpringBucket& cells, NodeArray& nodes, bool prog
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
             JointProp* joint =
                 createJointProp(facetNormal(e1, e2), friction, tensile, cohesion, 0, j + 1, set, name, jointId + j, fu);
-            const double aperture = set.distribution().ranValue(fu ? &inchesToMetres : nullptr);
+            const double aperture = set.distribution().ranValueScaled(units::factorFor(fu, units::metresPerInch));
             applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
                             joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);
         }

@@ -39,6 +39,8 @@ double Distribution::ranValue(double (*function)(const double&)) const {
     return draw(function ? function(val_) : val_);
 }
 
+double Distribution::ranValueScaled(double factor) const { return draw(val_ * factor); }
+
 double Distribution::ranValueMin(const double& factor) const {
     if (stdDev_ <= 0.0) return val_;
     const double x = draw(val_);

@@ -46,6 +46,9 @@ public:
 
     double ranValue() const;
     double ranValue(double (*function)(const double&)) const;
+    // Draws as ranValue() does around value x factor: the description's
+    // mean in SI (factor from units::factorFor), the spread as stored.
+    double ranValueScaled(double factor) const;
     // Draws x as ranValue() does; returns factor * x when that is below the
     // standard deviation, else x.
     double ranValueMin(const double& factor) const;

@@ -105,6 +105,24 @@ TEST(Distribution, functionOverloadDrawsAroundTheFunctionValue) {
     EXPECT_DOUBLE_EQ(d.ranValue(nullptr), plain);
 }
 
+// A scaled draw is the draw around value x factor, bit for bit as the
+// function overload with that product, and factor 1 is the plain draw.
+TEST(Distribution, scaledDrawIsTheDrawAroundTheScaledValue) {
+    const char* names[] = {"Gauss", "Uniform", "Log-Normal", "none"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Distribution d(0.3, 0.004, name);
+        Distribution::setSeed(5);
+        const double byFunction = d.ranValue([](const double& v) { return v * 0.0254; });
+        Distribution::setSeed(5);
+        EXPECT_EQ(d.ranValueScaled(0.0254), byFunction);
+        Distribution::setSeed(5);
+        const double plain = d.ranValue();
+        Distribution::setSeed(5);
+        EXPECT_EQ(d.ranValueScaled(1.0), plain);
+    }
+}
+
 TEST(Distribution, ranValueMinScalesOnlyWhenTheScaledDrawIsBelowTheSpread) {
     const Distribution d(20.0, 2.0, "Uniform"); // draws in [16.5, 23.5]
     for (int seed = 0; seed < 20; ++seed) {
