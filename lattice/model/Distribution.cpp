@@ -16,8 +16,7 @@ void Distribution::reset() {
     distribution_.clear();
 }
 
-double Distribution::draw(double m) const {
-    const double s = stdDev_;
+double Distribution::draw(double m, double s) const {
     if (s <= 0.0) return m;
     if (distribution_.compare(QLatin1String(uniformName), Qt::CaseInsensitive) == 0)
         return m + (Random::Uniform() - 0.5) * 2.0 * s * sqrt3;
@@ -39,7 +38,7 @@ double Distribution::ranValue(double (*function)(const double&)) const {
     return draw(function ? function(val_) : val_);
 }
 
-double Distribution::ranValueScaled(double factor) const { return draw(val_ * factor); }
+double Distribution::ranValueScaled(double factor) const { return draw(val_ * factor, stdDev_ * factor); }
 
 double Distribution::ranValueMin(const double& factor) const {
     if (stdDev_ <= 0.0) return val_;

@@ -46,8 +46,8 @@ public:
 
     double ranValue() const;
     double ranValue(double (*function)(const double&)) const;
-    // Draws as ranValue() does around value x factor: the description's
-    // mean in SI (factor from units::factorFor), the spread as stored.
+    // Draws as ranValue() does with mean and spread both x factor: a
+    // description's length or aperture in SI (factor from units::factorFor).
     double ranValueScaled(double factor) const;
     // Draws x as ranValue() does; returns factor * x when that is below the
     // standard deviation, else x.
@@ -65,7 +65,8 @@ public:
     bool operator!=(const Distribution& o) const { return !(*this == o); }
 
 private:
-    double draw(double base) const;
+    double draw(double base) const { return draw(base, stdDev_); }
+    double draw(double base, double spread) const;
 
     double val_ = 0.0;
     double stdDev_ = 0.0;

@@ -105,19 +105,18 @@ TEST(Distribution, functionOverloadDrawsAroundTheFunctionValue) {
     EXPECT_DOUBLE_EQ(d.ranValue(nullptr), plain);
 }
 
-// A scaled draw is the draw around value x factor, bit for bit as the
-// function overload with that product, and factor 1 is the plain draw.
-TEST(Distribution, scaledDrawIsTheDrawAroundTheScaledValue) {
+// A scaled draw scales mean and spread alike: it is the plain draw x factor
+// (to rounding), so a spread given in inches is not taken as metres; factor 1
+// is the plain draw bit for bit.
+TEST(Distribution, scaledDrawScalesMeanAndSpread) {
     const char* names[] = {"Gauss", "Uniform", "Log-Normal", "none"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const Distribution d(0.3, 0.004, name);
         Distribution::setSeed(5);
-        const double byFunction = d.ranValue([](const double& v) { return v * 0.0254; });
-        Distribution::setSeed(5);
-        EXPECT_EQ(d.ranValueScaled(0.0254), byFunction);
-        Distribution::setSeed(5);
         const double plain = d.ranValue();
+        Distribution::setSeed(5);
+        EXPECT_NEAR(d.ranValueScaled(0.0254), plain * 0.0254, 1e-12 * plain * 0.0254);
         Distribution::setSeed(5);
         EXPECT_EQ(d.ranValueScaled(1.0), plain);
     }
