@@ -33,7 +33,7 @@ void readGridTokens(QStringList& tokens, QDataStream& stream, unsigned& lines, b
     tokens.clear();
     if (stream.atEnd()) return;
     const QString line = readLine(stream, 0).trimmed();
-    tokens = line.split(commasOnly ? blanksAndCommas() : blanksCommasAndSemicolons(), QString::SkipEmptyParts);
+    tokens = line.split(commasOnly ? blanksAndCommas() : blanksCommasAndSemicolons(), Qt::SkipEmptyParts);
     ++lines;
 }
 

@@ -130,7 +130,7 @@ TEST(HistoryTable, startTimeFiltersRowsAndKeepGoingStops) {
     // a start between samples keeps the later ones; the count is of records read
     EXPECT_EQ(3, writeHistoryTable(out, records, sampleLabels(false), sampleKinds, false, 0.4, nullptr));
     out.flush();
-    QStringList lines = text.split('\n', QString::SkipEmptyParts);
+    QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(3, lines.size());
     EXPECT_TRUE(lines[1].startsWith("5.0000000000e-01,")) << lines[1].toStdString();
 

@@ -27,7 +27,7 @@ namespace {
 QStringList linesOf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    return QString::fromUtf8(f.readAll()).split('\n', QString::SkipEmptyParts);
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -73,7 +73,9 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
                                           &cancel);
     EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
     EXPECT_EQ(rank == 0, QFile::exists(cracks));
-    if (rank == 0) EXPECT_EQ(cracked + 1, linesOf(cracks).size());
+    if (rank == 0) {
+        EXPECT_EQ(cracked + 1, linesOf(cracks).size());
+    }
 
     // a layer label holding a line break travels whole to rank 0
     Seam* seam = new Seam;
@@ -127,10 +129,11 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
     if (rank == ranks - 1) dry->setBrokenState(1);
     s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, s.path("stopped.csv"), false, false, -1.0, false,
                                           0.0, true, &cancel);
-    if (rank == ranks - 1)
+    if (rank == ranks - 1) {
         EXPECT_TRUE(last.startsWith("Error: Unable to find fluid joint for spring ID")) << last.toStdString();
-    else if (rank == 0)
+    } else if (rank == 0) {
         EXPECT_EQ("Error: the export stopped on another process: a broken spring without a fluid joint", last);
+    }
     EXPECT_FALSE(last.startsWith("Finished")) << rank;
     dry->setBrokenState(0);
     s.facade().setMPIDomain(nullptr);
@@ -176,7 +179,9 @@ TEST(ExportsRanks, aRankWithoutAModelStopsEveryRankInTheCheck) {
     facadetest::describeCubeWithWell(model);
     s.kernel->setModelData(&model);
     const bool bare = rank == ranks - 1;
-    if (!bare) ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    if (!bare) {
+        ASSERT_EQ(QString(), s.kernel->init(&model, false, {}));
+    }
     kerneltest::RankDomain domain(rank);
     s.facade().setMPIDomain(&domain);
     // rank 0 would wait forever for the others' answer

@@ -62,7 +62,7 @@ struct FluidElements : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
         kernel->exportFluidElementsCSV(path("fe.csv"), cap, from, to, connectedOnly, &cancel);
         QFile file(path("fe.csv"));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-        return QString::fromUtf8(file.readAll()).split('\n', QString::SkipEmptyParts);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
     QString lastStatus() const { return status.isEmpty() ? QString() : status.back().first; }
 

@@ -42,7 +42,7 @@ struct Exports : kerneltest::BasicKernelScope<ExportKernel> {
     QStringList lines(const QString& name) {
         QFile file(path(name));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-        return QString::fromUtf8(file.readAll()).split('\n', QString::SkipEmptyParts);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
     void exportFull(const QString& name, double start = 0.0, bool* cancel = nullptr) {
         bool own = false;

@@ -46,7 +46,7 @@ struct Microcracks : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     QStringList lines(const QString& name) {
         QFile file(path(name));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-        return QString::fromUtf8(file.readAll()).split('\n', QString::SkipEmptyParts);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
     QString lastStatus() const { return status.isEmpty() ? QString() : status.back().first; }
 
@@ -370,7 +370,7 @@ TEST(MicrocrackExport, zoneWalkUsesMidpointsAndTheThreshold) {
                                                                   false, false, -1.0, true, c.threshold, true, &cancel);
         out.flush();
         EXPECT_EQ(c.count, n) << c.threshold;
-        const QStringList lines = text.split('\n', QString::SkipEmptyParts);
+        const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(c.count, lines.size());
         if (c.count == 0) continue;
         const DVect3 mid =

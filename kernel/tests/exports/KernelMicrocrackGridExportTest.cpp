@@ -54,7 +54,7 @@ struct GridExport : ::testing::Test, kerneltest::KernelScope {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList rows(const QString& name) const {
-        return QString::fromUtf8(content(name)).split('\n', QString::SkipEmptyParts);
+        return QString::fromUtf8(content(name)).split('\n', Qt::SkipEmptyParts);
     }
     void addCell(DVect3 at, IVect3 ijk) { cells.push_back(qMakePair(at, ijk)); }
     void standardCells(double unit = 1.0) {

@@ -263,7 +263,9 @@ TEST_F(StateBody, bodiesSavedAtEachGatedMinorVersionRestoreAndSaveTheSameBytes) 
         for (int minor : minors) {
             SCOPED_TRACE(std::string(names[kind]) + ", minor " + std::to_string(minor));
             const std::string& bytes = saved[kind][minor];
-            if (previousSize > 0) EXPECT_LE(bytes.size(), previousSize) << "an older version holds fewer items";
+            if (previousSize > 0) {
+                EXPECT_LE(bytes.size(), previousSize) << "an older version holds fewer items";
+            }
             previousSize = bytes.size();
 
             freshFacade();
@@ -276,15 +278,23 @@ TEST_F(StateBody, bodiesSavedAtEachGatedMinorVersionRestoreAndSaveTheSameBytes) 
             }
             EXPECT_EQ(facade->getGlobal() != nullptr, kind != NoModel);
             EXPECT_EQ(facade->importedMicroseismicEvents()->size(), kind == Pumped ? 0 : 2);
-            if (kind != NoModel) EXPECT_EQ(facade->minorRestoredVersion(), minor);
-            if (kind == PlainResults) EXPECT_TRUE(held()->run().resultsFile);
-            if (kind == Pumped) EXPECT_NE(held()->fluidNetwork(), nullptr);
+            if (kind != NoModel) {
+                EXPECT_EQ(facade->minorRestoredVersion(), minor);
+            }
+            if (kind == PlainResults) {
+                EXPECT_TRUE(held()->run().resultsFile);
+            }
+            if (kind == Pumped) {
+                EXPECT_NE(held()->fluidNetwork(), nullptr);
+            }
             facade->minorVersion() = minor;
             ASSERT_EQ(firstDifference(save(&model, kind == PlainResults), bytes), -1) << bytes.size();
 
             facade->minorVersion() = StateVersion::current;
             const std::string current = save(&model, kind == PlainResults);
-            if (minor == StateVersion::current) EXPECT_EQ(firstDifference(current, bytes), -1);
+            if (minor == StateVersion::current) {
+                EXPECT_EQ(firstDifference(current, bytes), -1);
+            }
             freshFacade();
             ModelData again;
             describe(Kind(kind), again);

@@ -234,7 +234,9 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
         EXPECT_GT(outflow, 0.01 * injected);
         EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
         EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
-        if (apertureChange) EXPECT_GT(injector.aperture_, 1.001e-4);
+        if (apertureChange) {
+            EXPECT_GT(injector.aperture_, 1.001e-4);
+        }
     }
 }
 

@@ -539,7 +539,9 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
             EXPECT_EQ(0.0, j->injectionRate_);
             EXPECT_EQ(1e-4, j->aperture_);
             for (const int64_t end : {spring->end1_, spring->end2_})
-                if (L.nodeAt(end).hasState(Node::InCluster)) EXPECT_TRUE(L.nodeAt(end).hasState(Node::InRemovedCore));
+                if (L.nodeAt(end).hasState(Node::InCluster)) {
+                    EXPECT_TRUE(L.nodeAt(end).hasState(Node::InRemovedCore));
+                }
         }
         // The removed volume is the inside springs and the crossing springs
         // with both ends inside.

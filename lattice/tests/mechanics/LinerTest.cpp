@@ -108,11 +108,14 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
             for (const Node* n : {&a, &b}) {
                 EXPECT_FALSE(n->hasState(Node::BoreholeCore));
                 const int64_t i = n == &a ? s->end1_ : s->end2_;
-                if (n->hasState(Node::CementNode))
+                if (n->hasState(Node::CementNode)) {
                     EXPECT_EQ(cement, n->material());
-                else if (n->hasState(Node::LinerNode))
+                } else if (n->hasState(Node::LinerNode)) {
                     EXPECT_EQ(casing < 0 ? before[size_t(i)] : casing, n->material());
-                if (n->material() != before[size_t(i)]) EXPECT_TRUE(n->hasState(Node::InSeam));
+                }
+                if (n->material() != before[size_t(i)]) {
+                    EXPECT_TRUE(n->hasState(Node::InSeam));
+                }
             }
         }
         EXPECT_EQ(expectedInterfaces, interfaces);

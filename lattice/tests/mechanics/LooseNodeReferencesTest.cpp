@@ -147,7 +147,9 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         for (const SpringML* s : L.stores().springs)
             EXPECT_EQ(nullptr, s->neighbourhood_) << "the node numbers changed under spring " << s->id_;
         for (const auto& [h, at] : nodeHistories)
-            if (h->isActive()) EXPECT_EQ(0.0, (L.nodeAt(h->nodeIndex()).pos() - at).mag()) << h->code();
+            if (h->isActive()) {
+                EXPECT_EQ(0.0, (L.nodeAt(h->nodeIndex()).pos() - at).mag()) << h->code();
+            }
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
 
         ASSERT_EQ(nullptr, m.run(2.0 * dt));
