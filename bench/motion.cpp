@@ -1,10 +1,12 @@
 // Law of motion over a 10^6-node lattice (--nodes=N for another size) on 1, 2, 4 and 8 participants (the
 // caller plus a pool of participants - 1 threads). Nodes carry seeded
 // forces and moments, spin is on, a tenth of the nodes have a fixed axis.
-// bytes_per_node counts the node-store records the pass streams through,
-// each read and written back (state, loose flag, velocities, displacements,
-// force and moment sums), so bytes_per_second can be set against the machine's memory
-// bandwidth.
+// bytes_per_node counts the node-store records the pass streams through:
+// read (state, loose flag, restart mark, velocities, displacements, force
+// and moment sums) and written (restart mark, velocities, displacements,
+// weight), so bytes_per_second can be set against the machine's memory
+// bandwidth. From the second pass on the sums are marked to restart, as
+// after every law of motion; the pass reads them all the same.
 
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
@@ -56,10 +58,15 @@ struct MotionModel {
             }
     }
 
-    // Bytes of the node-store records of one node that the pass reads.
-    static int64_t recordBytes() {
-        return int64_t(sizeof(NodeStore::State) + sizeof(uint8_t) /* loose flag */ + sizeof(NodeStore::Motion) +
-                       sizeof(NodeStore::Travel) + sizeof(NodeStore::Sums));
+    // Bytes of the node-store records of one node that the pass reads, and
+    // those it writes.
+    static int64_t readBytes() {
+        return int64_t(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) /* loose flag, restart mark */ +
+                       sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) + sizeof(NodeStore::Sums));
+    }
+    static int64_t writtenBytes() {
+        return int64_t(sizeof(uint8_t) /* restart mark */ + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
+                       sizeof(double) /* weight */);
     }
 };
 
@@ -75,8 +82,7 @@ void lawOfMotion(benchmark::State& state) {
         m.lattice->lawOfMotion(m.global);
         benchmark::ClobberMemory();
     }
-    // Each record is read and written back.
-    const double bytesPerNode = double(2 * MotionModel::recordBytes());
+    const double bytesPerNode = double(MotionModel::readBytes() + MotionModel::writtenBytes());
     state.SetItemsProcessed(int64_t(state.iterations()) * nodeCount);
     state.counters["bytes_per_node"] = bytesPerNode;
     state.counters["bytes_per_second"] =

@@ -17,8 +17,9 @@
 // that record; the node itself holds the cold part.
 //
 // Force and moment sums are written without lock: the force pass gathers
-// them per node (mechanics/SpringGather.h), the matrix-flow and thermal
-// node sums likewise (mechanics/MatrixPasses.h). Workers hold lock_ while
+// them per node (mechanics/SpringGather.h) and the law of motion leaves them
+// marked to restart (core/NodeStore.h); the matrix-flow and thermal node
+// sums are gathered likewise (mechanics/MatrixPasses.h). Workers hold lock_ while
 // they change stiffnessSum_, mark_ or another value that several springs
 // of the node update.
 
@@ -95,10 +96,11 @@ public:
     double& sizeFactor() { return store_->state[size_t(slot_)].sizeFactor; } // node size / resolution
     uint8_t& loose() { return store_->loose[size_t(slot_)]; }
     const uint8_t& loose() const { return store_->loose[size_t(slot_)]; }
-    morvel::Accumulator (&forceSum())[3] { return store_->sums[size_t(slot_)].force; }
-    const morvel::Accumulator (&forceSum() const)[3] { return store_->sums[size_t(slot_)].force; }
-    morvel::Accumulator (&momentSum())[3] { return store_->sums[size_t(slot_)].moment; } // used with spin only
-    const morvel::Accumulator (&momentSum() const)[3] { return store_->sums[size_t(slot_)].moment; }
+    // The sums, with a restart the law of motion left written out first.
+    morvel::Accumulator (&forceSum())[3] { return settledSums().force; }
+    const morvel::Accumulator (&forceSum() const)[3] { return settledSums().force; }
+    morvel::Accumulator (&momentSum())[3] { return settledSums().moment; } // used with spin only
+    const morvel::Accumulator (&momentSum() const)[3] { return settledSums().moment; }
 
     MORVEL_POOLED(pool())
     static morvel::BlockMemory& pool();
@@ -192,6 +194,10 @@ public:
 
 private:
     friend class NodeArray;
+    NodeStore::Sums& settledSums() const {
+        store_->settle(slot_);
+        return store_->sums[size_t(slot_)];
+    }
     // Takes the reference for the record at slot of store, drops the old one.
     void moveTo(NodeStore* store, int64_t slot) {
         store->retain();

@@ -40,6 +40,22 @@ void NodeStore::reserve(size_t n) {
     state.reserve(n);
     loose.reserve(n);
     sums.reserve(n);
+    restart.reserve(n);
+    weight.reserve(n);
+}
+
+void NodeStore::settleShared(int64_t i) {
+    uint8_t* const mark = &restart[size_t(i)];
+    uint8_t seen = __atomic_load_n(mark, __ATOMIC_ACQUIRE);
+    while (seen != 0) {
+        if (seen != settling &&
+            __atomic_compare_exchange_n(mark, &seen, settling, false, __ATOMIC_ACQUIRE, __ATOMIC_ACQUIRE)) {
+            applyRestart(i, seen);
+            __atomic_store_n(mark, uint8_t(0), __ATOMIC_RELEASE);
+            return;
+        }
+        seen = __atomic_load_n(mark, __ATOMIC_ACQUIRE);
+    }
 }
 
 int64_t NodeStore::appendNew() {
@@ -55,6 +71,8 @@ int64_t NodeStore::appendNew() {
     state.emplace_back();
     loose.push_back(0);
     sums.push_back(s);
+    restart.push_back(0);
+    weight.push_back(0.0);
     return size() - 1;
 }
 
@@ -66,6 +84,8 @@ int64_t NodeStore::appendCopy(const NodeStore& from, int64_t slot) {
     state.push_back(from.state[i]);
     loose.push_back(from.loose[i]);
     sums.push_back(from.sums[i]);
+    restart.push_back(from.restart[i]);
+    weight.push_back(from.weight[i]);
     return size() - 1;
 }
 
@@ -77,6 +97,8 @@ void NodeStore::copyRecord(int64_t to, const NodeStore& from, int64_t slot) {
     state[t] = from.state[i];
     loose[t] = from.loose[i];
     sums[t] = from.sums[i];
+    restart[t] = from.restart[i];
+    weight[t] = from.weight[i];
 }
 
 } // namespace morvellattice

@@ -2,9 +2,10 @@
 // The hot state of lattice nodes, in arrays indexed by a slot: kinematics
 // (position, velocity, angular velocity, displacements), state (state word,
 // material, connection count, size factor), the loose flag and the force and
-// moment sums. A NodeArray keeps one store whose slot i holds the node at
-// index i, so the per-node passes read plain arrays; a node outside any
-// array keeps its record in its thread's nursery store.
+// moment sums with their restart marks. A NodeArray keeps one store whose
+// slot i holds the node at index i, so the per-node passes read plain
+// arrays; a node outside any array keeps its record in its thread's nursery
+// store.
 //
 // A store is shared by the nodes whose records it holds and by at most one
 // NodeArray; each holder keeps one reference and the store is freed with the
@@ -14,6 +15,13 @@
 // reserves its whole capacity up front and never moves.
 //
 // Units as on Node: m, m/s, rad/s, N, N m.
+//
+// The law of motion reads the sums and leaves them in place: it marks them
+// to restart instead (restart[i]: the force sums from zero, plus weight[i] on
+// z when weighted, the moment sums from zero), and whoever reads or adds to
+// the sums next writes the restart first (settle; the gather does so for
+// every node). The values are those of resetting and seeding the sums at
+// once, bit for bit, in every accumulation mode.
 
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
@@ -45,6 +53,31 @@ public:
         morvel::Accumulator moment[3]; // N m; limit: the moment accumulator limit
     };
 
+    // Restart marks.
+    static constexpr uint8_t restartForce = 1, weighted = 2, restartMoment = 4;
+    static constexpr uint8_t settling = 0x80; // a thread is writing the restart
+
+    // The value a takes when reset and, if seeded, given w.
+    static double restartValue(const morvel::Accumulator& a, bool seeded, double w) {
+        morvel::Accumulator r = a;
+        r.reset();
+        if (seeded) r += w;
+        return r.toDouble();
+    }
+
+    // Writes record i's pending restart and clears its mark; safe against
+    // other threads settling the same record.
+    void settle(int64_t i) {
+        if (__atomic_load_n(&restart[size_t(i)], __ATOMIC_ACQUIRE) != 0) settleShared(i);
+    }
+    // The same for a pass that owns record i.
+    void settleOwned(int64_t i) {
+        const uint8_t mark = restart[size_t(i)];
+        if (mark == 0) return;
+        applyRestart(i, mark);
+        restart[size_t(i)] = 0;
+    }
+
     // A new empty store with one reference, held by the caller.
     static NodeStore* create();
     // The calling thread's store for new nodes, with a free slot; the caller
@@ -71,8 +104,23 @@ public:
     std::vector<State> state;
     std::vector<uint8_t> loose; // 1 for a loose node
     std::vector<Sums> sums;
+    std::vector<uint8_t> restart; // marks of the sums, 0 once written out
+    std::vector<double> weight;   // N, the z force a weighted restart starts from
 
 private:
+    void applyRestart(int64_t i, uint8_t mark) {
+        Sums& s = sums[size_t(i)];
+        if (mark & restartForce) {
+            for (morvel::Accumulator& f : s.force)
+                f.reset();
+            if (mark & weighted) s.force[2] += weight[size_t(i)];
+        }
+        if (mark & restartMoment)
+            for (morvel::Accumulator& m : s.moment)
+                m.reset();
+    }
+    void settleShared(int64_t i);
+
     NodeStore() = default;
     ~NodeStore() = default;
     NodeStore(const NodeStore&) = delete;

@@ -45,7 +45,7 @@ struct MotionPass {
     uint8_t* loose = nullptr;
     NodeStore::Motion* motion = nullptr;
     NodeStore::Travel* travel = nullptr;
-    NodeStore::Sums* sums = nullptr;
+    NodeStore* store = nullptr;
     int64_t ownCount = 0; // nodes at or past this index are ghosts
     double dt = 0.0;
     double massScale = 1.0;
@@ -67,7 +67,10 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
     uint8_t* const loose = p.loose;
     NodeStore::Motion* const motions = p.motion;
     NodeStore::Travel* const travels = p.travel;
-    NodeStore::Sums* const sums = p.sums;
+    NodeStore& store = *p.store;
+    const NodeStore::Sums* const sums = store.sums.data();
+    uint8_t* const restart = store.restart.data();
+    double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker];
     for (int64_t i = begin; i < end; ++i) {
         const NodeStore::State& st = states[i];
@@ -78,13 +81,24 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
             throw Exception("Material %1 of node %2 has no lattice material record", st.material, i);
         const double nodeMass = p.materials[st.material].mass;
         const double sf = st.sizeFactor;
-        morvel::Accumulator* const F = sums[i].force;
-        morvel::Accumulator* const M = sums[i].moment;
+        const morvel::Accumulator* const F = sums[i].force;
+        const morvel::Accumulator* const M = sums[i].moment;
+        // Sums still marked to restart by the last pass count as restarted.
+        const uint8_t mark = restart[i];
+        const bool forceRestarts = (mark & NodeStore::restartForce) != 0;
+        const bool momentRestarts = (mark & NodeStore::restartMoment) != 0;
+        auto force = [&](int a) {
+            return forceRestarts ? NodeStore::restartValue(F[a], a == 2 && (mark & NodeStore::weighted), weight[i])
+                                 : F[a].toDouble();
+        };
+        auto moment = [&](int a) {
+            return momentRestarts ? NodeStore::restartValue(M[a], false, 0.0) : M[a].toDouble();
+        };
 
         // v += damped(F, v) dt / m
         const double m = p.massScale * nodeMass * sf;
         const double h = p.dt / m;
-        const double fx = F[0].toDouble(), fy = F[1].toDouble(), fz = F[2].toDouble();
+        const double fx = force(0), fy = force(1), fz = force(2);
         DVect3& v = motions[i].velocity;
         if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
         if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
@@ -93,17 +107,24 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
         else
             v.z() += damped(fz, v.z()) * h;
 
-        // Next step's sums start with the confinement and the weight -g m sf^3.
-        F[0].reset();
-        F[1].reset();
-        F[2].reset();
+        // Next step's sums start with the confinement and the weight -g m sf^3:
+        // written at once under confinement, else marked to restart.
         if (p.confinement) {
-            if (s & sidePlusX) F[0] += p.sideForce[0];
-            if (s & sideMinusX) F[0] += p.sideForce[1];
-            if (s & sidePlusY) F[1] += p.sideForce[2];
-            if (s & sideMinusY) F[1] += p.sideForce[3];
+            store.settleOwned(i);
+            morvel::Accumulator* const G = store.sums[size_t(i)].force;
+            G[0].reset();
+            G[1].reset();
+            G[2].reset();
+            if (s & sidePlusX) G[0] += p.sideForce[0];
+            if (s & sideMinusX) G[0] += p.sideForce[1];
+            if (s & sidePlusY) G[1] += p.sideForce[2];
+            if (s & sideMinusY) G[1] += p.sideForce[3];
+        } else if (p.calibration) {
+            restart[i] = uint8_t((mark | NodeStore::restartForce) & ~NodeStore::weighted);
+        } else {
+            restart[i] = uint8_t(mark | NodeStore::restartForce | NodeStore::weighted);
+            weight[i] = -p.gravity * nodeMass * sf * sf * sf;
         }
-        if (!p.calibration) F[2] += -p.gravity * nodeMass * sf * sf * sf;
 
         // u += v dt, on fixed axes too
         const DVect3 du = v * p.dt;
@@ -117,13 +138,18 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
                 w = DVect3();
             } else {
                 const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
-                w.x() += damped(M[0].toDouble(), w.x()) * hi;
-                w.y() += damped(M[1].toDouble(), w.y()) * hi;
-                w.z() += damped(M[2].toDouble(), w.z()) * hi;
+                w.x() += damped(moment(0), w.x()) * hi;
+                w.y() += damped(moment(1), w.y()) * hi;
+                w.z() += damped(moment(2), w.z()) * hi;
             }
-            M[0].reset();
-            M[1].reset();
-            M[2].reset();
+            if (p.confinement) {
+                morvel::Accumulator* const N = store.sums[size_t(i)].moment;
+                N[0].reset();
+                N[1].reset();
+                N[2].reset();
+            } else {
+                restart[i] |= NodeStore::restartMoment;
+            }
         }
     }
 }
@@ -178,7 +204,7 @@ void Lattice::lawOfMotion(Global& model) {
     pass.loose = store.loose.data();
     pass.motion = store.motion.data();
     pass.travel = store.travel.data();
-    pass.sums = store.sums.data();
+    pass.store = &store;
     pass.ownCount = own;
     pass.dt = run_.timeStepEstimate;
     pass.massScale = model.clock().massScaleFactor;

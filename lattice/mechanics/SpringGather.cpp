@@ -17,7 +17,7 @@ struct GatherPass {
     const uint32_t* entries = nullptr;
     const DVect3* forces = nullptr;
     const SpringGather::Moments* moments = nullptr;
-    NodeStore::Sums* sums = nullptr;
+    NodeStore* store = nullptr;
 };
 
 // The three components of entry e's term: +v or -v of the entry's spring
@@ -88,10 +88,12 @@ void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
                 if (moments) __builtin_prefetch(&moments[k]);
             }
         }
+        // The sums start where the law of motion left them.
+        p.store->settleOwned(i);
         const uint32_t* e0 = entries + offsets[i];
         const uint32_t* e1 = entries + offsets[i + 1];
         if (e0 == e1) continue;
-        NodeStore::Sums& S = p.sums[i];
+        NodeStore::Sums& S = p.store->sums[size_t(i)];
         addTerms(S.force, e0, e1, force);
         if (moments) addTerms(S.moment, e0, e1, moment);
     }
@@ -120,7 +122,7 @@ void SpringGather::gather(NodeArray& nodes, SpringIncidence& incidence, morvel::
     pass.entries = incidence.entries();
     pass.forces = forces_.data();
     pass.moments = spin_ ? moments_.data() : nullptr;
-    pass.sums = nodes.store().sums.data();
+    pass.store = &nodes.store();
     nodes.run(&gatherChunk, &pass, true, pool);
 }
 

@@ -14,7 +14,9 @@
 // fixed-point limit the terms are summed in the accumulator's units (each
 // term rounded as the accumulator rounds it, so the result equals adding
 // them one by one in any order), otherwise as a compensated sum; the node's
-// force and moment accumulators then take the sum in one call.
+// force and moment accumulators then take the sum in one call, after the
+// restart the law of motion left them (core/NodeStore.h) is written out, so
+// that no node stays marked after the gather.
 //
 // The springs of each node come from the lattice's SpringIncidence, which
 // the spring phase keeps up to date (noteEnds for every spring it visits).
