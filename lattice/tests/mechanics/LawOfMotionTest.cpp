@@ -101,6 +101,50 @@ TEST(LawOfMotion, forceSumsArePreloadedWithTheWeight) {
     EXPECT_EQ(t.n().forceSum()[2].toDouble(), 0.0);
 }
 
+// The sums a pass leaves to restart (force from the weight, moments from
+// zero) go with their node: into another slot when the array is reordered,
+// into a copy of the node, and through a second pass before any gather.
+TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
+    springtest::TestModel t({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    t.terms(0).mass = 2.0;
+    t.lattice->runSettings().timeStepEstimate = 1e-3;
+    t.global.mechanics().gravity = 10.0;
+    for (int i = 0; i < 3; ++i) {
+        t.node(i).connectionCount() = 10;
+        t.node(i).sizeFactor() = 1.0 + i;
+        t.node(i).forceSum()[0] += 4.0;
+        t.node(i).momentSum()[1] += 1.0;
+    }
+    auto weight = [](const Node& n) {
+        const double sf = n.sizeFactor();
+        return -10.0 * 2.0 * sf * sf * sf;
+    };
+    t.lattice->lawOfMotion(t.global);
+    NodeArray& nodes = t.lattice->nodeArray();
+    std::reverse(nodes.begin(), nodes.end());
+    nodes.orderChanged();
+    nodes.bind();
+    for (int i = 0; i < 3; ++i) {
+        const Node& n = t.node(i);
+        EXPECT_EQ(n.forceSum()[0].toDouble(), 0.0) << i;
+        EXPECT_EQ(n.forceSum()[2].toDouble(), weight(n)) << i;
+        EXPECT_EQ(n.momentSum()[1].toDouble(), 0.0) << i;
+    }
+
+    // Two passes without forces in between: the second starts from the weight.
+    t.lattice->lawOfMotion(t.global);
+    const Node copy(t.node(1));
+    EXPECT_EQ(copy.forceSum()[2].toDouble(), weight(copy));
+    t.lattice->lawOfMotion(t.global);
+    for (int i = 0; i < 3; ++i) {
+        const Node& n = t.node(i);
+        const double h = 1e-3 / (2.0 * n.sizeFactor());
+        // v: nothing, then the weight in full, then 0.3 of it (along v).
+        EXPECT_DOUBLE_EQ(n.vel().z(), weight(n) * h * 1.3) << i;
+        EXPECT_EQ(n.forceSum()[2].toDouble(), weight(n)) << i;
+    }
+}
+
 // Nodes in a removed core (31) or cut out by a borehole core (42) keep
 // velocity, displacement and sums through any number of passes.
 TEST(LawOfMotion, removedNodesAreLeftAlone) {
