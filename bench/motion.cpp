@@ -5,8 +5,8 @@
 // read (state, loose flag, restart mark, velocities, displacements, force
 // and moment sums) and written (restart mark, velocities, displacements,
 // weight), so bytes_per_second can be set against the machine's memory
-// bandwidth. From the second pass on the sums are marked to restart, as
-// after every law of motion; the pass reads them all the same.
+// bandwidth. Each timed pass starts from the sums written out, as the
+// force pass's gather leaves them (untimed).
 
 #include "LatticeSize.h"
 #include "ThreadCounts.h"
@@ -79,6 +79,10 @@ void lawOfMotion(benchmark::State& state) {
     MotionModel& m = model();
     useParticipants(state.range(0));
     for (auto _ : state) {
+        state.PauseTiming();
+        for (Node* n : m.lattice->nodeArray())
+            benchmark::DoNotOptimize(n->forceSum());
+        state.ResumeTiming();
         m.lattice->lawOfMotion(m.global);
         benchmark::ClobberMemory();
     }
