@@ -9,6 +9,7 @@
 // "springMemory". fluidElement_ and boreholeLink_ are not owned.
 
 #include "core/SpringData.h"
+#include "core/SpringSideRecord.h"
 
 #include "gorsk/Vector.h"
 #include "worrin/Thing.h"
@@ -108,6 +109,21 @@ public:
     static double elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind);
     std::string boreholeName(const ILattice* lattice) const override;
 
+    // Crack record (SpringCrackRecord): the flat-joint contact law
+    // (mechanics/FlatJointLaw.cpp) and the force-displacement step
+    // (mechanics/ForceDisplacement.cpp) set the crack stiffness and the
+    // pressure at break; the pressure ramp of the simplified regime.
+    double crackStiffnessPerArea() const { return crack_.get().crackStiffnessPerArea; }
+    void setCrackStiffnessPerArea(double value) { crack_.set(&SpringCrackRecord::crackStiffnessPerArea, value); }
+    double pressureAtBreak() const { return crack_.get().pressureAtBreak; }
+    void setPressureAtBreak(double value) { crack_.set(&SpringCrackRecord::pressureAtBreak, value); }
+    bool pressureRamp() const { return crack_.get().pressureRamp; }
+    void setPressureRamp(bool on) { crack_.set(&SpringCrackRecord::pressureRamp, on); }
+    double rampStartTime() const { return crack_.get().rampStartTime; }
+    void setRampStartTime(double time) { crack_.set(&SpringCrackRecord::rampStartTime, time); }
+    double rampStartPressure() const { return crack_.get().rampStartPressure; }
+    void setRampStartPressure(double pressure) { crack_.set(&SpringCrackRecord::rampStartPressure, pressure); }
+
     // Field order: widest first, the bytes last, so that the record holds
     // no padding.
     FJoint* fluidElement_ = nullptr;
@@ -120,22 +136,14 @@ public:
     DVect3 location_;                              // m
     uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
-    // Flat-joint contact law (mechanics/FlatJointLaw.cpp).
-    double crackStiffnessPerArea_ = 0.0; // N/m3, failed share x kn / Ap of a coupled crack
-    // Force-displacement step (mechanics/ForceDisplacement.cpp).
-    double pressureAtBreak_ = 0.0; // Pa, matrix pressure when the spring broke
     // The tension event that holds the spring (events/AEContainer.h); not
     // owned, null for none. Changed under lock_ in threaded passes.
     AETensionEvent* tensionEvent_ = nullptr;
-    // Pressure ramp of the simplified regime (SimplifiedLogic::rampPressure):
-    // while pressureRamp_ is set, the joint of this spring moves from
-    // rampStartPressure_ (Pa) to its cluster-derived pressure over the 50
-    // steps after rampStartTime_ (s). Not saved; set where the spring opens.
-    double rampStartTime_ = 0.0;
-    double rampStartPressure_ = 0.0;
+    // The crack's fluid coupling and pressure ramp; none until the spring
+    // breaks.
+    SpringSideRecord<SpringCrackRecord> crack_;
     uint8_t lowConnectivityFlag_ = 0;
     uint8_t auxFlag2_ = 0;
-    bool pressureRamp_ = false;
 };
 
 } // namespace morvellattice

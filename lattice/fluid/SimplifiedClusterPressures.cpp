@@ -141,10 +141,10 @@ void gradientApplyBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 } // namespace
 
 double SimplifiedLogic::rampPressure(double time, double dt, const SpringML& spring, double target) {
-    if (!spring.pressureRamp_ || !(dt > 0.0)) return target;
-    const double k = (time - spring.rampStartTime_) / dt;
+    if (!spring.pressureRamp() || !(dt > 0.0)) return target;
+    const double k = (time - spring.rampStartTime()) / dt;
     if (!(k < rampSteps)) return target;
-    return spring.rampStartPressure_ * (1.0 - k / rampSteps) + target * k / rampSteps;
+    return spring.rampStartPressure() * (1.0 - k / rampSteps) + target * k / rampSteps;
 }
 
 void SimplifiedLogic::distributeByGradient() {

@@ -242,7 +242,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     }
 
     if (coupled) {
-        s.crackStiffnessPerArea_ = Ap > 0.0 ? double(broken) / W * r.normalStiffness / Ap : 0.0;
+        s.setCrackStiffnessPerArea(Ap > 0.0 ? double(broken) / W * r.normalStiffness / Ap : 0.0);
         if (pNew < 0.0 && cs.cavitationPressure == 0.0) {
             // No suction: the joint's pressure p pushes every element apart.
             pNew = 0.0;
@@ -255,7 +255,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
         }
         if (jointPending) {
             // The new joint starts at p' (stored when it is made).
-            s.pressureAtBreak_ = pNew;
+            s.setPressureAtBreak(pNew);
             pm = pNew;
         } else {
             if (st.pressureFree) CrackJointCoupling::storePressure(*joint, pNew);
@@ -301,7 +301,7 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;
         network->createFJoint(s, model, lattice, true, 0.0);
-        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, s.pressureAtBreak_);
+        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, s.pressureAtBreak());
     }
 }
 

@@ -337,7 +337,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         // Crack stiffness per area from the lattice stiffness of the spring.
         const double k = s.area_ > 0.0 ? r.latticeNormalStiffness : r.normalStiffness;
         if (s.area_ > 0.0) r.normalStiffness = k;
-        s.crackStiffnessPerArea_ = Q > 0.0 ? k / Q : 0.0;
+        s.setCrackStiffnessPerArea(Q > 0.0 ? k / Q : 0.0);
         if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, *this, true, 0.0);
     }
     if (r.fluidActive) {
@@ -348,7 +348,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         double pm = s.matrixPressure_;
         if (model.fluid().cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
         s.matrixPressure_ = pm;
-        s.pressureAtBreak_ = pm;
+        s.setPressureAtBreak(pm);
         if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, pm);
     } else {
         // a = Fn / kn; the crack carries no force until it closes.
@@ -356,7 +356,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         r.normalForce = 0.0;
         r.shearForce = DVect3();
         s.matrixPressure_ = 0.0;
-        s.pressureAtBreak_ = 0.0;
+        s.setPressureAtBreak(0.0);
         if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, 0.0);
     }
 }

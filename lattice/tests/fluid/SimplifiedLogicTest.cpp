@@ -197,9 +197,9 @@ TEST(SimplifiedPressureRamp, newlyOpenedJointsReachTheTargetOverFiftySteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpringML spring;
-        spring.pressureRamp_ = c.ramp;
-        spring.rampStartTime_ = 10.0;
-        spring.rampStartPressure_ = 1000.0;
+        spring.setPressureRamp(c.ramp);
+        spring.setRampStartTime(10.0);
+        spring.setRampStartPressure(1000.0);
         EXPECT_DOUBLE_EQ(c.expected, SimplifiedLogic::rampPressure(c.time, c.dt, spring, 3000.0));
     }
 }

@@ -193,7 +193,7 @@ TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
     EXPECT_NEAR(pNew, joint.pressure_, 1e-8);
     EXPECT_NEAR(pNew, j.spring->matrixPressure_, 1e-8);
     // Crack stiffness per area: 1 / 4 x kn / Ap.
-    EXPECT_NEAR(1e11, j.spring->crackStiffnessPerArea_, 1e-1);
+    EXPECT_NEAR(1e11, j.spring->crackStiffnessPerArea(), 1e-1);
     EXPECT_NEAR(2.5e-3 * pNew + 0.3, r.nodeForce1.x(), 1e-9);
 }
 

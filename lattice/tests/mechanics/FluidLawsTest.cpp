@@ -268,9 +268,9 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         f.settings.contact.cavitationPressure = cavitation;
         ASSERT_TRUE(f.step());
         const double expected = cavitation != 0.0 ? 2e5 - 900.0 / contact : 2e5;
-        expectRel(expected, f.spring->pressureAtBreak_, "pressure at break");
+        expectRel(expected, f.spring->pressureAtBreak(), "pressure at break");
         expectRel(expected, f.spring->matrixPressure_, "pm");
-        expectRel(4e9 / contact, f.spring->crackStiffnessPerArea_, "crack stiffness per area");
+        expectRel(4e9 / contact, f.spring->crackStiffnessPerArea(), "crack stiffness per area");
         ASSERT_EQ(1u, f.breaks[1].size());
         EXPECT_TRUE(f.breaks[1][0].needsFluidJoint);
         EXPECT_EQ(nullptr, f.spring->fluidElement_) << "made after the pass";

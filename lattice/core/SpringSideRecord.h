@@ -1,0 +1,58 @@
+#pragma once
+// The cold fields of a spring that only some kinds of spring use (jointed,
+// broken, Voronoi), in small records held apart from the spring record. A
+// spring keeps one owning pointer per group, null while every field of the
+// group has its default: reads of a missing record answer the defaults,
+// the first write of another value creates it. The passes over all springs
+// follow the pointer only for the springs of the kind.
+
+#include <cstring>
+
+namespace morvellattice {
+
+// Fields of a broken spring's crack: its coupling to the fluid joint and the
+// pressure ramp of the simplified regime (SimplifiedLogic::rampPressure).
+struct SpringCrackRecord {
+    double crackStiffnessPerArea = 0.0; // N/m3, failed share x kn / Ap of a coupled crack
+    double pressureAtBreak = 0.0;       // Pa, matrix pressure when the spring broke
+    // While pressureRamp is set, the joint of the spring moves from
+    // rampStartPressure (Pa) to its cluster-derived pressure over the 50
+    // steps after rampStartTime (s). Not saved.
+    double rampStartTime = 0.0;
+    double rampStartPressure = 0.0;
+    bool pressureRamp = false;
+};
+
+// One owned record of group Record, or none.
+template <typename Record> class SpringSideRecord {
+public:
+    SpringSideRecord() = default;
+    SpringSideRecord(const SpringSideRecord&) = delete;
+    SpringSideRecord& operator=(const SpringSideRecord&) = delete;
+    ~SpringSideRecord() { delete record_; }
+
+    bool exists() const { return record_ != nullptr; }
+    // The record, or the defaults while there is none.
+    const Record& get() const { return record_ ? *record_ : defaults_; }
+    // The record, created with the defaults on first use.
+    Record& edit() {
+        if (!record_) record_ = new Record();
+        return *record_;
+    }
+    // Writes one field; a value with the bits of the default creates no
+    // record, so that the defaults written to every spring cost nothing.
+    template <typename T> void set(T Record::*field, const T& value) {
+        if (!record_ && std::memcmp(&(defaults_.*field), &value, sizeof(T)) == 0) return;
+        edit().*field = value;
+    }
+    void clear() {
+        delete record_;
+        record_ = nullptr;
+    }
+
+private:
+    inline static const Record defaults_{};
+    Record* record_ = nullptr;
+};
+
+} // namespace morvellattice
