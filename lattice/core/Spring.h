@@ -145,8 +145,8 @@ public:
     // EXCLUDE_FROM_SUB_LATTICE with excludeFromSubLattice (neither cleared
     // here); IMPERMEABLE_JOINT mirrors bit 0 of jointFlag. Then intersects
     // the spring line (through end 1, along unit(p1 - p2)) with the joint
-    // plane through planePoint: true and jointCrossing_ = t when they
-    // meet; false and jointCrossing_ unchanged when the line is parallel
+    // plane through planePoint: true and the joint crossing t when they
+    // meet; false and the crossing unchanged when the line is parallel
     // (|d . normal| < 1e-7). End positions come from lattice.
     bool assignJoint(JointProp* joint, const DVect3& planePoint, double jointValue, double normalStiffness,
                      double shearStiffness, bool initialCrack, double aperture, int jointFlag,

@@ -81,7 +81,7 @@ double SpringData::shearDisplacement(bool imperial, const INode* a, const INode*
 }
 
 DVect3 SpringData::pointAlong(const DVect3& p1, const DVect3& p2) const {
-    return p1 + (p1 - p2).unit() * jointCrossing_;
+    return p1 + (p1 - p2).unit() * jointCrossing();
 }
 
 } // namespace morvellattice

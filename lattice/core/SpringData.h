@@ -5,11 +5,12 @@
 // springs.
 //
 // Construction: id -1, every field 0 or null except jointFlag_ 1 and
-// jointCrossing_ 1e-30. A zero variability factor means "not drawn yet".
+// jointCrossing() 1e-30. A zero variability factor means "not drawn yet".
 // The spring owns flatJoint_ only; jointProp_ belongs to the lattice and
 // fluidLink_ to the fluid network.
 
 #include "core/Spring.h"
+#include "core/SpringSideRecord.h"
 
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
@@ -102,7 +103,21 @@ public:
     double tensileStrengthFactor() const override { return tensileStrengthFactor_; }
     double ucsFactor() const override { return ucsFactor_; }
     double toughnessFactor() const override { return toughnessFactor_; }
-    double jointCrossing() const override { return jointCrossing_; }
+    double jointCrossing() const override { return joint_.get().crossing; }
+    void setJointCrossing(double t) { joint_.set(&SpringJointRecord::crossing, t); }
+    // Joint record (SpringJointRecord).
+    double jointCohesion() const { return joint_.get().cohesion; }
+    void setJointCohesion(double value) { joint_.set(&SpringJointRecord::cohesion, value); }
+    double jointTensileStrength() const { return joint_.get().tensileStrength; }
+    void setJointTensileStrength(double value) { joint_.set(&SpringJointRecord::tensileStrength, value); }
+    double jointValue() const { return joint_.get().value; }
+    void setJointValue(double value) { joint_.set(&SpringJointRecord::value, value); }
+    double initialAperture() const { return joint_.get().initialAperture; }
+    void setInitialAperture(double aperture) { joint_.set(&SpringJointRecord::initialAperture, aperture); }
+    double initialJointValue() const { return joint_.get().initialValue; }
+    void setInitialJointValue(double value) { joint_.set(&SpringJointRecord::initialValue, value); }
+    double accumulatedSlip() const { return joint_.get().accumulatedSlip; }
+    void setAccumulatedSlip(double slip) { joint_.set(&SpringJointRecord::accumulatedSlip, slip); }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
     // Field order: the two byte fields fill the end of the Spring part; then
@@ -123,22 +138,18 @@ public:
     DVect3 shearForce_; // N
     double normalStiffness_ = 0.0;
     double shearStiffness_ = 0.0;
-    double jointCohesion_ = 0.0;        // Pa, copy of the joint's cohesion
-    double jointTensileStrength_ = 0.0; // Pa
-    double jointValue_ = 0.0;
-    double aperture_ = 0.0;        // m
-    double initialAperture_ = 0.0; // m
-    double initialJointValue_ = 0.0;
+    double aperture_ = 0.0;               // m
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
     double strainEnergy_ = 0.0;            // J
-    double accumulatedSlip_ = 0.0;         // m
     morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
     uint64_t restoredFluidLinkId_ = 0;     // packed id of fluidLink_ while it is not relinked; 0 for none
     double breakTime_ = 0.0;               // s
     DVect3 contactPoint_;                  // m, centre of the Voronoi facet
-    double jointCrossing_ = 1e-30;         // line parameter of the joint-plane crossing from end 1
+    // The joint's copied strengths and values; none while the spring is
+    // not cut by a joint.
+    SpringSideRecord<SpringJointRecord> joint_;
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built.
     mutable SpringNeighbourhood* neighbourhood_ = nullptr;

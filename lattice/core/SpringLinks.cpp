@@ -119,19 +119,19 @@ void SpringSB::averageJointStrengths(bool withFluid) {
     int count = 0;
     for (const CrossingLink& link : crossingSprings_) {
         if (hasElement(*link.spring) != withFluid) continue;
-        cohesion += link.spring->jointCohesion_;
-        tensile += link.spring->jointTensileStrength_;
+        cohesion += link.spring->jointCohesion();
+        tensile += link.spring->jointTensileStrength();
         ++count;
     }
     if (count > 0) {
-        jointCohesion_ = cohesion.toDouble() / count;
-        jointTensileStrength_ = tensile.toDouble() / count;
+        setJointCohesion(cohesion.toDouble() / count);
+        setJointTensileStrength(tensile.toDouble() / count);
         return;
     }
     for (const NearestLink& link : nearestSprings_) {
         if (hasElement(*link.spring) != withFluid) continue;
-        jointCohesion_ = link.spring->jointCohesion_;
-        jointTensileStrength_ = link.spring->jointTensileStrength_;
+        setJointCohesion(link.spring->jointCohesion());
+        setJointTensileStrength(link.spring->jointTensileStrength());
         return;
     }
 }

@@ -196,13 +196,13 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
     out << bool(flatJoint_ != nullptr);
     out << qint64(fluidLink_ ? fluidLink_->getID() : restoredFluidLinkId_);
-    out << normalStiffness_ << shearStiffness_ << jointCohesion_ << jointTensileStrength_ << jointValue_ << aperture_
-        << initialAperture_;
+    out << normalStiffness_ << shearStiffness_ << jointCohesion() << jointTensileStrength() << jointValue() << aperture_
+        << initialAperture();
     out << bool(jointFlag_ != 0);
-    out << initialJointValue_ << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_ << accumulatedSlip_
+    out << initialJointValue() << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_ << accumulatedSlip()
         << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_ << toughnessFactor_;
     if (version >= 8) writeVector(out, contactPoint_);
-    if (version >= 34) out << jointCrossing_;
+    if (version >= 34) out << jointCrossing();
     if (version >= 36) out << relativeMatrixPressure_;
 
     QByteArray bytes = withBase ? packBaseState(end1, end2) : QByteArray();
@@ -226,13 +226,23 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     const bool hasFlatJoint = readBool(f);
     qint64 fluidLinkId = 0;
     f >> fluidLinkId;
-    f >> normalStiffness_ >> shearStiffness_ >> jointCohesion_ >> jointTensileStrength_ >> jointValue_ >> aperture_ >>
-        initialAperture_;
+    SpringJointRecord joint;
+    f >> normalStiffness_ >> shearStiffness_ >> joint.cohesion >> joint.tensileStrength >> joint.value >> aperture_ >>
+        joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;
-    f >> initialJointValue_ >> matrixPressure_ >> temperature_ >> thermalValue_ >> strainEnergy_ >> accumulatedSlip_ >>
-        breakTime_ >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >> toughnessFactor_;
+    f >> joint.initialValue >> matrixPressure_ >> temperature_ >> thermalValue_ >> strainEnergy_ >>
+        joint.accumulatedSlip >> breakTime_ >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >>
+        toughnessFactor_;
     if (version >= 8) contactPoint_ = readVector(f);
-    if (version >= 34) f >> jointCrossing_;
+    joint.crossing = jointCrossing();
+    if (version >= 34) f >> joint.crossing;
+    setJointCohesion(joint.cohesion);
+    setJointTensileStrength(joint.tensileStrength);
+    setJointValue(joint.value);
+    setInitialAperture(joint.initialAperture);
+    setInitialJointValue(joint.initialValue);
+    setAccumulatedSlip(joint.accumulatedSlip);
+    setJointCrossing(joint.crossing);
     if (version >= 36) f >> relativeMatrixPressure_;
 
     const bool decomposed = processDomainActive();

@@ -23,6 +23,19 @@ struct SpringCrackRecord {
     bool pressureRamp = false;
 };
 
+// Fields of a spring cut by a joint (Spring::assignJoint): the joint's
+// strengths and values copied at the cut, the slip of the joint law and
+// where the spring line crosses the joint plane.
+struct SpringJointRecord {
+    double cohesion = 0.0;        // Pa, copy of the joint's cohesion
+    double tensileStrength = 0.0; // Pa
+    double value = 0.0;
+    double initialAperture = 0.0; // m
+    double initialValue = 0.0;
+    double accumulatedSlip = 0.0; // m
+    double crossing = 1e-30;      // line parameter of the joint-plane crossing from end 1
+};
+
 // One owned record of group Record, or none.
 template <typename Record> class SpringSideRecord {
 public:

@@ -68,24 +68,24 @@ bool Spring::assignJoint(JointProp* joint, const DVect3& planePoint, double join
     if (!n1 || !n2) throw Exception("%1: spring %2 has a missing end node", op, id_);
 
     d.jointProp_ = joint;
-    d.jointValue_ = jointValue;
-    d.initialJointValue_ = jointValue;
+    d.setJointValue(jointValue);
+    d.setInitialJointValue(jointValue);
     d.normalStiffness_ = normalStiffness;
     d.shearStiffness_ = shearStiffness;
-    d.jointCohesion_ = joint->cohesion_;
-    d.jointTensileStrength_ = joint->tensileStrength_;
+    d.setJointCohesion(joint->cohesion_);
+    d.setJointTensileStrength(joint->tensileStrength_);
     if (initialCrack) flags_ |= INITIAL_CRACK_PROPAGATION;
     d.jointFlag_ = uint8_t(jointFlag);
     flags_ &= ~uint32_t(IMPERMEABLE_JOINT);
     if (jointFlag & 1) flags_ |= IMPERMEABLE_JOINT;
     if (excludeFromSubLattice) flags_ |= EXCLUDE_FROM_SUB_LATTICE;
     d.aperture_ = aperture;
-    d.initialAperture_ = aperture;
+    d.setInitialAperture(aperture);
 
     // Crossing of the spring line p1 + t unit(p1 - p2) with the joint plane.
     const DVect3 p1 = n1->position(false);
     const DVect3 direction = (p1 - n2->position(false)).unit();
-    return Util::linePlaneIntersect(planePoint, joint->normal_, p1, direction, d.jointCrossing_);
+    return Util::linePlaneIntersect(planePoint, joint->normal_, p1, direction, d.joint_.edit().crossing);
 }
 
 double Spring::updateStrainEnergy(const Lattice& lattice, double stiffnessFactor) {

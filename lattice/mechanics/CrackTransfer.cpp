@@ -329,7 +329,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         if (v.brokenState_ == 0 && !v.jointProp_) {
             // Intact rock: no opening, the matrix pressure of the nearest old rock.
             v.aperture_ = 0.0;
-            v.initialAperture_ = 0.0;
+            v.setInitialAperture(0.0);
             if (const SpringML* rock = old.findClosestSpring(n.m, closestWithoutFluidJoint))
                 v.matrixPressure_ = rock->matrixPressure_;
             continue;
@@ -344,7 +344,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         v.breakTime_ = b->breakTime_;
         v.matrixPressure_ = b->matrixPressure_;
         v.aperture_ = b->aperture_;
-        v.initialAperture_ = b->initialAperture_;
+        v.setInitialAperture(b->initialAperture());
         if (b->fluidElement_ && v.fluidElement_)
             takeOverFluidState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
 

@@ -127,8 +127,9 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
 
     double& pm = s.matrixPressure_;
-    double& cj = s.jointCohesion_;
-    double& tj = s.jointTensileStrength_;
+    SpringJointRecord& jointRecord = s.joint_.edit();
+    double& cj = jointRecord.cohesion;
+    double& tj = jointRecord.tensileStrength;
     const double S = cs.elasticMode ? elasticStrength : (tj > 0.0 ? (1.5 * tj + 0.5 * pm) * o : 0.0);
     const double C = cs.elasticMode ? elasticStrength : 2.4 * cj * o;
 
@@ -205,8 +206,8 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
             const double limit = joint.aperture_;
             bool dilates = true;
             if (limit != 0.0) {
-                s.accumulatedSlip_ += ds;
-                dilates = limit > s.accumulatedSlip_;
+                jointRecord.accumulatedSlip += ds;
+                dilates = limit > jointRecord.accumulatedSlip;
             }
             if (dilates) Fn -= kN * ds * joint.tanDilation_;
         }

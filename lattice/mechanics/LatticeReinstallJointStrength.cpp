@@ -20,16 +20,16 @@ uint32_t Lattice::reinstallJointStrength(int) {
     for (SpringML* s : stores_.springs) {
         if (!s || !s->jointProp_) continue;
         const JointProp& joint = *s->jointProp_;
-        s->jointCohesion_ = joint.cohesion_;
-        s->jointTensileStrength_ = joint.tensileStrength_;
-        s->jointValue_ = s->initialJointValue_;
+        s->setJointCohesion(joint.cohesion_);
+        s->setJointTensileStrength(joint.tensileStrength_);
+        s->setJointValue(s->initialJointValue());
         s->flags_ &= ~uint32_t(Spring::JOINT_SLIPPED);
-        s->aperture_ = s->initialAperture_;
+        s->aperture_ = s->initialAperture();
 
         FJoint* element = s->fluidElement_;
         if (element) {
             // An injection element keeps at least 0.1 mm open; V = pi L^2 a f.
-            double a = std::max(s->initialAperture_, 1e-6);
+            double a = std::max(s->initialAperture(), 1e-6);
             if (element->injectionRate_ != 0.0) a = std::max(a, 1e-4);
             element->aperture_ = a;
             const double L = element->getAverageLength();

@@ -154,12 +154,12 @@ TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     a->matrixPressure_ = 10.0;
     b->matrixPressure_ = 20.0;
     c->matrixPressure_ = 30.0;
-    a->jointCohesion_ = 1.0;
-    b->jointCohesion_ = 3.0;
-    c->jointCohesion_ = 7.0;
-    a->jointTensileStrength_ = 4.0;
-    b->jointTensileStrength_ = 8.0;
-    c->jointTensileStrength_ = 9.0;
+    a->setJointCohesion(1.0);
+    b->setJointCohesion(3.0);
+    c->setJointCohesion(7.0);
+    a->setJointTensileStrength(4.0);
+    b->setJointTensileStrength(8.0);
+    c->setJointTensileStrength(9.0);
 
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->crossingSprings_ = {{a, {}}, {b, {}}, {c, {}}};
@@ -167,20 +167,20 @@ TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     EXPECT_DOUBLE_EQ(15.0, s->averageNeighbourValue(true));
     EXPECT_DOUBLE_EQ(30.0, s->averageNeighbourValue(false));
     s->averageJointStrengths(true);
-    EXPECT_DOUBLE_EQ(2.0, s->jointCohesion_);
-    EXPECT_DOUBLE_EQ(6.0, s->jointTensileStrength_);
+    EXPECT_DOUBLE_EQ(2.0, s->jointCohesion());
+    EXPECT_DOUBLE_EQ(6.0, s->jointTensileStrength());
 
     // Without a crossing spring of the kind: the first such nearest spring.
     s->crossingSprings_ = {{c, {}}};
     EXPECT_DOUBLE_EQ(10.0, s->averageNeighbourValue(true));
     s->averageJointStrengths(true);
-    EXPECT_DOUBLE_EQ(1.0, s->jointCohesion_);
-    EXPECT_DOUBLE_EQ(4.0, s->jointTensileStrength_);
+    EXPECT_DOUBLE_EQ(1.0, s->jointCohesion());
+    EXPECT_DOUBLE_EQ(4.0, s->jointTensileStrength());
     // Nothing of the kind at all: 0, and the strengths stay.
     s->nearestSprings_ = {{c, 0.1}};
     EXPECT_EQ(0.0, s->averageNeighbourValue(true));
     s->averageJointStrengths(true);
-    EXPECT_DOUBLE_EQ(1.0, s->jointCohesion_);
+    EXPECT_DOUBLE_EQ(1.0, s->jointCohesion());
     a->fluidElement_ = nullptr;
     b->fluidElement_ = nullptr;
 }

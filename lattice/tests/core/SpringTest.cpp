@@ -279,7 +279,7 @@ TEST(SpringJoint, jointReadersFollowTheJointProperty) {
 
 TEST(SpringGeometry, pointAlongFollowsTheSpringLineWithoutDividingByZero) {
     std::unique_ptr<SpringML> s(new SpringML);
-    s->jointCrossing_ = 0.5;
+    s->setJointCrossing(0.5);
     expectVector({1.5, 0.0, 0.0}, s->pointAlong({1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}));
     expectVector({0.0, 1.5, 0.0}, s->pointAlong({0.0, 2.0, 0.0}, {0.0, 4.0, 0.0}));
     expectVector({1.0, 1.0, 1.0}, s->pointAlong({1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}));

@@ -98,7 +98,7 @@ TEST(DiskJoint, finiteDiskCutsTheCrossingSpringsWithinItsReach) {
     EXPECT_EQ(DVect3(1.5, 2.0, 2.0), run.generated[0].referencePoint);
 
     const SpringML& s = *g.xSpring(1, 2, 2);
-    EXPECT_DOUBLE_EQ(2e-4, s.jointValue_);     // the aperture draw
+    EXPECT_DOUBLE_EQ(2e-4, s.jointValue());    // the aperture draw
     EXPECT_DOUBLE_EQ(1e9, s.normalStiffness_); // GPa/m -> Pa/m
 }
 

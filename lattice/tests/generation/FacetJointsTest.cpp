@@ -68,7 +68,7 @@ TEST(FacetJoint, cutsTheSpringsThroughItsFaceEdgesAndEnds) {
     JointProp* joint = g.joint(xNormal);
     wholePlane(g, joint, 1.5);
     const SpringML& s = *g.xSpring(1, 2, 2);
-    EXPECT_DOUBLE_EQ(1e-4, s.jointValue_);
+    EXPECT_DOUBLE_EQ(1e-4, s.jointValue());
     EXPECT_DOUBLE_EQ(2e9, s.normalStiffness_);
     EXPECT_DOUBLE_EQ(1e9, s.shearStiffness_);
     EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
@@ -181,7 +181,7 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         EXPECT_EQ(0, j.jointIndex());
         EXPECT_EQ(2, j.jointNumber_);
         EXPECT_EQ(13u, g.cut().size());
-        EXPECT_DOUBLE_EQ(3e-4, g.xSpring(1, 1, 1)->jointValue_);
+        EXPECT_DOUBLE_EQ(3e-4, g.xSpring(1, 1, 1)->jointValue());
         EXPECT_DOUBLE_EQ(1e9, g.xSpring(1, 1, 1)->normalStiffness_);
         EXPECT_TRUE(g.output.saw(-1, QStringLiteral("Processing joint set 3, triangle 1...")));
     }
@@ -209,7 +209,7 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         ASSERT_EQ(1, g.lattice->stores().jointProps.size());
         EXPECT_EQ("Fracman", g.lattice->stores().jointProps[0]->name());
         EXPECT_EQ(g.xSprings(1, [](int y, int z) { return y >= 1 && z >= 1; }), g.cut());
-        EXPECT_DOUBLE_EQ(0.0254, g.xSpring(1, 1, 1)->jointValue_);
+        EXPECT_DOUBLE_EQ(0.0254, g.xSpring(1, 1, 1)->jointValue());
         EXPECT_NEAR(2.0 * 22620.5709, g.xSpring(1, 1, 1)->normalStiffness_, 1e-6);
     }
     {

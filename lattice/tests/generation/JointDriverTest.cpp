@@ -137,6 +137,6 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
         const SpringML& excluded = *g.xSpring(1, 2, 3);
         EXPECT_EQ(nullptr, excluded.jointProp_);
         EXPECT_DOUBLE_EQ(3e9, excluded.normalStiffness_); // its joint values stay
-        EXPECT_DOUBLE_EQ(1e-4, excluded.jointValue_);
+        EXPECT_DOUBLE_EQ(1e-4, excluded.jointValue());
     }
 }

@@ -95,8 +95,8 @@ TEST(StatisticalJointSet, oneJointTakesTheSetsIdAndSingleJointsReplaceTheNumber)
         EXPECT_EQ(j, g.lattice->stores().jointProps[j]->jointIndex()); // the single joint's index
         EXPECT_EQ(2, g.lattice->stores().jointProps[j]->jointNumber_);
     }
-    EXPECT_DOUBLE_EQ(3e-4, g.xSpring(0, 1, 1)->jointValue_);
-    EXPECT_DOUBLE_EQ(5e-4, g.xSpring(2, 1, 1)->jointValue_);
+    EXPECT_DOUBLE_EQ(3e-4, g.xSpring(0, 1, 1)->jointValue());
+    EXPECT_DOUBLE_EQ(5e-4, g.xSpring(2, 1, 1)->jointValue());
     EXPECT_EQ(2u, run.generated.size());
     // Progress of the lattice's output: one joint of five per single joint.
     EXPECT_TRUE(g.output.saw(-1, QStringLiteral("Processing joint set 3, joint 2 ...")));

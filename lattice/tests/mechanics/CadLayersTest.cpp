@@ -124,7 +124,7 @@ TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersPropertie
     EXPECT_EQ(0, j->jointIndex_);
     EXPECT_EQ("", j->name_);
     const SpringML& s = *c.g.xSpring(1, 1, 1);
-    EXPECT_DOUBLE_EQ(1e-3, s.jointValue_);
+    EXPECT_DOUBLE_EQ(1e-3, s.jointValue());
     EXPECT_DOUBLE_EQ(2e9, s.normalStiffness_);
     EXPECT_DOUBLE_EQ(1e9, s.shearStiffness_);
     EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
@@ -156,7 +156,7 @@ TEST(CadJointLayer, fieldUnitsStrengthClassesAndDegenerateFacets) {
     const auto cut = c.g.cut(c.g.lattice->stores().jointProps[0]);
     ASSERT_EQ(10u, cut.size());
     for (const SpringML* s : cut) {
-        EXPECT_NEAR(0.000254, s->jointValue_, 1e-18);
+        EXPECT_NEAR(0.000254, s->jointValue(), 1e-18);
         EXPECT_NEAR(2.0 * 22620.5709, s->normalStiffness_, 1e-9);
     }
 }

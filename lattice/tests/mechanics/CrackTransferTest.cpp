@@ -27,7 +27,7 @@ struct OldLattice {
         crack->breakTime_ = 5.0;
         crack->matrixPressure_ = 3e6;
         crack->aperture_ = 1e-3;
-        crack->initialAperture_ = 2e-3;
+        crack->setInitialAperture(2e-3);
         crack->fluidElement_ = joint.get();
         joint->spring_ = crack;
         joint->aperture_ = 4e-4;
@@ -68,11 +68,11 @@ TEST(CrackTransfer, springCrossingAnOldCrackWithinHalfItsRadiusBreaks) {
             EXPECT_EQ(5.0, v.breakTime_);
             EXPECT_EQ(3e6, v.matrixPressure_);
             EXPECT_EQ(1e-3, v.aperture_);
-            EXPECT_EQ(2e-3, v.initialAperture_);
+            EXPECT_EQ(2e-3, v.initialAperture());
         } else {
             // Intact: closed, with the matrix pressure of the nearest old rock.
             EXPECT_EQ(0.0, v.aperture_);
-            EXPECT_EQ(0.0, v.initialAperture_);
+            EXPECT_EQ(0.0, v.initialAperture());
             EXPECT_EQ(7e5, v.matrixPressure_);
         }
     }
@@ -83,11 +83,12 @@ TEST(CrackTransfer, springWithoutBrokenOldSpringInItsCellStaysIntact) {
     old.crack->brokenState_ = 0;
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
-    v.aperture_ = v.initialAperture_ = 1e-4;
+    v.setInitialAperture(1e-4);
+    v.aperture_ = v.initialAperture();
     n.transfer(old);
     EXPECT_EQ(0, v.brokenState_);
     EXPECT_EQ(0.0, v.aperture_);
-    EXPECT_EQ(0.0, v.initialAperture_);
+    EXPECT_EQ(0.0, v.initialAperture());
     EXPECT_EQ(7e5, v.matrixPressure_);
 }
 

@@ -117,7 +117,7 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
     };
     for (const Case& c : cases) {
         JointWithFluid j(c.p);
-        j.spring->jointTensileStrength_ = 1e5;
+        j.spring->setJointTensileStrength(1e5);
         j.spring->aperture_ = c.a;
         j.step(c.un, true, c.simplified);
         expectRel(c.aperture, j.spring->aperture_, c.name);

@@ -48,8 +48,8 @@ TEST(JointSpringLaw, ShearBeyondTheCoulombLimitSlidesAtTheFrictionForce) {
     j.step({0.0, 0.0, 1e5 / (kS * dt)}); // |Fs| = |(7e4, 1e5)| > P: slips
     EXPECT_TRUE(j.spring->hasFlag(Spring::JOINT_SLIPPED));
     EXPECT_FALSE(j.intact());
-    EXPECT_EQ(0.0, j.spring->jointCohesion_);
-    EXPECT_EQ(0.0, j.spring->jointTensileStrength_);
+    EXPECT_EQ(0.0, j.spring->jointCohesion());
+    EXPECT_EQ(0.0, j.spring->jointTensileStrength());
     expectRel(5e4, j.last.shearForce.mag(), "scaled to the friction force");
     expectRel(0.7 / std::hypot(0.7, 1.0), j.last.shearForce.y() / 5e4, "direction kept");
     expectRel(-1e5, j.last.normalForce, "no dilation");
@@ -75,12 +75,12 @@ TEST(JointSpringLaw, DilationUntilTheZeroDilationSlip) {
         JointedSpring j;
         j.joint->tanDilation_ = 0.1;
         j.joint->aperture_ = c.limit;
-        j.spring->jointCohesion_ = 0.0;
+        j.spring->setJointCohesion(0.0);
         j.compress(1e5);
         double before = -1e5;
         for (int k = 0; k < 3; ++k) {
             j.step({0.0, v, 0.0}); // shear push kS ds = 99900 N: slips
-            EXPECT_NEAR(c.slip[k], j.spring->accumulatedSlip_, 1e-16) << k;
+            EXPECT_NEAR(c.slip[k], j.spring->accumulatedSlip(), 1e-16) << k;
             expectRel(c.normal[k], j.last.normalForce, "dilated normal force");
             // The friction limit is taken before the step's dilation.
             expectRel(-0.5 * before, j.last.shearForce.mag(), "friction force");
@@ -92,8 +92,8 @@ TEST(JointSpringLaw, DilationUntilTheZeroDilationSlip) {
 TEST(JointSpringLaw, ElasticModeNeitherOpensNorSlips) {
     JointedSpring j;
     j.settings.elasticMode = true;
-    j.spring->jointCohesion_ = 0.0;
-    j.spring->jointTensileStrength_ = 0.0;
+    j.spring->setJointCohesion(0.0);
+    j.spring->setJointTensileStrength(0.0);
     j.step({1.0, 0.0, 0.0});
     expectRel(kn * dt, j.last.normalForce, "tension carried");
     j.compress(1e5);

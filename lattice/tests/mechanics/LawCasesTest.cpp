@@ -199,8 +199,8 @@ void jointSpringOpening(const CaseRow& c) {
     expectColumn(c, "normalForce", j.last.normalForce);
     expectExact(c, "shearForce", j.last.shearForce.mag());
     expectColumn(c, "aperture", j.spring->aperture_);
-    expectExact(c, "cohesion", j.spring->jointCohesion_);
-    expectExact(c, "tensileStrength", j.spring->jointTensileStrength_);
+    expectExact(c, "cohesion", j.spring->jointCohesion());
+    expectExact(c, "tensileStrength", j.spring->jointTensileStrength());
 }
 
 void jointSpringSlipEvents(const CaseRow& c) {
@@ -214,7 +214,7 @@ void jointSpringSlipEvents(const CaseRow& c) {
     j.settings.lattice = j.lattice;
     j.settings.microseismicity = microseismicity;
     j.settings.stimulatedArea = true;
-    j.spring->jointCohesion_ = 0.0;
+    j.spring->setJointCohesion(0.0);
     j.compress(c.number("compression"));
     j.step({0.0, 2e5 / (kS * dt), 0.0});
     ASSERT_TRUE(j.spring->hasFlag(Spring::JOINT_SLIPPED));

@@ -78,8 +78,8 @@ struct JointedSpring : HandModel {
         joint->friction_ = 0.5;
         spring->jointProp_ = joint.get();
         spring->flags_ |= Spring::IMPERMEABLE_JOINT; // intact joint
-        spring->jointCohesion_ = 1e6;
-        spring->jointTensileStrength_ = 1e6;
+        spring->setJointCohesion(1e6);
+        spring->setJointTensileStrength(1e6);
         settings.timeStep = jointlaw::dt;
         base.spring = spring;
         base.normal = {1, 0, 0};

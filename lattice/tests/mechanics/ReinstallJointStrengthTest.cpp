@@ -25,11 +25,11 @@ struct JointModel : FlowModel {
     // A spring that slipped on the joint: weakened, opened, flagged.
     SpringML& slipped(SpringML& s, double initialAperture) {
         s.jointProp_ = joint;
-        s.jointCohesion_ = 10.0;
-        s.jointTensileStrength_ = 0.0;
-        s.initialJointValue_ = 2e-4;
-        s.jointValue_ = 9e-4;
-        s.initialAperture_ = initialAperture;
+        s.setJointCohesion(10.0);
+        s.setJointTensileStrength(0.0);
+        s.setInitialJointValue(2e-4);
+        s.setJointValue(9e-4);
+        s.setInitialAperture(initialAperture);
         s.aperture_ = 5e-3;
         s.flags_ |= Spring::JOINT_SLIPPED;
         s.jointFlag_ = 0;
@@ -53,9 +53,9 @@ TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
     SpringML& s = m.slipped(*m.lattice->stores().springs[0], 2e-4);
     s.fluidElement_ = nullptr; // without fluid element
     EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
-    EXPECT_EQ(3e6, s.jointCohesion_);
-    EXPECT_EQ(1e6, s.jointTensileStrength_);
-    EXPECT_EQ(2e-4, s.jointValue_);
+    EXPECT_EQ(3e6, s.jointCohesion());
+    EXPECT_EQ(1e6, s.jointTensileStrength());
+    EXPECT_EQ(2e-4, s.jointValue());
     EXPECT_EQ(2e-4, s.aperture_);
     EXPECT_FALSE(s.hasFlag(Spring::JOINT_SLIPPED));
     EXPECT_FALSE(s.hasFlag(Spring::IMPERMEABLE_JOINT));

@@ -79,7 +79,7 @@ public:
         joint->name_ = setName;
         stores().jointProps.push_back(joint);
         spring.jointProp_ = joint;
-        spring.jointCrossing_ = crossing;
+        spring.setJointCrossing(crossing);
     }
 
     double springArea(const ISpring* s) const override { return test(s).area; }
