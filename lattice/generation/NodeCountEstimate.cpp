@@ -1,6 +1,7 @@
 #include "generation/NodeCountEstimate.h"
 
 #include "core/Node.h"
+#include "core/NodeStore.h"
 #include "core/SpringML.h"
 
 #include "gorsk/Exception.h"
@@ -33,7 +34,13 @@ double NodeCountEstimate::nodes(const DVect3& min, const DVect3& max, double res
 }
 
 double NodeCountEstimate::bytesPerNode() {
-    return double(sizeof(Node) + sizeof(Node*)) + springsPerNode * double(sizeof(SpringML) + sizeof(SpringML*));
+    const size_t store = sizeof(DVect3) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
+                         sizeof(NodeStore::State) + sizeof(uint8_t) + sizeof(NodeStore::Sums);
+    // The spring incidence of the gather passes: a 64-bit offset per node;
+    // per spring its two 32-bit ends and its two 32-bit entries.
+    const size_t incidenceNode = 8, incidenceSpring = 16;
+    return double(sizeof(Node) + sizeof(Node*) + store + incidenceNode) +
+           springsPerNode * double(sizeof(SpringML) + sizeof(SpringML*) + incidenceSpring);
 }
 
 double NodeCountEstimate::availableBytes() {

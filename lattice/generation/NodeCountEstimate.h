@@ -7,9 +7,11 @@
 // model), so a box of extents e (m) holds about
 //   N = (e_x / r) (e_y / r) (e_z / r)
 // nodes; a box without volume holds none. Memory: every node brings its
-// record and its entry in the node array, and about springsPerNode springs
+// record, its entry in the node array, its hot state in the node store
+// (position, motion, travel, state word, loose flag, sums) and its spring
+// incidence offset, and about springsPerNode springs
 // (half the neighbours within the spring search distance of a dense random
-// packing) with theirs.
+// packing) with theirs (record, pointer, incidence ends and entries).
 
 #include "gorsk/Vector.h"
 
