@@ -105,6 +105,9 @@ public:
     double toughnessFactor() const override { return toughnessFactor_; }
     double jointCrossing() const override { return joint_.get().crossing; }
     void setJointCrossing(double t) { joint_.set(&SpringJointRecord::crossing, t); }
+    // Facet record (SpringFacetRecord).
+    const DVect3& contactPoint() const { return facet_.get().contactPoint; }
+    void setContactPoint(const DVect3& point) { facet_.set(&SpringFacetRecord::contactPoint, point); }
     // Joint record (SpringJointRecord).
     double jointCohesion() const { return joint_.get().cohesion; }
     void setJointCohesion(double value) { joint_.set(&SpringJointRecord::cohesion, value); }
@@ -146,10 +149,11 @@ public:
     morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
     uint64_t restoredFluidLinkId_ = 0;     // packed id of fluidLink_ while it is not relinked; 0 for none
     double breakTime_ = 0.0;               // s
-    DVect3 contactPoint_;                  // m, centre of the Voronoi facet
     // The joint's copied strengths and values; none while the spring is
     // not cut by a joint.
     SpringSideRecord<SpringJointRecord> joint_;
+    // The Voronoi facet's centre; none without a facet.
+    SpringSideRecord<SpringFacetRecord> facet_;
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built.
     mutable SpringNeighbourhood* neighbourhood_ = nullptr;

@@ -25,7 +25,9 @@ const void* SpringML::convertToType(uint32_t type) const {
     return Thing::convertToType(type);
 }
 
-DVect3 SpringML::location(bool imperial) const { return outunits::shown(location_, imperial, outunits::feetPerMetre); }
+DVect3 SpringML::location(bool imperial) const {
+    return outunits::shown(aux_.get().location, imperial, outunits::feetPerMetre);
+}
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 

@@ -39,14 +39,14 @@ public:
     const void* convertToType(uint32_t type) const override;
 
     // Entity operations.
-    void setAuxValue(const double& value) override { auxValue_ = value; }
+    void setAuxValue(const double& value) override { aux_.set(&SpringAuxRecord::auxValue, value); }
     void setModelState(void* state) override { modelState_ = state; }
     FJoint* getFluidElement() const override { return fluidElement_; }
     void setFluidElement(FJoint* element) override { fluidElement_ = element; }
-    void setHydraulicStart(const double& value) override { hydraulicStart_ = value; }
-    double getHydraulicStart() const override { return hydraulicStart_; }
+    void setHydraulicStart(const double& value) override { aux_.set(&SpringAuxRecord::hydraulicStart, value); }
+    double getHydraulicStart() const override { return aux_.get().hydraulicStart; }
     uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_.load(); }
-    double getAuxValue() const override { return auxValue_; }
+    double getAuxValue() const override { return aux_.get().auxValue; }
     void setRecordChain(DenseSolveRecord* chain) override { recordChain_ = chain; }
     DenseSolveRecord* getRecordChain() const override { return recordChain_; }
 
@@ -109,6 +109,13 @@ public:
     static double elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind);
     std::string boreholeName(const ILattice* lattice) const override;
 
+    // Aux record (SpringAuxRecord).
+    double auxValue2() const { return aux_.get().auxValue2; }
+    void setAuxValue2(double value) { aux_.set(&SpringAuxRecord::auxValue2, value); }
+    uint8_t auxFlag2() const { return aux_.get().auxFlag2; }
+    void setAuxFlag2(uint8_t flag) { aux_.set(&SpringAuxRecord::auxFlag2, flag); }
+    void setLocation(const DVect3& location) { aux_.set(&SpringAuxRecord::location, location); }
+
     // Crack record (SpringCrackRecord): the flat-joint contact law
     // (mechanics/FlatJointLaw.cpp) and the force-displacement step
     // (mechanics/ForceDisplacement.cpp) set the crack stiffness and the
@@ -127,15 +134,13 @@ public:
     // Field order: widest first, the bytes last, so that the record holds
     // no padding.
     FJoint* fluidElement_ = nullptr;
-    FluidBHNode* boreholeLink_ = nullptr; // borehole flow node the spring serves
-    double auxValue_ = 0.0;
-    DenseSolveRecord* recordChain_ = nullptr; // owned
-    double hydraulicStart_ = 0.0;
-    void* modelState_ = nullptr; // per-spring state of springModel_
-    double auxValue2_ = 0.0;
-    DVect3 location_;                              // m
+    FluidBHNode* boreholeLink_ = nullptr;          // borehole flow node the spring serves
+    DenseSolveRecord* recordChain_ = nullptr;      // owned
+    void* modelState_ = nullptr;                   // per-spring state of springModel_
     uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
+    // Saved values no intact pass reads; none while all are 0.
+    SpringSideRecord<SpringAuxRecord> aux_;
     // The tension event that holds the spring (events/AEContainer.h); not
     // owned, null for none. Changed under lock_ in threaded passes.
     AETensionEvent* tensionEvent_ = nullptr;
@@ -143,7 +148,6 @@ public:
     // breaks.
     SpringSideRecord<SpringCrackRecord> crack_;
     uint8_t lowConnectivityFlag_ = 0;
-    uint8_t auxFlag2_ = 0;
 };
 
 } // namespace morvellattice

@@ -201,7 +201,7 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     out << bool(jointFlag_ != 0);
     out << initialJointValue() << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_ << accumulatedSlip()
         << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_ << toughnessFactor_;
-    if (version >= 8) writeVector(out, contactPoint_);
+    if (version >= 8) writeVector(out, contactPoint());
     if (version >= 34) out << jointCrossing();
     if (version >= 36) out << relativeMatrixPressure_;
 
@@ -233,7 +233,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     f >> joint.initialValue >> matrixPressure_ >> temperature_ >> thermalValue_ >> strainEnergy_ >>
         joint.accumulatedSlip >> breakTime_ >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >>
         toughnessFactor_;
-    if (version >= 8) contactPoint_ = readVector(f);
+    if (version >= 8) setContactPoint(readVector(f));
     joint.crossing = jointCrossing();
     if (version >= 34) f >> joint.crossing;
     setJointCohesion(joint.cohesion);
@@ -277,9 +277,10 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
 QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const {
     BlockWriter w;
     QDataStream& out = w.out();
-    out << qint32(breakStamp_) << auxValue_ << bool(lowConnectivityFlag_ != 0) << hydraulicStart_
-        << bool(auxFlag2_ != 0);
-    if (StateVersion::inForce() >= 15) out << auxValue2_;
+    const SpringAuxRecord& aux = aux_.get();
+    out << qint32(breakStamp_) << aux.auxValue << bool(lowConnectivityFlag_ != 0) << aux.hydraulicStart
+        << bool(aux.auxFlag2 != 0);
+    if (StateVersion::inForce() >= 15) out << aux.auxValue2;
     if (!springModel_) {
         out << QString();
     } else {
@@ -301,11 +302,16 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     BlockReader r(buffers.mainLattice);
     QDataStream& f = r.in();
     qint32 stamp = 0;
-    f >> stamp >> auxValue_;
+    SpringAuxRecord aux = aux_.get();
+    f >> stamp >> aux.auxValue;
     lowConnectivityFlag_ = readBool(f) ? 1 : 0;
-    f >> hydraulicStart_;
-    auxFlag2_ = readBool(f) ? 1 : 0;
-    if (StateVersion::inForce() >= 15) f >> auxValue2_;
+    f >> aux.hydraulicStart;
+    aux.auxFlag2 = readBool(f) ? 1 : 0;
+    if (StateVersion::inForce() >= 15) f >> aux.auxValue2;
+    setAuxValue(aux.auxValue);
+    setHydraulicStart(aux.hydraulicStart);
+    setAuxFlag2(aux.auxFlag2);
+    setAuxValue2(aux.auxValue2);
     quint32 nameBytes = 0;
     f >> nameBytes;
     breakStamp_ = quint32(stamp);

@@ -6,6 +6,9 @@
 // the first write of another value creates it. The passes over all springs
 // follow the pointer only for the springs of the kind.
 
+#include "gorsk/Vector.h"
+
+#include <cstdint>
 #include <cstring>
 
 namespace morvellattice {
@@ -34,6 +37,23 @@ struct SpringJointRecord {
     double initialValue = 0.0;
     double accumulatedSlip = 0.0; // m
     double crossing = 1e-30;      // line parameter of the joint-plane crossing from end 1
+};
+
+// Centre of the Voronoi facet a spring crosses.
+struct SpringFacetRecord {
+    DVect3 contactPoint; // m
+};
+
+// Values of a main-lattice spring that the state file carries and no pass
+// of an intact spring reads: the fluid joint's start value (set with the
+// fluid element or for a jointed spring), the aux values and flag, the
+// shown location.
+struct SpringAuxRecord {
+    double auxValue = 0.0;
+    double hydraulicStart = 0.0; // Pa/m
+    double auxValue2 = 0.0;
+    DVect3 location; // m
+    uint8_t auxFlag2 = 0;
 };
 
 // One owned record of group Record, or none.

@@ -65,8 +65,8 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
                 const double R = s.flatJoint_->diskRadius_;
                 r1 = r2 = k * R * R;
             } else {
-                const double a = (n1.pos() - s.contactPoint_).mag();
-                const double b = (n2.pos() - s.contactPoint_).mag();
+                const double a = (n1.pos() - s.contactPoint()).mag();
+                const double b = (n2.pos() - s.contactPoint()).mag();
                 r1 = k * a * a / 2.0;
                 r2 = k * b * b / 2.0;
             }

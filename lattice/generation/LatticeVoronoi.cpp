@@ -375,7 +375,7 @@ void Lattice::addVoronoiSprings(Global& global) {
             spring->end1_ = f.end1;
             spring->end2_ = f.end2;
             spring->area_ = f.area;
-            spring->contactPoint_ = f.contact;
+            spring->setContactPoint(f.contact);
             if (model) {
                 spring->springModel_ = model;
                 spring->modelState_ = model->createSpringState();

@@ -131,7 +131,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
         if (!voronoi) {
             r.relativeVelocity -= (k1.angularVelocity + k2.angularVelocity).cross(r.halfBranch);
         } else {
-            const DVect3& c = spring.contactPoint_;
+            const DVect3& c = spring.contactPoint();
             r.branch1 = p1 - c;
             r.branch2 = c - p2;
             r.relativeVelocity -= k1.angularVelocity.cross(r.branch1) + k2.angularVelocity.cross(r.branch2);

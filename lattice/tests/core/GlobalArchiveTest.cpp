@@ -648,8 +648,8 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(sp.id_, springId);
         EXPECT_EQ(sp.end2_, 1);
         EXPECT_EQ(sp.jointProp_, l.stores().jointProps[0]);
-        EXPECT_EQ(sp.contactPoint_.x(), since(minor, 8, contactX, 0.0));
-        EXPECT_EQ(sp.auxValue2_, since(minor, 15, auxValue2, 0.0));
+        EXPECT_EQ(sp.contactPoint().x(), since(minor, 8, contactX, 0.0));
+        EXPECT_EQ(sp.auxValue2(), since(minor, 15, auxValue2, 0.0));
         EXPECT_EQ(sp.jointCrossing(), since(minor, 34, jointCrossing, springDefaults.jointCrossing()));
         EXPECT_EQ(sp.relativeMatrixPressure_, since(minor, 36, relativePressure, 0.0));
         ASSERT_EQ(l.wells().boreholes.size(), 1u);

@@ -223,7 +223,7 @@ inline void buildModel(Global& global, ModelData& model) {
             spring->normalForce_ = DVect3(0, 0, -50.0 * jk);
             spring->aperture_ = 1e-5 * jk;
             spring->breakStamp_ = uint32_t(jk);
-            spring->auxValue2_ = 0.125;
+            spring->setAuxValue2(0.125);
             if (jk == 2) spring->jointProp_ = lattice->stores().jointProps[1];
             if (jk == 3) spring->restoredFluidLinkId_ = 77;
             if (jk == 5) {

@@ -100,15 +100,15 @@ void fillSpring(SpringML& s) {
     s.tensileStrengthFactor_ = 1.23;
     s.ucsFactor_ = 1.24;
     s.toughnessFactor_ = 1.25;
-    s.contactPoint_ = {26.0, 27.0, 28.0};
+    s.setContactPoint({26.0, 27.0, 28.0});
     s.setJointCrossing(0.29);
     s.relativeMatrixPressure_ = -3e5;
     s.breakStamp_ = 31;
-    s.auxValue_ = 32.0;
+    s.setAuxValue(32.0);
     s.lowConnectivityFlag_ = 1;
-    s.hydraulicStart_ = 33.0;
-    s.auxFlag2_ = 1;
-    s.auxValue2_ = 34.0;
+    s.setHydraulicStart(33.0);
+    s.setAuxFlag2(1);
+    s.setAuxValue2(34.0);
 }
 
 void giveFlatJoint(SpringData& s, int contacts) {
@@ -235,13 +235,13 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
         EXPECT_EQ(original->flags_, r->flags_);
         EXPECT_EQ(original->normalDirection_, r->normalDirection_);
         EXPECT_EQ(original->toughnessFactor_, r->toughnessFactor_);
-        EXPECT_EQ(original->hydraulicStart_, r->hydraulicStart_);
+        EXPECT_EQ(original->getHydraulicStart(), r->getHydraulicStart());
         EXPECT_EQ(original->breakStamp_, r->breakStamp_);
         // Fields an older layout lacks keep their constructed values.
-        EXPECT_EQ(version >= 8 ? original->contactPoint_ : DVect3(), r->contactPoint_);
+        EXPECT_EQ(version >= 8 ? original->contactPoint() : DVect3(), r->contactPoint());
         EXPECT_EQ(version >= 34 ? 0.29 : 1e-30, r->jointCrossing());
         EXPECT_EQ(version >= 36 ? -3e5 : 0.0, r->relativeMatrixPressure_);
-        EXPECT_EQ(version >= 15 ? 34.0 : 0.0, r->auxValue2_);
+        EXPECT_EQ(version >= 15 ? 34.0 : 0.0, r->auxValue2());
         EXPECT_EQ(nullptr, r->jointProp_);
         EXPECT_EQ(nullptr, r->flatJoint_);
         EXPECT_EQ(nullptr, r->getSpringModel());

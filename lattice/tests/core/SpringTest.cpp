@@ -202,7 +202,7 @@ TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     std::unique_ptr<SpringML> s(new SpringML);
     s->normalForce_ = {1.0, 2.0, -3.0};
     s->shearForce_ = {0.0, -1.0, 4.0};
-    s->location_ = {1.0, 0.0, 2.0};
+    s->setLocation({1.0, 0.0, 2.0});
     s->matrixPressure_ = 1e6;
     s->relativeMatrixPressure_ = -2e5;
     s->aperture_ = 0.001;

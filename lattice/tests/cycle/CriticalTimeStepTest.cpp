@@ -86,7 +86,7 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
         chain.global.constants().latticeConstantJ = 1.0;
         SpringML& s = chain.spring(0);
         s.area_ = c.area;
-        s.contactPoint_ = DVect3(0.5, 0, 0);
+        s.setContactPoint(DVect3(0.5, 0, 0));
         s.brokenState_ = c.broken ? 1 : 0;
         if (c.flatJoint) {
             s.flatJoint_ = new FlatJoint;

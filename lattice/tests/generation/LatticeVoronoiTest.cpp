@@ -87,7 +87,7 @@ struct SpringRecord {
 std::vector<SpringRecord> springsOf(const Lattice& lattice) {
     std::vector<SpringRecord> out;
     for (const SpringML* s : lattice.stores().springs)
-        out.push_back({s->id_, s->end1_, s->end2_, s->area_, s->contactPoint_});
+        out.push_back({s->id_, s->end1_, s->end2_, s->area_, s->contactPoint()});
     return out;
 }
 
@@ -452,10 +452,10 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
         ASSERT_LT(s->end2_, int64_t(count));
         EXPECT_TRUE(pairs.insert({s->end1_, s->end2_}).second);
         EXPECT_GT(s->area_, 0.0);
-        const double da = (s->contactPoint_ - positions[size_t(s->end1_)]).mag();
-        EXPECT_NEAR(da, (s->contactPoint_ - positions[size_t(s->end2_)]).mag(), 1e-9);
+        const double da = (s->contactPoint() - positions[size_t(s->end1_)]).mag();
+        EXPECT_NEAR(da, (s->contactPoint() - positions[size_t(s->end2_)]).mag(), 1e-9);
         for (const DVect3& p : positions)
-            ASSERT_GE((s->contactPoint_ - p).mag(), da - 1e-9);
+            ASSERT_GE((s->contactPoint() - p).mag(), da - 1e-9);
     }
     const double facesPerNode = 2.0 * double(pairs.size()) / double(count);
     EXPECT_GT(facesPerNode, 10.0);

@@ -279,7 +279,7 @@ SpringsByPlace springsByPlace(const Lattice& l) {
     for (const SpringML* s : l.stores().springs) {
         Position a = at(l, s->end1_), b = at(l, s->end2_);
         if (b < a) std::swap(a, b);
-        out[{a, b}] = {s->area_, s->contactPoint_.x(), s->contactPoint_.y(), s->contactPoint_.z(), s->springModel_};
+        out[{a, b}] = {s->area_, s->contactPoint().x(), s->contactPoint().y(), s->contactPoint().z(), s->springModel_};
     }
     return out;
 }
@@ -381,8 +381,8 @@ TEST(LatticeCurveOrder, sameOrderedLatticeAtOneAndEightThreads) {
             nodes.push_back(keyOf(*n));
         std::vector<Record> springs;
         for (const SpringML* s : m.lattice->stores().springs)
-            springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_, s->contactPoint_.x(), s->contactPoint_.y(),
-                                 s->contactPoint_.z());
+            springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_, s->contactPoint().x(), s->contactPoint().y(),
+                                 s->contactPoint().z());
         return std::make_pair(nodes, springs);
     };
     for (const CubeCase& c : cubeCases) {

@@ -47,7 +47,7 @@ struct PairModel {
         spring->id_ = 1;
         spring->end1_ = 0;
         spring->end2_ = 1;
-        spring->hydraulicStart_ = 7.0;
+        spring->setHydraulicStart(7.0);
         lattice->stores().springs.push_back(spring);
     }
     void withJoint(double stiffnessScale, double jointNormalStiffness) {
@@ -58,7 +58,7 @@ struct PairModel {
     void withFluidJoint() { spring->fluidElement_ = reinterpret_cast<FJoint*>(&fluidJoint); }
     double reset() {
         lattice->resetBulkModulus(global);
-        return spring->hydraulicStart_;
+        return spring->getHydraulicStart();
     }
 };
 
@@ -105,7 +105,7 @@ TEST(BulkModulus, plainSpringKeepsItsValue) {
     PairModel m;
     EXPECT_EQ(7.0, m.reset());
     m.lattice->resetBulkModulus(m.global);
-    EXPECT_EQ(7.0, m.spring->hydraulicStart_);
+    EXPECT_EQ(7.0, m.spring->getHydraulicStart());
 }
 
 TEST(BulkModulus, refusesAModelWithoutResolutionOrMaterialRecord) {
@@ -119,5 +119,5 @@ TEST(BulkModulus, refusesAModelWithoutResolutionOrMaterialRecord) {
     badMaterial.withFluidJoint();
     badMaterial.lattice->nodeArray()[1]->material() = 3;
     EXPECT_THROW(badMaterial.reset(), Exception);
-    EXPECT_EQ(7.0, badMaterial.spring->hydraulicStart_);
+    EXPECT_EQ(7.0, badMaterial.spring->getHydraulicStart());
 }

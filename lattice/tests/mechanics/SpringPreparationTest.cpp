@@ -210,7 +210,7 @@ TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
     t.spring->jointProp_ = nullptr;
 
     t.spring->area_ = 0.1;
-    t.spring->contactPoint_ = DVect3(0.25, 0, 0);
+    t.spring->setContactPoint(DVect3(0.25, 0, 0));
     t.node(1).angularVelocity() = DVect3();
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(t.record.branch1, DVect3(0.75, 0, 0));
