@@ -4,10 +4,11 @@
 // the fluid-element and dense-solve entity operations belong to the concrete
 // springs.
 //
-// Construction: id -1, every field 0 or null except jointFlag_ 1 and
-// jointCrossing() 1e-30. A zero variability factor means "not drawn yet".
-// The spring owns flatJoint_ only; jointProp_ belongs to the lattice and
-// fluidLink_ to the fluid network.
+// Construction: id -1, every field 0 or null except jointFlag_ 1, and no
+// side record (core/SpringSideRecord.h: its defaults answer, the joint
+// crossing 1e-30). A zero variability factor means "not drawn yet".
+// The spring owns flatJoint_ and its side records; jointProp_ belongs to the
+// lattice and the fluid link to the fluid network.
 
 #include "core/Spring.h"
 #include "core/SpringSideRecord.h"
@@ -55,7 +56,7 @@ public:
     QByteArray packState(bool withBase, int64_t end1, int64_t end2) const;
     // Reads what packState wrote with the same withBase. The joint index selects
     // lattice->stores().jointProps (-1: none; lattice may then be null); without a
-    // process domain the fluid-link id is kept in restoredFluidLinkId_ for
+    // process domain the fluid-link id is kept as the restored fluid-link id for
     // the fluid network to resolve. Exception for a block cut short, a
     // joint index outside the table or a contact count that is negative or
     // more than the remaining bytes hold.
@@ -79,7 +80,7 @@ public:
     double thermalValue() const override { return thermalValue_; }
     double aperture(bool imperial) const override;
     void setAperture(const double& aperture) override { aperture_ = aperture; }
-    double breakTime() const override { return breakTime_; }
+    double breakTime() const final { return break_.get().breakTime; }
     const IFlatJoint* flatJoint() const override;
     const char* jointSetName() const override;
     // Tensile and toughness strength (N). A Voronoi spring (contact area,
@@ -96,7 +97,7 @@ public:
     // False without a fluid element; true with one, even for a null sum.
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
                          bool cubicLaw) const override;
-    void setBreakTime(const double& time) override { breakTime_ = time; }
+    void setBreakTime(const double& time) final { break_.set(&SpringBreakRecord::breakTime, time); }
     const DVect3& normalDirection() const override { return normalDirection_; }
     uint32_t subLatticeLinkCount() const override { return getSubLatticeLinkCount(); }
     double youngsModulusFactor() const override { return youngsModulusFactor_; }
@@ -105,6 +106,14 @@ public:
     double toughnessFactor() const override { return toughnessFactor_; }
     double jointCrossing() const override { return joint_.get().crossing; }
     void setJointCrossing(double t) { joint_.set(&SpringJointRecord::crossing, t); }
+    // Break record (SpringBreakRecord).
+    double strainEnergy() const { return break_.get().strainEnergy; }
+    void setStrainEnergy(double energy) { break_.set(&SpringBreakRecord::strainEnergy, energy); }
+    // Fluid-link record (SpringFluidLinkRecord).
+    morvel::ThingID* fluidLink() const { return link_.get().fluidLink; }
+    void setFluidLink(morvel::ThingID* link) { link_.set(&SpringFluidLinkRecord::fluidLink, link); }
+    uint64_t restoredFluidLinkId() const { return link_.get().restoredId; }
+    void setRestoredFluidLinkId(uint64_t id) { link_.set(&SpringFluidLinkRecord::restoredId, id); }
     // Facet record (SpringFacetRecord).
     const DVect3& contactPoint() const { return facet_.get().contactPoint; }
     void setContactPoint(const DVect3& point) { facet_.set(&SpringFacetRecord::contactPoint, point); }
@@ -145,13 +154,13 @@ public:
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
-    double strainEnergy_ = 0.0;            // J
-    morvel::ThingID* fluidLink_ = nullptr; // not owned; an object of the fluid network
-    uint64_t restoredFluidLinkId_ = 0;     // packed id of fluidLink_ while it is not relinked; 0 for none
-    double breakTime_ = 0.0;               // s
     // The joint's copied strengths and values; none while the spring is
     // not cut by a joint.
     SpringSideRecord<SpringJointRecord> joint_;
+    // Break time and strain energy; none for a spring that never broke.
+    SpringSideRecord<SpringBreakRecord> break_;
+    // The claiming cluster; none while no cluster claimed the spring.
+    SpringSideRecord<SpringFluidLinkRecord> link_;
     // The Voronoi facet's centre; none without a facet.
     SpringSideRecord<SpringFacetRecord> facet_;
     // Nodes and springs around the midpoint for the local spring value

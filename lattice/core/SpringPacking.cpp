@@ -195,12 +195,13 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     writeVector(out, normalDirection_);
     out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
     out << bool(flatJoint_ != nullptr);
-    out << qint64(fluidLink_ ? fluidLink_->getID() : restoredFluidLinkId_);
+    out << qint64(fluidLink() ? fluidLink()->getID() : restoredFluidLinkId());
     out << normalStiffness_ << shearStiffness_ << jointCohesion() << jointTensileStrength() << jointValue() << aperture_
         << initialAperture();
     out << bool(jointFlag_ != 0);
-    out << initialJointValue() << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy_ << accumulatedSlip()
-        << breakTime_ << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_ << toughnessFactor_;
+    out << initialJointValue() << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy()
+        << accumulatedSlip() << breakTime() << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
+        << toughnessFactor_;
     if (version >= 8) writeVector(out, contactPoint());
     if (version >= 34) out << jointCrossing();
     if (version >= 36) out << relativeMatrixPressure_;
@@ -230,9 +231,12 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     f >> normalStiffness_ >> shearStiffness_ >> joint.cohesion >> joint.tensileStrength >> joint.value >> aperture_ >>
         joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;
-    f >> joint.initialValue >> matrixPressure_ >> temperature_ >> thermalValue_ >> strainEnergy_ >>
-        joint.accumulatedSlip >> breakTime_ >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >>
+    SpringBreakRecord broke;
+    f >> joint.initialValue >> matrixPressure_ >> temperature_ >> thermalValue_ >> broke.strainEnergy >>
+        joint.accumulatedSlip >> broke.breakTime >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >>
         toughnessFactor_;
+    setStrainEnergy(broke.strainEnergy);
+    setBreakTime(broke.breakTime);
     if (version >= 8) setContactPoint(readVector(f));
     joint.crossing = jointCrossing();
     if (version >= 34) f >> joint.crossing;
@@ -267,8 +271,8 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     }
 
     if (!decomposed) {
-        fluidLink_ = nullptr;
-        restoredFluidLinkId_ = uint64_t(fluidLinkId);
+        setFluidLink(nullptr);
+        setRestoredFluidLinkId(uint64_t(fluidLinkId));
     }
 }
 

@@ -7,6 +7,7 @@
 // follow the pointer only for the springs of the kind.
 
 #include "gorsk/Vector.h"
+#include "worrin/Thing.h"
 
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,19 @@ struct SpringJointRecord {
     double initialValue = 0.0;
     double accumulatedSlip = 0.0; // m
     double crossing = 1e-30;      // line parameter of the joint-plane crossing from end 1
+};
+
+// When a spring broke and the strain energy its event holds.
+struct SpringBreakRecord {
+    double breakTime = 0.0;    // s
+    double strainEnergy = 0.0; // J
+};
+
+// The object of the fluid network that claimed the spring (a cluster), or
+// its packed id while a restored spring is not relinked.
+struct SpringFluidLinkRecord {
+    morvel::ThingID* fluidLink = nullptr; // not owned
+    uint64_t restoredId = 0;              // 0 for none
 };
 
 // Centre of the Voronoi facet a spring crosses.

@@ -103,8 +103,8 @@ double Spring::updateStrainEnergy(const Lattice& lattice, double stiffnessFactor
     const double ks = area_ != 0.0 ? kn : kn * 0.1;
     const double energy = kn > 0.0 ? 0.5 * (fn * fn / kn + fs2 / ks) : 0.0;
 
-    const double previous = d.strainEnergy_;
-    d.strainEnergy_ = energy;
+    const double previous = d.strainEnergy();
+    d.setStrainEnergy(energy);
     return previous != 0.0 ? energy - previous : 0.0;
 }
 

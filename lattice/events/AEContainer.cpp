@@ -255,7 +255,7 @@ void AEContainer::claimSprings(AETensionEvent& e) {
         if (!c) {
             g->tensionEvent_ = &e;
         } else if (c->updatesLeft_ == 0) {
-            g->strainEnergy_ = 0.0;
+            g->setStrainEnergy(0.0);
             g->tensionEvent_ = &e;
         } else if (c != &e) {
             const DVect3 m = AE::springMidpoint(*g, nodes);

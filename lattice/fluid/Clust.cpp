@@ -78,7 +78,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
         ar.archiveInt64(id);
         SpringML* spring = lattice.stores().springIndex.value(id, nullptr);
         if (!spring) continue;
-        spring->fluidLink_ = &cluster;
+        spring->setFluidLink(&cluster);
         springs.push_back(spring);
     }
 }
@@ -172,7 +172,7 @@ Clust::~Clust() {
     springsIntersect_.clear();
 }
 
-Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink_); }
+Clust* Clust::ofSpring(const SpringData& spring) { return dynamic_cast<Clust*>(spring.fluidLink()); }
 
 DVect3 Clust::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, feetPerMetre); }
 
@@ -218,8 +218,8 @@ QTextStream& Clust::writeCsvRow(bool fieldUnits, QTextStream& out) const {
 }
 
 bool Clust::claim(SpringML& spring, bool crossing) {
-    if (spring.fluidLink_) return false;
-    spring.fluidLink_ = this;
+    if (spring.fluidLink()) return false;
+    spring.setFluidLink(this);
     (crossing ? springsIntersect_ : springsIn_).push_back(&spring);
     return true;
 }

@@ -19,7 +19,7 @@
 // pressure drop of a flow q is K q^2.
 //
 // The ThingID part carries the cluster id, so that a spring's fluid link
-// (SpringData::fluidLink_) names the cluster that claimed the spring and a
+// (SpringData::fluidLink()) names the cluster that claimed the spring and a
 // packed spring stores that id.
 //
 // Built and changed on the model thread; fluid joints add to areaIncrement_

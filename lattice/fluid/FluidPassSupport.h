@@ -26,7 +26,7 @@ inline Global& modelOf(const char* operation) {
 
 // A joint on a spring of an open-hole or perforation-tunnel cluster.
 inline bool isWellbore(const FJoint& joint) {
-    if (!joint.spring_ || !joint.spring_->fluidLink_) return false;
+    if (!joint.spring_ || !joint.spring_->fluidLink()) return false;
     const Clust* c = Clust::ofSpring(*joint.spring_);
     return c && (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel);
 }

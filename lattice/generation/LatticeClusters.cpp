@@ -268,7 +268,7 @@ void Lattice::markSphere(Clust& cluster, const std::unordered_set<int>& cells, b
     const double radius = cluster.radius_;
 
     for (SpringML* spring : springsInCells(*bucket, cells)) {
-        if (spring->fluidLink_) continue;
+        if (spring->fluidLink()) continue;
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
         const auto ends = springEnds(stores_.nodes, *spring);
         Node& n1 = *ends.first;

@@ -39,7 +39,7 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
     for (size_t i = 0; i < end; ++i) {
         const SpringML* s = stores_.springs[i];
         if (!s || !s->fluidElement_) continue;
-        if (clusterSpringsOnly && !s->fluidLink_) continue;
+        if (clusterSpringsOnly && !s->fluidLink()) continue;
         if (!allSprings && !selection.passes(*s)) continue;
         FJoint& e = *s->fluidElement_;
         const double a = e.aperture_;

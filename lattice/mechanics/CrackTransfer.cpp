@@ -341,7 +341,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         if (!b) b = old.findClosestSpring(n.m, closestAny);
         if (!b) continue;
 
-        v.breakTime_ = b->breakTime_;
+        v.setBreakTime(b->breakTime());
         v.matrixPressure_ = b->matrixPressure_;
         v.aperture_ = b->aperture_;
         v.setInitialAperture(b->initialAperture());

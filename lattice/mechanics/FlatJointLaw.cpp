@@ -272,7 +272,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
 
     if (broken == W && failedNow) {
         s.brokenState_ = 1;
-        s.breakTime_ = fs.modelTime;
+        s.setBreakTime(fs.modelTime);
         if (fs.breakCounter) fs.breakCounter->fetch_add(1);
         if (breakList)
             breakList->push_back(FlatJointBreak{&s, jointPending});

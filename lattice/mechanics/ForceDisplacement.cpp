@@ -324,7 +324,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     const bool counted = countsAsIntact(s);
     s.brokenState_ = 1;
     failures_.brokenSprings.push_back(&s);
-    s.breakTime_ = model.clock().time;
+    s.setBreakTime(model.clock().time);
     if (counted) {
         __atomic_fetch_sub(&n1.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&n2.connectionCount(), 1, __ATOMIC_RELAXED);

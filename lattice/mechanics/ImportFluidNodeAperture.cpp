@@ -47,7 +47,7 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
         }
         if (s->brokenState_ != 0) {
             if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
-            if (creationTime >= 0.0) s->breakTime_ = creationTime;
+            if (creationTime >= 0.0) s->setBreakTime(creationTime);
         }
         if (record.aperture != 0.0) {
             // Opening a takes e = 0.4 a kn off the force along the normal.

@@ -34,7 +34,7 @@ QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& reco
         FJoint* e = s->fluidElement_;
         if (!e) continue;
         if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
-        if (creationTime >= 0.0) s->breakTime_ = creationTime;
+        if (creationTime >= 0.0) s->setBreakTime(creationTime);
         // Volume fraction = (mass per area / density) / aperture; a closed
         // element takes none.
         const double a = e->aperture_;

@@ -225,7 +225,7 @@ inline void buildModel(Global& global, ModelData& model) {
             spring->breakStamp_ = uint32_t(jk);
             spring->setAuxValue2(0.125);
             if (jk == 2) spring->jointProp_ = lattice->stores().jointProps[1];
-            if (jk == 3) spring->restoredFluidLinkId_ = 77;
+            if (jk == 3) spring->setRestoredFluidLinkId(77);
             if (jk == 5) {
                 spring->flatJoint_ = new FlatJoint;
                 spring->flatJoint_->diskRadius_ = 0.2;

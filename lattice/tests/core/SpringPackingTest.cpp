@@ -93,9 +93,9 @@ void fillSpring(SpringML& s) {
     s.matrixPressure_ = 1.6e7;
     s.temperature_ = 17.0;
     s.thermalValue_ = 18.0;
-    s.strainEnergy_ = 19.0;
+    s.setStrainEnergy(19.0);
     s.setAccumulatedSlip(2e-3);
-    s.breakTime_ = 21.0;
+    s.setBreakTime(21.0);
     s.youngsModulusFactor_ = 1.22;
     s.tensileStrengthFactor_ = 1.23;
     s.ucsFactor_ = 1.24;
@@ -267,11 +267,11 @@ TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
     FluidObject object;
     object.setID(77);
     std::unique_ptr<SpringML> s(new SpringML);
-    s->fluidLink_ = &object;
+    s->setFluidLink(&object);
     const QByteArray bytes = s->packState(true, 0, 0);
     std::unique_ptr<SpringML> r = restore(bytes);
-    EXPECT_EQ(nullptr, r->fluidLink_);
-    EXPECT_EQ(77u, r->restoredFluidLinkId_);
+    EXPECT_EQ(nullptr, r->fluidLink());
+    EXPECT_EQ(77u, r->restoredFluidLinkId());
     // Saved again before the network relinks it, the record is unchanged.
     EXPECT_EQ(bytes, r->packState(true, 0, 0));
 
@@ -280,7 +280,7 @@ TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
         facadetest::DomainScope split(&fakeDomain);
         decomposed = restore(bytes);
     }
-    EXPECT_EQ(0u, decomposed->restoredFluidLinkId_);
+    EXPECT_EQ(0u, decomposed->restoredFluidLinkId());
 }
 
 TEST(SpringPackingRoundTrip, flatJointWithoutContactsRestoresAnEmptyElementList) {

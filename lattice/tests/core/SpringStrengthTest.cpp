@@ -177,7 +177,7 @@ TEST(SpringStrainEnergy, splitsTheForceAlongTheSpringOrItsJoint) {
     // E = (3e3^2 / 1e9 + 4e3^2 / 1e8) / 2 = 0.0845 J.
     s.normalForce_ = {3e3, 4e3, 0.0};
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.5)); // first update: no change
-    EXPECT_NEAR(0.0845, s.strainEnergy_, 1e-15);
+    EXPECT_NEAR(0.0845, s.strainEnergy(), 1e-15);
 
     // A joint normal against u is turned around: the same split.
     JointProp joint;
@@ -186,16 +186,16 @@ TEST(SpringStrainEnergy, splitsTheForceAlongTheSpringOrItsJoint) {
     s.area_ = 0.01; // facet: ks = kn
     const double e = 0.5 * (9e6 / 1e9 + 16e6 / 1e9);
     EXPECT_NEAR(e - 0.0845, s.updateStrainEnergy(*m.lattice, 0.5), 1e-15);
-    EXPECT_NEAR(e, s.strainEnergy_, 1e-15);
+    EXPECT_NEAR(e, s.strainEnergy(), 1e-15);
     s.jointProp_ = nullptr;
 
     // No force: 0 stored; the change is reported against the previous value.
     s.normalForce_ = {};
     EXPECT_NEAR(-e, s.updateStrainEnergy(*m.lattice, 0.5), 1e-15);
-    EXPECT_EQ(0.0, s.strainEnergy_);
+    EXPECT_EQ(0.0, s.strainEnergy());
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.5));
     // No stiffness: nothing stored instead of a division by zero.
     s.normalForce_ = {1.0, 0.0, 0.0};
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.0));
-    EXPECT_EQ(0.0, s.strainEnergy_);
+    EXPECT_EQ(0.0, s.strainEnergy());
 }

@@ -209,7 +209,7 @@ TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     s->temperature_ = 100.0;
     s->normalStiffness_ = 3e9;
     s->shearStiffness_ = 1e9;
-    s->breakTime_ = 2.5;
+    s->setBreakTime(2.5);
 
     struct VectorCase {
         const char* name;

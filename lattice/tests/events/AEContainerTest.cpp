@@ -108,14 +108,14 @@ TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
     AETensionEvent* closed = &m.tension(0);
     closed->updatesLeft_ = 0;
     m.spring(0).tensionEvent_ = closed;
-    m.spring(0).strainEnergy_ = 5.0;
+    m.spring(0).setStrainEnergy(5.0);
     m.breakSprings({0});
     ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
     EXPECT_EQ(closed->springs_.size(), 1);
     EXPECT_EQ(closed->absorbed_.load(), 0);
     const AETensionEvent* e = &m.tension(1);
     EXPECT_EQ(m.spring(0).tensionEvent_, e);
-    EXPECT_EQ(m.spring(0).strainEnergy_, 0.0);
+    EXPECT_EQ(m.spring(0).strainEnergy(), 0.0);
     EXPECT_EQ(m.spring(1).tensionEvent_, e); // left the closed event too
 }
 

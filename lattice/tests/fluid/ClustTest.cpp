@@ -483,8 +483,8 @@ TEST(ClustArchive, unknownOwnerAndSpringsAreDroppedOnRestore) {
     delete m.lattice->wells().boreholes[1];
     m.lattice->wells().boreholes.pop_back();
     m.lattice->stores().springIndex.remove(m.springs[2]->id_);
-    m.springs[0]->fluidLink_ = nullptr;
-    m.springs[3]->fluidLink_ = nullptr;
+    m.springs[0]->setFluidLink(nullptr);
+    m.springs[3]->setFluidLink(nullptr);
     std::stringstream in(bytes);
     Archive ar(&in, false, true, false);
     Clust& restored = m.blankCluster();

@@ -161,13 +161,13 @@ TEST(FJointAperture, theCapAppliesOnlyWhileAperturesMayChange) {
         auto cluster = makeCluster();
         cluster->avgAperture_ = 2e-3;
         FJoint& j = m.joint({0, 0, 0}, 5e-3);
-        if (c.clusterOnSpring) j.spring_->fluidLink_ = cluster.get();
+        if (c.clusterOnSpring) j.spring_->setFluidLink(cluster.get());
         m.global.fluid().allowApertureChange = c.allow;
         m.global.fluid().apertureCapMode = c.mode;
         m.global.fluid().fixedApertureCap = c.fixedCap;
         m.global.fluid().clusterCapFactor = c.factor;
         EXPECT_DOUBLE_EQ(c.expected, j.getEffectiveAperture());
-        j.spring_->fluidLink_ = nullptr;
+        j.spring_->setFluidLink(nullptr);
     }
 }
 

@@ -305,7 +305,7 @@ TEST(ClusterApertureStatistics, sumsOpenJointsOfClusterSprings) {
     FJoint& closed = m.addJoint(DVect3(2.0, 0.0, 0.0), 9e-3);
     m.addJoint(DVect3(3.0, 0.0, 0.0), 7e-3); // no cluster on its spring
     for (FJoint* j : {&a, &b, &closed})
-        j->spring_->fluidLink_ = c;
+        j->spring_->setFluidLink(c);
     closed.spring_->flags_ |= Spring::INACTIVE;
     m.network->accumulateClusterApertures();
     EXPECT_EQ(c->avgApertureCount_, 2);
@@ -385,10 +385,10 @@ TEST(FlowPass, aperturesFollowTheJointsWhenTheyMayChange) {
     // Next to a wellbore joint the pipe takes the other joint's aperture.
     Clust* hole = m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::OpenHole, 0,
                                         DVect3(), DVect3(), QString());
-    a.spring_->fluidLink_ = hole;
+    a.spring_->setFluidLink(hole);
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(p.aperture_, 3e-3);
-    b.spring_->fluidLink_ = hole; // two wellbore joints: skipped
+    b.spring_->setFluidLink(hole); // two wellbore joints: skipped
     p.aperture_ = 4e-3;
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(p.aperture_, 4e-3);

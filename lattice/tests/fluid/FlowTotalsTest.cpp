@@ -139,7 +139,7 @@ TEST(ClusterPathCounts, countAgainOnEveryCall) {
     buildChain(m, 3);
     Clust* a = addCluster(m, DVect3(0, 0, 0));
     for (int i = 0; i < 3; ++i) {
-        m.joint(size_t(i)).spring_->fluidLink_ = a; // the cluster claimed the spring
+        m.joint(size_t(i)).spring_->setFluidLink(a); // the cluster claimed the spring
         if (i < 2) a->fluidJointSet_.insert(&m.joint(size_t(i)));
     }
     a->fluidJointCount_ = 2; // as the path set-up leaves it
@@ -148,7 +148,7 @@ TEST(ClusterPathCounts, countAgainOnEveryCall) {
     m.network->countClusterFluidJoints();
     EXPECT_EQ(a->fluidJointCount_, 2);
     for (int i = 0; i < 3; ++i)
-        m.joint(size_t(i)).spring_->fluidLink_ = nullptr;
+        m.joint(size_t(i)).spring_->setFluidLink(nullptr);
 }
 
 TEST(GroupAverages, pressureFractionAndConcentrationOfEachGroup) {

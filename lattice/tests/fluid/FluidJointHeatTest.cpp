@@ -192,11 +192,11 @@ TEST(FluidHeat, jointsThatKeepTheirTemperature) {
                                            QString(), 0);
     FJoint& inCluster = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 20.0, 80.0);
     FJoint& sink = m.heatJoint(DVect3(1, 0, 0), 1e-3, 0.5, 20.0, 80.0);
-    inCluster.spring_->fluidLink_ = cluster.get();
+    inCluster.spring_->setFluidLink(cluster.get());
     sink.stateFlags_ |= SinkRecord::sinkJointBit;
     inCluster.heatExchange_.fromDouble(5.0);
     m.network->exchangeHeat();
-    inCluster.spring_->fluidLink_ = nullptr;
+    inCluster.spring_->setFluidLink(nullptr);
     for (FJoint* k : {&inCluster, &sink}) {
         EXPECT_EQ(k->temperature_, 20.0);
         EXPECT_EQ(k->heatExchange_.toDouble(), 0.0);

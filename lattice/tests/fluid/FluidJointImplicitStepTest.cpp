@@ -88,7 +88,7 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
             cluster = m.lattice->addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
                                             Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
             cluster->kind_ = Clust::OpenHole;
-            held.spring_->fluidLink_ = cluster;
+            held.spring_->setFluidLink(cluster);
         }
         m.global.fluid().minIterations = 1;
         m.global.fluid().maxIterations = 1;
@@ -101,7 +101,7 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         const double expected = (C * 2e6 * cc + Q * cc + 1e6) / (C * cc + 1.0);
         EXPECT_NEAR(free.pressure_, expected, 1e-9 * expected);
         EXPECT_EQ(held.pressure_, 2e6);
-        if (cluster) held.spring_->fluidLink_ = nullptr;
+        if (cluster) held.spring_->setFluidLink(nullptr);
     }
 }
 

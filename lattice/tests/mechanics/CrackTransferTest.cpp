@@ -24,7 +24,7 @@ struct OldLattice {
     OldLattice() {
         crack = &addSegment(lattice, {0.0, 0.0, -0.5}, {0.0, 0.0, 0.5});
         crack->brokenState_ = 1;
-        crack->breakTime_ = 5.0;
+        crack->setBreakTime(5.0);
         crack->matrixPressure_ = 3e6;
         crack->aperture_ = 1e-3;
         crack->setInitialAperture(2e-3);
@@ -65,7 +65,7 @@ TEST(CrackTransfer, springCrossingAnOldCrackWithinHalfItsRadiusBreaks) {
         EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end2_).connectionCount());
         if (c.breaks) {
             // The nearest old crack with a fluid joint gives its state.
-            EXPECT_EQ(5.0, v.breakTime_);
+            EXPECT_EQ(5.0, v.breakTime());
             EXPECT_EQ(3e6, v.matrixPressure_);
             EXPECT_EQ(1e-3, v.aperture_);
             EXPECT_EQ(2e-3, v.initialAperture());
@@ -127,7 +127,7 @@ TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
     element.averageLength_.fromDouble(1.0); // V = pi 1^2 w f
     n.transfer(old);
     EXPECT_EQ(0, v.brokenState_);
-    EXPECT_EQ(5.0, v.breakTime_);
+    EXPECT_EQ(5.0, v.breakTime());
     EXPECT_EQ(3e6, v.matrixPressure_);
     EXPECT_EQ(1e-3, v.aperture_);
     // The fluid joint takes the old joint's state, its volumes from the model's volume factor.

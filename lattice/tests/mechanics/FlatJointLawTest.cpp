@@ -90,7 +90,7 @@ TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
             EXPECT_EQ(i < stepNo ? 0.0 : 100.5, j.element(i).force_.x()) << "step " << stepNo << " element " << i;
     }
     EXPECT_EQ(1, j.spring->brokenState_);
-    EXPECT_EQ(12.5, j.spring->breakTime_);
+    EXPECT_EQ(12.5, j.spring->breakTime());
     EXPECT_EQ(1, j.breaks.load());
     EXPECT_EQ(9, j.nodeAt(0).connectionCount());
     EXPECT_EQ(9, j.nodeAt(1).connectionCount());

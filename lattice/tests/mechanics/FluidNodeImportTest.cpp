@@ -78,7 +78,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     EXPECT_EQ(7, lattice.changeCounter()) << "the microcrack counter";
     EXPECT_EQ(7u, target->breakStamp_);
     EXPECT_TRUE(target->hasFlag(Spring::BREAK_STAMPED));
-    EXPECT_EQ(2.5, target->breakTime_);
+    EXPECT_EQ(2.5, target->breakTime());
     const DVect3 expected = before - r.normal * (2.0 * 0.4 * 1e-4 * r.normalStiffness);
     for (int a = 0; a < 3; ++a)
         EXPECT_NEAR(expected[a], target->normalForce_[a], 1e-9 * (1.0 + std::fabs(expected[a]))) << "axis " << a;
@@ -114,7 +114,7 @@ TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
     EXPECT_EQ(0.0, c.fluidElement_->proppantConcentration_);
     for (const SpringML* s : {&a, &b, &c}) {
         EXPECT_EQ(5u, s->breakStamp_);
-        EXPECT_EQ(0.0, s->breakTime_);
+        EXPECT_EQ(0.0, s->breakTime());
     }
     EXPECT_EQ(5, lattice.changeCounter());
 }

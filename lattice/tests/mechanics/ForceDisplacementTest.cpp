@@ -71,7 +71,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
 
     t.step();
     EXPECT_EQ(s.brokenState_, 1);
-    EXPECT_EQ(s.breakTime_, 2.5);
+    EXPECT_EQ(s.breakTime(), 2.5);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
     EXPECT_EQ(t.node(0).connectionCount(), 9);
     EXPECT_EQ(t.node(1).connectionCount(), 9);

@@ -171,7 +171,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         ProppantModel p(apertures, 1);
         Clust& cluster = addCluster(p.m);
         for (size_t i : {1, 2})
-            p.m.lattice->stores().springs[i]->fluidLink_ = &cluster;
+            p.m.lattice->stores().springs[i]->setFluidLink(&cluster);
         QString text;
         EXPECT_TRUE(p.m.lattice->applyProppantAreaConcentration(c.allSprings, QString::fromLatin1(c.labels), 5.3,
                                                                 c.clusterSpringsOnly, text));
@@ -181,7 +181,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(c.expected[i], got[i], 1e-12) << "element " << i;
         for (SpringML* s : p.m.lattice->stores().springs)
-            s->fluidLink_ = nullptr;
+            s->setFluidLink(nullptr);
     }
 }
 
