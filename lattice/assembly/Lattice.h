@@ -678,7 +678,7 @@ public:
     // ---- Fluid storage stiffness (mechanics/BulkModulus.cpp) ----
     //
     // Every spring with a joint or a fluid joint gets the bulk modulus
-    // (hydraulicStart_, Pa/m) that its fluid joint stores against:
+    // (setHydraulicStart, Pa/m) that its fluid joint stores against:
     //   K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
     // s the mean end size factor, k the end materials' unit normal
     // stiffnesses (N/m), B the stiffness multiplier, d the resolution (m),
