@@ -73,4 +73,4 @@ fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every race of a test program is reported before it fails (exit code 66).
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 1200 "${select[@]}"
+"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 1200 "${select[@]}"

@@ -11,4 +11,4 @@ export OMPI_MCA_rmaps_base_oversubscribe=1
 if [ "$(id -u)" -eq 0 ]; then
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 fi
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
+"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 600

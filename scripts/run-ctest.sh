@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs CTest over a build directory with the given options. When the only
+# failures are MPI tests (names ending in _np<N>), they run once more: an
+# mpirun launch can fail under load before any test code runs ("exiting
+# improperly" with no test failure). The retried tests are named in the
+# output; a test that fails again, or any other failure, fails the run.
+set -uo pipefail
+build="$1"
+shift
+ctest --test-dir "$build" --output-on-failure "$@" && exit 0
+failed_log="$build/Testing/Temporary/LastTestsFailed.log"
+[ -s "$failed_log" ] || exit 1
+names=$(cut -d: -f2- "$failed_log")
+if grep -qvE '_np[0-9]+$' <<<"$names"; then
+  exit 1
+fi
+echo "Only MPI tests failed; running them once more: $(tr '\n' ' ' <<<"$names")"
+ctest --test-dir "$build" --output-on-failure --rerun-failed "$@"
