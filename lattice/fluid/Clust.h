@@ -247,6 +247,11 @@ public:
         bool pending = false; // a section was read and awaits the relink
     };
     RestoredJoints restoredJoints_;
+
+private:
+    // A cluster is archived with its lattice only; the entity's own
+    // one-argument archive stays out of reach.
+    using morvel::ThingID::archive;
 };
 
 } // namespace morvellattice

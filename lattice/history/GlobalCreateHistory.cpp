@@ -35,7 +35,6 @@ QString xyz(const DVect3& p) { return QStringLiteral("%1 %2 %3").arg(num(p.x()),
 
 const char* const fluidFlowBox = "You need to select the 'Activate Fluid Flow' checkbox in the Solution tab";
 const char* const fluidFlowBoxLower = "You need to select the 'Activate fluid flow' checkbox in the Solution tab";
-const char* const thermalBox = "You need to select the 'Activate Thermal' checkbox in the Solution tab";
 const char* const thermalBoxLower = "You need to select the 'Activate thermal' checkbox in the Solution tab";
 
 DVect3 springMidpoint(const Lattice& lattice, const SpringML& spring) {

@@ -51,7 +51,9 @@ TEST(AdaptiveResolution, isAppliedOnlyWhenRequestedAndDefined) {
         reset.resolutionSpecifications.resize(c.domains);
         EXPECT_EQ(c.applied, s.kernel->checkApplyAdaptiveResolution(reset));
         EXPECT_EQ(c.errors, s.output.errors);
-        if (!c.errors.isEmpty()) EXPECT_EQ(QStringList{QString()}, s.output.notices); // wait notice turned off
+        if (!c.errors.isEmpty()) {
+            EXPECT_EQ(QStringList{QString()}, s.output.notices);
+        } // wait notice turned off
     }
 }
 

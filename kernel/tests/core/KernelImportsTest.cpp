@@ -100,8 +100,12 @@ TEST_F(FluidNodeCsv, refusesMissingAndDamagedFilesWithTheirMessage) {
         const Read r = read(path);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(c.message.contains("%1") ? c.message.arg(path) : c.message, r.message);
-        if (!path.isEmpty()) EXPECT_EQ(c.kept, r.records.size()); // lines read before the bad one stay
-        if (!s.output.notices.isEmpty()) EXPECT_EQ(QString(), s.output.notices.last());
+        if (!path.isEmpty()) {
+            EXPECT_EQ(c.kept, r.records.size());
+        } // lines read before the bad one stay
+        if (!s.output.notices.isEmpty()) {
+            EXPECT_EQ(QString(), s.output.notices.last());
+        }
     }
     const Read missing = read(s.path("none.csv"));
     EXPECT_FALSE(missing.ok);

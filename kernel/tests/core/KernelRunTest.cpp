@@ -178,7 +178,9 @@ TEST(KernelRun, turnsEveryThrownFailureIntoTheReturnedText) {
         SCOPED_TRACE(std::string(c.expected) + (c.inCycle ? " in the cycle" : " in the build"));
         CubeRun r;
         kerneltest::ProbeKernel& k = *r.kernel;
-        if (c.inCycle) ASSERT_EQ(QString(), r.run()); // a model to be reset by the failure
+        if (c.inCycle) {
+            ASSERT_EQ(QString(), r.run());
+        } // a model to be reset by the failure
         const QString trigger = c.inCycle ? cycleLabel : buildNotice;
         r.output.throwOn = [&](const QString& text) {
             if (text != trigger) return;

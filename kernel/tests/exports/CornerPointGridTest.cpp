@@ -188,8 +188,9 @@ TEST(CornerPointGrid, writersReportWhatIsMissingOrFails) {
     grid.build(horizontalPlanes({0.0}), DVect3(0, 0, -10), DVect3(10, 10, 0), 10.0);
     EXPECT_EQ(QStringLiteral("bad file"), grid.writeZoneFile(QStringLiteral("/nonexistent-folder/zones.t3grid")));
     QFile full(QStringLiteral("/dev/full"));
-    if (full.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (full.open(QIODevice::WriteOnly | QIODevice::Text)) {
         EXPECT_EQ(QStringLiteral("Failed to write the grid file"), grid.writeBlockFile(full, nullptr));
+    }
 }
 
 TEST(CornerPointGrid, cancelStopsAtARowAndKeepsTheRowsWritten) {

@@ -149,8 +149,9 @@ TEST_F(Depletion, gridZonesAgainstTheirDimensions) {
         EXPECT_EQ(c.ok, readGrid(c.text)) << c.name;
         EXPECT_EQ(c.zones, zones.size()) << c.name;
         EXPECT_EQ(c.dimensions, IVect3(nx, ny, nz)) << c.name;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(c.expected.contains(QLatin1String("%1")) ? c.expected.arg(file) : c.expected, error) << c.name;
+        }
         EXPECT_EQ(qMakePair(error, 100), status.back()) << c.name;
     }
 }

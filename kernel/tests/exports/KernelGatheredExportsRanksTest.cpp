@@ -77,7 +77,9 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
     int64_t total = 0;
     MPI_Allreduce(&owned, &total, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD);
     EXPECT_EQ(m.lattice()->nodeCount(), total);
-    if (worldSize() > 1) EXPECT_LT(owned, total);
+    if (worldSize() > 1) {
+        EXPECT_LT(owned, total);
+    }
 
     OwnedSlabs whole(m.model.width, 1);
     m.facade().setMPIDomain(&whole);
@@ -115,8 +117,9 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         const QStringList one = sortedRows(m.lines(QStringLiteral("one-") + c.name), c.header);
         const QStringList rows = sortedRows(m.lines(QStringLiteral("unnamed-") + c.name), c.header);
         EXPECT_EQ(one.size(), rows.size()) << c.name;
-        if (QLatin1String(c.name) != QLatin1String("matrix.csv"))
+        if (QLatin1String(c.name) != QLatin1String("matrix.csv")) {
             EXPECT_EQ(one.join('\n').toStdString(), rows.join('\n').toStdString()) << c.name;
+        }
     }
     EXPECT_EQ(m.lines("one-cracks.fab").filter("No_Fractures"), m.lines("unnamed-cracks.fab").filter("No_Fractures"));
     EXPECT_EQ(sortedRows(m.lines("whole-pipes.csv"), 1).join('\n').toStdString(),

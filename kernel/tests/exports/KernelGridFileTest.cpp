@@ -186,7 +186,9 @@ TEST_F(GridFiles, createdGridIsLayeredByEdgeAndReadsBack) {
         EXPECT_EQ(c.layers, maxK(cells)) << c.name;
         const DVect3 top(c.widened.lower().x() + 5.0, c.widened.upper().y() - 5.0,
                          (std::min(c.widened.upper().z(), 0.0) + c.firstBottom) * 0.5);
-        if (c.widened.upper().z() <= 0.0) EXPECT_NEAR(0.0, (cells[0].first - top).mag(), 1e-9) << c.name;
+        if (c.widened.upper().z() <= 0.0) {
+            EXPECT_NEAR(0.0, (cells[0].first - top).mag(), 1e-9) << c.name;
+        }
     }
     QFile made(path("made.txt"));
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));

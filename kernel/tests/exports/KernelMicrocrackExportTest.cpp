@@ -320,7 +320,7 @@ public:
 };
 
 // A grid of zones that list given springs.
-struct ListZone : IZone {
+struct ListZone final : IZone {
     DCube extent() const override { return {}; }
     const std::vector<const ISpring*>& springs() const override { return list; }
     std::vector<const ISpring*>& springs() override { return list; }

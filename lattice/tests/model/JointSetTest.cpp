@@ -52,7 +52,8 @@ TEST(JointSetStat, copiesSingleJointsDeeply) {
     EXPECT_EQ(copy.jointShape, 1);
     EXPECT_EQ(copy.length, 4.0);
 
-    copy = copy;
+    JointSetStat& same = copy;
+    copy = same; // self-assignment
     EXPECT_EQ(copy.singleJoints.size(), 2u);
 }
 
@@ -81,7 +82,9 @@ TEST(JointSetKinds, cloneKeepsTheKindAndItsOwnData) {
         s->tensileStrength = 3.5;
         s->label = "L";
         std::unique_ptr<JointSet> c(s->clone());
-        EXPECT_EQ(typeid(*c), typeid(*s));
+        const JointSet& cloned = *c;
+        const JointSet& original = *s;
+        EXPECT_EQ(typeid(cloned), typeid(original));
         EXPECT_EQ(c->tensileStrength, 3.5);
         EXPECT_EQ(c->label, QString("L"));
     }

@@ -218,17 +218,22 @@ TEST(ModelDataCopy, copiesOwnNoJointSetOrSeamOfTheSource) {
     ASSERT_EQ(copy.seams.size(), 2u);
     for (size_t i = 0; i < copy.jointSets.size(); ++i) {
         EXPECT_NE(copy.jointSets[i], source->jointSets[i]);
-        EXPECT_EQ(typeid(*copy.jointSets[i]), typeid(*source->jointSets[i]));
+        const auto& copied = *copy.jointSets[i];
+        const auto& original = *source->jointSets[i];
+        EXPECT_EQ(typeid(copied), typeid(original));
     }
     for (size_t i = 0; i < copy.seams.size(); ++i) {
         EXPECT_NE(copy.seams[i], source->seams[i]);
-        EXPECT_EQ(typeid(*copy.seams[i]), typeid(*source->seams[i]));
+        const auto& copied = *copy.seams[i];
+        const auto& original = *source->seams[i];
+        EXPECT_EQ(typeid(copied), typeid(original));
     }
 
     ModelData assigned;
     populate(assigned); // its own objects are deleted by the assignment
     assigned = *source;
-    assigned = assigned; // self-assignment keeps everything
+    ModelData& same = assigned;
+    assigned = same; // self-assignment keeps everything
 
     source.reset(); // the copies must not depend on the source
 
