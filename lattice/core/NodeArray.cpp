@@ -65,6 +65,7 @@ void NodeArray::push_back(Node* node) {
 }
 
 void NodeArray::clear() {
+    store_->completeGather();
     MultiContainer::clear();
     store_->release();
     store_ = NodeStore::create();
@@ -96,6 +97,8 @@ void NodeArray::orderChanged() {
 void NodeArray::rebind() {
     // Copy every record first: a node's old slot may lie in the store that
     // is being replaced, and a node may sit at a slot another node needs.
+    // A due gather belongs to the old indices: it is completed first.
+    store_->completeGather();
     NodeStore* fresh = NodeStore::create();
     fresh->reserve(size());
     for (Node* node : *this) {

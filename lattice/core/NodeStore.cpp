@@ -1,5 +1,7 @@
 #include "core/NodeStore.h"
 
+#include <algorithm>
+
 namespace morvellattice {
 
 namespace {
@@ -42,20 +44,43 @@ void NodeStore::reserve(size_t n) {
     sums.reserve(n);
     restart.reserve(n);
     weight.reserve(n);
+    gathered_.reserve(n);
 }
 
 void NodeStore::settleShared(int64_t i) {
+    // The mark byte doubles as the record's lock: settling while one thread
+    // writes the restart and the due gather.
     uint8_t* const mark = &restart[size_t(i)];
     uint8_t seen = __atomic_load_n(mark, __ATOMIC_ACQUIRE);
-    while (seen != 0) {
+    while (seen != 0 || gatherDue(i)) {
         if (seen != settling &&
             __atomic_compare_exchange_n(mark, &seen, settling, false, __ATOMIC_ACQUIRE, __ATOMIC_ACQUIRE)) {
-            applyRestart(i, seen);
+            if (seen != 0) applyRestart(i, seen);
+            if (gatherDue(i)) {
+                Sums& s = sums[size_t(i)];
+                gather::addNode(due_, i, s.force, s.moment);
+                __atomic_store_n(&gathered_[size_t(i)], epoch_, __ATOMIC_RELEASE);
+            }
             __atomic_store_n(mark, uint8_t(0), __ATOMIC_RELEASE);
             return;
         }
         seen = __atomic_load_n(mark, __ATOMIC_ACQUIRE);
     }
+}
+
+void NodeStore::deferGather(const GatherSlots& g) {
+    completeGather();
+    due_ = g;
+    due_.nodeCount = std::min<int64_t>(g.nodeCount, size());
+    ++epoch_;
+    dueActive_ = true;
+}
+
+void NodeStore::completeGather() {
+    if (!dueActive_) return;
+    for (int64_t i = 0; i < due_.nodeCount; ++i)
+        if (gatherDue(i)) settleOwned(i);
+    gatherTaken();
 }
 
 int64_t NodeStore::appendNew() {
@@ -73,10 +98,12 @@ int64_t NodeStore::appendNew() {
     sums.push_back(s);
     restart.push_back(0);
     weight.push_back(0.0);
+    gathered_.push_back(epoch_);
     return size() - 1;
 }
 
-int64_t NodeStore::appendCopy(const NodeStore& from, int64_t slot) {
+int64_t NodeStore::appendCopy(NodeStore& from, int64_t slot) {
+    from.settle(slot);
     const size_t i = size_t(slot);
     position.push_back(from.position[i]);
     motion.push_back(from.motion[i]);
@@ -86,10 +113,13 @@ int64_t NodeStore::appendCopy(const NodeStore& from, int64_t slot) {
     sums.push_back(from.sums[i]);
     restart.push_back(from.restart[i]);
     weight.push_back(from.weight[i]);
+    gathered_.push_back(epoch_);
     return size() - 1;
 }
 
-void NodeStore::copyRecord(int64_t to, const NodeStore& from, int64_t slot) {
+void NodeStore::copyRecord(int64_t to, NodeStore& from, int64_t slot) {
+    from.settle(slot);
+    settle(to);
     const size_t t = size_t(to), i = size_t(slot);
     position[t] = from.position[i];
     motion[t] = from.motion[i];

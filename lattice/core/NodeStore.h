@@ -22,6 +22,16 @@
 // the sums next writes the restart first (settle; the gather does so for
 // every node). The values are those of resetting and seeding the sums at
 // once, bit for bit, in every accumulation mode.
+//
+// A force pass may leave its gather into the sums due (deferGather): its
+// slots (core/NodeGather.h) are then added to a node's sums when they are
+// next read or added to (settle, after the restart), or taken by the law of
+// motion straight from the slots without writing the sums at all. Appending
+// or copying records completes the due gathers of the records concerned;
+// completeGather does every one that is left. Either way a node's sums get
+// the same terms in the same order as from an immediate gather.
+
+#include "core/NodeGather.h"
 
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
@@ -65,17 +75,60 @@ public:
         return r.toDouble();
     }
 
-    // Writes record i's pending restart and clears its mark; safe against
-    // other threads settling the same record.
+    // Writes record i's pending restart and its due gather and clears both;
+    // safe against other threads settling the same record.
     void settle(int64_t i) {
-        if (__atomic_load_n(&restart[size_t(i)], __ATOMIC_ACQUIRE) != 0) settleShared(i);
+        if (__atomic_load_n(&restart[size_t(i)], __ATOMIC_ACQUIRE) != 0 || gatherDue(i)) settleShared(i);
     }
     // The same for a pass that owns record i.
     void settleOwned(int64_t i) {
         const uint8_t mark = restart[size_t(i)];
-        if (mark == 0) return;
-        applyRestart(i, mark);
-        restart[size_t(i)] = 0;
+        if (mark != 0) {
+            applyRestart(i, mark);
+            restart[size_t(i)] = 0;
+        }
+        if (gatherDue(i)) {
+            Sums& s = sums[size_t(i)];
+            gather::addNode(due_, i, s.force, s.moment);
+            gathered_[size_t(i)] = epoch_;
+        }
+    }
+
+    // Leaves the gather of slots due for records 0 .. due.nodeCount - 1;
+    // a gather still due is completed first. The slots must stay unchanged
+    // until the gather is complete.
+    void deferGather(const GatherSlots& due);
+    // Whether record i still waits for the due gather.
+    bool gatherDue(int64_t i) const {
+        return dueActive_ && i < due_.nodeCount && __atomic_load_n(&gathered_[size_t(i)], __ATOMIC_ACQUIRE) != epoch_;
+    }
+    // Completes the due gather of every record, serially; nothing when none is due.
+    void completeGather();
+    // Ends the due gather once a pass took it for every record.
+    void gatherTaken() {
+        dueActive_ = false;
+        due_ = GatherSlots();
+    }
+    // Prefetches record i's slots while the gather is due.
+    void prefetchDue(int64_t i) const {
+        if (dueActive_ && i < due_.nodeCount) gather::prefetchNode(due_, i);
+    }
+    // For the law of motion, on record i it owns, whose gather is due: the
+    // sums it would read after settle (force f, and moment m with moment
+    // slots), from copies; the record's sums stay as they are and the record
+    // counts as gathered, so that the caller must mark both sums to restart
+    // or write them itself.
+    void takeDueSums(int64_t i, double f[3], double m[3]) {
+        const Sums& s = sums[size_t(i)];
+        morvel::Accumulator F[3] = {s.force[0], s.force[1], s.force[2]};
+        morvel::Accumulator M[3] = {s.moment[0], s.moment[1], s.moment[2]};
+        restartCopies(F, M, restart[size_t(i)], weight[size_t(i)]);
+        gather::addNode(due_, i, F, M);
+        gathered_[size_t(i)] = epoch_;
+        for (int a = 0; a < 3; ++a) {
+            f[a] = F[a].toDouble();
+            m[a] = M[a].toDouble();
+        }
     }
 
     // A new empty store with one reference, held by the caller.
@@ -94,9 +147,9 @@ public:
     // Appends the record of a new node (accumulator limits from the current
     // accumulator settings) and returns its slot.
     int64_t appendNew();
-    // Appends a copy of record slot of from and returns the new slot.
-    int64_t appendCopy(const NodeStore& from, int64_t slot);
-    void copyRecord(int64_t to, const NodeStore& from, int64_t slot);
+    // Appends a copy of record slot of from (settled first) and returns the new slot.
+    int64_t appendCopy(NodeStore& from, int64_t slot);
+    void copyRecord(int64_t to, NodeStore& from, int64_t slot);
 
     std::vector<DVect3> position; // m
     std::vector<Motion> motion;
@@ -108,16 +161,28 @@ public:
     std::vector<double> weight;   // N, the z force a weighted restart starts from
 
 private:
-    void applyRestart(int64_t i, uint8_t mark) {
-        Sums& s = sums[size_t(i)];
+    // The due gather: its slots, and per record the epoch of the last
+    // gather it took (epoch_ once taken).
+    GatherSlots due_;
+    bool dueActive_ = false;
+    uint32_t epoch_ = 0;
+    std::vector<uint32_t> gathered_;
+
+public:
+private:
+    static void restartCopies(morvel::Accumulator* force, morvel::Accumulator* moment, uint8_t mark, double w) {
         if (mark & restartForce) {
-            for (morvel::Accumulator& f : s.force)
-                f.reset();
-            if (mark & weighted) s.force[2] += weight[size_t(i)];
+            for (int a = 0; a < 3; ++a)
+                force[a].reset();
+            if (mark & weighted) force[2] += w;
         }
         if (mark & restartMoment)
-            for (morvel::Accumulator& m : s.moment)
-                m.reset();
+            for (int a = 0; a < 3; ++a)
+                moment[a].reset();
+    }
+    void applyRestart(int64_t i, uint8_t mark) {
+        Sums& s = sums[size_t(i)];
+        restartCopies(s.force, s.moment, mark, weight[size_t(i)]);
     }
     void settleShared(int64_t i);
 

@@ -62,7 +62,8 @@ struct MotionPass {
 void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_t, void* data) {
     const MotionPass& p = *static_cast<const MotionPass*>(data);
     const int64_t begin = first - p.begin;
-    const int64_t end = std::min<int64_t>(last - p.begin, p.ownCount);
+    const int64_t last_ = last - p.begin;
+    const int64_t end = std::min<int64_t>(last_, p.ownCount);
     const NodeStore::State* const states = p.state;
     uint8_t* const loose = p.loose;
     NodeStore::Motion* const motions = p.motion;
@@ -72,33 +73,44 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
     uint8_t* const restart = store.restart.data();
     double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker];
+    constexpr int64_t ahead = 2; // slots fetched this many nodes ahead
     for (int64_t i = begin; i < end; ++i) {
+        if (i + ahead < end) store.prefetchDue(i + ahead);
         const NodeStore::State& st = states[i];
         const uint64_t s = st.word;
         if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) loose[i] = 1;
-        if (s & leftInPlace) continue;
+        if (s & leftInPlace) {
+            // Unmoved: its sums take the pass's slots and keep them.
+            store.settleOwned(i);
+            continue;
+        }
         if (st.material < 0 || st.material >= p.materialCount)
             throw Exception("Material %1 of node %2 has no lattice material record", st.material, i);
         const double nodeMass = p.materials[st.material].mass;
         const double sf = st.sizeFactor;
-        const morvel::Accumulator* const F = sums[i].force;
-        const morvel::Accumulator* const M = sums[i].moment;
-        // Sums still marked to restart by the last pass count as restarted.
         const uint8_t mark = restart[i];
-        const bool forceRestarts = (mark & NodeStore::restartForce) != 0;
-        const bool momentRestarts = (mark & NodeStore::restartMoment) != 0;
-        auto force = [&](int a) {
-            return forceRestarts ? NodeStore::restartValue(F[a], a == 2 && (mark & NodeStore::weighted), weight[i])
-                                 : F[a].toDouble();
-        };
-        auto moment = [&](int a) {
-            return momentRestarts ? NodeStore::restartValue(M[a], false, 0.0) : M[a].toDouble();
-        };
+        // The sums as the gather leaves them: from the slots when the
+        // gather is due, else the stored sums, those still marked to
+        // restart counting as restarted.
+        double f[3], mo[3];
+        if (store.gatherDue(i)) {
+            store.takeDueSums(i, f, mo);
+        } else {
+            const morvel::Accumulator* const F = sums[i].force;
+            const morvel::Accumulator* const M = sums[i].moment;
+            const bool forceRestarts = (mark & NodeStore::restartForce) != 0;
+            const bool momentRestarts = (mark & NodeStore::restartMoment) != 0;
+            for (int a = 0; a < 3; ++a) {
+                f[a] = forceRestarts ? NodeStore::restartValue(F[a], a == 2 && (mark & NodeStore::weighted), weight[i])
+                                     : F[a].toDouble();
+                if (p.spin) mo[a] = momentRestarts ? NodeStore::restartValue(M[a], false, 0.0) : M[a].toDouble();
+            }
+        }
 
         // v += damped(F, v) dt / m
         const double m = p.massScale * nodeMass * sf;
         const double h = p.dt / m;
-        const double fx = force(0), fy = force(1), fz = force(2);
+        const double fx = f[0], fy = f[1], fz = f[2];
         DVect3& v = motions[i].velocity;
         if (!(s & fixedX)) v.x() += damped(fx, v.x()) * h;
         if (!(s & fixedY)) v.y() += damped(fy, v.y()) * h;
@@ -138,9 +150,9 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
                 w = DVect3();
             } else {
                 const double hi = p.dt / (p.massScale * nodeMass * sf * sf * p.inertiaScale);
-                w.x() += damped(moment(0), w.x()) * hi;
-                w.y() += damped(moment(1), w.y()) * hi;
-                w.z() += damped(moment(2), w.z()) * hi;
+                w.x() += damped(mo[0], w.x()) * hi;
+                w.y() += damped(mo[1], w.y()) * hi;
+                w.z() += damped(mo[2], w.z()) * hi;
             }
             if (p.confinement) {
                 morvel::Accumulator* const N = store.sums[size_t(i)].moment;
@@ -152,6 +164,9 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
             }
         }
     }
+    // Ghost nodes are not moved; their sums take the pass's slots.
+    for (int64_t i = std::max(begin, end); i < last_; ++i)
+        store.settleOwned(i);
 }
 
 void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t) {
@@ -219,6 +234,8 @@ void Lattice::lawOfMotion(Global& model) {
     pass.reaction = sums;
 
     stores_.nodes.run(&moveNodes, &pass, true, pool);
+    // Every node took the force pass's due gather.
+    store.gatherTaken();
 
     morvel::Accumulator total(limit);
     for (uint32_t i = 0; i < workers; ++i)

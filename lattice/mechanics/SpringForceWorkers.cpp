@@ -164,7 +164,12 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
         throw;
     }
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
-    gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
+    // One process: the law of motion takes the sums from the slots. A split
+    // run exchanges its boundary nodes' sums first, so they are written now.
+    if (pass.ownSprings < 0)
+        gather.defer(lattice.nodeArray(), lattice.stores().incidence);
+    else
+        gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,

@@ -10,16 +10,21 @@
 // per node), so a node's sums do not depend on the number of threads:
 //   F_node = sum over springs ending at the node of (+F or -F),
 //   M_node = sum of m1 or m2 (with spin).
-// The node's accumulation mode is applied once per node component: with a
-// fixed-point limit the terms are summed in the accumulator's units (each
-// term rounded as the accumulator rounds it, so the result equals adding
-// them one by one in any order), otherwise as a compensated sum; the node's
-// force and moment accumulators then take the sum in one call, after the
-// restart the law of motion left them (core/NodeStore.h) is written out, so
-// that no node stays marked after the gather.
+// The node's accumulation mode is applied once per node component
+// (core/NodeGather.h); the node's force and moment accumulators take the sum
+// in one call, after the restart the law of motion left them
+// (core/NodeStore.h) is written out.
+//
+// The node phase runs at once (gather) or is left due in the node store
+// (defer): the law of motion then takes each node's sums straight from the
+// slots, and whoever reads a node's sums before that gathers that node
+// first. A due gather is completed before the slots change: at the next
+// pass, or when the gather goes.
 //
 // The springs of each node come from the lattice's SpringIncidence, which
 // the spring phase keeps up to date (noteEnds for every spring it visits).
+
+#include "core/NodeGather.h"
 
 #include "gorsk/Vector.h"
 
@@ -33,16 +38,20 @@ class ThreadPool;
 namespace morvellattice {
 
 class NodeArray;
+class NodeStore;
 class SpringIncidence;
 
 class SpringGather {
 public:
-    struct Moments {
-        DVect3 end1; // N m
-        DVect3 end2;
-    };
+    using Moments = GatherMoments;
 
-    // Before a pass over springCount springs: slots for all of them.
+    SpringGather() = default;
+    SpringGather(const SpringGather&) = delete;
+    SpringGather& operator=(const SpringGather&) = delete;
+    ~SpringGather();
+
+    // Before a pass over springCount springs: slots for all of them (a due
+    // gather of the last pass is completed first).
     void beginPass(int64_t springCount, bool spin);
 
     // Spring phase, worker side; k is the spring's index in the spring list.
@@ -59,8 +68,13 @@ public:
     // on the pool, one node per worker at a time; incidence must have been
     // noted for every spring of the pass.
     void gather(NodeArray& nodes, SpringIncidence& incidence, morvel::ThreadPool* pool);
+    // The same node phase left due in the nodes' store.
+    void defer(NodeArray& nodes, SpringIncidence& incidence);
+    // Completes a due gather of this pass's slots; nothing when none is due.
+    void completeDue();
 
 private:
+    NodeStore* dueIn_ = nullptr; // the store the gather is due in, one reference held
     bool spin_ = false;
     std::vector<DVect3> forces_;
     std::vector<Moments> moments_; // sized with spin only

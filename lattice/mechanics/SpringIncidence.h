@@ -12,6 +12,8 @@
 // added, reordered or renumbered, nodes removed). A break keeps a spring's
 // ends and place. Ends outside the node array get no entry.
 
+#include "core/NodeGather.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +25,8 @@ namespace morvellattice {
 class SpringIncidence {
 public:
     // Spring index of an entry, and whether it is the spring's end 2.
-    static int64_t spring(uint32_t entry) { return int64_t(entry >> 1); }
-    static bool isEnd2(uint32_t entry) { return (entry & 1) != 0; }
+    static int64_t spring(uint32_t entry) { return gather::spring(entry); }
+    static bool isEnd2(uint32_t entry) { return gather::isEnd2(entry); }
 
     // Before a pass over springCount springs.
     void resize(int64_t springCount);

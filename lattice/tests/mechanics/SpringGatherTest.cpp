@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,7 +62,54 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     return nodeValues(t.lattice);
 }
 
+// The same cube, one node held in place (left out of the law of motion),
+// with every node's sums read between the force pass and the law of
+// motion when readBetween: the gather is then written out node by node
+// before the law of motion instead of being taken from the slots by it.
+std::vector<double> stepWithSumsRead(bool readBetween, int steps) {
+    PoolScope::use(3);
+    fdtest::StretchedCube t;
+    t.lattice.runSettings().spin = true;
+    for (Node* n : t.lattice.nodeArray())
+        n->angularVelocity() = DVect3(2e-7 * n->pos().z(), 1e-7 * n->pos().x(), -3e-8 * n->pos().y());
+    t.lattice.nodeArray()[4]->state() |= Node::bit(Node::BoreholeCore);
+    for (int i = 0; i < steps; ++i) {
+        t.lattice.pruneLatencyLists(t.cube.global);
+        t.lattice.forceDisplacementStep(t.cube.global, false, false, false, false);
+        if (readBetween) {
+            for (const Node* n : t.lattice.nodeArray()) {
+                EXPECT_TRUE(std::isfinite(n->forceSum()[0].toDouble() + n->momentSum()[2].toDouble()));
+            }
+        }
+        t.lattice.lawOfMotion(t.cube.global);
+        t.cube.global.clock().time += 1.0;
+    }
+    EXPECT_GT(t.lattice.brokenSpringCount(), 0);
+    return nodeValues(t.lattice);
+}
+
 } // namespace
+
+TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
+    PoolScope restorePool;
+    struct Mode {
+        const char* name;
+        int type;
+        double forceLimit, momentLimit; // N, N m
+    };
+    const Mode modes[] = {{"compensated sums", 0, 0.0, 0.0}, {"fixed point, fine limits", 1, 1e7, 1e5}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        AccumulatorScope config(m.type, m.forceLimit, m.momentLimit);
+        const std::vector<double> taken = stepWithSumsRead(false, 4);
+        const std::vector<double> written = stepWithSumsRead(true, 4);
+        ASSERT_EQ(taken.size(), written.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < taken.size(); ++i)
+            if (std::memcmp(&taken[i], &written[i], sizeof(double)) != 0) ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+}
 
 TEST(SpringGather, everyAccumulationModeGivesIdenticalNodesAtOneTwoAndEightThreads) {
     PoolScope restorePool;

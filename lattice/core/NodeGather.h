@@ -1,0 +1,119 @@
+#pragma once
+// Sums of per-spring slots at the nodes, the arithmetic shared by the force
+// pass's gather (mechanics/SpringGather.h), the law of motion and a node
+// store's deferred gather (core/NodeStore.h).
+//
+// Entries list the springs of a node in a fixed order, each as 2 k + 1 for
+// end 2 of spring k and 2 k for its end 1 (mechanics/SpringIncidence.h). A
+// spring's force slot holds F, the force on end 2 (end 1 gets -F); with
+// spin its moment slot holds m1 and m2, the moments on ends 1 and 2.
+//
+// A component's terms are added in the accumulators' mode: with a
+// fixed-point limit in the accumulator's units, term by term (exact, so the
+// result equals adding them one by one in any order), otherwise as a
+// compensated sum (TwoSum of every addition carried alongside) that the
+// accumulator takes in one addition.
+
+#include "gorsk/Vector.h"
+#include "worrin/Accumulator.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+struct GatherMoments {
+    DVect3 end1; // N m
+    DVect3 end2;
+};
+
+// The slots of one force pass and the springs of each node.
+struct GatherSlots {
+    const int64_t* offsets = nullptr; // node i: entries offsets[i] .. offsets[i + 1]
+    const uint32_t* entries = nullptr;
+    const DVect3* forces = nullptr;
+    const GatherMoments* moments = nullptr; // null without spin
+    int64_t nodeCount = 0;                  // nodes the offsets cover
+};
+
+namespace gather {
+
+inline int64_t spring(uint32_t entry) { return int64_t(entry >> 1); }
+inline bool isEnd2(uint32_t entry) { return (entry & 1) != 0; }
+
+inline DVect3 forceTerm(const DVect3* forces, uint32_t e) {
+    const DVect3& f = forces[spring(e)];
+    return isEnd2(e) ? f : DVect3(-f.x(), -f.y(), -f.z());
+}
+
+inline const DVect3& momentTerm(const GatherMoments* moments, uint32_t e) {
+    const GatherMoments& m = moments[spring(e)];
+    return isEnd2(e) ? m.end2 : m.end1;
+}
+
+// acc[a] += the sum of term(e)[a] over [first, last), in acc's mode.
+template <typename Term>
+inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint32_t* last, Term term) {
+    const double scale = acc[0].scale();
+    if (acc[1].scale() != scale || acc[2].scale() != scale) {
+        for (int a = 0; a < 3; ++a)
+            for (const uint32_t* e = first; e != last; ++e)
+                acc[a] += term(*e)[a];
+        return;
+    }
+    if (scale > 0.0) {
+        int64_t ux = 0, uy = 0, uz = 0;
+        for (const uint32_t* e = first; e != last; ++e) {
+            const DVect3 v = term(*e);
+            ux = morvel::Accumulator::addUnits(ux, morvel::Accumulator::units(v.x(), scale));
+            uy = morvel::Accumulator::addUnits(uy, morvel::Accumulator::units(v.y(), scale));
+            uz = morvel::Accumulator::addUnits(uz, morvel::Accumulator::units(v.z(), scale));
+        }
+        acc[0].accumulateUnits(ux);
+        acc[1].accumulateUnits(uy);
+        acc[2].accumulateUnits(uz);
+        return;
+    }
+    // Three independent chains in registers.
+    double sx = 0.0, sy = 0.0, sz = 0.0, cx = 0.0, cy = 0.0, cz = 0.0;
+    auto twoSum = [](double& s, double& c, double v) {
+        const double t = s + v;
+        const double z = t - s;
+        c += (s - (t - z)) + (v - z);
+        s = t;
+    };
+    for (const uint32_t* e = first; e != last; ++e) {
+        const DVect3 v = term(*e);
+        twoSum(sx, cx, v.x());
+        twoSum(sy, cy, v.y());
+        twoSum(sz, cz, v.z());
+    }
+    acc[0] += sx + cx;
+    acc[1] += sy + cy;
+    acc[2] += sz + cz;
+}
+
+// Asks the caches for node i's slots (a node or two ahead of the one summed).
+inline void prefetchNode(const GatherSlots& g, int64_t i) {
+    for (const uint32_t* e = g.entries + g.offsets[i]; e != g.entries + g.offsets[i + 1]; ++e) {
+        const int64_t k = spring(*e);
+        __builtin_prefetch(&g.forces[k]);
+        if (g.moments) __builtin_prefetch(&g.moments[k]);
+    }
+}
+
+// Adds node i's slots to its force and (with moment slots) moment sums.
+inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e0 == e1) return;
+    const DVect3* const forces = g.forces;
+    addTerms(force, e0, e1, [forces](uint32_t e) { return forceTerm(forces, e); });
+    if (g.moments) {
+        const GatherMoments* const moments = g.moments;
+        addTerms(moment, e0, e1, [moments](uint32_t e) { return momentTerm(moments, e); });
+    }
+}
+
+} // namespace gather
+
+} // namespace morvellattice
