@@ -110,8 +110,8 @@ void forceDisplacement(benchmark::State& state) {
     }
     const double springBytes = 64.0 * double(lines) / double(sampled > 0 ? sampled : 1) + 8.0;
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
-    const double slotBytes = double(sizeof(DVect3) + sizeof(SpringGather::Moments) + 2 * sizeof(int32_t));
-    const double gatherBytes = double(2 * (sizeof(uint32_t) + sizeof(DVect3) + sizeof(SpringGather::Moments))) +
+    const double slotBytes = double(sizeof(DVect3) + SpringGather::momentSlotBytes + 2 * sizeof(int32_t));
+    const double gatherBytes = double(2 * (sizeof(uint32_t) + sizeof(DVect3) + SpringGather::momentSlotBytes)) +
                                2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodeArray().size()) /
                                    double(springs > 0 ? springs : 1);
     const double bytesPerSpring = springBytes + endBytes + slotBytes + gatherBytes;

@@ -6,7 +6,9 @@
 // Entries list the springs of a node in a fixed order, each as 2 k + 1 for
 // end 2 of spring k and 2 k for its end 1 (mechanics/SpringIncidence.h). A
 // spring's force slot holds F, the force on end 2 (end 1 gets -F); with
-// spin its moment slot holds m1 and m2, the moments on ends 1 and 2.
+// spin its moment slot holds m1, the moment on end 1, which is also that on
+// end 2 unless the spring's second-moment mark is set and its second slot
+// holds m2.
 //
 // A component's terms are added in the accumulators' mode: with a
 // fixed-point limit in the accumulator's units, term by term (exact, so the
@@ -21,18 +23,15 @@
 
 namespace morvellattice {
 
-struct GatherMoments {
-    DVect3 end1; // N m
-    DVect3 end2;
-};
-
 // The slots of one force pass and the springs of each node.
 struct GatherSlots {
     const int64_t* offsets = nullptr; // node i: entries offsets[i] .. offsets[i + 1]
     const uint32_t* entries = nullptr;
     const DVect3* forces = nullptr;
-    const GatherMoments* moments = nullptr; // null without spin
-    int64_t nodeCount = 0;                  // nodes the offsets cover
+    const DVect3* moments = nullptr;       // null without spin
+    const uint8_t* second = nullptr;       // null when no spring of the pass has a second moment
+    const DVect3* secondMoments = nullptr; // m2 where second[k] is set
+    int64_t nodeCount = 0;                 // nodes the offsets cover
 };
 
 namespace gather {
@@ -45,9 +44,10 @@ inline DVect3 forceTerm(const DVect3* forces, uint32_t e) {
     return isEnd2(e) ? f : DVect3(-f.x(), -f.y(), -f.z());
 }
 
-inline const DVect3& momentTerm(const GatherMoments* moments, uint32_t e) {
-    const GatherMoments& m = moments[spring(e)];
-    return isEnd2(e) ? m.end2 : m.end1;
+inline const DVect3& momentTerm(const GatherSlots& g, uint32_t e) {
+    const int64_t k = spring(e);
+    if (isEnd2(e) && g.second && g.second[k]) return g.secondMoments[k];
+    return g.moments[k];
 }
 
 // acc[a] += the sum of term(e)[a] over [first, last), in acc's mode.
@@ -108,10 +108,7 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
     if (e0 == e1) return;
     const DVect3* const forces = g.forces;
     addTerms(force, e0, e1, [forces](uint32_t e) { return forceTerm(forces, e); });
-    if (g.moments) {
-        const GatherMoments* const moments = g.moments;
-        addTerms(moment, e0, e1, [moments](uint32_t e) { return momentTerm(moments, e); });
-    }
+    if (g.moments) addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
 }
 
 } // namespace gather

@@ -169,7 +169,7 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     const DVect3 total = n * Fn + Fs;
     s.normalForce_ = total;
     gather.force(k) = total;
-    if (spin_) gather.moments(k) = SpringGather::Moments{arm.cross(total), arm.cross(total)};
+    if (spin_) gather.setMoment(k, arm.cross(total));
     return Outcome::applied;
 }
 

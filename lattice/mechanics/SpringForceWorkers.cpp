@@ -215,7 +215,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     }
     if (gather) {
         gather->force(slot) = f2;
-        if (spin) gather->moments(slot) = SpringGather::Moments{m1, m2};
+        if (spin) gather->setMoments(slot, m1, m2);
     } else {
         addForceAndMoment(*lattice.nodeArray()[size_t(s.end1_)], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
         addForceAndMoment(*lattice.nodeArray()[size_t(s.end2_)], f2, m2, spin);

@@ -6,6 +6,8 @@
 #include "worrin/Accumulator.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace morvellattice {
 
@@ -42,16 +44,45 @@ void SpringGather::completeDue() {
     dueIn_ = nullptr;
 }
 
+void SpringGather::Free::operator()(DVect3* p) const { std::free(p); }
+
 void SpringGather::beginPass(int64_t springCount, bool spin) {
     completeDue();
     const size_t n = size_t(springCount);
     spin_ = spin;
     if (forces_.size() != n) forces_.assign(n, DVect3());
-    if (spin && moments_.size() != n) moments_.assign(n, Moments());
-    if (!spin) {
-        moments_.clear();
-        moments_.shrink_to_fit();
+    if (spin) {
+        if (moments_.size() != n) moments_.assign(n, DVect3());
+        if (second_.size() != n) second_.assign(n, 0);
+        if (secondCount_ != n) {
+            // calloc leaves the pages of a large buffer untouched until written.
+            secondMoments_.reset(n ? static_cast<DVect3*>(std::calloc(n, sizeof(DVect3))) : nullptr);
+            if (n && !secondMoments_) throw std::bad_alloc();
+            secondCount_ = n;
+        }
+    } else {
+        moments_ = std::vector<DVect3>();
+        second_ = std::vector<uint8_t>();
+        secondMoments_.reset();
+        secondCount_ = 0;
     }
+    anySecond_.store(false, std::memory_order_relaxed);
+}
+
+GatherSlots SpringGather::termsFor(const SpringIncidence& incidence, int64_t nodeCount) const {
+    GatherSlots terms;
+    terms.offsets = incidence.offsets();
+    terms.entries = incidence.entries();
+    terms.forces = forces_.data();
+    if (spin_) {
+        terms.moments = moments_.data();
+        if (anySecond_.load(std::memory_order_relaxed)) {
+            terms.second = second_.data();
+            terms.secondMoments = secondMoments_.get();
+        }
+    }
+    terms.nodeCount = nodeCount;
+    return terms;
 }
 
 void SpringGather::gather(NodeArray& nodes, SpringIncidence& incidence, morvel::ThreadPool* pool) {
@@ -60,11 +91,7 @@ void SpringGather::gather(NodeArray& nodes, SpringIncidence& incidence, morvel::
     incidence.refresh(int64_t(nodes.size()));
     GatherPass pass;
     pass.begin = nodes.begin();
-    pass.terms.offsets = incidence.offsets();
-    pass.terms.entries = incidence.entries();
-    pass.terms.forces = forces_.data();
-    pass.terms.moments = spin_ ? moments_.data() : nullptr;
-    pass.terms.nodeCount = int64_t(nodes.size());
+    pass.terms = termsFor(incidence, int64_t(nodes.size()));
     pass.store = &nodes.store();
     nodes.run(&gatherChunk, &pass, true, pool);
 }
@@ -74,15 +101,9 @@ void SpringGather::defer(NodeArray& nodes, SpringIncidence& incidence) {
     if (nodes.empty()) return;
     nodes.bind();
     incidence.refresh(int64_t(nodes.size()));
-    GatherSlots terms;
-    terms.offsets = incidence.offsets();
-    terms.entries = incidence.entries();
-    terms.forces = forces_.data();
-    terms.moments = spin_ ? moments_.data() : nullptr;
-    terms.nodeCount = int64_t(nodes.size());
     dueIn_ = &nodes.store();
     dueIn_->retain();
-    dueIn_->deferGather(terms);
+    dueIn_->deferGather(termsFor(incidence, int64_t(nodes.size())));
 }
 
 } // namespace morvellattice

@@ -5,8 +5,10 @@
 #include "../core/AccumulatorScope.h"
 #include "ForceDisplacementSupport.h"
 
+#include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 
 #include "worrin/Accumulator.h"
@@ -212,4 +214,38 @@ TEST(SpringIncidence, listsEachNodesSpringsInListOrderAndDropsEndsOutsideTheNode
     incidence.noteEnds(1, 2, 1);
     incidence.refresh(3);
     EXPECT_EQ(incidence.offsets()[2] - incidence.offsets()[1], 3);
+}
+
+TEST(SpringGather, momentsReachEachEndWhetherSharedOrDistinct) {
+    // Spring 0 (nodes 0-1) with m1 != m2, spring 1 (nodes 1-2) with one
+    // moment on both ends; the gather written at once and left due.
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due ? "left due" : "written at once");
+        NodeArray nodes;
+        for (int i = 0; i < 3; ++i)
+            nodes.push_back(new Node);
+        SpringIncidence incidence;
+        incidence.resize(2);
+        incidence.noteEnds(0, 0, 1);
+        incidence.noteEnds(1, 1, 2);
+        SpringGather gather;
+        gather.beginPass(2, true);
+        gather.clear(0);
+        gather.clear(1);
+        gather.force(0) = DVect3(1.0, 0.0, 0.0);
+        gather.setMoments(0, DVect3(1.0, 2.0, 3.0), DVect3(4.0, 5.0, 6.0));
+        gather.setMoment(1, DVect3(10.0, 20.0, 30.0));
+        if (due)
+            gather.defer(nodes, incidence);
+        else
+            gather.gather(nodes, incidence, nullptr);
+        const DVect3 expected[] = {{1.0, 2.0, 3.0}, {14.0, 25.0, 36.0}, {10.0, 20.0, 30.0}};
+        for (size_t i = 0; i < 3; ++i)
+            for (int a = 0; a < 3; ++a)
+                EXPECT_EQ(nodes[i]->momentSum()[a].toDouble(), expected[i][a]) << "node " << i << " axis " << a;
+        EXPECT_EQ(nodes[0]->forceSum()[0].toDouble(), -1.0);
+        EXPECT_EQ(nodes[1]->forceSum()[0].toDouble(), 1.0);
+        for (Node* n : nodes)
+            delete n;
+    }
 }
