@@ -7,6 +7,15 @@
 // spring breaks. bytes_per_node_after_generation is the growth of the
 // resident memory over building the nodes and springs, per node: the
 // memory that the lattice holds, all in.
+//
+// lawOfMotionFromSlots times the law of motion alone as the step runs it,
+// taking each node's sums from the force pass's slots (the force pass runs
+// untimed before each pass). node_bytes_per_node counts the node-store
+// records it reads (state, loose flag, restart mark, velocities,
+// displacements, the stored sums whose copies take the slots, incidence
+// offset and entries) and writes (restart mark, velocities, displacements,
+// weight, gathered mark); slot_bytes_per_node the force and moment slots it
+// reads, each spring's slots once per end.
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
@@ -66,8 +75,32 @@ void mechanicalStep(benchmark::State& state) {
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
 }
 
+void lawOfMotionFromSlots(benchmark::State& state) {
+    StepModel& m = model();
+    useParticipants(state.range(0));
+    Global& global = *m.setup.global;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.lattice->forceDisplacementStep(global, false, false, false, false);
+        state.ResumeTiming();
+        m.lattice->lawOfMotion(global);
+        benchmark::ClobberMemory();
+    }
+    const double nodes = double(m.lattice->nodeArray().size());
+    const double entriesPerNode = 2.0 * double(m.lattice->stores().springs.size()) / nodes;
+    const double read = double(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) + sizeof(NodeStore::Motion) +
+                               sizeof(NodeStore::Travel) + sizeof(NodeStore::Sums) + sizeof(int64_t)) +
+                        entriesPerNode * double(sizeof(uint32_t));
+    const double written = double(sizeof(uint8_t) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
+                                  sizeof(double) + sizeof(uint32_t));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
+    state.counters["node_bytes_per_node"] = read + written;
+    state.counters["slot_bytes_per_node"] = entriesPerNode * double(2 * sizeof(DVect3));
+}
+
 } // namespace
 
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
+BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 
 DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 1000000)
