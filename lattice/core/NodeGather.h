@@ -101,14 +101,44 @@ inline void prefetchNode(const GatherSlots& g, int64_t i) {
     }
 }
 
+inline bool compensated(const morvel::Accumulator* acc) {
+    return acc[0].scale() == 0.0 && acc[1].scale() == 0.0 && acc[2].scale() == 0.0;
+}
+
 // Adds node i's slots to its force and (with moment slots) moment sums.
+// Compensated force and moment sums run as six chains in one loop, each
+// component's terms in the same order as alone.
 inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment) {
     const uint32_t* e0 = g.entries + g.offsets[i];
     const uint32_t* e1 = g.entries + g.offsets[i + 1];
     if (e0 == e1) return;
     const DVect3* const forces = g.forces;
-    addTerms(force, e0, e1, [forces](uint32_t e) { return forceTerm(forces, e); });
-    if (g.moments) addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
+    auto forceOf = [forces](uint32_t e) { return forceTerm(forces, e); };
+    if (!g.moments) {
+        addTerms(force, e0, e1, forceOf);
+        return;
+    }
+    if (!compensated(force) || !compensated(moment)) {
+        addTerms(force, e0, e1, forceOf);
+        addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
+        return;
+    }
+    double s[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, c[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (const uint32_t* e = e0; e != e1; ++e) {
+        const DVect3 f = forceOf(*e);
+        const DVect3& m = momentTerm(g, *e);
+        const double v[6] = {f.x(), f.y(), f.z(), m.x(), m.y(), m.z()};
+        for (int a = 0; a < 6; ++a) {
+            const double t = s[a] + v[a];
+            const double z = t - s[a];
+            c[a] += (s[a] - (t - z)) + (v[a] - z);
+            s[a] = t;
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        force[a] += s[a] + c[a];
+        moment[a] += s[a + 3] + c[a + 3];
+    }
 }
 
 } // namespace gather
