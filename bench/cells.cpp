@@ -68,8 +68,8 @@ struct Cloud {
                     for (int64_t b : ends) {
                         if (b < 0) continue;
                         SpringML* s = new SpringML;
-                        s->end1_ = a;
-                        s->end2_ = b;
+                        s->setEnd1(a);
+                        s->setEnd2(b);
                         springs.push_back(s);
                     }
                 }
@@ -131,7 +131,7 @@ void springsNear(benchmark::State& state) {
     int64_t found = 0;
     for (auto _ : state) {
         const SpringML* s = c.springs[q];
-        const DVect3 mid = (c.nodes[size_t(s->end1_)]->pos() + c.nodes[size_t(s->end2_)]->pos()) * 0.5;
+        const DVect3 mid = (c.nodes[size_t(s->end1())]->pos() + c.nodes[size_t(s->end2())]->pos()) * 0.5;
         out.clear();
         c.springCells.findSpringsNear(c.nodes, mid, spacing, out);
         found += int64_t(out.size());

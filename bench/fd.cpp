@@ -5,8 +5,8 @@
 // on, strengths are far above the loads: every spring runs the intact plain
 // law in the pass's intact plain loop, writes its force into its slot, and
 // the gather adds the slots to the node sums. bytes_per_spring counts the
-// cache lines of the spring record the loop reads and those it writes
-// back, its 8-byte pointer, the two end nodes'
+// spring's hot record the loop reads (core/SpringStore.h: link and load)
+// and the load it writes back, its 8-byte pointer, the two end nodes'
 // store records it reads (state, velocities, position), with no reuse
 // between springs, the slot and noted ends it writes, and the gather's
 // share: two incidence entries and slot reads per spring, and the node sums
@@ -23,6 +23,7 @@
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "core/SpringStore.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 
@@ -30,10 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <set>
 
 namespace {
 
@@ -52,35 +50,6 @@ struct ForceModel {
         lattice->addLatticeSprings();
         setUnbreakableStrainedRock(global, *lattice);
     }
-
-    static void addLines(std::set<uintptr_t>& lines, const void* field, size_t size) {
-        const auto p = reinterpret_cast<uintptr_t>(field);
-        for (uintptr_t a = p; a < p + size; a += 8)
-            lines.insert(a / 64);
-    }
-    // Cache lines of the spring fields the intact plain loop reads
-    // (mechanics/IntactPlainSprings.h), and of those it writes.
-    static int64_t springLines(const SpringML& s) {
-        std::set<uintptr_t> lines;
-        addLines(lines, &s.flags_, sizeof s.flags_);
-        addLines(lines, &s.end1_, sizeof s.end1_);
-        addLines(lines, &s.end2_, sizeof s.end2_);
-        addLines(lines, &s.area_, sizeof s.area_);
-        addLines(lines, &s.brokenState_, sizeof s.brokenState_);
-        addLines(lines, &s.springModel_, sizeof s.springModel_);
-        addLines(lines, &s.normalForce_, sizeof s.normalForce_);
-        addLines(lines, &s.jointProp_, sizeof s.jointProp_);
-        addLines(lines, &s.flatJoint_, sizeof s.flatJoint_);
-        addLines(lines, &s.matrixPressure_, sizeof s.matrixPressure_);
-        addLines(lines, &s.normalDirection_, sizeof s.normalDirection_);
-        addLines(lines, &s.youngsModulusFactor_, 4 * sizeof(double));
-        return int64_t(lines.size());
-    }
-    static int64_t writtenSpringLines(const SpringML& s) {
-        std::set<uintptr_t> lines;
-        addLines(lines, &s.normalForce_, sizeof s.normalForce_);
-        return int64_t(lines.size());
-    }
 };
 
 ForceModel& model() {
@@ -98,17 +67,9 @@ void forceDisplacement(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const int64_t springs = int64_t(m.lattice->stores().springs.size());
-    // Spring lines read and those written back (the mean over the first
-    // springs: a record's lines depend on where it starts in a line), its
-    // pointer, and per end node the lines read plus the force lines
-    // written back.
-    const int64_t sampled = std::min<int64_t>(springs, 4096);
-    int64_t lines = 0;
-    for (int64_t k = 0; k < sampled; ++k) {
-        const SpringML& s = *m.lattice->stores().springs[size_t(k)];
-        lines += ForceModel::springLines(s) + ForceModel::writtenSpringLines(s);
-    }
-    const double springBytes = 64.0 * double(lines) / double(sampled > 0 ? sampled : 1) + 8.0;
+    // The hot record read, its load written back (dense arrays: no partial
+    // lines) and the spring's pointer.
+    const double springBytes = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringML*));
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + SpringGather::momentSlotBytes + 2 * sizeof(int32_t));
     const double gatherBytes = double(2 * (sizeof(uint32_t) + sizeof(DVect3) + SpringGather::momentSlotBytes)) +

@@ -199,11 +199,11 @@ void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVecto
         if (!lattice)
             throw Exception("Marking the fluid nodes of cluster %1 needs a lattice", cluster.getPrintableIndex());
         try {
-            e.ends[0] = &lattice->nodeAt(spring->end1_);
-            e.ends[1] = &lattice->nodeAt(spring->end2_);
+            e.ends[0] = &lattice->nodeAt(spring->end1());
+            e.ends[1] = &lattice->nodeAt(spring->end2());
         } catch (const std::out_of_range&) {
             throw Exception("Spring %1 of cluster %2 names an end node outside the lattice (%3, %4 of %5 nodes)",
-                            spring->id_, cluster.getPrintableIndex(), spring->end1_, spring->end2_,
+                            spring->id_, cluster.getPrintableIndex(), spring->end1(), spring->end2(),
                             lattice->nodeCount());
         }
     }
@@ -226,7 +226,7 @@ void Global::markClusterFluidNodes(double pressure, Clust& cluster, const QVecto
                 node->boreholeLink_ = &cluster;
             }
         }
-        if (mechanics_.keepClusterSprings) e.spring->flags_ |= Spring::UNBREAKABLE;
+        if (mechanics_.keepClusterSprings) e.spring->addFlags(Spring::UNBREAKABLE);
     }
 }
 

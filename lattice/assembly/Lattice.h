@@ -642,7 +642,7 @@ public:
     // that takes a spring out lowers its end nodes' counts by one only when
     // countsAsIntact held for it before the change (atomic decrements).
     static bool countsAsIntact(const SpringData& spring) {
-        return spring.jointProp_ == nullptr && spring.brokenState_ == 0;
+        return spring.jointProp_ == nullptr && spring.brokenState() == 0;
     }
     // updateIntactCounts; then, with deleteLoose and a non-zero loose-node
     // criterion of the current model, deleteLooseNodes until a pass deletes
@@ -713,7 +713,7 @@ public:
     // Model initialisation, after the joint sets. setupSpringModels: a
     // threaded pass that, for every spring neither skipped nor inactive and
     // without an end in a removed core (bit 31; CORE_EDGE springs are kept),
-    // sets lowConnectivityFlag_ when the spring is not a sub-lattice spring
+    // sets lowConnectivityFlag() when the spring is not a sub-lattice spring
     // and an end outside the core has connectionCount_ <= 2, and draws the
     // missing variability factors (SpringVariability::drawFactors); then
     // setupFlatJoints and collectOpenClusterSprings. finishSpringSetup runs

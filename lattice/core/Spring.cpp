@@ -17,7 +17,12 @@ namespace {
 [[maybe_unused]] morvel::BlockMemory& springPoolAtLoad = Spring::pool();
 } // namespace
 
-Spring::~Spring() = default;
+Spring::Spring() : store_(SpringStore::nursery()) {
+    store_->retain();
+    slot_ = store_->appendNew();
+}
+
+Spring::~Spring() { store_->release(); }
 
 const void* Spring::convertToType(uint32_t type) const {
     if (type == typeCode) return this;
@@ -26,14 +31,23 @@ const void* Spring::convertToType(uint32_t type) const {
 }
 
 void Spring::archiveState(Archive& ar) {
+    int64_t end1 = link().end1, end2 = link().end2;
+    double area = area_;
+    uint32_t flags = link().flags;
     ar.archiveInt64(id_);
-    ar.archiveInt64(end1_);
-    ar.archiveInt64(end2_);
-    ar.archiveDouble(area_);
-    ar.archiveUInt32(flags_);
-    char broken = static_cast<char>(brokenState_);
+    ar.archiveInt64(end1);
+    ar.archiveInt64(end2);
+    ar.archiveDouble(area);
+    ar.archiveUInt32(flags);
+    char broken = static_cast<char>(link().brokenState);
     ar.archiveBool(broken);
-    brokenState_ = static_cast<uint8_t>(broken);
+    if (end1 != int64_t(int32_t(end1)) || end2 != int64_t(int32_t(end2)))
+        throw Exception("Spring %1 has an end node index beyond 32 bits", id_);
+    setEnd1(end1);
+    setEnd2(end2);
+    setArea(area);
+    setFlags(flags);
+    setBrokenState(static_cast<uint8_t>(broken));
 }
 
 SpringData& Spring::dataPart(const char* operation) {

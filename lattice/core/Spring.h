@@ -9,8 +9,16 @@
 // destructor. The answers of ISpring given here are those of the abstract
 // base (zero, null, empty, 1.0 for the variability factors and the joint
 // crossing); SpringData gives the real ones.
+//
+// The hot fields (end indices, flag word, broken state, kind mask, total
+// force, matrix pressure, low-connectivity flag) live in a SpringStore
+// record: the spring's list's store at the spring's index once the list is
+// bound (core/SpringList.h), else the store the spring was created or last
+// bound in. The accessors below read and write that record; the setters of
+// the fields the kind mask depends on keep the mask up to date.
 
 #include "core/ISpring.h"
+#include "core/SpringStore.h"
 
 #include "gorsk/Vector.h"
 #include "worrin/BlockMemory.h"
@@ -18,6 +26,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cassert>
 #include <cstdint>
 
 class QDataStream;
@@ -84,11 +93,20 @@ public:
     };
 
     ~Spring() override;
+    Spring(const Spring&) = delete;
+    Spring& operator=(const Spring&) = delete;
 
     MORVEL_POOLED(pool())
     static morvel::BlockMemory& pool();
 
-    bool hasFlag(uint32_t mask) const { return (flags_ & mask) != 0; }
+    bool hasFlag(uint32_t mask) const { return (link().flags & mask) != 0; }
+    // Kinds of spring the intact plain loop leaves to the general path.
+    static constexpr uint32_t otherKindFlags = SKIP_MECH | INACTIVE | CORE_EDGE;
+    void addFlags(uint32_t mask) { setFlags(link().flags | mask); }
+    void clearFlags(uint32_t mask) { setFlags(link().flags & ~mask); }
+    // The kind mask (SpringStore::Kind bits), 0 for an intact plain spring
+    // with drawn variability factors.
+    uint8_t kindMask() const { return link().kind; }
 
     // morvel::Thing
     const morvel::IThing* getIThing() const override { return this; }
@@ -100,29 +118,45 @@ public:
     void archive(Archive&) override {}
 
     // Entity operations.
-    // id_, end1_, end2_ (int64), area_ (double), flags_ (uint32), brokenState_
-    // (1 byte), in that order. The concrete springs replace it by nothing.
+    // The id, both end indices (int64), the area (double), the flag word
+    // (uint32) and the broken state (1 byte), in that order; a restored end
+    // index beyond 32 bits raises Exception. The concrete springs replace it by nothing.
     virtual void archiveState(Archive& ar);
     virtual bool isSubLatticeSpring() const { return hasFlag(SUB_LATTICE); }
     virtual const int64_t& idRef() const { return id_; }
     virtual int64_t& idRef() { return id_; }
     // Zero-extended into the 64-bit id.
     virtual void setId(const uint32_t& id) { id_ = int64_t(id); }
-    virtual void setEnd1(const int64_t& end) { end1_ = end; }
-    virtual const int64_t& end1Ref() const { return end1_; }
-    virtual int64_t& end1Ref() { return end1_; }
-    virtual void setEnd2(const int64_t& end) { end2_ = end; }
-    virtual const int64_t& end2Ref() const { return end2_; }
-    virtual int64_t& end2Ref() { return end2_; }
-    virtual void setFlags(uint32_t flags) { flags_ = flags; }
-    virtual uint32_t getFlags() const { return flags_; }
-    void setBrokenState(uint8_t state) override { brokenState_ = state; }
-    virtual uint8_t getBrokenState() const { return brokenState_; }
-    virtual void setArea(const double& area) { area_ = area; }
-    virtual double& areaRef() { return area_; }
+    // End indices are node indices of 32 bits (the spring incidence refuses
+    // larger node arrays).
+    virtual void setEnd1(const int64_t& end) final {
+        assert(end == int32_t(end));
+        link().end1 = int32_t(end);
+    }
+    virtual void setEnd2(const int64_t& end) final {
+        assert(end == int32_t(end));
+        link().end2 = int32_t(end);
+    }
+    virtual void setFlags(uint32_t flags) final {
+        link().flags = flags;
+        store_->markKind(slot_, SpringStore::OtherFlags, (flags & otherKindFlags) != 0);
+    }
+    virtual uint32_t getFlags() const final { return link().flags; }
+    void setBrokenState(uint8_t state) final {
+        link().brokenState = state;
+        store_->markKind(slot_, SpringStore::Broken, state != 0);
+    }
+    virtual uint8_t getBrokenState() const final { return link().brokenState; }
+    virtual void setArea(const double& area) final {
+        area_ = area;
+        store_->markKind(slot_, SpringStore::Facet, area != 0.0);
+    }
     virtual const ISpringModel* getSpringModel() const { return springModel_; }
     virtual ISpringModel* getSpringModel() { return springModel_; }
-    virtual void setSpringModel(ISpringModel* model) { springModel_ = model; }
+    virtual void setSpringModel(ISpringModel* model) final {
+        springModel_ = model;
+        store_->markKind(slot_, SpringStore::Model, model != nullptr);
+    }
     void setAuxValue(const double&) override {}
     virtual QString description() const { return QString(); }
     virtual void setModelState(void*) {}
@@ -201,9 +235,9 @@ public:
     Spring* spring() override { return this; }
     DVect3 normalForce(bool) const override { return {}; }
     DVect3 shearForce(bool) const override { return {}; }
-    int64_t end1() const override { return end1_; }
-    int64_t end2() const override { return end2_; }
-    uint8_t brokenState() const override { return brokenState_; }
+    int64_t end1() const final { return link().end1; }
+    int64_t end2() const final { return link().end2; }
+    uint8_t brokenState() const final { return link().brokenState; }
     DVect3 location(bool) const override { return {}; }
     bool isInitialCrack() const override { return hasFlag(INITIAL_CRACK_PROPAGATION); }
     bool hasFlag100000() const override { return hasFlag(FLAG_100000); }
@@ -241,7 +275,7 @@ public:
     const void* boreholeLink() const override { return nullptr; }
     void computeStrength(double&, double&) const override {}
     double shearDisplacement(bool, const INode*, const INode*) const override { return 0.0; }
-    uint32_t flagWord() const override { return flags_; }
+    uint32_t flagWord() const final { return link().flags; }
     double fluidValue(bool, const double&, int) const override { return 0.0; }
     std::string boreholeName(const ILattice*) const override { return std::string(); }
     bool addPermeability(const ILattice*, SymTensor*, const double&, bool) const override { return false; }
@@ -261,19 +295,39 @@ public:
     SpringData& dataPart(const char* operation);
     const SpringData& dataPart(const char* operation) const;
 
-    // The 8-byte fields first, then the flag word and the bytes; the
-    // SpringData part puts its byte fields in the 2 bytes left after them.
+    // The 8-byte fields first (with the store record's place below), then
+    // the marker; the SpringData part puts its byte fields in the bytes
+    // left after it. area_ and springModel_ are written only through
+    // setArea and setSpringModel (the kind mask).
     int64_t id_ = -1;
-    int64_t end1_ = 0; // index of the first end node in the lattice's nodes
-    int64_t end2_ = 0;
     double area_ = 0.0;                   // m2; the shared Voronoi facet, 0 without one
     ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
-    uint32_t flags_ = 0;
-    uint8_t brokenState_ = 0;
+
+private:
+    SpringStore* store_ = nullptr; // one reference held
+    int64_t slot_ = 0;
+
+public:
     uint8_t marker_ = 0;
 
 protected:
-    Spring() = default;
+    Spring();
+    SpringStore::Link& link() { return store_->link[size_t(slot_)]; }
+    const SpringStore::Link& link() const { return store_->link[size_t(slot_)]; }
+    SpringStore::Load& load() { return store_->load[size_t(slot_)]; }
+    const SpringStore::Load& load() const { return store_->load[size_t(slot_)]; }
+    SpringStore& store() const { return *store_; }
+    int64_t slot() const { return slot_; }
+
+private:
+    friend class SpringList;
+    // Takes the reference for the record at slot of store, drops the old one.
+    void moveTo(SpringStore* store, int64_t slot) {
+        store->retain();
+        store_->release();
+        store_ = store;
+        slot_ = slot;
+    }
 };
 
 } // namespace morvellattice

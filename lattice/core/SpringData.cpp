@@ -34,7 +34,7 @@ const void* SpringData::convertToType(uint32_t type) const {
 }
 
 DVect3 SpringData::normalForce(bool imperial) const {
-    return scaled(normalForce_, imperial, outunits::poundForcePerNewton);
+    return scaled(normalForceRef(), imperial, outunits::poundForcePerNewton);
 }
 
 DVect3 SpringData::shearForce(bool imperial) const {
@@ -46,7 +46,7 @@ const IJointProp* SpringData::jointProp() const { return jointProp_; }
 int32_t SpringData::jointNumber() const { return jointProp_ ? jointProp_->jointNumber_ : 0; }
 
 double SpringData::matrixPressure(bool imperial) const {
-    return scaled(matrixPressure_, imperial, outunits::psiPerPascal);
+    return scaled(matrixPressureRef(), imperial, outunits::psiPerPascal);
 }
 
 double SpringData::relativeMatrixPressure(bool imperial) const {

@@ -71,7 +71,7 @@ public:
     double shearStiffness() const override { return shearStiffness_; }
     int32_t jointNumber() const override;
     double matrixPressure(bool imperial) const override;
-    void setMatrixPressure(const double& pressure) override { matrixPressure_ = pressure; }
+    void setMatrixPressure(const double& pressure) final { load().matrixPressure = pressure; }
     double relativeMatrixPressure(bool imperial) const override;
     DVect3 jointNormal() const override;
     DVect3 direction() const override;
@@ -132,16 +132,44 @@ public:
     void setAccumulatedSlip(double slip) { joint_.set(&SpringJointRecord::accumulatedSlip, slip); }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
-    // Field order: the two byte fields fill the end of the Spring part; then
-    // what the intact plain loop reads (mechanics/IntactPlainSprings.h), so
-    // that from the Spring part's end1_ it spans 144 bytes, three or four
-    // cache lines by where the record starts; then the rest, without padding.
+    // The hot state, in the spring's store record.
+    DVect3& normalForceRef() { return load().force; } // N, the total force of the contact law
+    const DVect3& normalForceRef() const { return load().force; }
+    double& matrixPressureRef() { return load().matrixPressure; } // Pa
+    const double& matrixPressureRef() const { return load().matrixPressure; }
+    // Setters of the fields behind the kind mask.
+    void setJointProp(JointProp* joint) {
+        jointProp_ = joint;
+        store().markKind(slot(), SpringStore::Joint, joint != nullptr);
+    }
+    void setFlatJoint(FlatJoint* flatJoint) {
+        flatJoint_ = flatJoint;
+        store().markKind(slot(), SpringStore::FlatJoint, flatJoint != nullptr);
+    }
+    void setNormalDirection(const DVect3& direction) {
+        normalDirection_ = direction;
+        store().markKind(slot(), SpringStore::StoredNormal, direction.mag2() != 0.0);
+    }
+    void setYoungsModulusFactor(double f) { setFactor(youngsModulusFactor_, f); }
+    void setTensileStrengthFactor(double f) { setFactor(tensileStrengthFactor_, f); }
+    void setUcsFactor(double f) { setFactor(ucsFactor_, f); }
+    void setToughnessFactor(double f) { setFactor(toughnessFactor_, f); }
+    void setVariabilityFactors(double youngsModulus, double tensileStrength, double ucs, double toughness) {
+        youngsModulusFactor_ = youngsModulus;
+        tensileStrengthFactor_ = tensileStrength;
+        ucsFactor_ = ucs;
+        toughnessFactor_ = toughness;
+        markFactors();
+    }
+
+    // Field order: the byte fields fill the end of the Spring part; then
+    // what the general path reads first, then the rest, without padding.
+    // jointProp_, flatJoint_, normalDirection_ and the variability factors
+    // are written only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
-    DVect3 normalForce_;               // N
     JointProp* jointProp_ = nullptr;   // the joint that cuts the spring; null when uncut
     FlatJoint* flatJoint_ = nullptr;   // owned; null while the flat-joint model is off
-    double matrixPressure_ = 0.0;      // Pa
     DVect3 normalDirection_;           // stored unit direction, zero when not stored
     double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
     double tensileStrengthFactor_ = 0.0;
@@ -171,6 +199,17 @@ public:
 
 protected:
     SpringData() = default;
+
+private:
+    void setFactor(double& factor, double f) {
+        factor = f;
+        markFactors();
+    }
+    void markFactors() {
+        const bool undrawn = youngsModulusFactor_ == 0.0 || tensileStrengthFactor_ == 0.0 || ucsFactor_ == 0.0 ||
+                             toughnessFactor_ == 0.0;
+        store().markKind(slot(), SpringStore::FactorsUndrawn, undrawn);
+    }
 };
 
 } // namespace morvellattice

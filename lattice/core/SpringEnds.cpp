@@ -27,8 +27,8 @@ const Node& endNode(const Lattice& lattice, int64_t index, const Spring& spring,
 } // namespace
 
 SpringEnds::Resolved SpringEnds::resolve(const Lattice& lattice, const Spring& spring, const char* operation) {
-    const Node& a = endNode(lattice, spring.end1_, spring, operation);
-    const Node& b = endNode(lattice, spring.end2_, spring, operation);
+    const Node& a = endNode(lattice, spring.end1(), spring, operation);
+    const Node& b = endNode(lattice, spring.end2(), spring, operation);
     return {&lattice, &a, &b};
 }
 

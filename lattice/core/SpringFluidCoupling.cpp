@@ -51,7 +51,7 @@ void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {
     Lattice* lattice = model.L();
     if (!lattice) throw Exception("%1: Global::instance()->L() returns null!", op);
     d.setHydraulicStart(hydraulicStartValue(model, *lattice, end1, end2));
-    d.normalForce_ = DVect3();
+    d.normalForceRef() = DVect3();
     // Springs of the sub-lattice get no fluid joint.
     if (d.getFlags() & Spring::SUB_LATTICE) return;
     SpringML* s = dynamic_cast<SpringML*>(&d);
@@ -60,8 +60,8 @@ void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {
 }
 
 bool SpringML::endNodeHasStateBit32(const Lattice& lattice) const {
-    return lattice.nodeAt(end1_).hasState(Node::FluidValueReset) ||
-           lattice.nodeAt(end2_).hasState(Node::FluidValueReset);
+    return lattice.nodeAt(end1()).hasState(Node::FluidValueReset) ||
+           lattice.nodeAt(end2()).hasState(Node::FluidValueReset);
 }
 
 double SpringML::matrixFlowRate(bool imperial) const {
@@ -127,7 +127,7 @@ bool SpringData::addPermeability(const ILattice* lattice, SymTensor* sum, const 
     const double r = lattice->springRadius(this);
     const double w = fluidValue(false, apertureArgument, 3);
     const double proppantStress = fluidValue(false, apertureArgument, 5);
-    const DVect3 n = (lattice->nodePosition(end2_, false) - lattice->nodePosition(end1_, false)).unit();
+    const DVect3 n = (lattice->nodePosition(end2(), false) - lattice->nodePosition(end1(), false)).unit();
     if (!sum) return true;
 
     double k = 0.0;

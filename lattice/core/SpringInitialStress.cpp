@@ -58,12 +58,12 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
                               nz * nz * (szz - nu * (sxx + syy)) +
                               2.0 * (1.0 + nu) * (sxy * nx * ny + syz * ny * nz + sxz * nx * nz);
         const double t = strain * f * model.geometry().resolution * s * forceScale * length;
-        d.normalForce_ = n * t;
+        d.normalForceRef() = n * t;
     } else if (!d.jointProp_) {
         // -25/24 area (S n)
         const DVect3 traction(sxx * nx + sxy * ny + sxz * nz, sxy * nx + syy * ny + syz * nz,
                               sxz * nx + syz * ny + szz * nz);
-        d.normalForce_ = traction * (forceScale * d.area_);
+        d.normalForceRef() = traction * (forceScale * d.area_);
     }
 
     if (d.hasFlag(Spring::SUB_LATTICE)) {
@@ -71,8 +71,8 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
         const double alpha = mean(m1.biotCoefficient, m2.biotCoefficient);
         const double p = mean(a.porePressure(), b.porePressure());
         const double area = d.area_ != 0.0 ? d.area_ * 0.941 : length * model.geometry().resolution * s * 1.42 / 2.73;
-        d.normalForce_ += n * (alpha * p * area);
-        d.matrixPressure_ -= p;
+        d.normalForceRef() += n * (alpha * p * area);
+        d.matrixPressureRef() -= p;
     }
 }
 
@@ -80,7 +80,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
 void shareWithContacts(SpringData& d) {
     FlatJoint* joint = d.flatJoint_;
     if (!joint || joint->contactCount_ <= 0 || !joint->contacts_) return;
-    const DVect3 share = d.normalForce_ / double(joint->contactCount_);
+    const DVect3 share = d.normalForceRef() / double(joint->contactCount_);
     for (int32_t i = 0; i < joint->contactCount_; ++i)
         joint->contacts_[i].force_ = share;
 }
@@ -108,7 +108,7 @@ void Spring::applyRegionInitialStress(const Global& model, Node& end1, Node& end
     if (isOpenJoint(d)) return;
     if (end1.regionNumber_ != regionNumber && end2.regionNumber_ != regionNumber) return;
     setInitialNormalForce(d, model, end1, end2, referenceElevation, field);
-    flags_ |= REGION_STRESS;
+    addFlags(REGION_STRESS);
     shareWithContacts(d);
 }
 

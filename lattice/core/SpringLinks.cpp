@@ -34,7 +34,7 @@ const Lattice& mainLattice(const char* operation) {
 }
 
 DVect3 midpointOf(const Lattice& lattice, const SpringML& spring) {
-    return (lattice.nodeAt(spring.end1_).pos() + lattice.nodeAt(spring.end2_).pos()) * 0.5;
+    return (lattice.nodeAt(spring.end1()).pos() + lattice.nodeAt(spring.end2()).pos()) * 0.5;
 }
 
 // Inverse-distance weight of a main spring seen from m.
@@ -76,8 +76,8 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     std::vector<NearestLink> near;
     near.reserve(candidates.size());
     for (SpringML* s : candidates) {
-        const DVect3& p1 = main.nodeAt(s->end1_).pos();
-        const DVect3& p2 = main.nodeAt(s->end2_).pos();
+        const DVect3& p1 = main.nodeAt(s->end1()).pos();
+        const DVect3& p2 = main.nodeAt(s->end2()).pos();
         const double distance2 = Util::segmentPointDistance2(m, p1, p2);
         if (Util::segmentDiskIntersect(m, normal, diskRadius, p1, p2, 0.0)) {
             std::lock_guard<CheapSpinLock> guard(lock_);
@@ -97,7 +97,7 @@ void SpringSB::countNearSprings() {
     // The squared distance is compared with a length, as the law has it.
     const double limit = 2.0 * SpringEnds::modelOf("SpringSB::countNearSprings").finestResolution();
     for (const NearestLink& link : nearestSprings_)
-        if (link.spring->brokenState_ == 0 && limit > link.distance2) link.spring->subLatticeLinkCount_.fetch_add(1);
+        if (link.spring->brokenState() == 0 && limit > link.distance2) link.spring->subLatticeLinkCount_.fetch_add(1);
 }
 
 double SpringSB::averageNeighbourValue(bool withFluid) const {
@@ -105,12 +105,12 @@ double SpringSB::averageNeighbourValue(bool withFluid) const {
     int count = 0;
     for (const CrossingLink& link : crossingSprings_) {
         if (hasElement(*link.spring) != withFluid) continue;
-        sum += link.spring->matrixPressure_;
+        sum += link.spring->matrixPressureRef();
         ++count;
     }
     if (count > 0) return sum.toDouble() / count;
     for (const NearestLink& link : nearestSprings_)
-        if (hasElement(*link.spring) == withFluid) return link.spring->matrixPressure_;
+        if (hasElement(*link.spring) == withFluid) return link.spring->matrixPressureRef();
     return 0.0;
 }
 
@@ -171,19 +171,19 @@ DVect3 SpringSB::subLatticeMidpoint(const char* operation) const {
     Global& model = const_cast<Global&>(SpringEnds::modelOf(operation));
     const ILattice* sub = model.getSubLattice();
     if (!sub) throw Exception("%1: the model has no sub-lattice", operation);
-    const INode* a = sub->node(end1_);
-    const INode* b = sub->node(end2_);
+    const INode* a = sub->node(end1());
+    const INode* b = sub->node(end2());
     if (!a || !b) throw Exception("%1: sub-lattice spring %2 has a missing end node", operation, id_);
     return (a->position(false) + b->position(false)) * 0.5;
 }
 
 void SpringSB::interpolateFactors() {
-    youngsModulusFactor_ = tensileStrengthFactor_ = ucsFactor_ = toughnessFactor_ = 1.0;
+    setVariabilityFactors(1.0, 1.0, 1.0, 1.0);
     interpolateFactorsAt(subLatticeMidpoint("SpringSB::interpolateFactors"));
 }
 
 void SpringSB::interpolateFactorsAt(const DVect3& m) {
-    youngsModulusFactor_ = tensileStrengthFactor_ = ucsFactor_ = toughnessFactor_ = 1.0;
+    setVariabilityFactors(1.0, 1.0, 1.0, 1.0);
     if (nearestSprings_.isEmpty()) return;
     const Lattice& main = mainLattice("SpringSB::interpolateFactors");
     double weights = 0.0;
@@ -198,10 +198,10 @@ void SpringSB::interpolateFactorsAt(const DVect3& m) {
         weights += w;
     }
     if (weights <= 0.0) return;
-    youngsModulusFactor_ = sums[0] / weights;
-    tensileStrengthFactor_ = sums[1] / weights;
-    ucsFactor_ = sums[2] / weights;
-    toughnessFactor_ = sums[3] / weights;
+    setYoungsModulusFactor(sums[0] / weights);
+    setTensileStrengthFactor(sums[1] / weights);
+    setUcsFactor(sums[2] / weights);
+    setToughnessFactor(sums[3] / weights);
 }
 
 double SpringSB::fluidValue(bool imperial, const double& apertureArgument, int kind) const {

@@ -2,11 +2,110 @@
 
 #include "assembly/NotAvailable.h"
 
+#include <utility>
+
 namespace morvellattice {
+
+SpringList::SpringList() : store_(SpringStore::create()) {}
+
+SpringList::SpringList(const SpringList& o) : MultiContainer(o), store_(SpringStore::create()), bound_(false) {}
+
+SpringList::SpringList(SpringList&& o)
+    : MultiContainer(std::move(o)), store_(o.store_), bound_(o.bound_), boundSize_(o.boundSize_),
+      boundData_(o.boundData_) {
+    o.store_ = SpringStore::create();
+    o.markBound();
+    o.bound_ = o.empty();
+}
+
+SpringList& SpringList::operator=(const SpringList& o) {
+    if (this != &o) {
+        MultiContainer::operator=(o);
+        bound_ = false;
+    }
+    return *this;
+}
+
+SpringList& SpringList::operator=(SpringList&& o) {
+    if (this != &o) {
+        MultiContainer::operator=(std::move(o));
+        std::swap(store_, o.store_);
+        bound_ = o.bound_;
+        boundSize_ = o.boundSize_;
+        boundData_ = o.boundData_;
+        o.bound_ = false;
+    }
+    return *this;
+}
+
+SpringList::~SpringList() { store_->release(); }
 
 bool SpringList::isGhost(const const_iterator&) const {
     if (!domain()) return false;
     notAvailable(PendingStage::DecomposedSpringGhosts);
+}
+
+void SpringList::push_back(SpringML* spring) {
+    const bool wasBound = isBound();
+    MultiContainer::push_back(spring);
+    if (!wasBound || int64_t(size()) - 1 != store_->size()) {
+        bound_ = false;
+        return;
+    }
+    if (spring) {
+        store_->appendCopy(*spring->store_, spring->slot_);
+        spring->moveTo(store_, store_->size() - 1);
+    } else {
+        store_->appendNew();
+    }
+    markBound();
+}
+
+void SpringList::clear() {
+    MultiContainer::clear();
+    store_->release();
+    store_ = SpringStore::create();
+    markBound();
+}
+
+void SpringList::reserve(size_t n) {
+    const bool wasBound = isBound();
+    MultiContainer::reserve(n);
+    store_->reserve(n);
+    if (wasBound) markBound();
+}
+
+void SpringList::resetChunks() {
+    MultiContainer::resetChunks();
+    bound_ = false;
+}
+
+void SpringList::elementsChanged() {
+    MultiContainer::elementsChanged();
+    bound_ = false;
+}
+
+void SpringList::orderChanged() {
+    MultiContainer::orderChanged();
+    bound_ = false;
+}
+
+void SpringList::rebind() {
+    // Copy every record first: a spring's old slot may lie in the store
+    // that is being replaced, and a spring may sit at a slot another needs.
+    SpringStore* fresh = SpringStore::create();
+    fresh->reserve(size());
+    for (SpringML* spring : *this) {
+        if (spring)
+            fresh->appendCopy(*spring->store_, spring->slot_);
+        else
+            fresh->appendNew();
+    }
+    for (size_t i = 0; i < size(); ++i)
+        if (SpringML* spring = (*this)[i]) spring->moveTo(fresh, int64_t(i));
+    store_->release();
+    store_ = fresh;
+    markBound();
 }
 
 } // namespace morvellattice

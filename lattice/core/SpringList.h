@@ -1,18 +1,73 @@
 #pragma once
 // The main lattice's springs. Holds pointers only; the lattice frees the
 // springs through their pool.
+//
+// The list keeps the hot state of its springs in its SpringStore, record k
+// for the spring at index k, so the force pass runs over plain arrays.
+// push_back moves the spring's record there at once; other edits of the
+// sequence (assign, insert, erase, writes through iterators or operator[])
+// leave the springs where they are until bind(), which every pass over the
+// store calls first. bind() notices a changed length or moved storage by
+// itself; an edit that keeps both (a reordering in place) must be followed
+// by resetChunks, orderChanged or elementsChanged, as the container requires
+// anyway. Null entries get a default record. A spring is bound to one list
+// at a time; a copy of a list holds the same pointers but binds none of them.
 
 #include "core/MultiContainer.h"
 #include "core/SpringML.h"
+#include "core/SpringStore.h"
 
 namespace morvellattice {
 
 class SpringList : public morvel::MultiContainer<SpringML> {
 public:
+    SpringList();
+    SpringList(const SpringList& o);
+    SpringList(SpringList&& o);
+    SpringList& operator=(const SpringList& o);
+    SpringList& operator=(SpringList&& o);
+    ~SpringList() override;
+
     // False without a process domain. The ghost rule for springs belongs to
     // the domain decomposition, which this build does not contain: with a
     // domain the query raises Exception.
     virtual bool isGhost(const const_iterator& it) const;
+
+    // Appends spring and moves its record to the new index (spring may be null).
+    void push_back(SpringML* spring);
+    // Empties the sequence; the springs keep their values in the old store.
+    void clear();
+    void reserve(size_t n);
+    void resetChunks();
+    void elementsChanged() override;
+    void orderChanged() override;
+
+    // Moves every spring's record to its index; nothing to do while bound.
+    void bind() {
+        if (!isBound()) rebind();
+    }
+    bool isBound() const { return bound_ && boundSize_ == size() && boundData_ == (empty() ? nullptr : data()); }
+    // The records, index for index; valid after bind() until the next edit.
+    SpringStore& store() { return *store_; }
+    const SpringStore& store() const { return *store_; }
+    // Whether spring k holds record k of the store (a null entry does).
+    bool holdsRecord(int64_t k) const {
+        const SpringML* s = (*this)[size_t(k)];
+        return !s || (s->store_ == store_ && s->slot_ == k);
+    }
+
+private:
+    void rebind();
+    void markBound() {
+        bound_ = true;
+        boundSize_ = size();
+        boundData_ = empty() ? nullptr : data();
+    }
+
+    SpringStore* store_ = nullptr; // one reference held
+    bool bound_ = true;
+    size_t boundSize_ = 0;
+    SpringML* const* boundData_ = nullptr;
 };
 
 } // namespace morvellattice

@@ -35,14 +35,14 @@ IFJoint* SpringML::fluidElement() { return fluidElement_; }
 
 void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
     if (keepIfSet && hasFlag(BREAK_STAMPED)) return;
-    flags_ |= BREAK_STAMPED;
+    addFlags(BREAK_STAMPED);
     breakStamp_ = value;
 }
 
 std::string SpringML::boreholeName(const ILattice* lattice) const {
     if (!lattice) throw Exception("ISpring::boreholeName needs the lattice");
-    const INode* a = lattice->node(end1_);
-    const INode* b = lattice->node(end2_);
+    const INode* a = lattice->node(end1());
+    const INode* b = lattice->node(end2());
     const Clust* cluster = a ? a->boreholeLink() : nullptr;
     if (!cluster && b) cluster = b->boreholeLink();
     // The cluster's printable key stands for its name.

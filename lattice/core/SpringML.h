@@ -147,7 +147,11 @@ public:
     // The crack's fluid coupling and pressure ramp; none until the spring
     // breaks.
     SpringSideRecord<SpringCrackRecord> crack_;
-    uint8_t lowConnectivityFlag_ = 0;
+
+    // Set by the force pass when a non-sub-lattice spring has an end node
+    // of at most 2 connections; in the spring's store record.
+    uint8_t& lowConnectivityFlag() { return link().lowConnectivity; }
+    uint8_t lowConnectivityFlag() const { return link().lowConnectivity; }
 };
 
 } // namespace morvellattice

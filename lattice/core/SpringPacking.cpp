@@ -116,7 +116,7 @@ bool processDomainActive() {
 
 QByteArray Spring::packBaseState(int64_t end1, int64_t end2) const {
     BlockWriter w;
-    w.out() << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flags_) << bool(brokenState_ != 0) << area_;
+    w.out() << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flagWord()) << bool(brokenState() != 0) << area_;
     return w.take();
 }
 
@@ -126,12 +126,16 @@ void Spring::unpackBaseState(QDataStream& in, QByteArray& buffer) {
     qint64 id = 0, end1 = 0, end2 = 0;
     qint32 flags = 0;
     r.in() >> id >> end1 >> end2 >> flags;
-    brokenState_ = readBool(r.in()) ? 1 : 0;
-    r.in() >> area_;
+    setBrokenState(readBool(r.in()) ? 1 : 0);
+    double area = 0.0;
+    r.in() >> area;
+    setArea(area);
     id_ = id;
-    end1_ = end1;
-    end2_ = end2;
-    flags_ = quint32(flags);
+    if (end1 != qint64(int32_t(end1)) || end2 != qint64(int32_t(end2)))
+        throw Exception("Unable to restore spring %1: end node index beyond 32 bits", id_);
+    setEnd1(end1);
+    setEnd2(end2);
+    setFlags(quint32(flags));
 }
 
 // ---- Flat-joint and contact blocks ----
@@ -190,7 +194,7 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     const int32_t version = StateVersion::inForce();
     BlockWriter w;
     QDataStream& out = w.out();
-    writeVector(out, normalForce_);
+    writeVector(out, normalForceRef());
     writeVector(out, shearForce_);
     writeVector(out, normalDirection_);
     out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
@@ -199,7 +203,7 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     out << normalStiffness_ << shearStiffness_ << jointCohesion() << jointTensileStrength() << jointValue() << aperture_
         << initialAperture();
     out << bool(jointFlag_ != 0);
-    out << initialJointValue() << matrixPressure_ << temperature_ << thermalValue_ << strainEnergy()
+    out << initialJointValue() << matrixPressureRef() << temperature_ << thermalValue_ << strainEnergy()
         << accumulatedSlip() << breakTime() << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
         << toughnessFactor_;
     if (version >= 8) writeVector(out, contactPoint());
@@ -219,9 +223,9 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     const int32_t version = StateVersion::inForce();
     BlockReader r(buffers.data);
     QDataStream& f = r.in();
-    normalForce_ = readVector(f);
+    normalForceRef() = readVector(f);
     shearForce_ = readVector(f);
-    normalDirection_ = readVector(f);
+    setNormalDirection(readVector(f));
     qint32 jointIndex = -1;
     f >> jointIndex;
     const bool hasFlatJoint = readBool(f);
@@ -232,9 +236,10 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
         joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;
     SpringBreakRecord broke;
-    f >> joint.initialValue >> matrixPressure_ >> temperature_ >> thermalValue_ >> broke.strainEnergy >>
-        joint.accumulatedSlip >> broke.breakTime >> youngsModulusFactor_ >> tensileStrengthFactor_ >> ucsFactor_ >>
-        toughnessFactor_;
+    double factors[4] = {0.0, 0.0, 0.0, 0.0};
+    f >> joint.initialValue >> matrixPressureRef() >> temperature_ >> thermalValue_ >> broke.strainEnergy >>
+        joint.accumulatedSlip >> broke.breakTime >> factors[0] >> factors[1] >> factors[2] >> factors[3];
+    setVariabilityFactors(factors[0], factors[1], factors[2], factors[3]);
     setStrainEnergy(broke.strainEnergy);
     setBreakTime(broke.breakTime);
     if (version >= 8) setContactPoint(readVector(f));
@@ -251,7 +256,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
 
     const bool decomposed = processDomainActive();
 
-    jointProp_ = nullptr;
+    setJointProp(nullptr);
     if (jointIndex < -1)
         throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
     if (jointIndex >= 0) {
@@ -259,14 +264,14 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
         if (jointIndex >= tableSize)
             throw Exception("Unable to restore spring %1: joint-property index %2 is outside the %3 joint properties",
                             id_, jointIndex, tableSize);
-        jointProp_ = lattice->stores().jointProps[jointIndex];
+        setJointProp(lattice->stores().jointProps[jointIndex]);
     }
 
     delete flatJoint_;
-    flatJoint_ = nullptr;
+    setFlatJoint(nullptr);
     // The writer adds the flat-joint block only to records with a base block.
     if (hasFlatJoint && withBase) {
-        flatJoint_ = new FlatJoint;
+        setFlatJoint(new FlatJoint);
         flatJoint_->unpack(in, buffers.flatJoint, buffers.contact);
     }
 
@@ -282,7 +287,7 @@ QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const 
     BlockWriter w;
     QDataStream& out = w.out();
     const SpringAuxRecord& aux = aux_.get();
-    out << qint32(breakStamp_) << aux.auxValue << bool(lowConnectivityFlag_ != 0) << aux.hydraulicStart
+    out << qint32(breakStamp_) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
         << bool(aux.auxFlag2 != 0);
     if (StateVersion::inForce() >= 15) out << aux.auxValue2;
     if (!springModel_) {
@@ -308,7 +313,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     qint32 stamp = 0;
     SpringAuxRecord aux = aux_.get();
     f >> stamp >> aux.auxValue;
-    lowConnectivityFlag_ = readBool(f) ? 1 : 0;
+    lowConnectivityFlag() = readBool(f) ? 1 : 0;
     f >> aux.hydraulicStart;
     aux.auxFlag2 = readBool(f) ? 1 : 0;
     if (StateVersion::inForce() >= 15) f >> aux.auxValue2;
@@ -322,7 +327,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
 
     if (nameBytes == nullStringLength) {
         if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
-        springModel_ = nullptr;
+        setSpringModel(nullptr);
         modelState_ = nullptr;
         return;
     }
@@ -342,7 +347,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     if (!model) throw Exception("Unable to load file. Missing spring model '%1'", name);
     if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
     modelState_ = nullptr;
-    springModel_ = model;
+    setSpringModel(model);
 
     const qint32 size = readInt32(in, "spring-model state size");
     if (size != model->springStateSize())
@@ -365,7 +370,7 @@ int64_t SpringML::packedSize(bool withFlatJoint) {
 int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {
     SpringML fresh;
     if (withFlatJoint && model && model->flatJointModelActive) {
-        fresh.flatJoint_ = new FlatJoint;
+        fresh.setFlatJoint(new FlatJoint);
         fresh.flatJoint_->createContacts(model->flatJointContactPoints);
     }
     return fresh.packState(true, 0, 0).size();

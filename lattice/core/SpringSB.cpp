@@ -27,8 +27,8 @@ bool SpringSB::hasActiveLinkedNode() const {
     if (nearestSprings_.isEmpty()) return false;
     const Lattice& main = Lattice::ofModel("SpringSB::hasActiveLinkedNode");
     for (const NearestLink& link : nearestSprings_) {
-        const Node& a = main.nodeAt(link.spring->end1_);
-        const Node& b = main.nodeAt(link.spring->end2_);
+        const Node& a = main.nodeAt(link.spring->end1());
+        const Node& b = main.nodeAt(link.spring->end2());
         if (a.mark_ > 0 || b.mark_ > 0) return true;
     }
     return false;
@@ -44,9 +44,9 @@ const void* SpringSB::boreholeLink() const {
     if (nearestSprings_.isEmpty()) return nullptr;
     const Lattice& main = Lattice::ofModel("ISpring::boreholeLink");
     for (const NearestLink& link : nearestSprings_) {
-        const Node& a = main.nodeAt(link.spring->end1_);
+        const Node& a = main.nodeAt(link.spring->end1());
         if (a.boreholeLink_) return a.boreholeLink_;
-        const Node& b = main.nodeAt(link.spring->end2_);
+        const Node& b = main.nodeAt(link.spring->end2());
         if (b.boreholeLink_) return b.boreholeLink_;
     }
     return nullptr;

@@ -33,7 +33,7 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
     const MaterialRecord& m1 = model.material(e.a.material());
     const MaterialRecord& m2 = model.material(e.b.material());
 
-    if (area_ != 0.0 && !jointProp_ && brokenState_ == 0) {
+    if (area_ != 0.0 && !jointProp_ && brokenState() == 0) {
         // Voronoi facet: strengths of the facet area.
         tensileStrength = area_ * mean(m1.tensileStrength, m2.tensileStrength) * model.springModel().springProperty2;
         toughnessStrength = area_ * mean(m1.fractureToughness, m2.fractureToughness) *
@@ -63,22 +63,22 @@ bool Spring::assignJoint(JointProp* joint, const DVect3& planePoint, double join
     const char* op = "Spring::assignJoint";
     if (!joint) throw Exception("%1 needs a joint", op);
     SpringData& d = dataPart(op);
-    const INode* n1 = lattice.node(end1_);
-    const INode* n2 = lattice.node(end2_);
+    const INode* n1 = lattice.node(end1());
+    const INode* n2 = lattice.node(end2());
     if (!n1 || !n2) throw Exception("%1: spring %2 has a missing end node", op, id_);
 
-    d.jointProp_ = joint;
+    d.setJointProp(joint);
     d.setJointValue(jointValue);
     d.setInitialJointValue(jointValue);
     d.normalStiffness_ = normalStiffness;
     d.shearStiffness_ = shearStiffness;
     d.setJointCohesion(joint->cohesion_);
     d.setJointTensileStrength(joint->tensileStrength_);
-    if (initialCrack) flags_ |= INITIAL_CRACK_PROPAGATION;
+    if (initialCrack) addFlags(INITIAL_CRACK_PROPAGATION);
     d.jointFlag_ = uint8_t(jointFlag);
-    flags_ &= ~uint32_t(IMPERMEABLE_JOINT);
-    if (jointFlag & 1) flags_ |= IMPERMEABLE_JOINT;
-    if (excludeFromSubLattice) flags_ |= EXCLUDE_FROM_SUB_LATTICE;
+    clearFlags(uint32_t(IMPERMEABLE_JOINT));
+    if (jointFlag & 1) addFlags(IMPERMEABLE_JOINT);
+    if (excludeFromSubLattice) addFlags(EXCLUDE_FROM_SUB_LATTICE);
     d.aperture_ = aperture;
     d.setInitialAperture(aperture);
 
@@ -95,8 +95,8 @@ double Spring::updateStrainEnergy(const Lattice& lattice, double stiffnessFactor
     // Normal force split along n (the joint normal turned towards u, else u).
     DVect3 n = e.u;
     if (d.jointProp_) n = d.jointProp_->normal_.dot(e.u) > 0.0 ? d.jointProp_->normal_ : -d.jointProp_->normal_;
-    const double fn = d.normalForce_.dot(n);
-    const double fs2 = (d.normalForce_ - n * fn).mag2();
+    const double fn = d.normalForceRef().dot(n);
+    const double fs2 = (d.normalForceRef() - n * fn).mag2();
 
     // E = (Fn^2 / kn + Fs^2 / ks) / 2
     const double kn = stiffnessFactor * (e.terms(e.a).normalStiffness + e.terms(e.b).normalStiffness);

@@ -45,15 +45,15 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
     for (int64_t i = 0; i < springCount; ++i) {
         const SpringML& s = *springs[i];
         if (s.hasFlag(Spring::SKIP_MECH | Spring::INACTIVE)) continue;
-        Node& n1 = *nodes[s.end1_];
-        Node& n2 = *nodes[s.end2_];
+        Node& n1 = *nodes[s.end1()];
+        Node& n2 = *nodes[s.end2()];
         if (inCore(n1) || inCore(n2)) continue;
         const double L = (n1.pos() - n2.pos()).mag();
         double k = 0.0, r1 = 0.0, r2 = 0.0;
-        if (s.area_ == 0.0 || s.jointProp_ || s.brokenState_ != 0) {
+        if (s.area_ == 0.0 || s.jointProp_ || s.brokenState() != 0) {
             // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
             k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * model.constants().latticeConstantJ *
-                (termsOf(terms, n1, s.end1_).normalStiffness + termsOf(terms, n2, s.end2_).normalStiffness);
+                (termsOf(terms, n1, s.end1()).normalStiffness + termsOf(terms, n2, s.end2()).normalStiffness);
         } else {
             if (!(L > 0.0)) continue;
             // k = A / L x (E1 + E2)/2 x F2; rotation k R^2 (flat joint) or
@@ -73,8 +73,8 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         }
         n1.stiffnessSum_ += k;
         n2.stiffnessSum_ += k;
-        rotational[size_t(s.end1_)] += r1;
-        rotational[size_t(s.end2_)] += r2;
+        rotational[size_t(s.end1())] += r1;
+        rotational[size_t(s.end2())] += r2;
     }
 
     // t = sqrt(m / c), m = mass x size; with rotation also

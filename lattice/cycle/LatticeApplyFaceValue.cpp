@@ -44,16 +44,16 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
     SpringML* const* springs = stores_.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
-        const Node& a = *nodes[s.end1_];
-        const Node& b = *nodes[s.end2_];
+        const Node& a = *nodes[s.end1()];
+        const Node& b = *nodes[s.end2()];
         if (!((a.state() | b.state()) & bit)) continue;
         const double m = 0.5 * (a.pos()[c] + b.pos()[c]);
         if (!((upper ? hi[c] - m : m - lo[c]) < band)) continue;
         if (mode == 0) {
-            s.flags_ |= Spring::FIXED_TEMPERATURE;
+            s.addFlags(Spring::FIXED_TEMPERATURE);
             s.temperature_ = v;
         } else if (!s.fluidElement_) {
-            s.flags_ |= Spring::FIXED_MATRIX_PRESSURE;
+            s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
             s.relativeMatrixPressure_ = v;
         }
     }

@@ -27,7 +27,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         double longest = 0.0;
         for (const SpringML* spring : stores_.springs) {
             if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
-            longest = std::max(longest, (nodeAt(spring->end2_).pos() - nodeAt(spring->end1_).pos()).mag());
+            longest = std::max(longest, (nodeAt(spring->end2()).pos() - nodeAt(spring->end1()).pos()).mag());
         }
         ar.archiveDouble(longest);
         int64_t count = int64_t(stores_.springs.size());
@@ -35,7 +35,7 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
         for (const SpringML* spring : stores_.springs) {
-            const QByteArray record = spring->packState(true, spring->end1_, spring->end2_);
+            const QByteArray record = spring->packState(true, spring->end1(), spring->end2());
             ar.archiveBytes(const_cast<char*>(record.data()), record.size());
         }
         return int(count);
@@ -59,9 +59,9 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         SpringML* spring = new SpringML;
         try {
             spring->readState(true, this, in, buffers);
-            if (spring->end1_ < 0 || spring->end1_ >= nodeCount || spring->end2_ < 0 || spring->end2_ >= nodeCount)
+            if (spring->end1() < 0 || spring->end1() >= nodeCount || spring->end2() < 0 || spring->end2() >= nodeCount)
                 throw Exception("Unable to restore model state: spring %1 joins nodes %2 and %3 of %4 nodes",
-                                spring->id_, spring->end1_, spring->end2_, nodeCount);
+                                spring->id_, spring->end1(), spring->end2(), nodeCount);
         } catch (...) {
             delete spring;
             throw;

@@ -40,8 +40,8 @@ void Lattice::computeConductionTimestep() {
     SpringML* const* springs = stores_.springs.data();
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs[i];
-        const Node& a = *nodes[s.end1_];
-        const Node& b = *nodes[s.end2_];
+        const Node& a = *nodes[s.end1()];
+        const Node& b = *nodes[s.end2()];
         const LatticeMaterial& m1 = termsOf(run_.materials, a, s);
         const LatticeMaterial& m2 = termsOf(run_.materials, b, s);
         const double L = (a.pos() - b.pos()).mag();

@@ -39,9 +39,9 @@ SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
             if (kind == 1 && !s->fluidElement_) continue;
             if (kind == 2 && s->fluidElement_) continue;
             if (s->id_ >= idBound) continue;
-            if (s->end1_ < 0 || s->end1_ >= nodeCount || s->end2_ < 0 || s->end2_ >= nodeCount)
+            if (s->end1() < 0 || s->end1() >= nodeCount || s->end2() < 0 || s->end2() >= nodeCount)
                 throw Exception("Spring %1 has an end node outside the node list", s->id_);
-            const DVect3 midpoint = (nodes[s->end1_]->pos() + nodes[s->end2_]->pos()) * 0.5;
+            const DVect3 midpoint = (nodes[s->end1()]->pos() + nodes[s->end2()]->pos()) * 0.5;
             const double d2 = (midpoint - point).mag2();
             // Equal distances go to the smaller id: the cells are unordered.
             if (d2 < bestDistance || (d2 == bestDistance && best && s->id_ < best->id_)) {

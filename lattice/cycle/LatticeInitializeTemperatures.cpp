@@ -35,7 +35,7 @@ void Lattice::initializeTemperatures() {
         // T = T0 + (elevation - z) x gradient
         if (FJoint* joint = s.fluidElement_)
             joint->temperature_ = fluid + (fluidElevation - joint->position_.z()) * fluidGradient;
-        const double z = 0.5 * (nodes[s.end1_]->pos().z() + nodes[s.end2_]->pos().z());
+        const double z = 0.5 * (nodes[s.end1()]->pos().z() + nodes[s.end2()]->pos().z());
         s.temperature_ = rock + (rockElevation - z) * rockGradient;
     }
 }

@@ -46,7 +46,7 @@ void buildNeighbourhood(SpringNeighbourhood& hood, const SpringBucket* cells, co
     LatticeInterface::pollGuiEvents();
     size_t done = 0;
     for (const SpringML* s : springs) {
-        for (int64_t end : {s->end1_, s->end2_})
+        for (int64_t end : {s->end1(), s->end2()})
             if ((endNode(nodes, end, s->id_).pos() - M).mag() < radius)
                 hood.findOrAddNodeEntry(end).springs.push_back(s);
         if (++done % 10000 == 0) LatticeInterface::pollGuiEvents();
@@ -62,8 +62,8 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
     const auto* data = dynamic_cast<const SpringData*>(spring);
     if (!data) throw Exception("ILattice::localSpringTensor: spring %1 is not a lattice spring", spring->id());
     const double R = radius;
-    const Node& end1 = endNode(stores_.nodes, data->end1_, data->id_);
-    const Node& end2 = endNode(stores_.nodes, data->end2_, data->id_);
+    const Node& end1 = endNode(stores_.nodes, data->end1(), data->id_);
+    const Node& end2 = endNode(stores_.nodes, data->end2(), data->id_);
     const DVect3 M = (end1.pos() + end2.pos()) * 0.5;
 
     if (!data->neighbourhood_) data->neighbourhood_ = new SpringNeighbourhood;
@@ -92,8 +92,8 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
         double S[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
         double sigma = 0.0;
         for (const SpringML* s : entry.springs) {
-            const Node& a = endNode(stores_.nodes, s->end1_, s->id_);
-            const Node& b = endNode(stores_.nodes, s->end2_, s->id_);
+            const Node& a = endNode(stores_.nodes, s->end1(), s->id_);
+            const Node& b = endNode(stores_.nodes, s->end2(), s->id_);
             const DVect3 dx = a.pos() - b.pos();
             const DVect3& d = s->normalDirection_;
             for (int i = 0; i < 3; ++i)
@@ -107,7 +107,7 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
         others.clear();
         DVect3 meanPos, meanDisp;
         for (const SpringML* s : entry.springs) {
-            const Node& o = endNode(stores_.nodes, s->end1_ == entry.node ? s->end2_ : s->end1_, s->id_);
+            const Node& o = endNode(stores_.nodes, s->end1() == entry.node ? s->end2() : s->end1(), s->id_);
             others.push_back(&o);
             meanPos += o.pos();
             meanDisp += o.disp();

@@ -29,8 +29,8 @@ AE::~AE() = default;
 DVect3 AE::getPosition(bool fieldUnits) const { return units::shown(position_, fieldUnits, units::feetPerMetre); }
 
 DVect3 AE::springMidpoint(const SpringML& spring, const NodeArray& nodes) {
-    const Node* a = nodes.at(size_t(spring.end1_));
-    const Node* b = nodes.at(size_t(spring.end2_));
+    const Node* a = nodes.at(size_t(spring.end1()));
+    const Node* b = nodes.at(size_t(spring.end2()));
     if (!a || !b) throw std::out_of_range("invalid vector subscript");
     return (a->pos() + b->pos()) * 0.5;
 }
@@ -138,7 +138,7 @@ void AE::dump(std::ostream& out) const {
             out << "HAS AE Event, SSId=" << s->id_ << " AEId=" << s->tensionEvent_->id_;
         else
             out << "No AE Event,  SSId=" << s->id_;
-        out << " E1=" << s->end1_ << " E2=" << s->end2_ << "\n";
+        out << " E1=" << s->end1() << " E2=" << s->end2() << "\n";
     }
 }
 

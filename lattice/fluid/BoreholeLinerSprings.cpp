@@ -80,13 +80,13 @@ void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Se
                 casing[e] = Util::checkInsideCylinder(n[e]->pos(), start, end, Rlc, 0.0);
 
             if (wall[0] == inside && wall[1] == inside) {
-                spring->flags_ |= Spring::LINER_SPRING;
+                spring->addFlags(Spring::LINER_SPRING);
                 record.innerSprings.append(spring);
             } else if (crosses(wall[0], wall[1])) {
-                spring->flags_ |= Spring::BOUNDARY_LINER;
+                spring->addFlags(Spring::BOUNDARY_LINER);
                 record.intersectingSprings.append(spring);
             }
-            if (crosses(casing[0], casing[1])) spring->flags_ |= Spring::LINER_INTERFACE;
+            if (crosses(casing[0], casing[1])) spring->addFlags(Spring::LINER_INTERFACE);
             for (int e = 0; e < 2; ++e) {
                 if (casing[e] == inside)
                     n[e]->state() |= Node::bit(Node::LinerNode);

@@ -26,8 +26,8 @@ namespace {
 
 // Mean size factor of the spring's two end nodes.
 double meanSizeFactor(const Lattice& lattice, const SpringML& spring) {
-    return 0.5 * (lattice.nodeArray().at(size_t(spring.end1_))->sizeFactor() +
-                  lattice.nodeArray().at(size_t(spring.end2_))->sizeFactor());
+    return 0.5 * (lattice.nodeArray().at(size_t(spring.end1()))->sizeFactor() +
+                  lattice.nodeArray().at(size_t(spring.end2()))->sizeFactor());
 }
 
 // Joints ordered by sequence number, so that the pipes made from a set come
@@ -111,13 +111,13 @@ void FluidJoint::connectNewJointNeighbours(const std::vector<SpringML*>& creatio
     std::multimap<int64_t, SpringML*> byNode;
     for (FJoint* j : fjoints_) {
         if (!j->spring_) continue;
-        byNode.emplace(j->spring_->end1_, j->spring_);
-        byNode.emplace(j->spring_->end2_, j->spring_);
+        byNode.emplace(j->spring_->end1(), j->spring_);
+        byNode.emplace(j->spring_->end2(), j->spring_);
     }
 
     std::set<FJoint*, BySeq> neighbours;
     for (const SpringML* s : creationList) {
-        for (int64_t node : {s->end1_, s->end2_}) {
+        for (int64_t node : {s->end1(), s->end2()}) {
             const auto range = byNode.equal_range(node);
             for (auto it = range.first; it != range.second; ++it)
                 if (it->second->fluidElement_) neighbours.insert(it->second->fluidElement_);
@@ -152,7 +152,7 @@ void FluidJoint::markBoundaryJoints(const Global& model) {
         if (fjoints_.isGhost(j) || !j->spring_) continue;
         const SpringML& s = *j->spring_;
         const uint64_t state =
-            lattice->nodeArray().at(size_t(s.end1_))->state() | lattice->nodeArray().at(size_t(s.end2_))->state();
+            lattice->nodeArray().at(size_t(s.end1()))->state() | lattice->nodeArray().at(size_t(s.end2()))->state();
         const double d = 2.0 * lattice->springRadius(&s);
         const DVect3& p = j->position_;
         if (state & Node::bit(16)) {

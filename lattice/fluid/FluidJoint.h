@@ -395,7 +395,7 @@ public:
     // network, not in initialisation). Joints on cluster springs without an
     // upstream link look for one afterwards, in sequence order. With
     // mechanicalCoupling (not in initialisation) the spring's fluid pressure
-    // (matrixPressure_) follows the joint. Sets advectionTimeStep_ = advection
+    // (matrixPressureRef()) follows the joint. Sets advectionTimeStep_ = advection
     // factor / 1.2 x the smallest local advection step. The explicit part
     // is skipped when the fluid time-step factor exceeds 1 (implicit solver).
     void updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,

@@ -132,8 +132,8 @@ void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (p.joints->isGhost(&j) || !j.isOpen()) continue;
         const SpringML& s = *j.spring_;
-        const MaterialRecord& m1 = p.model->material(p.lattice->nodeAt(s.end1_).material());
-        const MaterialRecord& m2 = p.model->material(p.lattice->nodeAt(s.end2_).material());
+        const MaterialRecord& m1 = p.model->material(p.lattice->nodeAt(s.end1()).material());
+        const MaterialRecord& m2 = p.model->material(p.lattice->nodeAt(s.end2()).material());
         const double rho = 0.5 * (m1.density + m2.density);
         const double c = 0.5 * (m1.specificHeat + m2.specificHeat);
         const double k = 0.5 * (m1.thermalConductivity + m2.thermalConductivity);

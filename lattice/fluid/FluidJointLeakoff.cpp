@@ -32,13 +32,13 @@ Global& modelOf(const char* operation) {
 }
 
 // The pressure a joint must exceed to leak off: the pore pressure of the
-// rock around its spring. Not matrixPressure_, which follows the joint's
+// rock around its spring. Not matrixPressureRef(), which follows the joint's
 // own pressure once the spring is coupled to it.
 double leakoffReferencePressure(const SpringData& spring) { return spring.relativeMatrixPressure_; }
 
 bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
-    return !lattice.nodeAt(spring.end1_).hasState(Node::InCluster) ||
-           !lattice.nodeAt(spring.end2_).hasState(Node::InCluster);
+    return !lattice.nodeAt(spring.end1()).hasState(Node::InCluster) ||
+           !lattice.nodeAt(spring.end2()).hasState(Node::InCluster);
 }
 
 struct LeakoffPass {

@@ -96,8 +96,8 @@ struct AdvectionInputs {
 // materials.
 double heatTransferCoefficient(const FJoint& j, const AdvectionInputs& in) {
     if (in.beta == 0.0 || in.thermalTime == 0.0 || !j.spring_) return in.convection;
-    const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1_).material());
-    const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2_).material());
+    const MaterialRecord& m1 = in.model->material(in.lattice->nodeAt(j.spring_->end1()).material());
+    const MaterialRecord& m2 = in.model->material(in.lattice->nodeAt(j.spring_->end2()).material());
     return FluidJoint::heatTransferCoefficient(in.convection, in.beta, in.thermalTime, 0.5 * (m1.density + m2.density),
                                                0.5 * (m1.specificHeat + m2.specificHeat),
                                                0.5 * (m1.thermalConductivity + m2.thermalConductivity));
@@ -220,8 +220,8 @@ struct PressurePass {
 double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     if (pass.time == 0.0 || !j.spring_) return 0.0;
     const SpringML& s = *j.spring_;
-    const Node& n1 = pass.lattice->nodeAt(s.end1_);
-    const Node& n2 = pass.lattice->nodeAt(s.end2_);
+    const Node& n1 = pass.lattice->nodeAt(s.end1());
+    const Node& n2 = pass.lattice->nodeAt(s.end2());
     const double k =
         0.5 * (pass.model->material(n1.material()).permeability + pass.model->material(n2.material()).permeability);
     const std::vector<LatticeMaterial>& lm = pass.lattice->runSettings().materials;
@@ -339,7 +339,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) {
             SpringML& s = *j.spring_;
             s.lock_.acquire();
-            s.matrixPressure_ = j.pressure_;
+            s.matrixPressureRef() = j.pressure_;
             s.lock_.release();
         }
     }

@@ -89,7 +89,7 @@ bool FJoint::layerInitialPressure(const SpringData& spring, double& pressure, bo
     const ModelContext ctx = contextOf("FJoint::layerInitialPressure");
     const ModelData& m = *ctx.description;
     if (m.seams.empty()) return false;
-    const Node& node = ctx.lattice->nodeAt(spring.end1_);
+    const Node& node = ctx.lattice->nodeAt(spring.end1());
     const int32_t code = node.regionNumber_;
     if (code < 0 || code >= Node::secondRegionFamily) return false;
     if (size_t(code) >= m.seams.size()) throw std::out_of_range("invalid vector subscript");
@@ -146,10 +146,10 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
             SpringML* s = *it;
             if (!s || isGhost(list, it) || isIntact(*s) || (storeOnSpring && s->hasFluidElement())) continue;
             const double zMid =
-                0.5 * (ctx.lattice->nodeAt(s->end1_).pos().z() + ctx.lattice->nodeAt(s->end2_).pos().z());
+                0.5 * (ctx.lattice->nodeAt(s->end1()).pos().z() + ctx.lattice->nodeAt(s->end2()).pos().z());
             double P = (elevation - zMid) * gradient + base - R;
             if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
-            s->matrixPressure_ = P;
+            s->matrixPressureRef() = P;
             s->relativeMatrixPressure_ = P;
             ++springs;
         }
@@ -196,7 +196,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
             if (!s || isGhost(list, it)) continue;
             double P = pressure - R;
             if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
-            s->matrixPressure_ = P;
+            s->matrixPressureRef() = P;
             s->relativeMatrixPressure_ = P;
         }
         applied += QStringLiteral(" and %L1 springs").arg(int64_t(list.size()));

@@ -56,7 +56,7 @@ void JointPass::clearMarks() {
 
 void JointPass::markEnds(const Spring& spring) {
     const uint64_t mark = Node::bit(cutMark);
-    for (int64_t i : {spring.end1_, spring.end2_}) {
+    for (int64_t i : {spring.end1(), spring.end2()}) {
         position(i);
         Node& n = *nodes_[size_t(i)];
         if (n.state() & mark) continue;

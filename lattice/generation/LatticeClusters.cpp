@@ -402,7 +402,7 @@ void Lattice::markClusters(ModelData& model) {
         for (ISpring* s : cluster->springsIn_) {
             Spring* spring = s->spring();
             SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
-            if (spring->hasFlag(Spring::SKIP_MECH) && data.jointProp_) spring->flags_ &= ~uint32_t(Spring::SKIP_MECH);
+            if (spring->hasFlag(Spring::SKIP_MECH) && data.jointProp_) spring->clearFlags(uint32_t(Spring::SKIP_MECH));
         }
 
     // Clusters of cluster records keep at least one radius from every other cluster.

@@ -43,7 +43,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
         SpringML& spring = static_cast<SpringML&>(s->spring()->dataPart("Seeding a cluster path"));
         // Clusters of cluster records start their path only at cracks and
         // at permeable joints; the others at every inside spring.
-        const bool intact = spring.brokenState_ == 0;
+        const bool intact = spring.brokenState() == 0;
         const bool closed = !spring.jointProp_ || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 

@@ -236,8 +236,8 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
         for (Spring* spring : cells.cell(cell)) {
             SpringData& s = spring->dataPart(op);
             if (s.jointProp_ == joint) continue;
-            const DVect3& a = pass.position(s.end1_);
-            const DVect3& b = pass.position(s.end2_);
+            const DVect3& a = pass.position(s.end1());
+            const DVect3& b = pass.position(s.end2());
             const DVect3 d = b - a;
             const double h = d.mag();
             if (!(h > 0.0)) continue;
@@ -263,7 +263,7 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
             if (t < 0.0 || t > h) continue;
 
             if (s.jointProp_ && JointPass::planeAngle(s.jointProp_->normal_, joint->normal_) > pass.toleranceAngle) {
-                s.flags_ |= Spring::SKIP_MECH;
+                s.addFlags(Spring::SKIP_MECH);
                 continue;
             }
             s.assignJoint(joint, v1, aperture, normalStiffness, shearStiffness, false, 0.0, impermeable ? 1 : 0,

@@ -85,8 +85,8 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
             const DCube box = surface.boundingBox();
             pass.forEachSpring(springVector, springList, [&](SpringData& s) {
                 if (!s.jointProp_) return;
-                const DVect3 midpoint = (pass.position(s.end1_) + pass.position(s.end2_)) * 0.5;
-                if (Util::IsInVolume(box, surface.faces, midpoint)) s.jointProp_ = nullptr;
+                const DVect3 midpoint = (pass.position(s.end1()) + pass.position(s.end2())) * 0.5;
+                if (Util::IsInVolume(box, surface.faces, midpoint)) s.setJointProp(nullptr);
             });
             surface.clear();
         }

@@ -124,8 +124,8 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
 
     // Plane pass: springs whose ends lie strictly on opposite sides of the plane.
     pass.forEachSpring(springVector, springList, [&](SpringData& s) {
-        const DVect3& a = pass.position(s.end1_);
-        const DVect3& b = pass.position(s.end2_);
+        const DVect3& a = pass.position(s.end1());
+        const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
         const DVect3 midpoint = (a + b) * 0.5;
         if (!passesSeamFilter(midpoint, set)) return;
@@ -141,7 +141,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         } else if (!infinite) {
             candidates.push_back({&s, midpoint});
         } else if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
-            s.flags_ |= Spring::SKIP_MECH;
+            s.addFlags(Spring::SKIP_MECH);
         }
     });
 
@@ -168,8 +168,8 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         bool recorded = false;
         for (size_t i = 0; i < count; ++i) {
             SpringData& s = *candidates[i].spring;
-            const Node& na = pass.node(s.end1_);
-            const Node& nb = pass.node(s.end2_);
+            const Node& na = pass.node(s.end1());
+            const Node& nb = pass.node(s.end2());
             const double reach = r + 0.25 * pass.resolution * (na.sizeFactor() + nb.sizeFactor());
             if (!Util::segmentDiskIntersect(diskCentre, normal, reach, na.pos(), nb.pos(), 0.0)) continue;
 
@@ -183,7 +183,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
                 }
             } else if (old != joint) {
                 if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
-                    s.flags_ |= Spring::SKIP_MECH;
+                    s.addFlags(Spring::SKIP_MECH);
                     continue;
                 }
                 // Of two joints at a small angle the wider one takes the spring.
@@ -214,8 +214,8 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
     pass.clearMarks();
     int32_t cut = 0;
     pass.forEachSpring(springVector, springList, [&](SpringData& s) {
-        const DVect3& a = pass.position(s.end1_);
-        const DVect3& b = pass.position(s.end2_);
+        const DVect3& a = pass.position(s.end1());
+        const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
         if (!passesSeamFilter((a + b) * 0.5, set)) return;
         // Crossing x = b + t u of the spring line with the plane, inside the rectangle.
@@ -227,7 +227,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         JointProp* old = s.jointProp_;
         if (old && old != joint) {
             if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle)
-                s.flags_ |= Spring::SKIP_MECH;
+                s.addFlags(Spring::SKIP_MECH);
             return;
         }
         pass.markEnds(s);

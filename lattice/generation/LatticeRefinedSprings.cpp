@@ -175,10 +175,10 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
 
             SpringML* spring = new SpringML;
             spring->id_ = lattice.statistics().nextSpringId++;
-            spring->end1_ = a;
-            spring->end2_ = o;
+            spring->setEnd1(a);
+            spring->setEnd2(o);
             if (springModel) {
-                spring->springModel_ = springModel;
+                spring->setSpringModel(springModel);
                 spring->modelState_ = springModel->createSpringState();
             }
             lattice.stores().springs.push_back(spring);

@@ -73,10 +73,10 @@ void Lattice::addLatticeSprings() {
 
             SpringML* spring = new SpringML;
             spring->id_ = stats_.nextSpringId++;
-            spring->end1_ = a;
-            spring->end2_ = b;
+            spring->setEnd1(a);
+            spring->setEnd2(b);
             if (model) {
-                spring->springModel_ = model;
+                spring->setSpringModel(model);
                 spring->modelState_ = model->createSpringState();
             }
             stores_.springs.push_back(spring);

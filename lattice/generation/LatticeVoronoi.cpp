@@ -372,12 +372,12 @@ void Lattice::addVoronoiSprings(Global& global) {
         for (const FaceSpring& f : chunk.kept) {
             SpringML* spring = new SpringML;
             spring->id_ = firstId + f.sequence;
-            spring->end1_ = f.end1;
-            spring->end2_ = f.end2;
-            spring->area_ = f.area;
+            spring->setEnd1(f.end1);
+            spring->setEnd2(f.end2);
+            spring->setArea(f.area);
             spring->setContactPoint(f.contact);
             if (model) {
-                spring->springModel_ = model;
+                spring->setSpringModel(model);
                 spring->modelState_ = model->createSpringState();
             }
             stores_.springs.push_back(spring);
@@ -414,14 +414,14 @@ void Lattice::removeOutsideSprings() {
         return (nodes[i]->state() & outside) != 0;
     };
     for (const SpringML* s : stores_.springs) {
-        outsideEnd(s->end1_);
-        outsideEnd(s->end2_);
+        outsideEnd(s->end1());
+        outsideEnd(s->end2());
     }
 
     SpringList old = stores_.springs;
     stores_.springs.clear();
     for (SpringML* s : old) {
-        if (outsideEnd(s->end1_) || outsideEnd(s->end2_))
+        if (outsideEnd(s->end1()) || outsideEnd(s->end2()))
             delete s;
         else
             stores_.springs.push_back(s);
@@ -441,7 +441,7 @@ void Lattice::removeOutsideNodes() {
     for (int64_t i = 0; i < count; ++i)
         if (!(stores_.nodes[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
     for (const SpringML* s : stores_.springs) {
-        const int64_t e[2] = {s->end1_, s->end2_};
+        const int64_t e[2] = {s->end1(), s->end2()};
         for (int64_t end : e)
             if (end < 0 || end >= count || renumber[size_t(end)] < 0)
                 throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
@@ -458,8 +458,8 @@ void Lattice::removeOutsideNodes() {
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
     stores_.nodes.resetChunks();
     for (SpringML* s : stores_.springs) {
-        s->end1_ = renumber[size_t(s->end1_)];
-        s->end2_ = renumber[size_t(s->end2_)];
+        s->setEnd1(renumber[size_t(s->end1())]);
+        s->setEnd2(renumber[size_t(s->end2())]);
     }
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 }

@@ -3,6 +3,7 @@
 #include "core/Node.h"
 #include "core/NodeStore.h"
 #include "core/SpringML.h"
+#include "core/SpringStore.h"
 
 #include "gorsk/Exception.h"
 
@@ -39,8 +40,9 @@ double NodeCountEstimate::bytesPerNode() {
     // The spring incidence of the gather passes: a 64-bit offset per node;
     // per spring its two 32-bit ends and its two 32-bit entries.
     const size_t incidenceNode = 8, incidenceSpring = 16;
+    const size_t springStore = sizeof(SpringStore::Link) + sizeof(SpringStore::Load);
     return double(sizeof(Node) + sizeof(Node*) + store + incidenceNode) +
-           springsPerNode * double(sizeof(SpringML) + sizeof(SpringML*) + incidenceSpring);
+           springsPerNode * double(sizeof(SpringML) + sizeof(SpringML*) + springStore + incidenceSpring);
 }
 
 double NodeCountEstimate::availableBytes() {

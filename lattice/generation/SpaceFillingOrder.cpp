@@ -105,8 +105,8 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
     for (const SpringML* s : springs)
         if (!s) throw Exception("The spring list of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
     for (const SpringML* s : springs)
-        if (s->end1_ < 0 || s->end1_ >= int64_t(nodeCount) || s->end2_ < 0 || s->end2_ >= int64_t(nodeCount))
-            throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1_, s->end2_,
+        if (s->end1() < 0 || s->end1() >= int64_t(nodeCount) || s->end2() < 0 || s->end2() >= int64_t(nodeCount))
+            throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1(), s->end2(),
                             int64_t(nodeCount));
 
     const Global::Range* g = global.geometry().exclusionBox;
@@ -131,12 +131,12 @@ void SpaceFillingOrder::orderLattice(Lattice& lattice, const Global& global) {
     std::vector<int64_t> low(springCount), high(springCount), ids(springCount);
     for (size_t i = 0; i < springCount; ++i) {
         SpringML& s = *springs[i];
-        const int64_t a = renumber[size_t(s.end1_)];
-        const int64_t b = renumber[size_t(s.end2_)];
-        s.end1_ = std::min(a, b);
-        s.end2_ = std::max(a, b);
-        low[i] = s.end1_;
-        high[i] = s.end2_;
+        const int64_t a = renumber[size_t(s.end1())];
+        const int64_t b = renumber[size_t(s.end2())];
+        s.setEnd1(std::min(a, b));
+        s.setEnd2(std::max(a, b));
+        low[i] = s.end1();
+        high[i] = s.end2();
         ids[i] = s.id_;
     }
     const std::vector<int64_t> springOrder = byEnds(low.data(), high.data(), springCount, nodeCount);

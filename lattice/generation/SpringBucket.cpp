@@ -75,8 +75,8 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
 void SpringBucket::insert(Spring* spring, const NodeArray& nodes) {
     if (cells_.empty() || !spring) return;
     Node* const* nodeData = nodes.data();
-    const DVect3& a = endPosition(nodeData, nodes.size(), spring->end1_);
-    const DVect3& b = endPosition(nodeData, nodes.size(), spring->end2_);
+    const DVect3& a = endPosition(nodeData, nodes.size(), spring->end1());
+    const DVect3& b = endPosition(nodeData, nodes.size(), spring->end2());
     cells_[size_t(grid_.cellOf((a + b) * 0.5))].insert(spring);
 }
 
@@ -100,7 +100,8 @@ void SpringBucket::findSpringsNear(const NodeArray& nodes, const DVect3& point, 
                 for (Spring* s : cells_[size_t(kx + nx * ky + nxy * kz)]) {
                     // |(x_a + x_b) / 2 - point|^2 < radius^2
                     const DVect3 mid =
-                        (endPosition(nodeData, nodeCount, s->end1_) + endPosition(nodeData, nodeCount, s->end2_)) * 0.5;
+                        (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) *
+                        0.5;
                     if ((mid - point).mag2() < radius2) out.insert(s);
                 }
             }

@@ -29,7 +29,7 @@ inline std::vector<SpringML*> springsInCells(const SpringBucket& bucket, const s
             springs.push_back(static_cast<SpringML*>(s));
     }
     std::sort(springs.begin(), springs.end(), [](const SpringML* a, const SpringML* b) {
-        return std::tie(a->id_, a->end1_, a->end2_) < std::tie(b->id_, b->end1_, b->end2_);
+        return std::make_tuple(a->id_, a->end1(), a->end2()) < std::make_tuple(b->id_, b->end1(), b->end2());
     });
     return springs;
 }
@@ -37,8 +37,8 @@ inline std::vector<SpringML*> springsInCells(const SpringBucket& bucket, const s
 // Exception for an end index outside the array or a missing node.
 inline std::pair<Node*, Node*> springEnds(const NodeArray& nodes, const SpringML& spring) {
     const int64_t n = int64_t(nodes.size());
-    const int64_t a = spring.end1_;
-    const int64_t b = spring.end2_;
+    const int64_t a = spring.end1();
+    const int64_t b = spring.end2();
     if (a < 0 || a >= n || b < 0 || b >= n || !nodes[size_t(a)] || !nodes[size_t(b)])
         throw Exception("Spring %1 names an end node outside the lattice (%2, %3 of %4 nodes)", spring.id_, a, b, n);
     return {nodes[size_t(a)], nodes[size_t(b)]};

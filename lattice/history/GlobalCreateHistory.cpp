@@ -38,7 +38,8 @@ const char* const fluidFlowBoxLower = "You need to select the 'Activate fluid fl
 const char* const thermalBoxLower = "You need to select the 'Activate thermal' checkbox in the Solution tab";
 
 DVect3 springMidpoint(const Lattice& lattice, const SpringML& spring) {
-    return (lattice.nodeArray()[size_t(spring.end1_)]->pos() + lattice.nodeArray()[size_t(spring.end2_)]->pos()) * 0.5;
+    return (lattice.nodeArray()[size_t(spring.end1())]->pos() + lattice.nodeArray()[size_t(spring.end2())]->pos()) *
+           0.5;
 }
 
 } // namespace

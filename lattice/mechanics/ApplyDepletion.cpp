@@ -115,7 +115,7 @@ QString Lattice::applyDepletion() {
             } else {
                 continue;
             }
-            s->matrixPressure_ -= drop;
+            s->matrixPressureRef() -= drop;
             depletionLoad(terms, stores_.nodes, *s, drop);
             ++springs;
         }

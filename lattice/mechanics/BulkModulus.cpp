@@ -25,11 +25,11 @@ void Lattice::resetBulkModulus(const Global& model) {
     const int64_t nodeCount = int64_t(stores_.nodes.size());
     for (SpringML* sp : stores_.springs) {
         if (!sp || (!sp->jointProp_ && !sp->fluidElement_)) continue;
-        if (sp->end1_ < 0 || sp->end2_ < 0 || sp->end1_ >= nodeCount || sp->end2_ >= nodeCount)
-            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1_,
-                            sp->end2_, nodeCount);
-        const Node& a = nodeAt(sp->end1_);
-        const Node& b = nodeAt(sp->end2_);
+        if (sp->end1() < 0 || sp->end2() < 0 || sp->end1() >= nodeCount || sp->end2() >= nodeCount)
+            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1(),
+                            sp->end2(), nodeCount);
+        const Node& a = nodeAt(sp->end1());
+        const Node& b = nodeAt(sp->end2());
         const double s = 0.5 * (a.sizeFactor() + b.sizeFactor());
         if (!(s > 0.0)) throw Exception("%1: spring %2 has end nodes of size factor %3", op, sp->id_, s);
         const double k1 = SpringEnds::terms(*this, a).normalStiffness;

@@ -62,7 +62,7 @@ void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, Sp
     CrackJointCoupling::moveAperture(cs, joint, st, r, vn * dt, thermalStrain, st.injectionRate != 0.0,
                                      clusterVolumeChange);
 
-    double& pm = s.matrixPressure_;
+    double& pm = s.matrixPressureRef();
     const double p = st.pressure;
     const double dp = p - pm;
     CrackJointCoupling::updateProppant(cs, joint, r.normalForce, pm, Ap);
@@ -77,7 +77,7 @@ void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, Sp
     if (coupled) {
         // Fn += dFn - dp Ap (x w while packed or closed); p' = p - dFn / Ap.
         r.normalForce += dFn - dp * Ap * ((packed || a == 0.0) ? w : 1.0);
-        double pNew = s.lowConnectivityFlag_ ? p : p - dFn / Ap;
+        double pNew = s.lowConnectivityFlag() ? p : p - dFn / Ap;
         if (pNew < 0.0 && cs.cavitationPressure == 0.0) pNew = 0.0;
         if (packed || a == 0.0) {
             if (a == 0.0 && pNew * Ap + r.normalForce > 0.0) {
@@ -121,7 +121,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const DVect3& n = r.normal;
 
     // Old force carried into the current frame: Fn = F . n, Fs = F - Fn n.
-    const DVect3& F = s.normalForce_;
+    const DVect3& F = s.normalForceRef();
     r.normalForce = F.dot(n);
     r.shearForce = F - n * r.normalForce;
     r.previousShearAlongNormal = s.shearForce_.dot(n);
@@ -139,11 +139,11 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
     nodes.bind(); // bound by the force pass before its workers start
-    const NodeStore::State& e1 = nodes.store().state[size_t(s.end1_)];
-    const NodeStore::State& e2 = nodes.store().state[size_t(s.end2_)];
-    double& pm = s.matrixPressure_;
+    const NodeStore::State& e1 = nodes.store().state[size_t(s.end1())];
+    const NodeStore::State& e2 = nodes.store().state[size_t(s.end2())];
+    double& pm = s.matrixPressureRef();
 
-    if (s.brokenState_ == 0) {
+    if (s.brokenState() == 0) {
         // Intact: Fn += dFn, Fs += ks dt vt.
         r.normalForce += dFn;
         const double ksdt =
@@ -176,7 +176,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     }
 
     // Microcrack.
-    CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], cs.connectivity, r.fluidActive);
+    CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity, r.fluidActive);
     double a = s.aperture_;
     if (s.fluidElement_) {
         crackWithJoint(cs, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);

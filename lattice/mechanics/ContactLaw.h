@@ -2,7 +2,7 @@
 // Force-displacement law of a plain lattice spring and of a Voronoi spring
 // (one with a Voronoi facet area A_V > 0), intact or broken, with the
 // coupling of a crack to its fluid joint. Incremental: the spring's total
-// force F (SpringData::normalForce_, normal plus shear as last applied) is
+// force F (SpringData::normalForceRef(), normal plus shear as last applied) is
 // split on the current normal n and grows by
 //   dFn = kn dt vn  (- kn L dT alpha with the thermal switch),
 //   dFs = ks dt vt, ks = r kn (r = 0.1 plain, 1.0 Voronoi; x f_r when the

@@ -45,10 +45,10 @@ public:
     }
     // Both end nodes; Exception for an end outside the lattice.
     std::array<Node*, 2> ends(const SpringML& s) const {
-        if (s.end1_ < 0 || s.end2_ < 0 || s.end1_ >= lattice_.nodeCount() || s.end2_ >= lattice_.nodeCount())
+        if (s.end1() < 0 || s.end2() < 0 || s.end1() >= lattice_.nodeCount() || s.end2() >= lattice_.nodeCount())
             throw Exception("Core removal: spring %1 names an end node outside the lattice (%2, %3 of %4 nodes)", s.id_,
-                            s.end1_, s.end2_, lattice_.nodeCount());
-        return {&lattice_.nodeAt(s.end1_), &lattice_.nodeAt(s.end2_)};
+                            s.end1(), s.end2(), lattice_.nodeCount());
+        return {&lattice_.nodeAt(s.end1()), &lattice_.nodeAt(s.end2())};
     }
     static void cutOut(Node& node, uint64_t bits) {
         node.state() |= bits;

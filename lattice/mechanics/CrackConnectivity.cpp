@@ -155,8 +155,8 @@ void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySetting
             for (SpringList::Iterator it = first; it != last; ++it) {
                 SpringML& s = **it;
                 const bool openedJoint = s.jointProp_ && !s.hasFlag(Spring::IMPERMEABLE_JOINT);
-                if (s.brokenState_ == 0 && !openedJoint) continue;
-                update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], *p.settings, true);
+                if (s.brokenState() == 0 && !openedJoint) continue;
+                update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], *p.settings, true);
             }
         },
         &pass, true, morvel::ThreadPool::global_);
@@ -167,7 +167,7 @@ void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySetting
 namespace morvellattice {
 
 void Lattice::updateCrackConnectivity(SpringML& spring, bool markZones) {
-    CrackConnectivity::update(spring, *stores_.nodes[size_t(spring.end1_)], *stores_.nodes[size_t(spring.end2_)],
+    CrackConnectivity::update(spring, *stores_.nodes[size_t(spring.end1())], *stores_.nodes[size_t(spring.end2())],
                               CrackConnectivity::currentSettings(*this), markZones);
 }
 

@@ -135,7 +135,7 @@ void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<cons
     if (cell < 0 || cell >= cells->cellCount()) return;
     for (const Spring* p : cells->cell(cell)) {
         const SpringML* a = static_cast<const SpringML*>(p);
-        if (a->brokenState_ == 0) continue;
+        if (a->brokenState() == 0) continue;
         if (st.connectedOnly && !old.hasActiveFluidJoint(a)) continue;
         out.push_back(a);
     }
@@ -147,8 +147,8 @@ void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<cons
 // P = g + t u on the plane through c normal to a, |P - c| <= r / 2.
 bool crossesOldCrack(const TransferState& st, const SpringML& a, const DVect3& f, const DVect3& g, const DVect3& u) {
     const NodeArray& oldNodes = st.oldLattice->nodeArray();
-    const Node& a1 = endNode(oldNodes, a.end1_, a);
-    const Node& a2 = endNode(oldNodes, a.end2_, a);
+    const Node& a1 = endNode(oldNodes, a.end1(), a);
+    const Node& a2 = endNode(oldNodes, a.end2(), a);
     const DVect3 c = (a1.pos() + a2.pos()) * 0.5;
     const DVect3 along = a2.pos() - a1.pos();
     const double length = along.mag();
@@ -170,8 +170,8 @@ struct NewSpring {
 
 NewSpring geometryOf(const NodeArray& nodes, const SpringML& v) {
     NewSpring n;
-    n.f = &endNode(nodes, v.end1_, v);
-    n.g = &endNode(nodes, v.end2_, v);
+    n.f = &endNode(nodes, v.end1(), v);
+    n.g = &endNode(nodes, v.end2(), v);
     n.m = (n.f->pos() + n.g->pos()) * 0.5;
     const DVect3 d = n.g->pos() - n.f->pos();
     const double length = d.mag();
@@ -195,7 +195,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
         const size_t index = size_t(it - begin);
         const SpringML& v = **it;
         // A spring broken before the transfer takes the counters of every crack it meets.
-        if (v.brokenState_ != 0) {
+        if (v.brokenState() != 0) {
             st.firstCounted[index] = 0;
             continue;
         }
@@ -288,12 +288,12 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
         const int32_t k = st.firstCrossing[i];
         if (k < 0) continue;
         SpringML& v = *stores_.springs[i]; // not null: the crossing pass saw it
-        Node& f = *stores_.nodes[size_t(v.end1_)];
-        Node& g = *stores_.nodes[size_t(v.end2_)];
-        if (v.brokenState_ != 0 || v.jointProp_ || f.connectionCount() <= st.looseNodeCriterion ||
+        Node& f = *stores_.nodes[size_t(v.end1())];
+        Node& g = *stores_.nodes[size_t(v.end2())];
+        if (v.brokenState() != 0 || v.jointProp_ || f.connectionCount() <= st.looseNodeCriterion ||
             g.connectionCount() <= st.looseNodeCriterion)
             continue;
-        v.brokenState_ = 1;
+        v.setBrokenState(1);
         __atomic_fetch_sub(&f.connectionCount(), 1, __ATOMIC_RELAXED);
         __atomic_fetch_sub(&g.connectionCount(), 1, __ATOMIC_RELAXED);
         st.firstCounted[i] = k + 1;
@@ -326,12 +326,12 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
             }
         }
 
-        if (v.brokenState_ == 0 && !v.jointProp_) {
+        if (v.brokenState() == 0 && !v.jointProp_) {
             // Intact rock: no opening, the matrix pressure of the nearest old rock.
             v.aperture_ = 0.0;
             v.setInitialAperture(0.0);
             if (const SpringML* rock = old.findClosestSpring(n.m, closestWithoutFluidJoint))
-                v.matrixPressure_ = rock->matrixPressure_;
+                v.matrixPressureRef() = rock->matrixPressureRef();
             continue;
         }
 
@@ -342,18 +342,18 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         if (!b) continue;
 
         v.setBreakTime(b->breakTime());
-        v.matrixPressure_ = b->matrixPressure_;
+        v.matrixPressureRef() = b->matrixPressureRef();
         v.aperture_ = b->aperture_;
         v.setInitialAperture(b->initialAperture());
         if (b->fluidElement_ && v.fluidElement_)
             takeOverFluidState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
 
         if (!st.copyPath) continue;
-        const Node& old1 = endNode(old.nodeArray(), b->end1_, *b);
-        const Node& old2 = endNode(old.nodeArray(), b->end2_, *b);
+        const Node& old1 = endNode(old.nodeArray(), b->end1(), *b);
+        const Node& old2 = endNode(old.nodeArray(), b->end2(), *b);
         Clust* cluster1 = mappedCluster(st, old1.boreholeLink_);
-        copyPath(st, v.end1_, *n.f, position, old1, cluster1);
-        copyPath(st, v.end2_, *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
+        copyPath(st, v.end1(), *n.f, position, old1, cluster1);
+        copyPath(st, v.end2(), *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
         if (v.fluidElement_) v.fluidElement_->setCluster(cluster1);
     }
 }

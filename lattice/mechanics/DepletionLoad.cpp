@@ -37,8 +37,8 @@ void depletionLoad(const DepletionTerms& terms, const NodeArray& nodes, SpringML
     const double A = spring.area_ != 0.0
                          ? 0.941 * spring.area_
                          : 0.5 * (e1.sizeFactor() + e2.sizeFactor()) * L * terms.resolution * 1.42 / 2.73;
-    spring.normalForce_ += m * (alpha * drop * A);
-    spring.flags_ |= Spring::DEPLETED;
+    spring.normalForceRef() += m * (alpha * drop * A);
+    spring.addFlags(Spring::DEPLETED);
 }
 
 } // namespace morvellattice

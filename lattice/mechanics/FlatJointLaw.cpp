@@ -39,7 +39,7 @@ void lowerIntactCounts(Node& n1, Node& n2) {
 }
 
 void lowerIntactCounts(NodeArray& nodes, const SpringML& s) {
-    lowerIntactCounts(*nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)]);
+    lowerIntactCounts(*nodes[size_t(s.end1())], *nodes[size_t(s.end2())]);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     const ContactLawSettings& cs = fs.contact;
     SpringML& s = *r.spring;
     r.nodeForce1 = r.nodeForce2 = r.nodeMoment1 = r.nodeMoment2 = DVect3();
-    s.normalForce_ = DVect3();
+    s.normalForceRef() = DVect3();
     FlatJoint* fj = s.flatJoint_;
     if (!fj || fj->contactCount_ <= 0 || !fj->contacts_) return false;
 
@@ -70,9 +70,9 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     const double a = Ap / W; // pressure area of one element
     const double t = r.tensileLimit / W, g = r.toughnessLimit / W;
     const double shearStrength = t * std::max(0.54 * r.strengthRatio - 1.0, 1.0);
-    double& pm = s.matrixPressure_;
-    Node& e1 = *nodes[size_t(s.end1_)];
-    Node& e2 = *nodes[size_t(s.end2_)];
+    double& pm = s.matrixPressureRef();
+    Node& e1 = *nodes[size_t(s.end1())];
+    Node& e2 = *nodes[size_t(s.end2())];
     const DVect3 w1 = fs.spin ? e1.angularVelocity() : DVect3();
     const DVect3 w2 = fs.spin ? e2.angularVelocity() : DVect3();
 
@@ -100,7 +100,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
             CrackJointCoupling::storeGeometry(*joint, st.aperture, st.volume, st.previousVolume);
         }
         packed = CrackJointCoupling::isPacked(cs, *joint);
-        if (s.brokenState_ != 0 && packed && st.aperture != 0.0)
+        if (s.brokenState() != 0 && packed && st.aperture != 0.0)
             w = r.normalStiffness / (cs.proppantPackModulus / st.aperture * Ap + r.normalStiffness);
     }
     bool coupled = r.fluidActive && joint;
@@ -122,7 +122,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
         broken += contacts[i].state_ != 0 ? 1 : 0;
     for (int32_t i = 0; i < W; ++i) {
         FJcontact& c = contacts[i];
-        if (coupled && voronoi && s.brokenState_ == 0 && c.state_ != 0) r.normalStiffness = r.latticeNormalStiffness;
+        if (coupled && voronoi && s.brokenState() == 0 && c.state_ != 0) r.normalStiffness = r.latticeNormalStiffness;
         const double kn = r.normalStiffness;
         const double k = dt * kn / W;
 
@@ -218,7 +218,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                     }
                 } else {
                     // Full coupling: p' -= dFn / Ap; the gap follows the pressure.
-                    if (!s.lowConnectivityFlag_) pNew -= dFn / Ap;
+                    if (!s.lowConnectivityFlag()) pNew -= dFn / Ap;
                     Fn -= w * dp * a;
                     if (gap != 0.0 && !packed) {
                         gap = std::max(0.0, gap + a * dp / kn);
@@ -234,7 +234,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
         c.force_ = n * Fn + Fs;
         r.nodeForce1 -= c.force_;
         r.nodeForce2 += c.force_;
-        s.normalForce_ += c.force_;
+        s.normalForceRef() += c.force_;
         if (fs.spin) {
             r.nodeMoment1 -= c.offsetFromEnd1_.cross(c.force_);
             r.nodeMoment2 += c.offsetFromEnd2_.cross(c.force_);
@@ -251,7 +251,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                 contacts[i].force_ += push;
             r.nodeForce1 -= n * (p * Ap);
             r.nodeForce2 += n * (p * Ap);
-            s.normalForce_ += n * (p * Ap);
+            s.normalForceRef() += n * (p * Ap);
         }
         if (jointPending) {
             // The new joint starts at p' (stored when it is made).
@@ -271,7 +271,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     }
 
     if (broken == W && failedNow) {
-        s.brokenState_ = 1;
+        s.setBrokenState(1);
         s.setBreakTime(fs.modelTime);
         if (fs.breakCounter) fs.breakCounter->fetch_add(1);
         if (breakList)

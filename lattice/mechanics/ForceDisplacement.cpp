@@ -136,7 +136,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     for (std::vector<SpringBreakCandidate>& list : lists) {
         for (SpringBreakCandidate& c : list) {
             const SpringML& s = *c.spring;
-            if (intactCount(nodeAt(s.end1_)) <= criterion || intactCount(nodeAt(s.end2_)) <= criterion) {
+            if (intactCount(nodeAt(s.end1())) <= criterion || intactCount(nodeAt(s.end2())) <= criterion) {
                 SpringForceWorkers::applySpringForce(*this, settings, c.record);
                 continue;
             }
@@ -162,8 +162,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
         std::vector<int32_t> ranks;
         for (const auto& entry : candidates) {
             const SpringML& s = *entry.second.spring;
-            const Node& n1 = nodeAt(s.end1_);
-            const Node& n2 = nodeAt(s.end2_);
+            const Node& n1 = nodeAt(s.end1());
+            const Node& n2 = nodeAt(s.end2());
             BreakCandidateRecord rec;
             const DVect3 m = midpoint(n1, n2);
             rec.midpointX = m.x();
@@ -174,8 +174,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
                                      n1.sizeFactor(), n2.sizeFactor());
             rec.inverseForce = entry.first.inverseForce;
             rec.springId = entry.first.springId;
-            rec.node1Id = domain->globalNodeId(s.end1_);
-            rec.node2Id = domain->globalNodeId(s.end2_);
+            rec.node1Id = domain->globalNodeId(s.end1());
+            rec.node2Id = domain->globalNodeId(s.end2());
             rec.node1IntactCount = intactCount(n1);
             rec.node2IntactCount = intactCount(n2);
             rec.senderRank = rank;
@@ -271,14 +271,14 @@ void Lattice::appendLatencyEntry(double time, SpringML& spring) {
 bool Lattice::passesFailureLatency(const Global& model, SpringML& spring) {
     const double m = model.mechanics().latencyRadiusMultiplier;
     if (!(m > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0)) return true;
-    const Node& n1 = nodeAt(spring.end1_);
-    const Node& n2 = nodeAt(spring.end2_);
+    const Node& n1 = nodeAt(spring.end1());
+    const Node& n2 = nodeAt(spring.end2());
     const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
     failures_.failureLatencyList.lock.acquire();
     for (const FailureRecord& e : failures_.failureLatencyList.records) {
         if (!e.spring || e.spring == &spring) continue;
-        const DVect3 d = midpoint(nodeAt(e.spring->end1_), nodeAt(e.spring->end2_)) - c;
+        const DVect3 d = midpoint(nodeAt(e.spring->end1()), nodeAt(e.spring->end2())) - c;
         if (d.dot(d) < threshold) {
             failures_.failureLatencyList.lock.release();
             return false;
@@ -310,8 +310,8 @@ void Lattice::pruneLatencyLists(const Global& model) {
 
 void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     SpringML& s = *r.spring;
-    Node& n1 = nodeAt(s.end1_);
-    Node& n2 = nodeAt(s.end2_);
+    Node& n1 = nodeAt(s.end1());
+    Node& n2 = nodeAt(s.end2());
     if (intactCount(n1) <= model.mechanics().looseNodeCriterion ||
         intactCount(n2) <= model.mechanics().looseNodeCriterion)
         return;
@@ -322,7 +322,7 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     // The spring becomes a microcrack; only a spring that counted as
     // intact lowers its nodes' intact counts.
     const bool counted = countsAsIntact(s);
-    s.brokenState_ = 1;
+    s.setBrokenState(1);
     failures_.brokenSprings.push_back(&s);
     s.setBreakTime(model.clock().time);
     if (counted) {
@@ -343,11 +343,11 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
     if (r.fluidActive) {
         // The crack starts at the matrix pressure, held at the opening
         // pressure -Fn/Q when cavitation is allowed.
-        r.normalForce = s.normalForce_.dot(r.normal);
+        r.normalForce = s.normalForceRef().dot(r.normal);
         r.shearForce = DVect3();
-        double pm = s.matrixPressure_;
+        double pm = s.matrixPressureRef();
         if (model.fluid().cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
-        s.matrixPressure_ = pm;
+        s.matrixPressureRef() = pm;
         s.setPressureAtBreak(pm);
         if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, pm);
     } else {
@@ -355,16 +355,16 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         s.aperture_ = r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0;
         r.normalForce = 0.0;
         r.shearForce = DVect3();
-        s.matrixPressure_ = 0.0;
+        s.matrixPressureRef() = 0.0;
         s.setPressureAtBreak(0.0);
         if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, 0.0);
     }
 }
 
 void Lattice::reduceTimestep(Global& model, const SpringML& s) {
-    if (s.brokenState_ != 0 || s.area_ == 0.0 || s.jointProp_) return;
-    Node& n1 = nodeAt(s.end1_);
-    Node& n2 = nodeAt(s.end2_);
+    if (s.brokenState() != 0 || s.area_ == 0.0 || s.jointProp_) return;
+    Node& n1 = nodeAt(s.end1());
+    Node& n2 = nodeAt(s.end2());
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
     const LatticeMaterial& t1 = run_.materials.at(size_t(n1.material()));

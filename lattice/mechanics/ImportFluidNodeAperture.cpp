@@ -45,16 +45,16 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
             }
             ++added;
         }
-        if (s->brokenState_ != 0) {
+        if (s->brokenState() != 0) {
             if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
             if (creationTime >= 0.0) s->setBreakTime(creationTime);
         }
         if (record.aperture != 0.0) {
             // Opening a takes e = 0.4 a kn off the force along the normal.
             const double e = 0.4 * record.aperture * r.normalStiffness;
-            s->normalForce_ -= r.normal * e;
+            s->normalForceRef() -= r.normal * e;
             if (FlatJoint* fj = s->flatJoint_; fj && fj->contactCount_ > 0) {
-                const DVect3 share = s->normalForce_ / double(fj->contactCount_);
+                const DVect3 share = s->normalForceRef() / double(fj->contactCount_);
                 for (int32_t k = 0; k < fj->contactCount_; ++k)
                     fj->contacts_[k].force_ = share;
             }

@@ -80,13 +80,13 @@ void forEachSpring(SpringList* springVector, const std::vector<Spring*>* springL
     const int64_t nodeCount = int64_t(nodes.size());
     auto check = [&](const Spring* s) {
         if (!s) return;
-        if (s->end1_ < 0 || s->end2_ < 0 || s->end1_ >= nodeCount || s->end2_ >= nodeCount ||
-            !nodes[size_t(s->end1_)] || !nodes[size_t(s->end2_)])
-            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s->id_, s->end1_,
-                            s->end2_, nodeCount);
+        if (s->end1() < 0 || s->end2() < 0 || s->end1() >= nodeCount || s->end2() >= nodeCount ||
+            !nodes[size_t(s->end1())] || !nodes[size_t(s->end2())])
+            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s->id_, s->end1(),
+                            s->end2(), nodeCount);
     };
     auto visit = [&](Spring* s) {
-        if (s) apply(*s, *nodes[size_t(s->end1_)], *nodes[size_t(s->end2_)]);
+        if (s) apply(*s, *nodes[size_t(s->end1())], *nodes[size_t(s->end2())]);
     };
     if (springVector) {
         for (const SpringML* s : *springVector)

@@ -69,8 +69,8 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
             ++segments;
             for (SpringML* s : record.innerSprings) {
                 if (!reducedStep && s->area_ > 0.0) reducedStep = true;
-                Node& a = nodeAt(s->end1_);
-                Node& b = nodeAt(s->end2_);
+                Node& a = nodeAt(s->end1());
+                Node& b = nodeAt(s->end2());
                 for (Node* n : {&a, &b}) {
                     if (n->material() == -1) continue;
                     // Cement wins on a node of both zones.
@@ -78,10 +78,10 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
                     if (n->state() & cement) assign(*n, cementIndex);
                 }
                 ++innerSprings;
-                s->flags_ &= ~uint32_t(Spring::INACTIVE);
+                s->clearFlags(uint32_t(Spring::INACTIVE));
                 a.state() &= ~disabled;
                 b.state() &= ~disabled;
-                s->normalForce_ = DVect3();
+                s->normalForceRef() = DVect3();
 
                 const bool bothCasing = (a.state() & casing) && (b.state() & casing);
                 const bool bothCement = (a.state() & cement) && (b.state() & cement);
@@ -100,15 +100,15 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
                 if (record.installInterface && crossing) {
                     ++interfaces;
                     s->createFluidJoint(a, b, true, record.interfaceAperture);
-                    s->brokenState_ = 1;
+                    s->setBrokenState(1);
                 } else {
-                    s->brokenState_ = 0;
+                    s->setBrokenState(0);
                 }
             }
             for (SpringML* s : record.intersectingSprings) {
-                s->flags_ &= ~uint32_t(Spring::INACTIVE);
-                Node& a = nodeAt(s->end1_);
-                Node& b = nodeAt(s->end2_);
+                s->clearFlags(uint32_t(Spring::INACTIVE));
+                Node& a = nodeAt(s->end1());
+                Node& b = nodeAt(s->end2());
                 for (Node* n : {&a, &b}) {
                     n->state() &= ~disabled;
                     if (n->material() == -1) continue;

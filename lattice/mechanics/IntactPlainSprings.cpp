@@ -19,6 +19,8 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     enabled_ = !settings.thermalActive && !sampled && settings.spin == lattice.runSettings().spin;
     if (!enabled_) return;
     model_ = &model;
+    lattice.stores().springs.bind();
+    bindSprings(lattice.stores().springs.store());
     lattice.nodeArray().bind();
     const NodeStore& store = lattice.nodeArray().store();
     state_ = store.state.data();

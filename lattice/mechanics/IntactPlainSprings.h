@@ -1,9 +1,10 @@
 #pragma once
 // The force pass's own loop for the commonest spring: an intact plain
 // lattice spring (no Voronoi facet, joint, flat joint, plug-in model or
-// stored normal; neither pressure-only, skipped nor inactive) between two
-// ends of isotropic or singly anisotropic rocks. It does in one pass over
-// the node store what Lattice::prepareSpring, ContactLaw::apply and
+// stored normal; neither pressure-only, skipped nor inactive: kind mask 0
+// or FactorsUndrawn, core/SpringStore.h) between two ends of isotropic or
+// singly anisotropic rocks. It does in one pass over the spring and node
+// stores what Lattice::prepareSpring, ContactLaw::apply and
 // SpringForceWorkers::applySpringForce do for such a spring, with the same
 // arithmetic in the same order, so forces are the same bits; no work record
 // is filled.
@@ -20,7 +21,9 @@
 // factors in the node store each step: they cost no memory beyond what the
 // law reads anyway, and an edit of a material or a size factor needs no
 // refresh. The variability factors still at 0 are drawn, as prepareSpring
-// draws them; once drawn they are only read.
+// draws them; once drawn they are not read: only a spring still to draw
+// them, or one of a sub-lattice pass whose force turns tensile (its link
+// count), touches the spring object.
 //
 // Whatever is not this case goes the general way: springs of another kind,
 // an end in the removed core (the spring is left out, as prepareSpring
@@ -33,7 +36,10 @@
 #include "core/Node.h"
 #include "core/NodeStore.h"
 #include "core/SpringML.h"
+#include "core/SpringStore.h"
 #include "mechanics/SpringGather.h"
+
+#include <cassert>
 
 #include <cstdint>
 #include <vector>
@@ -53,31 +59,40 @@ public:
     // Whether the pass runs this loop at all.
     bool enabled() const { return enabled_; }
 
-    // Whether s is of the kind this loop handles (the ends are checked by apply).
+    // Whether s is of the kind this loop handles (the ends are checked by
+    // apply), from its fields.
     static bool isIntactPlain(const SpringML& s) {
-        constexpr uint32_t otherKinds = Spring::SKIP_MECH | Spring::INACTIVE | Spring::CORE_EDGE;
-        return !(s.flags_ & otherKinds) && s.brokenState_ == 0 && s.area_ == 0.0 && !s.springModel_ && !s.jointProp_ &&
-               !s.flatJoint_ && s.normalDirection_.mag2() == 0.0;
+        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ == 0.0 && !s.springModel_ &&
+               !s.jointProp_ && !s.flatJoint_ && s.normalDirection_.mag2() == 0.0;
+    }
+    // The same from the kind mask of its store record.
+    static bool isIntactPlain(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == 0; }
+    // Whether the kind mask of s agrees with its fields.
+    static bool kindAgrees(const SpringML& s) {
+        const bool undrawn = s.youngsModulusFactor_ == 0.0 || s.tensileStrengthFactor_ == 0.0 || s.ucsFactor_ == 0.0 ||
+                             s.toughnessFactor_ == 0.0;
+        const uint8_t kind = s.kindMask();
+        return isIntactPlain(kind) == isIntactPlain(s) && ((kind & SpringStore::FactorsUndrawn) != 0) == undrawn;
     }
 
-    // Spring phase, worker side, for spring k (isIntactPlain) of the list:
-    // writes its force slot and its total force, or leaves everything to the
-    // general path (general) or to nobody (skipped: an end in the removed core).
+    // Before a pass's loop: the spring store's arrays (the pass binds the
+    // list first).
+    void bindSprings(SpringStore& store) {
+        link_ = store.link.data();
+        load_ = store.load.data();
+    }
+
+    // Spring phase, worker side, for spring k of the list, s, intact plain
+    // by its kind mask: writes its force slot and its total force, or leaves
+    // everything to the general path (general) or to nobody (skipped: an
+    // end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
-    // Asks the caches for what apply reads of a spring some places ahead
-    // in the list: first its record, later its end nodes' records.
-    static void prefetchSpring(const SpringML* s) {
-        __builtin_prefetch(&s->end1_);
-        __builtin_prefetch(&s->normalForce_);
-        __builtin_prefetch(&s->jointProp_);
-        __builtin_prefetch(&s->flatJoint_);
-        __builtin_prefetch(&s->matrixPressure_);
-        __builtin_prefetch(&s->normalDirection_);
-        __builtin_prefetch(&s->toughnessFactor_);
-    }
-    void prefetchEnds(const SpringML* s) const {
-        const size_t e1 = size_t(s->end1_), e2 = size_t(s->end2_);
+    // Asks the caches for what apply reads of spring k some places ahead in
+    // the list: its end nodes' records.
+    void prefetchEnds(int64_t k) const {
+        const SpringStore::Link& l = link_[size_t(k)];
+        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
         if (e1 >= nodeCount_ || e2 >= nodeCount_) return;
         __builtin_prefetch(&state_[e1]);
         __builtin_prefetch(&state_[e2]);
@@ -94,6 +109,8 @@ private:
 
     bool enabled_ = false;
     const Global* model_ = nullptr;
+    SpringStore::Link* link_ = nullptr;
+    SpringStore::Load* load_ = nullptr;
     const NodeStore::State* state_ = nullptr;
     const NodeStore::Motion* motion_ = nullptr;
     const DVect3* position_ = nullptr;
@@ -113,20 +130,19 @@ private:
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
-    const size_t e1 = size_t(s.end1_), e2 = size_t(s.end2_);
+    SpringStore::Link& l = link_[size_t(k)];
+    assert(kindAgrees(s) && isIntactPlain(l.kind));
+    const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
     const NodeStore::State& st1 = state_[e1];
     const NodeStore::State& st2 = state_[e2];
     if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
-    const uint32_t flags = s.flags_;
-    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2))
-        s.lowConnectivityFlag_ = 1;
+    const uint32_t flags = l.flags;
+    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2)) l.lowConnectivity = 1;
     const int32_t i1 = st1.material, i2 = st2.material;
     if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
     const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
     if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Outcome::general;
-    if (s.youngsModulusFactor_ == 0.0 || s.tensileStrengthFactor_ == 0.0 || s.ucsFactor_ == 0.0 ||
-        s.toughnessFactor_ == 0.0)
-        drawFactors(s, i1, i2);
+    if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, i1, i2);
     const LatticeMaterial& t1 = materials_[i1];
     const LatticeMaterial& t2 = materials_[i2];
 
@@ -148,7 +164,8 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     }
 
     // Old force in the current frame, then the increments of the step.
-    const DVect3& F = s.normalForce_;
+    SpringStore::Load& load = load_[size_t(k)];
+    const DVect3& F = load.force;
     double Fn = F.dot(n);
     DVect3 Fs = F - n * Fn;
     const double vn = v.dot(n);
@@ -157,17 +174,17 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     Fs += (v - n * vn) * (kn * dt_ * 0.1 * shearScale_);
 
     // Failure on Fn + pm Ap > T; a failing spring is the general path's.
-    const double pm = s.matrixPressure_;
+    const double pm = load.matrixPressure;
     const bool unbreakable = (flags & Spring::UNBREAKABLE) != 0;
     const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
     if (holdBelowLimits_ && !unbreakable && connected && Fn + pm * Ap > T) Fn = 0.9 * (T - pm * Ap);
     if (mayFail_ && !unbreakable && connected) {
         const double f = Fn + pm * Ap;
-        if (f > T || (subLatticeActive_ && s.subLatticeLinkCount_.load() > 0 && f > 0.0)) return Outcome::general;
+        if (f > T || (subLatticeActive_ && f > 0.0 && s.subLatticeLinkCount_.load() > 0)) return Outcome::general;
     }
 
     const DVect3 total = n * Fn + Fs;
-    s.normalForce_ = total;
+    load.force = total;
     gather.force(k) = total;
     if (spin_) gather.setMoment(k, arm.cross(total));
     return Outcome::applied;

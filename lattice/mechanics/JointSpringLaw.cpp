@@ -38,12 +38,13 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     const bool holdOpen = latticeSpring && joint.cluster_ != nullptr;
     CrackJointCoupling::moveAperture(fs, joint, st, r, un * dt, thermalStrain, holdOpen, clusterVolumeChange);
 
-    double& pm = s.matrixPressure_;
+    double& pm = s.matrixPressureRef();
     const double p = st.pressure;
     const double dp = p - pm;
     CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
     if (latticeSpring)
-        CrackConnectivity::update(s, *nodes[size_t(s.end1_)], *nodes[size_t(s.end2_)], fs.connectivity, r.fluidActive);
+        CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], fs.connectivity,
+                                  r.fluidActive);
 
     // Share of the pressure change that reaches the spring:
     // w = kn / ((kj + Ep / ja) o + kn) packed, kn / (kj o + kn) otherwise.
@@ -59,7 +60,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     Fn += dFn - dp * o * w;
     if (r.fluidActive && !r.simplifiedRegime) {
         // Full coupling: p' = p - dFn / o; the joint opens against p' o + Fn.
-        double pNew = (latticeSpring && s.lowConnectivityFlag_) ? p : p - dFn / o;
+        double pNew = (latticeSpring && s.lowConnectivityFlag()) ? p : p - dFn / o;
         if (pNew < 0.0 && fs.cavitationPressure == 0.0) pNew = 0.0;
         if (st.pressureFree) CrackJointCoupling::storePressure(joint, pNew);
         const double opening = pNew * o + Fn;
@@ -126,7 +127,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double ksj = s.shearStiffness_;
     const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
 
-    double& pm = s.matrixPressure_;
+    double& pm = s.matrixPressureRef();
     SpringJointRecord& jointRecord = s.joint_.edit();
     double& cj = jointRecord.cohesion;
     double& tj = jointRecord.tensileStrength;
@@ -136,7 +137,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     // Joint normal turned towards the spring; Fn = F . m, Fs = F - Fn m.
     const DVect3 m = joint.normal_.dot(r.normal) > 0.0 ? joint.normal_ : joint.normal_ * -1.0;
     r.normal = m;
-    const DVect3& F = s.normalForce_;
+    const DVect3& F = s.normalForceRef();
     double Fn = F.dot(m);
     DVect3 Fs = F - m * Fn;
 
@@ -174,9 +175,9 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     // Effective compression -pm o - Fn against the tensile strength.
     const double compression = -pm * o - Fn;
     if (compression <= 1e-6 * std::fabs(Fn) - S)
-        s.flags_ |= Spring::JOINT_OPEN;
+        s.addFlags(Spring::JOINT_OPEN);
     else
-        s.flags_ &= ~uint32_t(Spring::JOINT_OPEN);
+        s.clearFlags(uint32_t(Spring::JOINT_OPEN));
 
     AEContainer* events = cs.lattice ? &cs.lattice->acousticEmission() : nullptr;
 
@@ -184,7 +185,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         // Opening in tension destroys cohesion and tensile strength.
         Fs = DVect3();
         Fn = -pm * o;
-        s.flags_ &= ~jointIntact;
+        s.clearFlags(jointIntact);
         cj = tj = 0.0;
     } else {
         // Shear: Fs += kS dt ut against P = C + (-pm o - Fn) mu.
@@ -196,8 +197,8 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         double ds = 0.0;
         if (shear > P) {
             // Slip: friction alone carries the shear from now on.
-            s.flags_ |= Spring::JOINT_SLIPPED;
-            s.flags_ &= ~jointIntact;
+            s.addFlags(Spring::JOINT_SLIPPED);
+            s.clearFlags(jointIntact);
             const double friction = compression * mu;
             Fs = (friction > 0.0 && shear > 0.0) ? Fs * (friction / shear) : DVect3();
             cj = tj = 0.0;
@@ -212,8 +213,8 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
             if (dilates) Fn -= kN * ds * joint.tanDilation_;
         }
         if (ds > 0.0 && events && (cs.microseismicity || cs.stimulatedArea)) {
-            const Node& e1 = *nodes[size_t(s.end1_)];
-            const Node& e2 = *nodes[size_t(s.end2_)];
+            const Node& e1 = *nodes[size_t(s.end1())];
+            const Node& e2 = *nodes[size_t(s.end2())];
             if (e1.connectionCount() > 2 && e2.connectionCount() > 2 && !events->addSlip(s, cs.modelTime, ds)) {
                 // A slip too small against the shear scale opens no event.
                 const double scale = ksj * o < 1e-6 ? ks : ksj * o;

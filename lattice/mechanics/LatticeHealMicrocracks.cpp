@@ -12,11 +12,11 @@ void Lattice::healMicrocracks() {
         if (!s || !s->fluidElement_ || !s->fluidElement_->pipes_.empty()) continue;
         const bool wasIntact = countsAsIntact(*s);
         s->fluidElement_ = nullptr;
-        s->brokenState_ = 0;
+        s->setBrokenState(0);
         // A healed spring without joint holds its nodes again.
         if (!wasIntact && countsAsIntact(*s)) {
-            __atomic_fetch_add(&nodeAt(s->end1_).connectionCount(), 1, __ATOMIC_RELAXED);
-            __atomic_fetch_add(&nodeAt(s->end2_).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodeAt(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodeAt(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
         }
     }
 }

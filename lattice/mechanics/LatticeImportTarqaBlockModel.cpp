@@ -60,7 +60,7 @@ void chooseZones(SpringList::Iterator& first, SpringList::Iterator& last, uint32
     for (SpringList::Iterator it = first; it != last; ++it) {
         int32_t best = -1;
         if (const SpringML* s = *it) {
-            const DVect3 m = (lattice.nodeAt(s->end1_).pos() + lattice.nodeAt(s->end2_).pos()) * 0.5;
+            const DVect3 m = (lattice.nodeAt(s->end1()).pos() + lattice.nodeAt(s->end2()).pos()) * 0.5;
             double bestDistance = std::numeric_limits<double>::max();
             pass.cells->visitZonesNear(m, pass.halfWidth, [&](int zone) {
                 const double d = (centres[size_t(zone)] - m).mag2();
@@ -89,7 +89,7 @@ void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint
         const int32_t zone = (*pass.chosen)[size_t(it - begin)];
         if (zone < 0) continue;
         SpringML& s = **it;
-        s.reapplyInitialStress(*pass.model, lattice.nodeAt(s.end1_), lattice.nodeAt(s.end2_),
+        s.reapplyInitialStress(*pass.model, lattice.nodeAt(s.end1()), lattice.nodeAt(s.end2()),
                                (*pass.fields)[size_t(zone)]);
     }
 }
@@ -198,8 +198,8 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
                 continue;
             }
             const SpringML& s = *stores_.springs[k];
-            Node& a = nodeAt(s.end1_);
-            Node& b = nodeAt(s.end2_);
+            Node& a = nodeAt(s.end1());
+            Node& b = nodeAt(s.end2());
             const bool seamA = a.hasState(Node::InSeam), seamB = b.hasState(Node::InSeam);
             if (!seamA) a.material() = zoneMaterial[size_t(zone)];
             if (!seamB) b.material() = zoneMaterial[size_t(zone)];

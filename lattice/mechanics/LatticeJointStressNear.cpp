@@ -19,7 +19,7 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
     if (!s || !s->jointProp_ || s->hasFlag(Spring::SUB_LATTICE) || !stores_.springCells.get()) return;
     const JointProp& joint = *s->jointProp_;
-    const DVect3 m = (nodeAt(s->end1_).pos() + nodeAt(s->end2_).pos()) * 0.5;
+    const DVect3 m = (nodeAt(s->end1()).pos() + nodeAt(s->end2()).pos()) * 0.5;
 
     stores_.cellScratch.clear();
     springCellsNearSegment(stores_.cellScratch, radius, m, m);
@@ -32,7 +32,7 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
             if (!t || !t->jointProp_ || t->jointProp_->jointId_ != joint.jointId_ ||
                 t->jointProp_->name_ != joint.name_)
                 continue;
-            const DVect3 mt = (nodeAt(t->end1_).pos() + nodeAt(t->end2_).pos()) * 0.5;
+            const DVect3 mt = (nodeAt(t->end1()).pos() + nodeAt(t->end2()).pos()) * 0.5;
             if ((mt - m).mag() <= radius) near.push_back(t);
         }
     std::sort(near.begin(), near.end(), [](const SpringData* a, const SpringData* b) { return a->id_ < b->id_; });
@@ -43,9 +43,9 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     double area = 0.0;
     for (const SpringData* t : near) {
         DVect3 d = t->normalDirection_;
-        if (!(d.mag() > 0.0)) d = (nodeAt(t->end1_).pos() - nodeAt(t->end2_).pos()).unit();
+        if (!(d.mag() > 0.0)) d = (nodeAt(t->end1()).pos() - nodeAt(t->end2()).pos()).unit();
         const DVect3 n = d.dot(t->jointProp_->normal_) > 0.0 ? t->jointProp_->normal_ : -t->jointProp_->normal_;
-        const DVect3& F = t->normalForce_;
+        const DVect3& F = t->normalForceRef();
         const double Fn = F.dot(n);
         normalStress += Fn;
         shearStress += F - n * Fn;

@@ -23,7 +23,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
         s->setJointCohesion(joint.cohesion_);
         s->setJointTensileStrength(joint.tensileStrength_);
         s->setJointValue(s->initialJointValue());
-        s->flags_ &= ~uint32_t(Spring::JOINT_SLIPPED);
+        s->clearFlags(uint32_t(Spring::JOINT_SLIPPED));
         s->aperture_ = s->initialAperture();
 
         FJoint* element = s->fluidElement_;
@@ -38,9 +38,9 @@ uint32_t Lattice::reinstallJointStrength(int) {
 
         if (s->jointFlag_ & 1) {
             // An impermeable joint closes again and leaves the cluster's path.
-            s->flags_ |= Spring::IMPERMEABLE_JOINT;
-            Node& a = nodeAt(s->end1_);
-            Node& b = nodeAt(s->end2_);
+            s->addFlags(Spring::IMPERMEABLE_JOINT);
+            Node& a = nodeAt(s->end1());
+            Node& b = nodeAt(s->end2());
             a.setPathDistance(0);
             b.setPathDistance(0);
             a.boreholeLink_ = nullptr;

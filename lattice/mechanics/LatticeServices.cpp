@@ -46,8 +46,8 @@ void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, 
         SpringML& s = **it;
         if (!s.fluidElement_) continue;
         // Closed when |u1| > D or |u2| > D.
-        const Node& n1 = *nodes[size_t(s.end1_)];
-        const Node& n2 = *nodes[size_t(s.end2_)];
+        const Node& n1 = *nodes[size_t(s.end1())];
+        const Node& n2 = *nodes[size_t(s.end2())];
         if (n1.disp().mag() > pass.distance || n2.disp().mag() > pass.distance) s.fluidElement_->aperture_ = 0.0;
     }
 }
@@ -72,8 +72,8 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         SpringML& s = **it;
         const double A = s.area_;
         if (A == 0.0 || s.aperture_ > 0.0) continue;
-        const Node& n1 = *nodes[size_t(s.end1_)];
-        const Node& n2 = *nodes[size_t(s.end2_)];
+        const Node& n1 = *nodes[size_t(s.end1())];
+        const Node& n2 = *nodes[size_t(s.end2())];
         const DVect3 d = n1.pos() - n2.pos();
         const double L = d.mag();
         if (!(L > 0.0)) continue;
@@ -100,8 +100,8 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         const DVect3 u = n1.totalDisp() - n2.totalDisp();
         const double un = u.dot(m);
         DVect3 shear;
-        if (!s.jointProp_ && s.brokenState_ == 0) shear = (u - m * un) * k;
-        s.normalForce_ += m * (k * un) + shear;
+        if (!s.jointProp_ && s.brokenState() == 0) shear = (u - m * un) * k;
+        s.normalForceRef() += m * (k * un) + shear;
     }
 }
 

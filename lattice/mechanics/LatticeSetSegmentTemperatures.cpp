@@ -108,12 +108,12 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
             for (int cell : cells)
                 for (Spring* candidate : stores_.springCells.get()->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
-                    if (!((nodeAt(s.end1_).state() | nodeAt(s.end2_).state()) & cavityWallBit)) continue;
+                    if (!((nodeAt(s.end1()).state() | nodeAt(s.end2()).state()) & cavityWallBit)) continue;
                     if (fixed) {
-                        s.flags_ |= Spring::FIXED_TEMPERATURE;
+                        s.addFlags(Spring::FIXED_TEMPERATURE);
                         s.temperature_ = temperature;
                     } else {
-                        s.flags_ &= ~uint32_t(Spring::FIXED_TEMPERATURE);
+                        s.clearFlags(uint32_t(Spring::FIXED_TEMPERATURE));
                     }
                 }
         }

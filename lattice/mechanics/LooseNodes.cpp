@@ -58,9 +58,9 @@ size_t ownNodeCount(const NodeArray& nodes) {
 }
 
 void requireEnds(const SpringML& s, size_t nodeCount, const char* operation) {
-    if (s.end1_ < 0 || s.end2_ < 0 || size_t(s.end1_) >= nodeCount || size_t(s.end2_) >= nodeCount)
-        throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s.id_, s.end1_, s.end2_,
-                        int64_t(nodeCount));
+    if (s.end1() < 0 || s.end2() < 0 || size_t(s.end1()) >= nodeCount || size_t(s.end2()) >= nodeCount)
+        throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", operation, s.id_, s.end1(),
+                        s.end2(), int64_t(nodeCount));
 }
 
 } // namespace
@@ -78,8 +78,8 @@ void Lattice::updateIntactCounts() {
     for (size_t i = 0; i < own; ++i) {
         const SpringML* s = springs[i];
         if (!s || !countsAsIntact(*s)) continue;
-        __atomic_fetch_add(&nodes[s->end1_]->connectionCount(), 1, __ATOMIC_RELAXED);
-        __atomic_fetch_add(&nodes[s->end2_]->connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&nodes[s->end1()]->connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&nodes[s->end2()]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
 }
 
@@ -113,7 +113,7 @@ bool Lattice::deleteLooseNodes() {
         const SpringML* s = stores_.springs[i];
         if (!s) continue;
         requireEnds(*s, nodeCount, op);
-        keepSpring[i] = renumber[size_t(s->end1_)] >= 0 && renumber[size_t(s->end2_)] >= 0;
+        keepSpring[i] = renumber[size_t(s->end1())] >= 0 && renumber[size_t(s->end2())] >= 0;
     }
 
     // Nothing below can fail: the lattice changes as a whole.
@@ -121,7 +121,7 @@ bool Lattice::deleteLooseNodes() {
     for (size_t i = 0; i < springCount; ++i) {
         SpringML* s = stores_.springs[i];
         if (!s || keepSpring[i] || !countsAsIntact(*s)) continue;
-        for (const int64_t end : {s->end1_, s->end2_})
+        for (const int64_t end : {s->end1(), s->end2()})
             if (renumber[size_t(end)] >= 0)
                 __atomic_fetch_sub(&stores_.nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
     }
@@ -149,8 +149,8 @@ bool Lattice::deleteLooseNodes() {
         SpringML* s = oldSprings[i];
         if (!s) continue;
         if (keepSpring[i]) {
-            s->end1_ = renumber[size_t(s->end1_)];
-            s->end2_ = renumber[size_t(s->end2_)];
+            s->setEnd1(renumber[size_t(s->end1())]);
+            s->setEnd2(renumber[size_t(s->end2())]);
             // Neighbourhoods list deleted springs and old node numbers.
             s->dropNeighbourhood();
             stores_.springs.push_back(s);

@@ -51,7 +51,7 @@ void springPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint
         p.visit(i);
         if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
-        if ((nodes[s.end1_]->state() | nodes[s.end2_]->state()) & inRemovedCore) continue;
+        if ((nodes[s.end1()]->state() | nodes[s.end2()]->state()) & inRemovedCore) continue;
         p.setValue(i, s.relativeMatrixPressure_);
     }
 }
@@ -67,8 +67,8 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
     morvel::Accumulator& positive = p.positive[worker];
     for (int64_t i = begin; i < end; ++i) {
         SpringML& s = *springs[i];
-        const Node& a = *nodes[s.end1_];
-        const Node& b = *nodes[s.end2_];
+        const Node& a = *nodes[s.end1()];
+        const Node& b = *nodes[s.end2()];
         if ((a.state() | b.state()) & inRemovedCore) continue;
         // node materials are set by the build and checked on restore
         assert(a.material() >= 0 && a.material() < p.materialCount && b.material() >= 0 &&
@@ -214,8 +214,8 @@ void Lattice::computeMatrixTimeStep(const Global& model, double flowCoefficient)
     double dtMin = 1e20;
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *stores_.springs[size_t(i)];
-        const Node& a = *stores_.nodes[size_t(s.end1_)];
-        const Node& b = *stores_.nodes[size_t(s.end2_)];
+        const Node& a = *stores_.nodes[size_t(s.end1())];
+        const Node& b = *stores_.nodes[size_t(s.end2())];
         if ((a.state() | b.state()) & inRemovedCore) continue;
         // node materials are set by the build and checked on restore
         assert(a.material() >= 0 && size_t(a.material()) < run_.materials.size() && b.material() >= 0 &&

@@ -33,7 +33,7 @@ void SpringPass::bind(Lattice& lattice, double step) {
 
 int64_t endOf(const SpringML* s, int end) {
     if (!s) return -1;
-    return end == 1 ? s->end1_ : s->end2_;
+    return end == 1 ? s->end1() : s->end2();
 }
 
 namespace {

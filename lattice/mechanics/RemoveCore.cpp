@@ -73,7 +73,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
         LatticeInterface::pollGuiEvents();
         for (ISpring* reader : cluster.springsIn_) {
             SpringML& s = CoreCutting::lattice(reader);
-            s.flags_ |= Spring::CORE;
+            s.addFlags(Spring::CORE);
             for (Node* n : cut.ends(s))
                 if (n->hasState(Node::InCluster)) cut.cutOut(*n, CoreCutting::removedCore);
         }
@@ -81,7 +81,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
             SpringML& s = CoreCutting::lattice(reader);
             const auto ends = cut.ends(s);
             if (ends[0]->hasState(Node::InCluster) && ends[1]->hasState(Node::InCluster)) {
-                s.flags_ |= Spring::CORE;
+                s.addFlags(Spring::CORE);
                 for (Node* n : ends)
                     cut.cutOut(*n, CoreCutting::removedCore);
             } else {
@@ -107,7 +107,7 @@ void Lattice::removeCore(bool openHole, bool tunnels) {
             if (!(ends[0]->state() & excavated) || !(ends[1]->state() & excavated)) {
                 s.createFluidJoint(*ends[0], *ends[1], false, 0.0);
                 cluster.springsIn_.append(reader);
-                s.flags_ |= Spring::CORE_EDGE;
+                s.addFlags(Spring::CORE_EDGE);
                 cut.openOnce(s);
             }
             for (Node* n : ends)

@@ -70,13 +70,13 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
                 for (SpringML* s : springsInCells(*bucket, cells)) {
                     const auto ends = cut.ends(*s);
                     if (s->hasFlag(Spring::LINER_SPRING)) {
-                        s->flags_ |= Spring::INACTIVE;
-                        s->normalForce_ = DVect3();
+                        s->addFlags(Spring::INACTIVE);
+                        s->normalForceRef() = DVect3();
                         for (Node* e : ends)
                             CoreCutting::cutOut(*e, boreholeCore);
                     } else if (s->hasFlag(Spring::BOUNDARY_LINER)) {
-                        s->flags_ |= Spring::INACTIVE;
-                        s->normalForce_ = DVect3();
+                        s->addFlags(Spring::INACTIVE);
+                        s->normalForceRef() = DVect3();
                         for (Node* e : ends)
                             if (e->state() & linerZones) CoreCutting::cutOut(*e, boreholeCore);
                     } else if (!removedSprings.count(static_cast<const ISpring*>(s))) {
@@ -84,7 +84,7 @@ void Lattice::removeCoreFromBoreholes(ModelData* description) {
                         for (int k = 0; k < 2; ++k)
                             in[k] = Util::checkInsideCylinder(ends[size_t(k)]->pos(), start, end, coreRadius, 0.0);
                         if (in[0] != inside && in[1] != inside) continue;
-                        s->flags_ |= Spring::CORE;
+                        s->addFlags(Spring::CORE);
                         for (int k = 0; k < 2; ++k)
                             if (in[k] == inside) CoreCutting::cutOut(*ends[size_t(k)], CoreCutting::removedCore);
                         // The node across the hole wall becomes the wall.

@@ -48,8 +48,8 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
     map.offsets.assign(nodeCount + 1, 0);
     for (const SpringML* s : springs) {
         if (!s) continue;
-        ++map.offsets[size_t(s->end1_) + 1];
-        ++map.offsets[size_t(s->end2_) + 1];
+        ++map.offsets[size_t(s->end1()) + 1];
+        ++map.offsets[size_t(s->end2()) + 1];
     }
     for (size_t i = 0; i < nodeCount; ++i)
         map.offsets[i + 1] += map.offsets[i];
@@ -60,8 +60,8 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
         phase.update(i, total);
         SpringML* s = springs[i];
         if (!s) continue;
-        map.springs[size_t(cursor[size_t(s->end1_)]++)] = s;
-        map.springs[size_t(cursor[size_t(s->end2_)]++)] = s;
+        map.springs[size_t(cursor[size_t(s->end1())]++)] = s;
+        map.springs[size_t(cursor[size_t(s->end2())]++)] = s;
     }
 }
 
@@ -69,8 +69,8 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
 
 void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML& spring, int64_t node,
                                         int32_t& counter) {
-    if ((stores_.nodes[size_t(spring.end1_)]->state() & excavated) &&
-        (stores_.nodes[size_t(spring.end2_)]->state() & excavated))
+    if ((stores_.nodes[size_t(spring.end1())]->state() & excavated) &&
+        (stores_.nodes[size_t(spring.end2())]->state() & excavated))
         return;
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
@@ -80,8 +80,8 @@ void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
         joint->pressure_ = 0.0;
-        stores_.nodes[size_t(s->end1_)]->state() |= impermeableArea;
-        stores_.nodes[size_t(s->end2_)]->state() |= impermeableArea;
+        stores_.nodes[size_t(s->end1())]->state() |= impermeableArea;
+        stores_.nodes[size_t(s->end2())]->state() |= impermeableArea;
         ++counter;
     }
 }
@@ -96,14 +96,14 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
     const size_t springCount = stores_.springs.size();
     // Every end index is checked before anything changes.
     for (const SpringML* s : stores_.springs)
-        if (s && (s->end1_ < 0 || s->end2_ < 0 || size_t(s->end1_) >= nodeCount || size_t(s->end2_) >= nodeCount ||
-                  !stores_.nodes[size_t(s->end1_)] || !stores_.nodes[size_t(s->end2_)]))
+        if (s && (s->end1() < 0 || s->end2() < 0 || size_t(s->end1()) >= nodeCount || size_t(s->end2()) >= nodeCount ||
+                  !stores_.nodes[size_t(s->end1())] || !stores_.nodes[size_t(s->end2())]))
             throw Exception("%1: spring %2 names an end node outside the lattice (%3, %4 of %5 nodes)", op, s->id_,
-                            s->end1_, s->end2_, int64_t(nodeCount));
+                            s->end1(), s->end2(), int64_t(nodeCount));
 
     const auto selected = [&](const SpringML& s) {
         if (coreMode) return s.hasFlag(Spring::CORE);
-        return ((stores_.nodes[size_t(s.end1_)]->state() | stores_.nodes[size_t(s.end2_)]->state()) & excavated) != 0;
+        return ((stores_.nodes[size_t(s.end1())]->state() | stores_.nodes[size_t(s.end2())]->state()) & excavated) != 0;
     };
 
     // 1. The springs of every node.
@@ -131,10 +131,10 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
                 continue;
             }
             removing[i] = 1;
-            Node& a = *stores_.nodes[size_t(s->end1_)];
-            Node& b = *stores_.nodes[size_t(s->end2_)];
-            if (a.state() & excavated) markImpermeableAroundNode(map, *s, s->end1_, walls);
-            if (b.state() & excavated) markImpermeableAroundNode(map, *s, s->end2_, walls);
+            Node& a = *stores_.nodes[size_t(s->end1())];
+            Node& b = *stores_.nodes[size_t(s->end2())];
+            if (a.state() & excavated) markImpermeableAroundNode(map, *s, s->end1(), walls);
+            if (b.state() & excavated) markImpermeableAroundNode(map, *s, s->end2(), walls);
             if (countsAsIntact(*s)) {
                 lowerIntactCount(a);
                 lowerIntactCount(b);
@@ -163,7 +163,7 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
             if (coreMode && s->hasFlag(Spring::LINER_SPRING) && s->fluidElement_) {
                 removedFluidJoints.insert(key(s->fluidElement_));
                 s->fluidElement_ = nullptr;
-                s->jointProp_ = nullptr;
+                s->setJointProp(nullptr);
             }
             // Neighbourhoods list springs that may be gone.
             s->dropNeighbourhood();

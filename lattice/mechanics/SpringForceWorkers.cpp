@@ -18,6 +18,7 @@
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -40,7 +41,7 @@ struct ForcePass {
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
-bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState_ == 0; }
+bool isIntactVoronoi(const SpringML& s) { return s.area_ > 0.0 && s.brokenState() == 0; }
 
 // Serial paths only (break candidates, re-evaluated springs): the calling
 // thread is alone with the nodes.
@@ -55,6 +56,13 @@ void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
     }
 }
 
+// The first lines of a spring object the general path reads.
+void prefetchSpring(const SpringML* s) {
+    __builtin_prefetch(s);
+    __builtin_prefetch(&s->jointProp_);
+    __builtin_prefetch(&s->toughnessFactor_);
+}
+
 void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t thread, uint32_t, void* data) {
     ForcePass& pass = *static_cast<ForcePass*>(data);
     const SpringForceSettings& cs = *pass.settings;
@@ -66,23 +74,29 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
+    // The hot records by index (run binds the list); an intact plain spring
+    // is served from them alone.
+    const SpringList& springs = pass.lattice->stores().springs;
+    const SpringStore::Link* const links = springs.store().link.data();
     SpringWorkRecord r;
-    // Records are fetched farAhead springs ahead, their end nodes nearAhead.
+    // Spring objects of other kinds are fetched farAhead springs ahead, the
+    // end nodes of plain ones nearAhead.
     constexpr int64_t nearAhead = 6, farAhead = 12;
     const int64_t end = last - begin;
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int64_t k = it - begin;
         SpringML* s = *it;
+        assert(springs.holdsRecord(k));
+        const SpringStore::Link& link = links[k];
         if (plain) {
-            if (k + farAhead < end)
-                if (const SpringML* next = *(it + farAhead)) IntactPlainSprings::prefetchSpring(next);
-            if (k + nearAhead < end)
-                if (const SpringML* next = *(it + nearAhead)) plain->prefetchEnds(next);
+            if (k + farAhead < end && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
+                if (const SpringML* next = *(it + farAhead)) prefetchSpring(next);
+            if (k + nearAhead < end) plain->prefetchEnds(k + nearAhead);
         }
-        incidence.noteEnds(k, s ? s->end1_ : -1, s ? s->end2_ : -1);
+        incidence.noteEnds(k, s ? link.end1 : -1, s ? link.end2 : -1);
         gather.clear(k);
         if (!s || k >= own) continue;
-        if (plain && IntactPlainSprings::isIntactPlain(*s)) {
+        if (plain && IntactPlainSprings::isIntactPlain(link.kind)) {
             const IntactPlainSprings::Outcome outcome = plain->apply(k, *s, gather);
             if (outcome != IntactPlainSprings::Outcome::general) continue;
         }
@@ -148,6 +162,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
     lattice.nodeArray().bind(); // the workers read the node store by index
+    lattice.stores().springs.bind();
     SpringGather& gather = lattice.stores().gather;
     gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
     lattice.stores().incidence.resize(int64_t(lattice.stores().springs.size()));
@@ -205,7 +220,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     } else {
         // F = Fn n + Fs pulls end 2 towards end 1 in tension; moment arm to the contact point.
         const DVect3 F = r.normal * r.normalForce + r.shearForce;
-        s.normalForce_ = F;
+        s.normalForceRef() = F;
         f2 = F;
         if (spin) {
             const bool voronoi = isIntactVoronoi(s);
@@ -217,8 +232,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         gather->force(slot) = f2;
         if (spin) gather->setMoments(slot, m1, m2);
     } else {
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1_)], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end2_)], f2, m2, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end2())], f2, m2, spin);
     }
     if (r.thermalActive) s.thermalValue_ = 0.0;
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).
@@ -248,7 +263,7 @@ void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings,
     }
     // Fn = -p Ap, Ap = contactArea (Voronoi: scale x contactArea).
     const double Ap = s.area_ > 0.0 ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
-    s.matrixPressure_ = st.pressure;
+    s.matrixPressureRef() = st.pressure;
     r.normalForce = -st.pressure * Ap;
 }
 

@@ -31,13 +31,13 @@ inline double anisotropyScale(double r, double d2, double I) {
 
 bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     SpringML& spring = *r.spring;
-    const uint32_t flags = spring.flags_;
+    const uint32_t flags = spring.flagWord();
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
     // The end nodes' records in the node store, index for index (bound by
     // the force pass before its workers start; a serial caller binds here).
     stores_.nodes.bind();
     const NodeStore& store = stores_.nodes.store();
-    const size_t e1 = size_t(spring.end1_), e2 = size_t(spring.end2_);
+    const size_t e1 = size_t(spring.end1()), e2 = size_t(spring.end2());
     const NodeStore::State& st1 = store.state[e1];
     const NodeStore::State& st2 = store.state[e2];
     const bool core1 = (st1.word & inRemovedCore) != 0;
@@ -45,7 +45,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     if (!(flags & Spring::CORE_EDGE) && (core1 || core2)) return false;
     if (!(flags & Spring::SUB_LATTICE) &&
         ((!core1 && st1.connectionCount <= 2) || (!core2 && st2.connectionCount <= 2)))
-        spring.lowConnectivityFlag_ = 1;
+        spring.lowConnectivityFlag() = 1;
 
     const int32_t i1 = st1.material, i2 = st2.material;
     // node materials are set by the build and checked on restore
@@ -90,7 +90,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     const JointProp* joint = spring.jointProp_;
     const double A = spring.area_;
-    const bool voronoi = A != 0.0 && !joint && spring.brokenState_ == 0;
+    const bool voronoi = A != 0.0 && !joint && spring.brokenState() == 0;
     const double latticeKn = (t1.normalStiffness + t2.normalStiffness) * r.halfStiffnessMultiplier * s;
     if (!voronoi) {
         // Unit-spring values scaled by s: kn s, t s^2, g s sqrt(s).

@@ -49,14 +49,14 @@ struct VariabilityPass {
     const Global* model;
     void operator()(SpringML& spring) const {
         if (spring.isSkippedOrInactive()) return;
-        const Node& n1 = lattice->nodeAt(spring.end1_);
-        const Node& n2 = lattice->nodeAt(spring.end2_);
+        const Node& n1 = lattice->nodeAt(spring.end1());
+        const Node& n2 = lattice->nodeAt(spring.end2());
         const bool core1 = (n1.state() & inRemovedCore) != 0;
         const bool core2 = (n2.state() & inRemovedCore) != 0;
         if ((core1 || core2) && !spring.hasFlag(Spring::CORE_EDGE)) return;
         if (!spring.hasFlag(Spring::SUB_LATTICE) &&
             ((!core1 && n1.connectionCount() <= 2) || (!core2 && n2.connectionCount() <= 2)))
-            spring.lowConnectivityFlag_ = 1;
+            spring.lowConnectivityFlag() = 1;
         SpringVariability::drawFactors(spring, model->material(n1.material()), model->material(n2.material()));
     }
 };
@@ -140,8 +140,8 @@ struct FlatJointPass {
 
     void operator()(SpringML& spring) const {
         if (spring.jointProp_) return;
-        const Node& n1 = lattice->nodeAt(spring.end1_);
-        const Node& n2 = lattice->nodeAt(spring.end2_);
+        const Node& n1 = lattice->nodeAt(spring.end1());
+        const Node& n2 = lattice->nodeAt(spring.end2());
         const FlatJointEnd& e1 = regions->of(n1);
         const FlatJointEnd& e2 = regions->of(n2);
         if (!e1.flat || !e2.flat) return;
@@ -173,7 +173,7 @@ struct FlatJointPass {
             joint->contacts_[k].offsetFromEnd2_ = offset + h;
         }
         delete spring.flatJoint_;
-        spring.flatJoint_ = joint;
+        spring.setFlatJoint(joint);
     }
 };
 
@@ -185,8 +185,8 @@ struct SpringModelPass {
 
     void operator()(SpringML& spring) const {
         if (spring.jointProp_ || spring.flatJoint_) return;
-        const int32_t region = lattice->nodeAt(spring.end1_).regionNumber_;
-        if (region == -1 || lattice->nodeAt(spring.end2_).regionNumber_ != region) return;
+        const int32_t region = lattice->nodeAt(spring.end1()).regionNumber_;
+        if (region == -1 || lattice->nodeAt(spring.end2()).regionNumber_ != region) return;
         if (region < 0 || region >= Node::secondRegionFamily) return; // no seam: no name
         if (size_t(region) >= description->seams.size())
             throw Exception("Spring model set-up: node region %1 names no seam of the %2 seams", region,
@@ -198,11 +198,11 @@ struct SpringModelPass {
             if (name == QString::fromUtf8(current->name())) return;
             if (spring.modelState_) current->releaseSpringState(spring.modelState_);
             spring.modelState_ = nullptr;
-            spring.springModel_ = nullptr;
+            spring.setSpringModel(nullptr);
         }
         ISpringModel* model = SpringModelLookup::find(name);
         if (!model || spring.isSubLatticeSpring()) return;
-        spring.springModel_ = model;
+        spring.setSpringModel(model);
         spring.modelState_ = model->createSpringState();
     }
 };

@@ -26,22 +26,23 @@ RandomStream SpringVariability::streamFor(int64_t springId, uint64_t purpose) {
 }
 
 void SpringVariability::drawFactors(SpringData& spring, const MaterialRecord& m1, const MaterialRecord& m2) {
-    double* factors[4] = {&spring.youngsModulusFactor_, &spring.tensileStrengthFactor_, &spring.ucsFactor_,
-                          &spring.toughnessFactor_};
+    double factors[4] = {spring.youngsModulusFactor_, spring.tensileStrengthFactor_, spring.ucsFactor_,
+                         spring.toughnessFactor_};
     const double deviations[4] = {0.5 * (m1.youngsModulusVariability + m2.youngsModulusVariability),
                                   0.5 * (m1.tensileStrengthVariability + m2.tensileStrengthVariability),
                                   0.5 * (m1.ucsVariability + m2.ucsVariability),
                                   0.5 * (m1.toughnessVariability + m2.toughnessVariability)};
     for (int k = 0; k < 4; ++k) {
-        if (*factors[k] != 0.0) continue;
+        if (factors[k] != 0.0) continue;
         if (deviations[k] == 0.0) {
-            *factors[k] = 1.0;
+            factors[k] = 1.0;
             continue;
         }
         RandomStream stream = streamFor(spring.id_, uint64_t(k));
         const Distribution d(1.0, deviations[k], QString::fromStdString(m1.variabilityDistribution));
-        *factors[k] = std::max(0.0, d.ranValue(1.0, stream));
+        factors[k] = std::max(0.0, d.ranValue(1.0, stream));
     }
+    spring.setVariabilityFactors(factors[0], factors[1], factors[2], factors[3]);
 }
 
 } // namespace morvellattice

@@ -39,7 +39,7 @@ double jointPart(const SpringData& spring, double As) {
 }
 
 double brokenPart(const SpringData& spring, double As) {
-    return spring.brokenState_ != 0 && !spring.jointProp_ ? 0.25 * As : 0.0;
+    return spring.brokenState() != 0 && !spring.jointProp_ ? 0.25 * As : 0.0;
 }
 
 int32_t layerOf(const Node& n) {
@@ -114,16 +114,16 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
 
 void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackStimulatedArea || !ownedHere(spring)) return;
-    const uint32_t flags = spring.flags_;
+    const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
-    if (!slipped && spring.brokenState_ == 0) return;
+    if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
         accumulateStimulatedVolume(s, spring);
         return;
     }
-    const Node& n1 = *stores_.nodes[size_t(spring.end1_)];
-    const Node& n2 = *stores_.nodes[size_t(spring.end2_)];
+    const Node& n1 = *stores_.nodes[size_t(spring.end1())];
+    const Node& n2 = *stores_.nodes[size_t(spring.end2())];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
 
@@ -132,13 +132,13 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
             throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)");
         const FJoint& joint = *spring.fluidElement_;
         const double area = jointPart(spring, As);
-        if (!(spring.flags_ & StimulatedArea::slippedActive) && joint.cluster_) {
+        if (!(spring.flagWord() & StimulatedArea::slippedActive) && joint.cluster_) {
             addToLayer(stats_.layerSums[SlippedActive], layer, area);
-            spring.flags_ |= StimulatedArea::slippedActive;
+            spring.addFlags(StimulatedArea::slippedActive);
         }
-        if (!(spring.flags_ & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
+        if (!(spring.flagWord() & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
             addToLayer(stats_.layerSums[SlippedConductive], layer, area);
-            spring.flags_ |= StimulatedArea::slippedConductive;
+            spring.addFlags(StimulatedArea::slippedConductive);
         }
         accumulateStimulatedVolume(s, spring);
         return;
@@ -150,18 +150,18 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
         return;
     const FJoint& joint = *spring.fluidElement_;
     const double area = brokenPart(spring, As);
-    if (!(spring.flags_ & StimulatedArea::brokenActive) && joint.cluster_) {
+    if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
         addToLayer(stats_.layerSums[BrokenActive], layer, area);
-        spring.flags_ |= StimulatedArea::brokenActive;
+        spring.addFlags(StimulatedArea::brokenActive);
     }
-    if (!(spring.flags_ & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
+    if (!(spring.flagWord() & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
         addToLayer(stats_.layerSums[BrokenConductive], layer, area);
-        spring.flags_ |= StimulatedArea::brokenConductive;
+        spring.addFlags(StimulatedArea::brokenConductive);
     }
 }
 
 void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, SpringML& spring) {
-    Node* ends[2] = {stores_.nodes[size_t(spring.end1_)], stores_.nodes[size_t(spring.end2_)]};
+    Node* ends[2] = {stores_.nodes[size_t(spring.end1())], stores_.nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
     const double V = 4.0 / 3.0 * pi * 0.125 * D * D * D;
@@ -182,7 +182,7 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
 
 void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackMicrocrackArea || !ownedHere(spring)) return;
-    const bool broken = spring.brokenState_ != 0;
+    const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
                : (!spring.jointProp_ || spring.hasFlag(StimulatedArea::jointedCounted)))
         return;
@@ -190,15 +190,15 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
     const Clust* cluster = spring.fluidElement_->cluster_;
     if (!cluster) return;
 
-    const Node& n1 = *stores_.nodes[size_t(spring.end1_)];
-    const Node& n2 = *stores_.nodes[size_t(spring.end2_)];
+    const Node& n1 = *stores_.nodes[size_t(spring.end1())];
+    const Node& n2 = *stores_.nodes[size_t(spring.end2())];
     const double As = discArea(springDiameter(s, n1, n2, spring));
     const int32_t layer = layerOf(n1);
     if (broken) {
-        spring.flags_ |= StimulatedArea::brokenCounted;
+        spring.addFlags(StimulatedArea::brokenCounted);
         addToCluster(stats_.clusterAreas[BrokenMicrocracks], cluster, layer, brokenPart(spring, As));
     } else {
-        spring.flags_ |= StimulatedArea::jointedCounted;
+        spring.addFlags(StimulatedArea::jointedCounted);
         addToCluster(stats_.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
     }
 }

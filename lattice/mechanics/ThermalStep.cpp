@@ -35,7 +35,7 @@ void springTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         p.visit(i);
         if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
-        if (s.brokenState_ != 0) continue;
+        if (s.brokenState() != 0) continue;
         p.setValue(i, s.temperature_);
     }
 }
@@ -49,8 +49,8 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
     const LatticeMaterial* materials = p.materials;
     for (int64_t i = begin; i < end; ++i) {
         SpringML& s = *springs[i];
-        const Node& a = *nodes[s.end1_];
-        const Node& b = *nodes[s.end2_];
+        const Node& a = *nodes[s.end1()];
+        const Node& b = *nodes[s.end2()];
         if ((a.state() | b.state()) & inRemovedCore) continue;
         // node materials are set by the build and checked on restore
         assert(a.material() >= 0 && a.material() < p.materialCount && b.material() >= 0 &&

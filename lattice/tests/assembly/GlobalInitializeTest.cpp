@@ -634,7 +634,7 @@ TEST_F(ModelInitialisation, aWellWithAStageOfClustersReachesItsRealClustersWithF
         const FJoint& j = *static_cast<const FJoint*>(reader);
         EXPECT_EQ(1.0, j.saturation_);
         EXPECT_DOUBLE_EQ(p, j.pressure_);
-        EXPECT_EQ(&upper, lattice.nodeAt(j.spring_->end1_).boreholeLink_);
+        EXPECT_EQ(&upper, lattice.nodeAt(j.spring_->end1()).boreholeLink_);
     }
 
     ASSERT_EQ(1, out.warnings.size());

@@ -646,7 +646,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         ASSERT_EQ(l.stores().springs.size(), 1u);
         const SpringML& sp = *l.stores().springs[0];
         EXPECT_EQ(sp.id_, springId);
-        EXPECT_EQ(sp.end2_, 1);
+        EXPECT_EQ(sp.end2(), 1);
         EXPECT_EQ(sp.jointProp_, l.stores().jointProps[0]);
         EXPECT_EQ(sp.contactPoint().x(), since(minor, 8, contactX, 0.0));
         EXPECT_EQ(sp.auxValue2(), since(minor, 15, auxValue2, 0.0));

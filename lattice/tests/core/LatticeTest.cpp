@@ -224,8 +224,8 @@ TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     lattice->nodeArray().assign({new Node, new Node});
     lattice->nodeArray()[1]->sizeFactor() = 0.5;
     SpringML* s = new SpringML;
-    s->end1_ = 0;
-    s->end2_ = 1;
+    s->setEnd1(0);
+    s->setEnd2(1);
     lattice->stores().springs.push_back(s);
 
     EXPECT_DOUBLE_EQ(0.375, lattice->springRadius(s));
@@ -234,7 +234,7 @@ TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     EXPECT_EQ(0.0, lattice->springAreaValue(s));
     EXPECT_EQ(0.0, lattice->springFluidFlag(s));
     EXPECT_FALSE(lattice->hasActiveFluidJoint(s));
-    s->flags_ = Spring::SUB_LATTICE;
+    s->setFlags(Spring::SUB_LATTICE);
     EXPECT_EQ(0.5, lattice->springRadius(s));
     EXPECT_FALSE(lattice->hasActiveFluidJoint(s));
 }

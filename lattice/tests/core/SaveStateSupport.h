@@ -216,24 +216,24 @@ inline void buildModel(Global& global, ModelData& model) {
         for (int jk = 0; jk < 9; ++jk) {
             auto* spring = new SpringML;
             spring->id_ = int64_t(lattice->stores().springs.size()) + 100;
-            spring->end1_ = 9 * i + jk;
-            spring->end2_ = 9 * (i + 1) + jk;
-            spring->flags_ = Spring::JOINT_OPEN;
-            spring->area_ = 0.2;
-            spring->normalForce_ = DVect3(0, 0, -50.0 * jk);
+            spring->setEnd1(9 * i + jk);
+            spring->setEnd2(9 * (i + 1) + jk);
+            spring->setFlags(Spring::JOINT_OPEN);
+            spring->setArea(0.2);
+            spring->normalForceRef() = DVect3(0, 0, -50.0 * jk);
             spring->aperture_ = 1e-5 * jk;
             spring->breakStamp_ = uint32_t(jk);
             spring->setAuxValue2(0.125);
-            if (jk == 2) spring->jointProp_ = lattice->stores().jointProps[1];
+            if (jk == 2) spring->setJointProp(lattice->stores().jointProps[1]);
             if (jk == 3) spring->setRestoredFluidLinkId(77);
             if (jk == 5) {
-                spring->flatJoint_ = new FlatJoint;
+                spring->setFlatJoint(new FlatJoint);
                 spring->flatJoint_->diskRadius_ = 0.2;
                 spring->flatJoint_->createContacts(3);
                 spring->flatJoint_->contacts_[1].force_ = DVect3(1, 2, 3);
             }
             if (jk % 4 == 1) {
-                spring->springModel_ = &testSpringModel();
+                spring->setSpringModel(&testSpringModel());
                 spring->modelState_ = testSpringModel().createSpringState();
                 static_cast<char*>(spring->modelState_)[11] = char(40 + jk);
             }

@@ -23,8 +23,8 @@ namespace {
 
 std::unique_ptr<SpringML> springBetween(int64_t a, int64_t b) {
     std::unique_ptr<SpringML> s(new SpringML);
-    s->end1_ = a;
-    s->end2_ = b;
+    s->setEnd1(a);
+    s->setEnd2(b);
     return s;
 }
 
@@ -74,7 +74,7 @@ TEST(SpringHydraulicStart, facetOrSizeStiffnessOverTheScaledArea) {
     // Without facet kn = s 0.5 j (kn1 + kn2) = 1.5 x 0.5 x 4e8.
     EXPECT_NEAR(3e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(0), m.node(1)), 1e-3);
     // With a facet kn = p1 mean(K) area / L = 1.42 x 2e10 x 0.01 / 1.
-    s->area_ = 0.01;
+    s->setArea(0.01);
     EXPECT_NEAR(2.84e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(0), m.node(1)), 1e-3);
     // Coincident nodes fall back to the size stiffness instead of dividing by 0.
     EXPECT_NEAR(3e8 / 0.18, s->hydraulicStartValue(m.global, *m.lattice, m.node(1), m.node(2)), 1e-3);
@@ -84,15 +84,15 @@ TEST(SpringHydraulicStart, createFluidJointDoesNothingWithoutNetworkOrForAJoint)
     TestModel m({{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
     m.global.geometry().resolution = 0.2;
     std::unique_ptr<SpringML> s = springBetween(0, 1);
-    s->normalForce_ = {1.0, 2.0, 3.0};
+    s->normalForceRef() = {1.0, 2.0, 3.0};
     s->createFluidJoint(m.node(0), m.node(1), false, 0.0);
-    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForce_);
+    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForceRef());
     EXPECT_EQ(0.0, s->getHydraulicStart());
     JointProp joint;
-    s->jointProp_ = &joint;
+    s->setJointProp(&joint);
     s->createFluidJoint(m.node(0), m.node(1), false, 0.0);
-    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForce_);
-    s->jointProp_ = nullptr;
+    EXPECT_EQ(DVect3(1.0, 2.0, 3.0), s->normalForceRef());
+    s->setJointProp(nullptr);
 }
 
 TEST(SpringMatrixFlow, pressureDifferenceTimesPermeabilityAlongTheSpring) {

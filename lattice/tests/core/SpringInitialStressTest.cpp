@@ -59,7 +59,7 @@ TEST(SpringInitialStress, uniaxialStressOnAVerticalSpringWithoutFacet) {
     std::unique_ptr<SpringML> s(new SpringML);
     // T = Szz f res s (-25/24) L = -1e7 x 0.94667 x 0.5 x 1 x (-25/24) x 0.5.
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForce_);
+    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForceRef());
     EXPECT_EQ(1, a.springCount_);
     EXPECT_EQ(1, b.springCount_);
     EXPECT_FALSE(s->hasFlag(Spring::REGION_STRESS));
@@ -74,7 +74,7 @@ TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
     field.gradient[2] = 22500.0;
     std::unique_ptr<SpringML> s(new SpringML);
     s->applyInitialStress(m.global, a, b, field);
-    expectForce({0.0, 0.0, -5548261.71875}, s->normalForce_);
+    expectForce({0.0, 0.0, -5548261.71875}, s->normalForceRef());
 
     // A full tensor with gradients on an oblique spring of mean size 1.25.
     Node& c = m.addNode({1.0, 2.0, -200.0});
@@ -89,13 +89,13 @@ TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
     }
     std::unique_ptr<SpringML> oblique(new SpringML);
     oblique->applyInitialStress(m.global, c, d, full);
-    expectForce({-426428.95833333326, -319821.71875, -533036.1979166665}, oblique->normalForce_);
+    expectForce({-426428.95833333326, -319821.71875, -533036.1979166665}, oblique->normalForceRef());
 
     // With a facet the force is -25/24 area (S n), whatever the moduli.
     std::unique_ptr<SpringML> facet(new SpringML);
-    facet->area_ = 0.02;
+    facet->setArea(0.02);
     facet->applyInitialStress(m.global, c, d, full);
-    expectForce({24240.651656464084, 23302.55666008993, -62432.96204747699}, facet->normalForce_);
+    expectForce({24240.651656464084, 23302.55666008993, -62432.96204747699}, facet->normalForceRef());
 }
 
 TEST(SpringInitialStress, springsThatKeepTheirForce) {
@@ -121,27 +121,27 @@ TEST(SpringInitialStress, springsThatKeepTheirForce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<SpringML> s(new SpringML);
-        s->normalForce_ = before;
-        s->area_ = c.area;
-        s->jointProp_ = c.jointed ? &joint : nullptr;
+        s->normalForceRef() = before;
+        s->setArea(c.area);
+        s->setJointProp(c.jointed ? &joint : nullptr);
         s->aperture_ = c.aperture;
-        s->flags_ = c.flags;
+        s->setFlags(c.flags);
         s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-        EXPECT_EQ(before, s->normalForce_);
+        EXPECT_EQ(before, s->normalForceRef());
         // Counted on its nodes all the same.
         ++count;
         EXPECT_EQ(count, a.springCount_);
         EXPECT_EQ(count, b.springCount_);
-        s->jointProp_ = nullptr;
+        s->setJointProp(nullptr);
     }
 
     // nu >= 0.5 gives f = 0: no force without facet.
     for (int i = 0; i < 2; ++i)
         m.material(i).shearModulus() = 0.0;
     std::unique_ptr<SpringML> s(new SpringML);
-    s->normalForce_ = before;
+    s->normalForceRef() = before;
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    EXPECT_EQ(DVect3(), s->normalForce_);
+    EXPECT_EQ(DVect3(), s->normalForceRef());
 }
 
 TEST(SpringInitialStress, jointNormalReplacesTheSpringDirection) {
@@ -151,15 +151,15 @@ TEST(SpringInitialStress, jointNormalReplacesTheSpringDirection) {
     JointProp joint;
     joint.normal_ = {0.0, 0.0, -1.0}; // turned towards u = +z
     std::unique_ptr<SpringML> s(new SpringML);
-    s->jointProp_ = &joint;
+    s->setJointProp(&joint);
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForce_);
+    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForceRef());
     // Across the spring the uniaxial z stress acts through nu (e = -nu Szz,
     // T = -0.25 x the vertical force), and a normal with n . u = 0 is negated.
     joint.normal_ = {1.0, 0.0, 0.0};
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    expectForce({0.25 * 2465277.777777778, 0.0, 0.0}, s->normalForce_);
-    s->jointProp_ = nullptr;
+    expectForce({0.25 * 2465277.777777778, 0.0, 0.0}, s->normalForceRef());
+    s->setJointProp(nullptr);
 }
 
 TEST(SpringInitialStress, regionRuleMarksOnlySpringsTouchingTheRegion) {
@@ -173,28 +173,28 @@ TEST(SpringInitialStress, regionRuleMarksOnlySpringsTouchingTheRegion) {
 
     std::unique_ptr<SpringML> other(new SpringML);
     other->applyRegionInitialStress(m.global, a, b, -1000.0, 5, field);
-    EXPECT_EQ(DVect3(), other->normalForce_);
+    EXPECT_EQ(DVect3(), other->normalForceRef());
     EXPECT_FALSE(other->hasFlag(Spring::REGION_STRESS));
 
     // Elevation from the region's reference: zm = -0.25, Szz = 5625.
     std::unique_ptr<SpringML> s(new SpringML);
     s->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
-    expectForce({0.0, 0.0, -1386.71875}, s->normalForce_);
+    expectForce({0.0, 0.0, -1386.71875}, s->normalForceRef());
     EXPECT_TRUE(s->hasFlag(Spring::REGION_STRESS));
     EXPECT_EQ(0, a.springCount_);
     // The lattice-wide rule then only counts it.
     s->applyInitialStress(m.global, a, b, field);
-    expectForce({0.0, 0.0, -1386.71875}, s->normalForce_);
+    expectForce({0.0, 0.0, -1386.71875}, s->normalForceRef());
     EXPECT_EQ(1, a.springCount_);
 
     // An open joint is left alone and not marked.
     JointProp joint;
     std::unique_ptr<SpringML> open(new SpringML);
-    open->jointProp_ = &joint;
+    open->setJointProp(&joint);
     open->aperture_ = 1e-4;
     open->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
     EXPECT_FALSE(open->hasFlag(Spring::REGION_STRESS));
-    open->jointProp_ = nullptr;
+    open->setJointProp(nullptr);
 }
 
 TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
@@ -210,19 +210,19 @@ TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
     m.lattice->nodeArray().push_back(a);
     m.lattice->nodeArray().push_back(b);
     std::unique_ptr<SpringSB> s(new SpringSB);
-    s->flags_ = Spring::SUB_LATTICE;
-    s->matrixPressure_ = 5e6;
+    s->setFlags(Spring::SUB_LATTICE);
+    s->matrixPressureRef() = 5e6;
     // alpha p A with A = L res s 1.42 / 2.73 = 0.5 x 0.5 x 1.42 / 2.73.
     s->applyInitialStress(m.global, *a, *b, uniaxial(-1e7));
-    expectForce({0.0, 0.0, 2465277.777777778 + 312087.91208791203}, s->normalForce_);
-    EXPECT_DOUBLE_EQ(2e6, s->matrixPressure_);
+    expectForce({0.0, 0.0, 2465277.777777778 + 312087.91208791203}, s->normalForceRef());
+    EXPECT_DOUBLE_EQ(2e6, s->matrixPressureRef());
 
     // With a facet A = 0.941 area.
     std::unique_ptr<SpringSB> facet(new SpringSB);
-    facet->flags_ = Spring::SUB_LATTICE;
-    facet->area_ = 0.02;
+    facet->setFlags(Spring::SUB_LATTICE);
+    facet->setArea(0.02);
     facet->applyInitialStress(m.global, *a, *b, Spring::StressField());
-    expectForce({0.0, 0.0, 0.8 * 3e6 * 0.02 * 0.941}, facet->normalForce_);
+    expectForce({0.0, 0.0, 0.8 * 3e6 * 0.02 * 0.941}, facet->normalForceRef());
 }
 
 TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
@@ -230,14 +230,14 @@ TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
     Node& a = m.addNode({0.0, 0.0, -100.0});
     Node& b = m.addNode({0.3, 0.4, -100.5});
     std::unique_ptr<SpringML> s(new SpringML);
-    s->flatJoint_ = new FlatJoint;
+    s->setFlatJoint(new FlatJoint);
     s->flatJoint_->createContacts(4);
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
     DVect3 total;
     for (int i = 0; i < 4; ++i)
         total += s->flatJoint()->element(i)->force(false);
-    expectForce(s->normalForce_, total);
-    expectForce(s->normalForce_ / 4.0, s->flatJoint()->element(3)->force(false));
+    expectForce(s->normalForceRef(), total);
+    expectForce(s->normalForceRef() / 4.0, s->flatJoint()->element(3)->force(false));
 
     // None to share with.
     s->flatJoint_->createContacts(0);

@@ -30,8 +30,8 @@ struct LinkModel : springtest::TestModel {
         addNode(p2);
         SpringML* s = new SpringML;
         s->id_ = id;
-        s->end1_ = int64_t(lattice->nodeArray().size()) - 2;
-        s->end2_ = int64_t(lattice->nodeArray().size()) - 1;
+        s->setEnd1(int64_t(lattice->nodeArray().size()) - 2);
+        s->setEnd2(int64_t(lattice->nodeArray().size()) - 1);
         lattice->stores().springs.push_back(s);
         return s;
     }
@@ -115,7 +115,7 @@ TEST(SpringLinksCollect, noMainSpringNearbyLeavesEmptyLinks) {
     EXPECT_EQ("None", s->boreholeName(m.lattice));
     EXPECT_EQ(0.0, s->averageNeighbourValue(true));
     EXPECT_EQ(-1.0, s->averageJointValue());
-    s->youngsModulusFactor_ = 3.0;
+    s->setYoungsModulusFactor(3.0);
     s->interpolateFactorsAt({});
     EXPECT_EQ(1.0, s->youngsModulusFactor());
     EXPECT_EQ(1.0, s->toughnessFactor());
@@ -132,7 +132,7 @@ TEST(SpringLinksCount, countsIntactNearSpringsOnly) {
     SpringML* near = m.vertical(0.0, 0.0, 1);
     SpringML* atLimit = m.vertical(1.0, 0.0, 2);
     SpringML* broken = m.vertical(2.0, 0.0, 3);
-    broken->brokenState_ = 1;
+    broken->setBrokenState(1);
     std::unique_ptr<SpringSB> s(new SpringSB);
     // Limit: twice the sub-lattice resolution (1.0), against the squared distance.
     s->nearestSprings_ = {{near, 1.9}, {atLimit, 2.0}, {broken, 0.5}};
@@ -151,9 +151,9 @@ TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     SpringML* c = m.vertical(0.3, 0.0, 3);
     a->fluidElement_ = &element;
     b->fluidElement_ = &element;
-    a->matrixPressure_ = 10.0;
-    b->matrixPressure_ = 20.0;
-    c->matrixPressure_ = 30.0;
+    a->matrixPressureRef() = 10.0;
+    b->matrixPressureRef() = 20.0;
+    c->matrixPressureRef() = 30.0;
     a->setJointCohesion(1.0);
     b->setJointCohesion(3.0);
     c->setJointCohesion(7.0);
@@ -194,16 +194,16 @@ TEST(SpringLinksAverage, jointAreaFactorFromTheLinkedJoints) {
     ja.areaFactor_ = 0.5;
     jb.areaFactor_ = 1.5;
     jneg.areaFactor_ = -1.0;
-    a->jointProp_ = &ja;
-    b->jointProp_ = &jb;
+    a->setJointProp(&ja);
+    b->setJointProp(&jb);
 
     std::unique_ptr<SpringSB> s(new SpringSB);
-    s->flags_ = Spring::SUB_LATTICE;
+    s->setFlags(Spring::SUB_LATTICE);
     s->crossingSprings_ = {{a, {}}, {b, {}}, {c, {}}}; // c has no joint
     EXPECT_DOUBLE_EQ(1.0, s->averageJointValue());
 
     // A negative factor of a main spring's joint stays negative and pulls the mean down.
-    c->jointProp_ = &jneg;
+    c->setJointProp(&jneg);
     s->crossingSprings_ = {{a, {}}, {c, {}}};
     EXPECT_EQ(-1.0, s->averageJointValue());
     EXPECT_EQ(-1.0, jneg.areaFactor_);
@@ -222,10 +222,10 @@ TEST(SpringLinksAverage, jointAreaFactorFromTheLinkedJoints) {
     EXPECT_DOUBLE_EQ(0.7, JointProp::valueOrNeighbourAverage(own, *s));
     own.areaFactor_ = -2.0;
     EXPECT_EQ(-2.0, JointProp::valueOrNeighbourAverage(own, *a)); // not a sub-lattice spring
-    s->flags_ = 0;
+    s->setFlags(0);
     EXPECT_EQ(-2.0, JointProp::valueOrNeighbourAverage(own, *s)); // without the mark
     for (SpringML* x : {a, b, c})
-        x->jointProp_ = nullptr;
+        x->setJointProp(nullptr);
 }
 
 TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
@@ -234,15 +234,15 @@ TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
     SpringML* two = m.vertical(0.0, 2.0, 2);   // D = 2: weight 0.5
     SpringML* at = m.vertical(0.0, 0.0, 3);    // D = 0: weight 10000
     SpringML* half = m.vertical(0.0, -0.5, 4); // D = 0.5: weight 2
-    one->youngsModulusFactor_ = 1.1;
-    one->tensileStrengthFactor_ = 1.2;
-    one->ucsFactor_ = 1.3;
-    one->toughnessFactor_ = 1.4;
-    two->youngsModulusFactor_ = 2.0;
-    two->tensileStrengthFactor_ = 3.0;
-    two->ucsFactor_ = 4.0;
-    two->toughnessFactor_ = 5.0;
-    at->youngsModulusFactor_ = 0.5;
+    one->setYoungsModulusFactor(1.1);
+    one->setTensileStrengthFactor(1.2);
+    one->setUcsFactor(1.3);
+    one->setToughnessFactor(1.4);
+    two->setYoungsModulusFactor(2.0);
+    two->setTensileStrengthFactor(3.0);
+    two->setUcsFactor(4.0);
+    two->setToughnessFactor(5.0);
+    at->setYoungsModulusFactor(0.5);
 
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->nearestSprings_ = {{one, 1.0}, {two, 4.0}};

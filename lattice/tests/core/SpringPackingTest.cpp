@@ -75,12 +75,12 @@ struct FluidObject : morvel::ThingID {};
 // Every packed field with a value of its own.
 void fillSpring(SpringML& s) {
     s.id_ = 0x0102030405060708;
-    s.flags_ = 0x80402001u;
-    s.brokenState_ = 1;
-    s.area_ = 0.0123;
-    s.normalForce_ = {1.5, -2.5, 3.5};
+    s.setFlags(0x80402001u);
+    s.setBrokenState(1);
+    s.setArea(0.0123);
+    s.normalForceRef() = {1.5, -2.5, 3.5};
     s.shearForce_ = {-4.25, 5.25, -6.25};
-    s.normalDirection_ = {0.6, 0.8, 0.0};
+    s.setNormalDirection({0.6, 0.8, 0.0});
     s.normalStiffness_ = 7e9;
     s.shearStiffness_ = 8e9;
     s.setJointCohesion(9e5);
@@ -90,29 +90,29 @@ void fillSpring(SpringML& s) {
     s.setInitialAperture(1.4e-4);
     s.jointFlag_ = 0;
     s.setInitialJointValue(15.0);
-    s.matrixPressure_ = 1.6e7;
+    s.matrixPressureRef() = 1.6e7;
     s.temperature_ = 17.0;
     s.thermalValue_ = 18.0;
     s.setStrainEnergy(19.0);
     s.setAccumulatedSlip(2e-3);
     s.setBreakTime(21.0);
-    s.youngsModulusFactor_ = 1.22;
-    s.tensileStrengthFactor_ = 1.23;
-    s.ucsFactor_ = 1.24;
-    s.toughnessFactor_ = 1.25;
+    s.setYoungsModulusFactor(1.22);
+    s.setTensileStrengthFactor(1.23);
+    s.setUcsFactor(1.24);
+    s.setToughnessFactor(1.25);
     s.setContactPoint({26.0, 27.0, 28.0});
     s.setJointCrossing(0.29);
     s.relativeMatrixPressure_ = -3e5;
     s.breakStamp_ = 31;
     s.setAuxValue(32.0);
-    s.lowConnectivityFlag_ = 1;
+    s.lowConnectivityFlag() = 1;
     s.setHydraulicStart(33.0);
     s.setAuxFlag2(1);
     s.setAuxValue2(34.0);
 }
 
 void giveFlatJoint(SpringData& s, int contacts) {
-    s.flatJoint_ = new FlatJoint;
+    s.setFlatJoint(new FlatJoint);
     s.flatJoint_->createContacts(contacts);
     s.flatJoint_->diskRadius_ = 0.05;
     s.flatJoint_->frictionCoefficient_ = 0.6;
@@ -228,11 +228,11 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
     for (int32_t version : {7, 8, 15, 33, 34, 35, 36}) {
         SCOPED_TRACE(version);
         StateVersion::Scope scope(version);
-        const QByteArray bytes = original->packState(true, original->end1_, original->end2_);
+        const QByteArray bytes = original->packState(true, original->end1(), original->end2());
         std::unique_ptr<SpringML> r = restore(bytes);
-        EXPECT_EQ(bytes, r->packState(true, r->end1_, r->end2_));
+        EXPECT_EQ(bytes, r->packState(true, r->end1(), r->end2()));
         EXPECT_EQ(original->id_, r->id_);
-        EXPECT_EQ(original->flags_, r->flags_);
+        EXPECT_EQ(original->flagWord(), r->flagWord());
         EXPECT_EQ(original->normalDirection_, r->normalDirection_);
         EXPECT_EQ(original->toughnessFactor_, r->toughnessFactor_);
         EXPECT_EQ(original->getHydraulicStart(), r->getHydraulicStart());
@@ -256,10 +256,10 @@ TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     }
     std::unique_ptr<SpringML> s(new SpringML);
     for (int i = 0; i < 2; ++i) {
-        s->jointProp_ = lattice.stores().jointProps[i];
+        s->setJointProp(lattice.stores().jointProps[i]);
         EXPECT_EQ(lattice.stores().jointProps[i], restore(s->packState(true, 0, 0), &lattice)->jointProp_);
     }
-    s->jointProp_ = nullptr;
+    s->setJointProp(nullptr);
     EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->jointProp_);
 }
 
@@ -296,7 +296,7 @@ TEST(SpringPackingRoundTrip, flatJointWithoutContactsRestoresAnEmptyElementList)
 
     // A joint whose elements were never placed packs as one without contacts.
     std::unique_ptr<SpringML> unplaced(new SpringML);
-    unplaced->flatJoint_ = new FlatJoint;
+    unplaced->setFlatJoint(new FlatJoint);
     EXPECT_EQ(0, restore(unplaced->packState(true, 0, 0))->flatJoint()->elementCount());
 }
 
@@ -309,7 +309,7 @@ TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
     std::unique_ptr<SpringML> second(new SpringML);
     fillSpring(*second);
     second->id_ = 2;
-    second->area_ = 0.5;
+    second->setArea(0.5);
 
     const QByteArray a = first->packState(true, 4, 5);
     const QByteArray b = second->packState(true, 6, 7);
@@ -340,12 +340,12 @@ TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
     EXPECT_EQ(nullptr, r2->getSpringModel());
     EXPECT_EQ(nullptr, r2->flatJoint_);
     EXPECT_EQ(0.5, r2->area_);
-    EXPECT_EQ(6, r2->end1_);
+    EXPECT_EQ(6, r2->end1());
 }
 
 TEST(SpringPackingStream, dataBlockWithoutBaseLeavesTheFlatJointOut) {
     std::unique_ptr<SpringSB> s(new SpringSB);
-    s->normalForce_ = {1.0, 2.0, 3.0};
+    s->normalForceRef() = {1.0, 2.0, 3.0};
     giveFlatJoint(*s, 2);
     const QByteArray data = s->SpringData::packState(false, 0, 0);
     ASSERT_EQ(dataBytes, data.size());
@@ -356,7 +356,7 @@ TEST(SpringPackingStream, dataBlockWithoutBaseLeavesTheFlatJointOut) {
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<SpringSB> r(new SpringSB);
         r->unpackState(false, nullptr, in, buffers);
-        EXPECT_EQ(DVect3(1.0, 2.0, 3.0), r->normalForce_);
+        EXPECT_EQ(DVect3(1.0, 2.0, 3.0), r->normalForceRef());
         EXPECT_EQ(nullptr, r->flatJoint_);
     }
     EXPECT_TRUE(in.atEnd());

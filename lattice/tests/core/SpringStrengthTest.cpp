@@ -32,8 +32,8 @@ struct StrengthModel : TestModel {
         terms(1).tensileStrength = 300.0;
         terms(0).toughness = 10.0;
         terms(1).toughness = 30.0;
-        spring->end1_ = 0;
-        spring->end2_ = 1;
+        spring->setEnd1(0);
+        spring->setEnd2(1);
     }
     std::pair<double, double> strengths() const {
         double t = 0.0, k = 0.0;
@@ -70,14 +70,14 @@ TEST(SpringStrength, voronoiSpringUsesItsFacetAndOthersTheLatticeTerms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m.spring->area_ = c.area;
-        m.spring->jointProp_ = c.joint;
-        m.spring->brokenState_ = c.broken;
+        m.spring->setArea(c.area);
+        m.spring->setJointProp(c.joint);
+        m.spring->setBrokenState(c.broken);
         const auto [t, k] = m.strengths();
         EXPECT_NEAR(c.tensile, t, 1e-9 * c.tensile);
         EXPECT_NEAR(c.toughness, k, 1e-9 * c.toughness);
     }
-    m.spring->jointProp_ = nullptr;
+    m.spring->setJointProp(nullptr);
 }
 
 TEST(SpringStrength, anisotropyScalesOnlyWhenBothMaterialsAreAnisotropic) {
@@ -137,7 +137,7 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     joint.normal_ = {1.0, 0.0, 0.0};
     joint.cohesion_ = 2e6;
     joint.tensileStrength_ = 1e6;
-    m.spring->flags_ = Spring::IMPERMEABLE_JOINT;
+    m.spring->setFlags(Spring::IMPERMEABLE_JOINT);
     // Spring line from node 0 (x = 1) along +x meets the plane x = 0.25 at t = -0.75.
     EXPECT_TRUE(m.spring->assignJoint(&joint, {0.25, 5.0, -3.0}, 0.7, 3e10, 1e10, true, 2e-4, 2, true, *m.lattice));
     const SpringML& s = *m.spring;
@@ -153,7 +153,7 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     EXPECT_EQ(2e-4, s.initialAperture());
     EXPECT_EQ(2, s.jointFlag_);
     // Bit 0 of the joint flag is 0: the impermeable mark is cleared.
-    EXPECT_EQ(uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE), s.flags_);
+    EXPECT_EQ(uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE), s.flagWord());
 
     // A later joint parallel to the line: no crossing, t kept, old marks kept.
     JointProp parallel;
@@ -163,8 +163,8 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     EXPECT_EQ(&parallel, s.jointProp_);
     EXPECT_EQ(
         uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE | Spring::IMPERMEABLE_JOINT),
-        s.flags_);
-    m.spring->jointProp_ = nullptr;
+        s.flagWord());
+    m.spring->setJointProp(nullptr);
     EXPECT_THROW(m.spring->assignJoint(nullptr, {}, 0.0, 0.0, 0.0, false, 0.0, 1, false, *m.lattice), Exception);
 }
 
@@ -175,27 +175,27 @@ TEST(SpringStrainEnergy, splitsTheForceAlongTheSpringOrItsJoint) {
     SpringML& s = *m.spring;
     // kn = 0.5 (1e9 + 1e9) = 1e9, ks = 0.1 kn without facet;
     // E = (3e3^2 / 1e9 + 4e3^2 / 1e8) / 2 = 0.0845 J.
-    s.normalForce_ = {3e3, 4e3, 0.0};
+    s.normalForceRef() = {3e3, 4e3, 0.0};
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.5)); // first update: no change
     EXPECT_NEAR(0.0845, s.strainEnergy(), 1e-15);
 
     // A joint normal against u is turned around: the same split.
     JointProp joint;
     joint.normal_ = {-1.0, 0.0, 0.0};
-    s.jointProp_ = &joint;
-    s.area_ = 0.01; // facet: ks = kn
+    s.setJointProp(&joint);
+    s.setArea(0.01); // facet: ks = kn
     const double e = 0.5 * (9e6 / 1e9 + 16e6 / 1e9);
     EXPECT_NEAR(e - 0.0845, s.updateStrainEnergy(*m.lattice, 0.5), 1e-15);
     EXPECT_NEAR(e, s.strainEnergy(), 1e-15);
-    s.jointProp_ = nullptr;
+    s.setJointProp(nullptr);
 
     // No force: 0 stored; the change is reported against the previous value.
-    s.normalForce_ = {};
+    s.normalForceRef() = {};
     EXPECT_NEAR(-e, s.updateStrainEnergy(*m.lattice, 0.5), 1e-15);
     EXPECT_EQ(0.0, s.strainEnergy());
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.5));
     // No stiffness: nothing stored instead of a division by zero.
-    s.normalForce_ = {1.0, 0.0, 0.0};
+    s.normalForceRef() = {1.0, 0.0, 0.0};
     EXPECT_EQ(0.0, s.updateStrainEnergy(*m.lattice, 0.0));
     EXPECT_EQ(0.0, s.strainEnergy());
 }

@@ -200,10 +200,10 @@ TEST(SpringBreakStamp, keepIfSetKeepsTheFirstStamp) {
 
 TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     std::unique_ptr<SpringML> s(new SpringML);
-    s->normalForce_ = {1.0, 2.0, -3.0};
+    s->normalForceRef() = {1.0, 2.0, -3.0};
     s->shearForce_ = {0.0, -1.0, 4.0};
     s->setLocation({1.0, 0.0, 2.0});
-    s->matrixPressure_ = 1e6;
+    s->matrixPressureRef() = 1e6;
     s->relativeMatrixPressure_ = -2e5;
     s->aperture_ = 0.001;
     s->temperature_ = 100.0;
@@ -267,14 +267,14 @@ TEST(SpringJoint, jointReadersFollowTheJointProperty) {
     joint.jointNumber_ = 4;
     joint.jointId_ = 9;
     joint.normal_ = {0.0, 0.0, 1.0};
-    s->jointProp_ = &joint;
+    s->setJointProp(&joint);
     EXPECT_TRUE(s->hasJointProp());
     EXPECT_EQ(&joint, s->jointProp());
     EXPECT_STREQ("set A", s->jointSetName());
     EXPECT_EQ(4, s->jointNumber());
     EXPECT_EQ(9, s->jointId());
     expectVector({0.0, 0.0, 1.0}, s->jointNormal());
-    s->jointProp_ = nullptr;
+    s->setJointProp(nullptr);
 }
 
 TEST(SpringGeometry, pointAlongFollowsTheSpringLineWithoutDividingByZero) {
@@ -288,19 +288,19 @@ TEST(SpringGeometry, pointAlongFollowsTheSpringLineWithoutDividingByZero) {
 TEST(SpringGeometry, directionIsStoredOrFromTheEndNodes) {
     ModelWithNodes model({{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {2.0, 0.0, 0.0}});
     std::unique_ptr<SpringML> s(new SpringML);
-    s->end1_ = 1;
-    s->end2_ = 0;
+    s->setEnd1(1);
+    s->setEnd2(0);
     expectVector({1.0, 0.0, 0.0}, s->direction());
 
     // A stored direction wins even after the nodes moved.
-    s->normalDirection_ = {0.0, 1.0, 0.0};
+    s->setNormalDirection({0.0, 1.0, 0.0});
     model.lattice->nodeArray()[1]->pos() = {5.0, 5.0, 5.0};
     expectVector({0.0, 1.0, 0.0}, s->direction());
 
     // Coincident end nodes give the zero vector.
-    s->normalDirection_ = {};
-    s->end1_ = 2;
-    s->end2_ = 1;
+    s->setNormalDirection({});
+    s->setEnd1(2);
+    s->setEnd2(1);
     model.lattice->nodeArray()[2]->pos() = {5.0, 5.0, 5.0};
     expectVector({}, s->direction());
 }
@@ -328,9 +328,9 @@ TEST(SpringShear, shearDisplacementUsesTheJointNormalOrTheEndNodeDirection) {
 
     JointProp joint;
     joint.normal_ = {0.0, 1.0, 0.0};
-    s->jointProp_ = &joint;
+    s->setJointProp(&joint);
     EXPECT_NEAR(0.2, s->shearDisplacement(false, a.get(), b.get()), 1e-15);
-    s->jointProp_ = nullptr;
+    s->setJointProp(nullptr);
     EXPECT_THROW(s->shearDisplacement(false, a.get(), nullptr), Exception);
 }
 
@@ -353,8 +353,8 @@ TEST(SpringBorehole, boreholeNameIsTheKeyOfTheFirstLinkedEndNodesCluster) {
     Clust& first = keyedCluster(*model.lattice, 0, 2, 0);
     Clust& second = keyedCluster(*model.lattice, 1, 0, 11);
     std::unique_ptr<SpringML> s(new SpringML);
-    s->end1_ = 0;
-    s->end2_ = 1;
+    s->setEnd1(0);
+    s->setEnd2(1);
     Node& a = *model.lattice->nodeArray()[0];
     Node& b = *model.lattice->nodeArray()[1];
     struct Case {
@@ -393,10 +393,10 @@ TEST(SpringSubLattice, linksToNearestMainSpringsAreReadThroughTheModel) {
     ModelWithNodes model({{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 0.0, 0.0}});
     std::unique_ptr<SpringML> near1(new SpringML);
     std::unique_ptr<SpringML> near2(new SpringML);
-    near1->end1_ = 0;
-    near1->end2_ = 1;
-    near2->end1_ = 2;
-    near2->end2_ = 1;
+    near1->setEnd1(0);
+    near1->setEnd2(1);
+    near2->setEnd1(2);
+    near2->setEnd2(1);
     std::unique_ptr<SpringSB> s(new SpringSB);
     s->nearestSprings_ = {{near1.get(), 0.1}, {near2.get(), 0.2}};
     s->crossingSprings_ = {{near1.get(), {}}};
@@ -431,11 +431,11 @@ TEST(SpringSubLattice, linksToNearestMainSpringsAreReadThroughTheModel) {
 TEST(SpringArchive, baseRecordCarriesIdEndsAreaFlagsAndBrokenStateInOrder) {
     std::unique_ptr<SpringML> s(new SpringML);
     s->id_ = 0x0102030405060708;
-    s->end1_ = -2;
-    s->end2_ = 77;
-    s->area_ = 0.125;
-    s->flags_ = 0x80000001u;
-    s->brokenState_ = 2;
+    s->setEnd1(-2);
+    s->setEnd2(77);
+    s->setArea(0.125);
+    s->setFlags(0x80000001u);
+    s->setBrokenState(2);
 
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     {
@@ -454,11 +454,11 @@ TEST(SpringArchive, baseRecordCarriesIdEndsAreaFlagsAndBrokenStateInOrder) {
     Archive restore(&stream, false, true, false);
     r->Spring::archiveState(restore);
     EXPECT_EQ(s->id_, r->id_);
-    EXPECT_EQ(-2, r->end1_);
-    EXPECT_EQ(77, r->end2_);
+    EXPECT_EQ(-2, r->end1());
+    EXPECT_EQ(77, r->end2());
     EXPECT_EQ(0.125, r->area_);
-    EXPECT_EQ(0x80000001u, r->flags_);
-    EXPECT_EQ(2, r->brokenState_);
+    EXPECT_EQ(0x80000001u, r->flagWord());
+    EXPECT_EQ(2, r->brokenState());
 }
 
 TEST(SpringDestruction, releasesModelStateAndOwnedRecordsOnce) {
@@ -467,7 +467,7 @@ TEST(SpringDestruction, releasesModelStateAndOwnedRecordsOnce) {
         std::unique_ptr<SpringML> s(new SpringML);
         s->setSpringModel(&model);
         s->setModelState(model.createSpringState());
-        s->flatJoint_ = new FlatJoint;
+        s->setFlatJoint(new FlatJoint);
         s->flatJoint_->createContacts(3);
         DenseSolveRecord* chain = nullptr;
         DenseSolveRecord* r = DenseSolveRecord::findOrCreate(chain, 4);

@@ -85,11 +85,11 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
         chain.global.springModel().springProperty1 = F2;
         chain.global.constants().latticeConstantJ = 1.0;
         SpringML& s = chain.spring(0);
-        s.area_ = c.area;
+        s.setArea(c.area);
         s.setContactPoint(DVect3(0.5, 0, 0));
-        s.brokenState_ = c.broken ? 1 : 0;
+        s.setBrokenState(c.broken ? 1 : 0);
         if (c.flatJoint) {
-            s.flatJoint_ = new FlatJoint;
+            s.setFlatJoint(new FlatJoint);
             s.flatJoint_->diskRadius_ = 0.25;
         }
         const double t = chain.lattice->accumulateSpringGeometry(chain.global);
@@ -112,8 +112,8 @@ TEST(CriticalTimeStep, isZeroWhenNoNodeHasStiffness) {
         SCOPED_TRACE(c.name);
         Chain chain(2, DVect3(1, 0, 0));
         setRock(chain);
-        chain.spring(0).flags_ |= c.flags;
-        chain.spring(1).flags_ |= c.flags;
+        chain.spring(0).addFlags(c.flags);
+        chain.spring(1).addFlags(c.flags);
         if (c.coreNode) chain.node(1).state() |= Node::bit(Node::InRemovedCore);
         EXPECT_EQ(chain.lattice->accumulateSpringGeometry(chain.global), 0.0);
         EXPECT_EQ(chain.node(0).stiffnessSum_, 0.0);

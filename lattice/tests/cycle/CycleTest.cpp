@@ -341,12 +341,12 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         for (int64_t i = 0; i < lattice.springCount(); ++i)
-            lattice.stores().springs[size_t(i)]->flags_ &= ~uint32_t(Spring::FIXED_MATRIX_PRESSURE);
+            lattice.stores().springs[size_t(i)]->clearFlags(uint32_t(Spring::FIXED_MATRIX_PRESSURE));
         lattice.setFacePressure(5e6, 5, c.relative);
         int marked = 0;
         for (int64_t i = 0; i < lattice.springCount(); ++i) {
             const SpringML& s = *lattice.stores().springs[size_t(i)];
-            if (!(s.flags_ & Spring::FIXED_MATRIX_PRESSURE)) continue;
+            if (!(s.flagWord() & Spring::FIXED_MATRIX_PRESSURE)) continue;
             ++marked;
             EXPECT_EQ(s.relativeMatrixPressure_, c.expected);
         }

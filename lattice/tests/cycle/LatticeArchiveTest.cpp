@@ -203,11 +203,11 @@ TEST(LatticeRecords, nodeRecordIsThe222BigEndianBytesOfItsFieldTable) {
 TEST(LatticeRecords, springBaseRecordIsThe37BigEndianBytesOfItsFieldTable) {
     SpringML s;
     s.id_ = 0x0102030405060708;
-    s.end1_ = 3; // the record takes the ends it is given
-    s.end2_ = 4;
-    s.flags_ = 0x80004101u;
-    s.brokenState_ = 1;
-    s.area_ = 0.2;
+    s.setEnd1(3); // the record takes the ends it is given
+    s.setEnd2(4);
+    s.setFlags(0x80004101u);
+    s.setBrokenState(1);
+    s.setArea(0.2);
     BigEndian golden;
     golden.i64(0x0102030405060708).i64(-1).i64(0x0A0B).i32(int32_t(0x80004101u)).b(true).d(0.2);
     ASSERT_EQ(golden.bytes.size(), 37);
@@ -223,10 +223,10 @@ TEST(LatticeRecords, springBaseRecordIsThe37BigEndianBytesOfItsFieldTable) {
     back.unpackBaseState(in, buffer);
     EXPECT_EQ(buffer.size(), 37);
     EXPECT_EQ(back.id_, 0x0102030405060708);
-    EXPECT_EQ(back.end1_, -1);
-    EXPECT_EQ(back.end2_, 0x0A0B);
-    EXPECT_EQ(back.flags_, 0x80004101u);
-    EXPECT_EQ(back.brokenState_, 1);
+    EXPECT_EQ(back.end1(), -1);
+    EXPECT_EQ(back.end2(), 0x0A0B);
+    EXPECT_EQ(back.flagWord(), 0x80004101u);
+    EXPECT_EQ(back.brokenState(), 1);
     EXPECT_EQ(back.area_, 0.2);
 }
 
@@ -461,8 +461,8 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     ASSERT_EQ(l.stores().springs.size(), 18u);
     for (size_t i = 0; i < l.stores().springs.size(); ++i) {
         EXPECT_EQ(l.stores().springs[i]->id_, int64_t(i) + 100);
-        EXPECT_EQ(l.stores().springs[i]->end1_, 9 * int64_t(i / 9) + int64_t(i % 9));
-        EXPECT_EQ(l.stores().springs[i]->end2_, l.stores().springs[i]->end1_ + 9);
+        EXPECT_EQ(l.stores().springs[i]->end1(), 9 * int64_t(i / 9) + int64_t(i % 9));
+        EXPECT_EQ(l.stores().springs[i]->end2(), l.stores().springs[i]->end1() + 9);
     }
     EXPECT_EQ(l.nodeArray()[20]->pos(), DVect3(-1.5, -0.5, -1.5)); // node (2, 0, 2)
     EXPECT_EQ(l.statistics().nextSpringId, 18);
@@ -562,7 +562,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
     StateVersion::Scope keep(StateVersion::current);
     // The spring between nodes 3 and 12, found by its packed bytes.
     const auto springRecordAt = [](const std::string& bytes, const SpringML& s) {
-        const QByteArray record = s.packState(true, s.end1_, s.end2_);
+        const QByteArray record = s.packState(true, s.end1(), s.end2());
         const size_t at = bytes.find(std::string(record.constData(), size_t(record.size())));
         EXPECT_NE(at, std::string::npos);
         return at;
@@ -589,7 +589,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
          [](Lattice& l) {
              static JointProp stray;
              stray.listIndex_ = 5;
-             l.stores().springs[7]->jointProp_ = &stray;
+             l.stores().springs[7]->setJointProp(&stray);
          },
          nullptr, "joint-property index 5 is outside the 2 joint properties"},
         {"spring end beyond the nodes", nullptr,

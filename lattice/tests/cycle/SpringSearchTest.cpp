@@ -121,7 +121,7 @@ struct Neighbourhood : HandLattice {
     }
     SpringML& link(int64_t from, int64_t to) {
         SpringML& s = join(from, to);
-        s.normalDirection_ = (nodeAt(to).pos() - nodeAt(from).pos()).unit();
+        s.setNormalDirection((nodeAt(to).pos() - nodeAt(from).pos()).unit());
         return s;
     }
     // Displacement u = G x at every node.

@@ -134,8 +134,8 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
 
     int east = 0, north = 0;
     for (const SpringML* s : grid.lattice->stores().springs) {
-        const Node& a = grid.node(int(s->end1_));
-        const Node& b = grid.node(int(s->end2_));
+        const Node& a = grid.node(int(s->end1()));
+        const Node& b = grid.node(int(s->end2()));
         const DVect3 m = (a.pos() + b.pos()) * 0.5;
         const bool atEast = ((a.state() | b.state()) & Node::bit(16)) && m.x() > 1.5;
         const bool atNorth = ((a.state() | b.state()) & Node::bit(17)) && m.y() > 1.5;
@@ -215,13 +215,13 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
         grid.lattice->applyFaceValue(50.0, face, 0);
     grid.lattice->applyFaceValue(50.0, 5, 2);
     for (const SpringML* s : grid.lattice->stores().springs)
-        EXPECT_EQ(s->flags_ & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
+        EXPECT_EQ(s->flagWord() & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
 
     grid.lattice->applyFaceTemperatures();
     grid.lattice->applyFaceValue(1e6, 6, 1);
     int top = 0, bottom = 0;
     for (const SpringML* s : grid.lattice->stores().springs) {
-        const double z1 = grid.node(int(s->end1_)).pos().z(), z2 = grid.node(int(s->end2_)).pos().z();
+        const double z1 = grid.node(int(s->end1())).pos().z(), z2 = grid.node(int(s->end2())).pos().z();
         const bool atTop = z1 == 2.0 || z2 == 2.0, atBottom = z1 == 0.0 || z2 == 0.0;
         EXPECT_EQ(atTop, s->hasFlag(Spring::FIXED_TEMPERATURE));
         EXPECT_EQ(atBottom, s->hasFlag(Spring::FIXED_MATRIX_PRESSURE));

@@ -29,8 +29,8 @@ struct EventModel : springtest::TestModel {
             addNode(DVect3(xs[k], 0, 1));
             auto* s = new SpringML;
             s->id_ = int64_t(k) + 1;
-            s->end1_ = int64_t(2 * k);
-            s->end2_ = int64_t(2 * k + 1);
+            s->setEnd1(int64_t(2 * k));
+            s->setEnd2(int64_t(2 * k + 1));
             lattice->stores().springs.push_back(s);
             lattice->stores().springIndex.insert(s->id_, s);
         }

@@ -36,8 +36,8 @@ struct BoxDomain : mpitest::RankDomain {
     // 1 both ends in this rank's box, 2 one of them, else 0.
     int32_t classifySpring(const SpringML& s, std::vector<int32_t>*, const double*) const override {
         const int32_t rank = getRank();
-        const int inside = (boxOf(lattice->nodeArray()[size_t(s.end1_)]->pos().x()) == rank ? 1 : 0) +
-                           (boxOf(lattice->nodeArray()[size_t(s.end2_)]->pos().x()) == rank ? 1 : 0);
+        const int inside = (boxOf(lattice->nodeArray()[size_t(s.end1())]->pos().x()) == rank ? 1 : 0) +
+                           (boxOf(lattice->nodeArray()[size_t(s.end2())]->pos().x()) == rank ? 1 : 0);
         return inside == 2 ? 1 : inside == 1 ? 2 : 0;
     }
     int32_t boxOf(double x) const {

@@ -93,9 +93,9 @@ TEST(BoreholeLinerSprings, sortsEachSpringAndItsNodesByTheZonesOfItsEnds) {
 
         ASSERT_EQ(h.lattice->wells().boreholes.size(), 1u);
         const Borehole& b = *h.lattice->wells().boreholes[0];
-        EXPECT_EQ(s.flags_ & linerFlags, c.flags);
-        EXPECT_EQ(h.state(s.end1_) & (linerNode | cementNode), c.stateA);
-        EXPECT_EQ(h.state(s.end2_) & (linerNode | cementNode), c.stateB);
+        EXPECT_EQ(s.flagWord() & linerFlags, c.flags);
+        EXPECT_EQ(h.state(s.end1()) & (linerNode | cementNode), c.stateA);
+        EXPECT_EQ(h.state(s.end2()) & (linerNode | cementNode), c.stateB);
         if (c.linerThickness == 0.0) {
             EXPECT_TRUE(b.linerRecords_.isEmpty());
             continue;
@@ -129,8 +129,8 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
         }
         EXPECT_NE(message.find("Unable to build the liner of well W1, segment 1"), std::string::npos) << message;
         EXPECT_NE(message.find("well radius 0.6 m"), std::string::npos) << message;
-        EXPECT_EQ(s.flags_ & linerFlags, 0u);
-        EXPECT_EQ((h.state(s.end1_) | h.state(s.end2_)) & (linerNode | cementNode), 0u);
+        EXPECT_EQ(s.flagWord() & linerFlags, 0u);
+        EXPECT_EQ((h.state(s.end1()) | h.state(s.end2())) & (linerNode | cementNode), 0u);
         EXPECT_TRUE(h.lattice->wells().boreholes[0]->linerRecords_.isEmpty());
     }
     // A liner and cement that fill the well to its axis are accepted.
@@ -179,18 +179,18 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
     std::map<int64_t, uint64_t> expectedState;
     size_t casing = 0, cement = 0, wall = 0, interfaceCrossings = 0;
     for (const SpringML* s : cube.lattice->stores().springs) {
-        const Place p = place(cube.node(size_t(s->end1_)).pos());
-        const Place q = place(cube.node(size_t(s->end2_)).pos());
+        const Place p = place(cube.node(size_t(s->end1())).pos());
+        const Place q = place(cube.node(size_t(s->end2())).pos());
         uint32_t flags = 0;
         const bool considered = (in(p, R) || in(q, R)) && !(in(p, Rin) && in(q, Rin));
         if (considered) {
             if (in(p, R) && in(q, R)) flags |= Spring::LINER_SPRING;
             if (in(p, R) != in(q, R)) flags |= Spring::BOUNDARY_LINER;
             if (in(p, Rlc) != in(q, Rlc)) flags |= Spring::LINER_INTERFACE;
-            for (const auto& [node, at] : {std::make_pair(s->end1_, p), std::make_pair(s->end2_, q)})
+            for (const auto& [node, at] : {std::make_pair(s->end1(), p), std::make_pair(s->end2(), q)})
                 expectedState[node] |= in(at, Rlc) ? linerNode : in(at, R) ? cementNode : 0;
         }
-        EXPECT_EQ(s->flags_ & linerFlags, flags) << "spring " << s->id_ << " at r = " << p.r << ", " << q.r;
+        EXPECT_EQ(s->flagWord() & linerFlags, flags) << "spring " << s->id_ << " at r = " << p.r << ", " << q.r;
         EXPECT_EQ(inner.count(s), (flags & Spring::LINER_SPRING) ? 1u : 0u) << "spring " << s->id_;
         EXPECT_EQ(crossing.count(s), (flags & Spring::BOUNDARY_LINER) ? 1u : 0u) << "spring " << s->id_;
         if (in(p, Rlc) && in(q, Rlc) && considered) ++casing;

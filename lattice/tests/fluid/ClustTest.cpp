@@ -148,16 +148,16 @@ TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     }
     EXPECT_TRUE(c.isActive());
     EXPECT_TRUE(c.firstActivation_);
-    EXPECT_EQ(h.nodeAt(s.end1_).mark_, 0);
+    EXPECT_EQ(h.nodeAt(s.end1()).mark_, 0);
 
     c.globalFluidJointCount_ = 1; // as attaching one inside joint sets it
     c.setActive(true, *h.lattice);
-    EXPECT_EQ(h.nodeAt(s.end1_).mark_, 1);
+    EXPECT_EQ(h.nodeAt(s.end1()).mark_, 1);
     EXPECT_FALSE(c.firstActivation_);
-    h.lattice->nodeArray()[size_t(s.end1_)]->mark_ = 0;
+    h.lattice->nodeArray()[size_t(s.end1())]->mark_ = 0;
     c.setActive(false, *h.lattice);
-    c.setActive(true);                     // the model's lattice
-    EXPECT_EQ(h.nodeAt(s.end1_).mark_, 0); // not attached again
+    c.setActive(true);                      // the model's lattice
+    EXPECT_EQ(h.nodeAt(s.end1()).mark_, 0); // not attached again
 }
 
 TEST(ClustInside, cylindersIncludeTheirEndPlanesAndSpheresTheirSurface) {

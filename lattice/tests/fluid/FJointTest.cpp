@@ -292,7 +292,7 @@ TEST(FJointUpstream, theClosestPressureToTheClusterAmongLinkedNeighboursWins) {
     reached = true;
     s.centre->findUpstream(s.cluster.get(), reached);
     EXPECT_FALSE(reached);
-    for (int64_t e : {s.n[1]->spring_->end1_, s.n[1]->spring_->end2_})
+    for (int64_t e : {s.n[1]->spring_->end1(), s.n[1]->spring_->end2()})
         s.m.lattice->nodeArray()[size_t(e)]->mark_ = 4;
     EXPECT_EQ(s.n[2], s.centre->findUpstream(s.cluster.get(), reached));
 }
@@ -344,12 +344,12 @@ TEST(FJointState, stateTextFromTheSpring) {
     FJoint& j = m.joint({0, 0, 0});
     SpringML& s = *j.spring_;
     EXPECT_EQ(QString("PEJ"), j.getStateText());
-    s.flags_ |= 1u << 5;
+    s.addFlags(1u << 5);
     EXPECT_EQ(QString("PEJ slipped"), j.getStateText());
-    s.jointProp_ = m.jointProp;
-    s.flags_ |= 1u << 24;
+    s.setJointProp(m.jointProp);
+    s.addFlags(1u << 24);
     EXPECT_EQ(QString("PEJ open"), j.getStateText());
-    s.brokenState_ = 1;
+    s.setBrokenState(1);
     EXPECT_EQ(QString("MC"), j.getStateText());
 }
 
@@ -363,10 +363,10 @@ TEST(PipeState, aPluggedPipeIsImpermeableWhateverItsEnds) {
     p->plugged_ = true;
     EXPECT_TRUE(p->isImpermeable());
     p->plugged_ = false;
-    a.spring_->flags_ |= Spring::IMPERMEABLE_JOINT;
+    a.spring_->addFlags(Spring::IMPERMEABLE_JOINT);
     EXPECT_FALSE(p->isImpermeable()) << "one impermeable end is not enough";
-    b.spring_->flags_ |= Spring::IMPERMEABLE_JOINT;
+    b.spring_->addFlags(Spring::IMPERMEABLE_JOINT);
     EXPECT_TRUE(p->isImpermeable());
-    b.spring_->flags_ |= Spring::INACTIVE;
+    b.spring_->addFlags(Spring::INACTIVE);
     EXPECT_FALSE(p->isOpen());
 }

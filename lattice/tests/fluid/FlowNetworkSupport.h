@@ -53,8 +53,8 @@ struct FlowModel {
         addNode(position - DVect3(0.0, 0.0, 0.01));
         addNode(position + DVect3(0.0, 0.0, 0.01));
         auto* spring = new SpringML;
-        spring->end1_ = first;
-        spring->end2_ = first + 1;
+        spring->setEnd1(first);
+        spring->setEnd2(first + 1);
         lattice->stores().springs.push_back(spring);
         auto* joint = new FJoint(network->nextFJointSeq());
         joint->spring_ = spring;

@@ -222,12 +222,12 @@ struct LeakoffModel : FlowModel {
         prepare();
         for (FJoint* j : {&a, &b}) {
             j->cluster_ = cluster;
-            lattice->nodeAt(j->spring_->end1_).state() |= Node::bit(Node::InCluster);
-            lattice->nodeAt(j->spring_->end2_).state() |= Node::bit(Node::InCluster);
-            j->spring_->matrixPressure_ = 1e5;
+            lattice->nodeAt(j->spring_->end1()).state() |= Node::bit(Node::InCluster);
+            lattice->nodeAt(j->spring_->end2()).state() |= Node::bit(Node::InCluster);
+            j->spring_->matrixPressureRef() = 1e5;
             j->spring_->relativeMatrixPressure_ = 1e5;
         }
-        lattice->nodeAt(a.spring_->end2_).state() &= ~Node::bit(Node::InCluster);
+        lattice->nodeAt(a.spring_->end2()).state() &= ~Node::bit(Node::InCluster);
     }
     Clust* cluster = nullptr;
 };
@@ -285,8 +285,8 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
     FJoint& edge = m.joint(0);
     edge.volume_ = 2e-3;
     edge.pressure_ = 1e5; // equal to the reference: enough here
-    Node& n1 = m.lattice->nodeAt(edge.spring_->end1_);
-    Node& n2 = m.lattice->nodeAt(edge.spring_->end2_);
+    Node& n1 = m.lattice->nodeAt(edge.spring_->end1());
+    Node& n2 = m.lattice->nodeAt(edge.spring_->end2());
     m.global.clock().time = 1.0;
     SimplifiedLogic::jointLeakoff(edge, n1, n2);
     EXPECT_EQ(edge.leakoffStartTime_, 1.0);
@@ -306,7 +306,7 @@ TEST(ClusterApertureStatistics, sumsOpenJointsOfClusterSprings) {
     m.addJoint(DVect3(3.0, 0.0, 0.0), 7e-3); // no cluster on its spring
     for (FJoint* j : {&a, &b, &closed})
         j->spring_->setFluidLink(c);
-    closed.spring_->flags_ |= Spring::INACTIVE;
+    closed.spring_->addFlags(Spring::INACTIVE);
     m.network->accumulateClusterApertures();
     EXPECT_EQ(c->avgApertureCount_, 2);
     EXPECT_DOUBLE_EQ(c->avgAperture_, 4e-3);

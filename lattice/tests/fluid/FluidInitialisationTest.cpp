@@ -28,8 +28,8 @@ bool pipePairs(const FluidJoint& network, std::set<std::pair<int64_t, int64_t>>&
 SpringML& springAt(NetworkModel& m, const SpringML& neighbour) {
     auto* s = new SpringML;
     s->id_ = int64_t(m.lattice->stores().springs.size()) + 1;
-    s->end1_ = neighbour.end1_;
-    s->end2_ = m.addNode(m.lattice->nodeArray()[size_t(neighbour.end1_)]->pos() + DVect3(0, 0.3, 0));
+    s->setEnd1(neighbour.end1());
+    s->setEnd2(m.addNode(m.lattice->nodeArray()[size_t(neighbour.end1())]->pos() + DVect3(0, 0.3, 0)));
     m.lattice->stores().springs.push_back(s);
     return *s;
 }
@@ -91,7 +91,7 @@ TEST(FluidInitialisation, jointsNearAFaceAreMarkedOnlyWithBoundaryNodes) {
         FJoint* j = m.network->createFJoint(m.spring(c.position, -1.0, 0.1), m.global, *m.lattice, false, 1e-3);
         ASSERT_NE(nullptr, j);
         if (c.bit >= 0)
-            for (int64_t n : {j->spring_->end1_, j->spring_->end2_})
+            for (int64_t n : {j->spring_->end1(), j->spring_->end2()})
                 m.lattice->nodeArray()[size_t(n)]->state() |= Node::bit(c.bit);
         m.network->markBoundaryJoints(m.global);
         EXPECT_EQ(c.west, j->boundaryWest_);

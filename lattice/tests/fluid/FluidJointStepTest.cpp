@@ -113,8 +113,8 @@ TEST(FluidPressureUpdate, oneJointUpdateCases) {
         m.network->updatePressures({}, true, false, false);
         EXPECT_NEAR(j.saturation_, c.expectSaturation, 1e-12);
         EXPECT_NEAR(j.pressure_, c.expectPressure, 1e-6);
-        EXPECT_EQ(j.spring_->matrixPressure_, j.pressure_); // coupled spring follows
-        EXPECT_GT(j.localTimeStep_, 0.0);                   // advection step in every case
+        EXPECT_EQ(j.spring_->matrixPressureRef(), j.pressure_); // coupled spring follows
+        EXPECT_GT(j.localTimeStep_, 0.0);                       // advection step in every case
     }
 }
 
@@ -280,8 +280,8 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
     const double expected = A * spurt + 4.0 * C * A * std::sqrt(t);
     EXPECT_NEAR(held.leakoffVolume_, expected, 0.02 * expected);
     EXPECT_EQ(held.pressure_, 1e6);
-    EXPECT_EQ(held.spring_->matrixPressure_, 1e6); // coupled, yet leak-off goes on against the rock
-    EXPECT_EQ(other.leakoffVolume_, 0.0);          // no cluster: no clock
+    EXPECT_EQ(held.spring_->matrixPressureRef(), 1e6); // coupled, yet leak-off goes on against the rock
+    EXPECT_EQ(other.leakoffVolume_, 0.0);              // no cluster: no clock
 }
 
 TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {

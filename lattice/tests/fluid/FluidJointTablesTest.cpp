@@ -113,8 +113,8 @@ TEST(GlobalCarterLeakoff, takesMaterialMeansOnLeakoffNodesElseTheCurrentFluid) {
     model.global.material(1).carterSpurtLossCoefficient = 3e-3;
 
     SpringML& s = model.spring(DVect3(0, 0, 0));
-    Node& n1 = *model.lattice->nodeArray()[size_t(s.end1_)];
-    Node& n2 = *model.lattice->nodeArray()[size_t(s.end2_)];
+    Node& n1 = *model.lattice->nodeArray()[size_t(s.end1())];
+    Node& n2 = *model.lattice->nodeArray()[size_t(s.end2())];
     n1.material() = 0;
     n2.material() = 1;
 
@@ -129,7 +129,7 @@ TEST(GlobalCarterLeakoff, takesMaterialMeansOnLeakoffNodesElseTheCurrentFluid) {
     EXPECT_DOUBLE_EQ(c, 3e-5);
     EXPECT_DOUBLE_EQ(spurt, 2e-3);
 
-    s.end1_ = int64_t(model.lattice->nodeArray().size());
+    s.setEnd1(int64_t(model.lattice->nodeArray().size()));
     EXPECT_THROW(model.global.carterLeakoffParameters(s, c, spurt), std::out_of_range);
 }
 

@@ -41,7 +41,7 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     SpringML& plain = m.spring({0, 0, 0});
     SpringML& joint = m.spring({2, 0, 0}, 3e-4);
     SpringML& listed = m.spring({4, 0, 0}, 2e-4);
-    listed.flags_ |= 0x1;
+    listed.addFlags(0x1);
     SpringML& second = m.spring({6, 1, 0}, 5e-4);
 
     std::vector<SpringML*> skipped;
@@ -132,7 +132,7 @@ TEST(FluidJointGrowth, aNewJointIsNumberedAboveTheLastAndSkipsMarkedSprings) {
     EXPECT_FALSE(next.pressureFree_) << "not connected: pressure held";
 
     SpringML& marked = m.spring({6, 0, 0});
-    marked.flags_ |= 1u << 19;
+    marked.addFlags(1u << 19);
     EXPECT_EQ(nullptr, m.network->createFJoint(marked, m.global, *m.lattice, true));
     EXPECT_EQ(nullptr, marked.fluidElement_);
     EXPECT_EQ(3u, m.network->getNumberFJoints());
@@ -146,7 +146,7 @@ TEST(FluidJointGrowth, aNewJointIsNumberedAboveTheLastAndSkipsMarkedSprings) {
 TEST(FluidJointGrowth, anEndNodeOutsideTheLatticeLeavesNoHalfMadeJoint) {
     NetworkModel m;
     SpringML& s = m.spring({0, 0, 0});
-    s.end2_ = 999;
+    s.setEnd2(999);
     EXPECT_THROW(m.network->createFJoint(s, m.global, *m.lattice, true), std::out_of_range);
     EXPECT_EQ(0u, m.network->getNumberFJoints());
     EXPECT_EQ(nullptr, s.fluidElement_);
@@ -376,7 +376,7 @@ TEST(FluidJointQueries, saturationAndRockTemperatureReachOpenJointsOnly) {
     NetworkModel m;
     FJoint& open = m.joint({0, 0, 0});
     FJoint& intact = m.joint({2, 0, 0});
-    intact.spring_->flags_ |= Spring::SKIP_MECH; // still answers the intact test
+    intact.spring_->addFlags(Spring::SKIP_MECH); // still answers the intact test
     open.spring_->temperature_ = 80.0;
     intact.spring_->temperature_ = 60.0;
     m.network->setSaturationAll(0.25);
@@ -415,9 +415,9 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     auto* joint = new JointProp;
     lattice->stores().jointProps.push_back(joint);
     auto* s = new SpringML;
-    s->end1_ = 0;
-    s->end2_ = 1;
-    s->jointProp_ = joint;
+    s->setEnd1(0);
+    s->setEnd2(1);
+    s->setJointProp(joint);
     lattice->stores().springs.push_back(s);
 
     fluidnetwork::createFluidNetwork(global);
@@ -447,7 +447,7 @@ TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
 
     // A spring that opens gets its joint through the spring's own creation.
     SpringML& opened = m.spring({3, 0, 0});
-    opened.createFluidJoint(m.lattice->nodeAt(opened.end1_), m.lattice->nodeAt(opened.end2_), true, 0.0);
+    opened.createFluidJoint(m.lattice->nodeAt(opened.end1()), m.lattice->nodeAt(opened.end2()), true, 0.0);
     ASSERT_NE(nullptr, opened.fluidElement_);
     EXPECT_EQ(&opened, opened.fluidElement_->spring_);
 

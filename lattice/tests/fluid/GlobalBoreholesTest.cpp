@@ -77,8 +77,8 @@ protected:
         lattice->nodeArray().push_back(new Node);
         auto* s = new SpringML;
         s->id_ = lattice->springCount() + 1;
-        s->end1_ = lattice->nodeCount() - 2;
-        s->end2_ = lattice->nodeCount() - 1;
+        s->setEnd1(lattice->nodeCount() - 2);
+        s->setEnd2(lattice->nodeCount() - 1);
         if (wet) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);
@@ -112,8 +112,8 @@ protected:
 
     static SpringML* springOf(ISpring* s) { return static_cast<SpringML*>(s); }
     static FJoint* jointOf(IFJoint* j) { return static_cast<FJoint*>(j); }
-    Node& end1(const SpringML* s) { return lattice->nodeAt(s->end1_); }
-    Node& end2(const SpringML* s) { return lattice->nodeAt(s->end2_); }
+    Node& end1(const SpringML* s) { return lattice->nodeAt(s->end1()); }
+    Node& end2(const SpringML* s) { return lattice->nodeAt(s->end2()); }
 
     RecordingOutput output;
     Global global{&output};
@@ -421,7 +421,7 @@ TEST_F(BoreholeFlowSetup, refusesBadInputWithoutChangingClusters) {
     EXPECT_THROW(global.setupBoreholes(nullptr), Exception);
 
     Clust& a = cluster(1, 1, 1, {10, 0, -5}, Clust::ClusterRecord, 3);
-    springOf(a.springsIn_[2])->end2_ = lattice->nodeCount() + 5; // names a node past the lattice
+    springOf(a.springsIn_[2])->setEnd2(lattice->nodeCount() + 5); // names a node past the lattice
     model.boreholes = {well("W1", 2e6, 0, {clusterSegment({{10, 0, -5}})})};
     try {
         global.setupBoreholes(&model);

@@ -41,7 +41,7 @@ FJoint& jointOnSet(FlowModel& m, const DVect3& p, const char* setName, std::vect
     if (setName) {
         props.push_back(std::make_unique<JointProp>());
         props.back()->name_ = setName;
-        j.spring_->jointProp_ = props.back().get();
+        j.spring_->setJointProp(props.back().get());
     }
     return j;
 }
@@ -59,7 +59,7 @@ TEST(PressureByElevation, setsRelativeHeadsAndClampsWithoutCavitation) {
     m.network->setPressureByElevation(message, false, 2e6, 1e4, 0.0, 0, QString(), false, true, false, false, 0.0);
     EXPECT_DOUBLE_EQ(deep.pressure_, 1.5e6);
     EXPECT_EQ(deep.saturation_, 1.0);
-    EXPECT_DOUBLE_EQ(deep.spring_->matrixPressure_, 1.5e6);
+    EXPECT_DOUBLE_EQ(deep.spring_->matrixPressureRef(), 1.5e6);
     EXPECT_EQ(shallow.pressure_, 0.0); // -0.1 MPa: dry at 0
     EXPECT_EQ(shallow.saturation_, 0.0);
     EXPECT_EQ(closed.pressure_, 7.0); // zero aperture: untouched
@@ -82,22 +82,22 @@ TEST(PressureByElevation, springsTooAndFieldUnitsMessage) {
     m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     // An open spring without fluid joint between two nodes at z = -10 and -20.
     auto* s = new SpringML;
-    s->end1_ = int64_t(m.lattice->nodeArray().size());
+    s->setEnd1(int64_t(m.lattice->nodeArray().size()));
     m.addNode(DVect3(0.0, 0.0, -10.0));
-    s->end2_ = int64_t(m.lattice->nodeArray().size());
+    s->setEnd2(int64_t(m.lattice->nodeArray().size()));
     m.addNode(DVect3(0.0, 0.0, -20.0));
     m.lattice->stores().springs.push_back(s);
     auto* intact = new SpringML;
-    intact->flags_ = Spring::SKIP_MECH;
+    intact->setFlags(Spring::SKIP_MECH);
     m.lattice->stores().springs.push_back(intact);
 
     QString message;
     m.network->setPressureByElevation(message, true, 1e6, 100.0, 1000.0 * 0.3048, 0, QString(), true, true, false,
                                       false, 0.0);
     EXPECT_EQ(message, "\nPressures for elevation 1000ft were set to 1 joints and 1 springs");
-    EXPECT_DOUBLE_EQ(s->matrixPressure_, (304.8 + 15.0) * 100.0 + 1e6);
-    EXPECT_DOUBLE_EQ(s->relativeMatrixPressure_, s->matrixPressure_);
-    EXPECT_EQ(intact->matrixPressure_, 0.0);
+    EXPECT_DOUBLE_EQ(s->matrixPressureRef(), (304.8 + 15.0) * 100.0 + 1e6);
+    EXPECT_DOUBLE_EQ(s->relativeMatrixPressure_, s->matrixPressureRef());
+    EXPECT_EQ(intact->matrixPressureRef(), 0.0);
 }
 
 TEST(PressureSets, selectJointsBySetTypeAndName) {
@@ -148,7 +148,7 @@ TEST(UniformPressure, appliesRelativePressureAndReports) {
     EXPECT_EQ(message, "Uniform pressure 0.145 psi was applied to 2 fluid nodes");
     EXPECT_EQ(a.pressure_, 0.0);
     EXPECT_EQ(a.saturation_, 0.0);
-    EXPECT_DOUBLE_EQ(a.spring_->matrixPressure_, 1000.0 - 6894.757);
+    EXPECT_DOUBLE_EQ(a.spring_->matrixPressureRef(), 1000.0 - 6894.757);
 }
 
 TEST(FacePressure, fixesJointsOnTheFaceOnly) {
@@ -375,9 +375,9 @@ TEST(SeamPressure, overridesJointsInAnInitialisingSeam) {
     FJoint& outside = m.addJoint(DVect3(1.0, 0.0, -100.0), 1e-3);
     std::vector<std::unique_ptr<JointProp>> props;
     FJoint& jointed = jointOnSet(m, DVect3(2.0, 0.0, -100.0), "J1", props);
-    m.lattice->nodeAt(inSeam.spring_->end1_).regionNumber_ = 0;
-    m.lattice->nodeAt(jointed.spring_->end1_).regionNumber_ = 0;
-    m.lattice->nodeAt(outside.spring_->end1_).regionNumber_ = Node::secondRegionFamily; // second family: no seam
+    m.lattice->nodeAt(inSeam.spring_->end1()).regionNumber_ = 0;
+    m.lattice->nodeAt(jointed.spring_->end1()).regionNumber_ = 0;
+    m.lattice->nodeAt(outside.spring_->end1()).regionNumber_ = Node::secondRegionFamily; // second family: no seam
 
     QString message;
     m.network->setUniformPressure(false, 1e6, 3, "all", false, false, true, message, false, 0.0);
@@ -401,7 +401,7 @@ TEST(SeamPressure, overridesJointsInAnInitialisingSeam) {
     EXPECT_EQ(p, inSeam.pressure_);
 
     // A seam index beyond the model's seams is an error.
-    m.lattice->nodeAt(inSeam.spring_->end1_).regionNumber_ = 3;
+    m.lattice->nodeAt(inSeam.spring_->end1()).regionNumber_ = 3;
     EXPECT_THROW(FJoint::layerInitialPressure(*inSeam.spring_, p, true), std::out_of_range);
 }
 

@@ -43,10 +43,10 @@ struct NetworkModel {
     SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = addNode(centre - DVect3(0, 0, 0.05), sizeFactor);
-        s->end2_ = addNode(centre + DVect3(0, 0, 0.05), sizeFactor);
+        s->setEnd1(addNode(centre - DVect3(0, 0, 0.05), sizeFactor));
+        s->setEnd2(addNode(centre + DVect3(0, 0, 0.05), sizeFactor));
         if (jointAperture >= 0.0) {
-            s->jointProp_ = jointProp;
+            s->setJointProp(jointProp);
             s->aperture_ = jointAperture;
         }
         lattice->stores().springs.push_back(s);

@@ -137,7 +137,7 @@ TEST(StageActivation, aNewlyPumpedStageOpensTheJointsOfItsInnerSprings) {
     Clust& c = m.cluster(0, 0, 0);
     JointProp joint;
     SpringML jointed, plain;
-    jointed.jointProp_ = &joint;
+    jointed.setJointProp(&joint);
     jointed.setFlags(Spring::IMPERMEABLE_JOINT);
     plain.setFlags(Spring::IMPERMEABLE_JOINT);
     c.springsIn_ = {&jointed, &plain};

@@ -59,8 +59,8 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
             lattice.nodeArray().push_back(n);
         }
         auto* s = new SpringML;
-        s->end1_ = 2 * i;
-        s->end2_ = 2 * i + 1;
+        s->setEnd1(2 * i);
+        s->setEnd2(2 * i + 1);
         lattice.stores().springs.push_back(s);
         joints.emplace_back(new FJoint(i));
         if (i == 0) disown(*joints.back());

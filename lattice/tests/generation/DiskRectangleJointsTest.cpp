@@ -148,7 +148,7 @@ TEST(DiskJoint, aCloseJointOfAWiderSetTakesOverAndASteepOneIsSkipped) {
         g.model.jointSets.push_back(new JointSetStat(setWithAperture(c.newMean)));
         JointProp* old = g.joint(turned(c.angle), 0);
         SpringML& s = *g.xSpring(1, 2, 2);
-        s.jointProp_ = old;
+        s.setJointProp(old);
         JointProp* joint = g.joint(xNormal, 1);
         DiskRun run;
         disk(g, run, joint, *static_cast<JointSetStat*>(g.model.jointSets[1]), {1.5, 2.0, 2.0},
@@ -174,7 +174,7 @@ TEST(RectangleJoint, cutsExactlyTheSpringsCrossingInsideTheRectangle) {
     JointSetStat set = setWithAperture(1e-4);
     SpringML& steep = *g.xSpring(1, 2, 2);
     JointProp* old = g.joint(turned(20.0));
-    steep.jointProp_ = old;
+    steep.setJointProp(old);
     JointProp* joint = g.joint(xNormal);
     std::vector<JointSetStat> generated;
     // Dip 90, dip direction 90: length along y (2.2 m), width along z (0.2 m).

@@ -85,7 +85,7 @@ TEST(FacetJoint, toleranceAngleDecidesBetweenTheOldJointAndTheNew) {
         const double a = c.angle * 0.017453292519943295;
         JointProp* old = g.joint({std::cos(a), std::sin(a), 0.0});
         SpringML& s = *g.xSpring(1, 2, 2);
-        s.jointProp_ = old;
+        s.setJointProp(old);
         JointProp* joint = g.joint(xNormal);
         wholePlane(g, joint, 1.5);
         EXPECT_EQ(c.takesNew ? joint : old, s.jointProp_);

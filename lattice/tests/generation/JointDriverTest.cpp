@@ -122,7 +122,7 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
             before = g.joint({1, 0, 0});
             for (int y = 0; y < 5; ++y)
                 for (int z = 0; z < 5; ++z)
-                    g.xSpring(1, y, z)->jointProp_ = before;
+                    g.xSpring(1, y, z)->setJointProp(before);
         }
         g.lattice->applyJointSets(&g.lattice->stores().springs, nullptr, g.cells(), g.nodes());
 

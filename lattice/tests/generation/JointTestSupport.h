@@ -66,8 +66,8 @@ public:
                         if (++to[axis] >= n) continue;
                         SpringML* s = new SpringML;
                         s->id_ = id++;
-                        s->end1_ = index(x, y, z);
-                        s->end2_ = index(to[0], to[1], to[2]);
+                        s->setEnd1(index(x, y, z));
+                        s->setEnd2(index(to[0], to[1], to[2]));
                         springs_[{axis, x, y, z}] = s;
                         lattice->stores().springs.push_back(s);
                     }

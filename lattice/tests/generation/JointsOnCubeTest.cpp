@@ -28,7 +28,7 @@ std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
 double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
     std::set<int64_t> ends;
     for (const SpringML* s : lattice.stores().springs)
-        if (ids.count(s->id_)) ends.insert({s->end1_, s->end2_});
+        if (ids.count(s->id_)) ends.insert({s->end1(), s->end2()});
     return double(ends.size()) / (2.0 * double(ids.size()));
 }
 
@@ -52,8 +52,8 @@ TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
     const DVect3 n = (v2 - v1).cross(v3 - v1);
     std::set<int64_t> expected;
     for (const SpringML* s : lattice.stores().springs) {
-        const DVect3& a = lattice.nodeArray()[size_t(s->end1_)]->pos();
-        const DVect3& b = lattice.nodeArray()[size_t(s->end2_)]->pos();
+        const DVect3& a = lattice.nodeArray()[size_t(s->end1())]->pos();
+        const DVect3& b = lattice.nodeArray()[size_t(s->end2())]->pos();
         const double da = n.dot(a - v1), db = n.dot(b - v1);
         if (da * db > 0.0 || da == db) continue;
         const DVect3 p = a + (b - a) * (da / (da - db));
@@ -89,8 +89,8 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     const double reach = radius + 0.5 * cube.resolution(); // 0.25 x resolution x (1 + 1)
     std::set<int64_t> expected, plane;
     for (const SpringML* s : lattice.stores().springs) {
-        const DVect3& p = lattice.nodeArray()[size_t(s->end1_)]->pos();
-        const DVect3& q = lattice.nodeArray()[size_t(s->end2_)]->pos();
+        const DVect3& p = lattice.nodeArray()[size_t(s->end1())]->pos();
+        const DVect3& q = lattice.nodeArray()[size_t(s->end2())]->pos();
         const double dp = n.dot(p - centre), dq = n.dot(q - centre);
         if (!(dp * dq < 0.0)) continue;
         plane.insert(s->id_);

@@ -128,7 +128,7 @@ struct LatticeSnapshot {
         for (const Node* n : lattice.nodeArray())
             s.nodes.emplace_back(n->pos().x(), n->pos().y(), n->pos().z(), n->state(), n->material());
         for (const SpringML* sp : lattice.stores().springs)
-            s.springs.emplace_back(sp->id_, sp->end1_, sp->end2_);
+            s.springs.emplace_back(sp->id_, sp->end1(), sp->end2());
         return s;
     }
     bool operator==(const LatticeSnapshot& o) const { return nodes == o.nodes && springs == o.springs; }

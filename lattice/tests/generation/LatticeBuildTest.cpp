@@ -54,8 +54,8 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
     const double R = cube.searchRadius();
     std::set<std::pair<int64_t, int64_t>> springs;
     for (const SpringML* sp : lattice.stores().springs) {
-        ASSERT_LT(sp->end1_, sp->end2_);
-        EXPECT_TRUE(springs.emplace(sp->end1_, sp->end2_).second) << "duplicate spring";
+        ASSERT_LT(sp->end1(), sp->end2());
+        EXPECT_TRUE(springs.emplace(sp->end1(), sp->end2()).second) << "duplicate spring";
     }
     std::set<std::pair<int64_t, int64_t>> neighbours;
     double closest = 1e300;

@@ -58,12 +58,12 @@ void expectClaims(const CubeLattice& cube, const Clust& cluster, const Region& r
     Pairs in, crossing;
     std::set<int64_t> insideNodes, outsideNodes;
     for (const SpringML* s : cube.lattice->stores().springs) {
-        const int a = region(cube.at(s->end1_));
-        const int b = region(cube.at(s->end2_));
+        const int a = region(cube.at(s->end1()));
+        const int b = region(cube.at(s->end2()));
         if (a + b == 0) continue;
-        (a + b == 2 ? in : crossing).emplace(s->end1_, s->end2_);
-        (a ? insideNodes : outsideNodes).insert(s->end1_);
-        (b ? insideNodes : outsideNodes).insert(s->end2_);
+        (a + b == 2 ? in : crossing).emplace(s->end1(), s->end2());
+        (a ? insideNodes : outsideNodes).insert(s->end1());
+        (b ? insideNodes : outsideNodes).insert(s->end2());
     }
     ASSERT_FALSE(in.empty());
     ASSERT_FALSE(crossing.empty());
@@ -363,18 +363,18 @@ TEST(ClusterMarking, handPlacedBoundaryCases) {
     const Clust& ball = *h.lattice->clusters()[0];
     const Clust& openHole = *h.lattice->clusters()[1];
     EXPECT_EQ(pairsOf(ball.springsIn()), (Pairs{{centre, near}}));
-    EXPECT_EQ(pairsOf(ball.springsIntersect()), (Pairs{{near, far}, {shared.end1_, shared.end2_}}));
+    EXPECT_EQ(pairsOf(ball.springsIntersect()), (Pairs{{near, far}, {shared.end1(), shared.end2()}}));
     EXPECT_EQ(h.state(onSurface), 0u);
     EXPECT_EQ(h.state(near), inside);
     EXPECT_EQ(h.state(far), boundary);
     // The shared spring stays with the sphere but takes the hole's marks.
-    EXPECT_EQ(h.state(shared.end1_), inside);
-    EXPECT_EQ(h.state(shared.end2_), inside | boundary);
+    EXPECT_EQ(h.state(shared.end1()), inside);
+    EXPECT_EQ(h.state(shared.end2()), inside | boundary);
     EXPECT_EQ(Clust::ofSpring(shared), &ball);
-    EXPECT_EQ(pairsOf(openHole.springsIn()), (Pairs{{capped.end1_, capped.end2_}}));
+    EXPECT_EQ(pairsOf(openHole.springsIn()), (Pairs{{capped.end1(), capped.end2()}}));
     EXPECT_TRUE(openHole.springsIntersect().isEmpty());
-    EXPECT_EQ(h.state(capped.end1_), inside);
-    EXPECT_EQ(h.state(capped.end2_), inside);
+    EXPECT_EQ(h.state(capped.end1()), inside);
+    EXPECT_EQ(h.state(capped.end2()), inside);
 }
 
 TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
@@ -388,8 +388,8 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
         h.lattice->stores().jointProps.push_back(j);
         return j;
     };
-    listed.jointProp_ = joint(7);
-    other.jointProp_ = joint(8);
+    listed.setJointProp(joint(7));
+    other.setJointProp(joint(8));
     h.finish();
     HfBorehole& w = addWell(h.model, Segment::ClusterSegment, {-1, 0, 0}, {1, 0, 0});
     ClusterSpecification record = clusterAt({0, 0, 0}, 1.0);
@@ -399,9 +399,9 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
     h.lattice->markClusters(h.model);
 
     const Clust& cluster = *h.lattice->clusters()[0];
-    EXPECT_EQ(pairsOf(cluster.springsIn()), (Pairs{{listed.end1_, listed.end2_}}));
-    EXPECT_EQ(h.state(other.end1_), 0u);
-    EXPECT_EQ(h.state(plain.end1_), 0u);
+    EXPECT_EQ(pairsOf(cluster.springsIn()), (Pairs{{listed.end1(), listed.end2()}}));
+    EXPECT_EQ(h.state(other.end1()), 0u);
+    EXPECT_EQ(h.state(plain.end1()), 0u);
 }
 
 TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
@@ -412,16 +412,16 @@ TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
     auto* j = new JointProp;
     h.lattice->stores().jointProps.push_back(j);
     for (SpringML* s : {&jointed, &unjointed, &crossing})
-        s->flags_ = Spring::SKIP_MECH | Spring::UNBREAKABLE;
-    jointed.jointProp_ = j;
-    crossing.jointProp_ = j;
+        s->setFlags(Spring::SKIP_MECH | Spring::UNBREAKABLE);
+    jointed.setJointProp(j);
+    crossing.setJointProp(j);
     h.finish();
     addWell(h.model, Segment::ClusterSegment, {-1, 0, 0}, {1, 0, 0}).segments[0].clusters = {clusterAt({0, 0, 0}, 1.0)};
     h.lattice->markClusters(h.model);
 
-    EXPECT_EQ(jointed.flags_, uint32_t(Spring::UNBREAKABLE));
-    EXPECT_EQ(unjointed.flags_, uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
-    EXPECT_EQ(crossing.flags_, uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
+    EXPECT_EQ(jointed.flagWord(), uint32_t(Spring::UNBREAKABLE));
+    EXPECT_EQ(unjointed.flagWord(), uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
+    EXPECT_EQ(crossing.flagWord(), uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
 }
 
 // Perforated segment: one cluster per shot station on its first tunnel; the
@@ -461,9 +461,9 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     const Region well = frustum({-3.5, 0, -2}, {-0.5, 0, -2}, 0.4, 0.4);
     size_t wellSprings = 0;
     for (const SpringML* sp : cube.lattice->stores().springs) {
-        if (!well(cube.at(sp->end1_)) || !well(cube.at(sp->end2_))) continue;
+        if (!well(cube.at(sp->end1())) || !well(cube.at(sp->end2()))) continue;
         ++wellSprings;
-        EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
+        EXPECT_EQ(claimed.count({sp->end1(), sp->end2()}), 1u);
     }
     EXPECT_GT(wellSprings, 0u);
     // And the tunnels reach beyond the well.
@@ -471,10 +471,10 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     const Region tunnel = frustum(tunnels[0].start(), tunnels[0].end(), 0.25, 0.2);
     size_t beyondWell = 0;
     for (const SpringML* sp : cube.lattice->stores().springs)
-        for (const int64_t e : {sp->end1_, sp->end2_})
+        for (const int64_t e : {sp->end1(), sp->end2()})
             if (tunnel(cube.at(e)) && !well(cube.at(e))) {
                 ++beyondWell;
-                EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
+                EXPECT_EQ(claimed.count({sp->end1(), sp->end2()}), 1u);
                 EXPECT_TRUE(cube.lattice->nodeArray()[size_t(e)]->hasState(Node::InCluster));
             }
     EXPECT_GT(beyondWell, 0u);
@@ -511,10 +511,10 @@ TEST(ClusterMarking, zedEredRemovalRegionsJoinTheirStationCluster) {
         for (const PerfTunnelGeo& t : PerfTunnelDesign().calculatePerforatedTunnels(&s, false)) {
             if (t.type() != PerfTunnelGeo::Inclined) continue;
             for (const SpringML* sp : cube.lattice->stores().springs) {
-                if (!t.isInside(cube.at(sp->end1_)) || !t.isInside(cube.at(sp->end2_))) continue;
+                if (!t.isInside(cube.at(sp->end1())) || !t.isInside(cube.at(sp->end2()))) continue;
                 ++wedgeSprings;
-                EXPECT_EQ(claimed.count({sp->end1_, sp->end2_}), 1u);
-                EXPECT_TRUE(cube.lattice->nodeArray()[size_t(sp->end1_)]->hasState(Node::InCluster));
+                EXPECT_EQ(claimed.count({sp->end1(), sp->end2()}), 1u);
+                EXPECT_TRUE(cube.lattice->nodeArray()[size_t(sp->end1())]->hasState(Node::InCluster));
             }
         }
         EXPECT_GT(wedgeSprings, 0u);
@@ -541,22 +541,22 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
     const Region hole = frustum(a, b, 0.6, 0.6), casing = frustum(a, b, 0.45, 0.45), bore = frustum(a, b, 0.35, 0.35);
     Pairs inner, wallSprings, listedInner, listedWall;
     for (const SpringML* s : liner.innerSprings)
-        listedInner.emplace(s->end1_, s->end2_);
+        listedInner.emplace(s->end1(), s->end2());
     for (const SpringML* s : liner.intersectingSprings)
-        listedWall.emplace(s->end1_, s->end2_);
+        listedWall.emplace(s->end1(), s->end2());
     for (const SpringML* s : cube.lattice->stores().springs) {
-        const DVect3 p = cube.at(s->end1_), q = cube.at(s->end2_);
+        const DVect3 p = cube.at(s->end1()), q = cube.at(s->end2());
         const int h = hole(p) + hole(q);
         if (h == 0 || bore(p) + bore(q) == 2) {
-            EXPECT_EQ(s->flags_ & 0x58000u, 0u);
+            EXPECT_EQ(s->flagWord() & 0x58000u, 0u);
             continue;
         }
-        (h == 2 ? inner : wallSprings).emplace(s->end1_, s->end2_);
-        EXPECT_EQ((s->flags_ & 0x8000u) != 0, h == 2);
-        EXPECT_EQ((s->flags_ & 0x10000u) != 0, h == 1);
-        EXPECT_EQ((s->flags_ & 0x40000u) != 0, casing(p) != casing(q));
+        (h == 2 ? inner : wallSprings).emplace(s->end1(), s->end2());
+        EXPECT_EQ((s->flagWord() & 0x8000u) != 0, h == 2);
+        EXPECT_EQ((s->flagWord() & 0x10000u) != 0, h == 1);
+        EXPECT_EQ((s->flagWord() & 0x40000u) != 0, casing(p) != casing(q));
         for (const DVect3& e : {p, q}) {
-            const uint64_t state = cube.lattice->nodeArray()[size_t(e == p ? s->end1_ : s->end2_)]->state();
+            const uint64_t state = cube.lattice->nodeArray()[size_t(e == p ? s->end1() : s->end2())]->state();
             if (casing(e)) {
                 EXPECT_TRUE(state & Node::bit(40));
             } else if (hole(e)) {

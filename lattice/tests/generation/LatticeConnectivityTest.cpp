@@ -32,9 +32,9 @@ struct PathModel : HandLattice {
     SpringML& inside(Clust& c, bool broken, bool jointed, bool impermeable, bool withJoint = true) {
         const double y = double(lattice->stores().springs.size());
         SpringML& s = spring({0, y, 0}, {0.1, y, 0});
-        s.brokenState_ = broken ? 1 : 0;
-        if (jointed) s.jointProp_ = joint;
-        if (impermeable) s.flags_ |= Spring::IMPERMEABLE_JOINT;
+        s.setBrokenState(broken ? 1 : 0);
+        if (jointed) s.setJointProp(joint);
+        if (impermeable) s.addFlags(Spring::IMPERMEABLE_JOINT);
         if (withJoint) {
             joints.emplace_back(new FJoint(int64_t(joints.size())));
             joints.back()->spring_ = &s;
@@ -75,7 +75,7 @@ TEST(ClusterPath, seedsFollowTheClusterKindAndTheSpringState) {
         EXPECT_DOUBLE_EQ(c.areaIncrement_, crossSection * expected);
         for (size_t i = 0; i < springs.size(); ++i) {
             const bool seeded = kind != Clust::ClusterRecord || variants[i].seedsRecordCluster;
-            for (const int64_t e : {springs[i]->end1_, springs[i]->end2_}) {
+            for (const int64_t e : {springs[i]->end1(), springs[i]->end2()}) {
                 EXPECT_EQ(m.nodeAt(e).mark_, seeded ? 1 : 0) << "spring " << i;
                 EXPECT_EQ(m.nodeAt(e).boreholeLink_, seeded ? &c : nullptr) << "spring " << i;
             }
@@ -89,14 +89,14 @@ TEST(ClusterPath, springsWithoutFluidJointsMarkTheirNodesAndTheLastClusterWins) 
     Clust& first = m.cluster(Clust::OpenHole);
     Clust& second = m.cluster(Clust::OpenHole, {5, 0, 0});
     SpringML& a = m.inside(first, false, false, false, false);
-    SpringML& b = m.join(a.end2_, m.addNode({0.2, 0, 0}));
+    SpringML& b = m.join(a.end2(), m.addNode({0.2, 0, 0}));
     second.springsIn_.push_back(&b);
 
     EXPECT_EQ(m.lattice->buildClusterPath(first, first.springsIn_), 0);
     EXPECT_EQ(m.lattice->buildClusterPath(second, second.springsIn_), 0);
-    EXPECT_EQ(m.nodeAt(a.end1_).boreholeLink_, &first);
-    EXPECT_EQ(m.nodeAt(a.end2_).boreholeLink_, &second);
-    EXPECT_EQ(m.nodeAt(a.end2_).mark_, 1);
+    EXPECT_EQ(m.nodeAt(a.end1()).boreholeLink_, &first);
+    EXPECT_EQ(m.nodeAt(a.end2()).boreholeLink_, &second);
+    EXPECT_EQ(m.nodeAt(a.end2()).mark_, 1);
 }
 
 TEST(ClusterPath, aSplitRunCountsOnlyTheJointsOwnedHere) {

@@ -97,8 +97,8 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     // since the build leaves the lattice in curve order.
     std::set<std::pair<int64_t, int64_t>> springs;
     for (const SpringML* s : m.lattice->stores().springs)
-        if (nodes[s->end1_]->regionNumber_ != -1 || nodes[s->end2_]->regionNumber_ != -1)
-            springs.emplace(s->end1_, s->end2_);
+        if (nodes[s->end1()]->regionNumber_ != -1 || nodes[s->end2()]->regionNumber_ != -1)
+            springs.emplace(s->end1(), s->end2());
     EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->stores().springs.size());
     std::set<std::pair<int64_t, int64_t>> expected;
     std::map<int64_t, int> degree;
@@ -136,8 +136,8 @@ TEST(RefinedCube, seamPassJoinsSeamAndRegionNodesAlike) {
     // Every spring: those of the base pass join base nodes only.
     std::map<int64_t, int> degree;
     for (const SpringML* s : m.lattice->stores().springs) {
-        ++degree[s->end1_];
-        ++degree[s->end2_];
+        ++degree[s->end1()];
+        ++degree[s->end2()];
     }
     size_t seamNodes = 0, regionNodes = 0;
     for (size_t a = 0; a < m.lattice->nodeArray().size(); ++a) {

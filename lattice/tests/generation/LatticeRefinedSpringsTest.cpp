@@ -109,9 +109,9 @@ TEST(RefinedSprings, continueTheSpringIdsAndEnterTheSpringCells) {
         ASSERT_TRUE(m.run(Pass::Regions));
         ASSERT_EQ(2u, m.lattice->stores().springs.size());
         EXPECT_EQ(7, m.lattice->stores().springs[0]->id_);
-        EXPECT_EQ(0, m.lattice->stores().springs[0]->end1_);
+        EXPECT_EQ(0, m.lattice->stores().springs[0]->end1());
         EXPECT_EQ(8, m.lattice->stores().springs[1]->id_);
-        EXPECT_EQ(1, m.lattice->stores().springs[1]->end1_);
+        EXPECT_EQ(1, m.lattice->stores().springs[1]->end1());
         EXPECT_EQ(9, m.lattice->statistics().nextSpringId);
         size_t listed = 0;
         const SpringBucket& cells = *m.lattice->stores().springCells.get();
@@ -176,7 +176,7 @@ TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
 
         std::map<std::pair<int64_t, int64_t>, const ISpringModel*> models;
         for (const SpringML* s : m.lattice->stores().springs) {
-            models[{s->end1_, s->end2_}] = s->springModel_;
+            models[{s->end1(), s->end2()}] = s->springModel_;
             EXPECT_EQ(s->springModel_ != nullptr, s->modelState_ != nullptr);
         }
         const bool seams = pass == Pass::Seams;

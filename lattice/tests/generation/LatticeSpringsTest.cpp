@@ -29,7 +29,7 @@ struct HandLattice : BareModel {
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
         for (const SpringML* s : lattice->stores().springs)
-            out.emplace(s->end1_, s->end2_);
+            out.emplace(s->end1(), s->end2());
         return out;
     }
 };
@@ -74,12 +74,12 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
     for (size_t i = 0; i < 3; ++i) {
         const SpringML& s = *m.lattice->stores().springs[i];
         EXPECT_EQ(int64_t(i) + 1, s.id_);
-        EXPECT_LT(s.end1_, s.end2_);
+        EXPECT_LT(s.end1(), s.end2());
         EXPECT_EQ(nullptr, s.springModel_);
         EXPECT_EQ(nullptr, s.modelState_);
     }
-    EXPECT_EQ(0, m.lattice->stores().springs[1]->end1_);
-    EXPECT_EQ(1, m.lattice->stores().springs[2]->end1_);
+    EXPECT_EQ(0, m.lattice->stores().springs[1]->end1());
+    EXPECT_EQ(1, m.lattice->stores().springs[2]->end1());
     EXPECT_EQ(4, m.lattice->statistics().nextSpringId);
 }
 
@@ -175,7 +175,7 @@ TEST(NeighbourSprings, fillTheSpringCellSpaceAtTheirMidpoints) {
         listed += cells.cell(c).size();
     EXPECT_EQ(cube.lattice->stores().springs.size(), listed);
     for (SpringML* s : cube.lattice->stores().springs) {
-        const DVect3 mid = (cube.node(size_t(s->end1_)).pos() + cube.node(size_t(s->end2_)).pos()) * 0.5;
+        const DVect3 mid = (cube.node(size_t(s->end1())).pos() + cube.node(size_t(s->end2())).pos()) * 0.5;
         EXPECT_EQ(1u, cells.cell(cells.grid().cellOf(mid)).count(s));
     }
 }
@@ -206,5 +206,5 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     EXPECT_GT(made, 0u);
     EXPECT_EQ(int64_t(made) + 1, cube.lattice->statistics().nextSpringId);
     for (const SpringML* s : cube.lattice->stores().springs)
-        EXPECT_LT(s->end1_, int64_t(cube.lattice->nodeArray().size()) / 20);
+        EXPECT_LT(s->end1(), int64_t(cube.lattice->nodeArray().size()) / 20);
 }

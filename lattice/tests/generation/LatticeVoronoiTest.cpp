@@ -87,7 +87,7 @@ struct SpringRecord {
 std::vector<SpringRecord> springsOf(const Lattice& lattice) {
     std::vector<SpringRecord> out;
     for (const SpringML* s : lattice.stores().springs)
-        out.push_back({s->id_, s->end1_, s->end2_, s->area_, s->contactPoint()});
+        out.push_back({s->id_, s->end1(), s->end2(), s->area_, s->contactPoint()});
     return out;
 }
 
@@ -385,8 +385,8 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         m.add(DVect3(0, 0, 0));
         m.add(DVect3(1, 0, 0));
         SpringML* s = new SpringML;
-        s->end1_ = 0;
-        s->end2_ = 1;
+        s->setEnd1(0);
+        s->setEnd2(1);
         m.lattice->stores().springs.push_back(s);
         EXPECT_THROW(m.lattice->trimOverlappedNodes(), Exception);
         EXPECT_EQ(m.lattice->nodeArray().size(), 2u);
@@ -448,12 +448,12 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
 
     std::set<std::pair<int64_t, int64_t>> pairs;
     for (const SpringML* s : lattice.stores().springs) {
-        ASSERT_LT(s->end1_, s->end2_);
-        ASSERT_LT(s->end2_, int64_t(count));
-        EXPECT_TRUE(pairs.insert({s->end1_, s->end2_}).second);
+        ASSERT_LT(s->end1(), s->end2());
+        ASSERT_LT(s->end2(), int64_t(count));
+        EXPECT_TRUE(pairs.insert({s->end1(), s->end2()}).second);
         EXPECT_GT(s->area_, 0.0);
-        const double da = (s->contactPoint() - positions[size_t(s->end1_)]).mag();
-        EXPECT_NEAR(da, (s->contactPoint() - positions[size_t(s->end2_)]).mag(), 1e-9);
+        const double da = (s->contactPoint() - positions[size_t(s->end1())]).mag();
+        EXPECT_NEAR(da, (s->contactPoint() - positions[size_t(s->end2())]).mag(), 1e-9);
         for (const DVect3& p : positions)
             ASSERT_GE((s->contactPoint() - p).mag(), da - 1e-9);
     }

@@ -50,7 +50,7 @@ struct GridModel : BareModel {
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
         for (const SpringML* s : lattice->stores().springs)
-            out.emplace(s->end1_, s->end2_);
+            out.emplace(s->end1(), s->end2());
         return out;
     }
     std::vector<const Node*> nodesOf(int32_t region) const {

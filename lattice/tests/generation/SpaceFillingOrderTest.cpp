@@ -152,9 +152,9 @@ struct LineLattice : BareModel {
     void spring(int64_t id, int64_t a, int64_t b) {
         SpringML* s = new SpringML;
         s->id_ = id;
-        s->end1_ = a;
-        s->end2_ = b;
-        s->area_ = double(id);
+        s->setEnd1(a);
+        s->setEnd2(b);
+        s->setArea(double(id));
         lattice->stores().springs.push_back(s);
     }
 };
@@ -186,7 +186,7 @@ TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
         {2, 0, 1, 9.0}, {5, 0, 2, 2.0}, {9, 1, 2, 5.0}};
     std::vector<std::tuple<int64_t, int64_t, int64_t, double>> springs;
     for (const SpringML* s : m.lattice->stores().springs)
-        springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_);
+        springs.emplace_back(s->id_, s->end1(), s->end2(), s->area_);
     EXPECT_EQ(expected, springs);
     EXPECT_EQ(10, m.lattice->statistics().nextSpringId);
 }
@@ -277,7 +277,7 @@ using SpringsByPlace = std::map<std::pair<Position, Position>, std::tuple<double
 SpringsByPlace springsByPlace(const Lattice& l) {
     SpringsByPlace out;
     for (const SpringML* s : l.stores().springs) {
-        Position a = at(l, s->end1_), b = at(l, s->end2_);
+        Position a = at(l, s->end1()), b = at(l, s->end2());
         if (b < a) std::swap(a, b);
         out[{a, b}] = {s->area_, s->contactPoint().x(), s->contactPoint().y(), s->contactPoint().z(), s->springModel_};
     }
@@ -320,10 +320,10 @@ struct Summary {
 
         for (size_t k = 0; k < l.stores().springs.size(); ++k) {
             const SpringML& s = *l.stores().springs[k];
-            EXPECT_LT(s.end1_, s.end2_) << k;
+            EXPECT_LT(s.end1(), s.end2()) << k;
             if (k == 0) continue;
             const SpringML& p = *l.stores().springs[k - 1];
-            EXPECT_LT(std::make_pair(p.end1_, p.end2_), std::make_pair(s.end1_, s.end2_)) << k;
+            EXPECT_LT(std::make_pair(p.end1(), p.end2()), std::make_pair(s.end1(), s.end2())) << k;
         }
         // The node cell space holds the new indices.
         int found[1000];
@@ -381,7 +381,7 @@ TEST(LatticeCurveOrder, sameOrderedLatticeAtOneAndEightThreads) {
             nodes.push_back(keyOf(*n));
         std::vector<Record> springs;
         for (const SpringML* s : m.lattice->stores().springs)
-            springs.emplace_back(s->id_, s->end1_, s->end2_, s->area_, s->contactPoint().x(), s->contactPoint().y(),
+            springs.emplace_back(s->id_, s->end1(), s->end2(), s->area_, s->contactPoint().x(), s->contactPoint().y(),
                                  s->contactPoint().z());
         return std::make_pair(nodes, springs);
     };

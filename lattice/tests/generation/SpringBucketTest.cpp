@@ -34,15 +34,15 @@ struct OwnedSprings {
     }
     Spring* add(int64_t a, int64_t b) {
         SpringML* s = new SpringML;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         springs.push_back(s);
         return s;
     }
 };
 
 DVect3 midpoint(const OwnedNodes& n, const Spring* s) {
-    return (n.position(int(s->end1_)) + n.position(int(s->end2_))) * 0.5;
+    return (n.position(int(s->end1())) + n.position(int(s->end2()))) * 0.5;
 }
 
 int64_t enteredSprings(const SpringBucket& b) {

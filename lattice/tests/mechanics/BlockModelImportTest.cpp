@@ -64,7 +64,7 @@ struct ZonedCube {
         std::vector<double> out;
         for (const SpringML* s : lattice->stores().springs)
             for (int a = 0; a < 3; ++a)
-                out.push_back(s->normalForce_[a]);
+                out.push_back(s->normalForceRef()[a]);
         return out;
     }
     std::vector<int32_t> springCounts() const {
@@ -187,7 +187,7 @@ TEST(BlockModelImport, zonesOutsideTheBoxAndSeamsAreCounted) {
     cube.m.model.blockModelExtent = DCube();
     // Both ends of the first spring in a seam.
     SpringML& seamSpring = *cube.lattice->stores().springs[0];
-    for (int64_t end : {seamSpring.end1_, seamSpring.end2_})
+    for (int64_t end : {seamSpring.end1(), seamSpring.end2()})
         cube.lattice->nodeAt(end).state() |= Node::bit(Node::InSeam);
     QString text;
     const QString report = cube.lattice->importTarqaBlockModel(text, false);
@@ -196,7 +196,7 @@ TEST(BlockModelImport, zonesOutsideTheBoxAndSeamsAreCounted) {
     EXPECT_EQ(1 + int(cube.lattice->stores().springs.size()) - mapped, cube.reportValue(report, 2));
     EXPECT_GT(mapped, 0);
     EXPECT_EQ(1, cube.reportValue(report, 3)) << report.toStdString();
-    for (int64_t end : {seamSpring.end1_, seamSpring.end2_})
+    for (int64_t end : {seamSpring.end1(), seamSpring.end2()})
         EXPECT_EQ(cube.rock, cube.lattice->nodeAt(end).material());
 }
 

@@ -45,14 +45,14 @@ struct PairModel {
         }
         spring = new SpringML;
         spring->id_ = 1;
-        spring->end1_ = 0;
-        spring->end2_ = 1;
+        spring->setEnd1(0);
+        spring->setEnd2(1);
         spring->setHydraulicStart(7.0);
         lattice->stores().springs.push_back(spring);
     }
     void withJoint(double stiffnessScale, double jointNormalStiffness) {
         joint.areaFactor_ = stiffnessScale;
-        spring->jointProp_ = &joint;
+        spring->setJointProp(&joint);
         spring->normalStiffness_ = jointNormalStiffness;
     }
     void withFluidJoint() { spring->fluidElement_ = reinterpret_cast<FJoint*>(&fluidJoint); }

@@ -29,7 +29,7 @@ TEST(ContactLaw, elasticEquilibriumHoldsTheForceBelowTheLimit) {
     m.settings.elasticMode = true;
     m.settings.preventMicrocracking = true;
     m.base.tensileLimit = 1000.0;
-    m.spring->matrixPressure_ = 1e4; // pm Q = 100 N
+    m.spring->matrixPressureRef() = 1e4; // pm Q = 100 N
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(m.step({1e-3, 0, 0}));
     expectRel(0.9 * (1000.0 - 100.0), m.normalForce(), "held normal force, N");
@@ -45,8 +45,8 @@ TEST(ContactLaw, microcrackOpensUnderTensionAndClosesUnderCompression) {
     m.base.tensileLimit = 50.0;
     m.base.toughnessLimit = 50.0;
     ASSERT_FALSE(m.step({1e-3, 0, 0}));
-    m.spring->brokenState_ = 1;
-    m.spring->normalForce_ = DVect3();
+    m.spring->setBrokenState(1);
+    m.spring->normalForceRef() = DVect3();
     const DVect3 push(-1e-3, 5e-3, 0), pull(1e-3, 5e-3, 0); // dFn = -+100 N per step
     struct Expect {
         const DVect3* v;
@@ -75,14 +75,14 @@ TEST(ContactLaw, jointPressureOpensAClosedCrack) {
     SpringPair m;
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
-    m.spring->brokenState_ = 1;
+    m.spring->setBrokenState(1);
     FJoint& j = m.jointOn(*m.spring);
     j.pressure_ = 2e6;
     m.step({0, 0, 0});
     expectRel(2e6 * 0.01 / 1e9, m.spring->aperture_, "aperture, m");
     expectRel(-2e6 * 0.01, m.normalForce(), "normal force, N");
     EXPECT_EQ(2e6, j.pressure_);
-    EXPECT_EQ(2e6, m.spring->matrixPressure_);
+    EXPECT_EQ(2e6, m.spring->matrixPressureRef());
     // Balanced: the next step changes nothing.
     m.step({0, 0, 0});
     expectRel(2e6 * 0.01 / 1e9, m.spring->aperture_, "aperture after a balanced step, m");
@@ -95,8 +95,8 @@ TEST(ContactLaw, packedJointPassesOnlyItsShareOfThePressure) {
     SpringPair m;
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
-    m.spring->brokenState_ = 1;
-    m.spring->normalForce_ = {-1e5, 0, 0};
+    m.spring->setBrokenState(1);
+    m.spring->normalForceRef() = {-1e5, 0, 0};
     FJoint& j = m.jointOn(*m.spring);
     j.pressure_ = 2e6;
     j.aperture_ = 1e-3;
@@ -119,7 +119,7 @@ TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
     m.settings.allowApertureChange = true;
     m.base.simplifiedRegime = true;
     m.base.fluidActive = true;
-    m.spring->brokenState_ = 1;
+    m.spring->setBrokenState(1);
     FJoint& j = m.jointOn(*m.spring);
     j.cluster_ = &c1;
     j.aperture_ = 1e-3;

@@ -37,8 +37,8 @@ struct HandModel {
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         lattice->stores().springs.push_back(s);
         return *s;
     }
@@ -55,8 +55,8 @@ struct HandModel {
         joints.emplace_back(new FJoint(int64_t(joints.size())));
         FJoint& j = *joints.back();
         j.spring_ = &s;
-        if (s.end1_ >= 0 && s.end2_ >= 0 && size_t(std::max(s.end1_, s.end2_)) < lattice->nodeArray().size())
-            j.position_ = (nodeAt(s.end1_).pos() + nodeAt(s.end2_).pos()) * 0.5;
+        if (s.end1() >= 0 && s.end2() >= 0 && size_t(std::max(s.end1(), s.end2())) < lattice->nodeArray().size())
+            j.position_ = (nodeAt(s.end1()).pos() + nodeAt(s.end2()).pos()) * 0.5;
         j.saturation_ = 1.0;
         s.fluidElement_ = &j;
         return j;

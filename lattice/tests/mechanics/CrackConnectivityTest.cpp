@@ -30,7 +30,7 @@ struct Crack : HandModel {
         node({0, 0, 0});
         node({0.1, 0, 0});
         spring = &join(0, 1);
-        spring->brokenState_ = 1;
+        spring->setBrokenState(1);
     }
     Clust* of(ClusterState s) const {
         switch (s) {
@@ -155,13 +155,13 @@ TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly
     m.nodeAt(0).boreholeLink_ = &a;
     JointProp joint;
     for (int i = 0; i < 3; ++i)
-        m.join(i, i + 1).brokenState_ = 1;
+        m.join(i, i + 1).setBrokenState(1);
     m.join(3, 4);                    // intact
     SpringML& closed = m.join(4, 6); // joint still intact
-    closed.jointProp_ = &joint;
-    closed.flags_ |= Spring::IMPERMEABLE_JOINT;
+    closed.setJointProp(&joint);
+    closed.addFlags(Spring::IMPERMEABLE_JOINT);
     SpringML& opened = m.join(3, 5); // joint opened
-    opened.jointProp_ = &joint;
+    opened.setJointProp(&joint);
     FJoint& j = m.jointOn(opened);
 
     for (int pass = 0; pass < 4; ++pass)
@@ -195,9 +195,9 @@ TEST(CrackConnectivity, threadedRefreshSettlesOnTheShortestCrackPath) {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
                 for (int k = 0; k < n; ++k) {
-                    if (i + 1 < n) m.join(index(i, j, k), index(i + 1, j, k)).brokenState_ = 1;
-                    if (j + 1 < n) m.join(index(i, j, k), index(i, j + 1, k)).brokenState_ = 1;
-                    if (k + 1 < n) m.join(index(i, j, k), index(i, j, k + 1)).brokenState_ = 1;
+                    if (i + 1 < n) m.join(index(i, j, k), index(i + 1, j, k)).setBrokenState(1);
+                    if (j + 1 < n) m.join(index(i, j, k), index(i, j + 1, k)).setBrokenState(1);
+                    if (k + 1 < n) m.join(index(i, j, k), index(i, j, k + 1)).setBrokenState(1);
                 }
         m.nodeAt(0).mark_ = 1;
         m.nodeAt(0).boreholeLink_ = &a;
@@ -257,7 +257,7 @@ TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
         Crack m;
         FJoint& j = m.jointOn(*m.spring);
         if (c.jointHadCluster) j.cluster_ = m.a;
-        if (c.excluded) m.spring->flags_ |= Spring::EXCLUDE_FROM_SUB_LATTICE;
+        if (c.excluded) m.spring->addFlags(Spring::EXCLUDE_FROM_SUB_LATTICE);
         m.set(0, 2, ActiveA);
         CrackConnectivitySettings settings;
         settings.subLatticeActive = true;

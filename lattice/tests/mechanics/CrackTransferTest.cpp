@@ -23,9 +23,9 @@ struct OldLattice {
 
     OldLattice() {
         crack = &addSegment(lattice, {0.0, 0.0, -0.5}, {0.0, 0.0, 0.5});
-        crack->brokenState_ = 1;
+        crack->setBrokenState(1);
         crack->setBreakTime(5.0);
-        crack->matrixPressure_ = 3e6;
+        crack->matrixPressureRef() = 3e6;
         crack->aperture_ = 1e-3;
         crack->setInitialAperture(2e-3);
         crack->fluidElement_ = joint.get();
@@ -33,7 +33,7 @@ struct OldLattice {
         joint->aperture_ = 4e-4;
         joint->pressure_ = 2.5e6;
         rock = &addSegment(lattice, {0.7, 0.0, -0.6}, {0.7, 0.0, 0.6});
-        rock->matrixPressure_ = 7e5;
+        rock->matrixPressureRef() = 7e5;
         rock->aperture_ = 9e-4;
         fillCells(lattice);
     }
@@ -60,36 +60,36 @@ TEST(CrackTransfer, springCrossingAnOldCrackWithinHalfItsRadiusBreaks) {
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {c.x, 0.0, -0.3}, {c.x, 0.0, 0.3});
         n.transfer(old);
-        EXPECT_EQ(c.breaks, v.brokenState_ != 0);
-        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end1_).connectionCount());
-        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end2_).connectionCount());
+        EXPECT_EQ(c.breaks, v.brokenState() != 0);
+        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end1()).connectionCount());
+        EXPECT_EQ(c.breaks ? 9 : 10, n.m.nodeAt(v.end2()).connectionCount());
         if (c.breaks) {
             // The nearest old crack with a fluid joint gives its state.
             EXPECT_EQ(5.0, v.breakTime());
-            EXPECT_EQ(3e6, v.matrixPressure_);
+            EXPECT_EQ(3e6, v.matrixPressureRef());
             EXPECT_EQ(1e-3, v.aperture_);
             EXPECT_EQ(2e-3, v.initialAperture());
         } else {
             // Intact: closed, with the matrix pressure of the nearest old rock.
             EXPECT_EQ(0.0, v.aperture_);
             EXPECT_EQ(0.0, v.initialAperture());
-            EXPECT_EQ(7e5, v.matrixPressure_);
+            EXPECT_EQ(7e5, v.matrixPressureRef());
         }
     }
 }
 
 TEST(CrackTransfer, springWithoutBrokenOldSpringInItsCellStaysIntact) {
     OldLattice old;
-    old.crack->brokenState_ = 0;
+    old.crack->setBrokenState(0);
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     v.setInitialAperture(1e-4);
     v.aperture_ = v.initialAperture();
     n.transfer(old);
-    EXPECT_EQ(0, v.brokenState_);
+    EXPECT_EQ(0, v.brokenState());
     EXPECT_EQ(0.0, v.aperture_);
     EXPECT_EQ(0.0, v.initialAperture());
-    EXPECT_EQ(7e5, v.matrixPressure_);
+    EXPECT_EQ(7e5, v.matrixPressureRef());
 }
 
 TEST(CrackTransfer, crackListedInAnotherCellIsNotSeen) {
@@ -101,7 +101,7 @@ TEST(CrackTransfer, crackListedInAnotherCellIsNotSeen) {
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.transfer(old);
-    EXPECT_EQ(0, v.brokenState_);
+    EXPECT_EQ(0, v.brokenState());
 }
 
 TEST(CrackTransfer, nodeAtTheLooseNodeCriterionBlocksTheBreak) {
@@ -109,11 +109,11 @@ TEST(CrackTransfer, nodeAtTheLooseNodeCriterionBlocksTheBreak) {
     NewModel n;
     const int32_t criterion = n.m.global.mechanics().looseNodeCriterion;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
-    n.m.nodeAt(v.end2_).connectionCount() = criterion;
+    n.m.nodeAt(v.end2()).connectionCount() = criterion;
     n.transfer(old);
-    EXPECT_EQ(0, v.brokenState_);
-    EXPECT_EQ(criterion, n.m.nodeAt(v.end2_).connectionCount());
-    EXPECT_EQ(10, n.m.nodeAt(v.end1_).connectionCount());
+    EXPECT_EQ(0, v.brokenState());
+    EXPECT_EQ(criterion, n.m.nodeAt(v.end2()).connectionCount());
+    EXPECT_EQ(10, n.m.nodeAt(v.end1()).connectionCount());
 }
 
 TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
@@ -122,13 +122,13 @@ TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
     JointProp joint;
     // Parallel to the crack plane: it crosses nothing.
     SpringML& v = addSegment(n.lattice(), {-0.4, 0.0, 0.1}, {-0.4, 0.3, 0.1});
-    v.jointProp_ = &joint;
+    v.setJointProp(&joint);
     FJoint& element = n.m.jointOn(v);
     element.averageLength_.fromDouble(1.0); // V = pi 1^2 w f
     n.transfer(old);
-    EXPECT_EQ(0, v.brokenState_);
+    EXPECT_EQ(0, v.brokenState());
     EXPECT_EQ(5.0, v.breakTime());
-    EXPECT_EQ(3e6, v.matrixPressure_);
+    EXPECT_EQ(3e6, v.matrixPressureRef());
     EXPECT_EQ(1e-3, v.aperture_);
     // The fluid joint takes the old joint's state, its volumes from the model's volume factor.
     EXPECT_EQ(4e-4, element.aperture_);
@@ -146,7 +146,7 @@ TEST(CrackTransfer, connectedOnlyIgnoresCracksWithoutActiveFluidJoint) {
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
         n.transfer(old, true, true);
-        EXPECT_EQ(attached, v.brokenState_ != 0);
+        EXPECT_EQ(attached, v.brokenState() != 0);
     }
 }
 
@@ -161,10 +161,10 @@ TEST(CrackTransfer, brokenSpringTakesTheLargerCrackCounterOfStampedCracks) {
         SCOPED_TRACE(testing::Message() << c.oldCounter << c.stamped << c.newCounter);
         OldLattice old;
         old.crack->breakStamp_ = c.oldCounter;
-        if (c.stamped) old.crack->flags_ |= Spring::BREAK_STAMPED;
+        if (c.stamped) old.crack->addFlags(Spring::BREAK_STAMPED);
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {2.0, 0.0, 0.0}, {2.0, 0.1, 0.0}); // far from the crack
-        v.brokenState_ = 1;
+        v.setBrokenState(1);
         v.breakStamp_ = c.newCounter;
         n.transfer(old);
         EXPECT_EQ(c.expected, v.breakStamp_);
@@ -175,14 +175,14 @@ TEST(CrackTransfer, springBrokenByTheTransferTakesOnlyLaterCracksCounters) {
     OldLattice old;
     // A second, stamped crack: listed after the first, it gives its counter.
     SpringML& second = addSegment(old.lattice, {0.1, 0.0, -0.5}, {0.1, 0.0, 0.5});
-    second.brokenState_ = 1;
+    second.setBrokenState(1);
     second.setBreakStamp(9, false);
     old.crack->setBreakStamp(12, false);
     fillCells(old.lattice);
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.transfer(old);
-    ASSERT_NE(0, v.brokenState_);
+    ASSERT_NE(0, v.brokenState());
     EXPECT_EQ(9u, v.breakStamp_); // broken at the first crack (id order), counter of the second
 }
 
@@ -202,8 +202,8 @@ struct PathCase {
         oldCluster->wellIndex_ = 0;
         oldCluster->segmentIndex_ = 0;
         oldCluster->clusterIndex_ = 1;
-        Node& a = *old.lattice.nodeArray()[size_t(old.crack->end1_)];
-        Node& b = *old.lattice.nodeArray()[size_t(old.crack->end2_)];
+        Node& a = *old.lattice.nodeArray()[size_t(old.crack->end1())];
+        Node& b = *old.lattice.nodeArray()[size_t(old.crack->end2())];
         a.mark_ = 3;
         a.boreholeLink_ = oldCluster;
         b.mark_ = 4;
@@ -213,7 +213,7 @@ struct PathCase {
         newCluster->segmentIndex_ = 0;
         newCluster->clusterIndex_ = 1;
         v = &addSegment(n.lattice(), {-0.4, 0.0, 0.1}, {-0.4, 0.3, 0.1});
-        v->jointProp_ = &joint;
+        v->setJointProp(&joint);
         element = &n.m.jointOn(*v);
         element->upstream_ = &upstream;
     }
@@ -222,8 +222,8 @@ struct PathCase {
 TEST(CrackTransfer, adaptiveResolutionCarriesTheConnectivityPathOver) {
     PathCase c;
     c.n.transfer(c.old, false);
-    const Node& f = c.n.m.nodeAt(c.v->end1_);
-    const Node& g = c.n.m.nodeAt(c.v->end2_);
+    const Node& f = c.n.m.nodeAt(c.v->end1());
+    const Node& g = c.n.m.nodeAt(c.v->end2());
     EXPECT_EQ(3, f.mark_);
     EXPECT_EQ(c.newCluster, f.boreholeLink_);
     EXPECT_EQ(4, g.mark_);
@@ -235,7 +235,7 @@ TEST(CrackTransfer, adaptiveResolutionCarriesTheConnectivityPathOver) {
 TEST(CrackTransfer, initialStateImportLeavesPathsAlone) {
     PathCase c;
     c.n.transfer(c.old, true);
-    const Node& f = c.n.m.nodeAt(c.v->end1_);
+    const Node& f = c.n.m.nodeAt(c.v->end1());
     EXPECT_EQ(0, f.mark_);
     EXPECT_EQ(nullptr, f.boreholeLink_);
     EXPECT_EQ(nullptr, c.element->cluster_);
@@ -249,7 +249,7 @@ TEST(CrackTransfer, copiesTheMicrocrackCounterAndWorksWithoutFluidNetwork) {
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.transfer(old);
     EXPECT_EQ(17, n.lattice().brokenSpringCount());
-    EXPECT_NE(0, v.brokenState_);
+    EXPECT_NE(0, v.brokenState());
     EXPECT_EQ(nullptr, v.fluidElement_);
 }
 
@@ -277,7 +277,7 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
         n.transfer(old);
         int broken = 0, firstIntact = -1;
         for (int i = 0; i < 400; ++i) {
-            if (n.lattice().stores().springs[size_t(i)]->brokenState_ != 0)
+            if (n.lattice().stores().springs[size_t(i)]->brokenState() != 0)
                 ++broken;
             else if (firstIntact < 0)
                 firstIntact = i;

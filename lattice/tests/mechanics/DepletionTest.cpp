@@ -106,8 +106,8 @@ TEST(Depletion, builtInDomainDrainsTheInnerCylinderFullyAndTheRingLogarithmicall
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         const SpringML& s = *springs[i];
-        EXPECT_NEAR(-c.drop, s.matrixPressure_, 1e-6) << "Pa";
-        EXPECT_NEAR(plainLoad(c.drop), s.normalForce_.z(), 1e-9) << "N";
+        EXPECT_NEAR(-c.drop, s.matrixPressureRef(), 1e-6) << "Pa";
+        EXPECT_NEAR(plainLoad(c.drop), s.normalForceRef().z(), 1e-9) << "N";
         EXPECT_EQ(c.depleted, s.hasFlag(Spring::DEPLETED));
     }
 }
@@ -171,7 +171,7 @@ TEST(Depletion, builtInDomainsAddUpAndReportWhatTheySkip) {
         SpringML& s = m.vertical(0.6);
         fillCells(*m.lattice);
         EXPECT_EQ(QString::fromLatin1(c.text), m.lattice->applyDepletion());
-        EXPECT_NEAR(-c.drop, s.matrixPressure_, 1e-6);
+        EXPECT_NEAR(-c.drop, s.matrixPressureRef(), 1e-6);
     }
 }
 
@@ -196,13 +196,13 @@ TEST(Depletion, loadFollowsTheJointNormalOrTheVoronoiFace) {
         SpringML& s = addSegment(*m.lattice, DVect3(0.1, 0.0, 0.0), DVect3(-0.1, 0.0, 0.0));
         JointProp joint;
         joint.normal_ = c.normal;
-        if (c.normal.mag() > 0.0) s.jointProp_ = &joint;
-        s.area_ = c.area;
+        if (c.normal.mag() > 0.0) s.setJointProp(&joint);
+        s.setArea(c.area);
         fillCells(*m.lattice);
         m.lattice->applyDepletion();
         for (int a = 0; a < 3; ++a)
-            EXPECT_NEAR(c.load[a] * 1e6, s.normalForce_[a], 1e-9) << "axis " << a;
-        s.jointProp_ = nullptr;
+            EXPECT_NEAR(c.load[a] * 1e6, s.normalForceRef()[a], 1e-9) << "axis " << a;
+        s.setJointProp(nullptr);
     }
 }
 
@@ -285,7 +285,7 @@ TEST(Depletion, zoneFileDrainsTheSpringsOfEachZone) {
             SCOPED_TRACE(c.name);
             EXPECT_NEAR(-(uniform ? c.uniformDrop : c.drop), springs[i]->relativeMatrixPressure_, 1e-6);
             EXPECT_EQ(uniform ? c.uniformDepleted : c.depleted, springs[i]->hasFlag(Spring::DEPLETED));
-            EXPECT_EQ(0.0, springs[i]->matrixPressure_);
+            EXPECT_EQ(0.0, springs[i]->matrixPressureRef());
         }
     }
 }
@@ -302,8 +302,8 @@ TEST(Depletion, zoneFileRefusalsChangeNothing) {
                              "\t\tCannot apply depletion pore pressure. Zone sizes 1, 0, 1 must be positive"),
               m.lattice->applyDepletionFile(10e6, file.zones, 2, 1, 1, 1.0, 0.0, 1.0, file.grid, file.filter, 0.0, 0.0,
                                             0.0, DVect3(), false, false));
-    EXPECT_EQ(0u, s.flags_);
-    EXPECT_EQ(DVect3(), s.normalForce_);
+    EXPECT_EQ(0u, s.flagWord());
+    EXPECT_EQ(DVect3(), s.normalForceRef());
 }
 
 TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
@@ -329,8 +329,8 @@ TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
                                                            0.0, 0.0, DVect3(), false, false);
         for (SpringML* s : m.lattice->stores().springs) {
             values.push_back(s->relativeMatrixPressure_);
-            values.push_back(s->normalForce_.x());
-            values.push_back(double(s->flags_));
+            values.push_back(s->normalForceRef().x());
+            values.push_back(double(s->flagWord()));
         }
         return text;
     };

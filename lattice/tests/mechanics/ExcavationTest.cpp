@@ -123,14 +123,14 @@ Expected expectedRemoval(Lattice& L, const FluidJoint* network, bool coreMode) {
     Expected e;
     std::vector<std::vector<const SpringML*>> atNode(size_t(L.nodeCount()));
     for (const SpringML* s : L.stores().springs) {
-        atNode[size_t(s->end1_)].push_back(s);
-        atNode[size_t(s->end2_)].push_back(s);
+        atNode[size_t(s->end1())].push_back(s);
+        atNode[size_t(s->end2())].push_back(s);
     }
     for (int64_t i = 0; i < L.nodeCount(); ++i)
         e.intactCounts.push_back(L.nodeAt(i).connectionCount());
     std::set<const FJoint*> goneJoints;
     for (const SpringML* s : L.stores().springs) {
-        const bool x1 = L.nodeAt(s->end1_).state() & excavated, x2 = L.nodeAt(s->end2_).state() & excavated;
+        const bool x1 = L.nodeAt(s->end1()).state() & excavated, x2 = L.nodeAt(s->end2()).state() & excavated;
         const bool selected = coreMode ? s->hasFlag(Spring::CORE) : (x1 || x2);
         if (!selected) {
             e.kept.push_back(s);
@@ -139,12 +139,12 @@ Expected expectedRemoval(Lattice& L, const FluidJoint* network, bool coreMode) {
         }
         if (s->fluidElement_) goneJoints.insert(s->fluidElement_);
         if (!(x1 && x2))
-            for (const int64_t end : {s->end1_, s->end2_})
+            for (const int64_t end : {s->end1(), s->end2()})
                 if (L.nodeAt(end).state() & excavated)
                     for (const SpringML* t : atNode[size_t(end)])
-                        if (t->fluidElement_) e.sealedNodes.insert({t->end1_, t->end2_});
+                        if (t->fluidElement_) e.sealedNodes.insert({t->end1(), t->end2()});
         if (Lattice::countsAsIntact(*s))
-            for (const int64_t end : {s->end1_, s->end2_})
+            for (const int64_t end : {s->end1(), s->end2()})
                 e.intactCounts[size_t(end)] = std::max(0, e.intactCounts[size_t(end)] - 1);
     }
     if (network) {
@@ -185,7 +185,7 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
         {"removal marks are ignored while excavating", true, false,
          [](Lattice& L) {
              for (SpringML* s : L.stores().springs)
-                 if (L.nodeAt(s->end1_).pos().x() > -0.3) s->flags_ |= Spring::CORE;
+                 if (L.nodeAt(s->end1()).pos().x() > -0.3) s->addFlags(Spring::CORE);
              excavateBelow(L, -0.7);
          },
          nullptr},
@@ -194,16 +194,16 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
              excavateBelow(L, -0.7);
              const std::vector<SpringML*> cut = jointSprings(L);
              for (size_t i = 0; i < cut.size(); i += 2)
-                 cut[i]->flags_ |= Spring::CORE;
+                 cut[i]->addFlags(Spring::CORE);
          },
          nullptr},
         {"core mode strips a kept liner spring of its fluid joint and joint", true, true,
          [&](Lattice& L) {
              const std::vector<SpringML*> cut = jointSprings(L);
              ASSERT_GE(cut.size(), 2u);
-             cut[0]->flags_ |= Spring::CORE;
+             cut[0]->addFlags(Spring::CORE);
              stripped = cut[1];
-             stripped->flags_ |= Spring::LINER_SPRING;
+             stripped->addFlags(Spring::LINER_SPRING);
          },
          [&](Dig&) {
              EXPECT_EQ(nullptr, stripped->fluidElement_);
@@ -272,10 +272,10 @@ TEST(ExcavationRemoval, everyHistoryOfARemovedSpringIsUnboundAndAPipeHistoryRead
     // Take out the watched spring and the fluid joints of the watched pipe.
     SpringML* watched = pore[0]->spring();
     Lattice& L = m.lattice();
-    for (const int64_t end : {watched->end1_, watched->end2_})
+    for (const int64_t end : {watched->end1(), watched->end2()})
         L.nodeAt(end).state() |= excavated;
     for (FJoint* j : {flow->pipe()->fjoint1_, flow->pipe()->fjoint2_})
-        for (const int64_t end : {j->spring_->end1_, j->spring_->end2_})
+        for (const int64_t end : {j->spring_->end1(), j->spring_->end2()})
             L.nodeAt(end).state() |= excavated;
     RemovedSprings springs;
     RemovedFluidJoints joints;
@@ -338,7 +338,7 @@ TEST(ExcavationRebuild, aClusterWhoseInsideSpringsAllWentKeepsAnEmptyList) {
     Clust& cluster = *L.clusters()[0];
     ASSERT_FALSE(cluster.springsIn_.isEmpty());
     for (ISpring* s : cluster.springsIn_)
-        static_cast<SpringML*>(s->spring())->flags_ |= Spring::CORE;
+        static_cast<SpringML*>(s->spring())->addFlags(Spring::CORE);
     RemovedSprings springs;
     RemovedFluidJoints joints;
     L.removeExcavatedElements(m.network(), m.global().histories(), true, springs, joints);
@@ -503,7 +503,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
             const auto lower = [&](const ISpring* reader) {
                 const auto* s = static_cast<const SpringML*>(reader->spring());
                 if (!Lattice::countsAsIntact(*s)) return;
-                for (const int64_t end : {s->end1_, s->end2_})
+                for (const int64_t end : {s->end1(), s->end2()})
                     counts[size_t(end)] = std::max(0, counts[size_t(end)] - 1);
             };
             for (const ISpring* s : inside)
@@ -538,7 +538,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
             EXPECT_TRUE(j->pressureFree_);
             EXPECT_EQ(0.0, j->injectionRate_);
             EXPECT_EQ(1e-4, j->aperture_);
-            for (const int64_t end : {spring->end1_, spring->end2_})
+            for (const int64_t end : {spring->end1(), spring->end2()})
                 if (L.nodeAt(end).hasState(Node::InCluster)) {
                     EXPECT_TRUE(L.nodeAt(end).hasState(Node::InRemovedCore));
                 }
@@ -590,7 +590,7 @@ TEST(CoreRemoval, boreholeCoreIsCutWithTheHoleRadiusOrInsideTheCasing) {
                 EXPECT_TRUE(s->hasFlag(Spring::INACTIVE));
                 continue;
             }
-            EXPECT_FALSE(insideCore(s->end1_) || insideCore(s->end2_)) << "kept core spring " << s->id_;
+            EXPECT_FALSE(insideCore(s->end1()) || insideCore(s->end2())) << "kept core spring " << s->id_;
         }
         // Liner springs are disabled, never removed.
         size_t linerLeft = 0;

@@ -31,7 +31,7 @@ TEST(FlatJointLaw, TranslationLoadsEveryElementWithItsShareOfTheStiffness) {
         expectVec({0.1, 0.2, 0}, j.element(i).force_, "element force");
     expectVec({-0.4, -0.8, 0}, r.nodeForce1, "node force 1");
     expectVec({0.4, 0.8, 0}, r.nodeForce2, "node force 2");
-    expectVec({0.4, 0.8, 0}, j.spring->normalForce_, "total force");
+    expectVec({0.4, 0.8, 0}, j.spring->normalForceRef(), "total force");
     // Sum of -b1 x F and +b2 x F over the disk: (0, 0, 0.4) N m on both ends.
     expectVec({0, 0, 0.4}, r.nodeMoment1, "moment 1");
     expectVec({0, 0, 0.4}, r.nodeMoment2, "moment 2");
@@ -51,7 +51,7 @@ TEST(FlatJointLaw, NodeRotationBendsTheDiskAndSpinOffIgnoresIt) {
         expectVec({-0.02, -0.05, 0}, j.element(0).force_, "element at +r");
         expectVec({0.02, -0.05, 0}, j.element(1).force_, "element at -r");
         expectVec({0, -0.05, 0}, j.element(2).force_, "element at +z");
-        expectVec({0, -0.2, 0}, j.spring->normalForce_, "total force");
+        expectVec({0, -0.2, 0}, j.spring->normalForceRef(), "total force");
         // Moments: -sum b1 x F = (0, 0, -(0.1 + 0.008)), sum b2 x F = (0, 0, 0.1 - 0.008).
         expectVec({0, 0, -0.108}, r.nodeMoment1, "moment 1");
         expectVec({0, 0, -0.092}, r.nodeMoment2, "moment 2");
@@ -69,12 +69,12 @@ TEST(FlatJointLaw, NodeRotationBendsTheDiskAndSpinOffIgnoresIt) {
 
 TEST(FlatJointLaw, SpringWithoutElementsCarriesNoForce) {
     Joint4 j(0);
-    j.spring->normalForce_ = {5, 5, 5};
+    j.spring->normalForceRef() = {5, 5, 5};
     const SpringWorkRecord r = j.step({1e-3, 1e-3, 0});
     EXPECT_FALSE(j.broke);
     EXPECT_EQ(DVect3(), r.nodeForce1);
     EXPECT_EQ(DVect3(), r.nodeForce2);
-    EXPECT_EQ(DVect3(), j.spring->normalForce_);
+    EXPECT_EQ(DVect3(), j.spring->normalForceRef());
 }
 
 TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
@@ -89,7 +89,7 @@ TEST(FlatJointLaw, ElementsFailOnePerStepAndTheLastBreaksTheSpring) {
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_EQ(i < stepNo ? 0.0 : 100.5, j.element(i).force_.x()) << "step " << stepNo << " element " << i;
     }
-    EXPECT_EQ(1, j.spring->brokenState_);
+    EXPECT_EQ(1, j.spring->brokenState());
     EXPECT_EQ(12.5, j.spring->breakTime());
     EXPECT_EQ(1, j.breaks.load());
     EXPECT_EQ(9, j.nodeAt(0).connectionCount());
@@ -125,7 +125,7 @@ TEST(FlatJointLaw, FailedElementIsAFrictionalCrack) {
     EXPECT_EQ(DVect3(), j.element(0).force_);
 
     // Open, it widens with vn dt and carries the matrix pressure share -pm Ap / 4.
-    j.spring->matrixPressure_ = 1e4;
+    j.spring->matrixPressureRef() = 1e4;
     j.step({2e-6, 0, 0});
     EXPECT_NEAR(0.1 / 4e9 + 2e-10, j.element(0).contactValue_, 1e-24);
     EXPECT_NEAR(-25.0, j.element(0).force_.x(), 1e-12);
@@ -147,7 +147,7 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
     j.settings.contact.allowApertureChange = true;
     j.base.fluidActive = true;
     j.base.simplifiedRegime = true;
-    j.spring->brokenState_ = 1;
+    j.spring->setBrokenState(1);
     for (int32_t i = 0; i < 4; ++i) {
         j.element(i).state_ = 1;
         j.element(i).contactValue_ = 1e-9; // open
@@ -172,7 +172,7 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
     EXPECT_NEAR(M_PI * 0.25 * (1e-4 + 1e-10) * 1.18, joint.volume_, 1e-18);
     EXPECT_EQ(0.0, sums[0]);
     EXPECT_NEAR(M_PI * 0.25 * 1e-10 * 1.18, sums[1], 1e-20);
-    EXPECT_EQ(1e4, j.spring->matrixPressure_);
+    EXPECT_EQ(1e4, j.spring->matrixPressureRef());
 }
 
 TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
@@ -181,7 +181,7 @@ TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
     j.element(0).state_ = 1; // closed failed element; the other three intact
     FJoint& joint = j.jointOn(*j.spring);
     joint.pressure_ = 1e4;
-    j.spring->matrixPressure_ = 1e4; // dp = 0
+    j.spring->matrixPressureRef() = 1e4; // dp = 0
 
     // vn = -1e-6: dFn = -0.1 N per element; the crack element raises
     // p' = p - dFn / Ap = 1e4 + 10 Pa, opens by a p' / kn and carries -p' a.
@@ -191,7 +191,7 @@ TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
     EXPECT_NEAR(-2.5e-3 * pNew, j.element(0).force_.x(), 1e-9);
     EXPECT_NEAR(-0.1, j.element(1).force_.x(), 1e-13);
     EXPECT_NEAR(pNew, joint.pressure_, 1e-8);
-    EXPECT_NEAR(pNew, j.spring->matrixPressure_, 1e-8);
+    EXPECT_NEAR(pNew, j.spring->matrixPressureRef(), 1e-8);
     // Crack stiffness per area: 1 / 4 x kn / Ap.
     EXPECT_NEAR(1e11, j.spring->crackStiffnessPerArea(), 1e-1);
     EXPECT_NEAR(2.5e-3 * pNew + 0.3, r.nodeForce1.x(), 1e-9);

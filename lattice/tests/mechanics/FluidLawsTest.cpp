@@ -49,7 +49,7 @@ struct JointWithFluid {
         model.jointProp->normal_ = {0, 0, 1};
         model.jointProp->friction_ = 0.5;
         spring = &model.spring({0, 0, 0}, 0.0);
-        for (int64_t e : {spring->end1_, spring->end2_})
+        for (int64_t e : {spring->end1(), spring->end2()})
             model.lattice->nodeAt(e).connectionCount() = 10;
         fluid = model.network->createFJoint(*spring, model.global, *model.lattice, false, 1e-3);
         fluid->pressureFree_ = true;
@@ -71,7 +71,7 @@ struct JointWithFluid {
         r.fluidActive = fluidActive;
         r.simplifiedRegime = simplified;
         JointSpringLaw::apply(settings, model.lattice->nodeArray(), r, false, sums);
-        spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
+        spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         last = r;
     }
 };
@@ -90,7 +90,7 @@ TEST(FluidLaws, jointedSpringExchangesPressureWithItsFluidJointInFullCoupling) {
     const double pNew = 1e6 - dFn / o;
     const double Fn = dFn - 1e6 * o * 0.5;
     expectRel(pNew, j.fluid->pressure_, "joint pressure p'");
-    expectRel(pNew, j.spring->matrixPressure_, "pm = p'");
+    expectRel(pNew, j.spring->matrixPressureRef(), "pm = p'");
     expectRel(1e-4 + (pNew * o + Fn) / kn, j.spring->aperture_, "joint aperture");
     expectRel(-pNew * o, j.last.normalForce, "open joint carries -p' o");
     // The free joint's geometry is the network's: untouched.
@@ -122,7 +122,7 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
         j.step(c.un, true, c.simplified);
         expectRel(c.aperture, j.spring->aperture_, c.name);
         expectRel(c.normalForce, j.last.normalForce, c.name);
-        expectRel(c.p, j.spring->matrixPressure_, c.name);
+        expectRel(c.p, j.spring->matrixPressureRef(), c.name);
     }
     EXPECT_GT(1e6 * o, S);
     EXPECT_LT(1e5 * o, S);
@@ -134,7 +134,7 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
 TEST(FluidLaws, fullCouplingPressureRules) {
     {
         JointWithFluid j(1e6);
-        j.spring->lowConnectivityFlag_ = 1;
+        j.spring->lowConnectivityFlag() = 1;
         j.step(1e-3, true, false);
         expectRel(1e6, j.fluid->pressure_, "weakly connected: p' = p");
     }
@@ -142,14 +142,14 @@ TEST(FluidLaws, fullCouplingPressureRules) {
         JointWithFluid j(1e3); // dFn / o = 3e4 Pa > p
         j.step(1e-3, true, false);
         EXPECT_EQ(0.0, j.fluid->pressure_);
-        EXPECT_EQ(0.0, j.spring->matrixPressure_);
+        EXPECT_EQ(0.0, j.spring->matrixPressureRef());
     }
     {
         JointWithFluid j(1e6);
         j.fluid->pressureFree_ = false;
         j.step(1e-3, true, false);
         expectRel(1e6, j.fluid->pressure_, "fixed pressure kept");
-        expectRel(1e6, j.spring->matrixPressure_, "pm = p");
+        expectRel(1e6, j.spring->matrixPressureRef(), "pm = p");
     }
 }
 
@@ -175,10 +175,10 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
         j.settings.fluid.proppantPackModulus = Ep; // the pass reads the model's modulus once
         if (c.packed) j.fluid->proppantConcentration_ = j.model.global.proppant().maxPackingFraction;
         if (c.jointStiffness) j.halfShare();
-        j.spring->normalForce_ = {0, 0, -1e5};
+        j.spring->normalForceRef() = {0, 0, -1e5};
         j.step(0.0, true, true);
         expectRel(-1e5 - 1e6 * o * c.w, j.last.normalForce, c.name);
-        expectRel(1e6, j.spring->matrixPressure_, c.name);
+        expectRel(1e6, j.spring->matrixPressureRef(), c.name);
         EXPECT_EQ(0.0, j.spring->aperture_) << c.name;
     }
 }
@@ -222,14 +222,14 @@ struct FlatJointWithNetwork {
 
     FlatJointWithNetwork() {
         spring = &model.spring({0, 0, 0});
-        for (int64_t e : {spring->end1_, spring->end2_})
+        for (int64_t e : {spring->end1(), spring->end2()})
             model.lattice->nodeAt(e).connectionCount() = 10;
-        spring->flatJoint_ = new FlatJoint;
+        spring->setFlatJoint(new FlatJoint);
         spring->flatJoint_->createContacts(4);
         for (int32_t i = 0; i < 3; ++i)
             spring->flatJoint_->contacts_[i].state_ = 1;
         spring->flatJoint_->contacts_[3].force_ = {0, 0, 900};
-        spring->matrixPressure_ = 2e5;
+        spring->matrixPressureRef() = 2e5;
         settings.contact = ContactLaw::currentSettings(*model.lattice);
         settings.contact.timeStep = dt;
         settings.spin = false;
@@ -269,7 +269,7 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         ASSERT_TRUE(f.step());
         const double expected = cavitation != 0.0 ? 2e5 - 900.0 / contact : 2e5;
         expectRel(expected, f.spring->pressureAtBreak(), "pressure at break");
-        expectRel(expected, f.spring->matrixPressure_, "pm");
+        expectRel(expected, f.spring->matrixPressureRef(), "pm");
         expectRel(4e9 / contact, f.spring->crackStiffnessPerArea(), "crack stiffness per area");
         ASSERT_EQ(1u, f.breaks[1].size());
         EXPECT_TRUE(f.breaks[1][0].needsFluidJoint);
@@ -312,7 +312,7 @@ fdtest::StretchedCube::Outcome flatJointCube(uint32_t poolThreads) {
     fdtest::StretchedCube cube;
     for (SpringML* s : cube.lattice.stores().springs) {
         if (s->id_ % 2 != 0) continue;
-        s->flatJoint_ = new FlatJoint;
+        s->setFlatJoint(new FlatJoint);
         s->flatJoint_->createContacts(1);
     }
     return cube.run(6);

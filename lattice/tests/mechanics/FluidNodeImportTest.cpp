@@ -31,7 +31,7 @@ ImportedFJoint recordAt(const DVect3& p, double aperture, double proppant) {
 }
 
 DVect3 midpoint(const Lattice& lattice, const SpringML& s) {
-    return (lattice.nodeArray()[size_t(s.end1_)]->pos() + lattice.nodeArray()[size_t(s.end2_)]->pos()) * 0.5;
+    return (lattice.nodeArray()[size_t(s.end1())]->pos() + lattice.nodeArray()[size_t(s.end2())]->pos()) * 0.5;
 }
 
 } // namespace
@@ -46,8 +46,9 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     // An intact spring without fluid joint whose midpoint no other spring shares.
     SpringML* target = nullptr;
     for (SpringML* s : lattice.stores().springs) {
-        if (s->fluidElement_ || s->jointProp_ || s->brokenState_ != 0) continue;
-        if (lattice.nodeAt(s->end1_).connectionCount() <= loose || lattice.nodeAt(s->end2_).connectionCount() <= loose)
+        if (s->fluidElement_ || s->jointProp_ || s->brokenState() != 0) continue;
+        if (lattice.nodeAt(s->end1()).connectionCount() <= loose ||
+            lattice.nodeAt(s->end2()).connectionCount() <= loose)
             continue;
         if (lattice.findClosestSpring(midpoint(lattice, *s), 0) == s) {
             target = s;
@@ -56,7 +57,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     }
     ASSERT_NE(nullptr, target);
     // Two flat-joint contacts share the spring's new force.
-    target->flatJoint_ = new FlatJoint;
+    target->setFlatJoint(new FlatJoint);
     target->flatJoint_->createContacts(2);
     SpringWorkRecord r;
     r.spring = target;
@@ -65,7 +66,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     r.areaScale = g.constants().latticeConstantG * g.geometry().resolution * g.geometry().resolution;
     lattice.prepareSpring(r, g);
     ASSERT_GT(r.normalStiffness, 0.0);
-    const DVect3 before = target->normalForce_;
+    const DVect3 before = target->normalForceRef();
 
     // Opened twice by 0.1 mm; the record of aperture 0 only stamps.
     const DVect3 p = midpoint(lattice, *target);
@@ -73,7 +74,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     EXPECT_EQ(
         QStringLiteral("Total Fluid elements read 3.\nFluid mapped 3. (100% of total)\nNew fluid elements added 1."),
         m.facade.importFluidNodeAperture(records, 7, 2.5));
-    EXPECT_EQ(1, target->brokenState_);
+    EXPECT_EQ(1, target->brokenState());
     EXPECT_NE(nullptr, target->fluidElement_);
     EXPECT_EQ(7, lattice.changeCounter()) << "the microcrack counter";
     EXPECT_EQ(7u, target->breakStamp_);
@@ -81,9 +82,9 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     EXPECT_EQ(2.5, target->breakTime());
     const DVect3 expected = before - r.normal * (2.0 * 0.4 * 1e-4 * r.normalStiffness);
     for (int a = 0; a < 3; ++a)
-        EXPECT_NEAR(expected[a], target->normalForce_[a], 1e-9 * (1.0 + std::fabs(expected[a]))) << "axis " << a;
+        EXPECT_NEAR(expected[a], target->normalForceRef()[a], 1e-9 * (1.0 + std::fabs(expected[a]))) << "axis " << a;
     for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(target->normalForce_ * 0.5, target->flatJoint_->contacts_[k].force_) << "contact " << k;
+        EXPECT_EQ(target->normalForceRef() * 0.5, target->flatJoint_->contacts_[k].force_) << "contact " << k;
 }
 
 TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
@@ -126,5 +127,5 @@ TEST(FluidNodeImport, withoutSpringCellsNothingChanges) {
     EXPECT_EQ(QStringLiteral("Spring cell space is empty"), m.lattice->importFluidNodeAperture(records, 9, 1.0));
     EXPECT_EQ(QStringLiteral("Spring cell space is empty"), m.lattice->importFluidNodePropConc(records, 9, 1.0));
     EXPECT_EQ(1, m.lattice->changeCounter());
-    EXPECT_EQ(0, s.brokenState_);
+    EXPECT_EQ(0, s.brokenState());
 }

@@ -34,8 +34,8 @@ struct SpringModel : springtest::TestModel {
     SpringML& addSpring(int64_t id, int64_t end1, int64_t end2) {
         auto* s = new SpringML;
         s->id_ = id;
-        s->end1_ = end1;
-        s->end2_ = end2;
+        s->setEnd1(end1);
+        s->setEnd2(end2);
         lattice->stores().springs.push_back(s);
         return *s;
     }
@@ -70,7 +70,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     t.global.clock().time = 2.5;
 
     t.step();
-    EXPECT_EQ(s.brokenState_, 1);
+    EXPECT_EQ(s.brokenState(), 1);
     EXPECT_EQ(s.breakTime(), 2.5);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
     EXPECT_EQ(t.node(0).connectionCount(), 9);
@@ -101,8 +101,8 @@ TEST(ForceDisplacement, noFailureAppliesEveryForceAndBreaksNothing) {
     PoolScope::use(0);
     SpringModel t({{1, 0, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}, {0, 2, 0}});
     t.addSpring(1, 0, 1);
-    t.addSpring(2, 2, 3).flags_ = Spring::SKIP_MECH;
-    t.addSpring(3, 4, 5).flags_ = Spring::INACTIVE;
+    t.addSpring(2, 2, 3).setFlags(Spring::SKIP_MECH);
+    t.addSpring(3, 4, 5).setFlags(Spring::INACTIVE);
     for (int i : {0, 2, 4})
         t.node(i).vel() = DVect3(1e-7, 0, 0);
     t.step();
@@ -129,18 +129,18 @@ TEST(ForceDisplacement, latencyHoldsBackNearbyBreaksUntilTheEntryExpires) {
     t.node(2).vel() = DVect3(1.0e-6, 0, 0);
 
     t.step(); // t = 0
-    EXPECT_EQ(strong.brokenState_, 1);
-    EXPECT_EQ(weak.brokenState_, 0);
+    EXPECT_EQ(strong.brokenState(), 1);
+    EXPECT_EQ(weak.brokenState(), 0);
     EXPECT_NEAR(t.fx(3), 3e3, 1e-6); // refused, yet applied
     EXPECT_EQ(t.lattice->failures().maxSpringCandidates, 2);
     t.node(0).vel() = DVect3();
     t.node(2).vel() = DVect3();
     t.step(); // t = 1: the break at 0 is recent
-    EXPECT_EQ(weak.brokenState_, 0);
+    EXPECT_EQ(weak.brokenState(), 0);
     t.step(); // t = 2: 2 - 0 = k dt, still recent
-    EXPECT_EQ(weak.brokenState_, 0);
+    EXPECT_EQ(weak.brokenState(), 0);
     t.step(); // t = 3: expired
-    EXPECT_EQ(weak.brokenState_, 1);
+    EXPECT_EQ(weak.brokenState(), 1);
     EXPECT_EQ(t.lattice->brokenSpringCount(), 2);
     ASSERT_EQ(t.lattice->failures().failureLatencyList.records.size(), 1);
     EXPECT_EQ(t.lattice->failures().failureLatencyList.records[0].spring, &weak);
@@ -161,8 +161,8 @@ TEST(ForceDisplacement, looseNodeCriterionAndIdOrderDecideBetweenEqualCandidates
     t.node(1).vel() = DVect3(1e-6, 0, 0);
     t.node(2).vel() = DVect3(-1e-6, 0, 0);
     t.step();
-    EXPECT_EQ(first.brokenState_, 1);
-    EXPECT_EQ(later.brokenState_, 0);
+    EXPECT_EQ(first.brokenState(), 1);
+    EXPECT_EQ(later.brokenState(), 0);
     EXPECT_EQ(t.node(0).connectionCount(), 2);
     EXPECT_EQ(t.node(1).connectionCount(), 10);
     EXPECT_NEAR(t.fx(0), 3e3, 1e-6); // the refused spring pulls node 0 towards node 1
@@ -210,7 +210,7 @@ struct FlatJointHubs {
             for (int h = 0; h < hubs; ++h) {
                 const int64_t hub = 3 * h + 1;
                 SpringML& s = second ? t.addSpring(hubs + h + 1, hub, hub + 1) : t.addSpring(h + 1, hub - 1, hub);
-                s.flatJoint_ = new FlatJoint;
+                s.setFlatJoint(new FlatJoint);
                 s.flatJoint_->createContacts(1);
             }
     }
@@ -248,7 +248,7 @@ TEST(ForceDisplacement, flatJointsSharingANodeBothBreakByTheStartOfPassCounts) {
         FlatJointHubs hubs;
         outcomes.push_back(hubs.step());
         for (const SpringML* s : hubs.t.lattice->stores().springs)
-            EXPECT_EQ(1, s->brokenState_) << "spring " << s->id_ << ", " << poolThreads << " pool threads";
+            EXPECT_EQ(1, s->brokenState()) << "spring " << s->id_ << ", " << poolThreads << " pool threads";
     }
     const FlatJointHubs::Outcome& serial = outcomes[0];
     std::vector<int32_t> expectedCounts;
@@ -277,7 +277,7 @@ TEST(ForceDisplacement, flatJointsSharingANodeBothBreakByTheStartOfPassCounts) {
 TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     SpringModel t({{1, 0, 0}, {0, 0, 0}});
     SpringML& s = t.addSpring(1, 0, 1);
-    s.area_ = 0.5;
+    s.setArea(0.5);
     t.global.springModel().springProperty1 = 2.0;
     t.global.clock().mechanicalStepFactor = 0.5;
     t.global.material(0).bulkModulus() = 1e9;
@@ -308,7 +308,7 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
 
     // Plain, jointed or broken springs are skipped.
-    s.area_ = 0.0;
+    s.setArea(0.0);
     t.node(0).stiffnessSum_ = 2e9;
     t.lattice->reduceTimestep(t.global, s);
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);

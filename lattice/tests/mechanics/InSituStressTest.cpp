@@ -158,8 +158,8 @@ struct StressModel {
     SpringML& spring(int64_t a, int64_t b) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         lattice->stores().springs.push_back(s);
         return *s;
     }
@@ -179,7 +179,7 @@ TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGiv
         m.description.sigma3 = {0, 0, 90};
         SpringML& alongY = m.spring(1, 0);
         SpringML& alongX = m.spring(2, 0);
-        alongX.normalForce_ = {1, 2, 3};
+        alongX.normalForceRef() = {1, 2, 3};
         mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
                                          m.lattice->nodeArray(), calibration);
 
@@ -188,15 +188,15 @@ TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGiv
         const DVect3 u(0, 1, 0); // from end 2 to end 1
         const DVect3 v(1, 0, 0);
         if (calibration) {
-            EXPECT_EQ(0.0, alongY.normalForce_.mag());
-            EXPECT_EQ(0.0, alongX.normalForce_.mag());
+            EXPECT_EQ(0.0, alongY.normalForceRef().mag());
+            EXPECT_EQ(0.0, alongX.normalForceRef().mag());
         } else {
-            EXPECT_LT(alongY.normalForce_.dot(u), 0.0);
-            EXPECT_NEAR(0.0, (alongY.normalForce_ - u * alongY.normalForce_.dot(u)).mag(), 1e-9);
-            EXPECT_GT(alongX.normalForce_.dot(v), 0.0);
-            EXPECT_NEAR(0.0, (alongX.normalForce_ - v * alongX.normalForce_.dot(v)).mag(), 1e-9);
+            EXPECT_LT(alongY.normalForceRef().dot(u), 0.0);
+            EXPECT_NEAR(0.0, (alongY.normalForceRef() - u * alongY.normalForceRef().dot(u)).mag(), 1e-9);
+            EXPECT_GT(alongX.normalForceRef().dot(v), 0.0);
+            EXPECT_NEAR(0.0, (alongX.normalForceRef() - v * alongX.normalForceRef().dot(v)).mag(), 1e-9);
             // nu = 0.25: the pull is a quarter of the push.
-            EXPECT_NEAR(0.25, -alongX.normalForce_.dot(v) / alongY.normalForce_.dot(u), 1e-12);
+            EXPECT_NEAR(0.25, -alongX.normalForceRef().dot(v) / alongY.normalForceRef().dot(u), 1e-12);
         }
     }
 }
@@ -209,7 +209,7 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
     SpringML& good = m.spring(1, 0);
     std::vector<Spring*> list{&good};
     m.lattice->assignInSituStresses(m.global, m.description, nullptr, &list, m.lattice->nodeArray(), false);
-    EXPECT_LT(good.normalForce_.y(), 0.0);
+    EXPECT_LT(good.normalForceRef().y(), 0.0);
     EXPECT_EQ(1, m.node(0).springCount_);
 
     SpringML& bad = m.spring(0, 5);
@@ -235,18 +235,18 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
 
         m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
                                    DVect3(0, 0, -10.0), 4, gradients);
-        EXPECT_EQ(0.0, other.normalForce_.mag());
+        EXPECT_EQ(0.0, other.normalForceRef().mag());
         EXPECT_FALSE(other.hasFlag(Spring::REGION_STRESS));
-        EXPECT_EQ(0.0, seamSpring.normalForce_.mag());
+        EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
 
         m.lattice->applySeamStress(&m.lattice->stores().springs, nullptr, m.lattice->nodeArray(), none, none, vertical,
                                    DVect3(0, 0, 0.0), 4, gradients);
         if (calibration)
-            EXPECT_EQ(0.0, seamSpring.normalForce_.mag());
+            EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         else
-            EXPECT_LT(seamSpring.normalForce_.z(), 0.0); // compressed: S_zz = 1e7 at 10 m below
-        EXPECT_EQ(0.0, other.normalForce_.mag());
+            EXPECT_LT(seamSpring.normalForceRef().z(), 0.0); // compressed: S_zz = 1e7 at 10 m below
+        EXPECT_EQ(0.0, other.normalForceRef().mag());
         EXPECT_EQ(0, m.node(0).springCount_); // the seam rule does not count springs
     }
 }

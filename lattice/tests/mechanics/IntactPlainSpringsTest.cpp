@@ -69,8 +69,8 @@ PassResult onePass(const Variant& variant, bool general) {
         }
     }
     for (const SpringML* s : lattice.stores().springs) {
-        putBits(out.values, s->normalForce_);
-        out.values.push_back(double(s->lowConnectivityFlag_));
+        putBits(out.values, s->normalForceRef());
+        out.values.push_back(double(s->lowConnectivityFlag()));
         out.values.push_back(s->youngsModulusFactor_);
         out.values.push_back(s->tensileStrengthFactor_);
         out.values.push_back(s->ucsFactor_);
@@ -99,7 +99,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
              for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
-                 t.lattice.stores().springs[k]->matrixPressure_ = 3e3 * double(k % 3);
+                 t.lattice.stores().springs[k]->matrixPressureRef() = 3e3 * double(k % 3);
          }},
         {"elastic mode without the hold",
          [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.elasticMode = true; }},
@@ -125,15 +125,15 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
                  n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
              for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
                  SpringML& s = *t.lattice.stores().springs[k];
-                 if (k % 4 == 0) s.flags_ |= Spring::UNBREAKABLE;
-                 s.matrixPressure_ = 1e3 * double(k % 7);
+                 if (k % 4 == 0) s.addFlags(Spring::UNBREAKABLE);
+                 s.matrixPressureRef() = 1e3 * double(k % 7);
              }
          }},
         {"an end in the removed core, skipped and inactive springs",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
-             t.lattice.stores().springs[1]->flags_ |= Spring::SKIP_MECH;
-             t.lattice.stores().springs[2]->flags_ |= Spring::INACTIVE;
+             t.lattice.stores().springs[1]->addFlags(Spring::SKIP_MECH);
+             t.lattice.stores().springs[2]->addFlags(Spring::INACTIVE);
          }},
         {"variability drawn, an anisotropic rock of a second material",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
@@ -156,7 +156,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.stores().springs[5]->youngsModulusFactor_ = 0.75; // drawn factors are kept
+             t.lattice.stores().springs[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
     for (const Variant& v : variants) {

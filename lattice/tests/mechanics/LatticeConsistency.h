@@ -48,7 +48,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         }
         springs.insert(s);
         if (idsArePositions && s->id_ != int64_t(i)) fault("spring id differs from its position", int64_t(i));
-        if (s->end1_ < 0 || s->end2_ < 0 || s->end1_ >= lattice.nodeCount() || s->end2_ >= lattice.nodeCount())
+        if (s->end1() < 0 || s->end2() < 0 || s->end1() >= lattice.nodeCount() || s->end2() >= lattice.nodeCount())
             fault("spring end outside the nodes", s->id_);
     }
     if (idsArePositions && lattice.statistics().nextSpringId != int32_t(lattice.stores().springs.size()))

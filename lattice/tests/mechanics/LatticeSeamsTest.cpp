@@ -67,8 +67,8 @@ struct SeamModel : springtest::TestModel {
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         lattice->stores().springs.push_back(s);
         return *s;
     }

@@ -33,15 +33,15 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
     std::vector<FJoint*> joints;
     for (const Case& c : cases) {
         SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-        m.nodeAt(s.end1_).disp() = c.u1;
-        m.nodeAt(s.end2_).disp() = c.u2;
+        m.nodeAt(s.end1()).disp() = c.u1;
+        m.nodeAt(s.end2()).disp() = c.u2;
         FJoint& j = m.jointOn(s);
         j.aperture_ = 1e-3;
         joints.push_back(&j);
     }
     // A spring without fluid joint far out is passed over.
     SpringML& dry = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-    m.nodeAt(dry.end1_).disp() = DVect3(5.0, 0.0, 0.0);
+    m.nodeAt(dry.end1()).disp() = DVect3(5.0, 0.0, 0.0);
 
     m.lattice->zeroDisplacedFluidJointApertures(D);
     for (size_t i = 0; i < joints.size(); ++i)
@@ -51,7 +51,7 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
 TEST(DisplacedFluidJoints, needNoFluidNetworkWithoutFluidJoints) {
     contacttest::HandModel m;
     SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
-    m.nodeAt(s.end1_).disp() = DVect3(1.0, 0.0, 0.0);
+    m.nodeAt(s.end1()).disp() = DVect3(1.0, 0.0, 0.0);
     EXPECT_NO_THROW(m.lattice->zeroDisplacedFluidJointApertures(0.1));
 }
 
@@ -77,9 +77,9 @@ struct ForceModel {
     }
     SpringML& spring(const DVect3& p1, double area, const DVect3& u1, const DVect3& u2) {
         SpringML& s = addSegment(*m.lattice, p1, {});
-        s.area_ = area;
-        Node& a = m.nodeAt(s.end1_);
-        Node& b = m.nodeAt(s.end2_);
+        s.setArea(area);
+        Node& a = m.nodeAt(s.end1());
+        Node& b = m.nodeAt(s.end2());
         b.material() = 1;
         a.totalDisp() = u1;
         b.totalDisp() = u2;
@@ -92,20 +92,20 @@ TEST(SpringForceRecomputation, voronoiSpringTakesNormalAndShearOfTheRelativeDisp
     // L = 2 m along x, A = 0.5 m2: k = 0.5 c (K1 + K2) A / L; F = F0 + k u (normal and shear).
     const DVect3 u(1e-4, 2e-5, -3e-5);
     SpringML& s = f.spring({2.0, 0.0, 0.0}, 0.5, u + DVect3(1e-5, 0.0, 0.0), {1e-5, 0.0, 0.0});
-    s.normalForce_ = DVect3(1.0, 2.0, 3.0);
+    s.normalForceRef() = DVect3(1.0, 2.0, 3.0);
     f.m.lattice->recomputeSpringForces(f.m.global);
     const double k = 0.5 * f.c * (f.K[0] + f.K[1]) * 0.5 / 2.0; // 1.317e10 N/m
-    expectVector(DVect3(1.0, 2.0, 3.0) + u * k, s.normalForce_, 1e-6 * k * u.mag());
+    expectVector(DVect3(1.0, 2.0, 3.0) + u * k, s.normalForceRef(), 1e-6 * k * u.mag());
 }
 
 TEST(SpringForceRecomputation, brokenVoronoiSpringTakesTheNormalTermOnly) {
     ForceModel f;
     const DVect3 u(1e-4, 2e-5, -3e-5);
     SpringML& s = f.spring({0.0, 2.0, 0.0}, 0.5, u, {});
-    s.brokenState_ = 1;
+    s.setBrokenState(1);
     f.m.lattice->recomputeSpringForces(f.m.global);
     const double k = 0.5 * f.c * (f.K[0] + f.K[1]) * 0.5 / 2.0;
-    expectVector(DVect3(0.0, k * 2e-5, 0.0), s.normalForce_, 1e-9 * k);
+    expectVector(DVect3(0.0, k * 2e-5, 0.0), s.normalForceRef(), 1e-9 * k);
 }
 
 TEST(SpringForceRecomputation, jointedSpringActsAlongTheJointNormalTurnedTowardsEndOne) {
@@ -115,12 +115,12 @@ TEST(SpringForceRecomputation, jointedSpringActsAlongTheJointNormalTurnedTowards
     f.joint.normal_ = DVect3(-0.6, -0.8, 0.0);
     const DVect3 u(1e-4, 0.0, 5e-5);
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.3, u, {});
-    s.jointProp_ = &f.joint;
-    f.m.nodeAt(s.end2_).sizeFactor() = 0.5;
+    s.setJointProp(&f.joint);
+    f.m.nodeAt(s.end2()).sizeFactor() = 0.5;
     f.m.lattice->recomputeSpringForces(f.m.global);
     const double k = 0.5 * 1.5 * 0.5 * f.B * (f.kn[0] + f.kn[1]); // 2.25e9 N/m
     const DVect3 m(0.6, 0.8, 0.0);
-    expectVector(m * (k * u.dot(m)), s.normalForce_, 1e-9 * k);
+    expectVector(m * (k * u.dot(m)), s.normalForceRef(), 1e-9 * k);
 }
 
 TEST(SpringForceRecomputation, openAndPlainLatticeSpringsKeepTheirForce) {
@@ -132,17 +132,17 @@ TEST(SpringForceRecomputation, openAndPlainLatticeSpringsKeepTheirForce) {
     SpringML& closed = f.spring({1.0, 0.0, 0.0}, 0.5, u, {});
     closed.aperture_ = -1e-6; // a closed gap counts as not open
     for (SpringML* s : {&open, &plain, &closed})
-        s->normalForce_ = DVect3(4.0, 5.0, 6.0);
+        s->normalForceRef() = DVect3(4.0, 5.0, 6.0);
     f.m.lattice->recomputeSpringForces(f.m.global);
-    expectVector(DVect3(4.0, 5.0, 6.0), open.normalForce_, 0.0);
-    expectVector(DVect3(4.0, 5.0, 6.0), plain.normalForce_, 0.0);
-    EXPECT_GT(closed.normalForce_.x(), 1e6);
+    expectVector(DVect3(4.0, 5.0, 6.0), open.normalForceRef(), 0.0);
+    expectVector(DVect3(4.0, 5.0, 6.0), plain.normalForceRef(), 0.0);
+    EXPECT_GT(closed.normalForceRef().x(), 1e6);
 }
 
 TEST(SpringForceRecomputation, refusesAMaterialWithoutRecord) {
     ForceModel f;
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.5, {}, {});
-    f.m.nodeAt(s.end2_).material() = 2;
+    f.m.nodeAt(s.end2()).material() = 2;
     EXPECT_THROW(f.m.lattice->recomputeSpringForces(f.m.global), Exception);
 }
 

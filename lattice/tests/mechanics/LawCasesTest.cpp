@@ -75,10 +75,10 @@ void contactStiffness(const CaseRow& c) {
     expectColumn(c, "shearY", m.shear().y());
     expectColumn(c, "shearZ", m.shear().z());
     // With no further motion the forces stay.
-    const DVect3 held = m.spring->normalForce_;
+    const DVect3 held = m.spring->normalForceRef();
     for (int i = 0; i < 5; ++i)
         m.step({0, 0, 0});
-    EXPECT_EQ(held, m.spring->normalForce_);
+    EXPECT_EQ(held, m.spring->normalForceRef());
     EXPECT_TRUE(m.candidates.empty());
 }
 
@@ -86,7 +86,7 @@ void contactStrength(const CaseRow& c) {
     SpringPair m(c.number("voronoiArea"));
     m.base.normalStiffness = c.number("normalStiffness");
     (c.flag("toughness") ? m.base.toughnessLimit : m.base.tensileLimit) = c.number("limit");
-    m.spring->matrixPressure_ = c.number("matrixPressure");
+    m.spring->matrixPressureRef() = c.number("matrixPressure");
     int failedAt = 0;
     for (int i = 1; i <= 6 && failedAt == 0; ++i)
         if (!m.step({1, 0, 0}, true)) failedAt = i;
@@ -103,7 +103,7 @@ void contactProtection(const CaseRow& c) {
     SpringPair m;
     m.settings.elasticMode = c.flag("elasticMode");
     m.settings.looseNodeCriterion = 2;
-    if (c.flag("unbreakable")) m.spring->flags_ |= Spring::UNBREAKABLE;
+    if (c.flag("unbreakable")) m.spring->addFlags(Spring::UNBREAKABLE);
     m.nodeAt(1).connectionCount() = int32_t(c.number("intactSprings"));
     m.base.tensileLimit = 1.0;
     m.step({1, 0, 0});
@@ -112,9 +112,9 @@ void contactProtection(const CaseRow& c) {
 
 void contactOpenCrack(const CaseRow& c) {
     SpringPair m(c.number("voronoiArea"));
-    m.spring->brokenState_ = 1;
+    m.spring->setBrokenState(1);
     m.spring->aperture_ = 1e-4;
-    m.spring->matrixPressure_ = c.number("matrixPressure");
+    m.spring->matrixPressureRef() = c.number("matrixPressure");
     m.step({1e-3, 0, 0});
     expectColumn(c, "normalForce", m.normalForce());
     expectColumn(c, "aperture", m.spring->aperture_);
@@ -125,8 +125,8 @@ void contactCavitation(const CaseRow& c) {
     m.settings.cavitationPressure = c.number("cavitationPressure");
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
-    m.spring->brokenState_ = 1;
-    m.spring->normalForce_ = {-1e6, 0, 0};
+    m.spring->setBrokenState(1);
+    m.spring->normalForceRef() = {-1e6, 0, 0};
     FJoint& j = m.jointOn(*m.spring);
     j.pressure_ = c.number("jointPressure");
     m.step({1.0, 0, 0});
@@ -157,7 +157,7 @@ void contactPrepared(const CaseRow& c) {
         r.areaScale = 0.01;
         EXPECT_TRUE(m.lattice->prepareSpring(r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
-        if (apply) m.spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
+        if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         m.last = r;
         return apply;
     };
@@ -191,7 +191,7 @@ void jointSpringStiffness(const CaseRow& c) {
 
 void jointSpringOpening(const CaseRow& c) {
     JointedSpring j;
-    j.spring->matrixPressure_ = c.number("matrixPressure");
+    j.spring->matrixPressureRef() = c.number("matrixPressure");
     j.step({c.number("vn"), 0.0, 0.1});
     const bool opens = c.flag("opens");
     EXPECT_EQ(opens, !j.intact());
@@ -237,8 +237,8 @@ void jointSpringSlipEvents(const CaseRow& c) {
 
 void flatJointTension(const CaseRow& c) {
     Joint4 j;
-    j.spring->area_ = c.number("voronoiArea");
-    j.spring->matrixPressure_ = c.number("matrixPressure");
+    j.spring->setArea(c.number("voronoiArea"));
+    j.spring->matrixPressureRef() = c.number("matrixPressure");
     j.base.tensileLimit = c.number("tensileLimit");
     j.base.toughnessLimit = c.number("toughnessLimit");
     const double Fn = c.number("elementForce");
@@ -268,7 +268,7 @@ void flatJointProtection(const CaseRow& c) {
     Joint4 j;
     j.base.tensileLimit = 4.0;
     j.settings.contact.elasticMode = c.flag("elasticMode");
-    if (c.flag("unbreakable")) j.spring->flags_ |= Spring::UNBREAKABLE;
+    if (c.flag("unbreakable")) j.spring->addFlags(Spring::UNBREAKABLE);
     if (c.flag("looseNode")) j.nodeAt(1).connectionCount() = j.settings.contact.looseNodeCriterion;
     j.load({100.0, 0, 0});
     j.step({1e-6, 0, 0});

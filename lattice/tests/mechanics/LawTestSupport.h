@@ -29,7 +29,7 @@ struct SpringPair : HandModel {
         node({1, 0, 0});
         node({0, 0, 0});
         spring = &join(0, 1);
-        spring->area_ = voronoiArea;
+        spring->setArea(voronoiArea);
         settings.timeStep = 1e-4;
         base.spring = spring;
         base.normal = {1, 0, 0};
@@ -45,12 +45,12 @@ struct SpringPair : HandModel {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
         const bool apply = ContactLaw::apply(settings, lattice->nodeArray(), r, unitStep, &candidates, nullptr);
-        if (apply) spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
+        if (apply) spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         last = r;
         return apply;
     }
-    double normalForce() const { return spring->normalForce_.x(); }
-    DVect3 shear() const { return DVect3(0, spring->normalForce_.y(), spring->normalForce_.z()); }
+    double normalForce() const { return spring->normalForceRef().x(); }
+    DVect3 shear() const { return DVect3(0, spring->normalForceRef().y(), spring->normalForceRef().z()); }
     SpringWorkRecord last;
 };
 
@@ -76,8 +76,8 @@ struct JointedSpring : HandModel {
         spring = &join(0, 1);
         joint->normal_ = {-1, 0, 0};
         joint->friction_ = 0.5;
-        spring->jointProp_ = joint.get();
-        spring->flags_ |= Spring::IMPERMEABLE_JOINT; // intact joint
+        spring->setJointProp(joint.get());
+        spring->addFlags(Spring::IMPERMEABLE_JOINT); // intact joint
         spring->setJointCohesion(1e6);
         spring->setJointTensileStrength(1e6);
         settings.timeStep = jointlaw::dt;
@@ -89,17 +89,17 @@ struct JointedSpring : HandModel {
         base.materialMean = 2e10;
         base.workerIndex = 3;
     }
-    ~JointedSpring() { spring->jointProp_ = nullptr; }
+    ~JointedSpring() { spring->setJointProp(nullptr); }
     // One step at relative velocity v; the force is stored on the spring as
     // the force workers do.
     void step(const DVect3& v) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
         JointSpringLaw::apply(settings, lattice->nodeArray(), r, false);
-        spring->normalForce_ = r.normal * r.normalForce + r.shearForce;
+        spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         last = r;
     }
-    void compress(double force) { spring->normalForce_ = {-force, 0, 0}; }
+    void compress(double force) { spring->normalForceRef() = {-force, 0, 0}; }
     bool intact() const { return spring->hasFlag(Spring::IMPERMEABLE_JOINT); }
 };
 
@@ -129,7 +129,7 @@ struct Joint4 : HandModel {
         node({1, 0, 0});
         node({0, 0, 0});
         spring = &join(0, 1);
-        spring->flatJoint_ = new FlatJoint;
+        spring->setFlatJoint(new FlatJoint);
         spring->flatJoint_->createContacts(count);
         const DVect3 points[4] = {{0.5, radius, 0}, {0.5, -radius, 0}, {0.5, 0, radius}, {0.5, 0, -radius}};
         for (int32_t i = 0; i < count && i < 4; ++i) {

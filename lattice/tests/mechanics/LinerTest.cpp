@@ -85,15 +85,15 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
         for (int k = 0; k < record.innerSprings.size(); ++k) {
             const SpringML* s = record.innerSprings[k];
             EXPECT_FALSE(s->hasFlag(Spring::INACTIVE));
-            const Node& a = L.nodeAt(s->end1_);
-            const Node& b = L.nodeAt(s->end2_);
+            const Node& a = L.nodeAt(s->end1());
+            const Node& b = L.nodeAt(s->end2());
             const bool crossing = s->hasFlag(Spring::LINER_INTERFACE);
             if (c.interface && crossing) {
                 ++expectedInterfaces;
                 EXPECT_NE(nullptr, s->fluidElement_);
-                EXPECT_EQ(1, s->brokenState_);
+                EXPECT_EQ(1, s->brokenState());
             } else {
-                EXPECT_EQ(0, s->brokenState_);
+                EXPECT_EQ(0, s->brokenState());
             }
             const bool bothCasing = a.hasState(Node::LinerNode) && b.hasState(Node::LinerNode);
             const bool bothCement = a.hasState(Node::CementNode) && b.hasState(Node::CementNode);
@@ -107,7 +107,7 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
             EXPECT_EQ(expected, s->temperature_);
             for (const Node* n : {&a, &b}) {
                 EXPECT_FALSE(n->hasState(Node::BoreholeCore));
-                const int64_t i = n == &a ? s->end1_ : s->end2_;
+                const int64_t i = n == &a ? s->end1() : s->end2();
                 if (n->hasState(Node::CementNode)) {
                     EXPECT_EQ(cement, n->material());
                 } else if (n->hasState(Node::LinerNode)) {

@@ -63,7 +63,7 @@ struct Running : facadetest::FacadeModel {
     // Every spring of node breaks, so that it holds by none.
     void loosen(int64_t node) {
         for (SpringML* s : lattice().stores().springs)
-            if (s->end1_ == node || s->end2_ == node) s->brokenState_ = 1;
+            if (s->end1() == node || s->end2() == node) s->setBrokenState(1);
     }
 
     DVect3 watched{-0.12, 0.28, -0.4};
@@ -86,14 +86,14 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         std::function<void(Running&)> check;
     };
     const Case cases[] = {
-        {"an end of the watched spring", [](Running& m) { return m.history<latTemperatureHist>()->spring()->end1_; },
+        {"an end of the watched spring", [](Running& m) { return m.history<latTemperatureHist>()->spring()->end1(); },
          [](Running& m) {
              const SpringHist* h = m.history<latTemperatureHist>();
              EXPECT_EQ(nullptr, h->spring());
              EXPECT_FALSE(h->isActive());
          }},
         {"an end of a fluid joint of the watched pipe",
-         [](Running& m) { return m.history<FlowRateHist>()->pipe()->fjoint1_->spring_->end1_; },
+         [](Running& m) { return m.history<FlowRateHist>()->pipe()->fjoint1_->spring_->end1(); },
          [](Running& m) {
              const FlowRateHist* h = m.history<FlowRateHist>();
              EXPECT_EQ(nullptr, h->pipe());
@@ -103,7 +103,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
          [](Running& m) {
              const Clust* c = m.lattice().clusters().at(0);
              EXPECT_FALSE(c->springsIn_.isEmpty());
-             return static_cast<const SpringML*>(c->springsIn_.at(0))->end1_;
+             return static_cast<const SpringML*>(c->springsIn_.at(0))->end1();
          },
          nullptr},
     };

@@ -53,10 +53,10 @@ struct LooseModel {
     SpringML& spring(int64_t a, int64_t b, bool jointed = false, uint8_t broken = 0) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = a;
-        s->end2_ = b;
-        s->brokenState_ = broken;
-        if (jointed) s->jointProp_ = &joint;
+        s->setEnd1(a);
+        s->setEnd2(b);
+        s->setBrokenState(broken);
+        if (jointed) s->setJointProp(&joint);
         lattice->stores().springs.push_back(s);
         return *s;
     }
@@ -69,7 +69,7 @@ struct LooseModel {
     std::vector<std::pair<int64_t, int64_t>> ends() const {
         std::vector<std::pair<int64_t, int64_t>> e;
         for (const SpringML* s : lattice->stores().springs)
-            e.emplace_back(s->end1_, s->end2_);
+            e.emplace_back(s->end1(), s->end2());
         return e;
     }
     // Every spring listed in the spring cells, with how often.

@@ -129,7 +129,7 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         j.matrixLeakoffVolume_.fromDouble(2e-6);
         SpringML& s = chain.spring(0);
         s.fluidElement_ = &j;
-        if (c.fixed) s.flags_ |= Spring::FIXED_MATRIX_PRESSURE;
+        if (c.fixed) s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
         s.relativeMatrixPressure_ = 1e5;
         chain.lattice->matrixFlowStep(chain.global, 0.1, water);
         s.fluidElement_ = nullptr;
@@ -206,7 +206,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         setRock(grid.terms(0));
         for (size_t i = 0; i < grid.lattice->stores().springs.size(); ++i) {
             SpringML& s = *grid.lattice->stores().springs[i];
-            const double x = 0.5 * (grid.node(int(s.end1_)).pos().x() + grid.node(int(s.end2_)).pos().x());
+            const double x = 0.5 * (grid.node(int(s.end1())).pos().x() + grid.node(int(s.end2())).pos().x());
             s.relativeMatrixPressure_ = 1e6 * std::sin(double(i));
             if (x < 0.6) grid.fixSpring(s, 1e6);
             if (x > 10.4) grid.fixSpring(s, 2e6);

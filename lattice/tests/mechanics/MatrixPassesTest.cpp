@@ -68,7 +68,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
              g.terms(0).heatCapacityTerm = 1e3;
              for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
                  g.spring(int(i)).temperature_ = 20.0 + 50.0 * std::sin(0.7 * double(i));
-             g.spring(7).brokenState_ = 1;
+             g.spring(7).setBrokenState(1);
          },
          [](CubeGrid& g) { g.lattice->thermalStep(10.0); }, [](const SpringML& s) { return s.temperature_; },
          [](const Node& n) { return n.temperature_; }},

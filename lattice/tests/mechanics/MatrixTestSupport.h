@@ -23,8 +23,8 @@ struct Model : springtest::TestModel {
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         lattice->stores().springs.push_back(s);
         lattice->stores().springs.resetChunks();
         lattice->nodeArray().resetChunks();
@@ -32,7 +32,7 @@ struct Model : springtest::TestModel {
     }
     SpringML& spring(int j) { return *lattice->stores().springs[size_t(j)]; }
     void fixSpring(SpringML& s, double pressure) {
-        s.flags_ |= Spring::FIXED_MATRIX_PRESSURE;
+        s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
         s.relativeMatrixPressure_ = pressure;
     }
     void fix(int j, double pressure) { fixSpring(spring(j), pressure); }

@@ -33,12 +33,12 @@ struct ProppantModel {
         for (size_t i = 0; i < apertures.size(); ++i) {
             FJoint& e = m.addJoint(DVect3(double(i), 0.0, 0.0), apertures[i]);
             e.proppantConcentration_ = 0.05;
-            if (i >= unjointed) m.lattice->stores().springs[i]->jointProp_ = &joint;
+            if (i >= unjointed) m.lattice->stores().springs[i]->setJointProp(&joint);
         }
     }
     ~ProppantModel() {
         for (SpringML* s : m.lattice->stores().springs)
-            s->jointProp_ = nullptr;
+            s->setJointProp(nullptr);
         m.lattice->stores().jointProps.clear();
     }
     std::vector<double> concentrations() {

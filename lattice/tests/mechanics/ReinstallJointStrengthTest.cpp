@@ -24,14 +24,14 @@ struct JointModel : FlowModel {
     }
     // A spring that slipped on the joint: weakened, opened, flagged.
     SpringML& slipped(SpringML& s, double initialAperture) {
-        s.jointProp_ = joint;
+        s.setJointProp(joint);
         s.setJointCohesion(10.0);
         s.setJointTensileStrength(0.0);
         s.setInitialJointValue(2e-4);
         s.setJointValue(9e-4);
         s.setInitialAperture(initialAperture);
         s.aperture_ = 5e-3;
-        s.flags_ |= Spring::JOINT_SLIPPED;
+        s.addFlags(Spring::JOINT_SLIPPED);
         s.jointFlag_ = 0;
         return s;
     }
@@ -94,14 +94,14 @@ TEST(ReinstallJointStrength, anImpermeableJointLeavesTheClusterPath) {
     j.cluster_ = &cluster;
     SpringML& s = m.slipped(*m.lattice->stores().springs[0], 1e-4);
     s.jointFlag_ = 1;
-    for (int64_t end : {s.end1_, s.end2_}) {
+    for (int64_t end : {s.end1(), s.end2()}) {
         Node& n = m.lattice->nodeAt(end);
         n.setPathDistance(3);
         n.boreholeLink_ = &cluster;
     }
     EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
     EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
-    for (int64_t end : {s.end1_, s.end2_}) {
+    for (int64_t end : {s.end1(), s.end2()}) {
         EXPECT_EQ(0, m.lattice->nodeAt(end).mark_);
         EXPECT_EQ(nullptr, m.lattice->nodeAt(end).boreholeLink_);
     }

@@ -44,8 +44,8 @@ TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
         FJoint& j = m.addJoint({double(springs.size()), 0, 0}, 1e-4, 7e6);
         SpringML* s = m.lattice->stores().springs.back();
         s->relativeMatrixPressure_ = 1e5;
-        if (c.jointed) s->jointProp_ = joint;
-        if (c.skipped) s->flags_ |= Spring::SKIP_MECH;
+        if (c.jointed) s->setJointProp(joint);
+        if (c.skipped) s->addFlags(Spring::SKIP_MECH);
         if (!c.element) s->fluidElement_ = nullptr;
         (void)j;
         springs.push_back(s);
@@ -64,16 +64,16 @@ TEST(HealMicrocracks, onlyIsolatedCracksCloseAndHoldTheirNodesAgain) {
     FJoint& b = m.addJoint({2, 0, 0}, 1e-4);
     m.connect(a, b, 1e-4, 1.0);
     for (SpringML* s : m.lattice->stores().springs)
-        s->brokenState_ = 1;
+        s->setBrokenState(1);
     SpringML& healed = *isolated.spring_;
     m.lattice->healMicrocracks();
     EXPECT_EQ(nullptr, healed.fluidElement_);
-    EXPECT_EQ(0, healed.brokenState_);
-    EXPECT_EQ(1, m.lattice->nodeAt(healed.end1_).connectionCount());
-    EXPECT_EQ(1, m.lattice->nodeAt(healed.end2_).connectionCount());
+    EXPECT_EQ(0, healed.brokenState());
+    EXPECT_EQ(1, m.lattice->nodeAt(healed.end1()).connectionCount());
+    EXPECT_EQ(1, m.lattice->nodeAt(healed.end2()).connectionCount());
     for (FJoint* connected : {&a, &b}) {
         EXPECT_EQ(connected, connected->spring_->fluidElement_);
-        EXPECT_EQ(1, connected->spring_->brokenState_);
+        EXPECT_EQ(1, connected->spring_->brokenState());
     }
     EXPECT_EQ(3u, m.network->getNumberFJoints()); // the network keeps its elements
 }
@@ -102,9 +102,9 @@ TEST(SpringStressZone, dividesBySharesOrByTheGivenVolume) {
         m.addNode({0, 0, 0}).springCount_ = 2;
         m.addNode({1, 0, 0}).springCount_ = 2;
         auto* s = new SpringML;
-        s->end1_ = 0;
-        s->end2_ = 1;
-        s->normalForce_ = DVect3(3.0, 0.0, 0.0);
+        s->setEnd1(0);
+        s->setEnd2(1);
+        s->normalForceRef() = DVect3(3.0, 0.0, 0.0);
         m.lattice->stores().springs.push_back(s);
         std::unique_ptr<ZoneData> zone(m.lattice->springStressZone(false, {s}, {c.endCode}, 2.0));
         EXPECT_NEAR(c.sigmaXX, zone->stressTensor().xx(), 1e-9 * std::abs(c.sigmaXX));
@@ -129,11 +129,11 @@ struct JointedCube {
         return out;
     }
     DVect3 midpoint(const SpringML& s) const {
-        return (lattice->nodeAt(s.end1_).pos() + lattice->nodeAt(s.end2_).pos()) * 0.5;
+        return (lattice->nodeAt(s.end1()).pos() + lattice->nodeAt(s.end2()).pos()) * 0.5;
     }
     // The joint normal turned along the spring's end-to-end direction.
     DVect3 normalAlong(const SpringML& s) const {
-        const DVect3 d = lattice->nodeAt(s.end1_).pos() - lattice->nodeAt(s.end2_).pos();
+        const DVect3 d = lattice->nodeAt(s.end1()).pos() - lattice->nodeAt(s.end2()).pos();
         return d.dot(s.jointProp_->normal_) > 0.0 ? s.jointProp_->normal_ : -s.jointProp_->normal_;
     }
     facadetest::FacadeModel m;
@@ -152,8 +152,8 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     // probed spring 5 N. Its stored direction is zero: the end nodes orient it.
     SpringML& probe = *joint[joint.size() / 2];
     for (SpringML* s : joint) {
-        s->normalDirection_ = DVect3();
-        s->normalForce_ = cube.normalAlong(*s) * (s == &probe ? 5.0 : 1.0) + DVect3(2.0, 0.0, 0.0);
+        s->setNormalDirection(DVect3());
+        s->normalForceRef() = cube.normalAlong(*s) * (s == &probe ? 5.0 : 1.0) + DVect3(2.0, 0.0, 0.0);
     }
     const double r = cube.lattice->springRadius(&probe);
     const double area = pi * (r / 2) * (r / 2) * probe.jointProp_->areaFactor_;
@@ -172,7 +172,7 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     }
 
     // A stored direction against the end nodes turns the normal round.
-    probe.normalDirection_ = cube.lattice->nodeAt(probe.end2_).pos() - cube.lattice->nodeAt(probe.end1_).pos();
+    probe.setNormalDirection(cube.lattice->nodeAt(probe.end2()).pos() - cube.lattice->nodeAt(probe.end1()).pos());
     double sigma = 0.0;
     DVect3 tau;
     cube.lattice->jointStressNear(&probe, 0.0, sigma, tau);
@@ -209,13 +209,13 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         if (std::hypot(n.pos().x() + 0.5, n.pos().y()) <= 0.1) n.state() |= Node::bit(24);
     }
     auto isWall = [&](const SpringML& s) {
-        return ((l.nodeAt(s.end1_).state() | l.nodeAt(s.end2_).state()) & Node::bit(24)) != 0;
+        return ((l.nodeAt(s.end1()).state() | l.nodeAt(s.end2()).state()) & Node::bit(24)) != 0;
     };
     SpringML* outside = nullptr;
     for (SpringML* s : l.stores().springs)
         if (!isWall(*s)) outside = s;
     ASSERT_NE(nullptr, outside);
-    outside->flags_ |= Spring::FIXED_TEMPERATURE;
+    outside->addFlags(Spring::FIXED_TEMPERATURE);
     outside->temperature_ = 33.0;
     Segment& segment = model.boreholes[0].segments[0];
 

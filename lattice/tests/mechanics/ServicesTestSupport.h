@@ -50,8 +50,8 @@ inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, dou
 inline SpringML& addSpring(Lattice& lattice, int64_t a, int64_t b) {
     auto* s = new SpringML;
     s->id_ = int64_t(lattice.stores().springs.size()) + 1;
-    s->end1_ = a;
-    s->end2_ = b;
+    s->setEnd1(a);
+    s->setEnd2(b);
     lattice.stores().springs.push_back(s);
     lattice.stores().springs.resetChunks();
     return *s;

@@ -90,16 +90,16 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     std::vector<DVect3> expected(c.lattice.nodeArray().size());
     double largest = 0.0;
     for (const SpringML* s : c.lattice.stores().springs) {
-        const Node& n1 = *c.lattice.nodeArray()[size_t(s->end1_)];
-        const Node& n2 = *c.lattice.nodeArray()[size_t(s->end2_)];
+        const Node& n1 = *c.lattice.nodeArray()[size_t(s->end1())];
+        const Node& n2 = *c.lattice.nodeArray()[size_t(s->end2())];
         const DVect3 d = n1.pos() - n2.pos();
         const DVect3 n = d / d.mag();
         const double kn = StrainedCube::kn0 * 0.5 * (n1.sizeFactor() + n2.sizeFactor());
         const DVect3 ed = c.strained(d);
         const double stretch = n.dot(ed);
         const DVect3 F = n * (kn * stretch) + (ed - n * stretch) * (0.1 * kn);
-        expected[size_t(s->end1_)] -= F;
-        expected[size_t(s->end2_)] += F;
+        expected[size_t(s->end1())] -= F;
+        expected[size_t(s->end2())] += F;
         largest = std::max(largest, F.mag());
     }
     const std::vector<DVect3> got = c.run();
@@ -115,7 +115,7 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
         EXPECT_TRUE(list.empty());
     // The applied force is stored as the spring's total force.
     const SpringML& s0 = *c.lattice.stores().springs.front();
-    EXPECT_GT(s0.normalForce_.mag(), 0.0);
+    EXPECT_GT(s0.normalForceRef().mag(), 0.0);
 }
 
 TEST(SpringForceWorkers, sameNodeForcesAtOneAndEightThreads) {
@@ -143,8 +143,8 @@ struct PulledSpring : springtest::TestModel {
         node(0).vel() = DVect3(v, 0, 0);
         spring = new SpringML;
         spring->id_ = 1;
-        spring->end1_ = 0;
-        spring->end2_ = 1;
+        spring->setEnd1(0);
+        spring->setEnd2(1);
         lattice->stores().springs.push_back(spring);
     }
     void run() { SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates); }
@@ -172,7 +172,7 @@ TEST(SpringForceWorkers, springPastItsStrengthBecomesOneBreakCandidate) {
         weak.run();
         EXPECT_NEAR(weak.fx(1), 300.0, 1e-6);
         EXPECT_NEAR(weak.fx(0), -300.0, 1e-6);
-        EXPECT_NEAR(weak.spring->normalForce_.x(), 300.0, 1e-6);
+        EXPECT_NEAR(weak.spring->normalForceRef().x(), 300.0, 1e-6);
         EXPECT_EQ(weak.candidateCount(), 0u);
     }
 
@@ -181,14 +181,14 @@ TEST(SpringForceWorkers, springPastItsStrengthBecomesOneBreakCandidate) {
     ASSERT_EQ(strong.candidateCount(), 1u);
     EXPECT_EQ(strong.fx(0), 0.0);
     EXPECT_EQ(strong.fx(1), 0.0);
-    EXPECT_EQ(strong.spring->normalForce_, DVect3());
+    EXPECT_EQ(strong.spring->normalForceRef(), DVect3());
     const SpringBreakCandidate* found = nullptr;
     for (const auto& list : strong.candidates)
         if (!list.empty()) found = &list.front();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->spring, strong.spring);
     EXPECT_EQ(found->record.spring, strong.spring);
-    EXPECT_EQ(strong.spring->brokenState_, 0);
+    EXPECT_EQ(strong.spring->brokenState(), 0);
 
     strong.node(0).vel() = DVect3();
     strong.run();
@@ -202,7 +202,7 @@ TEST(SpringForceWorkers, inactiveAndPressureOnlySpringsCarryNoForce) {
     PoolScope::use(0);
     for (uint32_t flags : {uint32_t(Spring::INACTIVE), uint32_t(Spring::CORE_EDGE)}) {
         PulledSpring t(1e-7);
-        t.spring->flags_ = flags;
+        t.spring->setFlags(flags);
         t.run();
         EXPECT_EQ(t.fx(0), 0.0) << flags;
         EXPECT_EQ(t.fx(1), 0.0) << flags;

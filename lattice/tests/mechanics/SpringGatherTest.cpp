@@ -151,10 +151,14 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         {"an end moved to another node",
          [](Lattice& l) {
              SpringML& s = *l.stores().springs[3];
-             s.end2_ = s.end1_ == 0 ? 1 : 0;
+             s.setEnd2(s.end1() == 0 ? 1 : 0);
          }},
         {"a spring dropped", [](Lattice& l) { l.stores().springs.erase(l.stores().springs.begin() + 5); }},
-        {"the list reversed", [](Lattice& l) { std::reverse(l.stores().springs.begin(), l.stores().springs.end()); }},
+        {"the list reversed, then reported",
+         [](Lattice& l) {
+             std::reverse(l.stores().springs.begin(), l.stores().springs.end());
+             l.stores().springs.orderChanged();
+         }},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
@@ -179,8 +183,8 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         std::vector<DVect3> expected(t.lattice.nodeArray().size());
         for (const SpringML* s : t.lattice.stores().springs) {
             if (queued.count(s)) continue;
-            expected[size_t(s->end1_)] -= s->normalForce_;
-            expected[size_t(s->end2_)] += s->normalForce_;
+            expected[size_t(s->end1())] -= s->normalForceRef();
+            expected[size_t(s->end2())] += s->normalForceRef();
         }
         double scale = 0.0;
         for (const DVect3& f : expected)

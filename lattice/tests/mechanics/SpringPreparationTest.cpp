@@ -40,8 +40,8 @@ struct TwoNodes : springtest::TestModel {
         material(1).fractureToughness = 3e6;
         spring = new SpringML;
         spring->id_ = 17;
-        spring->end1_ = 0;
-        spring->end2_ = 1;
+        spring->setEnd1(0);
+        spring->setEnd2(1);
         lattice->stores().springs.push_back(spring);
         record.halfStiffnessMultiplier = 0.5;
         record.areaScale = 0.25;
@@ -71,7 +71,7 @@ TEST(SpringPreparation, inactiveAndRemovedCoreSpringsAreSkipped) {
     };
     for (const Case& c : cases) {
         TwoNodes t;
-        t.spring->flags_ = c.flags;
+        t.spring->setFlags(c.flags);
         t.node(1).state() = c.endState;
         EXPECT_EQ(t.prepare(), c.prepared) << c.flags << " " << c.endState;
     }
@@ -106,8 +106,8 @@ TEST(SpringPreparation, plainSpringStiffnessAndLimitsScaleWithSize) {
 // A joint or a break turns it back into a plain spring.
 TEST(SpringPreparation, voronoiFacetUsesTheMaterialsAndItsArea) {
     TwoNodes t;
-    t.spring->area_ = 0.2;
-    t.spring->normalDirection_ = DVect3(0, 0, 1);
+    t.spring->setArea(0.2);
+    t.spring->setNormalDirection(DVect3(0, 0, 1));
     ASSERT_TRUE(t.prepare());
     EXPECT_NEAR(t.record.normalStiffness, 0.5 * 1.42 * 6e10 * 0.2, 1.0);
     EXPECT_NEAR(t.record.latticeNormalStiffness, 3e9, 1e-3);
@@ -115,7 +115,7 @@ TEST(SpringPreparation, voronoiFacetUsesTheMaterialsAndItsArea) {
     EXPECT_NEAR(t.record.toughnessLimit, 4e6 * 0.2 * 1.15 / (2.0 * 2.82 * std::sqrt(0.5)), 1e-6);
     EXPECT_EQ(t.record.normal, DVect3(0, 0, 1)); // the stored direction wins
 
-    t.spring->brokenState_ = 1;
+    t.spring->setBrokenState(1);
     ASSERT_TRUE(t.prepare());
     EXPECT_NEAR(t.record.normalStiffness, 3e9, 1e-3);
     EXPECT_EQ(t.record.latticeNormalStiffness, 0.0);
@@ -184,9 +184,9 @@ TEST(SpringPreparation, weaklyConnectedEndsMarkTheSpring) {
         TwoNodes t;
         t.node(0).connectionCount() = c.intact;
         t.node(0).state() = c.state;
-        t.spring->flags_ = c.flags;
+        t.spring->setFlags(c.flags);
         ASSERT_TRUE(t.prepare());
-        EXPECT_EQ(t.spring->lowConnectivityFlag_, c.marked) << c.intact << " " << c.flags;
+        EXPECT_EQ(t.spring->lowConnectivityFlag(), c.marked) << c.intact << " " << c.flags;
     }
 }
 
@@ -204,12 +204,12 @@ TEST(SpringPreparation, spinAddsTheRotationAtTheContactPoint) {
 
     JointProp joint;
     joint.normal_ = DVect3(1, 1, 0).unit();
-    t.spring->jointProp_ = &joint;
+    t.spring->setJointProp(&joint);
     ASSERT_TRUE(t.prepare());
     EXPECT_NEAR((t.record.halfBranch - DVect3(0.25, 0.25, 0)).mag(), 0.0, 1e-15);
-    t.spring->jointProp_ = nullptr;
+    t.spring->setJointProp(nullptr);
 
-    t.spring->area_ = 0.1;
+    t.spring->setArea(0.1);
     t.spring->setContactPoint(DVect3(0.25, 0, 0));
     t.node(1).angularVelocity() = DVect3();
     ASSERT_TRUE(t.prepare());
@@ -252,7 +252,7 @@ struct RecordingModel : ISpringModel {
 TEST(SpringPreparation, pluginSpringsSeeTheirEndNodes) {
     TwoNodes t;
     RecordingModel plugin;
-    t.spring->springModel_ = &plugin;
+    t.spring->setSpringModel(&plugin);
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(plugin.calls, 1);
     EXPECT_EQ(plugin.ends[0], &t.node(0));
@@ -261,7 +261,7 @@ TEST(SpringPreparation, pluginSpringsSeeTheirEndNodes) {
     EXPECT_EQ(plugin.materialCount, 2u);
     EXPECT_EQ(t.record.endNode1, &t.node(0));
 
-    t.spring->springModel_ = nullptr;
+    t.spring->setSpringModel(nullptr);
     ASSERT_TRUE(t.prepare());
     EXPECT_EQ(plugin.calls, 1);
     EXPECT_EQ(t.record.endNode1, nullptr);

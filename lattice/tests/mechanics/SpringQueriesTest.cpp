@@ -26,7 +26,7 @@ struct Pair : HandModel {
         node(a).springCount_ = 4;
         node(b).springCount_ = 8;
         spring = &join(0, 1);
-        spring->normalForce_ = {2.0, -1.0, 3.0};
+        spring->normalForceRef() = {2.0, -1.0, 3.0};
         spring->shearForce_ = {0.5, 0.5, 0.0};
     }
     std::array<double, 7> stress(int endSelection, bool normalOnly = false) const {
@@ -42,7 +42,7 @@ TEST(SpringRadius, MeanSizeFactorTimesResolutionAndSubLatticeResolution) {
     m.nodeAt(1).sizeFactor() = 2.0;
     EXPECT_NEAR(0.75, m.lattice->springRadius(m.spring), tol);
     // Without a sub-lattice its resolution is the model's.
-    m.spring->flags_ |= Spring::SUB_LATTICE;
+    m.spring->addFlags(Spring::SUB_LATTICE);
     EXPECT_NEAR(0.5, m.lattice->springRadius(m.spring), tol);
 }
 
@@ -104,7 +104,7 @@ TEST(SpringStress, JointedSpringUsesBranchProjectedOnJointNormal) {
         // Branch (0.3, 0.2, 0) on normal x: d = (0.3, 0, 0).
         Pair m;
         joint.normal_ = {1.0, 0.0, 0.0};
-        m.spring->jointProp_ = &joint;
+        m.spring->setJointProp(&joint);
         const auto s = m.stress(0);
         EXPECT_NEAR(-0.6, s[0], tol);
         EXPECT_NEAR(0.0, s[1], tol);
@@ -114,7 +114,7 @@ TEST(SpringStress, JointedSpringUsesBranchProjectedOnJointNormal) {
         // Branch perpendicular to the normal: no tensor share, volume kept.
         Pair m;
         joint.normal_ = {0.0, 0.0, 1.0};
-        m.spring->jointProp_ = &joint;
+        m.spring->setJointProp(&joint);
         const auto s = m.stress(0);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(0.0, s[size_t(i)]) << "component " << i;
@@ -160,7 +160,7 @@ TEST(ClusterConnection, NeedsAFluidJointAttachedToACluster) {
     EXPECT_FALSE(m.lattice->hasActiveFluidJoint(m.spring));
     j.cluster_ = &m.cluster(true);
     EXPECT_TRUE(m.lattice->hasActiveFluidJoint(m.spring));
-    m.spring->flags_ |= Spring::SUB_LATTICE;
+    m.spring->addFlags(Spring::SUB_LATTICE);
     EXPECT_FALSE(m.lattice->hasActiveFluidJoint(m.spring));
 }
 

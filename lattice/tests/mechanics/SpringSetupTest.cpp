@@ -140,7 +140,7 @@ TEST(FlatJointSetup, bothEndsMustUseTheFlatJointModel) {
         m.description.flatJointModelActive = c.modelActive;
         JointProp joint;
         SpringML& s = m.spring({0.02, 0, 0}, {0, 0, 0}, c.r1, c.r2);
-        if (c.jointed) s.jointProp_ = &joint;
+        if (c.jointed) s.setJointProp(&joint);
         m.flatJoints();
         if (c.contacts == 0) {
             EXPECT_EQ(nullptr, s.flatJoint_);
@@ -150,7 +150,7 @@ TEST(FlatJointSetup, bothEndsMustUseTheFlatJointModel) {
         EXPECT_EQ(c.contacts, s.flatJoint_->contactCount_);
         EXPECT_NEAR(c.radius, s.flatJoint_->diskRadius_, 1e-15);
         EXPECT_NEAR(std::tan(c.frictionDegrees * pi / 180.0), s.flatJoint_->frictionCoefficient_, 1e-12);
-        s.jointProp_ = nullptr;
+        s.setJointProp(nullptr);
     }
 }
 
@@ -214,20 +214,20 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
         setRock(m.global.material(0));
         SpringML& plain = m.spring({0.02, 0, 0}, {0, 0, 0});
         SpringML& skipped = m.spring({0.02, 1, 0}, {0, 1, 0});
-        skipped.flags_ = Spring::SKIP_MECH;
+        skipped.setFlags(Spring::SKIP_MECH);
         SpringML& inactive = m.spring({0.02, 2, 0}, {0, 2, 0});
-        inactive.flags_ = Spring::INACTIVE;
+        inactive.setFlags(Spring::INACTIVE);
         SpringML& core = m.spring({0.02, 3, 0}, {0, 3, 0});
-        m.nodeAt(core.end1_).state() = Node::bit(Node::InRemovedCore);
+        m.nodeAt(core.end1()).state() = Node::bit(Node::InRemovedCore);
         SpringML& coreEdge = m.spring({0.02, 4, 0}, {0, 4, 0});
-        coreEdge.flags_ = Spring::CORE_EDGE;
-        m.nodeAt(coreEdge.end1_).state() = Node::bit(Node::InRemovedCore);
-        m.nodeAt(coreEdge.end2_).connectionCount() = 2;
+        coreEdge.setFlags(Spring::CORE_EDGE);
+        m.nodeAt(coreEdge.end1()).state() = Node::bit(Node::InRemovedCore);
+        m.nodeAt(coreEdge.end2()).connectionCount() = 2;
         SpringML& weak = m.spring({0.02, 5, 0}, {0, 5, 0});
-        m.nodeAt(weak.end2_).connectionCount() = 2;
+        m.nodeAt(weak.end2()).connectionCount() = 2;
         SpringML& sub = m.spring({0.02, 6, 0}, {0, 6, 0});
-        sub.flags_ = Spring::SUB_LATTICE;
-        m.nodeAt(sub.end1_).connectionCount() = 1;
+        sub.setFlags(Spring::SUB_LATTICE);
+        m.nodeAt(sub.end1()).connectionCount() = 1;
 
         m.lattice->setupSpringModels(m.global, m.description);
 
@@ -238,10 +238,10 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
             EXPECT_EQ(1.0, s->ucsFactor_) << s->id_; // no UCS deviation
             EXPECT_EQ(1.0, s->toughnessFactor_) << s->id_;
         }
-        EXPECT_EQ(0, plain.lowConnectivityFlag_);
-        EXPECT_EQ(1, coreEdge.lowConnectivityFlag_);
-        EXPECT_EQ(1, weak.lowConnectivityFlag_);
-        EXPECT_EQ(0, sub.lowConnectivityFlag_);
+        EXPECT_EQ(0, plain.lowConnectivityFlag());
+        EXPECT_EQ(1, coreEdge.lowConnectivityFlag());
+        EXPECT_EQ(1, weak.lowConnectivityFlag());
+        EXPECT_EQ(0, sub.lowConnectivityFlag());
         plainId = plain.id_;
         plainFactors[0] = plain.youngsModulusFactor_;
         plainFactors[1] = plain.tensileStrengthFactor_;
@@ -336,20 +336,20 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
     SpringML& twoSeams = m.spring({0.02, 1, 0}, {0, 1, 0}, 1, 0);
     SpringML& seamAndRock = m.spring({0.02, 2, 0}, {0, 2, 0}, 1, -1);
     SpringML& subLattice = m.spring({0.02, 3, 0}, {0, 3, 0}, 1, 1);
-    subLattice.flags_ = Spring::SUB_LATTICE;
+    subLattice.setFlags(Spring::SUB_LATTICE);
     SpringML& replaced = m.spring({0.02, 4, 0}, {0, 4, 0}, 1, 1);
     int oldState = 0;
-    replaced.springModel_ = &oldModel;
+    replaced.setSpringModel(&oldModel);
     replaced.modelState_ = &oldState;
     SpringML& kept = m.spring({0.02, 5, 0}, {0, 5, 0}, 1, 1);
     int keptState = 0;
-    kept.springModel_ = &softModel;
+    kept.setSpringModel(&softModel);
     kept.modelState_ = &keptState;
     JointProp joint;
     SpringML& jointed = m.spring({0.02, 6, 0}, {0, 6, 0}, 1, 1);
-    jointed.jointProp_ = &joint;
+    jointed.setJointProp(&joint);
     SpringML& region = m.spring({0.02, 7, 0}, {0, 7, 0}, 1000001, 1000001);
-    region.springModel_ = &oldModel; // an empty name changes nothing
+    region.setSpringModel(&oldModel); // an empty name changes nothing
 
     m.lattice->finishSpringSetup();
 
@@ -362,7 +362,7 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
     EXPECT_EQ(&keptState, kept.modelState_);
     EXPECT_EQ(&oldModel, region.springModel_);
     EXPECT_EQ(2, softModel.created);
-    jointed.jointProp_ = nullptr;
+    jointed.setJointProp(nullptr);
 }
 
 // A seam naming a model that is not loaded: a spring of another model
@@ -374,7 +374,7 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     m.description.seams[1]->setSpringModel("Missing");
     SpringML& s = m.spring({0.02, 0, 0}, {0, 0, 0}, 1, 1);
     int state = 0;
-    s.springModel_ = &oldModel;
+    s.setSpringModel(&oldModel);
     s.modelState_ = &state;
     m.lattice->attachSpringModels();
     EXPECT_EQ(nullptr, s.springModel_);

@@ -107,7 +107,7 @@ std::string runCase(const Case& c) {
     }
     for (const SpringML* s : lattice.stores().springs)
         for (int a = 0; a < 3; ++a)
-            put(s->normalForce_[a]);
+            put(s->normalForceRef()[a]);
     out << "broken";
     for (const SpringML* s : lattice.failures().brokenSprings)
         out << ' ' << s->id_;

@@ -56,7 +56,7 @@ struct AreaModel : HandModel {
     // A broken spring whose fluid joint has aperture a and is attached to the cluster.
     SpringML& crack(double a, bool inCluster = true) {
         SpringML& s = spring();
-        s.brokenState_ = 1;
+        s.setBrokenState(1);
         FJoint& j = jointOn(s);
         j.aperture_ = a;
         j.cluster_ = inCluster ? cluster : nullptr;
@@ -96,7 +96,7 @@ TEST(StimulatedArea, brokenSpringCountsItsQuarterAreaOnce) {
     EXPECT_EQ(0.0, m.sum(3));
     EXPECT_NEAR(0.25 * As, m.clusterSum(0), 1e-15);
     EXPECT_EQ(0.0, m.clusterSum(1));
-    EXPECT_EQ(0x8u | 0x10u | 0x200u, s.flags_);
+    EXPECT_EQ(0x8u | 0x10u | 0x200u, s.flagWord());
     EXPECT_EQ(0.0, m.lattice->statistics().stimulatedVolume); // broken springs add no volume
     EXPECT_NEAR(0.25 * As, m.lattice->springStimulatedArea(&s), 1e-15);
 }
@@ -133,15 +133,15 @@ TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
     JointProp joint;
     joint.areaFactor_ = 0.4;
     SpringML& a = m.spring();
-    a.jointProp_ = &joint;
-    a.flags_ = StimulatedArea::jointSlipped;
+    a.setJointProp(&joint);
+    a.setFlags(StimulatedArea::jointSlipped);
     FJoint& ja = m.jointOn(a);
     ja.aperture_ = 1e-3;
     ja.cluster_ = m.cluster;
-    SpringML& b = m.join(a.end2_, m.lattice->nodeArray().size());
+    SpringML& b = m.join(a.end2(), m.lattice->nodeArray().size());
     m.node({-0.2, 0, 0});
-    b.jointProp_ = &joint;
-    b.flags_ = StimulatedArea::jointSlipped;
+    b.setJointProp(&joint);
+    b.setFlags(StimulatedArea::jointSlipped);
     m.jointOn(b); // no cluster, aperture 0: neither active nor conductive
 
     for (int sample = 0; sample < 2; ++sample) {
@@ -155,7 +155,8 @@ TEST(StimulatedArea, slippedJointAddsItsJointAreaAndNodeVolumes) {
     EXPECT_NEAR(0.4 * As, m.clusterSum(1), 1e-15);
     EXPECT_NEAR(0.4 * As, m.lattice->springStimulatedArea(&a), 1e-15);
     EXPECT_EQ(0.0, m.lattice->springStimulatedArea(&m.spring()));
-    a.jointProp_ = b.jointProp_ = nullptr;
+    a.setJointProp(nullptr);
+    b.setJointProp(nullptr);
 }
 
 // Layer of the first end node: 0 without state bit 29; with it 1 up to
@@ -178,7 +179,7 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
-        s.brokenState_ = 1;
+        s.setBrokenState(1);
         m.jointOn(s).cluster_ = m.cluster;
         m.accumulate(s);
         for (int layer = 0; layer < 9; ++layer) {
@@ -191,9 +192,9 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
 TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     AreaModel m;
     SpringML& slipped = m.spring();
-    slipped.flags_ = StimulatedArea::jointSlipped;
+    slipped.setFlags(StimulatedArea::jointSlipped);
     SpringML& broken = m.spring();
-    broken.brokenState_ = 1;
+    broken.setBrokenState(1);
     auto message = [&](SpringML& s) {
         try {
             m.lattice->accumulateStimulatedAreaForces(m.settings, s);
@@ -220,7 +221,7 @@ TEST(StimulatedArea, nothingWithoutHistoriesOrCluster) {
         m.accumulate(s);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(0.0, m.sum(k));
-        EXPECT_EQ(0u, s.flags_);
+        EXPECT_EQ(0u, s.flagWord());
     }
 
     AreaModel loose;
@@ -274,6 +275,6 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
     fs.stimulatedArea = m.settings;
     SpringWorkRecord r;
     r.spring = &m.spring();
-    r.spring->brokenState_ = 1;
+    r.spring->setBrokenState(1);
     EXPECT_THROW(SpringForceWorkers::applySpringForce(*m.lattice, fs, r), Exception);
 }

@@ -22,7 +22,7 @@ void setRock(LatticeMaterial& m) {
 }
 
 void fixTemperature(SpringML& s, double t) {
-    s.flags_ |= Spring::FIXED_TEMPERATURE;
+    s.addFlags(Spring::FIXED_TEMPERATURE);
     s.temperature_ = t;
 }
 
@@ -54,7 +54,7 @@ TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     setRock(chain.terms(0));
     chain.node(1).sizeFactor() = 2.0;
     SpringML& s = chain.spring(0);
-    s.brokenState_ = 1;
+    s.setBrokenState(1);
     s.temperature_ = 100.0;
     s.thermalValue_ = 0.5;
     const double dt = 0.1, sf = 1.5;
@@ -90,7 +90,7 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         SpringML& s = chain.spring(0);
         s.fluidElement_ = &j;
         s.temperature_ = 60.0;
-        if (c.fixed) s.flags_ |= Spring::FIXED_TEMPERATURE;
+        if (c.fixed) s.addFlags(Spring::FIXED_TEMPERATURE);
         chain.lattice->thermalStep(0.5);
         s.fluidElement_ = nullptr;
         EXPECT_NEAR(s.temperature_, 60.0 + c.dT, 1e-12);

@@ -274,8 +274,8 @@ TEST_F(SortedLattice, nodesAreSortedOnlyWhenAsked) {
 TEST_F(SortedLattice, pointsOutsideStopTheBuildWithTheirMessage) {
     lattice->addSpring({-1.5, -0.5, -1.5}, {-1.4, -0.5, -1.5}); // sorted before the failure
     TestSpring& s = lattice->addSpring({-1.5, 0.5, -0.5}, {-0.5, 0.5, -0.5});
-    Node& first = lattice->nodeAt(s.end1_);
-    Node& second = lattice->nodeAt(s.end2_);
+    Node& first = lattice->nodeAt(s.end1());
+    Node& second = lattice->nodeAt(s.end2());
 
     first.pos() = DVect3(-2.5, 0.5, -0.5);
     EXPECT_EQ("Spring location 1 is outside the zone grid!", buildFailure(grid, global, model, true, false));
@@ -288,7 +288,7 @@ TEST_F(SortedLattice, pointsOutsideStopTheBuildWithTheirMessage) {
     EXPECT_EQ("Spring location 2 is outside the zone grid!", buildFailure(grid, global, model, true, false));
 
     second.pos() = DVect3(-0.5, 0.5, -0.5);
-    s.end2_ = 99;
+    s.setEnd2(99);
     EXPECT_THROW(build(true, false), Exception);
 }
 

@@ -36,7 +36,7 @@ protected:
     TestSpring& crack(const DVect3& p1, const DVect3& p2) {
         TestSpring& s = add(p1, p2);
         s.fluid = true;
-        s.brokenState_ = 1;
+        s.setBrokenState(1);
         return s;
     }
     ZoneData* fracture(bool includeIntact = false, bool activeOnly = false) {
@@ -82,8 +82,8 @@ TEST_F(ZoneFixture, onlySpringsWithAFluidElementThatAreCracksCount) {
         TestLattice l;
         TestSpring& s = l.addSpring({-1.5, 0, -1}, {-0.5, 0, -1});
         s.fluid = c.fluid;
-        s.brokenState_ = c.broken;
-        s.flags_ = c.flags;
+        s.setBrokenState(c.broken);
+        s.setFlags(c.flags);
         ZoneExport z(DCube(DVect3(-2, -1, -2), DVect3(0, 1, 0)));
         z.addSpring(&s, 0, true);
         const double aperture = 0.0;
@@ -153,7 +153,7 @@ TEST_F(ZoneFixture, meanLengthAndPressureAreHeldInSIAndShownInEitherUnitSystem) 
 TEST_F(ZoneFixture, zoneWithoutCracksKeepsZeroData) {
     add({-1.5, 0, -1}, {-0.5, 0, -1}).fluid = true;
     TestSpring& dry = add({-1.5, 0.5, -1}, {-0.5, 0.5, -1});
-    dry.brokenState_ = 1; // broken but without fluid element
+    dry.setBrokenState(1); // broken but without fluid element
     const ZoneData* d = fracture();
     EXPECT_EQ(0, d->crackNumber());
     EXPECT_EQ(0.0, d->crackCount());
@@ -203,7 +203,7 @@ TEST(ZoneGridData, resetZoneDataDiscardsTheDataOfEveryZone) {
     global.adoptLattice(lattice);
     TestSpring& s = lattice->addSpring({-1.5, 0, -1.5}, {-0.5, 0, -0.5});
     s.fluid = true;
-    s.brokenState_ = 1;
+    s.setBrokenState(1);
     ModelData model;
     model.length = model.width = model.height = 2;
     Grid grid;

@@ -43,7 +43,7 @@ public:
     double matrixFlowRate(bool) const override { return flowRate; }
     uint32_t subLatticeLinkCount() const override { return linkCount; }
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double&, bool) const override {
-        const DVect3 n = (lattice->nodePosition(end2_, false) - lattice->nodePosition(end1_, false)).unit();
+        const DVect3 n = (lattice->nodePosition(end2(), false) - lattice->nodePosition(end1(), false)).unit();
         const double k = permeability;
         *sum += SymTensor(k * (1 - n.x() * n.x()), k * (1 - n.y() * n.y()), k * (1 - n.z() * n.z()), -k * n.x() * n.y(),
                           -k * n.x() * n.z(), -k * n.y() * n.z());
@@ -67,8 +67,8 @@ public:
         const int64_t a = addNode(p1);
         const int64_t b = addNode(p2);
         auto* s = new TestSpring;
-        s->end1_ = a;
-        s->end2_ = b;
+        s->setEnd1(a);
+        s->setEnd2(b);
         s->id_ = int64_t(stores().springs.size());
         stores().springs.push_back(s);
         return *s;
@@ -78,7 +78,7 @@ public:
         auto* joint = new morvellattice::JointProp;
         joint->name_ = setName;
         stores().jointProps.push_back(joint);
-        spring.jointProp_ = joint;
+        spring.setJointProp(joint);
         spring.setJointCrossing(crossing);
     }
 
@@ -90,7 +90,7 @@ public:
         endCodes.push_back(endSelection);
         const TestSpring& t = test(s);
         const double share = endSelection == 0 ? 1.0 : 0.5;
-        const DVect3 l = nodePosition(t.end2_, false) - nodePosition(t.end1_, false);
+        const DVect3 l = nodePosition(t.end2(), false) - nodePosition(t.end1(), false);
         const DVect3& f = t.stressForce;
         sums[0] += share * f.x() * l.x();
         sums[1] += share * f.y() * l.y();

@@ -1,0 +1,101 @@
+#pragma once
+// The hot state of main-lattice springs, in arrays indexed by a slot: the end
+// node indices, the flag word, the broken state, the kind mask and the
+// low-connectivity flag (Link), the total force and the matrix pressure
+// (Load). A SpringList keeps one store whose slot k holds the spring at
+// index k, so the force pass reads plain arrays; a spring outside any list
+// keeps its record in its thread's nursery store.
+//
+// A store is shared by the springs whose records it holds and by at most one
+// SpringList; each holder keeps one reference and the store is freed with
+// the last one, whatever the order in which springs and lists go. Records
+// are never freed one by one: a store only grows until it is dropped.
+// Appending may move the arrays of a list's store; a nursery store reserves
+// its whole capacity up front and never moves.
+//
+// The kind mask holds one bit per reason a spring is not an intact plain
+// spring with drawn variability factors; 0 is that spring. The setters of
+// the fields behind the bits keep it up to date (core/Spring.h,
+// core/SpringData.h). A bit changes by an atomic read-modify-write, so
+// threads that set different fields of one spring do not lose each other's
+// bits.
+
+#include "gorsk/Vector.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class SpringStore {
+public:
+    // Bits of the kind mask.
+    enum Kind : uint8_t {
+        OtherFlags = 0x1,      // SKIP_MECH, INACTIVE or CORE_EDGE
+        Broken = 0x2,          // broken state not 0
+        Facet = 0x4,           // contact area not 0
+        Model = 0x8,           // spring-model plug-in
+        Joint = 0x10,          // cut by a joint
+        FlatJoint = 0x20,      // flat-joint contacts
+        StoredNormal = 0x40,   // stored normal direction
+        FactorsUndrawn = 0x80, // a variability factor still 0
+    };
+    // The mask of a new spring: intact, plain, factors not drawn.
+    static constexpr uint8_t newKind = FactorsUndrawn;
+
+    struct Link {
+        int32_t end1 = 0; // index of the first end node in the lattice's nodes
+        int32_t end2 = 0;
+        uint32_t flags = 0; // Spring::Flag bits
+        uint8_t brokenState = 0;
+        uint8_t kind = newKind;
+        uint8_t lowConnectivity = 0;
+    };
+    struct Load {
+        DVect3 force;                // N, the total force of the contact law
+        double matrixPressure = 0.0; // Pa
+    };
+
+    // Sets or clears kind bit of record i.
+    void markKind(int64_t i, uint8_t bit, bool on) {
+        uint8_t* const kind = &link[size_t(i)].kind;
+        const uint8_t seen = __atomic_load_n(kind, __ATOMIC_RELAXED);
+        if (((seen & bit) != 0) == on) return;
+        if (on)
+            __atomic_fetch_or(kind, bit, __ATOMIC_RELAXED);
+        else
+            __atomic_fetch_and(kind, uint8_t(~bit), __ATOMIC_RELAXED);
+    }
+
+    // A new empty store with one reference, held by the caller.
+    static SpringStore* create();
+    // The calling thread's store for new springs, with a free slot; the
+    // caller takes its own reference for the slot it appends.
+    static SpringStore* nursery();
+
+    void retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void release() {
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
+
+    int64_t size() const { return int64_t(link.size()); }
+    void reserve(size_t n);
+    // Appends the record of a new spring and returns its slot.
+    int64_t appendNew();
+    // Appends a copy of record slot of from and returns the new slot.
+    int64_t appendCopy(const SpringStore& from, int64_t slot);
+
+    std::vector<Link> link;
+    std::vector<Load> load;
+
+private:
+    SpringStore() = default;
+    ~SpringStore() = default;
+    SpringStore(const SpringStore&) = delete;
+    SpringStore& operator=(const SpringStore&) = delete;
+
+    std::atomic<int64_t> refs_{1};
+};
+
+} // namespace morvellattice

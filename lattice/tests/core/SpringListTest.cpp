@@ -1,0 +1,216 @@
+// The spring list keeps each spring's hot record at the spring's index,
+// through every way the lattice edits its spring sequence, and the kind mask
+// of a record follows every field it summarises.
+
+#include "core/SpringList.h"
+#include "core/FlatJoint.h"
+#include "core/JointProp.h"
+#include "core/SpringML.h"
+#include "mechanics/IntactPlainSprings.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using morvellattice::FlatJoint;
+using morvellattice::IntactPlainSprings;
+using morvellattice::JointProp;
+using morvellattice::Spring;
+using morvellattice::SpringList;
+using morvellattice::SpringML;
+using morvellattice::SpringStore;
+
+namespace {
+
+// A spring whose hot fields all carry its tag k.
+SpringML* taggedSpring(int k) {
+    SpringML* s = new SpringML;
+    s->setEnd1(k);
+    s->setEnd2(100 + k);
+    s->setFlags(uint32_t(k) << 12);
+    s->setBrokenState(uint8_t(k % 2));
+    s->normalForceRef() = DVect3(k, -k, 2 * k);
+    s->matrixPressureRef() = 1e6 * k;
+    s->lowConnectivityFlag() = uint8_t(k % 2);
+    return s;
+}
+
+void expectTagsAtIndices(SpringList& a, const std::vector<int>& tags) {
+    ASSERT_EQ(a.size(), tags.size());
+    a.bind();
+    const SpringStore& st = a.store();
+    ASSERT_EQ(st.size(), int64_t(tags.size()));
+    for (size_t i = 0; i < tags.size(); ++i) {
+        SCOPED_TRACE("index " + std::to_string(i));
+        const SpringML& s = *a[i];
+        const int k = tags[i];
+        EXPECT_TRUE(a.holdsRecord(int64_t(i)));
+        EXPECT_EQ(s.end1(), k);
+        EXPECT_EQ(s.end2(), 100 + k);
+        EXPECT_EQ(s.flagWord(), uint32_t(k) << 12);
+        EXPECT_EQ(s.brokenState(), uint8_t(k % 2));
+        EXPECT_EQ(s.normalForceRef(), DVect3(k, -k, 2 * k));
+        EXPECT_EQ(s.matrixPressureRef(), 1e6 * k);
+        EXPECT_EQ(s.lowConnectivityFlag(), uint8_t(k % 2));
+        EXPECT_EQ(st.link[i].end2, 100 + k);
+        EXPECT_EQ(st.link[i].kind, s.kindMask());
+        EXPECT_EQ(st.load[i].force, s.normalForceRef());
+    }
+}
+
+struct Owned {
+    SpringList list;
+    std::vector<std::unique_ptr<SpringML>> springs;
+    SpringML* add(int k) {
+        springs.emplace_back(taggedSpring(k));
+        return springs.back().get();
+    }
+};
+
+} // namespace
+
+TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
+    struct Edit {
+        const char* name;
+        std::function<void(Owned&)> apply;
+        std::vector<int> tags; // expected spring tags by index afterwards
+    };
+    const std::vector<Edit> edits = {
+        {"appended one by one", [](Owned&) {}, {0, 1, 2, 3}},
+        {"assigned",
+         [](Owned& o) {
+             o.list.assign({o.springs[3].get(), o.springs[1].get()});
+         },
+         {3, 1}},
+        {"erased from the middle", [](Owned& o) { o.list.erase(o.list.begin() + 1); }, {0, 2, 3}},
+        {"reversed in place, then reported",
+         [](Owned& o) {
+             std::reverse(o.list.begin(), o.list.end());
+             o.list.orderChanged();
+         },
+         {3, 2, 1, 0}},
+        {"swapped in place, chunks reset",
+         [](Owned& o) {
+             std::swap(o.list[0], o.list[2]);
+             o.list.resetChunks();
+         },
+         {2, 1, 0, 3}},
+        {"copied, cleared and refilled with survivors",
+         [](Owned& o) {
+             SpringList old = o.list;
+             o.list.clear();
+             for (SpringML* s : old)
+                 if (s->end1() != 1) o.list.push_back(s);
+         },
+         {0, 2, 3}},
+        {"bound, then a spring appended",
+         [](Owned& o) {
+             o.list.bind();
+             o.list.push_back(o.add(4));
+         },
+         {0, 1, 2, 3, 4}},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        Owned o;
+        for (int k = 0; k < 4; ++k)
+            o.list.push_back(o.add(k));
+        e.apply(o);
+        expectTagsAtIndices(o.list, e.tags);
+    }
+}
+
+TEST(SpringListStore, springsAndListsGoInEitherOrder) {
+    std::vector<std::unique_ptr<SpringML>> springs;
+    {
+        SpringList a;
+        for (int k = 0; k < 3; ++k) {
+            springs.emplace_back(taggedSpring(k));
+            a.push_back(springs.back().get());
+        }
+        a.bind();
+        a.store().load[2].force = DVect3(9, 9, 9);
+    }
+    EXPECT_EQ(springs[2]->normalForceRef(), DVect3(9, 9, 9));
+    EXPECT_EQ(springs[1]->end2(), 101);
+    SpringList b;
+    for (int k = 0; k < 3; ++k)
+        b.push_back(taggedSpring(k));
+    for (SpringML* s : b)
+        delete s;
+    b.clear();
+    b.push_back(springs[0].get());
+    expectTagsAtIndices(b, {0});
+}
+
+TEST(SpringListStore, kindMaskFollowsTheFieldsItSummarises) {
+    JointProp joint;
+    FlatJoint* flat = new FlatJoint;
+    int model = 0;
+    struct Case {
+        const char* name;
+        uint8_t bit;
+        std::function<void(SpringML&)> set, reset;
+    };
+    const std::vector<Case> cases = {
+        {"skipped", SpringStore::OtherFlags, [](SpringML& s) { s.addFlags(Spring::SKIP_MECH); },
+         [](SpringML& s) { s.clearFlags(Spring::SKIP_MECH); }},
+        {"inactive", SpringStore::OtherFlags, [](SpringML& s) { s.setFlags(Spring::INACTIVE | Spring::CORE); },
+         [](SpringML& s) { s.setFlags(Spring::CORE); }},
+        {"pressure-only", SpringStore::OtherFlags, [](SpringML& s) { s.addFlags(Spring::CORE_EDGE); },
+         [](SpringML& s) { s.clearFlags(Spring::CORE_EDGE); }},
+        {"broken", SpringStore::Broken, [](SpringML& s) { s.setBrokenState(2); },
+         [](SpringML& s) { s.setBrokenState(0); }},
+        {"facet", SpringStore::Facet, [](SpringML& s) { s.setArea(0.25); }, [](SpringML& s) { s.setArea(0.0); }},
+        {"plug-in model", SpringStore::Model,
+         [&model](SpringML& s) { s.setSpringModel(reinterpret_cast<morvellattice::ISpringModel*>(&model)); },
+         [](SpringML& s) { s.setSpringModel(nullptr); }},
+        {"jointed", SpringStore::Joint, [&joint](SpringML& s) { s.setJointProp(&joint); },
+         [](SpringML& s) { s.setJointProp(nullptr); }},
+        {"flat joint", SpringStore::FlatJoint, [flat](SpringML& s) { s.setFlatJoint(flat); },
+         [](SpringML& s) { s.setFlatJoint(nullptr); }},
+        {"stored normal", SpringStore::StoredNormal, [](SpringML& s) { s.setNormalDirection(DVect3(0, 0, 1)); },
+         [](SpringML& s) { s.setNormalDirection(DVect3()); }},
+        {"a factor back at 0", SpringStore::FactorsUndrawn, [](SpringML& s) { s.setUcsFactor(0.0); },
+         [](SpringML& s) { s.setUcsFactor(0.9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpringList list;
+        SpringML* s = new SpringML;
+        EXPECT_EQ(s->kindMask(), SpringStore::newKind);
+        EXPECT_TRUE(IntactPlainSprings::kindAgrees(*s));
+        s->setVariabilityFactors(1.1, 0.9, 1.0, 1.2);
+        list.push_back(s);
+        EXPECT_EQ(s->kindMask(), 0);
+        c.set(*s);
+        EXPECT_EQ(s->kindMask(), c.bit);
+        EXPECT_FALSE(IntactPlainSprings::isIntactPlain(*s) && c.bit != SpringStore::FactorsUndrawn);
+        EXPECT_TRUE(IntactPlainSprings::kindAgrees(*s));
+        list.erase(list.begin());
+        list.bind(); // the record moves with the spring
+        c.reset(*s);
+        EXPECT_EQ(s->kindMask(), 0);
+        EXPECT_TRUE(IntactPlainSprings::isIntactPlain(*s));
+        EXPECT_TRUE(IntactPlainSprings::kindAgrees(*s));
+        s->setFlatJoint(nullptr);
+        delete s;
+    }
+    delete flat;
+}
+
+TEST(SpringListStore, aRestoredEndBeyond32BitsIsRefused) {
+    SpringML source;
+    const QByteArray block = source.packBaseState(int64_t(1) << 33, 5);
+    QDataStream in(block);
+    SpringML target;
+    QByteArray buffer;
+    EXPECT_THROW(target.unpackBaseState(in, buffer), Exception);
+}
