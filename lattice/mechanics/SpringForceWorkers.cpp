@@ -100,7 +100,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             const IntactPlainSprings::Outcome outcome = plain->apply(k, *s, gather);
             if (outcome != IntactPlainSprings::Outcome::general) continue;
         }
-        if (s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::SKIP_MECH)) continue;
+        if (link.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
         // Every other spring, and a plain one that fails: the work record.
         r = SpringWorkRecord();
         r.spring = s;
