@@ -3,16 +3,15 @@
 // no Voronoi; --nodes=N sizes the cube for about N nodes) on 1, 2, 4 and 8 participants (the caller plus a pool of
 // participants - 1 threads). Nodes move with a uniform strain rate, spin is
 // on, strengths are far above the loads: every spring runs the intact plain
-// law in the pass's intact plain loop, writes its force into its slot, and
-// the gather adds the slots to the node sums. bytes_per_spring counts the
-// spring's hot record the loop reads (core/SpringStore.h: link and load)
-// and the load it writes back, its 8-byte pointer, the two end nodes'
-// store records it reads (state, velocities, position), with no reuse
-// between springs, the slot and noted ends it writes, and the gather's
-// share: two incidence entries and slot reads per spring, and the node sums
-// read and written back per node: an upper estimate of the memory traffic
-// per spring, so that bytes_per_second can be set against the machine's
-// memory bandwidth.
+// law in the pass's intact plain loop and writes its force into its slot.
+// The timed part is that spring phase; the node phase, which the step's law
+// of motion takes from the slots, runs untimed after it. bytes_per_spring
+// counts the spring's hot record the loop reads (core/SpringStore.h: link
+// and load) and the load it writes back, its 8-byte pointer, the two end
+// nodes' store records it reads (state, velocities, position), with no
+// reuse between springs, and the slots and noted ends it writes: an upper
+// estimate of the memory traffic per spring, so that bytes_per_second can be
+// set against the machine's memory bandwidth.
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
@@ -65,6 +64,10 @@ void forceDisplacement(benchmark::State& state) {
     for (auto _ : state) {
         SpringForceWorkers::run(*m.lattice, global, settings, m.candidates);
         benchmark::ClobberMemory();
+        // The node phase the law of motion would take, untimed.
+        state.PauseTiming();
+        m.lattice->stores().gather.completeDue(m.lattice->nodeArray(), morvel::ThreadPool::global_);
+        state.ResumeTiming();
     }
     const int64_t springs = int64_t(m.lattice->stores().springs.size());
     // The hot record read, its load written back (dense arrays: no partial
@@ -72,10 +75,7 @@ void forceDisplacement(benchmark::State& state) {
     const double springBytes = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringML*));
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + SpringGather::momentSlotBytes + 2 * sizeof(int32_t));
-    const double gatherBytes = double(2 * (sizeof(uint32_t) + sizeof(DVect3) + SpringGather::momentSlotBytes)) +
-                               2.0 * double(sizeof(NodeStore::Sums)) * double(m.lattice->nodeArray().size()) /
-                                   double(springs > 0 ? springs : 1);
-    const double bytesPerSpring = springBytes + endBytes + slotBytes + gatherBytes;
+    const double bytesPerSpring = springBytes + endBytes + slotBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
     state.counters["nodes"] = double(m.lattice->nodeArray().size());

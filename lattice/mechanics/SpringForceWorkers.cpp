@@ -164,6 +164,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     lattice.nodeArray().bind(); // the workers read the node store by index
     lattice.stores().springs.bind();
     SpringGather& gather = lattice.stores().gather;
+    gather.completeDue(lattice.nodeArray(), pool); // a gather the law of motion did not take
     gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
     lattice.stores().incidence.resize(int64_t(lattice.stores().springs.size()));
     pass.gather = &gather;

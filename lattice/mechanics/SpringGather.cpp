@@ -33,9 +33,29 @@ void gatherChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t
     }
 }
 
+// The nodes whose gather is still due.
+void settleChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    const GatherPass& p = *static_cast<const GatherPass*>(data);
+    const int64_t begin = first - p.begin, end = last - p.begin;
+    for (int64_t i = begin; i < end; ++i)
+        if (p.store->gatherDue(i)) p.store->settleOwned(i);
+}
+
 } // namespace
 
 SpringGather::~SpringGather() { completeDue(); }
+
+void SpringGather::completeDue(NodeArray& nodes, morvel::ThreadPool* pool) {
+    if (!dueIn_) return;
+    if (nodes.isBound() && &nodes.store() == dueIn_ && !nodes.empty()) {
+        GatherPass pass;
+        pass.begin = nodes.begin();
+        pass.store = dueIn_;
+        nodes.run(&settleChunk, &pass, true, pool);
+        dueIn_->gatherTaken();
+    }
+    completeDue();
+}
 
 void SpringGather::completeDue() {
     if (!dueIn_) return;

@@ -90,6 +90,8 @@ public:
     void defer(NodeArray& nodes, SpringIncidence& incidence);
     // Completes a due gather of this pass's slots; nothing when none is due.
     void completeDue();
+    // The same on the pool, when the gather is due in the store of nodes.
+    void completeDue(NodeArray& nodes, morvel::ThreadPool* pool);
 
 private:
     GatherSlots termsFor(const SpringIncidence& incidence, int64_t nodeCount) const;
