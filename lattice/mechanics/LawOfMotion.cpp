@@ -73,7 +73,7 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
     uint8_t* const restart = store.restart.data();
     double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker];
-    constexpr int64_t ahead = 6; // slots fetched this many nodes ahead
+    constexpr int64_t ahead = 2; // slots fetched this many nodes ahead
     for (int64_t i = begin; i < end; ++i) {
         if (i + ahead < end) store.prefetchDue(i + ahead);
         const NodeStore::State& st = states[i];
