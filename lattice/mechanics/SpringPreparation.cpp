@@ -48,12 +48,13 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
         spring.lowConnectivityFlag() = 1;
 
     const int32_t i1 = st1.material, i2 = st2.material;
-    // node materials are set by the build and checked on restore
-    assert(i1 >= 0 && size_t(i1) < run_.materials.size() && i2 >= 0 && size_t(i2) < run_.materials.size());
-    const LatticeMaterial& t1 = run_.materials[size_t(i1)];
-    const LatticeMaterial& t2 = run_.materials[size_t(i2)];
+    // An index outside the model's materials is reported here; the lattice's
+    // rows follow the model's (set by the build, checked on restore).
     const MaterialRecord& m1 = model.material(i1);
     const MaterialRecord& m2 = model.material(i2);
+    assert(size_t(i1) < run_.materials.size() && size_t(i2) < run_.materials.size());
+    const LatticeMaterial& t1 = run_.materials[size_t(i1)];
+    const LatticeMaterial& t2 = run_.materials[size_t(i2)];
 
     r.expansionCoefficient = 0.5 * (t1.thermalTerm + t2.thermalTerm);
     const double tensileSum = m1.tensileStrength + m2.tensileStrength;

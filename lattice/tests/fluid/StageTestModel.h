@@ -37,7 +37,11 @@ struct StageModel {
         global.adoptLattice(lattice);
         lattice->runSettings().modelData = &model;
     }
-    ~StageModel() { lattice->runSettings().modelData = nullptr; }
+    // A derived fixture's output is gone before the global reports its teardown.
+    ~StageModel() {
+        lattice->runSettings().modelData = nullptr;
+        global.setOutput(nullptr);
+    }
 
     // A cluster with the 0-based key (well, segment, cluster).
     Clust& cluster(int32_t well, int32_t segment, int32_t index) {
