@@ -67,8 +67,8 @@ public:
     DVect3 shearForce(bool imperial) const override;
     bool hasJointProp() const override { return jointProp_ != nullptr; }
     const IJointProp* jointProp() const override;
-    double normalStiffness() const override { return normalStiffness_; }
-    double shearStiffness() const override { return shearStiffness_; }
+    double normalStiffness() const override { return joint_.get().normalStiffness; }
+    double shearStiffness() const override { return joint_.get().shearStiffness; }
     int32_t jointNumber() const override;
     double matrixPressure(bool imperial) const override;
     void setMatrixPressure(const double& pressure) final { load().matrixPressure = pressure; }
@@ -118,6 +118,8 @@ public:
     const DVect3& contactPoint() const { return facet_.get().contactPoint; }
     void setContactPoint(const DVect3& point) { facet_.set(&SpringFacetRecord::contactPoint, point); }
     // Joint record (SpringJointRecord).
+    void setNormalStiffness(double value) { joint_.set(&SpringJointRecord::normalStiffness, value); }
+    void setShearStiffness(double value) { joint_.set(&SpringJointRecord::shearStiffness, value); }
     double jointCohesion() const { return joint_.get().cohesion; }
     void setJointCohesion(double value) { joint_.set(&SpringJointRecord::cohesion, value); }
     double jointTensileStrength() const { return joint_.get().tensileStrength; }
@@ -175,15 +177,13 @@ public:
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;
     double toughnessFactor_ = 0.0;
-    DVect3 shearForce_; // N
-    double normalStiffness_ = 0.0;
-    double shearStiffness_ = 0.0;
+    DVect3 shearForce_;                   // N
     double aperture_ = 0.0;               // m
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
-    // The joint's copied strengths and values; none while the spring is
-    // not cut by a joint.
+    // The joint's copied stiffnesses, strengths and values; none while the
+    // spring is not cut by a joint.
     SpringSideRecord<SpringJointRecord> joint_;
     // Break time and strain energy; none for a spring that never broke.
     SpringSideRecord<SpringBreakRecord> break_;

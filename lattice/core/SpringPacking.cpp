@@ -200,8 +200,8 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
     out << bool(flatJoint_ != nullptr);
     out << qint64(fluidLink() ? fluidLink()->getID() : restoredFluidLinkId());
-    out << normalStiffness_ << shearStiffness_ << jointCohesion() << jointTensileStrength() << jointValue() << aperture_
-        << initialAperture();
+    out << normalStiffness() << shearStiffness() << jointCohesion() << jointTensileStrength() << jointValue()
+        << aperture_ << initialAperture();
     out << bool(jointFlag_ != 0);
     out << initialJointValue() << matrixPressureRef() << temperature_ << thermalValue_ << strainEnergy()
         << accumulatedSlip() << breakTime() << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
@@ -232,8 +232,8 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     qint64 fluidLinkId = 0;
     f >> fluidLinkId;
     SpringJointRecord joint;
-    f >> normalStiffness_ >> shearStiffness_ >> joint.cohesion >> joint.tensileStrength >> joint.value >> aperture_ >>
-        joint.initialAperture;
+    f >> joint.normalStiffness >> joint.shearStiffness >> joint.cohesion >> joint.tensileStrength >> joint.value >>
+        aperture_ >> joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;
     SpringBreakRecord broke;
     double factors[4] = {0.0, 0.0, 0.0, 0.0};
@@ -245,6 +245,8 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     if (version >= 8) setContactPoint(readVector(f));
     joint.crossing = jointCrossing();
     if (version >= 34) f >> joint.crossing;
+    setNormalStiffness(joint.normalStiffness);
+    setShearStiffness(joint.shearStiffness);
     setJointCohesion(joint.cohesion);
     setJointTensileStrength(joint.tensileStrength);
     setJointValue(joint.value);

@@ -28,9 +28,11 @@ struct SpringCrackRecord {
 };
 
 // Fields of a spring cut by a joint (Spring::assignJoint): the joint's
-// strengths and values copied at the cut, the slip of the joint law and
-// where the spring line crosses the joint plane.
+// stiffnesses, strengths and values copied at the cut, the slip of the joint
+// law and where the spring line crosses the joint plane.
 struct SpringJointRecord {
+    double normalStiffness = 0.0; // Pa/m, in series with the rock spring
+    double shearStiffness = 0.0;  // Pa/m
     double cohesion = 0.0;        // Pa, copy of the joint's cohesion
     double tensileStrength = 0.0; // Pa
     double value = 0.0;

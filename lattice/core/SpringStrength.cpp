@@ -70,8 +70,8 @@ bool Spring::assignJoint(JointProp* joint, const DVect3& planePoint, double join
     d.setJointProp(joint);
     d.setJointValue(jointValue);
     d.setInitialJointValue(jointValue);
-    d.normalStiffness_ = normalStiffness;
-    d.shearStiffness_ = shearStiffness;
+    d.setNormalStiffness(normalStiffness);
+    d.setShearStiffness(shearStiffness);
     d.setJointCohesion(joint->cohesion_);
     d.setJointTensileStrength(joint->tensileStrength_);
     if (initialCrack) addFlags(INITIAL_CRACK_PROPAGATION);

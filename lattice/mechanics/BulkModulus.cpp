@@ -40,7 +40,7 @@ void Lattice::resetBulkModulus(const Global& model) {
             if (scale > 0.0) c = scale;
         }
         // K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
-        sp->setHydraulicStart(s * (k1 + k2) * (0.5 * B) / (d * d * s * s * c) + sp->normalStiffness_);
+        sp->setHydraulicStart(s * (k1 + k2) * (0.5 * B) / (d * d * s * s * c) + sp->normalStiffness());
     }
 }
 

@@ -121,10 +121,10 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     FJoint* fluidJoint = s.fluidElement_;
 
     // Joint stiffness in series with the rock spring (not with a fluid joint).
-    const double kj = s.normalStiffness_ / jointStiffnessDivisor;
+    const double kj = s.normalStiffness() / jointStiffnessDivisor;
     const double kN = (!fluidJoint && kj > 0.0) ? o * kj * kn / (o * kj + kn) : kn;
     const double ks = rockShearRatio * kn;
-    const double ksj = s.shearStiffness_;
+    const double ksj = s.shearStiffness();
     const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
 
     double& pm = s.matrixPressureRef();

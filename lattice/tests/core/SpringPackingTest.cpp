@@ -81,8 +81,8 @@ void fillSpring(SpringML& s) {
     s.normalForceRef() = {1.5, -2.5, 3.5};
     s.shearForce_ = {-4.25, 5.25, -6.25};
     s.setNormalDirection({0.6, 0.8, 0.0});
-    s.normalStiffness_ = 7e9;
-    s.shearStiffness_ = 8e9;
+    s.setNormalStiffness(7e9);
+    s.setShearStiffness(8e9);
     s.setJointCohesion(9e5);
     s.setJointTensileStrength(1.1e6);
     s.setJointValue(12.0);

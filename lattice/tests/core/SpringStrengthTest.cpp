@@ -145,8 +145,8 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     EXPECT_DOUBLE_EQ(-0.75, s.jointCrossing());
     EXPECT_EQ(0.7, s.jointValue());
     EXPECT_EQ(0.7, s.initialJointValue());
-    EXPECT_EQ(3e10, s.normalStiffness_);
-    EXPECT_EQ(1e10, s.shearStiffness_);
+    EXPECT_EQ(3e10, s.normalStiffness());
+    EXPECT_EQ(1e10, s.shearStiffness());
     EXPECT_EQ(2e6, s.jointCohesion());
     EXPECT_EQ(1e6, s.jointTensileStrength());
     EXPECT_EQ(2e-4, s.aperture_);

@@ -207,8 +207,8 @@ TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     s->relativeMatrixPressure_ = -2e5;
     s->aperture_ = 0.001;
     s->temperature_ = 100.0;
-    s->normalStiffness_ = 3e9;
-    s->shearStiffness_ = 1e9;
+    s->setNormalStiffness(3e9);
+    s->setShearStiffness(1e9);
     s->setBreakTime(2.5);
 
     struct VectorCase {

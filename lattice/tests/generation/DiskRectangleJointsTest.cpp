@@ -98,8 +98,8 @@ TEST(DiskJoint, finiteDiskCutsTheCrossingSpringsWithinItsReach) {
     EXPECT_EQ(DVect3(1.5, 2.0, 2.0), run.generated[0].referencePoint);
 
     const SpringML& s = *g.xSpring(1, 2, 2);
-    EXPECT_DOUBLE_EQ(2e-4, s.jointValue());    // the aperture draw
-    EXPECT_DOUBLE_EQ(1e9, s.normalStiffness_); // GPa/m -> Pa/m
+    EXPECT_DOUBLE_EQ(2e-4, s.jointValue());     // the aperture draw
+    EXPECT_DOUBLE_EQ(1e9, s.normalStiffness()); // GPa/m -> Pa/m
 }
 
 TEST(DiskJoint, areaRatioRepeatsDisksReproduciblyUntilReached) {

@@ -69,8 +69,8 @@ TEST(FacetJoint, cutsTheSpringsThroughItsFaceEdgesAndEnds) {
     wholePlane(g, joint, 1.5);
     const SpringML& s = *g.xSpring(1, 2, 2);
     EXPECT_DOUBLE_EQ(1e-4, s.jointValue());
-    EXPECT_DOUBLE_EQ(2e9, s.normalStiffness_);
-    EXPECT_DOUBLE_EQ(1e9, s.shearStiffness_);
+    EXPECT_DOUBLE_EQ(2e9, s.normalStiffness());
+    EXPECT_DOUBLE_EQ(1e9, s.shearStiffness());
     EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
 }
 
@@ -182,7 +182,7 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         EXPECT_EQ(2, j.jointNumber_);
         EXPECT_EQ(13u, g.cut().size());
         EXPECT_DOUBLE_EQ(3e-4, g.xSpring(1, 1, 1)->jointValue());
-        EXPECT_DOUBLE_EQ(1e9, g.xSpring(1, 1, 1)->normalStiffness_);
+        EXPECT_DOUBLE_EQ(1e9, g.xSpring(1, 1, 1)->normalStiffness());
         EXPECT_TRUE(g.output.saw(-1, QStringLiteral("Processing joint set 3, triangle 1...")));
     }
     {
@@ -210,7 +210,7 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         EXPECT_EQ("Fracman", g.lattice->stores().jointProps[0]->name());
         EXPECT_EQ(g.xSprings(1, [](int y, int z) { return y >= 1 && z >= 1; }), g.cut());
         EXPECT_DOUBLE_EQ(0.0254, g.xSpring(1, 1, 1)->jointValue());
-        EXPECT_NEAR(2.0 * 22620.5709, g.xSpring(1, 1, 1)->normalStiffness_, 1e-6);
+        EXPECT_NEAR(2.0 * 22620.5709, g.xSpring(1, 1, 1)->normalStiffness(), 1e-6);
     }
     {
         GridLattice g;

@@ -136,7 +136,7 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
         EXPECT_EQ(g.xSprings(1, [&](int y, int z) { return !inside(y, z); }), g.cut());
         const SpringML& excluded = *g.xSpring(1, 2, 3);
         EXPECT_EQ(nullptr, excluded.jointProp_);
-        EXPECT_DOUBLE_EQ(3e9, excluded.normalStiffness_); // its joint values stay
+        EXPECT_DOUBLE_EQ(3e9, excluded.normalStiffness()); // its joint values stay
         EXPECT_DOUBLE_EQ(1e-4, excluded.jointValue());
     }
 }

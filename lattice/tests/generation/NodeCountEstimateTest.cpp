@@ -4,6 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
+#include "core/SpringML.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -47,7 +48,7 @@ TEST(NodeCountEstimate, refusesWithTheFiguresWhatTheMemoryCannotHold) {
     EXPECT_NE(message.find("more than the 16 GB of memory available"), std::string::npos) << message;
 
     const double perNode = NodeCountEstimate::bytesPerNode();
-    EXPECT_GT(perNode, 6.0 * 500);
+    EXPECT_GT(perNode, NodeCountEstimate::springsPerNode * double(sizeof(SpringML)));
     EXPECT_EQ(messageOf({0, 0, 0}, {10, 10, 10}, 0.1, 1e6 * perNode), "");
     EXPECT_NE(messageOf({0, 0, 0}, {10, 10, 10}, 0.1, 0.99e6 * perNode), "");
     // More nodes than a double holds are refused too.

@@ -53,7 +53,7 @@ struct PairModel {
     void withJoint(double stiffnessScale, double jointNormalStiffness) {
         joint.areaFactor_ = stiffnessScale;
         spring->setJointProp(&joint);
-        spring->normalStiffness_ = jointNormalStiffness;
+        spring->setNormalStiffness(jointNormalStiffness);
     }
     void withFluidJoint() { spring->fluidElement_ = reinterpret_cast<FJoint*>(&fluidJoint); }
     double reset() {

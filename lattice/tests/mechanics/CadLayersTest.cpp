@@ -125,8 +125,8 @@ TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersPropertie
     EXPECT_EQ("", j->name_);
     const SpringML& s = *c.g.xSpring(1, 1, 1);
     EXPECT_DOUBLE_EQ(1e-3, s.jointValue());
-    EXPECT_DOUBLE_EQ(2e9, s.normalStiffness_);
-    EXPECT_DOUBLE_EQ(1e9, s.shearStiffness_);
+    EXPECT_DOUBLE_EQ(2e9, s.normalStiffness());
+    EXPECT_DOUBLE_EQ(1e9, s.shearStiffness());
     EXPECT_TRUE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
     EXPECT_FALSE(s.hasFlag(Spring::EXCLUDE_FROM_SUB_LATTICE));
     EXPECT_TRUE(c.g.output.progressCalls.empty()) << "progress needs an initialised process domain";
@@ -157,7 +157,7 @@ TEST(CadJointLayer, fieldUnitsStrengthClassesAndDegenerateFacets) {
     ASSERT_EQ(10u, cut.size());
     for (const SpringML* s : cut) {
         EXPECT_NEAR(0.000254, s->jointValue(), 1e-18);
-        EXPECT_NEAR(2.0 * 22620.5709, s->normalStiffness_, 1e-9);
+        EXPECT_NEAR(2.0 * 22620.5709, s->normalStiffness(), 1e-9);
     }
 }
 

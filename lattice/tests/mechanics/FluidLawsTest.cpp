@@ -58,7 +58,7 @@ struct JointWithFluid {
         settings.fluid.timeStep = dt;
     }
     // Joint normal stiffness per area with kj o = kn (w = 1/2 unpacked).
-    void halfShare() { spring->normalStiffness_ = 1.3 * kn / o; }
+    void halfShare() { spring->setNormalStiffness(1.3 * kn / o); }
     // One step at normal velocity un; the force is stored as the workers do.
     void step(double un, bool fluidActive, bool simplified, std::vector<double>* sums = nullptr) {
         SpringWorkRecord r;

@@ -180,8 +180,8 @@ void contactPrepared(const CaseRow& c) {
 
 void jointSpringStiffness(const CaseRow& c) {
     JointedSpring j;
-    j.spring->normalStiffness_ = c.number("jointNormalStiffness");
-    j.spring->shearStiffness_ = c.number("jointShearStiffness");
+    j.spring->setNormalStiffness(c.number("jointNormalStiffness"));
+    j.spring->setShearStiffness(c.number("jointShearStiffness"));
     j.step({-1.0, 0.0, 0.2});                  // compression and shear, far below the limits
     EXPECT_EQ(DVect3(1, 0, 0), j.last.normal); // joint normal turned towards the spring
     expectColumn(c, "normalForce", j.last.normalForce);
