@@ -38,7 +38,7 @@ DVect3 SpringData::normalForce(bool imperial) const {
 }
 
 DVect3 SpringData::shearForce(bool imperial) const {
-    return scaled(shearForce_, imperial, outunits::poundForcePerNewton);
+    return scaled(shearForceRef(), imperial, outunits::poundForcePerNewton);
 }
 
 const IJointProp* SpringData::jointProp() const { return jointProp_; }
@@ -56,7 +56,7 @@ double SpringData::relativeMatrixPressure(bool imperial) const {
 DVect3 SpringData::jointNormal() const { return jointProp_ ? jointProp_->normal_ : DVect3(); }
 
 DVect3 SpringData::direction() const {
-    if (normalDirection_.mag() > 0.0) return normalDirection_;
+    if (normalDirection().mag() > 0.0) return normalDirection();
     // From the end nodes in the lattice that holds them; zero for coincident nodes.
     return SpringEnds(*this, "ISpring::direction").u;
 }

@@ -98,7 +98,7 @@ public:
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
                          bool cubicLaw) const override;
     void setBreakTime(const double& time) final { break_.set(&SpringBreakRecord::breakTime, time); }
-    const DVect3& normalDirection() const override { return normalDirection_; }
+    const DVect3& normalDirection() const override { return restored_.get().normalDirection; }
     uint32_t subLatticeLinkCount() const override { return getSubLatticeLinkCount(); }
     double youngsModulusFactor() const override { return youngsModulusFactor_; }
     double tensileStrengthFactor() const override { return tensileStrengthFactor_; }
@@ -114,6 +114,9 @@ public:
     void setFluidLink(morvel::ThingID* link) { link_.set(&SpringFluidLinkRecord::fluidLink, link); }
     uint64_t restoredFluidLinkId() const { return link_.get().restoredId; }
     void setRestoredFluidLinkId(uint64_t id) { link_.set(&SpringFluidLinkRecord::restoredId, id); }
+    // Restored record (SpringRestoredRecord).
+    const DVect3& shearForceRef() const { return restored_.get().shearForce; }
+    void setShearForce(const DVect3& force) { restored_.set(&SpringRestoredRecord::shearForce, force); }
     // Facet record (SpringFacetRecord).
     const DVect3& contactPoint() const { return facet_.get().contactPoint; }
     void setContactPoint(const DVect3& point) { facet_.set(&SpringFacetRecord::contactPoint, point); }
@@ -149,7 +152,7 @@ public:
         store().markKind(slot(), SpringStore::FlatJoint, flatJoint != nullptr);
     }
     void setNormalDirection(const DVect3& direction) {
-        normalDirection_ = direction;
+        restored_.set(&SpringRestoredRecord::normalDirection, direction);
         store().markKind(slot(), SpringStore::StoredNormal, direction.mag2() != 0.0);
     }
     void setYoungsModulusFactor(double f) { setFactor(youngsModulusFactor_, f); }
@@ -166,18 +169,16 @@ public:
 
     // Field order: the byte fields fill the end of the Spring part; then
     // what the general path reads first, then the rest, without padding.
-    // jointProp_, flatJoint_, normalDirection_ and the variability factors
+    // jointProp_, flatJoint_, the normal direction and the variability factors
     // are written only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
     JointProp* jointProp_ = nullptr;   // the joint that cuts the spring; null when uncut
     FlatJoint* flatJoint_ = nullptr;   // owned; null while the flat-joint model is off
-    DVect3 normalDirection_;           // stored unit direction, zero when not stored
     double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;
     double toughnessFactor_ = 0.0;
-    DVect3 shearForce_;                   // N
     double aperture_ = 0.0;               // m
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
@@ -189,6 +190,9 @@ public:
     SpringSideRecord<SpringBreakRecord> break_;
     // The claiming cluster; none while no cluster claimed the spring.
     SpringSideRecord<SpringFluidLinkRecord> link_;
+    // The stored normal and the shear force; none while both are zero (a
+    // restore sets them).
+    SpringSideRecord<SpringRestoredRecord> restored_;
     // The Voronoi facet's centre; none without a facet.
     SpringSideRecord<SpringFacetRecord> facet_;
     // Nodes and springs around the midpoint for the local spring value

@@ -195,8 +195,8 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     BlockWriter w;
     QDataStream& out = w.out();
     writeVector(out, normalForceRef());
-    writeVector(out, shearForce_);
-    writeVector(out, normalDirection_);
+    writeVector(out, shearForceRef());
+    writeVector(out, normalDirection());
     out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
     out << bool(flatJoint_ != nullptr);
     out << qint64(fluidLink() ? fluidLink()->getID() : restoredFluidLinkId());
@@ -224,7 +224,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     BlockReader r(buffers.data);
     QDataStream& f = r.in();
     normalForceRef() = readVector(f);
-    shearForce_ = readVector(f);
+    setShearForce(readVector(f));
     setNormalDirection(readVector(f));
     qint32 jointIndex = -1;
     f >> jointIndex;

@@ -60,6 +60,13 @@ struct SpringFacetRecord {
     DVect3 contactPoint; // m
 };
 
+// The stored normal direction and the shear force of a restored spring; no
+// pass writes them.
+struct SpringRestoredRecord {
+    DVect3 normalDirection; // stored unit direction, zero when not stored
+    DVect3 shearForce;      // N
+};
+
 // Values of a main-lattice spring that the state file carries and no pass
 // of an intact spring reads: the fluid joint's start value (set with the
 // fluid element or for a jointed spring), the aux values and flag, the

@@ -48,7 +48,7 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
     }
 
     if (m1.anisotropic && m2.anisotropic) {
-        const DVect3 n = normalDirection_.mag() > 0.0 ? normalDirection_ : e.u;
+        const DVect3 n = normalDirection().mag() > 0.0 ? normalDirection() : e.u;
         const double cosTheta = (m1.anisotropyNormal + m2.anisotropyNormal).unit().dot(n);
         const double cos2 = cosTheta * cosTheta;
         const double c = model.springModel().anisotropyCoefficient;

@@ -95,7 +95,7 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
             const Node& a = endNode(stores_.nodes, s->end1(), s->id_);
             const Node& b = endNode(stores_.nodes, s->end2(), s->id_);
             const DVect3 dx = a.pos() - b.pos();
-            const DVect3& d = s->normalDirection_;
+            const DVect3& d = s->normalDirection();
             for (int i = 0; i < 3; ++i)
                 for (int c = 0; c < 3; ++c)
                     S[i][c] += dx[i] * d[c];

@@ -124,7 +124,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const DVect3& F = s.normalForceRef();
     r.normalForce = F.dot(n);
     r.shearForce = F - n * r.normalForce;
-    r.previousShearAlongNormal = s.shearForce_.dot(n);
+    r.previousShearAlongNormal = s.shearForceRef().dot(n);
 
     // dFn = kn dt vn - kn L dT alpha; the step's temperature change is consumed.
     const double vn = r.relativeVelocity.dot(n);

@@ -63,7 +63,7 @@ public:
     // apply), from its fields.
     static bool isIntactPlain(const SpringML& s) {
         return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ == 0.0 && !s.springModel_ &&
-               !s.jointProp_ && !s.flatJoint_ && s.normalDirection_.mag2() == 0.0;
+               !s.jointProp_ && !s.flatJoint_ && s.normalDirection().mag2() == 0.0;
     }
     // The same from the kind mask of its store record.
     static bool isIntactPlain(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == 0; }

@@ -42,7 +42,7 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     constexpr double pi = 3.14159265358979323846;
     double area = 0.0;
     for (const SpringData* t : near) {
-        DVect3 d = t->normalDirection_;
+        DVect3 d = t->normalDirection();
         if (!(d.mag() > 0.0)) d = (nodeAt(t->end1()).pos() - nodeAt(t->end2()).pos()).unit();
         const DVect3 n = d.dot(t->jointProp_->normal_) > 0.0 ? t->jointProp_->normal_ : -t->jointProp_->normal_;
         const DVect3& F = t->normalForceRef();

@@ -81,8 +81,8 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.relativeVelocity = k1.velocity - k2.velocity;
     const DVect3 d = p1 - p2;
     r.length = d.mag();
-    if (spring.normalDirection_.mag2() > 0.0)
-        r.normal = spring.normalDirection_;
+    if (spring.normalDirection().mag2() > 0.0)
+        r.normal = spring.normalDirection();
     else
         r.normal = r.length > 0.0 ? d / r.length : DVect3();
     r.shearForce = DVect3();

@@ -79,7 +79,7 @@ void fillSpring(SpringML& s) {
     s.setBrokenState(1);
     s.setArea(0.0123);
     s.normalForceRef() = {1.5, -2.5, 3.5};
-    s.shearForce_ = {-4.25, 5.25, -6.25};
+    s.setShearForce({-4.25, 5.25, -6.25});
     s.setNormalDirection({0.6, 0.8, 0.0});
     s.setNormalStiffness(7e9);
     s.setShearStiffness(8e9);
@@ -233,7 +233,7 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
         EXPECT_EQ(bytes, r->packState(true, r->end1(), r->end2()));
         EXPECT_EQ(original->id_, r->id_);
         EXPECT_EQ(original->flagWord(), r->flagWord());
-        EXPECT_EQ(original->normalDirection_, r->normalDirection_);
+        EXPECT_EQ(original->normalDirection(), r->normalDirection());
         EXPECT_EQ(original->toughnessFactor_, r->toughnessFactor_);
         EXPECT_EQ(original->getHydraulicStart(), r->getHydraulicStart());
         EXPECT_EQ(original->breakStamp_, r->breakStamp_);

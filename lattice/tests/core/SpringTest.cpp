@@ -201,7 +201,7 @@ TEST(SpringBreakStamp, keepIfSetKeepsTheFirstStamp) {
 TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     std::unique_ptr<SpringML> s(new SpringML);
     s->normalForceRef() = {1.0, 2.0, -3.0};
-    s->shearForce_ = {0.0, -1.0, 4.0};
+    s->setShearForce({0.0, -1.0, 4.0});
     s->setLocation({1.0, 0.0, 2.0});
     s->matrixPressureRef() = 1e6;
     s->relativeMatrixPressure_ = -2e5;

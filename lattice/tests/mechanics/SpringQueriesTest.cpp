@@ -27,7 +27,7 @@ struct Pair : HandModel {
         node(b).springCount_ = 8;
         spring = &join(0, 1);
         spring->normalForceRef() = {2.0, -1.0, 3.0};
-        spring->shearForce_ = {0.5, 0.5, 0.0};
+        spring->setShearForce({0.5, 0.5, 0.0});
     }
     std::array<double, 7> stress(int endSelection, bool normalOnly = false) const {
         std::array<double, 7> s{}; // six tensor sums, then the volume sum
