@@ -18,13 +18,13 @@ double scaled(double v, bool convert, double factor) { return convert ? v * fact
 
 SpringData::~SpringData() {
     delete flatJoint_;
-    delete neighbourhood_;
+    delete neighbourhood();
     lock_.release();
 }
 
 void SpringData::dropNeighbourhood() {
-    delete neighbourhood_;
-    neighbourhood_ = nullptr;
+    delete neighbourhood();
+    setNeighbourhood(nullptr);
 }
 
 const void* SpringData::convertToType(uint32_t type) const {

@@ -23,8 +23,6 @@ namespace morvellattice {
 class JointProp;
 class FlatJoint;
 class FJoint;
-struct DenseSolveRecord;
-class SpringNeighbourhood;
 
 class SpringData : public Spring {
 public:
@@ -195,9 +193,14 @@ public:
     SpringSideRecord<SpringRestoredRecord> restored_;
     // The Voronoi facet's centre; none without a facet.
     SpringSideRecord<SpringFacetRecord> facet_;
+    // Linked objects (SpringObjectRecord); none while all are null. The
+    // neighbourhood is built on the first local-spring-value query, even
+    // through a const spring.
+    mutable SpringSideRecord<SpringObjectRecord> objects_;
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built.
-    mutable SpringNeighbourhood* neighbourhood_ = nullptr;
+    SpringNeighbourhood* neighbourhood() const { return objects_.get().neighbourhood; }
+    void setNeighbourhood(SpringNeighbourhood* hood) const { objects_.set(&SpringObjectRecord::neighbourhood, hood); }
     // Forgets the neighbourhood, after springs of the lattice were deleted.
     void dropNeighbourhood();
 

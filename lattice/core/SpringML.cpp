@@ -13,9 +13,10 @@
 namespace morvellattice {
 
 SpringML::~SpringML() {
-    DenseSolveRecord::freeChain(recordChain_);
-    if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
-    modelState_ = nullptr;
+    DenseSolveRecord* chain = getRecordChain();
+    DenseSolveRecord::freeChain(chain);
+    if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
+    setModelState(nullptr);
 }
 
 const void* SpringML::convertToType(uint32_t type) const {

@@ -4,9 +4,9 @@
 //
 // Construction: link part first (pointers null, flag 1), then the SpringData
 // part, then breakStamp_ 1 and every other field 0 or null.
-// Destruction frees the dense-solve chain, hands modelState_ back to its
+// Destruction frees the dense-solve chain, hands the model state back to its
 // spring model, deletes the flat joint and returns the memory to
-// "springMemory". fluidElement_ and boreholeLink_ are not owned.
+// "springMemory". fluidElement_ and the borehole link are not owned.
 
 #include "core/SpringData.h"
 #include "core/SpringSideRecord.h"
@@ -40,15 +40,15 @@ public:
 
     // Entity operations.
     void setAuxValue(const double& value) override { aux_.set(&SpringAuxRecord::auxValue, value); }
-    void setModelState(void* state) override { modelState_ = state; }
+    void setModelState(void* state) override { objects_.set(&SpringObjectRecord::modelState, state); }
     FJoint* getFluidElement() const override { return fluidElement_; }
     void setFluidElement(FJoint* element) override { fluidElement_ = element; }
     void setHydraulicStart(const double& value) override { aux_.set(&SpringAuxRecord::hydraulicStart, value); }
     double getHydraulicStart() const override { return aux_.get().hydraulicStart; }
     uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_.load(); }
     double getAuxValue() const override { return aux_.get().auxValue; }
-    void setRecordChain(DenseSolveRecord* chain) override { recordChain_ = chain; }
-    DenseSolveRecord* getRecordChain() const override { return recordChain_; }
+    void setRecordChain(DenseSolveRecord* chain) override { objects_.set(&SpringObjectRecord::recordChain, chain); }
+    DenseSolveRecord* getRecordChain() const override { return objects_.get().recordChain; }
 
     // Packed record: SpringData::packState (with the base when withData), then
     // the main-lattice block: qint32 break stamp, double aux value, bool
@@ -86,19 +86,24 @@ public:
 
     // ISpring
     DVect3 location(bool imperial) const override;
-    bool hasBoreholeLink() const override { return boreholeLink_ != nullptr; }
+    bool hasBoreholeLink() const override { return objects_.get().boreholeLink != nullptr; }
     bool hasFluidElement() const override { return fluidElement_ != nullptr; }
     uint32_t breakStamp() const override { return breakStamp_; }
     ISpringModel* springModel() const override { return springModel_; }
-    const void* modelState() const override { return modelState_; }
-    void* modelState() override { return modelState_; }
+    const void* modelState() const override { return objects_.get().modelState; }
+    void* modelState() override { return objects_.get().modelState; }
     const IFJoint* fluidElement() const override;
     IFJoint* fluidElement() override;
     void setBreakStamp(uint32_t value, bool keepIfSet) override;
     // 0 without fluid network; otherwise with its active fluid's flow
     // coefficient (above).
     double matrixFlowRate(bool imperial) const override;
-    const void* boreholeLink() const override { return boreholeLink_; }
+    const void* boreholeLink() const override { return objects_.get().boreholeLink; }
+    void setBoreholeLink(FluidBHNode* node) { objects_.set(&SpringObjectRecord::boreholeLink, node); }
+    // The tension event that holds the spring (events/AEContainer.h); not
+    // owned, null for none. Changed under lock_ in threaded passes.
+    AETensionEvent* tensionEvent() const { return objects_.get().tensionEvent; }
+    void setTensionEvent(AETensionEvent* event) { objects_.set(&SpringObjectRecord::tensionEvent, event); }
     // The fluid element's value of kind 0..6 (elementValue), 1.0 for kind 7;
     // 0 without an element or for any other kind.
     double fluidValue(bool imperial, const double& apertureArgument, int kind) const override;
@@ -134,16 +139,10 @@ public:
     // Field order: widest first, the bytes last, so that the record holds
     // no padding.
     FJoint* fluidElement_ = nullptr;
-    FluidBHNode* boreholeLink_ = nullptr;          // borehole flow node the spring serves
-    DenseSolveRecord* recordChain_ = nullptr;      // owned
-    void* modelState_ = nullptr;                   // per-spring state of springModel_
     uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
     // Saved values no intact pass reads; none while all are 0.
     SpringSideRecord<SpringAuxRecord> aux_;
-    // The tension event that holds the spring (events/AEContainer.h); not
-    // owned, null for none. Changed under lock_ in threaded passes.
-    AETensionEvent* tensionEvent_ = nullptr;
     // The crack's fluid coupling and pressure ramp; none until the spring
     // breaks.
     SpringSideRecord<SpringCrackRecord> crack_;

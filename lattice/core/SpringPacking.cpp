@@ -296,10 +296,10 @@ QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const 
         out << QString();
     } else {
         const int32_t size = springModel_->springStateSize();
-        if (!modelState_ || size < 0)
+        if (!modelState() || size < 0)
             throw Exception("Spring %1 uses the spring model '%2' but has no model state", id_, springModel_->name());
         out << QString::fromLatin1(springModel_->name()) << qint32(size);
-        out.writeRawData(static_cast<const char*>(modelState_), size);
+        out.writeRawData(static_cast<const char*>(modelState()), size);
     }
     QByteArray bytes = withData ? SpringData::packState(true, end1, end2) : QByteArray();
     bytes += w.take();
@@ -328,9 +328,9 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     breakStamp_ = quint32(stamp);
 
     if (nameBytes == nullStringLength) {
-        if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
+        if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
         setSpringModel(nullptr);
-        modelState_ = nullptr;
+        setModelState(nullptr);
         return;
     }
 
@@ -347,8 +347,8 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
 
     ISpringModel* model = SpringModelLookup::find(name);
     if (!model) throw Exception("Unable to load file. Missing spring model '%1'", name);
-    if (springModel_ && modelState_) springModel_->releaseSpringState(modelState_);
-    modelState_ = nullptr;
+    if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
+    setModelState(nullptr);
     setSpringModel(model);
 
     const qint32 size = readInt32(in, "spring-model state size");
@@ -358,9 +358,9 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     if (size < 0 || (stateLeft >= 0 && size > stateLeft))
         throw Exception("Unable to restore spring %1: spring-model state of %2 bytes with %3 bytes left", id_, size,
                         stateLeft);
-    modelState_ = model->createSpringState();
-    if (!modelState_ && size > 0) throw Exception("The spring model '%1' gave no state for a restored spring", name);
-    readExactly(in, static_cast<char*>(modelState_), size, "spring-model state");
+    setModelState(model->createSpringState());
+    if (!modelState() && size > 0) throw Exception("The spring model '%1' gave no state for a restored spring", name);
+    readExactly(in, static_cast<char*>(modelState()), size, "spring-model state");
 }
 
 int64_t SpringML::packedSize(bool withFlatJoint) {

@@ -4,7 +4,8 @@
 // spring keeps one owning pointer per group, null while every field of the
 // group has its default: reads of a missing record answer the defaults,
 // the first write of another value creates it. The passes over all springs
-// follow the pointer only for the springs of the kind.
+// follow the pointer only for the springs of the kind. Creation is atomic, so
+// that workers writing different fields of one group keep one record.
 
 #include "gorsk/Vector.h"
 #include "worrin/Thing.h"
@@ -13,6 +14,11 @@
 #include <cstring>
 
 namespace morvellattice {
+
+class AETensionEvent;
+struct DenseSolveRecord;
+class FluidBHNode;
+class SpringNeighbourhood;
 
 // Fields of a broken spring's crack: its coupling to the fluid joint and the
 // pressure ramp of the simplified regime (SimplifiedLogic::rampPressure).
@@ -67,6 +73,16 @@ struct SpringRestoredRecord {
     DVect3 shearForce;      // N
 };
 
+// Objects few springs point to. The spring frees what it owns before the
+// record goes; the last four belong to main-lattice springs only.
+struct SpringObjectRecord {
+    SpringNeighbourhood* neighbourhood = nullptr; // owned; the local spring value's neighbours
+    FluidBHNode* boreholeLink = nullptr;          // not owned; the borehole flow node the spring serves
+    DenseSolveRecord* recordChain = nullptr;      // owned
+    void* modelState = nullptr;                   // per-spring state of the spring model
+    AETensionEvent* tensionEvent = nullptr;       // not owned; the tension event that holds the spring
+};
+
 // Values of a main-lattice spring that the state file carries and no pass
 // of an intact spring reads: the fluid joint's start value (set with the
 // fluid element or for a jointed spring), the aux values and flag, the
@@ -87,18 +103,25 @@ public:
     SpringSideRecord& operator=(const SpringSideRecord&) = delete;
     ~SpringSideRecord() { delete record_; }
 
-    bool exists() const { return record_ != nullptr; }
+    bool exists() const { return current() != nullptr; }
     // The record, or the defaults while there is none.
-    const Record& get() const { return record_ ? *record_ : defaults_; }
+    const Record& get() const {
+        const Record* r = current();
+        return r ? *r : defaults_;
+    }
     // The record, created with the defaults on first use.
     Record& edit() {
-        if (!record_) record_ = new Record();
-        return *record_;
+        Record* r = current();
+        if (r) return *r;
+        Record* made = new Record();
+        if (__atomic_compare_exchange_n(&record_, &r, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return *made;
+        delete made; // another worker created it first; r holds its record
+        return *r;
     }
     // Writes one field; a value with the bits of the default creates no
     // record, so that the defaults written to every spring cost nothing.
     template <typename T> void set(T Record::*field, const T& value) {
-        if (!record_ && std::memcmp(&(defaults_.*field), &value, sizeof(T)) == 0) return;
+        if (!current() && std::memcmp(&(defaults_.*field), &value, sizeof(T)) == 0) return;
         edit().*field = value;
     }
     void clear() {
@@ -107,6 +130,8 @@ public:
     }
 
 private:
+    Record* current() const { return __atomic_load_n(&record_, __ATOMIC_ACQUIRE); }
+
     inline static const Record defaults_{};
     Record* record_ = nullptr;
 };

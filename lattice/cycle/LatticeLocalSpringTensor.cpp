@@ -66,8 +66,8 @@ double Lattice::localSpringTensor(const double& gate, const ISpring* spring, con
     const Node& end2 = endNode(stores_.nodes, data->end2(), data->id_);
     const DVect3 M = (end1.pos() + end2.pos()) * 0.5;
 
-    if (!data->neighbourhood_) data->neighbourhood_ = new SpringNeighbourhood;
-    SpringNeighbourhood& hood = *data->neighbourhood_;
+    if (!data->neighbourhood()) data->setNeighbourhood(new SpringNeighbourhood);
+    SpringNeighbourhood& hood = *data->neighbourhood();
     if (hood.empty()) buildNeighbourhood(hood, stores_.springCells.get(), stores_.nodes, M, R);
     if (hood.empty()) return 0.0;
 

@@ -3,7 +3,7 @@
 // (ILattice::localSpringTensor): the lattice nodes within the search radius
 // of its midpoint, each with the springs of that neighbourhood that end at
 // it. Built once, on the first call that finds springs, and kept on the
-// spring (SpringData::neighbourhood_) while the lattice's springs live.
+// spring (SpringData::neighbourhood()) while the lattice's springs live.
 //
 // Entries are held newest first: findOrAddNodeEntry puts a new node at the
 // head of the list. Spring pointers are not owned.

@@ -134,8 +134,8 @@ void AE::dump(std::ostream& out) const {
         << magnitude_ << std::endl;
     out << "Number of springs:" << springs_.size() << "\n";
     for (const SpringML* s : springs_) {
-        if (s->tensionEvent_)
-            out << "HAS AE Event, SSId=" << s->id_ << " AEId=" << s->tensionEvent_->id_;
+        if (s->tensionEvent())
+            out << "HAS AE Event, SSId=" << s->id_ << " AEId=" << s->tensionEvent()->id_;
         else
             out << "No AE Event,  SSId=" << s->id_;
         out << " E1=" << s->end1() << " E2=" << s->end2() << "\n";

@@ -58,9 +58,9 @@ void clearDeadLinks(SpringList::Iterator& first, SpringList::Iterator& last, uin
     const std::unordered_set<const AETensionEvent*>& dead = *static_cast<PurgeData*>(data)->dead;
     for (SpringList::Iterator it = first; it != last; ++it) {
         SpringML* s = *it;
-        if (!s || !s->tensionEvent_ || dead.find(s->tensionEvent_) == dead.end()) continue;
+        if (!s || !s->tensionEvent() || dead.find(s->tensionEvent()) == dead.end()) continue;
         s->lock_.acquire();
-        s->tensionEvent_ = nullptr;
+        s->setTensionEvent(nullptr);
         s->lock_.release();
     }
 }
@@ -251,15 +251,15 @@ void AEContainer::claimSprings(AETensionEvent& e) {
             if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) nearSprings_.push_back(g);
     }
     for (SpringML* g : nearSprings_) {
-        AETensionEvent* c = g->tensionEvent_;
+        AETensionEvent* c = g->tensionEvent();
         if (!c) {
-            g->tensionEvent_ = &e;
+            g->setTensionEvent(&e);
         } else if (c->updatesLeft_ == 0) {
             g->setStrainEnergy(0.0);
-            g->tensionEvent_ = &e;
+            g->setTensionEvent(&e);
         } else if (c != &e) {
             const DVect3 m = AE::springMidpoint(*g, nodes);
-            if ((c->position_ - m).mag() * c->radius_ > (m - e.position_).mag() * e.radius_) g->tensionEvent_ = &e;
+            if ((c->position_ - m).mag() * c->radius_ > (m - e.position_).mag() * e.radius_) g->setTensionEvent(&e);
         }
     }
 }
@@ -421,12 +421,12 @@ void AEContainer::detachTensionEvents() {
     std::unordered_set<const AETensionEvent*> mine(tensionEvents_.begin(), tensionEvents_.end());
     for (AETensionEvent* e : tensionEvents_) {
         for (SpringML* s : e->springs_)
-            s->tensionEvent_ = nullptr;
+            s->setTensionEvent(nullptr);
         e->springs_.clear();
     }
     // Springs claimed by an event without being among its springs.
     for (SpringML* s : owner_.stores().springs)
-        if (s && s->tensionEvent_ && mine.count(s->tensionEvent_)) s->tensionEvent_ = nullptr;
+        if (s && s->tensionEvent() && mine.count(s->tensionEvent())) s->setTensionEvent(nullptr);
 }
 
 void AEContainer::clear() {

@@ -182,7 +182,7 @@ void AEContainer::archive(Archive& ar, Lattice* lattice) {
     // Springs link to the restored events that list them.
     for (AETensionEvent* e : tensionEvents_)
         for (SpringML* s : e->springs_)
-            s->tensionEvent_ = e;
+            s->setTensionEvent(e);
 }
 
 void AEContainer::archiveTensionEvents(Archive& ar, Lattice* lattice) {

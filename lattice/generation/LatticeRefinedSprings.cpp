@@ -179,7 +179,7 @@ bool joinRefinedNodes(Lattice& lattice, const ModelData& model, const std::vecto
             spring->setEnd2(o);
             if (springModel) {
                 spring->setSpringModel(springModel);
-                spring->modelState_ = springModel->createSpringState();
+                spring->setModelState(springModel->createSpringState());
             }
             lattice.stores().springs.push_back(spring);
             if (springCells) springCells->insert(spring, nodeArray);

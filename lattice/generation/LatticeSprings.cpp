@@ -77,7 +77,7 @@ void Lattice::addLatticeSprings() {
             spring->setEnd2(b);
             if (model) {
                 spring->setSpringModel(model);
-                spring->modelState_ = model->createSpringState();
+                spring->setModelState(model->createSpringState());
             }
             stores_.springs.push_back(spring);
         }

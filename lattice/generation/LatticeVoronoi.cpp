@@ -378,7 +378,7 @@ void Lattice::addVoronoiSprings(Global& global) {
             spring->setContactPoint(f.contact);
             if (model) {
                 spring->setSpringModel(model);
-                spring->modelState_ = model->createSpringState();
+                spring->setModelState(model->createSpringState());
             }
             stores_.springs.push_back(spring);
         }

@@ -196,14 +196,14 @@ struct SpringModelPass {
         if (name.isEmpty()) return;
         if (ISpringModel* current = spring.springModel_) {
             if (name == QString::fromUtf8(current->name())) return;
-            if (spring.modelState_) current->releaseSpringState(spring.modelState_);
-            spring.modelState_ = nullptr;
+            if (spring.modelState()) current->releaseSpringState(spring.modelState());
+            spring.setModelState(nullptr);
             spring.setSpringModel(nullptr);
         }
         ISpringModel* model = SpringModelLookup::find(name);
         if (!model || spring.isSubLatticeSpring()) return;
         spring.setSpringModel(model);
-        spring.modelState_ = model->createSpringState();
+        spring.setModelState(model->createSpringState());
     }
 };
 

@@ -388,7 +388,7 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     EXPECT_EQ(l.stores().springs[5]->flatJoint_->contactCount_, 3);
     EXPECT_EQ(l.stores().springs[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
     EXPECT_EQ(l.stores().springs[5]->springModel_, &testSpringModel());
-    EXPECT_EQ(static_cast<const char*>(l.stores().springs[5]->modelState_)[11], char(45));
+    EXPECT_EQ(static_cast<const char*>(l.stores().springs[5]->modelState())[11], char(45));
     EXPECT_EQ(l.stores().springs[3]->restoredFluidLinkId(), 77u);
     EXPECT_EQ(testSpringModel().modelValue, 1234);
     ASSERT_EQ(l.wells().boreholes.size(), 2u);

@@ -234,8 +234,8 @@ inline void buildModel(Global& global, ModelData& model) {
             }
             if (jk % 4 == 1) {
                 spring->setSpringModel(&testSpringModel());
-                spring->modelState_ = testSpringModel().createSpringState();
-                static_cast<char*>(spring->modelState_)[11] = char(40 + jk);
+                spring->setModelState(testSpringModel().createSpringState());
+                static_cast<char*>(spring->modelState())[11] = char(40 + jk);
             }
             lattice->stores().springs.push_back(spring);
         }

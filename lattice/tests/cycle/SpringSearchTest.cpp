@@ -179,11 +179,11 @@ TEST(LocalSpringTensor, keepsTheNeighbourhoodOnTheSpring) {
     Neighbourhood h(false);
     h.displace(G);
     EXPECT_EQ(h.lattice->localSpringTensor(0.0, h.target, R), 0.0);
-    EXPECT_EQ(h.target->neighbourhood_, nullptr);
+    EXPECT_EQ(h.target->neighbourhood(), nullptr);
     const double first = h.lattice->localSpringTensor(1.0, h.target, R);
     EXPECT_NEAR(first, g / (R * R), 1e-12);
-    ASSERT_NE(h.target->neighbourhood_, nullptr);
-    EXPECT_EQ(h.target->neighbourhood_->size(), 6u); // A, B and the four outer nodes
+    ASSERT_NE(h.target->neighbourhood(), nullptr);
+    EXPECT_EQ(h.target->neighbourhood()->size(), 6u); // A, B and the four outer nodes
     h.lattice->stores().springCells.reset();
     EXPECT_EQ(h.lattice->localSpringTensor(1.0, h.target, R), first);
 }

@@ -50,7 +50,7 @@ struct SavedModel : EventModel {
         auto* e = new AETensionEvent;
         for (int k : springs) {
             e->springs_.append(&spring(k));
-            spring(k).tensionEvent_ = e;
+            spring(k).setTensionEvent(e);
         }
         e->position_ = DVect3(double(id), 0, 0.5);
         e->time_ = time;
@@ -128,9 +128,9 @@ TEST(EventSaveState, restoreRebuildsTheEventsAndSavesTheSameBytes) {
         EXPECT_EQ(tension[0]->time_, 1.5);
         EXPECT_EQ(tension[0]->updatesLeft_, 5);
         EXPECT_EQ(tension[1]->value_, 100.0);
-        EXPECT_EQ(m.spring(0).tensionEvent_, tension[0]);
-        EXPECT_EQ(m.spring(3).tensionEvent_, tension[1]);
-        EXPECT_EQ(m.spring(2).tensionEvent_, nullptr);
+        EXPECT_EQ(m.spring(0).tensionEvent(), tension[0]);
+        EXPECT_EQ(m.spring(3).tensionEvent(), tension[1]);
+        EXPECT_EQ(m.spring(2).tensionEvent(), nullptr);
         EXPECT_EQ(m.events().active_, minor >= 17);
         EXPECT_EQ(m.events().mode_, minor >= 17 ? 2 : 0);
         EXPECT_TRUE(m.events().slipEventOfSpring_.isEmpty());
@@ -163,7 +163,7 @@ TEST(EventSaveState, restoreReplacesHeldEventsAndDropsThoseWithoutSprings) {
     restore(m.events(), m.lattice, withExcavated);
     ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
     EXPECT_EQ(m.events().tensionEvents_[1]->id_, 12);
-    EXPECT_EQ(m.spring(2).tensionEvent_, nullptr);
+    EXPECT_EQ(m.spring(2).tensionEvent(), nullptr);
     EXPECT_EQ(m.events().slipEvents_.size(), 2u);
 
     // Counts of 0 leave both lists as they are.

@@ -57,10 +57,10 @@ TEST_P(TensionMerge, updateCountsAndRadiusFollowTheSpreadAndAge) {
         EXPECT_EQ(e.value_, c.absorbs ? 2.0 : 0.0);
         EXPECT_EQ(e.age_, c.absorbs ? c.olderAge : 0);
         EXPECT_DOUBLE_EQ(e.position_.x(), c.absorbs ? 0.5 * c.older : 0.0);
-        EXPECT_EQ(m.spring(0).tensionEvent_, &e);
+        EXPECT_EQ(m.spring(0).tensionEvent(), &e);
         // The absorbed event is gone and its spring follows the survivor.
         if (c.absorbs) {
-            EXPECT_EQ(m.spring(1).tensionEvent_, &e);
+            EXPECT_EQ(m.spring(1).tensionEvent(), &e);
         }
     }
 }
@@ -77,16 +77,16 @@ TEST(TensionEvents, laterEventOfAStepAbsorbsTheEarlierAndThePurgeMovesTheLinks) 
     ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
     AETensionEvent* first = &m.tension(0);
     EXPECT_EQ(first->radius_, 3.0);
-    EXPECT_EQ(m.spring(1).tensionEvent_, first); // 2.5 m < 3 m: claimed, not held
-    EXPECT_EQ(m.spring(0).tensionEvent_, nullptr);
+    EXPECT_EQ(m.spring(1).tensionEvent(), first); // 2.5 m < 3 m: claimed, not held
+    EXPECT_EQ(m.spring(0).tensionEvent(), nullptr);
 
     m.breakSprings({1, 0});
     ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
     EXPECT_EQ(&m.tension(0), first); // spring 2's event is 2.5 m away: kept
     const AETensionEvent& last = m.tension(1);
     EXPECT_EQ(last.springs_, (QList<SpringML*>{&m.spring(0), &m.spring(1)}));
-    EXPECT_EQ(m.spring(0).tensionEvent_, &last);
-    EXPECT_EQ(m.spring(1).tensionEvent_, &last);
+    EXPECT_EQ(m.spring(0).tensionEvent(), &last);
+    EXPECT_EQ(m.spring(1).tensionEvent(), &last);
     EXPECT_FALSE(m.events().absorbedFlag_);
 }
 
@@ -95,11 +95,11 @@ TEST(TensionEvents, laterEventOfAStepAbsorbsTheEarlierAndThePurgeMovesTheLinks) 
 TEST(TensionEvents, purgeClearsLinksToAbsorbedEventsOutOfReach) {
     EventModel m({0.0, 1.0, 9.0}, true, 1);
     m.breakSprings({1});
-    m.spring(2).tensionEvent_ = &m.tension(0); // as if claimed earlier
+    m.spring(2).setTensionEvent(&m.tension(0)); // as if claimed earlier
     m.breakSprings({0});
     ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
     EXPECT_EQ(m.tension(0).springs_.size(), 2);
-    EXPECT_EQ(m.spring(2).tensionEvent_, nullptr);
+    EXPECT_EQ(m.spring(2).tensionEvent(), nullptr);
 }
 
 TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
@@ -107,16 +107,16 @@ TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
     m.breakSprings({1});
     AETensionEvent* closed = &m.tension(0);
     closed->updatesLeft_ = 0;
-    m.spring(0).tensionEvent_ = closed;
+    m.spring(0).setTensionEvent(closed);
     m.spring(0).setStrainEnergy(5.0);
     m.breakSprings({0});
     ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
     EXPECT_EQ(closed->springs_.size(), 1);
     EXPECT_EQ(closed->absorbed_.load(), 0);
     const AETensionEvent* e = &m.tension(1);
-    EXPECT_EQ(m.spring(0).tensionEvent_, e);
+    EXPECT_EQ(m.spring(0).tensionEvent(), e);
     EXPECT_EQ(m.spring(0).strainEnergy(), 0.0);
-    EXPECT_EQ(m.spring(1).tensionEvent_, e); // left the closed event too
+    EXPECT_EQ(m.spring(1).tensionEvent(), e); // left the closed event too
 }
 
 // A spring held by an open event moves to the new one only when
@@ -127,16 +127,16 @@ TEST(TensionEvents, openEventKeepsASpringItWeighsCloser) {
     m.tension(0).radius_ = 100.0; // a wide older event
     m.breakSprings({2});          // radius 3 around x = 4
     // Spring 1 (x = 2): 2 x 100 > 2 x 3, so it moves to the new event.
-    EXPECT_EQ(m.spring(1).tensionEvent_, &m.tension(1));
+    EXPECT_EQ(m.spring(1).tensionEvent(), &m.tension(1));
     // A new event at x = 2 absorbs nothing (both events 2 m away). Spring 1
     // leaves the shrunken event (2 x 0.001 > 0 x 3); springs 0 and 2 sit at
     // their events' centres and stay.
     m.tension(1).radius_ = 0.001;
     m.breakSprings({1});
     ASSERT_EQ(m.events().tensionEvents_.size(), 3u);
-    EXPECT_EQ(m.spring(1).tensionEvent_, &m.tension(2));
-    EXPECT_EQ(m.spring(0).tensionEvent_, &m.tension(0));
-    EXPECT_EQ(m.spring(2).tensionEvent_, &m.tension(1));
+    EXPECT_EQ(m.spring(1).tensionEvent(), &m.tension(2));
+    EXPECT_EQ(m.spring(0).tensionEvent(), &m.tension(0));
+    EXPECT_EQ(m.spring(2).tensionEvent(), &m.tension(1));
 }
 
 TEST(TensionEvents, recordingFollowsTheSwitchAndTheKinds) {
@@ -255,9 +255,9 @@ TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
     next.stores().springs.push_back(spring);
     auto* own = new AETensionEvent;
     next.acousticEmission().tensionEvents_.push_back(own);
-    spring->tensionEvent_ = own;
+    spring->setTensionEvent(own);
     next.acousticEmission().copyEventsFrom(m.events(), true);
-    EXPECT_EQ(spring->tensionEvent_, nullptr);
+    EXPECT_EQ(spring->tensionEvent(), nullptr);
     AEContainer& copied = next.acousticEmission();
     ASSERT_EQ(copied.tensionEvents_.size(), 1u);
     EXPECT_TRUE(copied.tensionEvents_[0]->springs_.isEmpty());

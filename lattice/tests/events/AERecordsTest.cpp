@@ -308,7 +308,7 @@ TEST(AERecords, dumpListsSpringsWithTheirTensionEvents) {
     t.radius_ = 3;
     t.value_ = 0;
     t.springs_ = {&m.spring(0), &m.spring(1)};
-    m.spring(0).tensionEvent_ = &t;
+    m.spring(0).setTensionEvent(&t);
     std::ostringstream out;
     t.dump(out);
     EXPECT_EQ(out.str(), "12 1,2,3 0.5 -10\n"
@@ -316,7 +316,7 @@ TEST(AERecords, dumpListsSpringsWithTheirTensionEvents) {
                          "HAS AE Event, SSId=1 AEId=12 E1=0 E2=1\n"
                          "No AE Event,  SSId=2 E1=2 E2=3\n"
                          "1 7 3 0\n");
-    m.spring(0).tensionEvent_ = nullptr;
+    m.spring(0).setTensionEvent(nullptr);
 }
 
 TEST(AERecords, copyFromTakesEverythingButSpringsAndLock) {

@@ -155,7 +155,7 @@ TEST(EventSplitRestore, eachProcessGetsItsEventsBackAndWritesTheSameSection) {
         {500 + id, {c(rank) + 1, d(rank) + 1}}};
     EXPECT_EQ(contents(m.events().tensionEvents_), tension);
     EXPECT_EQ(contents(m.events().slipEvents_), slip);
-    EXPECT_EQ(m.spring(a(rank)).tensionEvent_, m.events().tensionEvents_[1]);
+    EXPECT_EQ(m.spring(a(rank)).tensionEvent(), m.events().tensionEvents_[1]);
 
     const std::string again = saveSection(m, rank == 0);
     if (rank == 0) {

@@ -137,7 +137,7 @@ TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
         EXPECT_EQ(globalContents(std::vector<AE*>(slip.begin(), slip.end())), c.slip);
         for (const AETensionEvent* e : tension)
             for (const SpringML* s : e->springs_)
-                EXPECT_EQ(s->tensionEvent_, e);
+                EXPECT_EQ(s->tensionEvent(), e);
     }
 }
 

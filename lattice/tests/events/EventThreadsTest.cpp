@@ -53,8 +53,8 @@ RunEvents runEvents(int threads) {
     }
     const auto& list = events.tensionEvents_;
     for (const SpringML* s : cube.lattice.stores().springs) {
-        const auto it = std::find(list.begin(), list.end(), s->tensionEvent_);
-        out.links.push_back(s->tensionEvent_ ? int64_t(it - list.begin()) : -1);
+        const auto it = std::find(list.begin(), list.end(), s->tensionEvent());
+        out.links.push_back(s->tensionEvent() ? int64_t(it - list.begin()) : -1);
     }
     return out;
 }

@@ -76,7 +76,7 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
         EXPECT_EQ(int64_t(i) + 1, s.id_);
         EXPECT_LT(s.end1(), s.end2());
         EXPECT_EQ(nullptr, s.springModel_);
-        EXPECT_EQ(nullptr, s.modelState_);
+        EXPECT_EQ(nullptr, s.modelState());
     }
     EXPECT_EQ(0, m.lattice->stores().springs[1]->end1());
     EXPECT_EQ(1, m.lattice->stores().springs[2]->end1());
@@ -111,10 +111,10 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
         m.model.springModel = QStringLiteral("Test Model");
         m.lattice->addLatticeSprings();
         ASSERT_EQ(2u, m.lattice->stores().springs.size());
-        std::set<void*> states;
+        std::set<const void*> states;
         for (const SpringML* s : m.lattice->stores().springs) {
             EXPECT_EQ(&countingModel, s->springModel_);
-            states.insert(s->modelState_);
+            states.insert(s->modelState());
         }
         EXPECT_EQ(2u, states.size());
         EXPECT_EQ(0u, states.count(nullptr));

@@ -83,7 +83,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     EXPECT_EQ(e.springs_, QList<SpringML*>{&s});
     EXPECT_EQ(e.time_, 2.5);
     EXPECT_DOUBLE_EQ(e.radius_, 3.0);
-    EXPECT_EQ(s.tensionEvent_, &e);
+    EXPECT_EQ(s.tensionEvent(), &e);
     ASSERT_EQ(t.lattice->failures().brokenSprings.size(), 1u);
 
     t.step();

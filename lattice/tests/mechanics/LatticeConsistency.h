@@ -84,7 +84,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
     }
     for (const SpringML* s : lattice.stores().springs) {
         if (s->fluidElement_ && !joints.count(s->fluidElement_)) fault("spring's fluid joint not listed", s->id_);
-        if (const SpringNeighbourhood* hood = s->neighbourhood_)
+        if (const SpringNeighbourhood* hood = s->neighbourhood())
             for (size_t k = 0; k < hood->size(); ++k)
                 for (const SpringML* t : hood->entry(k).springs)
                     if (!springs.count(t)) fault("neighbourhood lists an unlisted spring", s->id_);

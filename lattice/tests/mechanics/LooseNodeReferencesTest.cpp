@@ -145,7 +145,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
             EXPECT_LT(m.network().fjoints_.size(), joints);
         }
         for (const SpringML* s : L.stores().springs)
-            EXPECT_EQ(nullptr, s->neighbourhood_) << "the node numbers changed under spring " << s->id_;
+            EXPECT_EQ(nullptr, s->neighbourhood()) << "the node numbers changed under spring " << s->id_;
         for (const auto& [h, at] : nodeHistories)
             if (h->isActive()) {
                 EXPECT_EQ(0.0, (L.nodeAt(h->nodeIndex()).pos() - at).mag()) << h->code();

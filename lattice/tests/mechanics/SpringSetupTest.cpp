@@ -340,11 +340,11 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
     SpringML& replaced = m.spring({0.02, 4, 0}, {0, 4, 0}, 1, 1);
     int oldState = 0;
     replaced.setSpringModel(&oldModel);
-    replaced.modelState_ = &oldState;
+    replaced.setModelState(&oldState);
     SpringML& kept = m.spring({0.02, 5, 0}, {0, 5, 0}, 1, 1);
     int keptState = 0;
     kept.setSpringModel(&softModel);
-    kept.modelState_ = &keptState;
+    kept.setModelState(&keptState);
     JointProp joint;
     SpringML& jointed = m.spring({0.02, 6, 0}, {0, 6, 0}, 1, 1);
     jointed.setJointProp(&joint);
@@ -354,12 +354,12 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
     m.lattice->finishSpringSetup();
 
     EXPECT_EQ(&softModel, inSeam.springModel_);
-    EXPECT_NE(nullptr, inSeam.modelState_);
+    EXPECT_NE(nullptr, inSeam.modelState());
     for (const SpringML* s : {&twoSeams, &seamAndRock, &subLattice, &jointed})
         EXPECT_EQ(nullptr, s->springModel_) << s->id_;
     EXPECT_EQ(&softModel, replaced.springModel_);
     EXPECT_EQ(1, oldModel.released);
-    EXPECT_EQ(&keptState, kept.modelState_);
+    EXPECT_EQ(&keptState, kept.modelState());
     EXPECT_EQ(&oldModel, region.springModel_);
     EXPECT_EQ(2, softModel.created);
     jointed.setJointProp(nullptr);
@@ -375,10 +375,10 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     SpringML& s = m.spring({0.02, 0, 0}, {0, 0, 0}, 1, 1);
     int state = 0;
     s.setSpringModel(&oldModel);
-    s.modelState_ = &state;
+    s.setModelState(&state);
     m.lattice->attachSpringModels();
     EXPECT_EQ(nullptr, s.springModel_);
-    EXPECT_EQ(nullptr, s.modelState_);
+    EXPECT_EQ(nullptr, s.modelState());
     EXPECT_EQ(1, oldModel.released);
 }
 
