@@ -2,8 +2,8 @@
 // Spring of the main lattice, held by the lattice's SpringList. Adds the
 // fluid-element link, the spring-model state and the dense-solve records.
 //
-// Construction: link part first (pointers null, flag 1), then the SpringData
-// part, then breakStamp_ 1 and every other field 0 or null.
+// Construction: the SpringData part, then breakStamp_ 1 and every other
+// field 0 or null.
 // Destruction frees the dense-solve chain, hands the model state back to its
 // spring model, deletes the flat joint and returns the memory to
 // "springMemory". fluidElement_ and the borehole link are not owned.
@@ -24,7 +24,7 @@ class AETensionEvent;
 class FluidBHNode;
 class ModelData;
 
-class SpringML : public morvel::Link<SpringML>, public SpringData {
+class SpringML : public SpringData {
 public:
     static constexpr uint32_t typeCode = 0x4E5D0BBD;
 

@@ -83,11 +83,11 @@ TEST(SpringPool, springsComeFromSpringMemoryAndGoBackWhole) {
     const size_t before = pool->liveCount();
     SpringML* ml = new SpringML;
     SpringSB* sb = new SpringSB;
-    SpringML* viaLink = new SpringML;
+    SpringML* viaThing = new SpringML;
     EXPECT_EQ(before + 3, pool->liveCount());
     delete ml;
     delete static_cast<ISpring*>(sb)->spring();
-    delete static_cast<morvel::Link<SpringML>*>(viaLink);
+    delete static_cast<morvel::Thing*>(viaThing);
     EXPECT_EQ(before, pool->liveCount());
 }
 
@@ -99,8 +99,6 @@ TEST(SpringConstruction, fieldsStartAtTheirDefaults) {
     EXPECT_EQ(1, s->jointFlag_);
     EXPECT_EQ(1e-30, s->jointCrossing());
     EXPECT_EQ(1u, s->breakStamp());
-    EXPECT_EQ(1, s->linkFlag());
-    EXPECT_EQ(nullptr, s->linkPrev());
     EXPECT_EQ(0.0, s->youngsModulusFactor()); // not drawn yet
     EXPECT_EQ(0.0, s->toughnessFactor());
     EXPECT_EQ(nullptr, s->flatJoint());
