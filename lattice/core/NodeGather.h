@@ -123,22 +123,31 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
         addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
         return;
     }
-    double s[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, c[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // Named sums, so that all twelve stay in registers.
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0;
+    double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, c4 = 0.0, c5 = 0.0;
+    auto twoSum = [](double& s, double& c, double v) {
+        const double t = s + v;
+        const double z = t - s;
+        c += (s - (t - z)) + (v - z);
+        s = t;
+    };
     for (const uint32_t* e = e0; e != e1; ++e) {
         const DVect3 f = forceOf(*e);
         const DVect3& m = momentTerm(g, *e);
-        const double v[6] = {f.x(), f.y(), f.z(), m.x(), m.y(), m.z()};
-        for (int a = 0; a < 6; ++a) {
-            const double t = s[a] + v[a];
-            const double z = t - s[a];
-            c[a] += (s[a] - (t - z)) + (v[a] - z);
-            s[a] = t;
-        }
+        twoSum(s0, c0, f.x());
+        twoSum(s1, c1, f.y());
+        twoSum(s2, c2, f.z());
+        twoSum(s3, c3, m.x());
+        twoSum(s4, c4, m.y());
+        twoSum(s5, c5, m.z());
     }
-    for (int a = 0; a < 3; ++a) {
-        force[a] += s[a] + c[a];
-        moment[a] += s[a + 3] + c[a + 3];
-    }
+    force[0] += s0 + c0;
+    force[1] += s1 + c1;
+    force[2] += s2 + c2;
+    moment[0] += s3 + c3;
+    moment[1] += s4 + c4;
+    moment[2] += s5 + c5;
 }
 
 } // namespace gather
