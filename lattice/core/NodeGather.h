@@ -50,6 +50,14 @@ inline const DVect3& momentTerm(const GatherSlots& g, uint32_t e) {
     return g.moments[k];
 }
 
+// s += v, the rounding error of the addition (TwoSum) added to c.
+inline void twoSum(double& s, double& c, double v) {
+    const double t = s + v;
+    const double z = t - s;
+    c += (s - (t - z)) + (v - z);
+    s = t;
+}
+
 // acc[a] += the sum of term(e)[a] over [first, last), in acc's mode.
 template <typename Term>
 inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint32_t* last, Term term) {
@@ -75,12 +83,6 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
     }
     // Three independent chains in registers.
     double sx = 0.0, sy = 0.0, sz = 0.0, cx = 0.0, cy = 0.0, cz = 0.0;
-    auto twoSum = [](double& s, double& c, double v) {
-        const double t = s + v;
-        const double z = t - s;
-        c += (s - (t - z)) + (v - z);
-        s = t;
-    };
     for (const uint32_t* e = first; e != last; ++e) {
         const DVect3 v = term(*e);
         twoSum(sx, cx, v.x());
@@ -126,12 +128,6 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
     // Named sums, so that all twelve stay in registers.
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0;
     double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, c4 = 0.0, c5 = 0.0;
-    auto twoSum = [](double& s, double& c, double v) {
-        const double t = s + v;
-        const double z = t - s;
-        c += (s - (t - z)) + (v - z);
-        s = t;
-    };
     for (const uint32_t* e = e0; e != e1; ++e) {
         const DVect3 f = forceOf(*e);
         const DVect3& m = momentTerm(g, *e);

@@ -90,15 +90,25 @@ std::vector<double> stepWithSumsRead(bool readBetween, int steps) {
     return nodeValues(t.lattice);
 }
 
+// An accumulation mode of the node sums.
+struct Mode {
+    const char* name;
+    int type;
+    double forceLimit, momentLimit; // N, N m
+};
+
+// Count of values that differ in any bit.
+size_t differingBits(const std::vector<double>& a, const std::vector<double>& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) ++differing;
+    return differing;
+}
+
 } // namespace
 
 TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
     PoolScope restorePool;
-    struct Mode {
-        const char* name;
-        int type;
-        double forceLimit, momentLimit; // N, N m
-    };
     const Mode modes[] = {{"compensated sums", 0, 0.0, 0.0}, {"fixed point, fine limits", 1, 1e7, 1e5}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
@@ -106,20 +116,12 @@ TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
         const std::vector<double> taken = stepWithSumsRead(false, 4);
         const std::vector<double> written = stepWithSumsRead(true, 4);
         ASSERT_EQ(taken.size(), written.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < taken.size(); ++i)
-            if (std::memcmp(&taken[i], &written[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingBits(taken, written), 0u);
     }
 }
 
 TEST(SpringGather, everyAccumulationModeGivesIdenticalNodesAtOneTwoAndEightThreads) {
     PoolScope restorePool;
-    struct Mode {
-        const char* name;
-        int type;
-        double forceLimit, momentLimit; // N, N m
-    };
     const Mode modes[] = {
         {"compensated sums", 0, 0.0, 0.0},
         {"fixed point, the model's default limits", 1, 1e20, 1e20},
@@ -133,10 +135,7 @@ TEST(SpringGather, everyAccumulationModeGivesIdenticalNodesAtOneTwoAndEightThrea
             SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
             const std::vector<double> more = stepStretchedCube(poolThreads, 4);
             ASSERT_EQ(one.size(), more.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < one.size(); ++i)
-                if (std::memcmp(&one[i], &more[i], sizeof(double)) != 0) ++differing;
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(differingBits(one, more), 0u);
         }
     }
 }
