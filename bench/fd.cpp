@@ -4,6 +4,10 @@
 // participants - 1 threads). Nodes move with a uniform strain rate, spin is
 // on, strengths are far above the loads: every spring runs the intact plain
 // law in the pass's intact plain loop and writes its force into its slot.
+// forceDisplacementVoronoi does the same on the Voronoi lattice of a cube of
+// the same edge (about as many nodes, one facet spring per shared face):
+// every spring runs the intact facet law, which reads the spring object's
+// area and contact point besides the records counted below.
 // The timed part is that spring phase; the node phase, which the step's law
 // of motion takes from the slots, runs untimed after it. bytes_per_spring
 // counts the spring's hot record the loop reads (core/SpringStore.h: link
@@ -31,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -39,25 +44,40 @@ using namespace morvellattice;
 int64_t latticeNodes = 0;
 
 struct ForceModel {
-    CubeSetup setup{cubeEdgeForNodes(latticeNodes), false};
+    CubeSetup setup;
     Lattice* lattice = setup.global->L();
     BreakCandidateLists candidates;
 
-    ForceModel() {
+    explicit ForceModel(bool voronoi) : setup(cubeEdgeForNodes(latticeNodes), voronoi) {
         Global& global = *setup.global;
         lattice->createNodesFromBricks(global, 0, setup.scale);
-        lattice->addLatticeSprings();
+        if (voronoi)
+            lattice->addVoronoiSprings(global);
+        else
+            lattice->addLatticeSprings();
         setUnbreakableStrainedRock(global, *lattice);
+        // The facet law's stiffness and toughness come from the rock's record.
+        global.material(0).bulkModulus() = 1e10;
+        global.material(0).fractureToughness = 1e30;
     }
 };
 
-ForceModel& model() {
-    static ForceModel m;
-    return m;
+// The model of the running benchmark: one at a time (the model is a
+// singleton), built on the first use of its kind.
+ForceModel& model(bool voronoi) {
+    static std::unique_ptr<ForceModel> m;
+    static bool built = false, builtVoronoi = false;
+    if (!built || builtVoronoi != voronoi) {
+        m.reset();
+        m = std::make_unique<ForceModel>(voronoi);
+        built = true;
+        builtVoronoi = voronoi;
+    }
+    return *m;
 }
 
-void forceDisplacement(benchmark::State& state) {
-    ForceModel& m = model();
+void timeForcePass(benchmark::State& state, bool voronoi) {
+    ForceModel& m = model(voronoi);
     useParticipants(state.range(0));
     const Global& global = *m.setup.global;
     const SpringForceSettings settings = SpringForceWorkers::currentSettings(*m.lattice, global);
@@ -75,7 +95,10 @@ void forceDisplacement(benchmark::State& state) {
     const double springBytes = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringML*));
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + SpringGather::momentSlotBytes + 2 * sizeof(int32_t));
-    const double bytesPerSpring = springBytes + endBytes + slotBytes;
+    // A facet spring also reads its object's line with the area and the
+    // line of its facet record (the contact point).
+    const double facetBytes = voronoi ? 2.0 * 64.0 : 0.0;
+    const double bytesPerSpring = springBytes + endBytes + slotBytes + facetBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
     state.counters["nodes"] = double(m.lattice->nodeArray().size());
@@ -85,9 +108,13 @@ void forceDisplacement(benchmark::State& state) {
         benchmark::Counter(bytesPerSpring * double(springs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void forceDisplacement(benchmark::State& state) { timeForcePass(state, false); }
+void forceDisplacementVoronoi(benchmark::State& state) { timeForcePass(state, true); }
+
 } // namespace
 
 BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
+BENCHMARK(forceDisplacementVoronoi)->Apply(atThreadCounts);
 
 // The 27.2 m cube.
 DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812)
