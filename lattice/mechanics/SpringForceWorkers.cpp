@@ -11,6 +11,7 @@
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/IntactPlainSprings.h"
+#include "mechanics/IntactVoronoiSprings.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 #include "model/ModelData.h"
@@ -38,6 +39,7 @@ struct ForcePass {
     WorkerClusterSums* clusterSums = nullptr;
     SpringGather* gather = nullptr;
     IntactPlainSprings* plain = nullptr;
+    IntactVoronoiSprings* voronoi = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
@@ -74,6 +76,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
+    IntactVoronoiSprings* const voronoi = pass.voronoi->enabled() ? pass.voronoi : nullptr;
     // The hot records by index (run binds the list); an intact plain spring
     // is served from them alone.
     const SpringList& springs = pass.lattice->stores().springs;
@@ -99,6 +102,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         if (plain && IntactPlainSprings::isIntactPlain(link.kind)) {
             const IntactPlainSprings::Outcome outcome = plain->apply(k, *s, gather);
             if (outcome != IntactPlainSprings::Outcome::general) continue;
+        } else if (voronoi && IntactVoronoiSprings::isIntactVoronoi(link.kind)) {
+            if (voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general) continue;
         }
         if (link.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
         // Every other spring, and a plain one that fails: the work record.
@@ -171,6 +176,9 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     IntactPlainSprings plain;
     plain.beginPass(lattice, model, *passSettings);
     pass.plain = &plain;
+    IntactVoronoiSprings voronoi;
+    voronoi.beginPass(lattice, model, *passSettings);
+    pass.voronoi = &voronoi;
     try {
         lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {

@@ -1,0 +1,202 @@
+#pragma once
+// The force pass's own loop for intact Voronoi springs: a facet of area
+// A > 0 shared by two cells, neither broken, jointed, flat-jointed,
+// plugged-in, given a stored normal, pressure-only, skipped nor inactive
+// (kind mask Facet or Facet | FactorsUndrawn, core/SpringStore.h), between
+// two ends of isotropic or singly anisotropic rocks. It does in one pass
+// over the spring and node stores and the spring's facet fields what
+// Lattice::prepareSpring, ContactLaw::apply and
+// SpringForceWorkers::applySpringForce do for such a spring, with the same
+// arithmetic in the same order, so forces are the same bits; no work record
+// is filled.
+//
+// Per spring of end nodes 1, 2 (K, T, KIc the ends' bulk moduli, tensile
+// strengths and fracture toughnesses, p1, p2, p3 the spring-model
+// properties, s the mean size factor, L = |p1 - p2|, n = (p1 - p2) / L, c
+// the contact point, v the relative velocity at c, pm the matrix pressure):
+//   kn = p1 (K1 + K2) A / (2 L),  ks = kn (x f_r with reduced matrix stiffness),
+//   T = (T1 + T2) A p2 / 2,  G = (KIc1 + KIc2) A p2 / (2 p3 sqrt(s res)),
+//   v = v1 - v2 - (w1 x (p1 - c) + w2 x (c - p2))  (with spin),
+//   Fn = F . n + kn dt (v . n),  Fs = F - (F . n) n + ks dt (v - (v . n) n),
+//   F' = Fn n + Fs,  slot k: F' (end 2), -F' (end 1), with spin the moments
+//   (p1 - c) x F' on end 1 and (c - p2) x F' on end 2;
+// it fails when Fn + pm A > T or, without an active sub-lattice, > G (with
+// elastic mode's holds at 0.9 (T - pm A) and 0.9 (G - pm A) first). The
+// material sums are taken from the model's material records each step, as
+// prepareSpring takes them; the variability factors still at 0 are drawn.
+//
+// Whatever is not this case goes the general way: springs of another kind,
+// a facet of negative area, an end in the removed core (the spring is left
+// out, as prepareSpring does), ends of unknown materials, two anisotropic
+// ends, a spring that fails (it is queued by the general law with its full
+// work record), and every spring of a pass with the thermal switch or a
+// stimulated-area sample.
+
+#include "core/Node.h"
+#include "core/NodeStore.h"
+#include "core/SpringML.h"
+#include "core/SpringStore.h"
+#include "mechanics/SpringGather.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+struct SpringForceSettings;
+
+class IntactVoronoiSprings {
+public:
+    enum class Outcome { applied, skipped, general };
+
+    // Before a pass, on the model thread: the pass's tables.
+    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // Whether the pass runs this loop at all.
+    bool enabled() const { return enabled_; }
+
+    // Whether s is of the kind this loop handles (the area's sign and the
+    // ends are checked by apply), from its fields.
+    static bool isIntactVoronoi(const SpringML& s) {
+        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ != 0.0 && !s.springModel_ &&
+               !s.jointProp_ && !s.flatJoint_ && s.normalDirection().mag2() == 0.0;
+    }
+    // The same from the kind mask of its store record.
+    static bool isIntactVoronoi(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == SpringStore::Facet; }
+
+    // Before a pass's loop: the spring store's arrays (the pass binds the
+    // list first).
+    void bindSprings(SpringStore& store) {
+        link_ = store.link.data();
+        load_ = store.load.data();
+    }
+
+    // Spring phase, worker side, for spring k of the list, s, intact Voronoi
+    // by its kind mask: writes its force and moment slots and its total
+    // force, or leaves everything to the general path (general) or to
+    // nobody (skipped: an end in the removed core).
+    Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
+
+    // Asks the caches for the lines of spring object s apply reads first:
+    // the area and the facet record's link (some springs ahead).
+    static void prefetchObject(const SpringML* s) {
+        __builtin_prefetch(&s->area_);
+        __builtin_prefetch(&s->facet_);
+    }
+    // The facet record of s, whose object is in the caches (fewer springs
+    // ahead).
+    static void prefetchFacet(const SpringML* s) { __builtin_prefetch(&s->contactPoint()); }
+
+private:
+    // The material terms of the facet law.
+    struct Terms {
+        double bulkModulus = 0.0;
+        double tensileStrength = 0.0;
+        double fractureToughness = 0.0;
+        uint8_t general = 0; // 1: anisotropic, 2: no model record
+    };
+
+    void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
+
+    static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+    bool enabled_ = false;
+    const Global* model_ = nullptr;
+    SpringStore::Link* link_ = nullptr;
+    SpringStore::Load* load_ = nullptr;
+    const NodeStore::State* state_ = nullptr;
+    const NodeStore::Motion* motion_ = nullptr;
+    const DVect3* position_ = nullptr;
+    std::vector<Terms> terms_;
+    int32_t materialCount_ = 0;
+    double dt_ = 0.0;
+    double halfStiffnessScale_ = 0.0; // p1 / 2
+    double strengthScale_ = 0.0;      // p2
+    double toughnessDivisor_ = 0.0;   // 2 p3
+    double resolution_ = 0.0;
+    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
+    int32_t looseNodeCriterion_ = 2;
+    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
+    bool mayFail_ = false;         // not elastic mode
+    bool subLatticeActive_ = false;
+    bool spin_ = false;
+};
+
+inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+    SpringStore::Link& l = link_[size_t(k)];
+    assert(isIntactVoronoi(l.kind) && isIntactVoronoi(s));
+    const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
+    const NodeStore::State& st1 = state_[e1];
+    const NodeStore::State& st2 = state_[e2];
+    if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
+    const uint32_t flags = l.flags;
+    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2)) l.lowConnectivity = 1;
+    const double A = s.area_;
+    if (!(A > 0.0)) return Outcome::general;
+    const int32_t i1 = st1.material, i2 = st2.material;
+    if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
+    const Terms& m1 = terms_[size_t(i1)];
+    const Terms& m2 = terms_[size_t(i2)];
+    if ((m1.general | m2.general) & 2 || (m1.general & m2.general & 1)) return Outcome::general;
+    if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, i1, i2);
+
+    // Geometry: L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the facet.
+    const NodeStore::Motion& k1 = motion_[e1];
+    const NodeStore::Motion& k2 = motion_[e2];
+    const DVect3& p1 = position_[e1];
+    const DVect3& p2 = position_[e2];
+    DVect3 v = k1.velocity - k2.velocity;
+    const DVect3 d = p1 - p2;
+    const double L = d.mag();
+    const DVect3 n = L > 0.0 ? d / L : DVect3();
+    const double kn = L > 0.0 ? halfStiffnessScale_ * (m1.bulkModulus + m2.bulkModulus) * A / L : 0.0;
+    DVect3 b1, b2;
+    if (spin_) {
+        const DVect3& c = s.contactPoint();
+        b1 = p1 - c;
+        b2 = c - p2;
+        v -= k1.angularVelocity.cross(b1) + k2.angularVelocity.cross(b2);
+    }
+
+    // Old force in the current frame, then the increments of the step.
+    SpringStore::Load& load = load_[size_t(k)];
+    const DVect3& F = load.force;
+    double Fn = F.dot(n);
+    DVect3 Fs = F - n * Fn;
+    const double vn = v.dot(n);
+    const double thermalStrain = 0.0;
+    Fn += kn * dt_ * vn - kn * thermalStrain;
+    Fs += (v - n * vn) * (kn * dt_ * shearScale_);
+
+    // Failure on Fn + pm A > T or G; a failing spring is the general path's.
+    const bool unbreakable = (flags & Spring::UNBREAKABLE) != 0;
+    const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
+    if ((holdBelowLimits_ || mayFail_) && !unbreakable && connected) {
+        const double pm = load.matrixPressure;
+        const double T = 0.5 * (m1.tensileStrength + m2.tensileStrength) * A * strengthScale_;
+        const double sf = 0.5 * (st1.sizeFactor + st2.sizeFactor);
+        const double G = (m1.fractureToughness + m2.fractureToughness) * A * strengthScale_ /
+                         (toughnessDivisor_ * std::sqrt(sf * resolution_));
+        if (holdBelowLimits_) {
+            if (Fn + pm * A > T) Fn = 0.9 * (T - pm * A);
+            if (!subLatticeActive_ && Fn + pm * A > G) Fn = 0.9 * (G - pm * A);
+        }
+        if (mayFail_) {
+            const double f = Fn + pm * A;
+            if (f > T || (!subLatticeActive_ && f > G) ||
+                (subLatticeActive_ && f > 0.0 && s.subLatticeLinkCount_.load() > 0))
+                return Outcome::general;
+        }
+    }
+
+    const DVect3 total = n * Fn + Fs;
+    load.force = total;
+    gather.force(k) = total;
+    if (spin_) gather.setMoments(k, b1.cross(total), b2.cross(total));
+    return Outcome::applied;
+}
+
+} // namespace morvellattice
