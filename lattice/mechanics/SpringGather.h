@@ -75,7 +75,9 @@ public:
         if (std::memcmp(&m1, &m2, sizeof(DVect3)) == 0) return;
         secondMoments_[size_t(k)] = m2;
         second_[size_t(k)] = 1;
-        anySecond_.store(true, std::memory_order_relaxed);
+        // Written once a pass: a store per spring would bounce the line
+        // that holds the slot arrays between the workers.
+        if (!anySecond_.load(std::memory_order_relaxed)) anySecond_.store(true, std::memory_order_relaxed);
     }
     bool spin() const { return spin_; }
     // Bytes of the moment slots per spring: one moment and the mark, and
