@@ -80,15 +80,19 @@ public:
     // nobody (skipped: an end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
-    // Asks the caches for the lines of spring object s apply reads first:
-    // the area and the facet record's link (some springs ahead).
-    static void prefetchObject(const SpringML* s) {
-        __builtin_prefetch(&s->area_);
-        __builtin_prefetch(&s->facet_);
+    // Asks the caches for what apply reads of the spring objects ahead of
+    // spring k at it, the list's iterator (end: the chunk's end index): the
+    // lines with the area and the facet record's link farAhead springs
+    // ahead, then, once those are in, the facet record nearAhead.
+    template <class Iterator> void prefetchAhead(const Iterator& it, int64_t k, int64_t end) const {
+        if (k + farAhead < end && isIntactVoronoi(link_[size_t(k + farAhead)].kind))
+            if (const SpringML* s = *(it + farAhead)) {
+                __builtin_prefetch(&s->area_);
+                __builtin_prefetch(&s->facet_);
+            }
+        if (k + nearAhead < end && isIntactVoronoi(link_[size_t(k + nearAhead)].kind))
+            if (const SpringML* s = *(it + nearAhead)) __builtin_prefetch(&s->contactPoint());
     }
-    // The facet record of s, whose object is in the caches (fewer springs
-    // ahead).
-    static void prefetchFacet(const SpringML* s) { __builtin_prefetch(&s->contactPoint()); }
 
 private:
     // The material terms of the facet law.
@@ -102,6 +106,7 @@ private:
     void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
 
     static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+    static constexpr int64_t nearAhead = 6, farAhead = 12;
 
     bool enabled_ = false;
     const Global* model_ = nullptr;

@@ -96,6 +96,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
                 if (const SpringML* next = *(it + farAhead)) prefetchSpring(next);
             if (k + nearAhead < end) plain->prefetchEnds(k + nearAhead);
         }
+        if (voronoi) voronoi->prefetchAhead(it, k, end);
         incidence.noteEnds(k, s ? link.end1 : -1, s ? link.end2 : -1);
         gather.clear(k);
         if (!s || k >= own) continue;
