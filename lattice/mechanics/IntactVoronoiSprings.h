@@ -197,10 +197,17 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
         }
     }
 
-    const DVect3 total = n * Fn + Fs;
-    load.force = total;
-    gather.force(k) = total;
-    if (spin_) gather.setMoments(k, b1.cross(total), b2.cross(total));
+    // F' in scalars, stored component by component: a vector built on the
+    // stack and copied whole stalls on the stores of its parts.
+    const double tx = n[0] * Fn + Fs[0], ty = n[1] * Fn + Fs[1], tz = n[2] * Fn + Fs[2];
+    DVect3& slot = gather.force(k);
+    load.force[0] = slot[0] = tx;
+    load.force[1] = slot[1] = ty;
+    load.force[2] = slot[2] = tz;
+    if (spin_) {
+        const DVect3 total(tx, ty, tz);
+        gather.setMoments(k, b1.cross(total), b2.cross(total));
+    }
     return Outcome::applied;
 }
 
