@@ -107,7 +107,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             if (voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general) continue;
         }
         if (link.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
-        // Every other spring, and a plain one that fails: the work record.
+        // Every other spring, and a plain or Voronoi one that fails: the work record.
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
