@@ -19,10 +19,13 @@ namespace {
 
 Spring::Spring() : store_(SpringStore::nursery()) {
     store_->retain();
-    slot_ = store_->appendNew();
+    slot_ = int32_t(store_->appendNew());
 }
 
-Spring::~Spring() { store_->release(); }
+Spring::~Spring() {
+    delete sideRecords_;
+    store_->release();
+}
 
 const void* Spring::convertToType(uint32_t type) const {
     if (type == typeCode) return this;

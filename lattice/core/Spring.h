@@ -15,9 +15,12 @@
 // record: the spring's list's store at the spring's index once the list is
 // bound (core/SpringList.h), else the store the spring was created or last
 // bound in. The accessors below read and write that record; the setters of
-// the fields the kind mask depends on keep the mask up to date.
+// the fields the kind mask depends on keep the mask up to date. The fields
+// that only some kinds of spring use sit in side records behind one owned
+// pointer (core/SpringSideRecord.h), null for an intact plain spring.
 
 #include "core/ISpring.h"
+#include "core/SpringSideRecord.h"
 #include "core/SpringStore.h"
 
 #include "gorsk/Vector.h"
@@ -41,7 +44,7 @@ class Lattice;
 class Node;
 class SpringData;
 
-class Spring : public morvel::ThingID, public ISpring {
+class Spring : public morvel::Thing, public ISpring {
 public:
     static constexpr uint32_t typeCode = 0x4AA110BD;
     static constexpr uint32_t interfaceTypeCode = 0x4CBA544A;
@@ -256,6 +259,8 @@ public:
     const IFJoint* fluidElement() const override { return nullptr; }
     IFJoint* fluidElement() override { return nullptr; }
     int64_t id() const override { return id_; }
+    // The entity id of the base: springs carry none (their id is id_).
+    uint64_t getID() const { return 0; }
     double matrixPressure(bool) const override { return 0.0; }
     void setMatrixPressure(const double&) override {}
     double relativeMatrixPressure(bool) const override { return 0.0; }
@@ -295,23 +300,55 @@ public:
     SpringData& dataPart(const char* operation);
     const SpringData& dataPart(const char* operation) const;
 
+    // The side records (core/SpringSideRecord.h), or their defaults while
+    // the spring has none.
+    const SpringSideRecords& sideRecords() const {
+        const SpringSideRecords* r = currentSideRecords();
+        return r ? *r : noSideRecords_;
+    }
+    bool hasSideRecords() const { return currentSideRecords() != nullptr; }
+    // The side records, created on first use (atomically: workers that
+    // write different fields of one spring keep one set).
+    SpringSideRecords& editSideRecords() const {
+        SpringSideRecords* r = currentSideRecords();
+        if (r) return *r;
+        SpringSideRecords* made = new SpringSideRecords();
+        if (__atomic_compare_exchange_n(&sideRecords_, &r, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+            return *made;
+        delete made; // another worker created them first; r holds them
+        return *r;
+    }
+
     // The 8-byte fields first (with the store record's place below), then
-    // the marker; the SpringData part puts its byte fields in the bytes
-    // left after it. area_ and springModel_ are written only through
-    // setArea and setSpringModel (the kind mask).
+    // the 32-bit slot and the marker; the SpringData part puts its byte
+    // fields in the bytes left after them. area_ and the side-record pointer
+    // share 16 bytes, so one line holds both. area_ and springModel_ are
+    // written only through setArea and setSpringModel (the kind mask).
     int64_t id_ = -1;
-    double area_ = 0.0;                   // m2; the shared Voronoi facet, 0 without one
+    double area_ = 0.0; // m2; the shared Voronoi facet, 0 without one
+
+private:
+    mutable SpringSideRecords* sideRecords_ = nullptr; // owned; null while every group has its defaults
+
+public:
     ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
 
 private:
     SpringStore* store_ = nullptr; // one reference held
-    int64_t slot_ = 0;
+    int32_t slot_ = 0;
 
 public:
     uint8_t marker_ = 0;
 
 protected:
     Spring();
+    // Writes one field of a side record; a default value written to a
+    // spring without side records creates nothing.
+    template <typename Record, typename T>
+    void setSide(SpringSideRecord<Record> SpringSideRecords::*group, T Record::*field, const T& value) const {
+        if (!currentSideRecords() && SpringSideRecord<Record>::isDefault(field, value)) return;
+        (editSideRecords().*group).set(field, value);
+    }
     SpringStore::Link& link() { return store_->link[size_t(slot_)]; }
     const SpringStore::Link& link() const { return store_->link[size_t(slot_)]; }
     SpringStore::Load& load() { return store_->load[size_t(slot_)]; }
@@ -323,11 +360,15 @@ private:
     friend class SpringList;
     // Takes the reference for the record at slot of store, drops the old one.
     void moveTo(SpringStore* store, int64_t slot) {
+        assert(slot == int32_t(slot)); // a store holds at most 2^31 - 1 records
         store->retain();
         store_->release();
         store_ = store;
-        slot_ = slot;
+        slot_ = int32_t(slot);
     }
+    SpringSideRecords* currentSideRecords() const { return __atomic_load_n(&sideRecords_, __ATOMIC_ACQUIRE); }
+
+    inline static const SpringSideRecords noSideRecords_{};
 };
 
 } // namespace morvellattice

@@ -17,6 +17,7 @@
 #include "gorsk/Vector.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -65,8 +66,8 @@ public:
     DVect3 shearForce(bool imperial) const override;
     bool hasJointProp() const override { return jointProp_ != nullptr; }
     const IJointProp* jointProp() const override;
-    double normalStiffness() const override { return joint_.get().normalStiffness; }
-    double shearStiffness() const override { return joint_.get().shearStiffness; }
+    double normalStiffness() const override { return sideRecords().joint.get().normalStiffness; }
+    double shearStiffness() const override { return sideRecords().joint.get().shearStiffness; }
     int32_t jointNumber() const override;
     double matrixPressure(bool imperial) const override;
     void setMatrixPressure(const double& pressure) final { load().matrixPressure = pressure; }
@@ -78,7 +79,7 @@ public:
     double thermalValue() const override { return thermalValue_; }
     double aperture(bool imperial) const override;
     void setAperture(const double& aperture) override { aperture_ = aperture; }
-    double breakTime() const final { return break_.get().breakTime; }
+    double breakTime() const final { return sideRecords().breakRecord.get().breakTime; }
     const IFlatJoint* flatJoint() const override;
     const char* jointSetName() const override;
     // Tensile and toughness strength (N). A Voronoi spring (contact area,
@@ -95,44 +96,70 @@ public:
     // False without a fluid element; true with one, even for a null sum.
     bool addPermeability(const ILattice* lattice, SymTensor* sum, const double& apertureArgument,
                          bool cubicLaw) const override;
-    void setBreakTime(const double& time) final { break_.set(&SpringBreakRecord::breakTime, time); }
-    const DVect3& normalDirection() const override { return restored_.get().normalDirection; }
+    void setBreakTime(const double& time) final {
+        setSide(&SpringSideRecords::breakRecord, &SpringBreakRecord::breakTime, time);
+    }
+    const DVect3& normalDirection() const override { return sideRecords().restored.get().normalDirection; }
     uint32_t subLatticeLinkCount() const override { return getSubLatticeLinkCount(); }
     double youngsModulusFactor() const override { return youngsModulusFactor_; }
     double tensileStrengthFactor() const override { return tensileStrengthFactor_; }
     double ucsFactor() const override { return ucsFactor_; }
     double toughnessFactor() const override { return toughnessFactor_; }
-    double jointCrossing() const override { return joint_.get().crossing; }
-    void setJointCrossing(double t) { joint_.set(&SpringJointRecord::crossing, t); }
+    double jointCrossing() const override { return sideRecords().joint.get().crossing; }
+    void setJointCrossing(double t) { setSide(&SpringSideRecords::joint, &SpringJointRecord::crossing, t); }
     // Break record (SpringBreakRecord).
-    double strainEnergy() const { return break_.get().strainEnergy; }
-    void setStrainEnergy(double energy) { break_.set(&SpringBreakRecord::strainEnergy, energy); }
+    double strainEnergy() const { return sideRecords().breakRecord.get().strainEnergy; }
+    void setStrainEnergy(double energy) {
+        setSide(&SpringSideRecords::breakRecord, &SpringBreakRecord::strainEnergy, energy);
+    }
     // Fluid-link record (SpringFluidLinkRecord).
-    morvel::ThingID* fluidLink() const { return link_.get().fluidLink; }
-    void setFluidLink(morvel::ThingID* link) { link_.set(&SpringFluidLinkRecord::fluidLink, link); }
-    uint64_t restoredFluidLinkId() const { return link_.get().restoredId; }
-    void setRestoredFluidLinkId(uint64_t id) { link_.set(&SpringFluidLinkRecord::restoredId, id); }
+    morvel::ThingID* fluidLink() const { return sideRecords().link.get().fluidLink; }
+    void setFluidLink(morvel::ThingID* link) {
+        setSide(&SpringSideRecords::link, &SpringFluidLinkRecord::fluidLink, link);
+    }
+    uint64_t restoredFluidLinkId() const { return sideRecords().link.get().restoredId; }
+    void setRestoredFluidLinkId(uint64_t id) {
+        setSide(&SpringSideRecords::link, &SpringFluidLinkRecord::restoredId, id);
+    }
     // Restored record (SpringRestoredRecord).
-    const DVect3& shearForceRef() const { return restored_.get().shearForce; }
-    void setShearForce(const DVect3& force) { restored_.set(&SpringRestoredRecord::shearForce, force); }
-    // Facet record (SpringFacetRecord).
-    const DVect3& contactPoint() const { return facet_.get().contactPoint; }
-    void setContactPoint(const DVect3& point) { facet_.set(&SpringFacetRecord::contactPoint, point); }
+    const DVect3& shearForceRef() const { return sideRecords().restored.get().shearForce; }
+    void setShearForce(const DVect3& force) {
+        setSide(&SpringSideRecords::restored, &SpringRestoredRecord::shearForce, force);
+    }
+    // Facet record (SpringFacetRecord), in the side-record set.
+    const DVect3& contactPoint() const { return sideRecords().facet.contactPoint; }
+    void setContactPoint(const DVect3& point) {
+        const DVect3 none;
+        if (!hasSideRecords() && std::memcmp(&point, &none, sizeof(DVect3)) == 0) return;
+        editSideRecords().facet.contactPoint = point;
+    }
     // Joint record (SpringJointRecord).
-    void setNormalStiffness(double value) { joint_.set(&SpringJointRecord::normalStiffness, value); }
-    void setShearStiffness(double value) { joint_.set(&SpringJointRecord::shearStiffness, value); }
-    double jointCohesion() const { return joint_.get().cohesion; }
-    void setJointCohesion(double value) { joint_.set(&SpringJointRecord::cohesion, value); }
-    double jointTensileStrength() const { return joint_.get().tensileStrength; }
-    void setJointTensileStrength(double value) { joint_.set(&SpringJointRecord::tensileStrength, value); }
-    double jointValue() const { return joint_.get().value; }
-    void setJointValue(double value) { joint_.set(&SpringJointRecord::value, value); }
-    double initialAperture() const { return joint_.get().initialAperture; }
-    void setInitialAperture(double aperture) { joint_.set(&SpringJointRecord::initialAperture, aperture); }
-    double initialJointValue() const { return joint_.get().initialValue; }
-    void setInitialJointValue(double value) { joint_.set(&SpringJointRecord::initialValue, value); }
-    double accumulatedSlip() const { return joint_.get().accumulatedSlip; }
-    void setAccumulatedSlip(double slip) { joint_.set(&SpringJointRecord::accumulatedSlip, slip); }
+    void setNormalStiffness(double value) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::normalStiffness, value);
+    }
+    void setShearStiffness(double value) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::shearStiffness, value);
+    }
+    double jointCohesion() const { return sideRecords().joint.get().cohesion; }
+    void setJointCohesion(double value) { setSide(&SpringSideRecords::joint, &SpringJointRecord::cohesion, value); }
+    double jointTensileStrength() const { return sideRecords().joint.get().tensileStrength; }
+    void setJointTensileStrength(double value) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::tensileStrength, value);
+    }
+    double jointValue() const { return sideRecords().joint.get().value; }
+    void setJointValue(double value) { setSide(&SpringSideRecords::joint, &SpringJointRecord::value, value); }
+    double initialAperture() const { return sideRecords().joint.get().initialAperture; }
+    void setInitialAperture(double aperture) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::initialAperture, aperture);
+    }
+    double initialJointValue() const { return sideRecords().joint.get().initialValue; }
+    void setInitialJointValue(double value) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::initialValue, value);
+    }
+    double accumulatedSlip() const { return sideRecords().joint.get().accumulatedSlip; }
+    void setAccumulatedSlip(double slip) {
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::accumulatedSlip, slip);
+    }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
     // The hot state, in the spring's store record.
@@ -150,7 +177,7 @@ public:
         store().markKind(slot(), SpringStore::FlatJoint, flatJoint != nullptr);
     }
     void setNormalDirection(const DVect3& direction) {
-        restored_.set(&SpringRestoredRecord::normalDirection, direction);
+        setSide(&SpringSideRecords::restored, &SpringRestoredRecord::normalDirection, direction);
         store().markKind(slot(), SpringStore::StoredNormal, direction.mag2() != 0.0);
     }
     void setYoungsModulusFactor(double f) { setFactor(youngsModulusFactor_, f); }
@@ -181,26 +208,13 @@ public:
     double relativeMatrixPressure_ = 0.0; // Pa
     double temperature_ = 0.0;            // degrees C
     double thermalValue_ = 0.0;
-    // The joint's copied stiffnesses, strengths and values; none while the
-    // spring is not cut by a joint.
-    SpringSideRecord<SpringJointRecord> joint_;
-    // Break time and strain energy; none for a spring that never broke.
-    SpringSideRecord<SpringBreakRecord> break_;
-    // The claiming cluster; none while no cluster claimed the spring.
-    SpringSideRecord<SpringFluidLinkRecord> link_;
-    // The stored normal and the shear force; none while both are zero (a
-    // restore sets them).
-    SpringSideRecord<SpringRestoredRecord> restored_;
-    // The Voronoi facet's centre; none without a facet.
-    SpringSideRecord<SpringFacetRecord> facet_;
-    // Linked objects (SpringObjectRecord); none while all are null. The
-    // neighbourhood is built on the first local-spring-value query, even
-    // through a const spring.
-    mutable SpringSideRecord<SpringObjectRecord> objects_;
     // Nodes and springs around the midpoint for the local spring value
-    // (cycle/SpringNeighbourhood.h); owned, null until first built.
-    SpringNeighbourhood* neighbourhood() const { return objects_.get().neighbourhood; }
-    void setNeighbourhood(SpringNeighbourhood* hood) const { objects_.set(&SpringObjectRecord::neighbourhood, hood); }
+    // (cycle/SpringNeighbourhood.h); owned, null until first built, even
+    // through a const spring.
+    SpringNeighbourhood* neighbourhood() const { return sideRecords().objects.get().neighbourhood; }
+    void setNeighbourhood(SpringNeighbourhood* hood) const {
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::neighbourhood, hood);
+    }
     // Forgets the neighbourhood, after springs of the lattice were deleted.
     void dropNeighbourhood();
 

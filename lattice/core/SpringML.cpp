@@ -27,7 +27,7 @@ const void* SpringML::convertToType(uint32_t type) const {
 }
 
 DVect3 SpringML::location(bool imperial) const {
-    return outunits::shown(aux_.get().location, imperial, outunits::feetPerMetre);
+    return outunits::shown(sideRecords().aux.get().location, imperial, outunits::feetPerMetre);
 }
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }

@@ -39,16 +39,24 @@ public:
     const void* convertToType(uint32_t type) const override;
 
     // Entity operations.
-    void setAuxValue(const double& value) override { aux_.set(&SpringAuxRecord::auxValue, value); }
-    void setModelState(void* state) override { objects_.set(&SpringObjectRecord::modelState, state); }
+    void setAuxValue(const double& value) override {
+        setSide(&SpringSideRecords::aux, &SpringAuxRecord::auxValue, value);
+    }
+    void setModelState(void* state) override {
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::modelState, state);
+    }
     FJoint* getFluidElement() const override { return fluidElement_; }
     void setFluidElement(FJoint* element) override { fluidElement_ = element; }
-    void setHydraulicStart(const double& value) override { aux_.set(&SpringAuxRecord::hydraulicStart, value); }
-    double getHydraulicStart() const override { return aux_.get().hydraulicStart; }
+    void setHydraulicStart(const double& value) override {
+        setSide(&SpringSideRecords::aux, &SpringAuxRecord::hydraulicStart, value);
+    }
+    double getHydraulicStart() const override { return sideRecords().aux.get().hydraulicStart; }
     uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_.load(); }
-    double getAuxValue() const override { return aux_.get().auxValue; }
-    void setRecordChain(DenseSolveRecord* chain) override { objects_.set(&SpringObjectRecord::recordChain, chain); }
-    DenseSolveRecord* getRecordChain() const override { return objects_.get().recordChain; }
+    double getAuxValue() const override { return sideRecords().aux.get().auxValue; }
+    void setRecordChain(DenseSolveRecord* chain) override {
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::recordChain, chain);
+    }
+    DenseSolveRecord* getRecordChain() const override { return sideRecords().objects.get().recordChain; }
 
     // Packed record: SpringData::packState (with the base when withData), then
     // the main-lattice block: qint32 break stamp, double aux value, bool
@@ -86,24 +94,28 @@ public:
 
     // ISpring
     DVect3 location(bool imperial) const override;
-    bool hasBoreholeLink() const override { return objects_.get().boreholeLink != nullptr; }
+    bool hasBoreholeLink() const override { return sideRecords().objects.get().boreholeLink != nullptr; }
     bool hasFluidElement() const override { return fluidElement_ != nullptr; }
     uint32_t breakStamp() const override { return breakStamp_; }
     ISpringModel* springModel() const override { return springModel_; }
-    const void* modelState() const override { return objects_.get().modelState; }
-    void* modelState() override { return objects_.get().modelState; }
+    const void* modelState() const override { return sideRecords().objects.get().modelState; }
+    void* modelState() override { return sideRecords().objects.get().modelState; }
     const IFJoint* fluidElement() const override;
     IFJoint* fluidElement() override;
     void setBreakStamp(uint32_t value, bool keepIfSet) override;
     // 0 without fluid network; otherwise with its active fluid's flow
     // coefficient (above).
     double matrixFlowRate(bool imperial) const override;
-    const void* boreholeLink() const override { return objects_.get().boreholeLink; }
-    void setBoreholeLink(FluidBHNode* node) { objects_.set(&SpringObjectRecord::boreholeLink, node); }
+    const void* boreholeLink() const override { return sideRecords().objects.get().boreholeLink; }
+    void setBoreholeLink(FluidBHNode* node) {
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::boreholeLink, node);
+    }
     // The tension event that holds the spring (events/AEContainer.h); not
     // owned, null for none. Changed under lock_ in threaded passes.
-    AETensionEvent* tensionEvent() const { return objects_.get().tensionEvent; }
-    void setTensionEvent(AETensionEvent* event) { objects_.set(&SpringObjectRecord::tensionEvent, event); }
+    AETensionEvent* tensionEvent() const { return sideRecords().objects.get().tensionEvent; }
+    void setTensionEvent(AETensionEvent* event) {
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::tensionEvent, event);
+    }
     // The fluid element's value of kind 0..6 (elementValue), 1.0 for kind 7;
     // 0 without an element or for any other kind.
     double fluidValue(bool imperial, const double& apertureArgument, int kind) const override;
@@ -115,42 +127,48 @@ public:
     std::string boreholeName(const ILattice* lattice) const override;
 
     // Aux record (SpringAuxRecord).
-    double auxValue2() const { return aux_.get().auxValue2; }
-    void setAuxValue2(double value) { aux_.set(&SpringAuxRecord::auxValue2, value); }
-    uint8_t auxFlag2() const { return aux_.get().auxFlag2; }
-    void setAuxFlag2(uint8_t flag) { aux_.set(&SpringAuxRecord::auxFlag2, flag); }
-    void setLocation(const DVect3& location) { aux_.set(&SpringAuxRecord::location, location); }
+    double auxValue2() const { return sideRecords().aux.get().auxValue2; }
+    void setAuxValue2(double value) { setSide(&SpringSideRecords::aux, &SpringAuxRecord::auxValue2, value); }
+    uint8_t auxFlag2() const { return sideRecords().aux.get().auxFlag2; }
+    void setAuxFlag2(uint8_t flag) { setSide(&SpringSideRecords::aux, &SpringAuxRecord::auxFlag2, flag); }
+    void setLocation(const DVect3& location) { setSide(&SpringSideRecords::aux, &SpringAuxRecord::location, location); }
 
     // Crack record (SpringCrackRecord): the flat-joint contact law
     // (mechanics/FlatJointLaw.cpp) and the force-displacement step
     // (mechanics/ForceDisplacement.cpp) set the crack stiffness and the
     // pressure at break; the pressure ramp of the simplified regime.
-    double crackStiffnessPerArea() const { return crack_.get().crackStiffnessPerArea; }
-    void setCrackStiffnessPerArea(double value) { crack_.set(&SpringCrackRecord::crackStiffnessPerArea, value); }
-    double pressureAtBreak() const { return crack_.get().pressureAtBreak; }
-    void setPressureAtBreak(double value) { crack_.set(&SpringCrackRecord::pressureAtBreak, value); }
-    bool pressureRamp() const { return crack_.get().pressureRamp; }
-    void setPressureRamp(bool on) { crack_.set(&SpringCrackRecord::pressureRamp, on); }
-    double rampStartTime() const { return crack_.get().rampStartTime; }
-    void setRampStartTime(double time) { crack_.set(&SpringCrackRecord::rampStartTime, time); }
-    double rampStartPressure() const { return crack_.get().rampStartPressure; }
-    void setRampStartPressure(double pressure) { crack_.set(&SpringCrackRecord::rampStartPressure, pressure); }
+    double crackStiffnessPerArea() const { return sideRecords().crack.get().crackStiffnessPerArea; }
+    void setCrackStiffnessPerArea(double value) {
+        setSide(&SpringSideRecords::crack, &SpringCrackRecord::crackStiffnessPerArea, value);
+    }
+    double pressureAtBreak() const { return sideRecords().crack.get().pressureAtBreak; }
+    void setPressureAtBreak(double value) {
+        setSide(&SpringSideRecords::crack, &SpringCrackRecord::pressureAtBreak, value);
+    }
+    bool pressureRamp() const { return sideRecords().crack.get().pressureRamp; }
+    void setPressureRamp(bool on) { setSide(&SpringSideRecords::crack, &SpringCrackRecord::pressureRamp, on); }
+    double rampStartTime() const { return sideRecords().crack.get().rampStartTime; }
+    void setRampStartTime(double time) { setSide(&SpringSideRecords::crack, &SpringCrackRecord::rampStartTime, time); }
+    double rampStartPressure() const { return sideRecords().crack.get().rampStartPressure; }
+    void setRampStartPressure(double pressure) {
+        setSide(&SpringSideRecords::crack, &SpringCrackRecord::rampStartPressure, pressure);
+    }
 
     // Field order: widest first, the bytes last, so that the record holds
     // no padding.
     FJoint* fluidElement_ = nullptr;
     uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
     std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
-    // Saved values no intact pass reads; none while all are 0.
-    SpringSideRecord<SpringAuxRecord> aux_;
-    // The crack's fluid coupling and pressure ramp; none until the spring
-    // breaks.
-    SpringSideRecord<SpringCrackRecord> crack_;
 
     // Set by the force pass when a non-sub-lattice spring has an end node
     // of at most 2 connections; in the spring's store record.
     uint8_t& lowConnectivityFlag() { return link().lowConnectivity; }
     uint8_t lowConnectivityFlag() const { return link().lowConnectivity; }
 };
+
+// The entity header, id, area, spring model, side-record pointer, store
+// place, byte fields, the joint and flat-joint pointers, variability factors,
+// fluid and thermal values, fluid element, break stamp and link count.
+static_assert(sizeof(SpringML) == 168, "a main-lattice spring takes 168 bytes of the spring pool");
 
 } // namespace morvellattice

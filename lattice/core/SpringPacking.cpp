@@ -288,7 +288,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
 QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const {
     BlockWriter w;
     QDataStream& out = w.out();
-    const SpringAuxRecord& aux = aux_.get();
+    const SpringAuxRecord& aux = sideRecords().aux.get();
     out << qint32(breakStamp_) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
         << bool(aux.auxFlag2 != 0);
     if (StateVersion::inForce() >= 15) out << aux.auxValue2;
@@ -313,7 +313,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     BlockReader r(buffers.mainLattice);
     QDataStream& f = r.in();
     qint32 stamp = 0;
-    SpringAuxRecord aux = aux_.get();
+    SpringAuxRecord aux = sideRecords().aux.get();
     f >> stamp >> aux.auxValue;
     lowConnectivityFlag() = readBool(f) ? 1 : 0;
     f >> aux.hydraulicStart;

@@ -1,11 +1,14 @@
 #pragma once
 // The cold fields of a spring that only some kinds of spring use (jointed,
-// broken, Voronoi), in small records held apart from the spring record. A
-// spring keeps one owning pointer per group, null while every field of the
-// group has its default: reads of a missing record answer the defaults,
-// the first write of another value creates it. The passes over all springs
-// follow the pointer only for the springs of the kind. Creation is atomic, so
-// that workers writing different fields of one group keep one record.
+// broken, Voronoi), in small records held apart from the spring record. The
+// groups sit together in SpringSideRecords, which the spring reaches through
+// one owning pointer, null while every group has its defaults; each group
+// but the facet centre is one owning pointer there, null while every field
+// of the group has its default. Reads of a missing record answer the
+// defaults, the first write of another value creates it (and the set of
+// groups). The passes over all springs follow the pointers only for the
+// springs of the kind. Creation is atomic, so that workers writing different
+// fields of one spring keep one set and one record per group.
 
 #include "gorsk/Vector.h"
 #include "worrin/Thing.h"
@@ -121,8 +124,12 @@ public:
     // Writes one field; a value with the bits of the default creates no
     // record, so that the defaults written to every spring cost nothing.
     template <typename T> void set(T Record::*field, const T& value) {
-        if (!current() && std::memcmp(&(defaults_.*field), &value, sizeof(T)) == 0) return;
+        if (!current() && isDefault(field, value)) return;
         edit().*field = value;
+    }
+    // Whether value has the bits of field's default.
+    template <typename T> static bool isDefault(T Record::*field, const T& value) {
+        return std::memcmp(&(defaults_.*field), &value, sizeof(T)) == 0;
     }
     void clear() {
         delete record_;
@@ -134,6 +141,37 @@ private:
 
     inline static const Record defaults_{};
     Record* record_ = nullptr;
+};
+
+// Every side record of a spring, behind one owned pointer in the spring: a
+// spring that needs none of them (an intact plain one) holds a null pointer
+// only. Created like a record, on the first write of a value other than the
+// default, atomically.
+struct SpringSideRecords {
+    SpringSideRecords() = default;
+    SpringSideRecords(const SpringSideRecords&) = delete;
+    SpringSideRecords& operator=(const SpringSideRecords&) = delete;
+
+    // The joint's copied stiffnesses, strengths and values; none while the
+    // spring is not cut by a joint.
+    SpringSideRecord<SpringJointRecord> joint;
+    // Break time and strain energy; none for a spring that never broke.
+    SpringSideRecord<SpringBreakRecord> breakRecord;
+    // The claiming cluster; none while no cluster claimed the spring.
+    SpringSideRecord<SpringFluidLinkRecord> link;
+    // The stored normal and the shear force; none while both are zero (a
+    // restore sets them).
+    SpringSideRecord<SpringRestoredRecord> restored;
+    // The Voronoi facet's centre, in the set itself: a Voronoi spring has
+    // the set anyway, and the intact Voronoi loop reads the centre one link
+    // away from the spring.
+    SpringFacetRecord facet;
+    // Linked objects; none while all are null.
+    SpringSideRecord<SpringObjectRecord> objects;
+    // Main lattice only: saved values no intact pass reads, and the crack's
+    // fluid coupling and pressure ramp.
+    SpringSideRecord<SpringAuxRecord> aux;
+    SpringSideRecord<SpringCrackRecord> crack;
 };
 
 } // namespace morvellattice

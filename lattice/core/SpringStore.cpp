@@ -1,5 +1,9 @@
 #include "core/SpringStore.h"
 
+#include "gorsk/Exception.h"
+
+#include <cstdint>
+
 namespace morvellattice {
 
 namespace {
@@ -35,13 +39,19 @@ void SpringStore::reserve(size_t n) {
     load.reserve(n);
 }
 
+void SpringStore::checkRoom() const {
+    if (link.size() >= size_t(INT32_MAX)) throw Exception("A spring list holds at most %1 springs", qint64(INT32_MAX));
+}
+
 int64_t SpringStore::appendNew() {
+    checkRoom();
     link.emplace_back();
     load.emplace_back();
     return size() - 1;
 }
 
 int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
+    checkRoom();
     const size_t i = size_t(slot);
     link.push_back(from.link[i]);
     load.push_back(from.load[i]);

@@ -81,7 +81,8 @@ public:
 
     int64_t size() const { return int64_t(link.size()); }
     void reserve(size_t n);
-    // Appends the record of a new spring and returns its slot.
+    // Appends the record of a new spring and returns its slot; Exception
+    // beyond 2^31 - 1 records (a spring keeps its slot in 32 bits).
     int64_t appendNew();
     // Appends a copy of record slot of from and returns the new slot.
     int64_t appendCopy(const SpringStore& from, int64_t slot);
@@ -94,6 +95,7 @@ private:
     ~SpringStore() = default;
     SpringStore(const SpringStore&) = delete;
     SpringStore& operator=(const SpringStore&) = delete;
+    void checkRoom() const;
 
     std::atomic<int64_t> refs_{1};
 };

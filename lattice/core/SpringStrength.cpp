@@ -85,7 +85,8 @@ bool Spring::assignJoint(JointProp* joint, const DVect3& planePoint, double join
     // Crossing of the spring line p1 + t unit(p1 - p2) with the joint plane.
     const DVect3 p1 = n1->position(false);
     const DVect3 direction = (p1 - n2->position(false)).unit();
-    return Util::linePlaneIntersect(planePoint, joint->normal_, p1, direction, d.joint_.edit().crossing);
+    return Util::linePlaneIntersect(planePoint, joint->normal_, p1, direction,
+                                    d.editSideRecords().joint.edit().crossing);
 }
 
 double Spring::updateStrainEnergy(const Lattice& lattice, double stiffnessFactor) {

@@ -82,13 +82,13 @@ public:
 
     // Asks the caches for what apply reads of the spring objects ahead of
     // spring k at it, the list's iterator (end: the chunk's end index): the
-    // lines with the area and the facet record's link farAhead springs
-    // ahead, then, once those are in, the facet record nearAhead.
+    // line with the area and the side-record pointer (the 16 bytes after the
+    // id) farAhead springs ahead, then, once it is in, the facet centre in
+    // the side-record set nearAhead.
     template <class Iterator> void prefetchAhead(const Iterator& it, int64_t k, int64_t end) const {
         if (k + farAhead < end && isIntactVoronoi(link_[size_t(k + farAhead)].kind))
             if (const SpringML* s = *(it + farAhead)) {
                 __builtin_prefetch(&s->area_);
-                __builtin_prefetch(&s->facet_);
             }
         if (k + nearAhead < end && isIntactVoronoi(link_[size_t(k + nearAhead)].kind))
             if (const SpringML* s = *(it + nearAhead)) __builtin_prefetch(&s->contactPoint());

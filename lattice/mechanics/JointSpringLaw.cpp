@@ -128,7 +128,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double kS = ksj > 0.0 ? ksj * o * ks / (ks + ksj * o) : ks;
 
     double& pm = s.matrixPressureRef();
-    SpringJointRecord& jointRecord = s.joint_.edit();
+    SpringJointRecord& jointRecord = s.editSideRecords().joint.edit();
     double& cj = jointRecord.cohesion;
     double& tj = jointRecord.tensileStrength;
     const double S = cs.elasticMode ? elasticStrength : (tj > 0.0 ? (1.5 * tj + 0.5 * pm) * o : 0.0);

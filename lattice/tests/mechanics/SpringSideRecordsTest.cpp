@@ -24,12 +24,13 @@ struct Group {
 
 const std::vector<Group>& groups() {
     static const std::vector<Group> all = {
-        {"joint", [](const SpringML& s) { return s.joint_.exists(); }},
-        {"break", [](const SpringML& s) { return s.break_.exists(); }},
-        {"fluid link", [](const SpringML& s) { return s.link_.exists(); }},
-        {"facet", [](const SpringML& s) { return s.facet_.exists(); }},
-        {"aux", [](const SpringML& s) { return s.aux_.exists(); }},
-        {"crack", [](const SpringML& s) { return s.crack_.exists(); }},
+        {"joint", [](const SpringML& s) { return s.sideRecords().joint.exists(); }},
+        {"break", [](const SpringML& s) { return s.sideRecords().breakRecord.exists(); }},
+        {"fluid link", [](const SpringML& s) { return s.sideRecords().link.exists(); }},
+        {"facet", [](const SpringML& s) { return s.sideRecords().facet.contactPoint.mag2() != 0.0; }},
+        {"aux", [](const SpringML& s) { return s.sideRecords().aux.exists(); }},
+        {"crack", [](const SpringML& s) { return s.sideRecords().crack.exists(); }},
+        {"side-record set", [](const SpringML& s) { return s.hasSideRecords(); }},
     };
     return all;
 }
@@ -70,7 +71,7 @@ TEST(SpringSideRecords, aBreakingRunGivesRecordsOnlyToTheBrokenSprings) {
     int withBreakRecord = 0;
     for (const SpringML* s : t.lattice.stores().springs) {
         if (s->brokenState() != 0) {
-            withBreakRecord += s->break_.exists() ? 1 : 0;
+            withBreakRecord += s->sideRecords().breakRecord.exists() ? 1 : 0;
             continue;
         }
         for (const Group& g : groups())
