@@ -43,7 +43,7 @@ struct GridNetwork {
                 lattice->stores().springs.push_back(spring);
                 auto* joint = new FJoint(network->nextFJointSeq());
                 joint->spring_ = spring;
-                spring->fluidElement_ = joint;
+                spring->setFluidElement(joint);
                 joint->position_ = DVect3(i, j, -0.01 * i);
                 joint->aperture_ = 1e-4 * (1.0 + 0.5 * std::sin(0.1 * i + 0.07 * j));
                 joint->pressure_ = 1e6 + 1e3 * ((i * 31 + j * 17) % 101);

@@ -642,7 +642,7 @@ public:
     // that takes a spring out lowers its end nodes' counts by one only when
     // countsAsIntact held for it before the change (atomic decrements).
     static bool countsAsIntact(const SpringData& spring) {
-        return spring.jointProp_ == nullptr && spring.brokenState() == 0;
+        return spring.getJointProp() == nullptr && spring.brokenState() == 0;
     }
     // updateIntactCounts; then, with deleteLoose and a non-zero loose-node
     // criterion of the current model, deleteLooseNodes until a pass deletes

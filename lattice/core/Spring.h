@@ -154,10 +154,10 @@ public:
         area_ = area;
         store_->markKind(slot_, SpringStore::Facet, area != 0.0);
     }
-    virtual const ISpringModel* getSpringModel() const { return springModel_; }
-    virtual ISpringModel* getSpringModel() { return springModel_; }
+    virtual const ISpringModel* getSpringModel() const final { return sideRecords().objects.get().springModel; }
+    virtual ISpringModel* getSpringModel() final { return sideRecords().objects.get().springModel; }
     virtual void setSpringModel(ISpringModel* model) final {
-        springModel_ = model;
+        setSide(&SpringSideRecords::objects, &SpringObjectRecord::springModel, model);
         store_->markKind(slot_, SpringStore::Model, model != nullptr);
     }
     void setAuxValue(const double&) override {}
@@ -322,19 +322,14 @@ public:
     // The 8-byte fields first (with the store record's place below), then
     // the 32-bit slot and the marker; the SpringData part puts its byte
     // fields in the bytes left after them. area_ and the side-record pointer
-    // share 16 bytes, so one line holds both. area_ and springModel_ are
-    // written only through setArea and setSpringModel (the kind mask).
+    // share 16 bytes, so one line holds both. area_ is written only through
+    // setArea (the kind mask).
     int64_t id_ = -1;
     double area_ = 0.0; // m2; the shared Voronoi facet, 0 without one
 
 private:
     mutable SpringSideRecords* sideRecords_ = nullptr; // owned; null while every group has its defaults
-
-public:
-    ISpringModel* springModel_ = nullptr; // not owned; null for the built-in behaviour
-
-private:
-    SpringStore* store_ = nullptr; // one reference held
+    SpringStore* store_ = nullptr;                     // one reference held
     int32_t slot_ = 0;
 
 public:

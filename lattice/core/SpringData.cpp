@@ -17,7 +17,7 @@ double scaled(double v, bool convert, double factor) { return convert ? v * fact
 } // namespace
 
 SpringData::~SpringData() {
-    delete flatJoint_;
+    delete getFlatJoint();
     delete neighbourhood();
     lock_.release();
 }
@@ -41,19 +41,25 @@ DVect3 SpringData::shearForce(bool imperial) const {
     return scaled(shearForceRef(), imperial, outunits::poundForcePerNewton);
 }
 
-const IJointProp* SpringData::jointProp() const { return jointProp_; }
+const IJointProp* SpringData::jointProp() const { return getJointProp(); }
 
-int32_t SpringData::jointNumber() const { return jointProp_ ? jointProp_->jointNumber_ : 0; }
+int32_t SpringData::jointNumber() const {
+    const JointProp* joint = getJointProp();
+    return joint ? joint->jointNumber_ : 0;
+}
 
 double SpringData::matrixPressure(bool imperial) const {
     return scaled(matrixPressureRef(), imperial, outunits::psiPerPascal);
 }
 
 double SpringData::relativeMatrixPressure(bool imperial) const {
-    return scaled(relativeMatrixPressure_, imperial, outunits::psiPerPascal);
+    return scaled(relativeMatrixPressureValue(), imperial, outunits::psiPerPascal);
 }
 
-DVect3 SpringData::jointNormal() const { return jointProp_ ? jointProp_->normal_ : DVect3(); }
+DVect3 SpringData::jointNormal() const {
+    const JointProp* joint = getJointProp();
+    return joint ? joint->normal_ : DVect3();
+}
 
 DVect3 SpringData::direction() const {
     if (normalDirection().mag() > 0.0) return normalDirection();
@@ -61,19 +67,26 @@ DVect3 SpringData::direction() const {
     return SpringEnds(*this, "ISpring::direction").u;
 }
 
-int32_t SpringData::jointId() const { return jointProp_ ? jointProp_->jointId_ : 0; }
+int32_t SpringData::jointId() const {
+    const JointProp* joint = getJointProp();
+    return joint ? joint->jointId_ : 0;
+}
 
-double SpringData::temperature(bool imperial) const { return outunits::shownTemperature(temperature_, imperial); }
+double SpringData::temperature(bool imperial) const { return outunits::shownTemperature(temperatureValue(), imperial); }
 
-double SpringData::aperture(bool imperial) const { return scaled(aperture_, imperial, outunits::inchesPerMetre); }
+double SpringData::aperture(bool imperial) const { return scaled(apertureValue(), imperial, outunits::inchesPerMetre); }
 
-const IFlatJoint* SpringData::flatJoint() const { return flatJoint_; }
+const IFlatJoint* SpringData::flatJoint() const { return getFlatJoint(); }
 
-const char* SpringData::jointSetName() const { return jointProp_ ? jointProp_->name_.c_str() : ""; }
+const char* SpringData::jointSetName() const {
+    const JointProp* joint = getJointProp();
+    return joint ? joint->name_.c_str() : "";
+}
 
 double SpringData::shearDisplacement(bool imperial, const INode* a, const INode* b) const {
     if (!a || !b) throw Exception("ISpring::shearDisplacement needs both end nodes");
-    const DVect3 n = jointProp_ ? jointProp_->normal_ : (a->position(false) - b->position(false)).unit();
+    const JointProp* joint = getJointProp();
+    const DVect3 n = joint ? joint->normal_ : (a->position(false) - b->position(false)).unit();
     const DVect3 u = a->displacement(false) - b->displacement(false);
     // Shear part of the relative displacement: |u - (u.n) n|.
     const double shear = (u - n * u.dot(n)).mag();

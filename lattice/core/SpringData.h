@@ -7,8 +7,8 @@
 // Construction: id -1, every field 0 or null except jointFlag_ 1, and no
 // side record (core/SpringSideRecord.h: its defaults answer, the joint
 // crossing 1e-30). A zero variability factor means "not drawn yet".
-// The spring owns flatJoint_ and its side records; jointProp_ belongs to the
-// lattice and the fluid link to the fluid network.
+// The spring owns the flat joint and its side records; the joint belongs to
+// the lattice and the fluid link to the fluid network.
 
 #include "core/Spring.h"
 #include "core/SpringSideRecord.h"
@@ -64,7 +64,7 @@ public:
     // ISpring
     DVect3 normalForce(bool imperial) const override;
     DVect3 shearForce(bool imperial) const override;
-    bool hasJointProp() const override { return jointProp_ != nullptr; }
+    bool hasJointProp() const override { return getJointProp() != nullptr; }
     const IJointProp* jointProp() const override;
     double normalStiffness() const override { return sideRecords().joint.get().normalStiffness; }
     double shearStiffness() const override { return sideRecords().joint.get().shearStiffness; }
@@ -76,9 +76,11 @@ public:
     DVect3 direction() const override;
     int32_t jointId() const override;
     double temperature(bool imperial) const override;
-    double thermalValue() const override { return thermalValue_; }
+    double thermalValue() const final { return sideRecords().values.get().thermalValue; }
     double aperture(bool imperial) const override;
-    void setAperture(const double& aperture) override { aperture_ = aperture; }
+    void setAperture(const double& aperture) final {
+        setSide(&SpringSideRecords::values, &SpringValueRecord::aperture, aperture);
+    }
     double breakTime() const final { return sideRecords().breakRecord.get().breakTime; }
     const IFlatJoint* flatJoint() const override;
     const char* jointSetName() const override;
@@ -162,6 +164,23 @@ public:
     }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
+    // Value record (SpringValueRecord), in SI units.
+    double apertureValue() const { return sideRecords().values.get().aperture; }                             // m
+    double relativeMatrixPressureValue() const { return sideRecords().values.get().relativeMatrixPressure; } // Pa
+    void setRelativeMatrixPressure(double pressure) {
+        setSide(&SpringSideRecords::values, &SpringValueRecord::relativeMatrixPressure, pressure);
+    }
+    double temperatureValue() const { return sideRecords().values.get().temperature; } // degrees C
+    void setTemperature(double temperature) {
+        setSide(&SpringSideRecords::values, &SpringValueRecord::temperature, temperature);
+    }
+    void setThermalValue(double value) { setSide(&SpringSideRecords::values, &SpringValueRecord::thermalValue, value); }
+
+    // The joint that cuts the spring (owned by the lattice), null when uncut;
+    // the flat joint (owned), null while the flat-joint model is off.
+    JointProp* getJointProp() const { return sideRecords().joint.get().prop; }
+    FlatJoint* getFlatJoint() const { return sideRecords().flatJoint; }
+
     // The hot state, in the spring's store record.
     DVect3& normalForceRef() { return load().force; } // N, the total force of the contact law
     const DVect3& normalForceRef() const { return load().force; }
@@ -169,11 +188,12 @@ public:
     const double& matrixPressureRef() const { return load().matrixPressure; }
     // Setters of the fields behind the kind mask.
     void setJointProp(JointProp* joint) {
-        jointProp_ = joint;
+        setSide(&SpringSideRecords::joint, &SpringJointRecord::prop, joint);
         store().markKind(slot(), SpringStore::Joint, joint != nullptr);
     }
+    // Takes ownership of flatJoint; the one held before is not deleted.
     void setFlatJoint(FlatJoint* flatJoint) {
-        flatJoint_ = flatJoint;
+        if (flatJoint || hasSideRecords()) editSideRecords().flatJoint = flatJoint;
         store().markKind(slot(), SpringStore::FlatJoint, flatJoint != nullptr);
     }
     void setNormalDirection(const DVect3& direction) {
@@ -193,21 +213,15 @@ public:
     }
 
     // Field order: the byte fields fill the end of the Spring part; then
-    // what the general path reads first, then the rest, without padding.
-    // jointProp_, flatJoint_, the normal direction and the variability factors
-    // are written only through their setters (the kind mask).
+    // the variability factors, which the intact plain loop reads. The
+    // joint, the flat joint, the normal direction and the variability
+    // factors are written only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
-    JointProp* jointProp_ = nullptr;   // the joint that cuts the spring; null when uncut
-    FlatJoint* flatJoint_ = nullptr;   // owned; null while the flat-joint model is off
     double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;
     double toughnessFactor_ = 0.0;
-    double aperture_ = 0.0;               // m
-    double relativeMatrixPressure_ = 0.0; // Pa
-    double temperature_ = 0.0;            // degrees C
-    double thermalValue_ = 0.0;
     // Nodes and springs around the midpoint for the local spring value
     // (cycle/SpringNeighbourhood.h); owned, null until first built, even
     // through a const spring.

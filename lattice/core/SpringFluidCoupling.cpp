@@ -44,7 +44,7 @@ double Spring::hydraulicStartValue(const Global& model, const Lattice& lattice, 
 void Spring::createFluidJoint(Node& end1, Node& end2, bool flag, double value) {
     const char* op = "Spring::createFluidJoint";
     SpringData& d = dataPart(op);
-    if (d.jointProp_) return;
+    if (d.getJointProp()) return;
     const Global& model = SpringEnds::modelOf(op);
     FluidJoint* network = model.fluidNetwork();
     if (!network) return;
@@ -94,9 +94,9 @@ double SpringML::matrixFlowRate(bool imperial, double flowCoefficient) const {
 }
 
 double SpringML::fluidValue(bool imperial, const double& apertureArgument, int kind) const {
-    if (!fluidElement_ || kind < 0 || kind > 7) return 0.0;
+    if (!getFluidElement() || kind < 0 || kind > 7) return 0.0;
     if (kind == 7) return 1.0;
-    return elementValue(*fluidElement_, imperial, apertureArgument, kind);
+    return elementValue(*getFluidElement(), imperial, apertureArgument, kind);
 }
 
 double SpringML::elementValue(const FJoint& element, bool imperial, const double& apertureArgument, int kind) {

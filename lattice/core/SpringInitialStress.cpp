@@ -22,7 +22,7 @@ void countSpring(Node& node) {
 }
 
 // A spring whose joint is open keeps its state.
-bool isOpenJoint(const SpringData& d) { return d.jointProp_ && d.aperture_ > 0.0; }
+bool isOpenJoint(const SpringData& d) { return d.getJointProp() && d.apertureValue() > 0.0; }
 
 // Normal force of the stress field at the end nodes' mean elevation above
 // zRef, with the pore-pressure term of a sub-lattice spring.
@@ -36,7 +36,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
     const DVect3 u = length > 0.0 ? diff / length : diff;
 
     DVect3 n = u;
-    if (d.jointProp_) n = d.jointProp_->normal_.dot(u) > 0.0 ? d.jointProp_->normal_ : -d.jointProp_->normal_;
+    if (const JointProp* joint = d.getJointProp()) n = joint->normal_.dot(u) > 0.0 ? joint->normal_ : -joint->normal_;
 
     // nu = (3K - 2G) / (2 (3K + G)); f = p1 / (3 (1 - 2 nu)), 0 for nu >= 0.5
     const double bulk = mean(m1.bulkModulus(), m2.bulkModulus());
@@ -59,7 +59,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
                               2.0 * (1.0 + nu) * (sxy * nx * ny + syz * ny * nz + sxz * nx * nz);
         const double t = strain * f * model.geometry().resolution * s * forceScale * length;
         d.normalForceRef() = n * t;
-    } else if (!d.jointProp_) {
+    } else if (!d.getJointProp()) {
         // -25/24 area (S n)
         const DVect3 traction(sxx * nx + sxy * ny + sxz * nz, sxy * nx + syy * ny + syz * nz,
                               sxz * nx + syz * ny + szz * nz);
@@ -78,7 +78,7 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
 
 // Flat-joint contacts carry equal shares of the normal force.
 void shareWithContacts(SpringData& d) {
-    FlatJoint* joint = d.flatJoint_;
+    FlatJoint* joint = d.getFlatJoint();
     if (!joint || joint->contactCount_ <= 0 || !joint->contacts_) return;
     const DVect3 share = d.normalForceRef() / double(joint->contactCount_);
     for (int32_t i = 0; i < joint->contactCount_; ++i)

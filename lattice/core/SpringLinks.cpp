@@ -43,7 +43,7 @@ double weightFrom(const DVect3& m, const Lattice& lattice, const SpringML& sprin
     return d != 0.0 ? 1.0 / d : coincidentWeight;
 }
 
-bool hasElement(const SpringML& spring) { return spring.fluidElement_ != nullptr; }
+bool hasElement(const SpringML& spring) { return spring.getFluidElement() != nullptr; }
 } // namespace
 
 void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
@@ -97,7 +97,7 @@ void SpringSB::countNearSprings() {
     // The squared distance is compared with a length, as the law has it.
     const double limit = 2.0 * SpringEnds::modelOf("SpringSB::countNearSprings").finestResolution();
     for (const NearestLink& link : nearestSprings_)
-        if (link.spring->brokenState() == 0 && limit > link.distance2) link.spring->subLatticeLinkCount_.fetch_add(1);
+        if (link.spring->brokenState() == 0 && limit > link.distance2) link.spring->addSubLatticeLink();
 }
 
 double SpringSB::averageNeighbourValue(bool withFluid) const {
@@ -150,8 +150,8 @@ double SpringSB::averageJointValue() {
     double sum = 0.0;
     int count = 0;
     for (const CrossingLink& link : crossingSprings_) {
-        if (!link.spring->jointProp_) continue;
-        sum += JointProp::valueOrNeighbourAverage(*link.spring->jointProp_, *link.spring);
+        if (!link.spring->getJointProp()) continue;
+        sum += JointProp::valueOrNeighbourAverage(*link.spring->getJointProp(), *link.spring);
         ++count;
     }
     double v = 0.0;
@@ -159,8 +159,8 @@ double SpringSB::averageJointValue() {
         v = sum / count;
     } else {
         for (const NearestLink& link : nearestSprings_) {
-            if (!link.spring->jointProp_) continue;
-            v = JointProp::valueOrNeighbourAverage(*link.spring->jointProp_, *link.spring);
+            if (!link.spring->getJointProp()) continue;
+            v = JointProp::valueOrNeighbourAverage(*link.spring->getJointProp(), *link.spring);
             break;
         }
     }
@@ -219,8 +219,8 @@ double SpringSB::fluidValueAt(const DVect3& m, bool imperial, const double& aper
         const SpringML& s = *link.spring;
         const double w = weightFrom(m, main, s);
         weights += w;
-        if (!s.fluidElement_ || kind < 0 || kind > 7) continue;
-        const FJoint& joint = *s.fluidElement_;
+        if (!s.getFluidElement() || kind < 0 || kind > 7) continue;
+        const FJoint& joint = *s.getFluidElement();
         const double value =
             kind == 7 ? (joint.inactive_ ? 0.0 : 1.0) : SpringML::elementValue(joint, imperial, apertureArgument, kind);
         sum += w * value;

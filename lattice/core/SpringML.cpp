@@ -15,7 +15,8 @@ namespace morvellattice {
 SpringML::~SpringML() {
     DenseSolveRecord* chain = getRecordChain();
     DenseSolveRecord::freeChain(chain);
-    if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
+    ISpringModel* model = getSpringModel();
+    if (model && modelState()) model->releaseSpringState(modelState());
     setModelState(nullptr);
 }
 
@@ -32,12 +33,12 @@ DVect3 SpringML::location(bool imperial) const {
 
 const IFJoint* SpringML::fluidElement() const { return const_cast<SpringML*>(this)->fluidElement(); }
 
-IFJoint* SpringML::fluidElement() { return fluidElement_; }
+IFJoint* SpringML::fluidElement() { return getFluidElement(); }
 
 void SpringML::setBreakStamp(uint32_t value, bool keepIfSet) {
     if (keepIfSet && hasFlag(BREAK_STAMPED)) return;
     addFlags(BREAK_STAMPED);
-    breakStamp_ = value;
+    setBreakStampValue(value);
 }
 
 std::string SpringML::boreholeName(const ILattice* lattice) const {

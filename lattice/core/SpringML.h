@@ -2,11 +2,10 @@
 // Spring of the main lattice, held by the lattice's SpringList. Adds the
 // fluid-element link, the spring-model state and the dense-solve records.
 //
-// Construction: the SpringData part, then breakStamp_ 1 and every other
-// field 0 or null.
+// Construction: the SpringData part; the break stamp reads 1.
 // Destruction frees the dense-solve chain, hands the model state back to its
 // spring model, deletes the flat joint and returns the memory to
-// "springMemory". fluidElement_ and the borehole link are not owned.
+// "springMemory". The fluid element and the borehole link are not owned.
 
 #include "core/SpringData.h"
 #include "core/SpringSideRecord.h"
@@ -45,13 +44,17 @@ public:
     void setModelState(void* state) override {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::modelState, state);
     }
-    FJoint* getFluidElement() const override { return fluidElement_; }
-    void setFluidElement(FJoint* element) override { fluidElement_ = element; }
+    FJoint* getFluidElement() const final { return sideRecords().link.get().fluidElement; }
+    void setFluidElement(FJoint* element) final {
+        setSide(&SpringSideRecords::link, &SpringFluidLinkRecord::fluidElement, element);
+    }
     void setHydraulicStart(const double& value) override {
         setSide(&SpringSideRecords::aux, &SpringAuxRecord::hydraulicStart, value);
     }
     double getHydraulicStart() const override { return sideRecords().aux.get().hydraulicStart; }
-    uint32_t getSubLatticeLinkCount() const override { return subLatticeLinkCount_.load(); }
+    uint32_t getSubLatticeLinkCount() const final { return sideRecords().subLatticeLinkCount.load(); }
+    // Raises the count by one, atomically.
+    void addSubLatticeLink() { editSideRecords().subLatticeLinkCount.fetch_add(1); }
     double getAuxValue() const override { return sideRecords().aux.get().auxValue; }
     void setRecordChain(DenseSolveRecord* chain) override {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::recordChain, chain);
@@ -95,9 +98,13 @@ public:
     // ISpring
     DVect3 location(bool imperial) const override;
     bool hasBoreholeLink() const override { return sideRecords().objects.get().boreholeLink != nullptr; }
-    bool hasFluidElement() const override { return fluidElement_ != nullptr; }
-    uint32_t breakStamp() const override { return breakStamp_; }
-    ISpringModel* springModel() const override { return springModel_; }
+    bool hasFluidElement() const override { return getFluidElement() != nullptr; }
+    uint32_t breakStamp() const final { return sideRecords().breakRecord.get().breakStamp; }
+    // Writes the stamp alone (a restore; setBreakStamp marks the spring).
+    void setBreakStampValue(uint32_t value) {
+        setSide(&SpringSideRecords::breakRecord, &SpringBreakRecord::breakStamp, value);
+    }
+    ISpringModel* springModel() const override { return sideRecords().objects.get().springModel; }
     const void* modelState() const override { return sideRecords().objects.get().modelState; }
     void* modelState() override { return sideRecords().objects.get().modelState; }
     const IFJoint* fluidElement() const override;
@@ -154,21 +161,14 @@ public:
         setSide(&SpringSideRecords::crack, &SpringCrackRecord::rampStartPressure, pressure);
     }
 
-    // Field order: widest first, the bytes last, so that the record holds
-    // no padding.
-    FJoint* fluidElement_ = nullptr;
-    uint32_t breakStamp_ = 1;                      // the lattice's change counter when the spring broke
-    std::atomic<uint32_t> subLatticeLinkCount_{0}; // raised by near sub-lattice springs, atomically
-
     // Set by the force pass when a non-sub-lattice spring has an end node
     // of at most 2 connections; in the spring's store record.
     uint8_t& lowConnectivityFlag() { return link().lowConnectivity; }
     uint8_t lowConnectivityFlag() const { return link().lowConnectivity; }
 };
 
-// The entity header, id, area, spring model, side-record pointer, store
-// place, byte fields, the joint and flat-joint pointers, variability factors,
-// fluid and thermal values, fluid element, break stamp and link count.
-static_assert(sizeof(SpringML) == 168, "a main-lattice spring takes 168 bytes of the spring pool");
+// The entity header, id, area, side-record pointer, store place, byte fields
+// and variability factors; the rest is in the store or the side records.
+static_assert(sizeof(SpringML) == 96, "a main-lattice spring takes 96 bytes of the spring pool");
 
 } // namespace morvellattice

@@ -197,22 +197,22 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     writeVector(out, normalForceRef());
     writeVector(out, shearForceRef());
     writeVector(out, normalDirection());
-    out << qint32(jointProp_ ? jointProp_->listIndex_ : -1);
-    out << bool(flatJoint_ != nullptr);
+    out << qint32(getJointProp() ? getJointProp()->listIndex_ : -1);
+    out << bool(getFlatJoint() != nullptr);
     out << qint64(fluidLink() ? fluidLink()->getID() : restoredFluidLinkId());
     out << normalStiffness() << shearStiffness() << jointCohesion() << jointTensileStrength() << jointValue()
-        << aperture_ << initialAperture();
+        << apertureValue() << initialAperture();
     out << bool(jointFlag_ != 0);
-    out << initialJointValue() << matrixPressureRef() << temperature_ << thermalValue_ << strainEnergy()
+    out << initialJointValue() << matrixPressureRef() << temperatureValue() << thermalValue() << strainEnergy()
         << accumulatedSlip() << breakTime() << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
         << toughnessFactor_;
     if (version >= 8) writeVector(out, contactPoint());
     if (version >= 34) out << jointCrossing();
-    if (version >= 36) out << relativeMatrixPressure_;
+    if (version >= 36) out << relativeMatrixPressureValue();
 
     QByteArray bytes = withBase ? packBaseState(end1, end2) : QByteArray();
     bytes += w.take();
-    if (withBase && flatJoint_) bytes += flatJoint_->pack(true);
+    if (withBase && getFlatJoint()) bytes += getFlatJoint()->pack(true);
     return bytes;
 }
 
@@ -232,12 +232,13 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     qint64 fluidLinkId = 0;
     f >> fluidLinkId;
     SpringJointRecord joint;
+    SpringValueRecord values;
     f >> joint.normalStiffness >> joint.shearStiffness >> joint.cohesion >> joint.tensileStrength >> joint.value >>
-        aperture_ >> joint.initialAperture;
+        values.aperture >> joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;
     SpringBreakRecord broke;
     double factors[4] = {0.0, 0.0, 0.0, 0.0};
-    f >> joint.initialValue >> matrixPressureRef() >> temperature_ >> thermalValue_ >> broke.strainEnergy >>
+    f >> joint.initialValue >> matrixPressureRef() >> values.temperature >> values.thermalValue >> broke.strainEnergy >>
         joint.accumulatedSlip >> broke.breakTime >> factors[0] >> factors[1] >> factors[2] >> factors[3];
     setVariabilityFactors(factors[0], factors[1], factors[2], factors[3]);
     setStrainEnergy(broke.strainEnergy);
@@ -254,7 +255,11 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     setInitialJointValue(joint.initialValue);
     setAccumulatedSlip(joint.accumulatedSlip);
     setJointCrossing(joint.crossing);
-    if (version >= 36) f >> relativeMatrixPressure_;
+    if (version >= 36) f >> values.relativeMatrixPressure;
+    setAperture(values.aperture);
+    setTemperature(values.temperature);
+    setThermalValue(values.thermalValue);
+    setRelativeMatrixPressure(values.relativeMatrixPressure);
 
     const bool decomposed = processDomainActive();
 
@@ -269,12 +274,12 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
         setJointProp(lattice->stores().jointProps[jointIndex]);
     }
 
-    delete flatJoint_;
+    delete getFlatJoint();
     setFlatJoint(nullptr);
     // The writer adds the flat-joint block only to records with a base block.
     if (hasFlatJoint && withBase) {
         setFlatJoint(new FlatJoint);
-        flatJoint_->unpack(in, buffers.flatJoint, buffers.contact);
+        getFlatJoint()->unpack(in, buffers.flatJoint, buffers.contact);
     }
 
     if (!decomposed) {
@@ -289,16 +294,17 @@ QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const 
     BlockWriter w;
     QDataStream& out = w.out();
     const SpringAuxRecord& aux = sideRecords().aux.get();
-    out << qint32(breakStamp_) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
+    out << qint32(breakStamp()) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
         << bool(aux.auxFlag2 != 0);
     if (StateVersion::inForce() >= 15) out << aux.auxValue2;
-    if (!springModel_) {
+    if (!getSpringModel()) {
         out << QString();
     } else {
-        const int32_t size = springModel_->springStateSize();
+        const int32_t size = getSpringModel()->springStateSize();
         if (!modelState() || size < 0)
-            throw Exception("Spring %1 uses the spring model '%2' but has no model state", id_, springModel_->name());
-        out << QString::fromLatin1(springModel_->name()) << qint32(size);
+            throw Exception("Spring %1 uses the spring model '%2' but has no model state", id_,
+                            getSpringModel()->name());
+        out << QString::fromLatin1(getSpringModel()->name()) << qint32(size);
         out.writeRawData(static_cast<const char*>(modelState()), size);
     }
     QByteArray bytes = withData ? SpringData::packState(true, end1, end2) : QByteArray();
@@ -325,10 +331,10 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     setAuxValue2(aux.auxValue2);
     quint32 nameBytes = 0;
     f >> nameBytes;
-    breakStamp_ = quint32(stamp);
+    setBreakStampValue(quint32(stamp));
 
     if (nameBytes == nullStringLength) {
-        if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
+        if (getSpringModel() && modelState()) getSpringModel()->releaseSpringState(modelState());
         setSpringModel(nullptr);
         setModelState(nullptr);
         return;
@@ -347,7 +353,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
 
     ISpringModel* model = SpringModelLookup::find(name);
     if (!model) throw Exception("Unable to load file. Missing spring model '%1'", name);
-    if (springModel_ && modelState()) springModel_->releaseSpringState(modelState());
+    if (getSpringModel() && modelState()) getSpringModel()->releaseSpringState(modelState());
     setModelState(nullptr);
     setSpringModel(model);
 
@@ -373,7 +379,7 @@ int64_t SpringML::packedSize(bool withFlatJoint, const ModelData* model) {
     SpringML fresh;
     if (withFlatJoint && model && model->flatJointModelActive) {
         fresh.setFlatJoint(new FlatJoint);
-        fresh.flatJoint_->createContacts(model->flatJointContactPoints);
+        fresh.getFlatJoint()->createContacts(model->flatJointContactPoints);
     }
     return fresh.packState(true, 0, 0).size();
 }

@@ -36,7 +36,7 @@ bool SpringSB::hasActiveLinkedNode() const {
 
 bool SpringSB::hasFluidElement() const {
     for (const NearestLink& link : nearestSprings_)
-        if (link.spring->fluidElement_) return true;
+        if (link.spring->getFluidElement()) return true;
     return false;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // The cold fields of a spring that only some kinds of spring use (jointed,
-// broken, Voronoi), in small records held apart from the spring record. The
-// groups sit together in SpringSideRecords, which the spring reaches through
-// one owning pointer, null while every group has its defaults; each group
-// but the facet centre is one owning pointer there, null while every field
-// of the group has its default. Reads of a missing record answer the
-// defaults, the first write of another value creates it (and the set of
-// groups). The passes over all springs follow the pointers only for the
-// springs of the kind. Creation is atomic, so that workers writing different
-// fields of one spring keep one set and one record per group.
+// broken, Voronoi, fluid-coupled, thermal), in small records held apart from
+// the spring record. The groups sit together in SpringSideRecords, which the
+// spring reaches through one owning pointer, null while every group has its
+// defaults; each group but the facet centre is one owning pointer there,
+// null while every field of the group has its default. Reads of a missing
+// record answer the defaults, the first write of another value creates it
+// (and the set of groups). The passes over all springs follow the pointers
+// only for the springs of the kind. Creation is atomic, so that workers
+// writing different fields of one spring keep one set and one record per
+// group.
 
 #include "gorsk/Vector.h"
 #include "worrin/Thing.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +22,11 @@ namespace morvellattice {
 
 class AETensionEvent;
 struct DenseSolveRecord;
+class FJoint;
+class FlatJoint;
 class FluidBHNode;
+class ISpringModel;
+class JointProp;
 class SpringNeighbourhood;
 
 // Fields of a broken spring's crack: its coupling to the fluid joint and the
@@ -36,10 +42,11 @@ struct SpringCrackRecord {
     bool pressureRamp = false;
 };
 
-// Fields of a spring cut by a joint (Spring::assignJoint): the joint's
+// Fields of a spring cut by a joint (Spring::assignJoint): the joint, its
 // stiffnesses, strengths and values copied at the cut, the slip of the joint
 // law and where the spring line crosses the joint plane.
 struct SpringJointRecord {
+    JointProp* prop = nullptr;    // not owned; the joint that cuts the spring, null when uncut
     double normalStiffness = 0.0; // Pa/m, in series with the rock spring
     double shearStiffness = 0.0;  // Pa/m
     double cohesion = 0.0;        // Pa, copy of the joint's cohesion
@@ -55,11 +62,14 @@ struct SpringJointRecord {
 struct SpringBreakRecord {
     double breakTime = 0.0;    // s
     double strainEnergy = 0.0; // J
+    uint32_t breakStamp = 1;   // main lattice: the lattice's change counter when the spring broke
 };
 
-// The object of the fluid network that claimed the spring (a cluster), or
-// its packed id while a restored spring is not relinked.
+// The spring's links into the fluid network: its fluid element, and the
+// object that claimed the spring (a cluster) or that object's packed id
+// while a restored spring is not relinked.
 struct SpringFluidLinkRecord {
+    FJoint* fluidElement = nullptr;       // not owned; main lattice only
     morvel::ThingID* fluidLink = nullptr; // not owned
     uint64_t restoredId = 0;              // 0 for none
 };
@@ -79,6 +89,7 @@ struct SpringRestoredRecord {
 // Objects few springs point to. The spring frees what it owns before the
 // record goes; the last four belong to main-lattice springs only.
 struct SpringObjectRecord {
+    ISpringModel* springModel = nullptr;          // not owned; null for the built-in behaviour
     SpringNeighbourhood* neighbourhood = nullptr; // owned; the local spring value's neighbours
     FluidBHNode* boreholeLink = nullptr;          // not owned; the borehole flow node the spring serves
     DenseSolveRecord* recordChain = nullptr;      // owned
@@ -96,6 +107,15 @@ struct SpringAuxRecord {
     double auxValue2 = 0.0;
     DVect3 location; // m
     uint8_t auxFlag2 = 0;
+};
+
+// The fluid and thermal values of a spring, written by the fluid, matrix-flow
+// and thermal passes; none while all are 0 (a plain mechanical run).
+struct SpringValueRecord {
+    double aperture = 0.0;               // m
+    double relativeMatrixPressure = 0.0; // Pa
+    double temperature = 0.0;            // degrees C
+    double thermalValue = 0.0;
 };
 
 // One owned record of group Record, or none.
@@ -143,10 +163,10 @@ private:
     Record* record_ = nullptr;
 };
 
-// Every side record of a spring, behind one owned pointer in the spring: a
-// spring that needs none of them (an intact plain one) holds a null pointer
-// only. Created like a record, on the first write of a value other than the
-// default, atomically.
+// Every side record of a spring and the few rarely set fields of its own,
+// behind one owned pointer in the spring: a spring that needs none of them
+// (an intact plain one) holds a null pointer only. Created like a record, on
+// the first write of a value other than the default, atomically.
 struct SpringSideRecords {
     SpringSideRecords() = default;
     SpringSideRecords(const SpringSideRecords&) = delete;
@@ -155,9 +175,9 @@ struct SpringSideRecords {
     // The joint's copied stiffnesses, strengths and values; none while the
     // spring is not cut by a joint.
     SpringSideRecord<SpringJointRecord> joint;
-    // Break time and strain energy; none for a spring that never broke.
+    // Break time, stamp and strain energy; none for a spring that never broke.
     SpringSideRecord<SpringBreakRecord> breakRecord;
-    // The claiming cluster; none while no cluster claimed the spring.
+    // The fluid element and the claiming cluster; none while neither is set.
     SpringSideRecord<SpringFluidLinkRecord> link;
     // The stored normal and the shear force; none while both are zero (a
     // restore sets them).
@@ -168,10 +188,15 @@ struct SpringSideRecords {
     SpringFacetRecord facet;
     // Linked objects; none while all are null.
     SpringSideRecord<SpringObjectRecord> objects;
+    // Fluid and thermal values; none while all are 0.
+    SpringSideRecord<SpringValueRecord> values;
     // Main lattice only: saved values no intact pass reads, and the crack's
     // fluid coupling and pressure ramp.
     SpringSideRecord<SpringAuxRecord> aux;
     SpringSideRecord<SpringCrackRecord> crack;
+    FlatJoint* flatJoint = nullptr; // owned by the spring; null while the flat-joint model is off
+    // Main lattice only: raised by near sub-lattice springs, atomically.
+    std::atomic<uint32_t> subLatticeLinkCount{0};
 };
 
 } // namespace morvellattice

@@ -33,7 +33,7 @@ void SpringData::computeStrength(double& tensileStrength, double& toughnessStren
     const MaterialRecord& m1 = model.material(e.a.material());
     const MaterialRecord& m2 = model.material(e.b.material());
 
-    if (area_ != 0.0 && !jointProp_ && brokenState() == 0) {
+    if (area_ != 0.0 && !getJointProp() && brokenState() == 0) {
         // Voronoi facet: strengths of the facet area.
         tensileStrength = area_ * mean(m1.tensileStrength, m2.tensileStrength) * model.springModel().springProperty2;
         toughnessStrength = area_ * mean(m1.fractureToughness, m2.fractureToughness) *
@@ -79,7 +79,7 @@ bool Spring::assignJoint(JointProp* joint, const DVect3& planePoint, double join
     clearFlags(uint32_t(IMPERMEABLE_JOINT));
     if (jointFlag & 1) addFlags(IMPERMEABLE_JOINT);
     if (excludeFromSubLattice) addFlags(EXCLUDE_FROM_SUB_LATTICE);
-    d.aperture_ = aperture;
+    d.setAperture(aperture);
     d.setInitialAperture(aperture);
 
     // Crossing of the spring line p1 + t unit(p1 - p2) with the joint plane.
@@ -95,7 +95,7 @@ double Spring::updateStrainEnergy(const Lattice& lattice, double stiffnessFactor
 
     // Normal force split along n (the joint normal turned towards u, else u).
     DVect3 n = e.u;
-    if (d.jointProp_) n = d.jointProp_->normal_.dot(e.u) > 0.0 ? d.jointProp_->normal_ : -d.jointProp_->normal_;
+    if (const JointProp* joint = d.getJointProp()) n = joint->normal_.dot(e.u) > 0.0 ? joint->normal_ : -joint->normal_;
     const double fn = d.normalForceRef().dot(n);
     const double fs2 = (d.normalForceRef() - n * fn).mag2();
 

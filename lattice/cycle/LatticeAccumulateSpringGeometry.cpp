@@ -50,7 +50,7 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         if (inCore(n1) || inCore(n2)) continue;
         const double L = (n1.pos() - n2.pos()).mag();
         double k = 0.0, r1 = 0.0, r2 = 0.0;
-        if (s.area_ == 0.0 || s.jointProp_ || s.brokenState() != 0) {
+        if (s.area_ == 0.0 || s.getJointProp() || s.brokenState() != 0) {
             // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
             k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * model.constants().latticeConstantJ *
                 (termsOf(terms, n1, s.end1()).normalStiffness + termsOf(terms, n2, s.end2()).normalStiffness);
@@ -61,8 +61,8 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
             const double E1 = model.materialElasticity(n1.material())[0];
             const double E2 = model.materialElasticity(n2.material())[0];
             k = s.area_ / L * 0.5 * (E1 + E2) * model.springModel().springProperty1;
-            if (s.flatJoint_) {
-                const double R = s.flatJoint_->diskRadius_;
+            if (s.getFlatJoint()) {
+                const double R = s.getFlatJoint()->diskRadius_;
                 r1 = r2 = k * R * R;
             } else {
                 const double a = (n1.pos() - s.contactPoint()).mag();

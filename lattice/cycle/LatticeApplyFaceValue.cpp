@@ -51,10 +51,10 @@ void Lattice::applyFaceValue(const double& value, const unsigned& face, int mode
         if (!((upper ? hi[c] - m : m - lo[c]) < band)) continue;
         if (mode == 0) {
             s.addFlags(Spring::FIXED_TEMPERATURE);
-            s.temperature_ = v;
-        } else if (!s.fluidElement_) {
+            s.setTemperature(v);
+        } else if (!s.getFluidElement()) {
             s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
-            s.relativeMatrixPressure_ = v;
+            s.setRelativeMatrixPressure(v);
         }
     }
 }

@@ -36,8 +36,8 @@ SpringML* Lattice::findClosestSpring(const DVect3& point, int kind) const {
     for (int number : occupied) {
         for (Spring* p : cells->cell(number)) {
             SpringML* s = static_cast<SpringML*>(p);
-            if (kind == 1 && !s->fluidElement_) continue;
-            if (kind == 2 && s->fluidElement_) continue;
+            if (kind == 1 && !s->getFluidElement()) continue;
+            if (kind == 2 && s->getFluidElement()) continue;
             if (s->id_ >= idBound) continue;
             if (s->end1() < 0 || s->end1() >= nodeCount || s->end2() < 0 || s->end2() >= nodeCount)
                 throw Exception("Spring %1 has an end node outside the node list", s->id_);

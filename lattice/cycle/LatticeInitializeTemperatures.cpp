@@ -33,10 +33,10 @@ void Lattice::initializeTemperatures() {
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         // T = T0 + (elevation - z) x gradient
-        if (FJoint* joint = s.fluidElement_)
+        if (FJoint* joint = s.getFluidElement())
             joint->temperature_ = fluid + (fluidElevation - joint->position_.z()) * fluidGradient;
         const double z = 0.5 * (nodes[s.end1()]->pos().z() + nodes[s.end2()]->pos().z());
-        s.temperature_ = rock + (rockElevation - z) * rockGradient;
+        s.setTemperature(rock + (rockElevation - z) * rockGradient);
     }
 }
 

@@ -120,7 +120,7 @@ void FluidJoint::connectNewJointNeighbours(const std::vector<SpringML*>& creatio
         for (int64_t node : {s->end1(), s->end2()}) {
             const auto range = byNode.equal_range(node);
             for (auto it = range.first; it != range.second; ++it)
-                if (it->second->fluidElement_) neighbours.insert(it->second->fluidElement_);
+                if (it->second->getFluidElement()) neighbours.insert(it->second->getFluidElement());
         }
     }
     if (neighbours.empty()) return;

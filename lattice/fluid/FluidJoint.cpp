@@ -72,7 +72,7 @@ void applyRockTemperatureChunk(LatticeVector<FJoint*>::iterator& first, LatticeV
     for (auto it = first; it != last; ++it) {
         FJoint* joint = *it;
         if (!joint || !joint->isOpen()) continue;
-        joint->setTemperature(joint->spring_->temperature_);
+        joint->setTemperature(joint->spring_->temperatureValue());
         count.fetch_add(1);
     }
 }

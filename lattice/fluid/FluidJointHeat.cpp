@@ -143,7 +143,7 @@ void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double a = j.averageLength_.toDouble();
         const double area = pi * a * a * p.areaFactor;
         const double T = j.temperature_;
-        const double Q = (s.temperature_ - T) * 2.0 * h * area * p.factor * p.dt;
+        const double Q = (s.temperatureValue() - T) * 2.0 * h * area * p.factor * p.dt;
         if (p.specificHeat > 0.0 && j.volume_ > 0.0)
             j.heatExchange_.accumulate(Q / (p.density * p.specificHeat) / j.volume_);
         j.heatTotal_.accumulate(Q);

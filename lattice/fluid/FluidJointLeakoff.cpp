@@ -34,7 +34,7 @@ Global& modelOf(const char* operation) {
 // The pressure a joint must exceed to leak off: the pore pressure of the
 // rock around its spring. Not matrixPressureRef(), which follows the joint's
 // own pressure once the spring is coupled to it.
-double leakoffReferencePressure(const SpringData& spring) { return spring.relativeMatrixPressure_; }
+double leakoffReferencePressure(const SpringData& spring) { return spring.relativeMatrixPressureValue(); }
 
 bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
     return !lattice.nodeAt(spring.end1()).hasState(Node::InCluster) ||

@@ -232,7 +232,7 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     const double r = j.averageLength_.toDouble();
     const double face = pi * r * r * pass.areaFactor;
     if (!(face > 0.0)) return 0.0;
-    return (j.pressure_ - s.relativeMatrixPressure_) * 2.0 * G * j.volume_ / face;
+    return (j.pressure_ - s.relativeMatrixPressureValue()) * 2.0 * G * j.volume_ / face;
 }
 
 void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m) {

@@ -150,7 +150,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
             double P = (elevation - zMid) * gradient + base - R;
             if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
             s->matrixPressureRef() = P;
-            s->relativeMatrixPressure_ = P;
+            s->setRelativeMatrixPressure(P);
             ++springs;
         }
     }
@@ -197,7 +197,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
             double P = pressure - R;
             if (seamPressures) FJoint::layerInitialPressure(*s, P, false);
             s->matrixPressureRef() = P;
-            s->relativeMatrixPressure_ = P;
+            s->setRelativeMatrixPressure(P);
         }
         applied += QStringLiteral(" and %L1 springs").arg(int64_t(list.size()));
     }
@@ -264,7 +264,7 @@ void FluidJoint::identifySinkJoints() {
                 if (cell < 0 || cell >= bucket->cellCount()) continue;
                 for (Spring* s : bucket->cell(cell)) {
                     const SpringML* ml = dynamic_cast<const SpringML*>(s);
-                    const FJoint* j = ml ? ml->fluidElement_ : nullptr;
+                    const FJoint* j = ml ? ml->getFluidElement() : nullptr;
                     if (j && Util::checkInsideConicalCylinder(j->position_, start, end, r, r, 0.0) != 0)
                         inside.insert(j);
                 }

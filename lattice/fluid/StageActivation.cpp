@@ -123,7 +123,7 @@ bool Global::updateActiveStages() {
             for (Clust* c : pumping_.currentStage->clusters)
                 for (ISpring* is : c->springsIn_) {
                     SpringML* s = dynamic_cast<SpringML*>(is);
-                    if (s && s->jointProp_) s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+                    if (s && s->getJointProp()) s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
                 }
         }
 

@@ -52,7 +52,7 @@ DVect3 unitOrRaw(const DVect3& d) {
 }
 
 bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSetIds) {
-    return spring.jointProp_ && jointSetIds.count(uint32_t(spring.jointProp_->jointId_)) != 0;
+    return spring.getJointProp() && jointSetIds.count(uint32_t(spring.getJointProp()->jointId_)) != 0;
 }
 
 // One borehole record on its way into the lattice.
@@ -402,7 +402,8 @@ void Lattice::markClusters(ModelData& model) {
         for (ISpring* s : cluster->springsIn_) {
             Spring* spring = s->spring();
             SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
-            if (spring->hasFlag(Spring::SKIP_MECH) && data.jointProp_) spring->clearFlags(uint32_t(Spring::SKIP_MECH));
+            if (spring->hasFlag(Spring::SKIP_MECH) && data.getJointProp())
+                spring->clearFlags(uint32_t(Spring::SKIP_MECH));
         }
 
     // Clusters of cluster records keep at least one radius from every other cluster.

@@ -44,7 +44,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
         // Clusters of cluster records start their path only at cracks and
         // at permeable joints; the others at every inside spring.
         const bool intact = spring.brokenState() == 0;
-        const bool closed = !spring.jointProp_ || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
+        const bool closed = !spring.getJointProp() || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 
         const auto ends = springEnds(stores_.nodes, spring);
@@ -52,7 +52,7 @@ int32_t Lattice::buildClusterPath(Clust& cluster, const QVector<ISpring*>& sprin
             node->setPathDistance(1);
             node->boreholeLink_ = &cluster;
         }
-        if (FJoint* joint = spring.fluidElement_) {
+        if (FJoint* joint = spring.getFluidElement()) {
             joint->setCluster(&cluster);
             if (!parallel || joint->isOwnedHere()) cluster.fluidJointSet_.insert(joint);
         }

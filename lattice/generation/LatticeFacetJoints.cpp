@@ -235,7 +235,7 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
     for (int cell : cellNumbers) {
         for (Spring* spring : cells.cell(cell)) {
             SpringData& s = spring->dataPart(op);
-            if (s.jointProp_ == joint) continue;
+            if (s.getJointProp() == joint) continue;
             const DVect3& a = pass.position(s.end1());
             const DVect3& b = pass.position(s.end2());
             const DVect3 d = b - a;
@@ -262,7 +262,8 @@ void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect
             const double t = e2.dot(q) / det;
             if (t < 0.0 || t > h) continue;
 
-            if (s.jointProp_ && JointPass::planeAngle(s.jointProp_->normal_, joint->normal_) > pass.toleranceAngle) {
+            if (s.getJointProp() &&
+                JointPass::planeAngle(s.getJointProp()->normal_, joint->normal_) > pass.toleranceAngle) {
                 s.addFlags(Spring::SKIP_MECH);
                 continue;
             }

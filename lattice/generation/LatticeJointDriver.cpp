@@ -84,7 +84,7 @@ void Lattice::applyJointSets(SpringList* springVector, const std::vector<Spring*
             }
             const DCube box = surface.boundingBox();
             pass.forEachSpring(springVector, springList, [&](SpringData& s) {
-                if (!s.jointProp_) return;
+                if (!s.getJointProp()) return;
                 const DVect3 midpoint = (pass.position(s.end1()) + pass.position(s.end2())) * 0.5;
                 if (Util::IsInVolume(box, surface.faces, midpoint)) s.setJointProp(nullptr);
             });

@@ -130,7 +130,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
         const DVect3 midpoint = (a + b) * 0.5;
         if (!passesSeamFilter(midpoint, set)) return;
 
-        JointProp* old = s.jointProp_;
+        JointProp* old = s.getJointProp();
         if (!old || old == joint) {
             pass.markEnds(s);
             ++cut;
@@ -173,7 +173,7 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
             const double reach = r + 0.25 * pass.resolution * (na.sizeFactor() + nb.sizeFactor());
             if (!Util::segmentDiskIntersect(diskCentre, normal, reach, na.pos(), nb.pos(), 0.0)) continue;
 
-            JointProp* old = s.jointProp_;
+            JointProp* old = s.getJointProp();
             if (!old) {
                 values.assign(s, joint, centre, *this);
                 ++newlyCut;
@@ -224,7 +224,7 @@ void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Sp
         if (!Util::linePlaneIntersect(centre, normal, b, u, t)) return;
         if (!Util::pointRectangleIntersect(b + u * t, corners)) return;
 
-        JointProp* old = s.jointProp_;
+        JointProp* old = s.getJointProp();
         if (old && old != joint) {
             if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle)
                 s.addFlags(Spring::SKIP_MECH);

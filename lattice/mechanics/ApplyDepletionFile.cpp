@@ -122,7 +122,7 @@ void Lattice::applyZonePressureToSprings(SpringList::Iterator& first, SpringList
             continue;
         }
         const double drop = zoneDrop(pass.initialPressure, (*pass.zones)[zone].second);
-        s.relativeMatrixPressure_ -= drop;
+        s.setRelativeMatrixPressure(s.relativeMatrixPressureValue() - drop);
         depletionLoad(*pass.terms, nodes, s, drop);
         pass.mapped.fetch_add(1, std::memory_order_relaxed);
     }

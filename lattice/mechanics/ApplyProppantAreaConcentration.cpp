@@ -38,10 +38,10 @@ bool Lattice::applyProppantAreaConcentration(bool allSprings, const QString& joi
     const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
         const SpringML* s = stores_.springs[i];
-        if (!s || !s->fluidElement_) continue;
+        if (!s || !s->getFluidElement()) continue;
         if (clusterSpringsOnly && !s->fluidLink()) continue;
         if (!allSprings && !selection.passes(*s)) continue;
-        FJoint& e = *s->fluidElement_;
+        FJoint& e = *s->getFluidElement();
         const double a = e.aperture_;
         // g = C / (a rho): the fraction of the element's volume the mass fills.
         double g = 0.0;

@@ -37,8 +37,8 @@ bool Lattice::applyProppantConcentration(bool allSprings, const QString& jointLa
     const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
         const SpringML* s = stores_.springs[i];
-        if (!s || !s->fluidElement_ || (!allSprings && !selection.passes(*s))) continue;
-        FJoint& e = *s->fluidElement_;
+        if (!s || !s->getFluidElement() || (!allSprings && !selection.passes(*s))) continue;
+        FJoint& e = *s->getFluidElement();
         const double a = e.aperture_;
         if (!(a > 0.0)) continue;
         ++selected;

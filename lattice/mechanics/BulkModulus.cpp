@@ -24,7 +24,7 @@ void Lattice::resetBulkModulus(const Global& model) {
     ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, run_.output);
     const int64_t nodeCount = int64_t(stores_.nodes.size());
     for (SpringML* sp : stores_.springs) {
-        if (!sp || (!sp->jointProp_ && !sp->fluidElement_)) continue;
+        if (!sp || (!sp->getJointProp() && !sp->getFluidElement())) continue;
         if (sp->end1() < 0 || sp->end2() < 0 || sp->end1() >= nodeCount || sp->end2() >= nodeCount)
             throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1(),
                             sp->end2(), nodeCount);
@@ -35,8 +35,8 @@ void Lattice::resetBulkModulus(const Global& model) {
         const double k1 = SpringEnds::terms(*this, a).normalStiffness;
         const double k2 = SpringEnds::terms(*this, b).normalStiffness;
         double c = 1.0;
-        if (sp->jointProp_) {
-            const double scale = JointProp::valueOrNeighbourAverage(*sp->jointProp_, *sp);
+        if (sp->getJointProp()) {
+            const double scale = JointProp::valueOrNeighbourAverage(*sp->getJointProp(), *sp);
             if (scale > 0.0) c = scale;
         }
         // K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint

@@ -130,8 +130,8 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const double vn = r.relativeVelocity.dot(n);
     double thermalStrain = 0.0;
     if (r.thermalActive) {
-        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
-        s.thermalValue_ = 0.0;
+        thermalStrain = r.length * s.thermalValue() * r.expansionCoefficient;
+        s.setThermalValue(0.0);
     }
     const double dFn = kn * dt * vn - kn * thermalStrain;
 
@@ -161,12 +161,12 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
         r.effectiveTensileForce = r.normalForce + pm * Q;
 
         bool fails = false;
-        if (s.springModel_) {
-            fails = !cs.elasticMode && !unbreakable && s.springModel_->failsInTension(r);
+        if (s.getSpringModel()) {
+            fails = !cs.elasticMode && !unbreakable && s.getSpringModel()->failsInTension(r);
         } else if (!cs.elasticMode && !unbreakable && connected) {
             const double f = r.effectiveTensileForce;
             fails = f > T || (!cs.subLatticeActive && voronoi && f > G) ||
-                    (cs.subLatticeActive && s.subLatticeLinkCount_.load() > 0 && f > 0.0);
+                    (cs.subLatticeActive && s.getSubLatticeLinkCount() > 0 && f > 0.0);
         }
         if (fails && candidates) {
             candidates->push_back(SpringBreakCandidate{&s, r});
@@ -177,9 +177,9 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
 
     // Microcrack.
     CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity, r.fluidActive);
-    double a = s.aperture_;
-    if (s.fluidElement_) {
-        crackWithJoint(cs, *s.fluidElement_, s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
+    double a = s.apertureValue();
+    if (s.getFluidElement()) {
+        crackWithJoint(cs, *s.getFluidElement(), s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
     } else {
         r.shearForce = DVect3();
         if (a > 0.0) {
@@ -199,7 +199,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
             }
         }
     }
-    s.aperture_ = a;
+    s.setAperture(a);
     return true;
 }
 

@@ -101,7 +101,7 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
         }
     }
 
-    FJoint* joint = spring.fluidElement_;
+    FJoint* joint = spring.getFluidElement();
     if (!joint) return;
     Clust* before = joint->cluster_;
     if (!before || (settings.connectToIntersected && before != c1 && before != c2)) {
@@ -154,7 +154,7 @@ void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySetting
             NodeArray& nodes = p.lattice->nodeArray();
             for (SpringList::Iterator it = first; it != last; ++it) {
                 SpringML& s = **it;
-                const bool openedJoint = s.jointProp_ && !s.hasFlag(Spring::IMPERMEABLE_JOINT);
+                const bool openedJoint = s.getJointProp() && !s.hasFlag(Spring::IMPERMEABLE_JOINT);
                 if (s.brokenState() == 0 && !openedJoint) continue;
                 update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], *p.settings, true);
             }

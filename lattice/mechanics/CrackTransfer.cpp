@@ -199,7 +199,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
             st.firstCounted[index] = 0;
             continue;
         }
-        if (v.jointProp_) continue;
+        if (v.getJointProp()) continue;
         const NewSpring n = geometryOf(lattice.nodeArray(), v);
         collectOldCracks(st, n.m, cracks);
         for (size_t k = 0; k < cracks.size(); ++k) {
@@ -290,7 +290,7 @@ void Lattice::transferCracksFromLattice(const Lattice& oldLattice, double oldRes
         SpringML& v = *stores_.springs[i]; // not null: the crossing pass saw it
         Node& f = *stores_.nodes[size_t(v.end1())];
         Node& g = *stores_.nodes[size_t(v.end2())];
-        if (v.brokenState() != 0 || v.jointProp_ || f.connectionCount() <= st.looseNodeCriterion ||
+        if (v.brokenState() != 0 || v.getJointProp() || f.connectionCount() <= st.looseNodeCriterion ||
             g.connectionCount() <= st.looseNodeCriterion)
             continue;
         v.setBrokenState(1);
@@ -321,21 +321,21 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
             collectOldCracks(st, n.m, cracks);
             for (size_t k = size_t(counted); k < cracks.size(); ++k) {
                 const SpringML& a = *cracks[k];
-                if (v.breakStamp_ < a.breakStamp_ && a.hasFlag(Spring::BREAK_STAMPED))
-                    v.setBreakStamp(a.breakStamp_, false);
+                if (v.breakStamp() < a.breakStamp() && a.hasFlag(Spring::BREAK_STAMPED))
+                    v.setBreakStamp(a.breakStamp(), false);
             }
         }
 
-        if (v.brokenState() == 0 && !v.jointProp_) {
+        if (v.brokenState() == 0 && !v.getJointProp()) {
             // Intact rock: no opening, the matrix pressure of the nearest old rock.
-            v.aperture_ = 0.0;
+            v.setAperture(0.0);
             v.setInitialAperture(0.0);
             if (const SpringML* rock = old.findClosestSpring(n.m, closestWithoutFluidJoint))
                 v.matrixPressureRef() = rock->matrixPressureRef();
             continue;
         }
 
-        if (!v.fluidElement_ && st.network && !v.hasFlag(Spring::SUB_LATTICE))
+        if (!v.getFluidElement() && st.network && !v.hasFlag(Spring::SUB_LATTICE))
             st.network->createFJoint(v, currentModel(), *this, true, 0.0);
         const SpringML* b = old.findClosestSpring(n.m, closestWithFluidJoint);
         if (!b) b = old.findClosestSpring(n.m, closestAny);
@@ -343,10 +343,10 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
 
         v.setBreakTime(b->breakTime());
         v.matrixPressureRef() = b->matrixPressureRef();
-        v.aperture_ = b->aperture_;
+        v.setAperture(b->apertureValue());
         v.setInitialAperture(b->initialAperture());
-        if (b->fluidElement_ && v.fluidElement_)
-            takeOverFluidState(*v.fluidElement_, *b->fluidElement_, st.volumeFactor);
+        if (b->getFluidElement() && v.getFluidElement())
+            takeOverFluidState(*v.getFluidElement(), *b->getFluidElement(), st.volumeFactor);
 
         if (!st.copyPath) continue;
         const Node& old1 = endNode(old.nodeArray(), b->end1(), *b);
@@ -354,7 +354,7 @@ void Lattice::transferCracks(SpringList::Iterator& first, SpringList::Iterator& 
         Clust* cluster1 = mappedCluster(st, old1.boreholeLink_);
         copyPath(st, v.end1(), *n.f, position, old1, cluster1);
         copyPath(st, v.end2(), *n.g, position, old2, mappedCluster(st, old2.boreholeLink_));
-        if (v.fluidElement_) v.fluidElement_->setCluster(cluster1);
+        if (v.getFluidElement()) v.getFluidElement()->setCluster(cluster1);
     }
 }
 

@@ -28,7 +28,7 @@ void depletionLoad(const DepletionTerms& terms, const NodeArray& nodes, SpringML
     const DVect3 d = e1.pos() - e2.pos();
     const double L = d.mag();
     DVect3 m;
-    if (const JointProp* joint = spring.jointProp_)
+    if (const JointProp* joint = spring.getJointProp())
         m = d.dot(joint->normal_) > 0.0 ? joint->normal_ : -joint->normal_;
     else if (L > 0.0)
         m = d / L;

@@ -58,7 +58,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     SpringML& s = *r.spring;
     r.nodeForce1 = r.nodeForce2 = r.nodeMoment1 = r.nodeMoment2 = DVect3();
     s.normalForceRef() = DVect3();
-    FlatJoint* fj = s.flatJoint_;
+    FlatJoint* fj = s.getFlatJoint();
     if (!fj || fj->contactCount_ <= 0 || !fj->contacts_) return false;
 
     const int32_t W = fj->contactCount_;
@@ -79,12 +79,12 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     // Thermal term of the whole spring: strain L dT alpha, consumed once.
     double thermalStrain = 0.0;
     if (r.thermalActive) {
-        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
-        s.thermalValue_ = 0.0;
+        thermalStrain = r.length * s.thermalValue() * r.expansionCoefficient;
+        s.setThermalValue(0.0);
     }
 
     // Fluid joint: pressure change dp = p - pm, packed-proppant share w.
-    FJoint* joint = s.fluidElement_;
+    FJoint* joint = s.getFluidElement();
     FluidCrackState st;
     // Without a joint dp = 0: the pressure estimate starts at pm.
     double dp = 0.0, w = 1.0, p = pm;
@@ -152,7 +152,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                     c.state_ = 1;
                     c.contactValue_ = 0.0;
                     failedNow = true;
-                    if (++broken == W && !s.fluidElement_ && r.fluidActive && fs.fluidNetwork && breakList) {
+                    if (++broken == W && !s.getFluidElement() && r.fluidActive && fs.fluidNetwork && breakList) {
                         jointPending = true;
                         coupled = true;
                     }
@@ -298,10 +298,10 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         lattice.failures().brokenSprings.push_back(&s);
         if (!s.hasFlag(Spring::SUB_LATTICE)) lattice.acousticEmission().createTensionEvent(0, s);
         FluidJoint* network = model.fluidNetwork();
-        if (!b.needsFluidJoint || !network || s.fluidElement_) continue;
+        if (!b.needsFluidJoint || !network || s.getFluidElement()) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;
         network->createFJoint(s, model, lattice, true, 0.0);
-        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, s.pressureAtBreak());
+        if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), s.pressureAtBreak());
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
     bool selectsAll() const { return all_; }
     bool passes(const SpringML& spring) const {
-        return all_ || (spring.jointProp_ && spring.jointProp_->name_ == label_);
+        return all_ || (spring.getJointProp() && spring.getJointProp()->name_ == label_);
     }
     // Whether any of the lattice's joints carries the label ("All" always).
     bool namesAJoint(const QVector<JointProp*>& joints) const {

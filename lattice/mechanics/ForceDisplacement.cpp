@@ -349,20 +349,20 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         if (model.fluid().cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
         s.matrixPressureRef() = pm;
         s.setPressureAtBreak(pm);
-        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, pm);
+        if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), pm);
     } else {
         // a = Fn / kn; the crack carries no force until it closes.
-        s.aperture_ = r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0;
+        s.setAperture(r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0);
         r.normalForce = 0.0;
         r.shearForce = DVect3();
         s.matrixPressureRef() = 0.0;
         s.setPressureAtBreak(0.0);
-        if (s.fluidElement_) CrackJointCoupling::storePressure(*s.fluidElement_, 0.0);
+        if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), 0.0);
     }
 }
 
 void Lattice::reduceTimestep(Global& model, const SpringML& s) {
-    if (s.brokenState() != 0 || s.area_ == 0.0 || s.jointProp_) return;
+    if (s.brokenState() != 0 || s.area_ == 0.0 || s.getJointProp()) return;
     Node& n1 = nodeAt(s.end1());
     Node& n2 = nodeAt(s.end2());
     const double L = (n1.pos() - n2.pos()).mag();

@@ -37,9 +37,9 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
         r.areaScale = model->constants().latticeConstantG * model->geometry().resolution * model->geometry().resolution;
         prepareSpring(r, *model);
 
-        if (!s->fluidElement_) {
+        if (!s->getFluidElement()) {
             breakSpring(r, *model);
-            if (!s->fluidElement_) {
+            if (!s->getFluidElement()) {
                 ++mapped; // the break was refused: nothing to open
                 continue;
             }
@@ -53,7 +53,7 @@ QString Lattice::importFluidNodeAperture(const std::vector<ImportedFJoint>& reco
             // Opening a takes e = 0.4 a kn off the force along the normal.
             const double e = 0.4 * record.aperture * r.normalStiffness;
             s->normalForceRef() -= r.normal * e;
-            if (FlatJoint* fj = s->flatJoint_; fj && fj->contactCount_ > 0) {
+            if (FlatJoint* fj = s->getFlatJoint(); fj && fj->contactCount_ > 0) {
                 const DVect3 share = s->normalForceRef() / double(fj->contactCount_);
                 for (int32_t k = 0; k < fj->contactCount_; ++k)
                     fj->contacts_[k].force_ = share;

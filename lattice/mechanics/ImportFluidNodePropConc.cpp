@@ -31,7 +31,7 @@ QString Lattice::importFluidNodePropConc(const std::vector<ImportedFJoint>& reco
         SpringML* s = findClosestSpring(DVect3(record.x, record.y, record.z), 0);
         if (!s) continue;
         ++mapped;
-        FJoint* e = s->fluidElement_;
+        FJoint* e = s->getFluidElement();
         if (!e) continue;
         if (crackCounter >= 0) s->setBreakStamp(uint32_t(stats_.changeCounter), false);
         if (creationTime >= 0.0) s->setBreakTime(creationTime);

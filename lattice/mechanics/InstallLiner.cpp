@@ -87,13 +87,13 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
                 const bool bothCement = (a.state() & cement) && (b.state() & cement);
                 const bool crossing = s->hasFlag(Spring::LINER_INTERFACE);
                 if (bothCasing && resetCasingTemperature)
-                    s->temperature_ = casingTemperature;
+                    s->setTemperature(casingTemperature);
                 else if (bothCement && resetCementTemperature)
-                    s->temperature_ = cementTemperature;
+                    s->setTemperature(cementTemperature);
                 else if (crossing && resetCasingTemperature)
-                    s->temperature_ = casingTemperature;
+                    s->setTemperature(casingTemperature);
 
-                if (FlatJoint* fj = s->flatJoint_)
+                if (FlatJoint* fj = s->getFlatJoint())
                     for (int32_t k = 0; k < fj->contactCount_ && fj->contacts_; ++k)
                         fj->contacts_[k].force_ = DVect3();
 

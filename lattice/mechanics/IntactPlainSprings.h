@@ -62,8 +62,8 @@ public:
     // Whether s is of the kind this loop handles (the ends are checked by
     // apply), from its fields.
     static bool isIntactPlain(const SpringML& s) {
-        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ == 0.0 && !s.springModel_ &&
-               !s.jointProp_ && !s.flatJoint_ && s.normalDirection().mag2() == 0.0;
+        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ == 0.0 && !s.getSpringModel() &&
+               !s.getJointProp() && !s.getFlatJoint() && s.normalDirection().mag2() == 0.0;
     }
     // The same from the kind mask of its store record.
     static bool isIntactPlain(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == 0; }
@@ -180,7 +180,7 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     if (holdBelowLimits_ && !unbreakable && connected && Fn + pm * Ap > T) Fn = 0.9 * (T - pm * Ap);
     if (mayFail_ && !unbreakable && connected) {
         const double f = Fn + pm * Ap;
-        if (f > T || (subLatticeActive_ && f > 0.0 && s.subLatticeLinkCount_.load() > 0)) return Outcome::general;
+        if (f > T || (subLatticeActive_ && f > 0.0 && s.getSubLatticeLinkCount() > 0)) return Outcome::general;
     }
 
     const DVect3 total = n * Fn + Fs;

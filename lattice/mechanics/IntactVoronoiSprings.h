@@ -61,8 +61,8 @@ public:
     // Whether s is of the kind this loop handles (the area's sign and the
     // ends are checked by apply), from its fields.
     static bool isIntactVoronoi(const SpringML& s) {
-        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ != 0.0 && !s.springModel_ &&
-               !s.jointProp_ && !s.flatJoint_ && s.normalDirection().mag2() == 0.0;
+        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() == 0 && s.area_ != 0.0 && !s.getSpringModel() &&
+               !s.getJointProp() && !s.getFlatJoint() && s.normalDirection().mag2() == 0.0;
     }
     // The same from the kind mask of its store record.
     static bool isIntactVoronoi(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == SpringStore::Facet; }
@@ -192,7 +192,7 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
         if (mayFail_) {
             const double f = Fn + pm * A;
             if (f > T || (!subLatticeActive_ && f > G) ||
-                (subLatticeActive_ && f > 0.0 && s.subLatticeLinkCount_.load() > 0))
+                (subLatticeActive_ && f > 0.0 && s.getSubLatticeLinkCount() > 0))
                 return Outcome::general;
         }
     }

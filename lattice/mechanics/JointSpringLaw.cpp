@@ -56,7 +56,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     else if (!packed && kj != 0.0)
         w = kn / (kj * o + kn);
 
-    double& a = s.aperture_;
+    double a = s.apertureValue(); // written back on both ways out
     Fn += dFn - dp * o * w;
     if (r.fluidActive && !r.simplifiedRegime) {
         // Full coupling: p' = p - dFn / o; the joint opens against p' o + Fn.
@@ -71,6 +71,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
             a = opening / kN;
             Fn = -pNew * o;
         }
+        s.setAperture(a);
         pm = st.pressureFree ? pNew : p;
         return;
     }
@@ -87,6 +88,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     } else if (p * o + Fn > S) {
         a = (p * o + Fn) / kN;
     }
+    s.setAperture(a);
     pm = p;
 }
 
@@ -109,8 +111,8 @@ JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
 void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                            std::vector<double>* clusterVolumeChange) {
     SpringML& s = *r.spring;
-    if (!s.jointProp_) return;
-    JointProp& joint = *s.jointProp_;
+    if (!s.getJointProp()) return;
+    JointProp& joint = *s.getJointProp();
     const double dt = unitStep ? 1.0 : cs.timeStep;
     const double kn = r.normalStiffness;
 
@@ -118,7 +120,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double areaValue = JointProp::valueOrNeighbourAverage(joint, s);
     const double o = jointAreaScale * (areaValue > 0.0 ? areaValue : 1.0) * r.contactArea;
 
-    FJoint* fluidJoint = s.fluidElement_;
+    FJoint* fluidJoint = s.getFluidElement();
 
     // Joint stiffness in series with the rock spring (not with a fluid joint).
     const double kj = s.normalStiffness() / jointStiffnessDivisor;
@@ -145,18 +147,18 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
     const double un = r.relativeVelocity.dot(m);
     double thermalStrain = 0.0;
     if (r.thermalActive) {
-        thermalStrain = r.length * s.thermalValue_ * r.expansionCoefficient;
-        s.thermalValue_ = 0.0;
+        thermalStrain = r.length * s.thermalValue() * r.expansionCoefficient;
+        s.setThermalValue(0.0);
     }
     const double dFn = kN * un * dt - kN * thermalStrain;
 
     // Normal part: an open joint (a > 0) carries the matrix pressure and
     // moves with un dt; a closed one loads and opens past S.
-    double& a = s.aperture_;
     if (fluidJoint) {
         normalWithFluidJoint(cs, *fluidJoint, s, nodes, r, dt, un, dFn, thermalStrain, o, kj, kN, S, Fn,
                              clusterVolumeChange);
     } else {
+        double a = s.apertureValue();
         Fn += dFn;
         if (a > 0.0) {
             a += un * dt - thermalStrain;
@@ -170,6 +172,7 @@ void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, S
         } else if (pm * o + Fn > S) {
             a = (pm * o + Fn) / kN;
         }
+        s.setAperture(a);
     }
 
     // Effective compression -pm o - Fn against the tensile strength.

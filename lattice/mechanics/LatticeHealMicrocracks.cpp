@@ -9,9 +9,9 @@ namespace morvellattice {
 
 void Lattice::healMicrocracks() {
     for (SpringML* s : stores_.springs) {
-        if (!s || !s->fluidElement_ || !s->fluidElement_->pipes_.empty()) continue;
+        if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes_.empty()) continue;
         const bool wasIntact = countsAsIntact(*s);
-        s->fluidElement_ = nullptr;
+        s->setFluidElement(nullptr);
         s->setBrokenState(0);
         // A healed spring without joint holds its nodes again.
         if (!wasIntact && countsAsIntact(*s)) {

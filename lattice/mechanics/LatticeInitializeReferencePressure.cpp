@@ -12,8 +12,8 @@ void Lattice::initializeReferencePressure() {
     // relativeMatrixPressure_ (fluid/FluidJointLeakoff.cpp), which is the
     // rock pore pressure of a spring without joint already.
     for (SpringML* s : stores_.springs) {
-        if (!s || !s->jointProp_ || s->hasFlag(Spring::SKIP_MECH) || !s->fluidElement_) continue;
-        s->relativeMatrixPressure_ = s->fluidElement_->pressure_;
+        if (!s || !s->getJointProp() || s->hasFlag(Spring::SKIP_MECH) || !s->getFluidElement()) continue;
+        s->setRelativeMatrixPressure(s->getFluidElement()->pressure_);
     }
 }
 

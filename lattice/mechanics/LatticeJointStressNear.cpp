@@ -17,8 +17,8 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     normalStress = 0.0;
     shearStress = DVect3();
     const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
-    if (!s || !s->jointProp_ || s->hasFlag(Spring::SUB_LATTICE) || !stores_.springCells.get()) return;
-    const JointProp& joint = *s->jointProp_;
+    if (!s || !s->getJointProp() || s->hasFlag(Spring::SUB_LATTICE) || !stores_.springCells.get()) return;
+    const JointProp& joint = *s->getJointProp();
     const DVect3 m = (nodeAt(s->end1()).pos() + nodeAt(s->end2()).pos()) * 0.5;
 
     stores_.cellScratch.clear();
@@ -29,8 +29,8 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     for (int cell : stores_.cellScratch)
         for (const Spring* candidate : stores_.springCells.get()->cell(cell)) {
             const SpringData* t = static_cast<const SpringData*>(candidate); // lattice springs
-            if (!t || !t->jointProp_ || t->jointProp_->jointId_ != joint.jointId_ ||
-                t->jointProp_->name_ != joint.name_)
+            if (!t || !t->getJointProp() || t->getJointProp()->jointId_ != joint.jointId_ ||
+                t->getJointProp()->name_ != joint.name_)
                 continue;
             const DVect3 mt = (nodeAt(t->end1()).pos() + nodeAt(t->end2()).pos()) * 0.5;
             if ((mt - m).mag() <= radius) near.push_back(t);
@@ -44,13 +44,14 @@ void Lattice::jointStressNear(const ISpring* spring, double radius, double& norm
     for (const SpringData* t : near) {
         DVect3 d = t->normalDirection();
         if (!(d.mag() > 0.0)) d = (nodeAt(t->end1()).pos() - nodeAt(t->end2()).pos()).unit();
-        const DVect3 n = d.dot(t->jointProp_->normal_) > 0.0 ? t->jointProp_->normal_ : -t->jointProp_->normal_;
+        const DVect3 n =
+            d.dot(t->getJointProp()->normal_) > 0.0 ? t->getJointProp()->normal_ : -t->getJointProp()->normal_;
         const DVect3& F = t->normalForceRef();
         const double Fn = F.dot(n);
         normalStress += Fn;
         shearStress += F - n * Fn;
         const double half = springRadius(t) * 0.5;
-        area += pi * half * half * t->jointProp_->areaFactor_;
+        area += pi * half * half * t->getJointProp()->areaFactor_;
     }
     // Without area the sums are forces, not stresses: zeros.
     if (area > 0.0) {

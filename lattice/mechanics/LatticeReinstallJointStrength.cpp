@@ -18,15 +18,15 @@ uint32_t Lattice::reinstallJointStrength(int) {
     constexpr double pi = 3.14159265358979323846;
     uint32_t count = 0;
     for (SpringML* s : stores_.springs) {
-        if (!s || !s->jointProp_) continue;
-        const JointProp& joint = *s->jointProp_;
+        if (!s || !s->getJointProp()) continue;
+        const JointProp& joint = *s->getJointProp();
         s->setJointCohesion(joint.cohesion_);
         s->setJointTensileStrength(joint.tensileStrength_);
         s->setJointValue(s->initialJointValue());
         s->clearFlags(uint32_t(Spring::JOINT_SLIPPED));
-        s->aperture_ = s->initialAperture();
+        s->setAperture(s->initialAperture());
 
-        FJoint* element = s->fluidElement_;
+        FJoint* element = s->getFluidElement();
         if (element) {
             // An injection element keeps at least 0.1 mm open; V = pi L^2 a f.
             double a = std::max(s->initialAperture(), 1e-6);

@@ -44,11 +44,11 @@ void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, 
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
         SpringML& s = **it;
-        if (!s.fluidElement_) continue;
+        if (!s.getFluidElement()) continue;
         // Closed when |u1| > D or |u2| > D.
         const Node& n1 = *nodes[size_t(s.end1())];
         const Node& n2 = *nodes[size_t(s.end2())];
-        if (n1.disp().mag() > pass.distance || n2.disp().mag() > pass.distance) s.fluidElement_->aperture_ = 0.0;
+        if (n1.disp().mag() > pass.distance || n2.disp().mag() > pass.distance) s.getFluidElement()->aperture_ = 0.0;
     }
 }
 
@@ -71,7 +71,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         if (!*it) continue;
         SpringML& s = **it;
         const double A = s.area_;
-        if (A == 0.0 || s.aperture_ > 0.0) continue;
+        if (A == 0.0 || s.apertureValue() > 0.0) continue;
         const Node& n1 = *nodes[size_t(s.end1())];
         const Node& n2 = *nodes[size_t(s.end2())];
         const DVect3 d = n1.pos() - n2.pos();
@@ -86,7 +86,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 
         DVect3 m = n;
         double k = 0.0;
-        if (const JointProp* joint = s.jointProp_) {
+        if (const JointProp* joint = s.getJointProp()) {
             // Joint normal turned towards p1 - p2; k = 0.5 (s1 + s2) 0.5 B (kn1 + kn2).
             m = joint->normal_.dot(n) > 0.0 ? joint->normal_ : -joint->normal_;
             k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * stiffnessMultiplier *
@@ -100,7 +100,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
         const DVect3 u = n1.totalDisp() - n2.totalDisp();
         const double un = u.dot(m);
         DVect3 shear;
-        if (!s.jointProp_ && s.brokenState() == 0) shear = (u - m * un) * k;
+        if (!s.getJointProp() && s.brokenState() == 0) shear = (u - m * un) * k;
         s.normalForceRef() += m * (k * un) + shear;
     }
 }

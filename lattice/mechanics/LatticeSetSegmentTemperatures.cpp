@@ -111,7 +111,7 @@ void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmen
                     if (!((nodeAt(s.end1()).state() | nodeAt(s.end2()).state()) & cavityWallBit)) continue;
                     if (fixed) {
                         s.addFlags(Spring::FIXED_TEMPERATURE);
-                        s.temperature_ = temperature;
+                        s.setTemperature(temperature);
                     } else {
                         s.clearFlags(uint32_t(Spring::FIXED_TEMPERATURE));
                     }

@@ -137,7 +137,7 @@ bool Lattice::deleteLooseNodes() {
         const SpringML* s = stores_.springs[i];
         if (!s || keepSpring[i]) continue;
         removedSprings.insert(s);
-        if (s->fluidElement_) removedFluidJoints.insert(s->fluidElement_);
+        if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
     removal::dropSpringReferences(*this, histories, removedSprings);

@@ -52,7 +52,7 @@ void springPressures(SpringIterator& first, SpringIterator& last, uint32_t, uint
         if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
         if ((nodes[s.end1()]->state() | nodes[s.end2()]->state()) & inRemovedCore) continue;
-        p.setValue(i, s.relativeMatrixPressure_);
+        p.setValue(i, s.relativeMatrixPressureValue());
     }
 }
 
@@ -96,8 +96,8 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         N *= 0.5 * sf * sf;
 
         // q = 24 f N (h1 + h2 - 2 p - rho g (z1 + z2)) / L
-        const double q =
-            p.flowFactor * N * (h1 + h2 - 2.0 * s.relativeMatrixPressure_ - p.rhoG * (a.pos().z() + b.pos().z())) / L;
+        const double q = p.flowFactor * N *
+                         (h1 + h2 - 2.0 * s.relativeMatrixPressureValue() - p.rhoG * (a.pos().z() + b.pos().z())) / L;
         // M = s (kn1 + kn2) (B / 2) / (s d)^4
         const double sd = sf * p.resolution;
         const double M = sf * (m1.normalStiffness + m2.normalStiffness) * p.halfMultiplier / (sd * sd * sd * sd);
@@ -109,13 +109,13 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
             else
                 positive += q;
         } else {
-            s.relativeMatrixPressure_ += p.dt * q * M;
+            s.setRelativeMatrixPressure(s.relativeMatrixPressureValue() + p.dt * q * M);
         }
 
         // Leak-off from an open fluid joint: p += V M, V taken from the joint.
-        FJoint* joint = s.fluidElement_;
+        FJoint* joint = s.getFluidElement();
         if (joint && joint->aperture_ > 0.0) {
-            s.relativeMatrixPressure_ += joint->matrixLeakoffVolume_.toDouble() * M;
+            s.setRelativeMatrixPressure(s.relativeMatrixPressureValue() + joint->matrixLeakoffVolume_.toDouble() * M);
             joint->matrixLeakoffVolume_.reset();
         }
     }

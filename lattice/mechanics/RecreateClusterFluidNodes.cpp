@@ -20,7 +20,7 @@ void Lattice::recreateClusterFluidNodes(double pressure, Clust& cluster, const Q
     cluster.fluidJointSet_.clear();
     for (ISpring* reader : wall) {
         auto* s = reader ? dynamic_cast<SpringML*>(reader->spring()) : nullptr;
-        FJoint* joint = s ? s->fluidElement_ : nullptr;
+        FJoint* joint = s ? s->getFluidElement() : nullptr;
         if (!joint) continue;
         cluster.addFJointIn(*joint);
         joint->saturation_ = 1.0;

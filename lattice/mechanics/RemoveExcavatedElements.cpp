@@ -75,7 +75,7 @@ void Lattice::markImpermeableAroundNode(const NodeSpringMap& map, const SpringML
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
         SpringML* s = map.springs[size_t(k)];
-        FJoint* joint = s->fluidElement_;
+        FJoint* joint = s->getFluidElement();
         if (!joint) continue;
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
@@ -155,14 +155,14 @@ void Lattice::removeExcavatedElements(FluidJoint* network, HistContainer* histor
             SpringML* s = stores_.springs[i];
             if (!s) continue;
             if (removing[i]) {
-                if (s->fluidElement_) removedFluidJoints.insert(key(s->fluidElement_));
+                if (s->getFluidElement()) removedFluidJoints.insert(key(s->getFluidElement()));
                 removedSprings.insert(key(s));
                 doomedSprings.push_back(s);
                 continue;
             }
-            if (coreMode && s->hasFlag(Spring::LINER_SPRING) && s->fluidElement_) {
-                removedFluidJoints.insert(key(s->fluidElement_));
-                s->fluidElement_ = nullptr;
+            if (coreMode && s->hasFlag(Spring::LINER_SPRING) && s->getFluidElement()) {
+                removedFluidJoints.insert(key(s->getFluidElement()));
+                s->setFluidElement(nullptr);
                 s->setJointProp(nullptr);
             }
             // Neighbourhoods list springs that may be gone.

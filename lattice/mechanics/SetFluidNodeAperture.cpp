@@ -23,9 +23,9 @@ bool Lattice::setFluidNodeAperture(bool, const QString& jointLabels, double aper
     const size_t end = ownSpringEnd(stores_.springs);
     for (size_t i = 0; i < end; ++i) {
         const SpringML* s = stores_.springs[i];
-        if (!s || !s->fluidElement_ || !s->jointProp_ || !selection.passes(*s)) continue;
+        if (!s || !s->getFluidElement() || !s->getJointProp() || !selection.passes(*s)) continue;
         // A closed element (aperture 0) stays closed but is counted.
-        FJoint& e = *s->fluidElement_;
+        FJoint& e = *s->getFluidElement();
         if (e.aperture_ > 0.0) e.aperture_ = aperture;
         ++selected;
     }

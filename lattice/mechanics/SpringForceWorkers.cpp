@@ -61,7 +61,7 @@ void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
 // The first lines of a spring object the general path reads.
 void prefetchSpring(const SpringML* s) {
     __builtin_prefetch(s);
-    __builtin_prefetch(&s->jointProp_);
+    __builtin_prefetch(&s->youngsModulusFactor_);
     __builtin_prefetch(&s->toughnessFactor_);
 }
 
@@ -205,9 +205,9 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
     NodeArray& nodes = lattice.nodeArray();
     if (s.hasFlag(Spring::CORE_EDGE)) {
         pressureOnlySpring(settings, r);
-    } else if (s.flatJoint_) {
+    } else if (s.getFlatJoint()) {
         FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, clusterVolumeChange);
-    } else if (s.jointProp_) {
+    } else if (s.getJointProp()) {
         JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep, clusterVolumeChange);
     } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
                                   clusterVolumeChange)) {
@@ -223,7 +223,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     const bool spin = settings.spin;
     // Forces on end 1 and end 2 (f1 = -f2) and the moments about them.
     DVect3 f2, m1, m2;
-    if (s.flatJoint_) {
+    if (s.getFlatJoint()) {
         f2 = r.nodeForce2;
         m1 = r.nodeMoment1;
         m2 = r.nodeMoment2;
@@ -242,10 +242,10 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         gather->force(slot) = f2;
         if (spin) gather->setMoments(slot, m1, m2);
     } else {
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], s.flatJoint_ ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], s.getFlatJoint() ? r.nodeForce1 : -f2, m1, spin);
         addForceAndMoment(*lattice.nodeArray()[size_t(s.end2())], f2, m2, spin);
     }
-    if (r.thermalActive) s.thermalValue_ = 0.0;
+    if (r.thermalActive) s.setThermalValue(0.0);
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).
     const StimulatedAreaSettings& area = settings.stimulatedArea;
     if ((area.trackStimulatedArea || area.trackMicrocrackArea) &&
@@ -259,9 +259,9 @@ void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings,
     SpringML& s = *r.spring;
     r.normalForce = 0.0;
     r.shearForce = DVect3();
-    if (!s.fluidElement_) return;
+    if (!s.getFluidElement()) return;
     const ContactLawSettings& cs = settings.flatJoint.contact;
-    FJoint& joint = *s.fluidElement_;
+    FJoint& joint = *s.getFluidElement();
     const FluidCrackState st = CrackJointCoupling::stateOf(joint);
     if (cs.allowApertureChange) {
         // a += (v_rel . n) dt within [1e-6 m, loose-node limit]; V = pi L^2 a x volume factor.

@@ -64,7 +64,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.endNode1 = r.endNode2 = nullptr;
     r.latticeNormalStiffness = 0.0;
     r.halfBranch = r.branch1 = r.branch2 = DVect3();
-    if (ISpringModel* plugin = spring.springModel_) {
+    if (ISpringModel* plugin = spring.getSpringModel()) {
         r.endNode1 = stores_.nodes[e1];
         r.endNode2 = stores_.nodes[e2];
         plugin->prepareSpring(r, run_.spin, model, run_.materials);
@@ -89,7 +89,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.normalForce = 0.0;
     r.previousShearAlongNormal = 0.0;
 
-    const JointProp* joint = spring.jointProp_;
+    const JointProp* joint = spring.getJointProp();
     const double A = spring.area_;
     const bool voronoi = A != 0.0 && !joint && spring.brokenState() == 0;
     const double latticeKn = (t1.normalStiffness + t2.normalStiffness) * r.halfStiffnessMultiplier * s;
@@ -122,7 +122,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     // Rotation at the contact point: v_rel -= (w1 + w2) x b for a branch b
     // from end 2 to the contact, or w1 x (p1 - c) + w2 x (c - p2) at a facet.
-    if (run_.spin && !spring.flatJoint_) {
+    if (run_.spin && !spring.getFlatJoint()) {
         if (joint) {
             const DVect3& m = joint->normal_;
             r.halfBranch = m * (0.5 * d.dot(m));

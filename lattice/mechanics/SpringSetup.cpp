@@ -139,7 +139,7 @@ struct FlatJointPass {
     double resolution;
 
     void operator()(SpringML& spring) const {
-        if (spring.jointProp_) return;
+        if (spring.getJointProp()) return;
         const Node& n1 = lattice->nodeAt(spring.end1());
         const Node& n2 = lattice->nodeAt(spring.end2());
         const FlatJointEnd& e1 = regions->of(n1);
@@ -172,7 +172,7 @@ struct FlatJointPass {
             joint->contacts_[k].offsetFromEnd1_ = offset - h;
             joint->contacts_[k].offsetFromEnd2_ = offset + h;
         }
-        delete spring.flatJoint_;
+        delete spring.getFlatJoint();
         spring.setFlatJoint(joint);
     }
 };
@@ -184,7 +184,7 @@ struct SpringModelPass {
     const ModelData* description;
 
     void operator()(SpringML& spring) const {
-        if (spring.jointProp_ || spring.flatJoint_) return;
+        if (spring.getJointProp() || spring.getFlatJoint()) return;
         const int32_t region = lattice->nodeAt(spring.end1()).regionNumber_;
         if (region == -1 || lattice->nodeAt(spring.end2()).regionNumber_ != region) return;
         if (region < 0 || region >= Node::secondRegionFamily) return; // no seam: no name
@@ -194,7 +194,7 @@ struct SpringModelPass {
         const Seam* seam = description->seams[size_t(region)];
         const QString name = seam ? seam->springModel() : QString();
         if (name.isEmpty()) return;
-        if (ISpringModel* current = spring.springModel_) {
+        if (ISpringModel* current = spring.getSpringModel()) {
             if (name == QString::fromUtf8(current->name())) return;
             if (spring.modelState()) current->releaseSpringState(spring.modelState());
             spring.setModelState(nullptr);

@@ -35,11 +35,11 @@ double springDiameter(const StimulatedAreaSettings& s, const Node& n1, const Nod
 double discArea(double D) { return pi * 0.25 * D * D; }
 
 double jointPart(const SpringData& spring, double As) {
-    return spring.jointProp_ ? As * spring.jointProp_->areaFactor_ : 0.0;
+    return spring.getJointProp() ? As * spring.getJointProp()->areaFactor_ : 0.0;
 }
 
 double brokenPart(const SpringData& spring, double As) {
-    return spring.brokenState() != 0 && !spring.jointProp_ ? 0.25 * As : 0.0;
+    return spring.brokenState() != 0 && !spring.getJointProp() ? 0.25 * As : 0.0;
 }
 
 int32_t layerOf(const Node& n) {
@@ -106,8 +106,8 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     for (SpringML* spring : stores_.springs) {
-        if (!spring->fluidElement_) continue;
-        if (split && !spring->fluidElement_->isOwnedHere()) continue;
+        if (!spring->getFluidElement()) continue;
+        if (split && !spring->getFluidElement()->isOwnedHere()) continue;
         accumulateMicrocrackArea(s, *spring);
     }
 }
@@ -128,9 +128,9 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
     const int32_t layer = layerOf(n1);
 
     if (slipped) {
-        if (!spring.fluidElement_)
+        if (!spring.getFluidElement())
             throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)");
-        const FJoint& joint = *spring.fluidElement_;
+        const FJoint& joint = *spring.getFluidElement();
         const double area = jointPart(spring, As);
         if (!(spring.flagWord() & StimulatedArea::slippedActive) && joint.cluster_) {
             addToLayer(stats_.layerSums[SlippedActive], layer, area);
@@ -144,11 +144,12 @@ void Lattice::accumulateStimulatedAreaForces(const StimulatedAreaSettings& s, Sp
         return;
     }
 
-    if (!spring.fluidElement_) throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)");
+    if (!spring.getFluidElement())
+        throw Exception("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)");
     if ((flags & (StimulatedArea::brokenActive | StimulatedArea::brokenConductive)) ==
         (StimulatedArea::brokenActive | StimulatedArea::brokenConductive))
         return;
-    const FJoint& joint = *spring.fluidElement_;
+    const FJoint& joint = *spring.getFluidElement();
     const double area = brokenPart(spring, As);
     if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
         addToLayer(stats_.layerSums[BrokenActive], layer, area);
@@ -184,10 +185,10 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
     if (!s.trackMicrocrackArea || !ownedHere(spring)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
-               : (!spring.jointProp_ || spring.hasFlag(StimulatedArea::jointedCounted)))
+               : (!spring.getJointProp() || spring.hasFlag(StimulatedArea::jointedCounted)))
         return;
-    if (!spring.fluidElement_) return;
-    const Clust* cluster = spring.fluidElement_->cluster_;
+    if (!spring.getFluidElement()) return;
+    const Clust* cluster = spring.getFluidElement()->cluster_;
     if (!cluster) return;
 
     const Node& n1 = *stores_.nodes[size_t(spring.end1())];
@@ -208,7 +209,7 @@ double Lattice::springStimulatedArea(const ISpring* spring) const {
     const SpringData& data = spring->spring()->dataPart("ILattice::springStimulatedArea");
     const double D = springRadius(spring); // resolution x mean size factor: the spring's diameter
     const double As = discArea(D);
-    return data.jointProp_ ? jointPart(data, As) : brokenPart(data, As);
+    return data.getJointProp() ? jointPart(data, As) : brokenPart(data, As);
 }
 
 // Model-build entry point (assembly/ModelBuildStages.h).

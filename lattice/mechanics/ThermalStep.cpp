@@ -36,7 +36,7 @@ void springTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         if (i >= p.ownSprings) continue;
         const SpringML& s = *springs[i];
         if (s.brokenState() != 0) continue;
-        p.setValue(i, s.temperature_);
+        p.setValue(i, s.temperatureValue());
     }
 }
 
@@ -64,9 +64,9 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         const double T2 = b.temperature_ / (b.sumCount_ != 0 ? b.sumCount_ : 1);
 
         // q = (T1 + T2 - 2 T) (lambda1 + lambda2) s^2 / L - H / dt
-        double q = (T1 + T2 - 2.0 * s.temperature_) * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf / L;
+        double q = (T1 + T2 - 2.0 * s.temperatureValue()) * (m1.conductivityTerm + m2.conductivityTerm) * sf * sf / L;
         bool governedByFluid = false;
-        if (FJoint* joint = s.fluidElement_) {
+        if (FJoint* joint = s.getFluidElement()) {
             q -= joint->rockHeat_.toDouble() / p.dt;
             joint->rockHeat_.reset();
             governedByFluid = joint->governsTemperature_;
@@ -77,8 +77,8 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
         const double capacity = 0.5 * (m1.heatCapacityTerm + m2.heatCapacityTerm) * sf * sf * sf;
         if (!(capacity > 0.0)) continue;
         const double dT = q * p.dt / capacity;
-        s.temperature_ += dT;
-        s.thermalValue_ += dT;
+        s.setTemperature(s.temperatureValue() + dT);
+        s.setThermalValue(s.thermalValue() + dT);
     }
 }
 

@@ -221,16 +221,16 @@ inline void buildModel(Global& global, ModelData& model) {
             spring->setFlags(Spring::JOINT_OPEN);
             spring->setArea(0.2);
             spring->normalForceRef() = DVect3(0, 0, -50.0 * jk);
-            spring->aperture_ = 1e-5 * jk;
-            spring->breakStamp_ = uint32_t(jk);
+            spring->setAperture(1e-5 * jk);
+            spring->setBreakStampValue(uint32_t(jk));
             spring->setAuxValue2(0.125);
             if (jk == 2) spring->setJointProp(lattice->stores().jointProps[1]);
             if (jk == 3) spring->setRestoredFluidLinkId(77);
             if (jk == 5) {
                 spring->setFlatJoint(new FlatJoint);
-                spring->flatJoint_->diskRadius_ = 0.2;
-                spring->flatJoint_->createContacts(3);
-                spring->flatJoint_->contacts_[1].force_ = DVect3(1, 2, 3);
+                spring->getFlatJoint()->diskRadius_ = 0.2;
+                spring->getFlatJoint()->createContacts(3);
+                spring->getFlatJoint()->contacts_[1].force_ = DVect3(1, 2, 3);
             }
             if (jk % 4 == 1) {
                 spring->setSpringModel(&testSpringModel());

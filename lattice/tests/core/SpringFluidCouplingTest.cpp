@@ -145,7 +145,7 @@ TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
     const double aperture = 2e-3;
     EXPECT_EQ(0.0, s->fluidValue(false, aperture, 7)); // no element
 
-    s->fluidElement_ = &element;
+    s->setFluidElement(&element);
     struct Case {
         int kind;
         double si;
@@ -171,7 +171,7 @@ TEST(SpringFluidValues, kindsReadTheElementWithTheImperialFlag) {
     }
     EXPECT_GT(element.getConductivity(true, aperture), 0.0);
     EXPECT_EQ(static_cast<const IFJoint*>(&element), s->fluidElement());
-    s->fluidElement_ = nullptr;
+    s->setFluidElement(nullptr);
 }
 
 TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
@@ -188,7 +188,7 @@ TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
     EXPECT_FALSE(s->addPermeability(m.lattice, &sum, aperture, true)); // no element
     expectTensor(SymTensor(1.0, 0.0, 0.0, 0.0, 0.0, 0.0), sum, 0.0);
 
-    s->fluidElement_ = &element;
+    s->setFluidElement(&element);
     EXPECT_TRUE(s->addPermeability(m.lattice, nullptr, aperture, true));
 
     // Proppant stress present: k = conductivity(2e-3) r^2 = 5e-3 x 0.04.
@@ -204,7 +204,7 @@ TEST(SpringPermeability, addsKTimesTheProjectionAcrossTheSpring) {
     sum = SymTensor();
     EXPECT_TRUE(s->addPermeability(m.lattice, &sum, aperture, false));
     expectTensor(SymTensor(), sum, 0.0);
-    s->fluidElement_ = nullptr;
+    s->setFluidElement(nullptr);
 }
 
 TEST(SpringEndNodes, stateBit32OnEitherEndNode) {

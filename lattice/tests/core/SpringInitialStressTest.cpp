@@ -124,7 +124,7 @@ TEST(SpringInitialStress, springsThatKeepTheirForce) {
         s->normalForceRef() = before;
         s->setArea(c.area);
         s->setJointProp(c.jointed ? &joint : nullptr);
-        s->aperture_ = c.aperture;
+        s->setAperture(c.aperture);
         s->setFlags(c.flags);
         s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
         EXPECT_EQ(before, s->normalForceRef());
@@ -191,7 +191,7 @@ TEST(SpringInitialStress, regionRuleMarksOnlySpringsTouchingTheRegion) {
     JointProp joint;
     std::unique_ptr<SpringML> open(new SpringML);
     open->setJointProp(&joint);
-    open->aperture_ = 1e-4;
+    open->setAperture(1e-4);
     open->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
     EXPECT_FALSE(open->hasFlag(Spring::REGION_STRESS));
     open->setJointProp(nullptr);
@@ -231,7 +231,7 @@ TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
     Node& b = m.addNode({0.3, 0.4, -100.5});
     std::unique_ptr<SpringML> s(new SpringML);
     s->setFlatJoint(new FlatJoint);
-    s->flatJoint_->createContacts(4);
+    s->getFlatJoint()->createContacts(4);
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
     DVect3 total;
     for (int i = 0; i < 4; ++i)
@@ -240,7 +240,7 @@ TEST(SpringInitialStress, flatJointContactsShareTheNormalForce) {
     expectForce(s->normalForceRef() / 4.0, s->flatJoint()->element(3)->force(false));
 
     // None to share with.
-    s->flatJoint_->createContacts(0);
+    s->getFlatJoint()->createContacts(0);
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
     EXPECT_EQ(0, s->flatJoint()->elementCount());
 }

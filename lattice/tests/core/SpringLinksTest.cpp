@@ -149,8 +149,8 @@ TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     SpringML* a = m.vertical(0.1, 0.0, 1);
     SpringML* b = m.vertical(0.2, 0.0, 2);
     SpringML* c = m.vertical(0.3, 0.0, 3);
-    a->fluidElement_ = &element;
-    b->fluidElement_ = &element;
+    a->setFluidElement(&element);
+    b->setFluidElement(&element);
     a->matrixPressureRef() = 10.0;
     b->matrixPressureRef() = 20.0;
     c->matrixPressureRef() = 30.0;
@@ -181,8 +181,8 @@ TEST(SpringLinksAverage, matrixPressureAndJointStrengthsOfTheSelectedSprings) {
     EXPECT_EQ(0.0, s->averageNeighbourValue(true));
     s->averageJointStrengths(true);
     EXPECT_DOUBLE_EQ(1.0, s->jointCohesion());
-    a->fluidElement_ = nullptr;
-    b->fluidElement_ = nullptr;
+    a->setFluidElement(nullptr);
+    b->setFluidElement(nullptr);
 }
 
 TEST(SpringLinksAverage, jointAreaFactorFromTheLinkedJoints) {
@@ -260,8 +260,8 @@ TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
     e1.pressure_ = 1e6;
     e3.pressure_ = 4e6;
     e3.inactive_ = true;
-    one->fluidElement_ = &e1;
-    half->fluidElement_ = &e3;
+    one->setFluidElement(&e1);
+    half->setFluidElement(&e3);
     s->nearestSprings_ = {{one, 1.0}, {two, 4.0}, {half, 0.25}};
     const double aperture = 0.0;
     EXPECT_DOUBLE_EQ((1e6 * 1.0 + 4e6 * 2.0) / 3.5, s->fluidValueAt({}, false, aperture, 4));
@@ -271,6 +271,6 @@ TEST(SpringLinksInterpolate, inverseDistanceWeightsOfTheNearestSprings) {
     // The sub-lattice end nodes are needed for the public forms.
     EXPECT_THROW(s->fluidValue(false, aperture, 4), Exception);
     EXPECT_THROW(s->interpolateFactors(), Exception);
-    one->fluidElement_ = nullptr;
-    half->fluidElement_ = nullptr;
+    one->setFluidElement(nullptr);
+    half->setFluidElement(nullptr);
 }

@@ -86,13 +86,13 @@ void fillSpring(SpringML& s) {
     s.setJointCohesion(9e5);
     s.setJointTensileStrength(1.1e6);
     s.setJointValue(12.0);
-    s.aperture_ = 1.3e-4;
+    s.setAperture(1.3e-4);
     s.setInitialAperture(1.4e-4);
     s.jointFlag_ = 0;
     s.setInitialJointValue(15.0);
     s.matrixPressureRef() = 1.6e7;
-    s.temperature_ = 17.0;
-    s.thermalValue_ = 18.0;
+    s.setTemperature(17.0);
+    s.setThermalValue(18.0);
     s.setStrainEnergy(19.0);
     s.setAccumulatedSlip(2e-3);
     s.setBreakTime(21.0);
@@ -102,8 +102,8 @@ void fillSpring(SpringML& s) {
     s.setToughnessFactor(1.25);
     s.setContactPoint({26.0, 27.0, 28.0});
     s.setJointCrossing(0.29);
-    s.relativeMatrixPressure_ = -3e5;
-    s.breakStamp_ = 31;
+    s.setRelativeMatrixPressure(-3e5);
+    s.setBreakStampValue(31);
     s.setAuxValue(32.0);
     s.lowConnectivityFlag() = 1;
     s.setHydraulicStart(33.0);
@@ -113,11 +113,11 @@ void fillSpring(SpringML& s) {
 
 void giveFlatJoint(SpringData& s, int contacts) {
     s.setFlatJoint(new FlatJoint);
-    s.flatJoint_->createContacts(contacts);
-    s.flatJoint_->diskRadius_ = 0.05;
-    s.flatJoint_->frictionCoefficient_ = 0.6;
+    s.getFlatJoint()->createContacts(contacts);
+    s.getFlatJoint()->diskRadius_ = 0.05;
+    s.getFlatJoint()->frictionCoefficient_ = 0.6;
     for (int i = 0; i < contacts; ++i) {
-        FJcontact& c = s.flatJoint_->contacts_[i];
+        FJcontact& c = s.getFlatJoint()->contacts_[i];
         c.offsetFromEnd1_ = {double(i), 0.1, 0.2};
         c.offsetFromEnd2_ = {0.3, double(i), 0.4};
         c.force_ = {10.0 * i, -1.0, 2.0};
@@ -197,8 +197,8 @@ TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {
 
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 3);
-    EXPECT_EQ(flatJointBytes, s->flatJoint_->pack(false).size());
-    EXPECT_EQ(contactBytes, s->flatJoint_->contacts_[0].pack().size());
+    EXPECT_EQ(flatJointBytes, s->getFlatJoint()->pack(false).size());
+    EXPECT_EQ(contactBytes, s->getFlatJoint()->contacts_[0].pack().size());
     EXPECT_EQ(plain + flatJointBytes + 3 * contactBytes, s->packState(true, 0, 0).size());
     // The data block alone never carries the flat joint.
     EXPECT_EQ(dataBytes, s->SpringData::packState(false, 0, 0).size());
@@ -236,14 +236,14 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
         EXPECT_EQ(original->normalDirection(), r->normalDirection());
         EXPECT_EQ(original->toughnessFactor_, r->toughnessFactor_);
         EXPECT_EQ(original->getHydraulicStart(), r->getHydraulicStart());
-        EXPECT_EQ(original->breakStamp_, r->breakStamp_);
+        EXPECT_EQ(original->breakStamp(), r->breakStamp());
         // Fields an older layout lacks keep their constructed values.
         EXPECT_EQ(version >= 8 ? original->contactPoint() : DVect3(), r->contactPoint());
         EXPECT_EQ(version >= 34 ? 0.29 : 1e-30, r->jointCrossing());
-        EXPECT_EQ(version >= 36 ? -3e5 : 0.0, r->relativeMatrixPressure_);
+        EXPECT_EQ(version >= 36 ? -3e5 : 0.0, r->relativeMatrixPressureValue());
         EXPECT_EQ(version >= 15 ? 34.0 : 0.0, r->auxValue2());
-        EXPECT_EQ(nullptr, r->jointProp_);
-        EXPECT_EQ(nullptr, r->flatJoint_);
+        EXPECT_EQ(nullptr, r->getJointProp());
+        EXPECT_EQ(nullptr, r->getFlatJoint());
         EXPECT_EQ(nullptr, r->getSpringModel());
     }
 }
@@ -257,10 +257,10 @@ TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     std::unique_ptr<SpringML> s(new SpringML);
     for (int i = 0; i < 2; ++i) {
         s->setJointProp(lattice.stores().jointProps[i]);
-        EXPECT_EQ(lattice.stores().jointProps[i], restore(s->packState(true, 0, 0), &lattice)->jointProp_);
+        EXPECT_EQ(lattice.stores().jointProps[i], restore(s->packState(true, 0, 0), &lattice)->getJointProp());
     }
     s->setJointProp(nullptr);
-    EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->jointProp_);
+    EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->getJointProp());
 }
 
 TEST(SpringPackingRoundTrip, fluidLinkIdIsKeptForTheFluidNetworkInOneProcess) {
@@ -289,10 +289,10 @@ TEST(SpringPackingRoundTrip, flatJointWithoutContactsRestoresAnEmptyElementList)
     const QByteArray bytes = s->packState(true, 0, 0);
     EXPECT_EQ(baseBytes + dataBytes + flatJointBytes + mainBytes, bytes.size());
     std::unique_ptr<SpringML> r = restore(bytes);
-    ASSERT_NE(nullptr, r->flatJoint_);
+    ASSERT_NE(nullptr, r->getFlatJoint());
     EXPECT_EQ(0, r->flatJoint()->elementCount());
-    EXPECT_EQ(nullptr, r->flatJoint_->contacts_);
-    EXPECT_EQ(0.05, r->flatJoint_->diskRadius_);
+    EXPECT_EQ(nullptr, r->getFlatJoint()->contacts_);
+    EXPECT_EQ(0.05, r->getFlatJoint()->diskRadius_);
 
     // A joint whose elements were never placed packs as one without contacts.
     std::unique_ptr<SpringML> unplaced(new SpringML);
@@ -333,12 +333,12 @@ TEST(SpringPackingStream, modelStateAndFlatJointDoNotMisalignTheNextRecord) {
     ASSERT_NE(nullptr, r1->modelState());
     EXPECT_NE(first->modelState(), r1->modelState()); // a state of its own, from the model
     EXPECT_EQ(0, std::memcmp(r1->modelState(), "state bytes", 12));
-    ASSERT_NE(nullptr, r1->flatJoint_);
+    ASSERT_NE(nullptr, r1->getFlatJoint());
     EXPECT_EQ(3, r1->flatJoint()->elementCount());
     EXPECT_EQ(DVect3(20.0, -1.0, 2.0), r1->flatJoint()->element(2)->force(false));
     EXPECT_EQ(1, r1->flatJoint()->element(1)->state());
     EXPECT_EQ(nullptr, r2->getSpringModel());
-    EXPECT_EQ(nullptr, r2->flatJoint_);
+    EXPECT_EQ(nullptr, r2->getFlatJoint());
     EXPECT_EQ(0.5, r2->area_);
     EXPECT_EQ(6, r2->end1());
 }
@@ -357,7 +357,7 @@ TEST(SpringPackingStream, dataBlockWithoutBaseLeavesTheFlatJointOut) {
         std::unique_ptr<SpringSB> r(new SpringSB);
         r->unpackState(false, nullptr, in, buffers);
         EXPECT_EQ(DVect3(1.0, 2.0, 3.0), r->normalForceRef());
-        EXPECT_EQ(nullptr, r->flatJoint_);
+        EXPECT_EQ(nullptr, r->getFlatJoint());
     }
     EXPECT_TRUE(in.atEnd());
 }

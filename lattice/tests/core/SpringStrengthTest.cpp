@@ -141,7 +141,7 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     // Spring line from node 0 (x = 1) along +x meets the plane x = 0.25 at t = -0.75.
     EXPECT_TRUE(m.spring->assignJoint(&joint, {0.25, 5.0, -3.0}, 0.7, 3e10, 1e10, true, 2e-4, 2, true, *m.lattice));
     const SpringML& s = *m.spring;
-    EXPECT_EQ(&joint, s.jointProp_);
+    EXPECT_EQ(&joint, s.getJointProp());
     EXPECT_DOUBLE_EQ(-0.75, s.jointCrossing());
     EXPECT_EQ(0.7, s.jointValue());
     EXPECT_EQ(0.7, s.initialJointValue());
@@ -149,7 +149,7 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     EXPECT_EQ(1e10, s.shearStiffness());
     EXPECT_EQ(2e6, s.jointCohesion());
     EXPECT_EQ(1e6, s.jointTensileStrength());
-    EXPECT_EQ(2e-4, s.aperture_);
+    EXPECT_EQ(2e-4, s.apertureValue());
     EXPECT_EQ(2e-4, s.initialAperture());
     EXPECT_EQ(2, s.jointFlag_);
     // Bit 0 of the joint flag is 0: the impermeable mark is cleared.
@@ -160,7 +160,7 @@ TEST(SpringJointAssignment, copiesTheJointAndFindsThePlaneCrossing) {
     parallel.normal_ = {0.0, 1.0, 0.0};
     EXPECT_FALSE(m.spring->assignJoint(&parallel, {}, 0.0, 0.0, 0.0, false, 0.0, 1, false, *m.lattice));
     EXPECT_DOUBLE_EQ(-0.75, s.jointCrossing());
-    EXPECT_EQ(&parallel, s.jointProp_);
+    EXPECT_EQ(&parallel, s.getJointProp());
     EXPECT_EQ(
         uint32_t(Spring::INITIAL_CRACK_PROPAGATION | Spring::EXCLUDE_FROM_SUB_LATTICE | Spring::IMPERMEABLE_JOINT),
         s.flagWord());

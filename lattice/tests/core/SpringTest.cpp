@@ -202,9 +202,9 @@ TEST(SpringUnits, imperialReadersConvertAndStiffnessesDoNot) {
     s->setShearForce({0.0, -1.0, 4.0});
     s->setLocation({1.0, 0.0, 2.0});
     s->matrixPressureRef() = 1e6;
-    s->relativeMatrixPressure_ = -2e5;
-    s->aperture_ = 0.001;
-    s->temperature_ = 100.0;
+    s->setRelativeMatrixPressure(-2e5);
+    s->setAperture(0.001);
+    s->setTemperature(100.0);
     s->setNormalStiffness(3e9);
     s->setShearStiffness(1e9);
     s->setBreakTime(2.5);
@@ -421,9 +421,9 @@ TEST(SpringSubLattice, linksToNearestMainSpringsAreReadThroughTheModel) {
     EXPECT_TRUE(s->hasActiveLinkedNode());
 
     int element = 0;
-    near2->fluidElement_ = reinterpret_cast<FJoint*>(&element);
+    near2->setFluidElement(reinterpret_cast<FJoint*>(&element));
     EXPECT_TRUE(s->hasFluidElement());
-    near2->fluidElement_ = nullptr;
+    near2->setFluidElement(nullptr);
 }
 
 TEST(SpringArchive, baseRecordCarriesIdEndsAreaFlagsAndBrokenStateInOrder) {
@@ -466,7 +466,7 @@ TEST(SpringDestruction, releasesModelStateAndOwnedRecordsOnce) {
         s->setSpringModel(&model);
         s->setModelState(model.createSpringState());
         s->setFlatJoint(new FlatJoint);
-        s->flatJoint_->createContacts(3);
+        s->getFlatJoint()->createContacts(3);
         DenseSolveRecord* chain = nullptr;
         DenseSolveRecord* r = DenseSolveRecord::findOrCreate(chain, 4);
         r->items = new DenseSolveItem{1.0, new DenseSolveItem{2.0, nullptr}};

@@ -90,7 +90,7 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
         s.setBrokenState(c.broken ? 1 : 0);
         if (c.flatJoint) {
             s.setFlatJoint(new FlatJoint);
-            s.flatJoint_->diskRadius_ = 0.25;
+            s.getFlatJoint()->diskRadius_ = 0.25;
         }
         const double t = chain.lattice->accumulateSpringGeometry(chain.global);
         EXPECT_NEAR(t, c.expected, 1e-12 * c.expected);

@@ -348,7 +348,7 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
             const SpringML& s = *lattice.stores().springs[size_t(i)];
             if (!(s.flagWord() & Spring::FIXED_MATRIX_PRESSURE)) continue;
             ++marked;
-            EXPECT_EQ(s.relativeMatrixPressure_, c.expected);
+            EXPECT_EQ(s.relativeMatrixPressureValue(), c.expected);
         }
         EXPECT_GT(marked, 0);
     }
@@ -414,7 +414,7 @@ std::vector<double> runState(Global& g) {
     for (const FJoint* j : g.fluidNetwork()->fjoints_)
         v.insert(v.end(), {j->pressure_, j->aperture_, j->temperature_});
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        v.push_back(g.L()->stores().springs[size_t(i)]->temperature_);
+        v.push_back(g.L()->stores().springs[size_t(i)]->temperatureValue());
     HistContainer& h = *g.histories();
     std::vector<double> record(size_t(h.numPerRecord()));
     for (int i = 0; i < h.numRecords(); ++i) {
@@ -469,7 +469,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     // The fluid injected at 20 C cools the 80 C rock at the cluster.
     double coolest = 80.0;
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        coolest = std::min(coolest, g.L()->stores().springs[size_t(i)]->temperature_);
+        coolest = std::min(coolest, g.L()->stores().springs[size_t(i)]->temperatureValue());
     EXPECT_LT(coolest, 80.0 - 1e-9);
     EXPECT_NE(runState(g), before);
     EXPECT_GE(g.histories()->numRecords(), 2);

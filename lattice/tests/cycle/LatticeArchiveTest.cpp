@@ -484,9 +484,9 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     ASSERT_EQ(l.stores().jointProps.size(), 2);
     EXPECT_EQ(l.stores().jointProps[1]->jointId_, 12);
     EXPECT_EQ(l.stores().jointProps[1]->listIndex_, 1);
-    EXPECT_EQ(l.stores().springs[2]->jointProp_, l.stores().jointProps[1]);
-    ASSERT_NE(l.stores().springs[5]->flatJoint_, nullptr);
-    EXPECT_EQ(l.stores().springs[5]->flatJoint_->contacts_[1].force_, DVect3(1, 2, 3));
+    EXPECT_EQ(l.stores().springs[2]->getJointProp(), l.stores().jointProps[1]);
+    ASSERT_NE(l.stores().springs[5]->getFlatJoint(), nullptr);
+    EXPECT_EQ(l.stores().springs[5]->getFlatJoint()->contacts_[1].force_, DVect3(1, 2, 3));
 
     // Boreholes are numbered by their place; the source keeps its nodes.
     ASSERT_EQ(l.wells().boreholes.size(), 2u);

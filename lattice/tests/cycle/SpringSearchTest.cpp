@@ -67,8 +67,8 @@ TEST(FindClosestSpring, takesTheNearestMidpointOfTheAskedKind) {
     for (int i = 0; i < 4; ++i)
         springs.push_back(&h.join(i, i + 1));
     FJoint j1(0), j3(1);
-    springs[1]->fluidElement_ = &j1;
-    springs[3]->fluidElement_ = &j3;
+    springs[1]->setFluidElement(&j1);
+    springs[3]->setFluidElement(&j3);
     fillSpringCells(*h.lattice, 1.3); // cells of about 2.15 m, ranges widened by 1.3 m
 
     struct Case {
@@ -86,7 +86,7 @@ TEST(FindClosestSpring, takesTheNearestMidpointOfTheAskedKind) {
         EXPECT_EQ(h.lattice->findClosestSpring(c.point, c.kind), c.expected)
             << c.point.x() << " " << c.point.y() << " " << c.point.z() << " kind " << c.kind;
     for (SpringML* s : springs)
-        s->fluidElement_ = nullptr;
+        s->setFluidElement(nullptr);
 }
 
 // No spring cells: no spring.

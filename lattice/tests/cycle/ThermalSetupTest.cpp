@@ -97,10 +97,10 @@ TEST(InitialTemperatures, followTheGradients) {
         chain.lattice->runSettings().modelData = &model;
         FJoint j(0);
         j.position_ = DVect3(0, 0, -3.0);
-        chain.spring(0).fluidElement_ = &j;
+        chain.spring(0).setFluidElement(&j);
         chain.lattice->initializeTemperatures();
-        chain.spring(0).fluidElement_ = nullptr;
-        EXPECT_NEAR(chain.spring(0).temperature_, c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
+        chain.spring(0).setFluidElement(nullptr);
+        EXPECT_NEAR(chain.spring(0).temperatureValue(), c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
         EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
         chain.lattice->runSettings().modelData = nullptr;
     }
@@ -142,9 +142,9 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
         EXPECT_EQ(atEast || atNorth, s->hasFlag(Spring::FIXED_TEMPERATURE)) << m.x() << " " << m.y();
         // East is applied after North and wins on the shared corner.
         if (atEast) {
-            EXPECT_EQ(s->temperature_, 80.0);
+            EXPECT_EQ(s->temperatureValue(), 80.0);
         } else if (atNorth) {
-            EXPECT_EQ(s->temperature_, 30.0);
+            EXPECT_EQ(s->temperatureValue(), 30.0);
         }
         east += atEast;
         north += atNorth;
@@ -154,16 +154,16 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
 
     FJoint j(0);
     SpringML& withJoint = grid.spring(0); // from (0, 0, 0): on the bottom face
-    withJoint.fluidElement_ = &j;
+    withJoint.setFluidElement(&j);
     const unsigned bottom = 6;
     grid.lattice->applyFaceValue(3e6, bottom, 1);
-    withJoint.fluidElement_ = nullptr;
+    withJoint.setFluidElement(nullptr);
     EXPECT_FALSE(withJoint.hasFlag(Spring::FIXED_MATRIX_PRESSURE));
     int held = 0;
     for (const SpringML* s : grid.lattice->stores().springs)
         if (s->hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {
             ++held;
-            EXPECT_EQ(s->relativeMatrixPressure_, 2e6);
+            EXPECT_EQ(s->relativeMatrixPressureValue(), 2e6);
         }
     EXPECT_GT(held, 0);
     grid.lattice->runSettings().modelData = nullptr;
@@ -226,11 +226,11 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
         EXPECT_EQ(atTop, s->hasFlag(Spring::FIXED_TEMPERATURE));
         EXPECT_EQ(atBottom, s->hasFlag(Spring::FIXED_MATRIX_PRESSURE));
         if (atTop) {
-            EXPECT_NEAR(s->temperature_, 80.0, 1e-12);
+            EXPECT_NEAR(s->temperatureValue(), 80.0, 1e-12);
             ++top;
         }
         if (atBottom) {
-            EXPECT_NEAR(s->relativeMatrixPressure_, 1e6 - 689475.7, 1e-6);
+            EXPECT_NEAR(s->relativeMatrixPressureValue(), 1e6 - 689475.7, 1e-6);
             ++bottom;
         }
     }

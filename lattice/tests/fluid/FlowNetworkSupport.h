@@ -58,7 +58,7 @@ struct FlowModel {
         lattice->stores().springs.push_back(spring);
         auto* joint = new FJoint(network->nextFJointSeq());
         joint->spring_ = spring;
-        spring->fluidElement_ = joint;
+        spring->setFluidElement(joint);
         joint->position_ = position;
         joint->aperture_ = aperture;
         joint->pressure_ = pressure;

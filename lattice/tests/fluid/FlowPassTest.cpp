@@ -225,7 +225,7 @@ struct LeakoffModel : FlowModel {
             lattice->nodeAt(j->spring_->end1()).state() |= Node::bit(Node::InCluster);
             lattice->nodeAt(j->spring_->end2()).state() |= Node::bit(Node::InCluster);
             j->spring_->matrixPressureRef() = 1e5;
-            j->spring_->relativeMatrixPressure_ = 1e5;
+            j->spring_->setRelativeMatrixPressure(1e5);
         }
         lattice->nodeAt(a.spring_->end2()).state() &= ~Node::bit(Node::InCluster);
     }

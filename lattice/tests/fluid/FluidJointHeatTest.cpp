@@ -48,7 +48,7 @@ struct HeatModel : FlowModel {
         j.volume_ = volume;
         j.averageLength_.fromDouble(radius);
         j.temperature_ = temperature;
-        j.spring_->temperature_ = rock;
+        j.spring_->setTemperature(rock);
         return j;
     }
 

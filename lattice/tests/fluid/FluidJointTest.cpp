@@ -49,11 +49,11 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
 
     ASSERT_EQ(2u, m.network->getNumberFJoints());
     EXPECT_EQ(std::vector<SpringML*>{&listed}, skipped);
-    EXPECT_EQ(nullptr, plain.fluidElement_);
-    EXPECT_EQ(nullptr, listed.fluidElement_);
+    EXPECT_EQ(nullptr, plain.getFluidElement());
+    EXPECT_EQ(nullptr, listed.getFluidElement());
     const FJoint* a = m.network->fjoints_[0];
     const FJoint* b = m.network->fjoints_[1];
-    EXPECT_EQ(a, joint.fluidElement_);
+    EXPECT_EQ(a, joint.getFluidElement());
     EXPECT_EQ(&joint, a->spring_);
     EXPECT_EQ(&second, b->spring_);
     EXPECT_EQ(0, a->seq_);
@@ -115,7 +115,7 @@ TEST(FluidJointGrowth, aNewJointTakesItsApertureFromTheSpringSizeOrTheGivenValue
         FJoint* j = m.network->createFJoint(s, m.global, *m.lattice, true, c.given);
         ASSERT_NE(nullptr, j);
         EXPECT_NEAR(c.expected, j->aperture_, c.expected * 1e-12);
-        EXPECT_EQ(j, s.fluidElement_);
+        EXPECT_EQ(j, s.getFluidElement());
         EXPECT_EQ(&s, j->spring_);
         EXPECT_DOUBLE_EQ(1.0, j->saturation_);
         EXPECT_TRUE(j->pressureFree_);
@@ -134,7 +134,7 @@ TEST(FluidJointGrowth, aNewJointIsNumberedAboveTheLastAndSkipsMarkedSprings) {
     SpringML& marked = m.spring({6, 0, 0});
     marked.addFlags(1u << 19);
     EXPECT_EQ(nullptr, m.network->createFJoint(marked, m.global, *m.lattice, true));
-    EXPECT_EQ(nullptr, marked.fluidElement_);
+    EXPECT_EQ(nullptr, marked.getFluidElement());
     EXPECT_EQ(3u, m.network->getNumberFJoints());
 
     // A spring keeps its one joint.
@@ -149,7 +149,7 @@ TEST(FluidJointGrowth, anEndNodeOutsideTheLatticeLeavesNoHalfMadeJoint) {
     s.setEnd2(999);
     EXPECT_THROW(m.network->createFJoint(s, m.global, *m.lattice, true), std::out_of_range);
     EXPECT_EQ(0u, m.network->getNumberFJoints());
-    EXPECT_EQ(nullptr, s.fluidElement_);
+    EXPECT_EQ(nullptr, s.getFluidElement());
 }
 
 TEST(FluidJointGrowth, aConnectedNewJointJoinsItsNeighboursAndSetsTheirVolumes) {
@@ -301,7 +301,7 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
     }
     m.network->pipes_.assign(kept.begin(), kept.end());
     m.network->fjoints_.erase(m.network->fjoints_.begin());
-    gone->spring_->fluidElement_ = nullptr;
+    gone->spring_->setFluidElement(nullptr);
     delete gone;
     m.network->pipes_.resetChunks();
     m.network->fjoints_.resetChunks();
@@ -377,8 +377,8 @@ TEST(FluidJointQueries, saturationAndRockTemperatureReachOpenJointsOnly) {
     FJoint& open = m.joint({0, 0, 0});
     FJoint& intact = m.joint({2, 0, 0});
     intact.spring_->addFlags(Spring::SKIP_MECH); // still answers the intact test
-    open.spring_->temperature_ = 80.0;
-    intact.spring_->temperature_ = 60.0;
+    open.spring_->setTemperature(80.0);
+    intact.spring_->setTemperature(60.0);
     m.network->setSaturationAll(0.25);
     EXPECT_DOUBLE_EQ(0.25, open.saturation_);
     EXPECT_DOUBLE_EQ(1.0, intact.saturation_);
@@ -427,7 +427,7 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     std::vector<SpringML*> list;
     fluidnetwork::createFJoints(*global.fluidNetwork(), model, list);
     EXPECT_EQ(1u, global.fluidNetwork()->getNumberFJoints());
-    EXPECT_NE(nullptr, s->fluidElement_);
+    EXPECT_NE(nullptr, s->getFluidElement());
 }
 
 TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
@@ -448,8 +448,8 @@ TEST(FluidJointCoupling, theCoreReachesTheRealJoints) {
     // A spring that opens gets its joint through the spring's own creation.
     SpringML& opened = m.spring({3, 0, 0});
     opened.createFluidJoint(m.lattice->nodeAt(opened.end1()), m.lattice->nodeAt(opened.end2()), true, 0.0);
-    ASSERT_NE(nullptr, opened.fluidElement_);
-    EXPECT_EQ(&opened, opened.fluidElement_->spring_);
+    ASSERT_NE(nullptr, opened.getFluidElement());
+    EXPECT_EQ(&opened, opened.getFluidElement()->spring_);
 
     // What a crack's contact law reads of the joint and stores back.
     j.group_ = m.network->createGroup();

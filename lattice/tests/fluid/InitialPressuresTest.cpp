@@ -96,7 +96,7 @@ TEST(PressureByElevation, springsTooAndFieldUnitsMessage) {
                                       false, 0.0);
     EXPECT_EQ(message, "\nPressures for elevation 1000ft were set to 1 joints and 1 springs");
     EXPECT_DOUBLE_EQ(s->matrixPressureRef(), (304.8 + 15.0) * 100.0 + 1e6);
-    EXPECT_DOUBLE_EQ(s->relativeMatrixPressure_, s->matrixPressureRef());
+    EXPECT_DOUBLE_EQ(s->relativeMatrixPressureValue(), s->matrixPressureRef());
     EXPECT_EQ(intact->matrixPressureRef(), 0.0);
 }
 

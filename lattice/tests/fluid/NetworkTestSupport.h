@@ -47,7 +47,7 @@ struct NetworkModel {
         s->setEnd2(addNode(centre + DVect3(0, 0, 0.05), sizeFactor));
         if (jointAperture >= 0.0) {
             s->setJointProp(jointProp);
-            s->aperture_ = jointAperture;
+            s->setAperture(jointAperture);
         }
         lattice->stores().springs.push_back(s);
         return *s;

@@ -64,7 +64,7 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
         lattice.stores().springs.push_back(s);
         joints.emplace_back(new FJoint(i));
         if (i == 0) disown(*joints.back());
-        s->fluidElement_ = joints.back().get();
+        s->setFluidElement(joints.back().get());
         c->springsIn_.push_back(s);
     }
     SplitRunScope split;

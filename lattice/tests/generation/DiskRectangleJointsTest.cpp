@@ -153,7 +153,7 @@ TEST(DiskJoint, aCloseJointOfAWiderSetTakesOverAndASteepOneIsSkipped) {
         DiskRun run;
         disk(g, run, joint, *static_cast<JointSetStat*>(g.model.jointSets[1]), {1.5, 2.0, 2.0},
              Distribution(0.2, 0.0, QStringLiteral("Gauss")), 0.0);
-        EXPECT_EQ(c.takesNew ? joint : old, s.jointProp_);
+        EXPECT_EQ(c.takesNew ? joint : old, s.getJointProp());
         EXPECT_EQ(c.skipped, s.hasFlag(Spring::SKIP_MECH));
     }
 }
@@ -182,7 +182,7 @@ TEST(RectangleJoint, cutsExactlyTheSpringsCrossingInsideTheRectangle) {
                                    joint, generated, set, 90.0, 90.0);
     const auto expected = g.xSprings(1, [](int y, int z) { return z == 2 && (y == 1 || y == 3); });
     EXPECT_EQ(expected, g.cut(joint));
-    EXPECT_EQ(old, steep.jointProp_); // at 20 degrees it keeps its joint
+    EXPECT_EQ(old, steep.getJointProp()); // at 20 degrees it keeps its joint
     EXPECT_TRUE(steep.hasFlag(Spring::SKIP_MECH));
     EXPECT_NEAR(4.0 / (2.0 * 2.0), joint->areaFactor_, 1e-12);
     ASSERT_EQ(1u, generated.size());

@@ -88,7 +88,7 @@ TEST(FacetJoint, toleranceAngleDecidesBetweenTheOldJointAndTheNew) {
         s.setJointProp(old);
         JointProp* joint = g.joint(xNormal);
         wholePlane(g, joint, 1.5);
-        EXPECT_EQ(c.takesNew ? joint : old, s.jointProp_);
+        EXPECT_EQ(c.takesNew ? joint : old, s.getJointProp());
         EXPECT_EQ(!c.takesNew, s.hasFlag(Spring::SKIP_MECH));
         EXPECT_EQ(c.takesNew ? 25u : 24u, g.cut(joint).size());
     }

@@ -135,7 +135,7 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
         const auto inside = [](int y, int z) { return y >= 2 && y <= 3 && z >= 2 && z <= 3; };
         EXPECT_EQ(g.xSprings(1, [&](int y, int z) { return !inside(y, z); }), g.cut());
         const SpringML& excluded = *g.xSpring(1, 2, 3);
-        EXPECT_EQ(nullptr, excluded.jointProp_);
+        EXPECT_EQ(nullptr, excluded.getJointProp());
         EXPECT_DOUBLE_EQ(3e9, excluded.normalStiffness()); // its joint values stay
         EXPECT_DOUBLE_EQ(1e-4, excluded.jointValue());
     }

@@ -86,7 +86,7 @@ public:
     std::set<const SpringML*> cut(const JointProp* joint = nullptr) const {
         std::set<const SpringML*> out;
         for (const SpringML* s : lattice->stores().springs)
-            if (s->jointProp_ && (!joint || s->jointProp_ == joint)) out.insert(s);
+            if (s->getJointProp() && (!joint || s->getJointProp() == joint)) out.insert(s);
         return out;
     }
     // The x springs from x = X whose (y, z) satisfy the predicate.

@@ -20,7 +20,7 @@ namespace {
 std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
     std::set<int64_t> ids;
     for (const SpringML* s : lattice.stores().springs)
-        if (s->jointProp_ == joint) ids.insert(s->id_);
+        if (s->getJointProp() == joint) ids.insert(s->id_);
     return ids;
 }
 

@@ -39,7 +39,7 @@ struct PathModel : HandLattice {
             joints.emplace_back(new FJoint(int64_t(joints.size())));
             joints.back()->spring_ = &s;
             joints.back()->position_ = DVect3(0.05, y, 0);
-            s.fluidElement_ = joints.back().get();
+            s.setFluidElement(joints.back().get());
         }
         c.springsIn_.push_back(&s);
         return s;

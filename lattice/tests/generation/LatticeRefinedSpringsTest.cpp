@@ -176,8 +176,8 @@ TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
 
         std::map<std::pair<int64_t, int64_t>, const ISpringModel*> models;
         for (const SpringML* s : m.lattice->stores().springs) {
-            models[{s->end1(), s->end2()}] = s->springModel_;
-            EXPECT_EQ(s->springModel_ != nullptr, s->modelState() != nullptr);
+            models[{s->end1(), s->end2()}] = s->getSpringModel();
+            EXPECT_EQ(s->getSpringModel() != nullptr, s->modelState() != nullptr);
         }
         const bool seams = pass == Pass::Seams;
         const std::map<std::pair<int64_t, int64_t>, const ISpringModel*> expected = {

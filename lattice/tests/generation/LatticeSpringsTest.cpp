@@ -75,7 +75,7 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
         const SpringML& s = *m.lattice->stores().springs[i];
         EXPECT_EQ(int64_t(i) + 1, s.id_);
         EXPECT_LT(s.end1(), s.end2());
-        EXPECT_EQ(nullptr, s.springModel_);
+        EXPECT_EQ(nullptr, s.getSpringModel());
         EXPECT_EQ(nullptr, s.modelState());
     }
     EXPECT_EQ(0, m.lattice->stores().springs[1]->end1());
@@ -113,7 +113,7 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
         ASSERT_EQ(2u, m.lattice->stores().springs.size());
         std::set<const void*> states;
         for (const SpringML* s : m.lattice->stores().springs) {
-            EXPECT_EQ(&countingModel, s->springModel_);
+            EXPECT_EQ(&countingModel, s->getSpringModel());
             states.insert(s->modelState());
         }
         EXPECT_EQ(2u, states.size());

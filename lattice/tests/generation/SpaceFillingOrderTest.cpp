@@ -279,7 +279,8 @@ SpringsByPlace springsByPlace(const Lattice& l) {
     for (const SpringML* s : l.stores().springs) {
         Position a = at(l, s->end1()), b = at(l, s->end2());
         if (b < a) std::swap(a, b);
-        out[{a, b}] = {s->area_, s->contactPoint().x(), s->contactPoint().y(), s->contactPoint().z(), s->springModel_};
+        out[{a, b}] = {s->area_, s->contactPoint().x(), s->contactPoint().y(), s->contactPoint().z(),
+                       s->getSpringModel()};
     }
     return out;
 }

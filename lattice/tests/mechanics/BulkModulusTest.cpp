@@ -55,7 +55,7 @@ struct PairModel {
         spring->setJointProp(&joint);
         spring->setNormalStiffness(jointNormalStiffness);
     }
-    void withFluidJoint() { spring->fluidElement_ = reinterpret_cast<FJoint*>(&fluidJoint); }
+    void withFluidJoint() { spring->setFluidElement(reinterpret_cast<FJoint*>(&fluidJoint)); }
     double reset() {
         lattice->resetBulkModulus(global);
         return spring->getHydraulicStart();

@@ -62,7 +62,7 @@ TEST(ContactLaw, microcrackOpensUnderTensionAndClosesUnderCompression) {
         SCOPED_TRACE(i++);
         EXPECT_TRUE(m.step(*e.v));
         EXPECT_NEAR(e.normalForce, m.normalForce(), 1e-9);
-        EXPECT_NEAR(e.aperture, m.spring->aperture_, 1e-20);
+        EXPECT_NEAR(e.aperture, m.spring->apertureValue(), 1e-20);
         EXPECT_EQ(DVect3(), m.shear());
     }
     EXPECT_EQ(1u, m.candidates.size());
@@ -79,13 +79,13 @@ TEST(ContactLaw, jointPressureOpensAClosedCrack) {
     FJoint& j = m.jointOn(*m.spring);
     j.pressure_ = 2e6;
     m.step({0, 0, 0});
-    expectRel(2e6 * 0.01 / 1e9, m.spring->aperture_, "aperture, m");
+    expectRel(2e6 * 0.01 / 1e9, m.spring->apertureValue(), "aperture, m");
     expectRel(-2e6 * 0.01, m.normalForce(), "normal force, N");
     EXPECT_EQ(2e6, j.pressure_);
     EXPECT_EQ(2e6, m.spring->matrixPressureRef());
     // Balanced: the next step changes nothing.
     m.step({0, 0, 0});
-    expectRel(2e6 * 0.01 / 1e9, m.spring->aperture_, "aperture after a balanced step, m");
+    expectRel(2e6 * 0.01 / 1e9, m.spring->apertureValue(), "aperture after a balanced step, m");
     expectRel(-2e6 * 0.01, m.normalForce(), "normal force after a balanced step, N");
 }
 
@@ -106,7 +106,7 @@ TEST(ContactLaw, packedJointPassesOnlyItsShareOfThePressure) {
     m.step({0, 0, 0});
     const double w = 1e9 / (1e10 / 1e-3 * 0.01 + 1e9);
     expectRel(-1e5 - 2e6 * 0.01 * w, m.normalForce(), "normal force, N");
-    EXPECT_EQ(0.0, m.spring->aperture_);
+    EXPECT_EQ(0.0, m.spring->apertureValue());
 }
 
 // With aperture change allowed the joint aperture follows the crack and
@@ -141,7 +141,7 @@ TEST(ContactLaw, temperatureChangeLoadsTheSpringOnce) {
     SpringPair m;
     m.base.thermalActive = true;
     m.base.expansionCoefficient = 1e-5; // 1/K
-    m.spring->thermalValue_ = 10.0;     // K
+    m.spring->setThermalValue(10.0);    // K
     m.step({0, 0, 0});
     expectRel(-3e9 * 1.0 * 10.0 * 1e-5, m.normalForce(), "normal force, N");
     m.step({0, 0, 0});

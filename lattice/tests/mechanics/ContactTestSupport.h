@@ -58,7 +58,7 @@ struct HandModel {
         if (s.end1() >= 0 && s.end2() >= 0 && size_t(std::max(s.end1(), s.end2())) < lattice->nodeArray().size())
             j.position_ = (nodeAt(s.end1()).pos() + nodeAt(s.end2()).pos()) * 0.5;
         j.saturation_ = 1.0;
-        s.fluidElement_ = &j;
+        s.setFluidElement(&j);
         return j;
     }
 };

@@ -26,15 +26,15 @@ struct OldLattice {
         crack->setBrokenState(1);
         crack->setBreakTime(5.0);
         crack->matrixPressureRef() = 3e6;
-        crack->aperture_ = 1e-3;
+        crack->setAperture(1e-3);
         crack->setInitialAperture(2e-3);
-        crack->fluidElement_ = joint.get();
+        crack->setFluidElement(joint.get());
         joint->spring_ = crack;
         joint->aperture_ = 4e-4;
         joint->pressure_ = 2.5e6;
         rock = &addSegment(lattice, {0.7, 0.0, -0.6}, {0.7, 0.0, 0.6});
         rock->matrixPressureRef() = 7e5;
-        rock->aperture_ = 9e-4;
+        rock->setAperture(9e-4);
         fillCells(lattice);
     }
     FJoint& crackJoint() { return *joint; }
@@ -67,11 +67,11 @@ TEST(CrackTransfer, springCrossingAnOldCrackWithinHalfItsRadiusBreaks) {
             // The nearest old crack with a fluid joint gives its state.
             EXPECT_EQ(5.0, v.breakTime());
             EXPECT_EQ(3e6, v.matrixPressureRef());
-            EXPECT_EQ(1e-3, v.aperture_);
+            EXPECT_EQ(1e-3, v.apertureValue());
             EXPECT_EQ(2e-3, v.initialAperture());
         } else {
             // Intact: closed, with the matrix pressure of the nearest old rock.
-            EXPECT_EQ(0.0, v.aperture_);
+            EXPECT_EQ(0.0, v.apertureValue());
             EXPECT_EQ(0.0, v.initialAperture());
             EXPECT_EQ(7e5, v.matrixPressureRef());
         }
@@ -84,10 +84,10 @@ TEST(CrackTransfer, springWithoutBrokenOldSpringInItsCellStaysIntact) {
     NewModel n;
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     v.setInitialAperture(1e-4);
-    v.aperture_ = v.initialAperture();
+    v.setAperture(v.initialAperture());
     n.transfer(old);
     EXPECT_EQ(0, v.brokenState());
-    EXPECT_EQ(0.0, v.aperture_);
+    EXPECT_EQ(0.0, v.apertureValue());
     EXPECT_EQ(0.0, v.initialAperture());
     EXPECT_EQ(7e5, v.matrixPressureRef());
 }
@@ -129,7 +129,7 @@ TEST(CrackTransfer, jointedSpringTakesTheNearestCrackStateWithoutCrossing) {
     EXPECT_EQ(0, v.brokenState());
     EXPECT_EQ(5.0, v.breakTime());
     EXPECT_EQ(3e6, v.matrixPressureRef());
-    EXPECT_EQ(1e-3, v.aperture_);
+    EXPECT_EQ(1e-3, v.apertureValue());
     // The fluid joint takes the old joint's state, its volumes from the model's volume factor.
     EXPECT_EQ(4e-4, element.aperture_);
     EXPECT_EQ(2.5e6, element.pressure_);
@@ -160,14 +160,14 @@ TEST(CrackTransfer, brokenSpringTakesTheLargerCrackCounterOfStampedCracks) {
     for (const Case c : {Case{7, true, 1, 7}, Case{7, false, 1, 1}, Case{3, true, 5, 5}}) {
         SCOPED_TRACE(testing::Message() << c.oldCounter << c.stamped << c.newCounter);
         OldLattice old;
-        old.crack->breakStamp_ = c.oldCounter;
+        old.crack->setBreakStampValue(c.oldCounter);
         if (c.stamped) old.crack->addFlags(Spring::BREAK_STAMPED);
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {2.0, 0.0, 0.0}, {2.0, 0.1, 0.0}); // far from the crack
         v.setBrokenState(1);
-        v.breakStamp_ = c.newCounter;
+        v.setBreakStampValue(c.newCounter);
         n.transfer(old);
-        EXPECT_EQ(c.expected, v.breakStamp_);
+        EXPECT_EQ(c.expected, v.breakStamp());
     }
 }
 
@@ -183,7 +183,7 @@ TEST(CrackTransfer, springBrokenByTheTransferTakesOnlyLaterCracksCounters) {
     SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
     n.transfer(old);
     ASSERT_NE(0, v.brokenState());
-    EXPECT_EQ(9u, v.breakStamp_); // broken at the first crack (id order), counter of the second
+    EXPECT_EQ(9u, v.breakStamp()); // broken at the first crack (id order), counter of the second
 }
 
 // The old crack's ends lie on the path of cluster 1-1-2 at distances 3 and 4.
@@ -250,7 +250,7 @@ TEST(CrackTransfer, copiesTheMicrocrackCounterAndWorksWithoutFluidNetwork) {
     n.transfer(old);
     EXPECT_EQ(17, n.lattice().brokenSpringCount());
     EXPECT_NE(0, v.brokenState());
-    EXPECT_EQ(nullptr, v.fluidElement_);
+    EXPECT_EQ(nullptr, v.getFluidElement());
 }
 
 // A fan of 400 new springs through one node that keeps criterion + 40

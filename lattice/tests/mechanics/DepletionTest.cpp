@@ -283,7 +283,7 @@ TEST(Depletion, zoneFileDrainsTheSpringsOfEachZone) {
         for (size_t i = 0; i < springs.size(); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name);
-            EXPECT_NEAR(-(uniform ? c.uniformDrop : c.drop), springs[i]->relativeMatrixPressure_, 1e-6);
+            EXPECT_NEAR(-(uniform ? c.uniformDrop : c.drop), springs[i]->relativeMatrixPressureValue(), 1e-6);
             EXPECT_EQ(uniform ? c.uniformDepleted : c.depleted, springs[i]->hasFlag(Spring::DEPLETED));
             EXPECT_EQ(0.0, springs[i]->matrixPressureRef());
         }
@@ -328,7 +328,7 @@ TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
         const QString text = m.lattice->applyDepletionFile(10e6, zones, 10, 10, 1, 0.1, 0.1, 0.1, grid, filter, 0.0,
                                                            0.0, 0.0, DVect3(), false, false);
         for (SpringML* s : m.lattice->stores().springs) {
-            values.push_back(s->relativeMatrixPressure_);
+            values.push_back(s->relativeMatrixPressureValue());
             values.push_back(s->normalForceRef().x());
             values.push_back(double(s->flagWord()));
         }

@@ -134,15 +134,16 @@ Expected expectedRemoval(Lattice& L, const FluidJoint* network, bool coreMode) {
         const bool selected = coreMode ? s->hasFlag(Spring::CORE) : (x1 || x2);
         if (!selected) {
             e.kept.push_back(s);
-            if (coreMode && s->hasFlag(Spring::LINER_SPRING) && s->fluidElement_) goneJoints.insert(s->fluidElement_);
+            if (coreMode && s->hasFlag(Spring::LINER_SPRING) && s->getFluidElement())
+                goneJoints.insert(s->getFluidElement());
             continue;
         }
-        if (s->fluidElement_) goneJoints.insert(s->fluidElement_);
+        if (s->getFluidElement()) goneJoints.insert(s->getFluidElement());
         if (!(x1 && x2))
             for (const int64_t end : {s->end1(), s->end2()})
                 if (L.nodeAt(end).state() & excavated)
                     for (const SpringML* t : atNode[size_t(end)])
-                        if (t->fluidElement_) e.sealedNodes.insert({t->end1(), t->end2()});
+                        if (t->getFluidElement()) e.sealedNodes.insert({t->end1(), t->end2()});
         if (Lattice::countsAsIntact(*s))
             for (const int64_t end : {s->end1(), s->end2()})
                 e.intactCounts[size_t(end)] = std::max(0, e.intactCounts[size_t(end)] - 1);
@@ -165,7 +166,7 @@ void excavateBelow(Lattice& L, double z) {
 std::vector<SpringML*> jointSprings(Lattice& L) {
     std::vector<SpringML*> out;
     for (SpringML* s : L.stores().springs)
-        if (s->fluidElement_) out.push_back(s);
+        if (s->getFluidElement()) out.push_back(s);
     return out;
 }
 
@@ -206,8 +207,8 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
              stripped->addFlags(Spring::LINER_SPRING);
          },
          [&](Dig&) {
-             EXPECT_EQ(nullptr, stripped->fluidElement_);
-             EXPECT_EQ(nullptr, stripped->jointProp_);
+             EXPECT_EQ(nullptr, stripped->getFluidElement());
+             EXPECT_EQ(nullptr, stripped->getJointProp());
          }},
         {"without a fluid network the pipe and fluid-node phases are left out", false, false,
          [](Lattice& L) { excavateBelow(L, -0.5); },
@@ -531,7 +532,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
             EXPECT_TRUE(crossing.contains(s));
             auto* spring = static_cast<SpringML*>(s->spring());
             EXPECT_TRUE(spring->hasFlag(Spring::CORE_EDGE));
-            const FJoint* j = spring->fluidElement_;
+            const FJoint* j = spring->getFluidElement();
             ASSERT_NE(nullptr, j);
             EXPECT_EQ(1.0, j->saturation_);
             EXPECT_EQ(node->pressureBoundary_, j->pressure_);

@@ -84,14 +84,14 @@ struct JointWithFluid {
 TEST(FluidLaws, jointedSpringExchangesPressureWithItsFluidJointInFullCoupling) {
     JointWithFluid j(1e6);
     j.halfShare();
-    j.spring->aperture_ = 1e-4;
+    j.spring->setAperture(1e-4);
     j.step(1e-3, true, false);
     const double dFn = kn * 1e-3 * dt;
     const double pNew = 1e6 - dFn / o;
     const double Fn = dFn - 1e6 * o * 0.5;
     expectRel(pNew, j.fluid->pressure_, "joint pressure p'");
     expectRel(pNew, j.spring->matrixPressureRef(), "pm = p'");
-    expectRel(1e-4 + (pNew * o + Fn) / kn, j.spring->aperture_, "joint aperture");
+    expectRel(1e-4 + (pNew * o + Fn) / kn, j.spring->apertureValue(), "joint aperture");
     expectRel(-pNew * o, j.last.normalForce, "open joint carries -p' o");
     // The free joint's geometry is the network's: untouched.
     expectRel(1e-3, j.fluid->aperture_, "fluid joint aperture");
@@ -118,9 +118,9 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
     for (const Case& c : cases) {
         JointWithFluid j(c.p);
         j.spring->setJointTensileStrength(1e5);
-        j.spring->aperture_ = c.a;
+        j.spring->setAperture(c.a);
         j.step(c.un, true, c.simplified);
-        expectRel(c.aperture, j.spring->aperture_, c.name);
+        expectRel(c.aperture, j.spring->apertureValue(), c.name);
         expectRel(c.normalForce, j.last.normalForce, c.name);
         expectRel(c.p, j.spring->matrixPressureRef(), c.name);
     }
@@ -179,7 +179,7 @@ TEST(FluidLaws, shareOfThePressureChangeThatReachesTheSpring) {
         j.step(0.0, true, true);
         expectRel(-1e5 - 1e6 * o * c.w, j.last.normalForce, c.name);
         expectRel(1e6, j.spring->matrixPressureRef(), c.name);
-        EXPECT_EQ(0.0, j.spring->aperture_) << c.name;
+        EXPECT_EQ(0.0, j.spring->apertureValue()) << c.name;
     }
 }
 
@@ -225,10 +225,10 @@ struct FlatJointWithNetwork {
         for (int64_t e : {spring->end1(), spring->end2()})
             model.lattice->nodeAt(e).connectionCount() = 10;
         spring->setFlatJoint(new FlatJoint);
-        spring->flatJoint_->createContacts(4);
+        spring->getFlatJoint()->createContacts(4);
         for (int32_t i = 0; i < 3; ++i)
-            spring->flatJoint_->contacts_[i].state_ = 1;
-        spring->flatJoint_->contacts_[3].force_ = {0, 0, 900};
+            spring->getFlatJoint()->contacts_[i].state_ = 1;
+        spring->getFlatJoint()->contacts_[3].force_ = {0, 0, 900};
         spring->matrixPressureRef() = 2e5;
         settings.contact = ContactLaw::currentSettings(*model.lattice);
         settings.contact.timeStep = dt;
@@ -273,12 +273,12 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         expectRel(4e9 / contact, f.spring->crackStiffnessPerArea(), "crack stiffness per area");
         ASSERT_EQ(1u, f.breaks[1].size());
         EXPECT_TRUE(f.breaks[1][0].needsFluidJoint);
-        EXPECT_EQ(nullptr, f.spring->fluidElement_) << "made after the pass";
+        EXPECT_EQ(nullptr, f.spring->getFluidElement()) << "made after the pass";
 
         FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
-        ASSERT_NE(nullptr, f.spring->fluidElement_);
-        expectRel(expected, f.spring->fluidElement_->pressure_, "joint pressure");
-        EXPECT_TRUE(f.spring->fluidElement_->pressureFree_);
+        ASSERT_NE(nullptr, f.spring->getFluidElement());
+        expectRel(expected, f.spring->getFluidElement()->pressure_, "joint pressure");
+        EXPECT_TRUE(f.spring->getFluidElement()->pressureFree_);
         EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->failures().brokenSprings);
         ASSERT_EQ(1u, created.size());
         EXPECT_EQ(QList<SpringML*>{f.spring}, created[0]->springs_);
@@ -300,7 +300,7 @@ TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
     ASSERT_EQ(1u, f.breaks[1].size());
     EXPECT_FALSE(f.breaks[1][0].needsFluidJoint);
     FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
-    EXPECT_EQ(nullptr, f.spring->fluidElement_);
+    EXPECT_EQ(nullptr, f.spring->getFluidElement());
     EXPECT_EQ(1u, f.model.lattice->failures().brokenSprings.size());
 }
 
@@ -313,7 +313,7 @@ fdtest::StretchedCube::Outcome flatJointCube(uint32_t poolThreads) {
     for (SpringML* s : cube.lattice.stores().springs) {
         if (s->id_ % 2 != 0) continue;
         s->setFlatJoint(new FlatJoint);
-        s->flatJoint_->createContacts(1);
+        s->getFlatJoint()->createContacts(1);
     }
     return cube.run(6);
 }

@@ -46,7 +46,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     // An intact spring without fluid joint whose midpoint no other spring shares.
     SpringML* target = nullptr;
     for (SpringML* s : lattice.stores().springs) {
-        if (s->fluidElement_ || s->jointProp_ || s->brokenState() != 0) continue;
+        if (s->getFluidElement() || s->getJointProp() || s->brokenState() != 0) continue;
         if (lattice.nodeAt(s->end1()).connectionCount() <= loose ||
             lattice.nodeAt(s->end2()).connectionCount() <= loose)
             continue;
@@ -58,7 +58,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     ASSERT_NE(nullptr, target);
     // Two flat-joint contacts share the spring's new force.
     target->setFlatJoint(new FlatJoint);
-    target->flatJoint_->createContacts(2);
+    target->getFlatJoint()->createContacts(2);
     SpringWorkRecord r;
     r.spring = target;
     r.fluidActive = true;
@@ -75,16 +75,16 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
         QStringLiteral("Total Fluid elements read 3.\nFluid mapped 3. (100% of total)\nNew fluid elements added 1."),
         m.facade.importFluidNodeAperture(records, 7, 2.5));
     EXPECT_EQ(1, target->brokenState());
-    EXPECT_NE(nullptr, target->fluidElement_);
+    EXPECT_NE(nullptr, target->getFluidElement());
     EXPECT_EQ(7, lattice.changeCounter()) << "the microcrack counter";
-    EXPECT_EQ(7u, target->breakStamp_);
+    EXPECT_EQ(7u, target->breakStamp());
     EXPECT_TRUE(target->hasFlag(Spring::BREAK_STAMPED));
     EXPECT_EQ(2.5, target->breakTime());
     const DVect3 expected = before - r.normal * (2.0 * 0.4 * 1e-4 * r.normalStiffness);
     for (int a = 0; a < 3; ++a)
         EXPECT_NEAR(expected[a], target->normalForceRef()[a], 1e-9 * (1.0 + std::fabs(expected[a]))) << "axis " << a;
     for (int k = 0; k < 2; ++k)
-        EXPECT_EQ(target->normalForceRef() * 0.5, target->flatJoint_->contacts_[k].force_) << "contact " << k;
+        EXPECT_EQ(target->normalForceRef() * 0.5, target->getFlatJoint()->contacts_[k].force_) << "contact " << k;
 }
 
 TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
@@ -97,9 +97,9 @@ TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
     SpringML& b = addSegment(lattice, DVect3(-1.5, -1.2, -1.6), DVect3(-1.5, -1.2, -1.4));
     SpringML& c = addSegment(lattice, DVect3(-1.2, -1.5, -1.6), DVect3(-1.2, -1.5, -1.4));
     m.jointOn(a).aperture_ = 1e-3;
-    a.fluidElement_->proppantConcentration_ = 0.1;
+    a.getFluidElement()->proppantConcentration_ = 0.1;
     m.jointOn(b).aperture_ = 1e-3;
-    b.fluidElement_->proppantConcentration_ = 0.9;
+    b.getFluidElement()->proppantConcentration_ = 0.9;
     m.jointOn(c).aperture_ = 0.0;
     fillCells(lattice, 0.1);
 
@@ -110,11 +110,11 @@ TEST(FluidNodeImport, proppantFillsTheNearestElementsNeverLowering) {
     EXPECT_EQ(QStringLiteral("Total Fluid elements 4.\nFluid mapped 3. (75% of total)\nAdded proppnat to 2 fluid "
                              "elements."),
               lattice.importFluidNodePropConc(records, 5, -1.0));
-    EXPECT_NEAR(1.0, a.fluidElement_->proppantConcentration_, 1e-12);
-    EXPECT_EQ(0.9, b.fluidElement_->proppantConcentration_);
-    EXPECT_EQ(0.0, c.fluidElement_->proppantConcentration_);
+    EXPECT_NEAR(1.0, a.getFluidElement()->proppantConcentration_, 1e-12);
+    EXPECT_EQ(0.9, b.getFluidElement()->proppantConcentration_);
+    EXPECT_EQ(0.0, c.getFluidElement()->proppantConcentration_);
     for (const SpringML* s : {&a, &b, &c}) {
-        EXPECT_EQ(5u, s->breakStamp_);
+        EXPECT_EQ(5u, s->breakStamp());
         EXPECT_EQ(0.0, s->breakTime());
     }
     EXPECT_EQ(5, lattice.changeCounter());

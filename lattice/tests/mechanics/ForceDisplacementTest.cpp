@@ -75,7 +75,7 @@ TEST(ForceDisplacement, springPastItsStrengthBreaksOnceIntoAMicrocrack) {
     EXPECT_EQ(t.lattice->brokenSpringCount(), 1);
     EXPECT_EQ(t.node(0).connectionCount(), 9);
     EXPECT_EQ(t.node(1).connectionCount(), 9);
-    EXPECT_NEAR(s.aperture_, 1e-6, 1e-15);
+    EXPECT_NEAR(s.apertureValue(), 1e-6, 1e-15);
     EXPECT_EQ(t.fx(0), 0.0);
     EXPECT_EQ(t.fx(1), 0.0);
     ASSERT_EQ(events.tensionEvents_.size(), 1u);
@@ -211,7 +211,7 @@ struct FlatJointHubs {
                 const int64_t hub = 3 * h + 1;
                 SpringML& s = second ? t.addSpring(hubs + h + 1, hub, hub + 1) : t.addSpring(h + 1, hub - 1, hub);
                 s.setFlatJoint(new FlatJoint);
-                s.flatJoint_->createContacts(1);
+                s.getFlatJoint()->createContacts(1);
             }
     }
     struct Outcome {

@@ -114,7 +114,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.subLatticeActive = true;
              for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
-                 t.lattice.stores().springs[k]->subLatticeLinkCount_ = 1;
+                 t.lattice.stores().springs[k]->addSubLatticeLink();
              for (Node* n : t.lattice.nodeArray())
                  n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
          }},

@@ -26,12 +26,12 @@ void expectRel(double expected, double actual, const char* what) {
 TEST(JointSpringLaw, OpenJointMovesAndClosesUnderCompression) {
     JointedSpring j;
     j.step({1.0, 0.0, 0.0}); // opens with a = 1e-4 m
-    ASSERT_NEAR(1e-4, j.spring->aperture_, 1e-16);
+    ASSERT_NEAR(1e-4, j.spring->apertureValue(), 1e-16);
     j.step({0.5, 0.0, 0.0}); // widens by 0.5 dt
-    EXPECT_NEAR(1.5e-4, j.spring->aperture_, 1e-16);
+    EXPECT_NEAR(1.5e-4, j.spring->apertureValue(), 1e-16);
     EXPECT_EQ(0.0, j.last.normalForce);
     j.step({-2.0, 0.0, 0.0}); // closes past contact: a = -0.5e-4 m
-    EXPECT_EQ(0.0, j.spring->aperture_);
+    EXPECT_EQ(0.0, j.spring->apertureValue());
     expectRel(-0.5e-4 * kn, j.last.normalForce, "overlap loads the closed joint");
 }
 

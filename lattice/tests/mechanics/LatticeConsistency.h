@@ -63,7 +63,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             if (j->seq_ != int64_t(i)) fault("fluid joint number differs from its position", int64_t(i));
             if (!j->spring_ || !springs.count(j->spring_))
                 fault("fluid joint without listed spring", int64_t(i));
-            else if (j->spring_->fluidElement_ != j)
+            else if (j->spring_->getFluidElement() != j)
                 fault("spring does not point back at its fluid joint", int64_t(i));
         }
         for (const Pipe* p : network->pipes_) {
@@ -83,7 +83,8 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             if (!joints.count(j)) fault("sink joint not listed", 0);
     }
     for (const SpringML* s : lattice.stores().springs) {
-        if (s->fluidElement_ && !joints.count(s->fluidElement_)) fault("spring's fluid joint not listed", s->id_);
+        if (s->getFluidElement() && !joints.count(s->getFluidElement()))
+            fault("spring's fluid joint not listed", s->id_);
         if (const SpringNeighbourhood* hood = s->neighbourhood())
             for (size_t k = 0; k < hood->size(); ++k)
                 for (const SpringML* t : hood->entry(k).springs)

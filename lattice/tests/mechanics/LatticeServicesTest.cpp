@@ -127,10 +127,10 @@ TEST(SpringForceRecomputation, openAndPlainLatticeSpringsKeepTheirForce) {
     ForceModel f;
     const DVect3 u(1e-3, 1e-3, 1e-3);
     SpringML& open = f.spring({1.0, 0.0, 0.0}, 0.5, u, {});
-    open.aperture_ = 1e-6;
+    open.setAperture(1e-6);
     SpringML& plain = f.spring({1.0, 0.0, 0.0}, 0.0, u, {});
     SpringML& closed = f.spring({1.0, 0.0, 0.0}, 0.5, u, {});
-    closed.aperture_ = -1e-6; // a closed gap counts as not open
+    closed.setAperture(-1e-6); // a closed gap counts as not open
     for (SpringML* s : {&open, &plain, &closed})
         s->normalForceRef() = DVect3(4.0, 5.0, 6.0);
     f.m.lattice->recomputeSpringForces(f.m.global);

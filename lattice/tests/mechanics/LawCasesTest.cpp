@@ -113,11 +113,11 @@ void contactProtection(const CaseRow& c) {
 void contactOpenCrack(const CaseRow& c) {
     SpringPair m(c.number("voronoiArea"));
     m.spring->setBrokenState(1);
-    m.spring->aperture_ = 1e-4;
+    m.spring->setAperture(1e-4);
     m.spring->matrixPressureRef() = c.number("matrixPressure");
     m.step({1e-3, 0, 0});
     expectColumn(c, "normalForce", m.normalForce());
-    expectColumn(c, "aperture", m.spring->aperture_);
+    expectColumn(c, "aperture", m.spring->apertureValue());
 }
 
 void contactCavitation(const CaseRow& c) {
@@ -198,7 +198,7 @@ void jointSpringOpening(const CaseRow& c) {
     EXPECT_EQ(opens, j.spring->hasFlag(Spring::JOINT_OPEN));
     expectColumn(c, "normalForce", j.last.normalForce);
     expectExact(c, "shearForce", j.last.shearForce.mag());
-    expectColumn(c, "aperture", j.spring->aperture_);
+    expectColumn(c, "aperture", j.spring->apertureValue());
     expectExact(c, "cohesion", j.spring->jointCohesion());
     expectExact(c, "tensileStrength", j.spring->jointTensileStrength());
 }

@@ -130,7 +130,7 @@ struct Joint4 : HandModel {
         node({0, 0, 0});
         spring = &join(0, 1);
         spring->setFlatJoint(new FlatJoint);
-        spring->flatJoint_->createContacts(count);
+        spring->getFlatJoint()->createContacts(count);
         const DVect3 points[4] = {{0.5, radius, 0}, {0.5, -radius, 0}, {0.5, 0, radius}, {0.5, 0, -radius}};
         for (int32_t i = 0; i < count && i < 4; ++i) {
             element(i).offsetFromEnd1_ = points[i] - DVect3(1, 0, 0);
@@ -149,7 +149,7 @@ struct Joint4 : HandModel {
         base.toughnessLimit = 1e300;
         base.strengthRatio = 0.0;
     }
-    FJcontact& element(int32_t i) { return spring->flatJoint_->contacts_[i]; }
+    FJcontact& element(int32_t i) { return spring->getFlatJoint()->contacts_[i]; }
     SpringWorkRecord step(const DVect3& v, std::vector<double>* clusterSums = nullptr) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;

@@ -69,7 +69,7 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
             before.push_back(L.nodeAt(i).material());
         std::vector<double> temperatures;
         for (const SpringML* s : record.innerSprings)
-            temperatures.push_back(s->temperature_);
+            temperatures.push_back(s->temperatureValue());
 
         int segments = 0, inner = 0, interfaces = 0;
         m.output.warnings.clear();
@@ -90,7 +90,7 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
             const bool crossing = s->hasFlag(Spring::LINER_INTERFACE);
             if (c.interface && crossing) {
                 ++expectedInterfaces;
-                EXPECT_NE(nullptr, s->fluidElement_);
+                EXPECT_NE(nullptr, s->getFluidElement());
                 EXPECT_EQ(1, s->brokenState());
             } else {
                 EXPECT_EQ(0, s->brokenState());
@@ -104,7 +104,7 @@ TEST(LinerInstallation, givesTheZonesTheirMaterialsAndReactivatesTheLinerSprings
                 expected = 60.0;
             else if (crossing && c.resetCasing)
                 expected = 150.0;
-            EXPECT_EQ(expected, s->temperature_);
+            EXPECT_EQ(expected, s->temperatureValue());
             for (const Node* n : {&a, &b}) {
                 EXPECT_FALSE(n->hasState(Node::BoreholeCore));
                 const int64_t i = n == &a ? s->end1() : s->end2();

@@ -61,7 +61,7 @@ TEST(MatrixFlow, pressureBetweenTwoFixedPressureSpringsReachesTheLinearSteadyPro
 
         const double dp = (p1 - p0) / (springs - 1);
         for (int j = 0; j < springs; ++j)
-            EXPECT_NEAR(chain.spring(j).relativeMatrixPressure_, p0 + dp * j, 1e-4) << "spring " << j;
+            EXPECT_NEAR(chain.spring(j).relativeMatrixPressureValue(), p0 + dp * j, 1e-4) << "spring " << j;
         const double flux = 12.0 * water.flowCoefficient * k * dp / 1.0;
         EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[1], flux, 1e-9 * flux);
         EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[0], -flux, 1e-9 * flux);
@@ -78,10 +78,10 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
         grid.terms(0).anisotropic = anisotropic;
         grid.terms(0).permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
         for (SpringML* s : grid.lattice->stores().springs)
-            s->relativeMatrixPressure_ = 2.5e6;
+            s->setRelativeMatrixPressure(2.5e6);
         grid.lattice->matrixFlowStep(grid.global, 0.1, water);
         for (const SpringML* s : grid.lattice->stores().springs)
-            EXPECT_EQ(s->relativeMatrixPressure_, 2.5e6);
+            EXPECT_EQ(s->relativeMatrixPressureValue(), 2.5e6);
         EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[0], 0.0);
         EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[1], 0.0);
     }
@@ -97,12 +97,12 @@ TEST(MatrixFlow, nodeWithHundredsOfSpringsAveragesThemAll) {
     for (int i = 0; i < arms; ++i) {
         const double a = 2.0 * 3.14159265358979 * i / arms;
         star.addNode(DVect3(std::cos(a), std::sin(a), 0.01 * i));
-        star.join(0, i + 1).relativeMatrixPressure_ = 1e6;
+        star.join(0, i + 1).setRelativeMatrixPressure(1e6);
     }
     star.lattice->matrixFlowStep(star.global, 0.1, water);
     EXPECT_EQ(arms, star.node(0).sumCount_);
     for (const SpringML* s : star.lattice->stores().springs)
-        ASSERT_NEAR(s->relativeMatrixPressure_, 1e6, 1e-6);
+        ASSERT_NEAR(s->relativeMatrixPressureValue(), 1e6, 1e-6);
 }
 
 // Leak-off into the matrix: an open fluid joint (aperture > 0) hands its
@@ -128,12 +128,12 @@ TEST(MatrixFlow, openFluidJointLeaksItsVolumeIntoTheSpring) {
         j.aperture_ = c.aperture;
         j.matrixLeakoffVolume_.fromDouble(2e-6);
         SpringML& s = chain.spring(0);
-        s.fluidElement_ = &j;
+        s.setFluidElement(&j);
         if (c.fixed) s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
-        s.relativeMatrixPressure_ = 1e5;
+        s.setRelativeMatrixPressure(1e5);
         chain.lattice->matrixFlowStep(chain.global, 0.1, water);
-        s.fluidElement_ = nullptr;
-        EXPECT_NEAR(s.relativeMatrixPressure_, 1e5 + c.pressureRise, 1e-6);
+        s.setFluidElement(nullptr);
+        EXPECT_NEAR(s.relativeMatrixPressureValue(), 1e5 + c.pressureRise, 1e-6);
         EXPECT_EQ(j.matrixLeakoffVolume_.toDouble(), c.volumeLeft);
     }
 }
@@ -145,15 +145,15 @@ TEST(MatrixFlow, fixedPressureSpringReportsItsFluxAndKeepsItsPressure) {
     Chain chain(3, DVect3(1, 0, 0));
     setRock(chain.terms(0));
     chain.fix(1, 4.0);
-    chain.spring(0).relativeMatrixPressure_ = 2.0;
-    chain.spring(2).relativeMatrixPressure_ = 2.0;
+    chain.spring(0).setRelativeMatrixPressure(2.0);
+    chain.spring(2).setRelativeMatrixPressure(2.0);
     // h = 2, 3, 3, 2 at the nodes: h1 + h2 - 2p = 3 + 3 - 8 = -2.
     chain.lattice->matrixFlowStep(chain.global, 0.01, water);
     const double q = 24.0 * water.flowCoefficient * k * -2.0;
     EXPECT_NEAR(chain.lattice->statistics().matrixBoundaryFlows[0], q, 1e-12 * std::fabs(q));
     EXPECT_EQ(chain.lattice->statistics().matrixBoundaryFlows[1], 0.0);
-    EXPECT_EQ(chain.spring(1).relativeMatrixPressure_, 4.0);
-    EXPECT_GT(chain.spring(0).relativeMatrixPressure_, 2.0);
+    EXPECT_EQ(chain.spring(1).relativeMatrixPressureValue(), 4.0);
+    EXPECT_GT(chain.spring(0).relativeMatrixPressureValue(), 2.0);
 }
 
 // Stable step dt = 0.5 L (d^2 s^2)^2 / ((kn1 + kn2) s (B / 2) 12 f v) / 1.2
@@ -207,7 +207,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         for (size_t i = 0; i < grid.lattice->stores().springs.size(); ++i) {
             SpringML& s = *grid.lattice->stores().springs[i];
             const double x = 0.5 * (grid.node(int(s.end1())).pos().x() + grid.node(int(s.end2())).pos().x());
-            s.relativeMatrixPressure_ = 1e6 * std::sin(double(i));
+            s.setRelativeMatrixPressure(1e6 * std::sin(double(i)));
             if (x < 0.6) grid.fixSpring(s, 1e6);
             if (x > 10.4) grid.fixSpring(s, 2e6);
         }
@@ -215,7 +215,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
             grid.lattice->matrixFlowStep(grid.global, 0.2, water);
         std::vector<double> p;
         for (const SpringML* s : grid.lattice->stores().springs)
-            p.push_back(s->relativeMatrixPressure_);
+            p.push_back(s->relativeMatrixPressureValue());
         results.push_back(p);
         flows.push_back(grid.lattice->statistics().matrixBoundaryFlows[1]);
     }
@@ -234,10 +234,10 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
 TEST(MatrixFlow, refusesMissingFluidAndBadStep) {
     Chain chain(2, DVect3(1, 0, 0));
     setRock(chain.terms(0));
-    chain.spring(0).relativeMatrixPressure_ = 7.0;
+    chain.spring(0).setRelativeMatrixPressure(7.0);
     EXPECT_THROW(chain.lattice->matrixFlowStep(chain.global, 0.1), Exception);
     EXPECT_THROW(chain.lattice->computeMatrixTimeStep(chain.global), Exception);
     for (const double dt : {0.0, -1.0, std::nan("")})
         EXPECT_THROW(chain.lattice->matrixFlowStep(chain.global, dt, water), Exception);
-    EXPECT_EQ(chain.spring(0).relativeMatrixPressure_, 7.0);
+    EXPECT_EQ(chain.spring(0).relativeMatrixPressureValue(), 7.0);
 }

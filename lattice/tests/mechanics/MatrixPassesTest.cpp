@@ -57,20 +57,20 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
              g.terms(0).normalStiffness = 1e9;
              g.terms(0).permeability = 1e-12;
              for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
-                 g.spring(int(i)).relativeMatrixPressure_ = 1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i);
+                 g.spring(int(i)).setRelativeMatrixPressure(1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i));
              g.fix(0, 2e6);
          },
          [](CubeGrid& g) { g.lattice->matrixFlowStep(g.global, 0.2, water); },
-         [](const SpringML& s) { return s.relativeMatrixPressure_; }, [](const Node& n) { return n.valueSum_; }},
+         [](const SpringML& s) { return s.relativeMatrixPressureValue(); }, [](const Node& n) { return n.valueSum_; }},
         {"heat conduction",
          [](CubeGrid& g) {
              g.terms(0).conductivityTerm = 2.0;
              g.terms(0).heatCapacityTerm = 1e3;
              for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
-                 g.spring(int(i)).temperature_ = 20.0 + 50.0 * std::sin(0.7 * double(i));
+                 g.spring(int(i)).setTemperature(20.0 + 50.0 * std::sin(0.7 * double(i)));
              g.spring(7).setBrokenState(1);
          },
-         [](CubeGrid& g) { g.lattice->thermalStep(10.0); }, [](const SpringML& s) { return s.temperature_; },
+         [](CubeGrid& g) { g.lattice->thermalStep(10.0); }, [](const SpringML& s) { return s.temperatureValue(); },
          [](const Node& n) { return n.temperature_; }},
     };
     for (const SubStep& sub : subSteps) {

@@ -33,7 +33,7 @@ struct Model : springtest::TestModel {
     SpringML& spring(int j) { return *lattice->stores().springs[size_t(j)]; }
     void fixSpring(SpringML& s, double pressure) {
         s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
-        s.relativeMatrixPressure_ = pressure;
+        s.setRelativeMatrixPressure(pressure);
     }
     void fix(int j, double pressure) { fixSpring(spring(j), pressure); }
 };

@@ -30,7 +30,7 @@ struct JointModel : FlowModel {
         s.setInitialJointValue(2e-4);
         s.setJointValue(9e-4);
         s.setInitialAperture(initialAperture);
-        s.aperture_ = 5e-3;
+        s.setAperture(5e-3);
         s.addFlags(Spring::JOINT_SLIPPED);
         s.jointFlag_ = 0;
         return s;
@@ -51,12 +51,12 @@ TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
     JointModel m;
     m.addJoint({0, 0, 0}, 1e-3);
     SpringML& s = m.slipped(*m.lattice->stores().springs[0], 2e-4);
-    s.fluidElement_ = nullptr; // without fluid element
+    s.setFluidElement(nullptr); // without fluid element
     EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
     EXPECT_EQ(3e6, s.jointCohesion());
     EXPECT_EQ(1e6, s.jointTensileStrength());
     EXPECT_EQ(2e-4, s.jointValue());
-    EXPECT_EQ(2e-4, s.aperture_);
+    EXPECT_EQ(2e-4, s.apertureValue());
     EXPECT_FALSE(s.hasFlag(Spring::JOINT_SLIPPED));
     EXPECT_FALSE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
 }

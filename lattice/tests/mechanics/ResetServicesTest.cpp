@@ -43,17 +43,17 @@ TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
     for (const auto& c : cases) {
         FJoint& j = m.addJoint({double(springs.size()), 0, 0}, 1e-4, 7e6);
         SpringML* s = m.lattice->stores().springs.back();
-        s->relativeMatrixPressure_ = 1e5;
+        s->setRelativeMatrixPressure(1e5);
         if (c.jointed) s->setJointProp(joint);
         if (c.skipped) s->addFlags(Spring::SKIP_MECH);
-        if (!c.element) s->fluidElement_ = nullptr;
+        if (!c.element) s->setFluidElement(nullptr);
         (void)j;
         springs.push_back(s);
     }
     m.lattice->initializeReferencePressure();
     for (size_t i = 0; i < springs.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(cases[i].reference, springs[i]->relativeMatrixPressure_);
+        EXPECT_EQ(cases[i].reference, springs[i]->relativeMatrixPressureValue());
     }
 }
 
@@ -67,12 +67,12 @@ TEST(HealMicrocracks, onlyIsolatedCracksCloseAndHoldTheirNodesAgain) {
         s->setBrokenState(1);
     SpringML& healed = *isolated.spring_;
     m.lattice->healMicrocracks();
-    EXPECT_EQ(nullptr, healed.fluidElement_);
+    EXPECT_EQ(nullptr, healed.getFluidElement());
     EXPECT_EQ(0, healed.brokenState());
     EXPECT_EQ(1, m.lattice->nodeAt(healed.end1()).connectionCount());
     EXPECT_EQ(1, m.lattice->nodeAt(healed.end2()).connectionCount());
     for (FJoint* connected : {&a, &b}) {
-        EXPECT_EQ(connected, connected->spring_->fluidElement_);
+        EXPECT_EQ(connected, connected->spring_->getFluidElement());
         EXPECT_EQ(1, connected->spring_->brokenState());
     }
     EXPECT_EQ(3u, m.network->getNumberFJoints()); // the network keeps its elements
@@ -125,7 +125,7 @@ struct JointedCube {
     std::vector<SpringML*> jointSprings() const {
         std::vector<SpringML*> out;
         for (SpringML* s : lattice->stores().springs)
-            if (s->jointProp_) out.push_back(s);
+            if (s->getJointProp()) out.push_back(s);
         return out;
     }
     DVect3 midpoint(const SpringML& s) const {
@@ -134,7 +134,7 @@ struct JointedCube {
     // The joint normal turned along the spring's end-to-end direction.
     DVect3 normalAlong(const SpringML& s) const {
         const DVect3 d = lattice->nodeAt(s.end1()).pos() - lattice->nodeAt(s.end2()).pos();
-        return d.dot(s.jointProp_->normal_) > 0.0 ? s.jointProp_->normal_ : -s.jointProp_->normal_;
+        return d.dot(s.getJointProp()->normal_) > 0.0 ? s.getJointProp()->normal_ : -s.getJointProp()->normal_;
     }
     facadetest::FacadeModel m;
     const char* init = nullptr;
@@ -156,7 +156,7 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
         s->normalForceRef() = cube.normalAlong(*s) * (s == &probe ? 5.0 : 1.0) + DVect3(2.0, 0.0, 0.0);
     }
     const double r = cube.lattice->springRadius(&probe);
-    const double area = pi * (r / 2) * (r / 2) * probe.jointProp_->areaFactor_;
+    const double area = pi * (r / 2) * (r / 2) * probe.getJointProp()->areaFactor_;
     const DVect3 m = cube.midpoint(probe);
 
     for (double radius : {0.0, 0.25, 10.0}) {
@@ -179,16 +179,16 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     EXPECT_NEAR(-5.0 / area, sigma, 1e-9 * 5.0 / area);
 
     // A joint without area: zeros, not forces.
-    const double areaFactor = probe.jointProp_->areaFactor_;
-    probe.jointProp_->areaFactor_ = 0.0;
+    const double areaFactor = probe.getJointProp()->areaFactor_;
+    probe.getJointProp()->areaFactor_ = 0.0;
     cube.lattice->jointStressNear(&probe, 10.0, sigma, tau);
     EXPECT_EQ(0.0, sigma);
     EXPECT_EQ(0.0, tau.mag());
-    probe.jointProp_->areaFactor_ = areaFactor;
+    probe.getJointProp()->areaFactor_ = areaFactor;
 
     // No joint: zeros.
     for (SpringML* s : cube.lattice->stores().springs)
-        if (!s->jointProp_) {
+        if (!s->getJointProp()) {
             sigma = 1.0;
             tau = DVect3(1.0, 1.0, 1.0);
             cube.lattice->jointStressNear(s, 10.0, sigma, tau);
@@ -216,7 +216,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         if (!isWall(*s)) outside = s;
     ASSERT_NE(nullptr, outside);
     outside->addFlags(Spring::FIXED_TEMPERATURE);
-    outside->temperature_ = 33.0;
+    outside->setTemperature(33.0);
     Segment& segment = model.boreholes[0].segments[0];
 
     const struct {
@@ -244,12 +244,12 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
             ++wall;
             EXPECT_EQ(c.fixed, s->hasFlag(Spring::FIXED_TEMPERATURE));
             if (c.fixed) {
-                EXPECT_EQ(c.temperature, s->temperature_);
+                EXPECT_EQ(c.temperature, s->temperatureValue());
             }
         }
         EXPECT_GT(wall, 0);
         EXPECT_TRUE(outside->hasFlag(Spring::FIXED_TEMPERATURE)); // no wall node: untouched
-        EXPECT_EQ(33.0, outside->temperature_);
+        EXPECT_EQ(33.0, outside->temperatureValue());
     }
 
     segment.temperatureMode = "Fixed";

@@ -81,8 +81,8 @@ TEST(FlatJointSetup, fourContactsLieAtQuarterTurnsOnTheDiskNormalToTheSpring) {
         const DVect3 p1 = p2 + dir.unit() * 0.02;
         SpringML& s = m.spring(p1, p2);
         m.flatJoints();
-        ASSERT_NE(s.flatJoint_, nullptr);
-        const FlatJoint& fj = *s.flatJoint_;
+        ASSERT_NE(s.getFlatJoint(), nullptr);
+        const FlatJoint& fj = *s.getFlatJoint();
         ASSERT_EQ(4, fj.contactCount_);
         EXPECT_DOUBLE_EQ(0.01, fj.diskRadius_);
         EXPECT_NEAR(0.5, fj.frictionCoefficient_, 1e-5); // tan 26.565 deg
@@ -143,13 +143,13 @@ TEST(FlatJointSetup, bothEndsMustUseTheFlatJointModel) {
         if (c.jointed) s.setJointProp(&joint);
         m.flatJoints();
         if (c.contacts == 0) {
-            EXPECT_EQ(nullptr, s.flatJoint_);
+            EXPECT_EQ(nullptr, s.getFlatJoint());
             continue;
         }
-        ASSERT_NE(nullptr, s.flatJoint_);
-        EXPECT_EQ(c.contacts, s.flatJoint_->contactCount_);
-        EXPECT_NEAR(c.radius, s.flatJoint_->diskRadius_, 1e-15);
-        EXPECT_NEAR(std::tan(c.frictionDegrees * pi / 180.0), s.flatJoint_->frictionCoefficient_, 1e-12);
+        ASSERT_NE(nullptr, s.getFlatJoint());
+        EXPECT_EQ(c.contacts, s.getFlatJoint()->contactCount_);
+        EXPECT_NEAR(c.radius, s.getFlatJoint()->diskRadius_, 1e-15);
+        EXPECT_NEAR(std::tan(c.frictionDegrees * pi / 180.0), s.getFlatJoint()->frictionCoefficient_, 1e-12);
         s.setJointProp(nullptr);
     }
 }
@@ -185,7 +185,7 @@ TEST(FlatJointSetup, orientationIsReproduciblePerSpring) {
         SpringML& s = m.spring({0, 0, 0.02}, {0, 0, 0});
         s.id_ = id;
         m.flatJoints();
-        return s.flatJoint_->contacts_[0].offsetFromEnd1_;
+        return s.getFlatJoint()->contacts_[0].offsetFromEnd1_;
     };
     const DVect3 a = firstOffset(5);
     const DVect3 b = firstOffset(5);
@@ -283,8 +283,8 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         for (const SpringML* s : cube.lattice->stores().springs) {
             snap.factors.push_back(s->youngsModulusFactor_);
             snap.factors.push_back(s->toughnessFactor_);
-            for (int k = 0; k < s->flatJoint_->contactCount_; ++k)
-                snap.offsets.push_back(s->flatJoint_->contacts_[k].offsetFromEnd1_);
+            for (int k = 0; k < s->getFlatJoint()->contactCount_; ++k)
+                snap.offsets.push_back(s->getFlatJoint()->contacts_[k].offsetFromEnd1_);
         }
         return snap;
     };
@@ -353,14 +353,14 @@ TEST(SpringModelSetup, seamSpringsTakeTheModelTheirSeamNames) {
 
     m.lattice->finishSpringSetup();
 
-    EXPECT_EQ(&softModel, inSeam.springModel_);
+    EXPECT_EQ(&softModel, inSeam.getSpringModel());
     EXPECT_NE(nullptr, inSeam.modelState());
     for (const SpringML* s : {&twoSeams, &seamAndRock, &subLattice, &jointed})
-        EXPECT_EQ(nullptr, s->springModel_) << s->id_;
-    EXPECT_EQ(&softModel, replaced.springModel_);
+        EXPECT_EQ(nullptr, s->getSpringModel()) << s->id_;
+    EXPECT_EQ(&softModel, replaced.getSpringModel());
     EXPECT_EQ(1, oldModel.released);
     EXPECT_EQ(&keptState, kept.modelState());
-    EXPECT_EQ(&oldModel, region.springModel_);
+    EXPECT_EQ(&oldModel, region.getSpringModel());
     EXPECT_EQ(2, softModel.created);
     jointed.setJointProp(nullptr);
 }
@@ -377,7 +377,7 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     s.setSpringModel(&oldModel);
     s.setModelState(&state);
     m.lattice->attachSpringModels();
-    EXPECT_EQ(nullptr, s.springModel_);
+    EXPECT_EQ(nullptr, s.getSpringModel());
     EXPECT_EQ(nullptr, s.modelState());
     EXPECT_EQ(1, oldModel.released);
 }

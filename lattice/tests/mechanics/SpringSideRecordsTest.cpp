@@ -30,6 +30,7 @@ const std::vector<Group>& groups() {
         {"facet", [](const SpringML& s) { return s.sideRecords().facet.contactPoint.mag2() != 0.0; }},
         {"aux", [](const SpringML& s) { return s.sideRecords().aux.exists(); }},
         {"crack", [](const SpringML& s) { return s.sideRecords().crack.exists(); }},
+        {"values", [](const SpringML& s) { return s.sideRecords().values.exists(); }},
         {"side-record set", [](const SpringML& s) { return s.hasSideRecords(); }},
     };
     return all;

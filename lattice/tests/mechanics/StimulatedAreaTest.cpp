@@ -111,7 +111,7 @@ TEST(StimulatedArea, conductiveOnceTheCappedApertureReachesTheThreshold) {
         m.accumulate(s);
         EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
         EXPECT_EQ(0.0, m.sum(1));
-        s.fluidElement_->aperture_ = 1e-4; // threshold <= conductivity
+        s.getFluidElement()->aperture_ = 1e-4; // threshold <= conductivity
         m.accumulate(s);
         EXPECT_NEAR(0.25 * As, m.sum(0), 1e-15);
         EXPECT_NEAR(0.25 * As, m.sum(1), 1e-15);

@@ -23,7 +23,7 @@ void setRock(LatticeMaterial& m) {
 
 void fixTemperature(SpringML& s, double t) {
     s.addFlags(Spring::FIXED_TEMPERATURE);
-    s.temperature_ = t;
+    s.setTemperature(t);
 }
 
 } // namespace
@@ -42,7 +42,7 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
     for (int step = 0; step < 3000; ++step)
         chain.lattice->thermalStep(dt);
     for (int j = 0; j < springs; ++j)
-        EXPECT_NEAR(chain.spring(j).temperature_, 20.0 + 10.0 * j, 1e-9) << "spring " << j;
+        EXPECT_NEAR(chain.spring(j).temperatureValue(), 20.0 + 10.0 * j, 1e-9) << "spring " << j;
 }
 
 // A single broken spring at 100 C between nodes of size factors 1 and 2
@@ -55,16 +55,16 @@ TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     chain.node(1).sizeFactor() = 2.0;
     SpringML& s = chain.spring(0);
     s.setBrokenState(1);
-    s.temperature_ = 100.0;
-    s.thermalValue_ = 0.5;
+    s.setTemperature(100.0);
+    s.setThermalValue(0.5);
     const double dt = 0.1, sf = 1.5;
     chain.lattice->thermalStep(dt);
     const double q = -2.0 * 100.0 * 2.0 * lambda * sf * sf / 2.0;
     const double dT = q * dt / (heatCapacity * sf * sf * sf);
     EXPECT_EQ(0, chain.node(0).sumCount_);
     EXPECT_EQ(0, chain.node(1).sumCount_);
-    EXPECT_NEAR(s.temperature_, 100.0 + dT, 1e-12);
-    EXPECT_NEAR(s.thermalValue_, 0.5 + dT, 1e-12);
+    EXPECT_NEAR(s.temperatureValue(), 100.0 + dT, 1e-12);
+    EXPECT_NEAR(s.thermalValue(), 0.5 + dT, 1e-12);
 }
 
 // Heat the fluid took from the rock: q -= H / dt and the joint's sum is taken;
@@ -88,12 +88,12 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         j.rockHeat_.fromDouble(50.0);
         j.governsTemperature_ = c.governs;
         SpringML& s = chain.spring(0);
-        s.fluidElement_ = &j;
-        s.temperature_ = 60.0;
+        s.setFluidElement(&j);
+        s.setTemperature(60.0);
         if (c.fixed) s.addFlags(Spring::FIXED_TEMPERATURE);
         chain.lattice->thermalStep(0.5);
-        s.fluidElement_ = nullptr;
-        EXPECT_NEAR(s.temperature_, 60.0 + c.dT, 1e-12);
+        s.setFluidElement(nullptr);
+        EXPECT_NEAR(s.temperatureValue(), 60.0 + c.dT, 1e-12);
         EXPECT_EQ(j.rockHeat_.toDouble(), 0.0);
     }
 }
