@@ -88,6 +88,18 @@ public:
     // end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
+    // Springs per block of applyBlock.
+    static constexpr int blockSize = 8;
+    // Spring phase, worker side, for the n <= blockSize springs k0 .. k0 +
+    // n - 1 of the list, springs[j] the j-th of them: what apply does for
+    // each intact plain one, the law computed for the block's springs side
+    // by side; outcome[j] is that of apply, or general for a spring of
+    // another kind, or skipped for a null spring or one at or beyond own
+    // (a split run's ghosts). The springs left general are untouched but
+    // for what apply writes before it declines one.
+    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
+                    Outcome* outcome);
+
     // Asks the caches for what apply reads of spring k some places ahead in
     // the list: its end nodes' records.
     void prefetchEnds(int64_t k) const {
@@ -103,6 +115,19 @@ public:
     }
 
 private:
+    // What the law reads of a spring's ends, once admitted.
+    struct Ends {
+        size_t e1 = 0, e2 = 0;
+        const NodeStore::State* st1 = nullptr;
+        const NodeStore::State* st2 = nullptr;
+        const LatticeMaterial* t1 = nullptr;
+        const LatticeMaterial* t2 = nullptr;
+    };
+    // The checks of apply before the law: applied when spring k, s, runs
+    // the law here (with e filled), else its outcome.
+    Outcome admit(int64_t k, SpringML& s, Ends& e);
+    template <bool Spin>
+    void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
     void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
 
     static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
@@ -129,22 +154,38 @@ private:
     bool spin_ = false;
 };
 
-inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {
     SpringStore::Link& l = link_[size_t(k)];
     assert(kindAgrees(s) && isIntactPlain(l.kind));
-    const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-    const NodeStore::State& st1 = state_[e1];
-    const NodeStore::State& st2 = state_[e2];
+    e.e1 = size_t(l.end1);
+    e.e2 = size_t(l.end2);
+    const NodeStore::State& st1 = state_[e.e1];
+    const NodeStore::State& st2 = state_[e.e2];
     if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
-    const uint32_t flags = l.flags;
-    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2)) l.lowConnectivity = 1;
+    if (!(l.flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2))
+        l.lowConnectivity = 1;
     const int32_t i1 = st1.material, i2 = st2.material;
     if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
     const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
     if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Outcome::general;
     if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, i1, i2);
-    const LatticeMaterial& t1 = materials_[i1];
-    const LatticeMaterial& t2 = materials_[i2];
+    e.st1 = &st1;
+    e.st2 = &st2;
+    e.t1 = &materials_[i1];
+    e.t2 = &materials_[i2];
+    return Outcome::applied;
+}
+
+inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+    Ends e;
+    const Outcome admitted = admit(k, s, e);
+    if (admitted != Outcome::applied) return admitted;
+    const uint32_t flags = link_[size_t(k)].flags;
+    const size_t e1 = e.e1, e2 = e.e2;
+    const NodeStore::State& st1 = *e.st1;
+    const NodeStore::State& st2 = *e.st2;
+    const LatticeMaterial& t1 = *e.t1;
+    const LatticeMaterial& t2 = *e.t2;
 
     // Geometry: s, L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the contact.
     const NodeStore::Motion& k1 = motion_[e1];

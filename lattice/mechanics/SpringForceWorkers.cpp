@@ -82,32 +82,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const SpringList& springs = pass.lattice->stores().springs;
     const SpringStore::Link* const links = springs.store().link.data();
     SpringWorkRecord r;
-    // Spring objects of other kinds are fetched farAhead springs ahead, the
-    // end nodes of plain ones nearAhead.
-    constexpr int64_t nearAhead = 6, farAhead = 12;
-    const int64_t end = last - begin;
-    for (SpringList::Iterator it = first; it != last; ++it) {
-        const int64_t k = it - begin;
-        SpringML* s = *it;
-        assert(springs.holdsRecord(k));
-        const SpringStore::Link& link = links[k];
-        if (plain) {
-            if (k + farAhead < end && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
-                if (const SpringML* next = *(it + farAhead)) prefetchSpring(next);
-            if (k + nearAhead < end) plain->prefetchEnds(k + nearAhead);
-        }
-        if (voronoi) voronoi->prefetchAhead(it, k, end);
-        incidence.noteEnds(k, s ? link.end1 : -1, s ? link.end2 : -1);
-        gather.clear(k);
-        if (!s || k >= own) continue;
-        if (plain && IntactPlainSprings::isIntactPlain(link.kind)) {
-            const IntactPlainSprings::Outcome outcome = plain->apply(k, *s, gather);
-            if (outcome != IntactPlainSprings::Outcome::general) continue;
-        } else if (voronoi && IntactVoronoiSprings::isIntactVoronoi(link.kind)) {
-            if (voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general) continue;
-        }
-        if (link.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
-        // Every other spring, and a plain or Voronoi one that fails: the work record.
+    // Every spring the plain loop leaves, and a plain one that fails: an
+    // intact Voronoi one in its own loop, the rest (and a Voronoi one that
+    // fails) with the work record.
+    auto general = [&](int64_t k, SpringML* s) {
+        if (voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
+            voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general)
+            return;
+        if (links[k].flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
@@ -119,6 +101,43 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.areaScale = cs.areaScale;
         if (pass.lattice->prepareSpring(r, *pass.model))
             SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterSums, &gather, k);
+    };
+    const int64_t kFirst = first - begin, kLast = last - begin;
+    if (!plain) {
+        for (int64_t k = kFirst; k < kLast; ++k) {
+            SpringML* s = begin[k];
+            assert(springs.holdsRecord(k));
+            if (voronoi) voronoi->prefetchAhead(begin + k, k, kLast);
+            incidence.noteEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
+            gather.clear(k);
+            if (s && k < own) general(k, s);
+        }
+        return;
+    }
+    // Blocks of springs for the plain loop; the end nodes of the block after
+    // next are fetched while this one runs, spring objects of other kinds
+    // farAhead springs ahead. Whatever the block leaves general runs after
+    // it, in spring order.
+    constexpr int block = IntactPlainSprings::blockSize;
+    constexpr int64_t nearAhead = 2 * block, farAhead = 12;
+    IntactPlainSprings::Outcome outcome[block];
+    SpringML* const* const list = &*begin;
+    for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
+        const int n = int(std::min<int64_t>(block, kLast - k0));
+        for (int j = 0; j < n; ++j) {
+            const int64_t k = k0 + j;
+            assert(springs.holdsRecord(k));
+            if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
+                if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
+            if (k + nearAhead < kLast) plain->prefetchEnds(k + nearAhead);
+            if (voronoi) voronoi->prefetchAhead(list + k, k, kLast);
+            const bool present = list[k] != nullptr;
+            incidence.noteEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+            gather.clear(k);
+        }
+        plain->applyBlock(k0, n, list + k0, own, gather, outcome);
+        for (int j = 0; j < n; ++j)
+            if (outcome[j] == IntactPlainSprings::Outcome::general) general(k0 + j, list[k0 + j]);
     }
 }
 
