@@ -41,6 +41,9 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
             generalMaterial_[size_t(i)] = 2; // the general path reports it
         }
     }
+    plainMaterials_ = true;
+    for (uint8_t g : generalMaterial_)
+        plainMaterials_ = plainMaterials_ && g == 0;
     const ContactLawSettings& cs = settings.flatJoint.contact;
     dt_ = settings.unitStep ? 1.0 : cs.timeStep;
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
@@ -49,6 +52,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     looseNodeCriterion_ = cs.looseNodeCriterion;
     holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
     mayFail_ = !cs.elasticMode;
+    holdMask_ = holdBelowLimits_ ? -1 : 0;
     subLatticeActive_ = cs.subLatticeActive;
     spin_ = lattice.runSettings().spin;
 }
@@ -118,58 +122,84 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
                                     Outcome* outcome) {
     BlockLanes b;
     bool law[lanes];
-    for (int j = 0; j < lanes; ++j) {
+    bool breakable[lanes];
+    auto idle = [&b, &law](int j) {
+        // A lane without the law: zeros, whose results are not used.
         law[j] = false;
+        b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
+        b.fx[j] = b.fy[j] = b.fz[j] = b.sf[j] = b.knSum[j] = b.tSum[j] = b.pm[j] = 0.0;
+        b.hold[j] = 0;
+    };
+    const uint32_t materialCount = uint32_t(materialCount_);
+    for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
-        SpringML* s = j < n ? springs[j] : nullptr;
-        Ends e;
-        if (j < n) {
-            if (!s || k >= own)
-                outcome[j] = Outcome::skipped;
-            else if (!isIntactPlain(link_[size_t(k)].kind))
-                outcome[j] = Outcome::general;
-            else
-                outcome[j] = admit(k, *s, e);
-        }
-        if (j >= n || outcome[j] != Outcome::applied) {
-            // A lane without the law: zeros, whose results are not used.
-            b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
-            b.fx[j] = b.fy[j] = b.fz[j] = b.sf[j] = b.knSum[j] = b.tSum[j] = b.pm[j] = 0.0;
-            b.hold[j] = 0;
+        SpringML* const s = springs[j];
+        SpringStore::Link& l = link_[size_t(k)];
+        if (!s || k >= own) {
+            outcome[j] = Outcome::skipped;
+            idle(j);
             continue;
         }
-        const NodeStore::Motion& k1 = motion_[e.e1];
-        const NodeStore::Motion& k2 = motion_[e.e2];
-        const DVect3 d = position_[e.e1] - position_[e.e2];
-        const DVect3 v = k1.velocity - k2.velocity;
-        b.dx[j] = d.x();
-        b.dy[j] = d.y();
-        b.dz[j] = d.z();
-        b.vx[j] = v.x();
-        b.vy[j] = v.y();
-        b.vz[j] = v.z();
-        if (Spin) {
-            const DVect3 w = k1.angularVelocity + k2.angularVelocity;
-            b.wx[j] = w.x();
-            b.wy[j] = w.y();
-            b.wz[j] = w.z();
+        if (l.kind != 0) {
+            // Factors still to draw (the first pass): the spring alone; other kinds: the general path.
+            outcome[j] = isIntactPlain(l.kind) ? apply(k, *s, gather) : Outcome::general;
+            idle(j);
+            continue;
         }
-        const SpringStore::Load& l = load_[size_t(k)];
-        b.fx[j] = l.force.x();
-        b.fy[j] = l.force.y();
-        b.fz[j] = l.force.z();
-        b.pm[j] = l.matrixPressure;
-        b.sf[j] = 0.5 * (e.st1->sizeFactor + e.st2->sizeFactor);
-        b.knSum[j] = e.t1->normalStiffness + e.t2->normalStiffness;
-        b.tSum[j] = e.t1->tensileStrength + e.t2->tensileStrength;
-        const bool unbreakable = (link_[size_t(k)].flags & Spring::UNBREAKABLE) != 0;
-        const bool connected =
-            e.st1->connectionCount > looseNodeCriterion_ && e.st2->connectionCount > looseNodeCriterion_;
-        b.hold[j] = holdBelowLimits_ && !unbreakable && connected ? -1 : 0;
-        // A lane that may fail is decided below, spring by spring.
+        assert(kindAgrees(*s));
+        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
+        const NodeStore::State& st1 = state_[e1];
+        const NodeStore::State& st2 = state_[e2];
+        if ((st1.word | st2.word) & inRemovedCore) {
+            outcome[j] = Outcome::skipped;
+            idle(j);
+            continue;
+        }
+        const uint32_t flags = l.flags;
+        const int32_t c1 = st1.connectionCount, c2 = st2.connectionCount;
+        if (!(flags & Spring::SUB_LATTICE) && (c1 <= 2 || c2 <= 2)) l.lowConnectivity = 1;
+        const int32_t i1 = st1.material, i2 = st2.material;
+        bool general = uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount;
+        if (!general && !plainMaterials_) {
+            const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
+            general = (g1 | g2) & 2 || (g1 & g2 & 1);
+        }
+        if (general) {
+            outcome[j] = Outcome::general;
+            idle(j);
+            continue;
+        }
+        const NodeStore::Motion& k1 = motion_[e1];
+        const NodeStore::Motion& k2 = motion_[e2];
+        const DVect3& p1 = position_[e1];
+        const DVect3& p2 = position_[e2];
+        b.dx[j] = p1.x() - p2.x();
+        b.dy[j] = p1.y() - p2.y();
+        b.dz[j] = p1.z() - p2.z();
+        b.vx[j] = k1.velocity.x() - k2.velocity.x();
+        b.vy[j] = k1.velocity.y() - k2.velocity.y();
+        b.vz[j] = k1.velocity.z() - k2.velocity.z();
+        if (Spin) {
+            b.wx[j] = k1.angularVelocity.x() + k2.angularVelocity.x();
+            b.wy[j] = k1.angularVelocity.y() + k2.angularVelocity.y();
+            b.wz[j] = k1.angularVelocity.z() + k2.angularVelocity.z();
+        }
+        const SpringStore::Load& load = load_[size_t(k)];
+        b.fx[j] = load.force.x();
+        b.fy[j] = load.force.y();
+        b.fz[j] = load.force.z();
+        b.pm[j] = load.matrixPressure;
+        b.sf[j] = 0.5 * (st1.sizeFactor + st2.sizeFactor);
+        const LatticeMaterial& t1 = materials_[i1];
+        const LatticeMaterial& t2 = materials_[i2];
+        b.knSum[j] = t1.normalStiffness + t2.normalStiffness;
+        b.tSum[j] = t1.tensileStrength + t2.tensileStrength;
+        breakable[j] = !(flags & Spring::UNBREAKABLE) && c1 > looseNodeCriterion_ && c2 > looseNodeCriterion_;
+        b.hold[j] = breakable[j] ? holdMask_ : 0;
         law[j] = true;
-        outcome[j] = mayFail_ && !unbreakable && connected ? Outcome::general : Outcome::applied;
     }
+    for (int j = n; j < lanes; ++j)
+        idle(j);
 
     const Pack zero = splat(0.0), half = splat(0.5), areaScale = splat(areaScale_);
     const Pack stiffness = splat(halfStiffnessMultiplier_), dt = splat(dt_);
@@ -223,14 +253,16 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
 
     for (int j = 0; j < n; ++j) {
         if (!law[j]) continue;
-        const int64_t k = k0 + j;
-        if (outcome[j] == Outcome::general) {
-            // May fail: Fn + pm Ap > T is the general path's.
+        if (mayFail_ && breakable[j]) {
+            // Fn + pm Ap > T fails: the general path's.
             const double f = b.fn[j];
-            if (f > b.t[j] || (subLatticeActive_ && f > 0.0 && springs[j]->subLatticeLinkCount_.load() > 0))
+            if (f > b.t[j] || (subLatticeActive_ && f > 0.0 && springs[j]->subLatticeLinkCount_.load() > 0)) {
+                outcome[j] = Outcome::general;
                 continue;
-            outcome[j] = Outcome::applied;
+            }
         }
+        outcome[j] = Outcome::applied;
+        const int64_t k = k0 + j;
         const DVect3 total(b.fx[j], b.fy[j], b.fz[j]);
         load_[size_t(k)].force = total;
         gather.force(k) = total;

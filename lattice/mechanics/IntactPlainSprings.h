@@ -97,8 +97,7 @@ public:
     // another kind, or skipped for a null spring or one at or beyond own
     // (a split run's ghosts). The springs left general are untouched but
     // for what apply writes before it declines one.
-    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
-                    Outcome* outcome);
+    void applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
 
     // Asks the caches for what apply reads of spring k some places ahead in
     // the list: its end nodes' records.
@@ -143,6 +142,7 @@ private:
     const LatticeMaterial* materials_ = nullptr;
     int32_t materialCount_ = 0;
     std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
+    bool plainMaterials_ = false;          // every generalMaterial_ 0
     double dt_ = 0.0;
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
@@ -150,6 +150,7 @@ private:
     int32_t looseNodeCriterion_ = 2;
     bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
     bool mayFail_ = false;         // not elastic mode
+    int64_t holdMask_ = 0;         // -1 with holdBelowLimits_
     bool subLatticeActive_ = false;
     bool spin_ = false;
 };

@@ -133,11 +133,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             if (voronoi) voronoi->prefetchAhead(list + k, k, kLast);
             const bool present = list[k] != nullptr;
             incidence.noteEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
-            gather.clear(k);
         }
+        // Applied springs wrote their slots whole; the rest start cleared.
         plain->applyBlock(k0, n, list + k0, own, gather, outcome);
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
+            if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
+            gather.clear(k0 + j);
             if (outcome[j] == IntactPlainSprings::Outcome::general) general(k0 + j, list[k0 + j]);
+        }
     }
 }
 

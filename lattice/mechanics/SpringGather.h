@@ -58,7 +58,8 @@ public:
     void beginPass(int64_t springCount, bool spin);
 
     // Spring phase, worker side; k is the spring's index in the spring list.
-    // Every spring of the pass gets clear before any write.
+    // Every spring of the pass gets clear before any write, or its force and
+    // (with spin) setMoment.
     void clear(int64_t k) {
         forces_[size_t(k)] = DVect3();
         if (spin_) {
@@ -68,7 +69,10 @@ public:
     }
     DVect3& force(int64_t k) { return forces_[size_t(k)]; }
     // The moment m on both ends of spring k (with spin).
-    void setMoment(int64_t k, const DVect3& m) { moments_[size_t(k)] = m; }
+    void setMoment(int64_t k, const DVect3& m) {
+        moments_[size_t(k)] = m;
+        second_[size_t(k)] = 0;
+    }
     // m1 on end 1 and m2 on end 2 (with spin).
     void setMoments(int64_t k, const DVect3& m1, const DVect3& m2) {
         moments_[size_t(k)] = m1;
