@@ -123,13 +123,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     BlockLanes b;
     bool law[lanes];
     bool breakable[lanes];
-    auto idle = [&b, &law](int j) {
-        // A lane without the law: zeros, whose results are not used.
-        law[j] = false;
-        b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
-        b.fx[j] = b.fy[j] = b.fz[j] = b.sf[j] = b.knSum[j] = b.tSum[j] = b.pm[j] = 0.0;
-        b.hold[j] = 0;
-    };
+    int applying = 0;
     const uint32_t materialCount = uint32_t(materialCount_);
     for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
@@ -137,13 +131,13 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         SpringStore::Link& l = link_[size_t(k)];
         if (!s || k >= own) {
             outcome[j] = Outcome::skipped;
-            idle(j);
+            law[j] = false;
             continue;
         }
         if (l.kind != 0) {
             // Factors still to draw (the first pass): the spring alone; other kinds: the general path.
             outcome[j] = isIntactPlain(l.kind) ? apply(k, *s, gather) : Outcome::general;
-            idle(j);
+            law[j] = false;
             continue;
         }
         assert(kindAgrees(*s));
@@ -152,7 +146,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         const NodeStore::State& st2 = state_[e2];
         if ((st1.word | st2.word) & inRemovedCore) {
             outcome[j] = Outcome::skipped;
-            idle(j);
+            law[j] = false;
             continue;
         }
         const uint32_t flags = l.flags;
@@ -166,7 +160,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         }
         if (general) {
             outcome[j] = Outcome::general;
-            idle(j);
+            law[j] = false;
             continue;
         }
         const NodeStore::Motion& k1 = motion_[e1];
@@ -197,9 +191,16 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         breakable[j] = !(flags & Spring::UNBREAKABLE) && c1 > looseNodeCriterion_ && c2 > looseNodeCriterion_;
         b.hold[j] = breakable[j] ? holdMask_ : 0;
         law[j] = true;
+        ++applying;
     }
-    for (int j = n; j < lanes; ++j)
-        idle(j);
+    if (applying == 0) return;
+    for (int j = 0; j < lanes; ++j) {
+        if (j < n && law[j]) continue;
+        // A lane without the law: zeros, whose results are not used.
+        b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
+        b.fx[j] = b.fy[j] = b.fz[j] = b.sf[j] = b.knSum[j] = b.tSum[j] = b.pm[j] = 0.0;
+        b.hold[j] = 0;
+    }
 
     const Pack zero = splat(0.0), half = splat(0.5), areaScale = splat(areaScale_);
     const Pack stiffness = splat(halfStiffnessMultiplier_), dt = splat(dt_);

@@ -85,10 +85,11 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Every spring the plain loop leaves, and a plain one that fails: an
     // intact Voronoi one in its own loop, the rest (and a Voronoi one that
     // fails) with the work record.
+    auto intactVoronoi = [&](int64_t k, SpringML* s) {
+        return voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
+               voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general;
+    };
     auto general = [&](int64_t k, SpringML* s) {
-        if (voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
-            voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general)
-            return;
         if (links[k].flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
         r = SpringWorkRecord();
         r.spring = s;
@@ -110,36 +111,48 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             if (voronoi) voronoi->prefetchAhead(begin + k, k, kLast);
             incidence.noteEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
             gather.clear(k);
-            if (s && k < own) general(k, s);
+            if (s && k < own && !intactVoronoi(k, s)) general(k, s);
         }
         return;
     }
     // Blocks of springs for the plain loop; the end nodes of the block after
     // next are fetched while this one runs, spring objects of other kinds
-    // farAhead springs ahead. Whatever the block leaves general runs after
-    // it, in spring order.
+    // farAhead springs ahead. Whatever the block leaves runs after it, in
+    // spring order.
     constexpr int block = IntactPlainSprings::blockSize;
-    constexpr int64_t nearAhead = 2 * block, farAhead = 12;
+    constexpr int64_t nearAhead = 6, farAhead = 12 + block;
     IntactPlainSprings::Outcome outcome[block];
     SpringML* const* const list = &*begin;
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
+        bool anyPlain = false;
         for (int j = 0; j < n; ++j) {
             const int64_t k = k0 + j;
             assert(springs.holdsRecord(k));
             if (k + farAhead < kLast && !IntactPlainSprings::isIntactPlain(links[k + farAhead].kind))
                 if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
             if (k + nearAhead < kLast) plain->prefetchEnds(k + nearAhead);
-            if (voronoi) voronoi->prefetchAhead(list + k, k, kLast);
+            // Springs the block leaves run after it: their fetches reach a block further.
+            if (voronoi) voronoi->prefetchAhead(list + k + block, k + block, kLast);
             const bool present = list[k] != nullptr;
             incidence.noteEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+            anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
+        }
+        if (!anyPlain) {
+            for (int j = 0; j < n; ++j) {
+                gather.clear(k0 + j);
+                SpringML* const s = list[k0 + j];
+                if (s && k0 + j < own && !intactVoronoi(k0 + j, s)) general(k0 + j, s);
+            }
+            continue;
         }
         // Applied springs wrote their slots whole; the rest start cleared.
         plain->applyBlock(k0, n, list + k0, own, gather, outcome);
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
             gather.clear(k0 + j);
-            if (outcome[j] == IntactPlainSprings::Outcome::general) general(k0 + j, list[k0 + j]);
+            if (outcome[j] == IntactPlainSprings::Outcome::general && !intactVoronoi(k0 + j, list[k0 + j]))
+                general(k0 + j, list[k0 + j]);
         }
     }
 }
