@@ -257,7 +257,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         if (mayFail_ && breakable[j]) {
             // Fn + pm Ap > T fails: the general path's.
             const double f = b.fn[j];
-            if (f > b.t[j] || (subLatticeActive_ && f > 0.0 && springs[j]->subLatticeLinkCount_.load() > 0)) {
+            if (f > b.t[j] || (subLatticeActive_ && f > 0.0 && springs[j]->getSubLatticeLinkCount() > 0)) {
                 outcome[j] = Outcome::general;
                 continue;
             }
