@@ -70,9 +70,9 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
     completeDue();
     const size_t n = size_t(springCount);
     spin_ = spin;
-    if (forces_.size() != n) forces_.assign(n, DVect3());
     if (spin) {
-        if (moments_.size() != n) moments_.assign(n, DVect3());
+        forces_ = std::vector<DVect3>();
+        if (slots_.size() != n) slots_.assign(n, SpringSlot());
         if (second_.size() != n) second_.assign(n, 0);
         if (secondCount_ != n) {
             // calloc leaves the pages of a large buffer untouched until written.
@@ -81,7 +81,8 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
             secondCount_ = n;
         }
     } else {
-        moments_ = std::vector<DVect3>();
+        if (forces_.size() != n) forces_.assign(n, DVect3());
+        slots_ = std::vector<SpringSlot>();
         second_ = std::vector<uint8_t>();
         secondMoments_.reset();
         secondCount_ = 0;
@@ -93,13 +94,14 @@ GatherSlots SpringGather::termsFor(const SpringIncidence& incidence, int64_t nod
     GatherSlots terms;
     terms.offsets = incidence.offsets();
     terms.entries = incidence.entries();
-    terms.forces = forces_.data();
     if (spin_) {
-        terms.moments = moments_.data();
+        terms.springSlots = slots_.data();
         if (anySecond_.load(std::memory_order_relaxed)) {
             terms.second = second_.data();
             terms.secondMoments = secondMoments_.get();
         }
+    } else {
+        terms.forces = forces_.data();
     }
     terms.nodeCount = nodeCount;
     return terms;

@@ -4,9 +4,9 @@
 // The spring phase of the force-displacement pass writes each spring's
 // contribution into the spring's own slot, indexed like the spring list:
 // F, the force on end 2 (end 1 gets -F), and with spin the moments m1, m2
-// on ends 1 and 2: one slot when they are equal, as for every spring whose
-// moment arm is half the spring, a second one only for a spring whose m2
-// differs. Nothing shared is written, so no lock is taken. The node
+// on ends 1 and 2: m1 in the record with F, a second slot only for a
+// spring whose m2 differs (as no spring does whose moment arm is half the
+// spring). Nothing shared is written, so no lock is taken. The node
 // phase then visits every node once and sums the slots of its springs in a
 // fixed order (increasing spring index, from an incidence list of springs
 // per node), so a node's sums do not depend on the number of threads:
@@ -61,21 +61,22 @@ public:
     // Every spring of the pass gets clear before any write, or its force and
     // (with spin) setMoment.
     void clear(int64_t k) {
-        forces_[size_t(k)] = DVect3();
         if (spin_) {
-            moments_[size_t(k)] = DVect3();
+            slots_[size_t(k)] = SpringSlot();
             second_[size_t(k)] = 0;
+        } else {
+            forces_[size_t(k)] = DVect3();
         }
     }
-    DVect3& force(int64_t k) { return forces_[size_t(k)]; }
+    DVect3& force(int64_t k) { return spin_ ? slots_[size_t(k)].force : forces_[size_t(k)]; }
     // The moment m on both ends of spring k (with spin).
     void setMoment(int64_t k, const DVect3& m) {
-        moments_[size_t(k)] = m;
+        slots_[size_t(k)].moment = m;
         second_[size_t(k)] = 0;
     }
     // m1 on end 1 and m2 on end 2 (with spin).
     void setMoments(int64_t k, const DVect3& m1, const DVect3& m2) {
-        moments_[size_t(k)] = m1;
+        slots_[size_t(k)].moment = m1;
         if (std::memcmp(&m1, &m2, sizeof(DVect3)) == 0) return;
         secondMoments_[size_t(k)] = m2;
         second_[size_t(k)] = 1;
@@ -86,7 +87,7 @@ public:
     bool spin() const { return spin_; }
     // Bytes of the moment slots per spring: one moment and the mark, and
     // the second moment of the springs that have one.
-    static constexpr size_t momentSlotBytes = sizeof(DVect3) + sizeof(uint8_t);
+    static constexpr size_t momentSlotBytes = sizeof(SpringSlot) - sizeof(DVect3) + sizeof(uint8_t);
 
     // Node phase: adds every slot to the sums of its spring's end nodes,
     // on the pool, one node per worker at a time; incidence must have been
@@ -104,11 +105,11 @@ private:
 
     NodeStore* dueIn_ = nullptr; // the store the gather is due in, one reference held
     bool spin_ = false;
-    std::vector<DVect3> forces_;
-    // With spin only: m1 of every spring, the second-moment marks and m2 of
-    // the springs marked. The second moments are only touched where
+    std::vector<DVect3> forces_; // without spin
+    // With spin only: F and m1 of every spring, the second-moment marks and
+    // m2 of the springs marked. The second moments are only touched where
     // written, so a pass without them keeps those pages unused.
-    std::vector<DVect3> moments_;
+    std::vector<SpringSlot> slots_;
     std::vector<uint8_t> second_;
     struct Free {
         void operator()(DVect3* p) const;
