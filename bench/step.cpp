@@ -12,10 +12,11 @@
 // taking each node's sums from the force pass's slots (the force pass runs
 // untimed before each pass). node_bytes_per_node counts the node-store
 // records it reads (state, loose flag, restart mark, velocities,
-// displacements, the stored sums whose copies take the slots, incidence
-// offset and entries) and writes (restart mark, velocities, displacements,
-// weight, gathered mark); slot_bytes_per_node the force and moment slots it
-// reads, each spring's slots once per end.
+// displacements, incidence offset and entries; not the stored sums, which a
+// node marked to restart with the common limits leaves unread) and writes
+// (restart mark, velocities, displacements, weight, gathered mark);
+// slot_bytes_per_node the force and moment slots it reads, each spring's
+// slot once per end.
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
@@ -89,13 +90,13 @@ void lawOfMotionFromSlots(benchmark::State& state) {
     const double nodes = double(m.lattice->nodeArray().size());
     const double entriesPerNode = 2.0 * double(m.lattice->stores().springs.size()) / nodes;
     const double read = double(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) + sizeof(NodeStore::Motion) +
-                               sizeof(NodeStore::Travel) + sizeof(NodeStore::Sums) + sizeof(int64_t)) +
+                               sizeof(NodeStore::Travel) + sizeof(int64_t)) +
                         entriesPerNode * double(sizeof(uint32_t));
     const double written = double(sizeof(uint8_t) + sizeof(NodeStore::Motion) + sizeof(NodeStore::Travel) +
                                   sizeof(double) + sizeof(uint32_t));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
     state.counters["node_bytes_per_node"] = read + written;
-    state.counters["slot_bytes_per_node"] = entriesPerNode * double(2 * sizeof(DVect3));
+    state.counters["slot_bytes_per_node"] = entriesPerNode * double(sizeof(SpringSlot));
 }
 
 } // namespace

@@ -70,6 +70,10 @@ void NodeStore::settleShared(int64_t i) {
 
 void NodeStore::deferGather(const GatherSlots& g) {
     completeGather();
+    if (!commonSet_) {
+        restarted_ = newSums();
+        commonSet_ = true;
+    }
     due_ = g;
     due_.nodeCount = std::min<int64_t>(g.nodeCount, size());
     ++epoch_;
@@ -83,13 +87,18 @@ void NodeStore::completeGather() {
     gatherTaken();
 }
 
-int64_t NodeStore::appendNew() {
+NodeStore::Sums NodeStore::newSums() {
     const auto& limits = morvel::Accumulator::config_.limits;
     Sums s;
     for (int i = 0; i < 3; ++i) {
         s.force[i].setLimit(limits[forceLimitIndex]);
         s.moment[i].setLimit(limits[momentLimitIndex]);
     }
+    return s;
+}
+
+int64_t NodeStore::appendNew() {
+    const Sums s = newSums();
     position.emplace_back();
     motion.emplace_back();
     travel.emplace_back();
@@ -111,7 +120,7 @@ int64_t NodeStore::appendCopy(NodeStore& from, int64_t slot) {
     state.push_back(from.state[i]);
     loose.push_back(from.loose[i]);
     sums.push_back(from.sums[i]);
-    restart.push_back(from.restart[i]);
+    restart.push_back(uint8_t(from.restart[i] & ~commonLimits));
     weight.push_back(from.weight[i]);
     gathered_.push_back(epoch_);
     return size() - 1;
@@ -127,7 +136,7 @@ void NodeStore::copyRecord(int64_t to, NodeStore& from, int64_t slot) {
     state[t] = from.state[i];
     loose[t] = from.loose[i];
     sums[t] = from.sums[i];
-    restart[t] = from.restart[i];
+    restart[t] = uint8_t(from.restart[i] & ~commonLimits);
     weight[t] = from.weight[i];
 }
 

@@ -21,7 +21,11 @@
 // z when weighted, the moment sums from zero), and whoever reads or adds to
 // the sums next writes the restart first (settle; the gather does so for
 // every node). The values are those of resetting and seeding the sums at
-// once, bit for bit, in every accumulation mode.
+// once, bit for bit, in every accumulation mode. A record marked to restart
+// whose accumulators have the store's common limits (those of a new record
+// when the store's first gather was left due) carries a mark for that too:
+// nothing writes its sums before the restart, so the restart values follow
+// from the mark and the weight alone and the sums need not be read.
 //
 // A force pass may leave its gather into the sums due (deferGather): its
 // slots (core/NodeGather.h) are then added to a node's sums when they are
@@ -65,7 +69,8 @@ public:
 
     // Restart marks.
     static constexpr uint8_t restartForce = 1, weighted = 2, restartMoment = 4;
-    static constexpr uint8_t settling = 0x80; // a thread is writing the restart
+    static constexpr uint8_t commonLimits = 8; // with a restart: the sums have the common limits
+    static constexpr uint8_t settling = 0x80;  // a thread is writing the restart
 
     // The value a takes when reset and, if seeded, given w.
     static double restartValue(const morvel::Accumulator& a, bool seeded, double w) {
@@ -117,18 +122,26 @@ public:
     // sums it would read after settle (force f, and moment m with moment
     // slots), from copies; the record's sums stay as they are and the record
     // counts as gathered, so that the caller must mark both sums to restart
-    // or write them itself.
-    void takeDueSums(int64_t i, double f[3], double m[3]) {
+    // or write them itself. Returns commonLimits when the record's sums
+    // have the common limits, for the caller's new mark.
+    uint8_t takeDueSums(int64_t i, double f[3], double m[3]) {
+        const uint8_t mark = restart[size_t(i)];
+        const bool common = (mark & commonLimits) != 0;
         const Sums& s = sums[size_t(i)];
-        morvel::Accumulator F[3] = {s.force[0], s.force[1], s.force[2]};
-        morvel::Accumulator M[3] = {s.moment[0], s.moment[1], s.moment[2]};
-        restartCopies(F, M, restart[size_t(i)], weight[size_t(i)]);
+        // A sum marked to restart with the common limits is copied from
+        // the restart record instead: the same values.
+        const morvel::Accumulator* const f0 = common && (mark & restartForce) ? restarted_.force : s.force;
+        const morvel::Accumulator* const m0 = common && (mark & restartMoment) ? restarted_.moment : s.moment;
+        morvel::Accumulator F[3] = {f0[0], f0[1], f0[2]};
+        morvel::Accumulator M[3] = {m0[0], m0[1], m0[2]};
+        restartCopies(F, M, mark, weight[size_t(i)]);
         gather::addNode(due_, i, F, M);
         gathered_[size_t(i)] = epoch_;
         for (int a = 0; a < 3; ++a) {
             f[a] = F[a].toDouble();
             m[a] = M[a].toDouble();
         }
+        return common || hasCommonLimits(s) ? commonLimits : 0;
     }
 
     // A new empty store with one reference, held by the caller.
@@ -167,9 +180,22 @@ private:
     bool dueActive_ = false;
     uint32_t epoch_ = 0;
     std::vector<uint32_t> gathered_;
+    // The sums of a new record with the common limits, set once.
+    Sums restarted_;
+    bool commonSet_ = false;
 
 public:
-private:
+    static Sums newSums();
+    static bool sameLimit(const morvel::Accumulator& a, const morvel::Accumulator& b) {
+        return a.scale() == b.scale() && a.limit() == b.limit();
+    }
+    bool hasCommonLimits(const Sums& s) const {
+        if (!commonSet_) return false;
+        for (int a = 0; a < 3; ++a)
+            if (!sameLimit(s.force[a], restarted_.force[a]) || !sameLimit(s.moment[a], restarted_.moment[a]))
+                return false;
+        return true;
+    }
     static void restartCopies(morvel::Accumulator* force, morvel::Accumulator* moment, uint8_t mark, double w) {
         if (mark & restartForce) {
             for (int a = 0; a < 3; ++a)

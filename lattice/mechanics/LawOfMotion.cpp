@@ -91,10 +91,11 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
         const uint8_t mark = restart[i];
         // The sums as the gather leaves them: from the slots when the
         // gather is due, else the stored sums, those still marked to
-        // restart counting as restarted.
+        // restart counting as restarted. A mark kept keeps its limits mark.
         double f[3], mo[3];
+        uint8_t limits = 0;
         if (store.gatherDue(i)) {
-            store.takeDueSums(i, f, mo);
+            limits = store.takeDueSums(i, f, mo);
         } else {
             const morvel::Accumulator* const F = sums[i].force;
             const morvel::Accumulator* const M = sums[i].moment;
@@ -132,9 +133,9 @@ void moveNodes(NodeIterator& first, NodeIterator& last, uint32_t worker, uint32_
             if (s & sidePlusY) G[1] += p.sideForce[2];
             if (s & sideMinusY) G[1] += p.sideForce[3];
         } else if (p.calibration) {
-            restart[i] = uint8_t((mark | NodeStore::restartForce) & ~NodeStore::weighted);
+            restart[i] = uint8_t((mark | limits | NodeStore::restartForce) & ~NodeStore::weighted);
         } else {
-            restart[i] = uint8_t(mark | NodeStore::restartForce | NodeStore::weighted);
+            restart[i] = uint8_t(mark | limits | NodeStore::restartForce | NodeStore::weighted);
             weight[i] = -p.gravity * nodeMass * sf * sf * sf;
         }
 
