@@ -23,30 +23,12 @@ void Accumulator::setLimit(double limit) {
     fromDouble(v);
 }
 
-void Accumulator::accumulate(double v) {
-    if (scale_ > 0.0) {
-        fixed_ = saturatingAdd(fixed_, toFixed(v, scale_));
-        return;
-    }
-    const double t = sum_ + v;
-    if (std::fabs(sum_) >= std::fabs(v))
-        comp_ += (sum_ - t) + v;
-    else
-        comp_ += (v - t) + sum_;
-    sum_ = t;
-}
-
 void Accumulator::merge(const Accumulator& o) {
     if (scale_ > 0.0 && o.scale_ == scale_) {
         fixed_ = saturatingAdd(fixed_, o.fixed_);
         return;
     }
     accumulate(o.toDouble());
-}
-
-double Accumulator::toDouble() const {
-    if (scale_ > 0.0) return static_cast<double>(fixed_) / scale_;
-    return sum_ + comp_;
 }
 
 void Accumulator::fromDouble(double v) {

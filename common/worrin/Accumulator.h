@@ -38,7 +38,18 @@ public:
             comp_ = 0.0;
         }
     }
-    void accumulate(double v);
+    void accumulate(double v) {
+        if (scale_ > 0.0) {
+            fixed_ = addUnits(fixed_, units(v, scale_));
+            return;
+        }
+        const double t = sum_ + v;
+        if (std::fabs(sum_) >= std::fabs(v))
+            comp_ += (sum_ - t) + v;
+        else
+            comp_ += (v - t) + sum_;
+        sum_ = t;
+    }
     Accumulator& operator+=(double v) {
         accumulate(v);
         return *this;
@@ -67,7 +78,7 @@ public:
         return r;
     }
     void accumulateUnits(int64_t u) { fixed_ = addUnits(fixed_, u); }
-    double toDouble() const;
+    double toDouble() const { return scale_ > 0.0 ? static_cast<double>(fixed_) / scale_ : sum_ + comp_; }
     void fromDouble(double v);
 
 private:
