@@ -68,7 +68,9 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
 // with every node's sums read between the force pass and the law of
 // motion when readBetween: the gather is then written out node by node
 // before the law of motion instead of being taken from the slots by it.
-std::vector<double> stepWithSumsRead(bool readBetween, int steps) {
+// With otherLimits the nodes' sums get limits other than the model's after
+// the first step, while marked to restart.
+std::vector<double> stepWithSumsRead(bool readBetween, int steps, bool otherLimits) {
     PoolScope::use(3);
     fdtest::StretchedCube t;
     t.lattice.runSettings().spin = true;
@@ -85,6 +87,16 @@ std::vector<double> stepWithSumsRead(bool readBetween, int steps) {
         }
         t.lattice.lawOfMotion(t.cube.global);
         t.cube.global.clock().time += 1.0;
+        if (otherLimits && i == 0) {
+            // Every other node a coarse limit, the rest one the sums saturate at.
+            for (size_t k = 0; k < t.lattice.nodeArray().size(); ++k) {
+                Node& n = *t.lattice.nodeArray()[k];
+                for (int a = 0; a < 3; ++a) {
+                    n.forceSum()[a].setLimit(k % 2 ? 1e-12 : 1e15);
+                    n.momentSum()[a].setLimit(k % 2 ? 1e-12 : 1e15);
+                }
+            }
+        }
     }
     EXPECT_GT(t.lattice.brokenSpringCount(), 0);
     return nodeValues(t.lattice);
@@ -113,10 +125,13 @@ TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
         AccumulatorScope config(m.type, m.forceLimit, m.momentLimit);
-        const std::vector<double> taken = stepWithSumsRead(false, 4);
-        const std::vector<double> written = stepWithSumsRead(true, 4);
-        ASSERT_EQ(taken.size(), written.size());
-        EXPECT_EQ(differingBits(taken, written), 0u);
+        for (const bool otherLimits : {false, true}) {
+            SCOPED_TRACE(otherLimits ? "nodes with limits of their own" : "every node with the model's limits");
+            const std::vector<double> taken = stepWithSumsRead(false, 4, otherLimits);
+            const std::vector<double> written = stepWithSumsRead(true, 4, otherLimits);
+            ASSERT_EQ(taken.size(), written.size());
+            EXPECT_EQ(differingBits(taken, written), 0u);
+        }
     }
 }
 
