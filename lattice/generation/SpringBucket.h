@@ -9,6 +9,11 @@
 // End-node indices outside the node array (or a null node) raise
 // std::out_of_range. Springs are not owned.
 //
+// Storage: the springs of all cells in one array, cell by cell (a counting
+// sort by cell at fill()), with an offset per cell; springs entered later by
+// insert() go to a small list of their cell. A cell lists its filled springs
+// in the order of the filled list, then the inserted ones in their order.
+//
 // Filled and cleared on the model thread. findSpringsNear(),
 // extendCellRange() and collectOccupiedCells() only read and may run on
 // several worker threads at once while nobody changes the space.
@@ -17,7 +22,9 @@
 
 #include "gorsk/Vector.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +39,63 @@ class SpringBucket {
 public:
     using SpringSet = std::unordered_set<Spring*>;
 
+    // The springs of one cell: two contiguous runs (filled, then inserted).
+    class CellView {
+    public:
+        class const_iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Spring*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = Spring* const*;
+            using reference = Spring* const&;
+
+            const_iterator(Spring* const* p, Spring* const* end, Spring* const* next, Spring* const* nextEnd)
+                : p_(p), end_(end), next_(next), nextEnd_(nextEnd) {
+                if (p_ == end_) advanceRun();
+            }
+            reference operator*() const { return *p_; }
+            const_iterator& operator++() {
+                if (++p_ == end_) advanceRun();
+                return *this;
+            }
+            const_iterator operator++(int) {
+                const_iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const const_iterator& o) const { return p_ == o.p_; }
+            bool operator!=(const const_iterator& o) const { return p_ != o.p_; }
+
+        private:
+            void advanceRun() {
+                p_ = next_;
+                end_ = nextEnd_;
+                next_ = nextEnd_;
+            }
+            Spring* const* p_;
+            Spring* const* end_;
+            Spring* const* next_;
+            Spring* const* nextEnd_;
+        };
+
+        CellView(Spring* const* first, Spring* const* firstEnd, Spring* const* second, Spring* const* secondEnd)
+            : first_(first), firstEnd_(firstEnd), second_(second == secondEnd ? firstEnd : second),
+              secondEnd_(second == secondEnd ? firstEnd : secondEnd) {}
+        const_iterator begin() const { return {first_, firstEnd_, second_, secondEnd_}; }
+        const_iterator end() const { return {secondEnd_, secondEnd_, secondEnd_, secondEnd_}; }
+        size_t size() const { return size_t(firstEnd_ - first_) + size_t(secondEnd_ - second_); }
+        bool empty() const { return first_ == firstEnd_ && second_ == secondEnd_; }
+        // 1 if spring is listed, else 0.
+        size_t count(const Spring* spring) const;
+
+    private:
+        Spring* const* first_;
+        Spring* const* firstEnd_;
+        Spring* const* second_;
+        Spring* const* secondEnd_;
+    };
+
     SpringBucket() = default;
     SpringBucket(const SpringBucket&) = delete;
     SpringBucket& operator=(const SpringBucket&) = delete;
@@ -39,7 +103,10 @@ public:
     // Takes over the grid of nodeCells and margin, then enters every spring
     // at the cell of its midpoint (null entries are skipped). Cell sets that
     // already match the grid in number keep their springs, so a rebuild
-    // clears first. With checkEvents the facade's event check
+    // clears first; a spring already listed is not entered again (within
+    // one fill onto empty cells the listed springs are taken as distinct).
+    // An exception (cancel, end node out of range) leaves the springs
+    // entered before it. With checkEvents the facade's event check
     // (LatticeInterface::pollGuiEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
@@ -48,8 +115,8 @@ public:
               bool checkEvents);
     void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
               bool checkEvents);
-    // Enters one spring at the cell of its midpoint; nothing while there
-    // are no cells.
+    // Enters one spring at the cell of its midpoint, after the springs
+    // there; nothing while there are no cells or when it is listed already.
     void insert(Spring* spring, const NodeArray& nodes);
     // Drops every cell set; the geometry stays.
     void clear();
@@ -77,9 +144,16 @@ public:
     int32_t nz() const { return grid_.nz; }
     double margin() const { return margin_; }
     const CellGrid& grid() const { return grid_; }
-    int32_t cellCount() const { return int32_t(cells_.size()); }
-    // The springs of cell number; requires 0 <= number < cellCount().
-    const SpringSet& cell(int32_t number) const { return cells_[size_t(number)]; }
+    int32_t cellCount() const { return start_.empty() ? 0 : int32_t(start_.size() - 1); }
+    // The springs of cell number; requires 0 <= number < cellCount(). Valid
+    // until the space changes.
+    CellView cell(int32_t number) const {
+        const size_t c = size_t(number);
+        Spring* const* flat = springs_.data();
+        if (added_.empty()) return {flat + start_[c], flat + start_[c + 1], nullptr, nullptr};
+        const std::vector<Spring*>& more = added_[c];
+        return {flat + start_[c], flat + start_[c + 1], more.data(), more.data() + more.size()};
+    }
 
 private:
     template <typename Springs>
@@ -88,7 +162,9 @@ private:
 
     CellGrid grid_;
     double margin_ = 0.0;
-    std::vector<SpringSet> cells_;
+    std::vector<uint32_t> start_;             // cellCount() + 1 offsets into springs_; empty without cells
+    std::vector<Spring*> springs_;            // filled springs, cell by cell
+    std::vector<std::vector<Spring*>> added_; // per cell, springs inserted after the fill; empty until then
 };
 
 } // namespace morvellattice
