@@ -1,15 +1,10 @@
 #pragma once
-// Entity bases of nodes, springs and the other lattice entities: a 64-bit id,
-// groups, extra values and type conversion by 32-bit type code; and the
-// intrusive list link.
+// Entity bases of nodes, springs and the other lattice entities: type
+// conversion by 32-bit type code, a 64-bit id, and the intrusive list link.
 
 #include "gorsk/Vector.h"
 
-#include <QString>
-#include <QVariant>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace morvellattice {
 class Archive;
@@ -33,8 +28,8 @@ protected:
 class Thing : public IThing {
 public:
     Thing() = default;
-    Thing(const Thing& o);
-    Thing& operator=(const Thing& o);
+    Thing(const Thing&) = default;
+    Thing& operator=(const Thing&) = default;
     virtual ~Thing();
 
     const IThing* getIThing() const override { return this; }
@@ -44,20 +39,6 @@ public:
     const void* convertToType(uint32_t type) const override;
     DVect3 getLocation() const override { return {}; }
     virtual void archive(morvellattice::Archive&) {}
-
-    // Groups: a name per slot, empty when none.
-    QString getGroup(int slot) const;
-    void setGroup(int slot, const QString& name);
-    // Extra values by 1-based index; an unset index gives an invalid variant.
-    QVariant getExtra(int index) const;
-    void setExtra(int index, const QVariant& value);
-
-private:
-    struct Extras {
-        std::vector<QString> groups;
-        std::vector<QVariant> values;
-    };
-    std::unique_ptr<Extras> extras_; // allocated only when used
 };
 
 class ThingID : public Thing {

@@ -30,9 +30,9 @@ Node::Node() {
 }
 
 Node::Node(const Node& o)
-    : morvel::ThingID(o), morvel::Link<Node>(o), INode(o), kindValue_(o.kindValue_), auxIndex_(o.auxIndex_),
-      sumCount_(o.sumCount_), springCount_(o.springCount_), regionNumber_(o.regionNumber_), mark_(o.mark_),
-      regionFlag_(o.regionFlag_), valueSum_(o.valueSum_), temperature_(o.temperature_), boreholeLink_(o.boreholeLink_),
+    : morvel::Thing(o), INode(o), kindValue_(o.kindValue_), auxIndex_(o.auxIndex_), sumCount_(o.sumCount_),
+      springCount_(o.springCount_), regionNumber_(o.regionNumber_), mark_(o.mark_), regionFlag_(o.regionFlag_),
+      valueSum_(o.valueSum_), temperature_(o.temperature_), boreholeLink_(o.boreholeLink_),
       stiffnessSum_(o.stiffnessSum_), restoredClusterId_(o.restoredClusterId_) {
     NodeStore* s = NodeStore::nursery();
     slot_ = s->appendCopy(*o.store_, o.slot_);
@@ -42,8 +42,7 @@ Node::Node(const Node& o)
 
 Node& Node::operator=(const Node& o) {
     if (this == &o) return *this;
-    morvel::ThingID::operator=(o);
-    morvel::Link<Node>::operator=(o);
+    morvel::Thing::operator=(o);
     kindValue_ = o.kindValue_;
     auxIndex_ = o.auxIndex_;
     sumCount_ = o.sumCount_;

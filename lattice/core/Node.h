@@ -6,7 +6,7 @@
 //
 // All fields are SI (m, m/s, N, degrees C); conversions happen only in the
 // INode accessors. A new node is all zero except: kindValue_ 2, auxIndex_ -1,
-// regionNumber_ -1, size factor 1.0, entity id 0, link flag 1. temperature_
+// regionNumber_ -1, size factor 1.0. temperature_
 // starts at 0 as well; no reader may rely on it before an operation set it.
 //
 // The hot state (position, velocity, angular velocity, displacements, state
@@ -43,7 +43,7 @@ namespace morvellattice {
 class Archive;
 class Clust;
 
-class Node : public morvel::ThingID, public morvel::Link<Node>, public INode {
+class Node : public morvel::Thing, public INode {
 public:
     static constexpr uint32_t typeCode = 0x4C8BEBEB;
     static constexpr uint32_t interfaceTypeCode = 0x4CBA5BF8;
@@ -119,6 +119,8 @@ public:
     morvel::IThing* getIThing() override { return this; }
     uint32_t getType() const override { return typeCode; }
     const char* getTypeName() const override { return "Node"; }
+    // Nodes are known by their index in the node array; no entity id.
+    uint64_t getID() const { return 0; }
     const void* convertToType(uint32_t type) const override;
     DVect3 getLocation() const override { return pos(); }
     // The lattice saves its nodes itself.

@@ -47,9 +47,9 @@ TEST(NodePool, nodesComeFromNodeMemoryAndGoBackThroughEitherBase) {
     Node* b = new Node;
     EXPECT_EQ(before + 2, pool->liveCount());
     delete a;
-    // Deleting through the list link destroys the whole node.
-    morvel::Link<Node>* link = b;
-    delete link;
+    // Deleting through the entity base destroys the whole node.
+    morvel::Thing* base = b;
+    delete base;
     EXPECT_EQ(before, pool->liveCount());
 }
 
@@ -81,8 +81,6 @@ TEST(NodeConstruction, forceAndMomentSumsTakeTheirConfiguredLimits) {
     EXPECT_EQ(0, r.connectionCount());
     EXPECT_EQ(0, r.springCount());
     EXPECT_EQ(0u, n->getID());
-    EXPECT_EQ(1, n->linkFlag());
-    EXPECT_EQ(nullptr, n->linkNext());
     EXPECT_EQ(2, n->kindValue_);
     EXPECT_EQ(-1, n->auxIndex_);
     for (int i = 0; i < 3; ++i) {

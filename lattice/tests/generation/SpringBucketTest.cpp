@@ -154,6 +154,35 @@ TEST_F(SpringCells, eachSpringIsEnteredOnceAtTheCellOfItsMidpoint) {
     EXPECT_EQ(cells.cell(0).count(a), 1u);
 }
 
+TEST_F(SpringCells, insertedSpringsFollowTheFilledOnesOfTheirCellOnce) {
+    Spring* a = springAt({0.1, 0.1, 0.1});
+    Spring* b = springAt({0.15, 0.1, 0.1});
+    cells.fill(std::vector<Spring*>{a, b}, nodeCells, nodes.nodes, 0.1, true);
+    Spring* c = springAt({0.2, 0.1, 0.1}); // cell (0, 0, 0)
+    Spring* d = springAt({0.6, 0.1, 0.1}); // cell (2, 0, 0)
+    for (Spring* s : {c, c, a, d})
+        cells.insert(s, nodes.nodes);
+    auto listed = [&](int32_t number) {
+        const SpringBucket::CellView v = cells.cell(number);
+        return std::vector<Spring*>(v.begin(), v.end());
+    };
+    const int32_t third = nodeCells.grid().cellNumber(2, 0, 0);
+    EXPECT_EQ(listed(0), (std::vector<Spring*>{a, b, c}));
+    EXPECT_EQ(listed(third), std::vector<Spring*>{d});
+    EXPECT_EQ(enteredSprings(cells), 4);
+    SpringBucket::SpringSet out;
+    cells.findSpringsNear(nodes.nodes, {0.3, 0.1, 0.1}, 0.35, out);
+    EXPECT_EQ(out, (SpringBucket::SpringSet{a, b, c, d}));
+
+    // A refill over the same cells keeps what is listed, in its order, and
+    // appends only the springs not listed yet.
+    Spring* e = springAt({0.05, 0.1, 0.1});
+    cells.fill(std::vector<Spring*>{e, c, a, e}, nodeCells, nodes.nodes, 0.1, true);
+    EXPECT_EQ(listed(0), (std::vector<Spring*>{a, b, c, e}));
+    EXPECT_EQ(listed(third), std::vector<Spring*>{d});
+    EXPECT_EQ(enteredSprings(cells), 5);
+}
+
 TEST_F(SpringCells, endNodesOutsideTheNodeArrayRaiseOutOfRange) {
     nodes.add({0.1, 0.1, 0.1});
     nodes.add({0.2, 0.1, 0.1});
