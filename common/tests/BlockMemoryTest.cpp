@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,30 @@ TEST(BlockMemory, handsOutDistinctAlignedObjectsAndReusesReleasedOnes) {
     EXPECT_EQ(testPool.blockCount(), blocks);
     for (Pooled* p : objects)
         delete p;
+}
+
+TEST(BlockMemory, granuleSetsTheStepBetweenObjects) {
+    struct {
+        std::size_t granule;
+        std::size_t bytes;
+        std::ptrdiff_t step;
+    } cases[] = {{16, 88, 96}, {8, 88, 88}, {8, 84, 88}, {8, 8, 8}, {16, 8, 16}};
+    for (const auto& c : cases) {
+        morvel::BlockMemory pool(4096, "granuleMemory", c.granule);
+        EXPECT_EQ(pool.granule(), c.granule);
+        char* a = static_cast<char*>(pool.alloc(c.bytes));
+        char* b = static_cast<char*>(pool.alloc(c.bytes));
+        EXPECT_EQ(b - a, c.step) << c.granule << " " << c.bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % c.granule, 0u);
+        // A released object is handed out again for the same size.
+        pool.free(a, c.bytes);
+        EXPECT_EQ(pool.alloc(c.bytes), a);
+        pool.free(a, c.bytes);
+        pool.free(b, c.bytes);
+        EXPECT_EQ(pool.liveCount(), 0u);
+    }
+    EXPECT_THROW(morvel::BlockMemory(4096, "badGranule", 4), std::invalid_argument);
+    EXPECT_THROW(morvel::BlockMemory(4096, "badGranule", 32), std::invalid_argument);
 }
 
 TEST(BlockMemory, isSafeUnderConcurrentUse) {

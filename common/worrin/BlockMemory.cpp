@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 namespace morvel {
 
@@ -20,7 +22,11 @@ struct FreeNode {
 };
 } // namespace
 
-BlockMemory::BlockMemory(std::size_t blockSize, std::string name) : blockSize_(blockSize), name_(std::move(name)) {
+BlockMemory::BlockMemory(std::size_t blockSize, std::string name, std::size_t granule)
+    : blockSize_(blockSize), granule_(granule), name_(std::move(name)) {
+    if (granule != 8 && granule != 16)
+        throw std::invalid_argument("Memory pool " + name_ + ": granule " + std::to_string(granule) +
+                                    " bytes is not 8 or 16");
     Registry& r = registry();
     std::lock_guard<CheapSpinLock> g(r.lock);
     r.pools.push_back(this);
@@ -49,9 +55,9 @@ BlockMemory* BlockMemory::find(const std::string& name) {
 }
 
 void* BlockMemory::alloc(std::size_t bytes) {
-    const std::size_t size = (bytes + kAlign - 1) / kAlign * kAlign;
-    const std::size_t cls = size / kAlign;
-    if (cls >= kClasses || size > blockSize_) {
+    const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
+    const std::size_t cls = size / granule_;
+    if (size >= kPooledLimit || size > blockSize_) {
         void* p = ::operator new(size);
         std::lock_guard<CheapSpinLock> g(lock_);
         ++live_;
@@ -65,14 +71,15 @@ void* BlockMemory::alloc(std::size_t bytes) {
         return n;
     }
     if (left_ < size) {
-        char* block = static_cast<char*>(std::aligned_alloc(kAlign, (blockSize_ + kAlign - 1) / kAlign * kAlign));
+        char* block = static_cast<char*>(
+            std::aligned_alloc(kBlockAlign, (blockSize_ + kBlockAlign - 1) / kBlockAlign * kBlockAlign));
         if (!block) {
             --live_;
             throw std::bad_alloc();
         }
         blocks_.push_back(block);
         cursor_ = block;
-        left_ = blockSize_ / kAlign * kAlign;
+        left_ = blockSize_ / granule_ * granule_;
     }
     void* p = cursor_;
     cursor_ += size;
@@ -82,9 +89,9 @@ void* BlockMemory::alloc(std::size_t bytes) {
 
 void BlockMemory::free(void* p, std::size_t bytes) {
     if (!p) return;
-    const std::size_t size = (bytes + kAlign - 1) / kAlign * kAlign;
-    const std::size_t cls = size / kAlign;
-    if (cls >= kClasses || size > blockSize_) {
+    const std::size_t size = (bytes + granule_ - 1) / granule_ * granule_;
+    const std::size_t cls = size / granule_;
+    if (size >= kPooledLimit || size > blockSize_) {
         ::operator delete(p);
         std::lock_guard<CheapSpinLock> g(lock_);
         --live_;

@@ -1,7 +1,9 @@
 #pragma once
 // Named fixed-block memory pool. Memory is taken from the system in blocks of
-// blockSize bytes and handed out one object at a time; released objects go
-// back to a free list of their size class and are reused. Thread safe.
+// blockSize bytes and handed out one object at a time, each size rounded up
+// to the pool's granule (16 bytes, or 8 for a pool of objects aligned to 8 at
+// most); released objects go back to a free list of their size class and are
+// reused. Objects of 1024 bytes or more come from operator new. Thread safe.
 
 #include "gorsk/CheapSpinLock.h"
 
@@ -13,7 +15,8 @@ namespace morvel {
 
 class BlockMemory {
 public:
-    BlockMemory(std::size_t blockSize, std::string name);
+    // granule: 8 or 16 (std::invalid_argument otherwise).
+    BlockMemory(std::size_t blockSize, std::string name, std::size_t granule = 16);
     ~BlockMemory();
     BlockMemory(const BlockMemory&) = delete;
     BlockMemory& operator=(const BlockMemory&) = delete;
@@ -23,6 +26,7 @@ public:
 
     const std::string& name() const { return name_; }
     std::size_t blockSize() const { return blockSize_; }
+    std::size_t granule() const { return granule_; }
     // Objects handed out and not yet released.
     std::size_t liveCount() const { return live_; }
     std::size_t blockCount() const { return blocks_.size(); }
@@ -31,10 +35,12 @@ public:
     static BlockMemory* find(const std::string& name);
 
 private:
-    static constexpr std::size_t kAlign = 16;
-    static constexpr std::size_t kClasses = 64; // size classes of 16 bytes up to 1024
+    static constexpr std::size_t kBlockAlign = 16;
+    static constexpr std::size_t kPooledLimit = 1024; // smallest size taken from operator new
+    static constexpr std::size_t kClasses = kPooledLimit / 8;
 
     std::size_t blockSize_;
+    std::size_t granule_;
     std::string name_;
     CheapSpinLock lock_;
     std::vector<char*> blocks_;

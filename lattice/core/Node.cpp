@@ -12,8 +12,10 @@ namespace {
 DVect3 scaled(const DVect3& v, bool convert, double factor) { return convert ? v * factor : v; }
 } // namespace
 
+// Nodes hold nothing aligned beyond 8 bytes: 8-byte steps in the pool.
+static_assert(alignof(Node) <= 8, "the node pool hands out 8-byte aligned records");
 morvel::BlockMemory& Node::pool() {
-    static morvel::BlockMemory memory(256000, "nodeMemory");
+    static morvel::BlockMemory memory(256000, "nodeMemory", 8);
     return memory;
 }
 

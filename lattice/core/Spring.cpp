@@ -7,8 +7,10 @@
 
 namespace morvellattice {
 
+// Springs hold nothing aligned beyond 8 bytes, so the pool packs them at
+// 8-byte steps (an 88-byte record takes 88 bytes).
 morvel::BlockMemory& Spring::pool() {
-    static morvel::BlockMemory memory(256000, "springMemory");
+    static morvel::BlockMemory memory(256000, "springMemory", 8);
     return memory;
 }
 

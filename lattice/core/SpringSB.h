@@ -118,4 +118,6 @@ private:
     DVect3 subLatticeMidpoint(const char* operation) const;
 };
 
+static_assert(alignof(SpringSB) <= 8, "the spring pool hands out 8-byte aligned records");
+
 } // namespace morvellattice
