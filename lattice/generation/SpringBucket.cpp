@@ -66,68 +66,87 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     const size_t total = size_t(std::max<int32_t>(0, nodeCells.cellTotal()));
     if (size_t(cellCount()) != total) clear();
     const bool keep = !springs_.empty() || !added_.empty();
+    Node* const* const nodeData = nodes.data();
+    const size_t nodeCount = nodes.size();
+    auto cellOf = [&](const Spring* spring) {
+        return grid_.cellOf(
+            (endPosition(nodeData, nodeCount, spring->end1()) + endPosition(nodeData, nodeCount, spring->end2())) *
+            0.5);
+    };
 
-    // The springs already listed, so that none is entered twice.
+    // Over matching cells: the springs listed already, so that none is
+    // entered twice, and which entries of the list are new.
     std::unordered_set<const Spring*> listed;
+    std::vector<uint8_t> fresh;
     if (keep) {
         for (int32_t c = 0; c < cellCount(); ++c)
             for (Spring* s : cell(c))
                 listed.insert(s);
     }
 
-    // Cell of each entry in list order (-1: not entered). An exception
-    // still enters the springs before it.
-    std::vector<int32_t> cellOf;
+    // Counting sort by cell, without a per-spring buffer: start[c + 1]
+    // counts cell c. An exception still enters the springs before it.
+    std::vector<uint32_t> start(total > 0 ? total + 1 : 0, 0);
+    size_t done = 0; // entries of the list looked at
+    size_t entered = 0;
     std::exception_ptr failure;
     try {
-        Node* const* nodeData = nodes.data();
-        size_t n = 0;
         for (auto* spring : springs) {
             if (checkEvents) {
-                if (n % 10000 == 0 && !LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
+                if (done % 10000 == 0 && !LatticeInterface::pollGuiEvents()) throw Exception("Cancel by user");
             } else {
                 QCoreApplication::processEvents();
             }
-            ++n;
-            int32_t c = -1;
-            if (spring && total > 0) {
-                const DVect3& a = endPosition(nodeData, nodes.size(), spring->end1());
-                const DVect3& b = endPosition(nodeData, nodes.size(), spring->end2());
-                c = grid_.cellOf((a + b) * 0.5);
-                if (keep && !listed.insert(spring).second) c = -1;
+            bool enter = spring && total > 0;
+            if (enter) {
+                const int32_t c = cellOf(spring);
+                if (keep) enter = listed.insert(spring).second;
+                if (enter) {
+                    ++start[size_t(c) + 1];
+                    ++entered;
+                }
             }
-            cellOf.push_back(c);
+            if (keep) fresh.push_back(enter ? 1 : 0);
+            ++done;
         }
     } catch (...) {
         failure = std::current_exception();
     }
-
-    if (total > 0) {
-        // Counting sort by cell: what was listed first, then the new springs.
-        std::vector<uint64_t> start(total + 1, 0);
-        for (int32_t c = 0; c < cellCount(); ++c)
-            start[size_t(c) + 1] += cell(c).size();
-        for (const int32_t c : cellOf)
-            if (c >= 0) ++start[size_t(c) + 1];
-        for (size_t c = 0; c < total; ++c)
-            start[c + 1] += start[c];
-        if (start[total] > UINT32_MAX) throw Exception("Too many springs (%1) for the spring cells", start[total]);
-
-        std::vector<Spring*> flat(size_t(start[total]));
-        std::vector<uint32_t> offsets(start.begin(), start.end());
-        for (int32_t c = 0; c < cellCount(); ++c)
-            for (Spring* s : cell(c))
-                flat[size_t(offsets[size_t(c)]++)] = s;
-        size_t i = 0;
-        for (auto* spring : springs) {
-            if (i == cellOf.size()) break;
-            const int32_t c = cellOf[i++];
-            if (c >= 0) flat[size_t(offsets[size_t(c)]++)] = spring;
-        }
-        std::vector<std::vector<Spring*>>().swap(added_);
-        std::vector<uint32_t>(start.begin(), start.end()).swap(start_);
-        springs_.swap(flat);
+    if (total == 0) {
+        if (failure) std::rethrow_exception(failure);
+        return;
     }
+
+    // Listed springs first in each cell, then the new ones in list order.
+    // Placed backwards from the cell ends, which leaves start[c + 1] at the
+    // first place of cell c.
+    for (int32_t c = 0; keep && c < cellCount(); ++c) {
+        const size_t n = cell(c).size();
+        start[size_t(c) + 1] += uint32_t(n);
+        entered += n;
+    }
+    if (entered > UINT32_MAX) throw Exception("Too many springs (%1) for the spring cells", uint64_t(entered));
+    for (size_t c = 0; c < total; ++c)
+        start[c + 1] += start[c];
+    std::vector<Spring*> flat(entered);
+    const auto first = springs.begin();
+    for (size_t i = done; i-- > 0;) {
+        Spring* spring = first[i];
+        if (keep ? fresh[i] != 0 : spring != nullptr) flat[--start[size_t(cellOf(spring)) + 1]] = spring;
+    }
+    for (int32_t c = keep ? cellCount() : 0; c-- > 0;) {
+        const CellView v = cell(c);
+        const std::vector<Spring*> old(v.begin(), v.end());
+        for (size_t k = old.size(); k-- > 0;)
+            flat[--start[size_t(c) + 1]] = old[k];
+    }
+    for (size_t c = 0; c < total; ++c)
+        start[c] = start[c + 1];
+    start[total] = uint32_t(entered);
+
+    std::vector<std::vector<Spring*>>().swap(added_);
+    start_.swap(start);
+    springs_.swap(flat);
     if (failure) std::rethrow_exception(failure);
 }
 
