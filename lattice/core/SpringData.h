@@ -76,10 +76,10 @@ public:
     DVect3 direction() const override;
     int32_t jointId() const override;
     double temperature(bool imperial) const override;
-    double thermalValue() const final { return sideRecords().values.get().thermalValue; }
+    double thermalValue() const final { return store().values(slot()).thermalValue; }
     double aperture(bool imperial) const override;
     void setAperture(const double& aperture) final {
-        setSide(&SpringSideRecords::values, &SpringValueRecord::aperture, aperture);
+        store().setValue(slot(), &SpringStore::Values::aperture, aperture);
     }
     double breakTime() const final { return sideRecords().breakRecord.get().breakTime; }
     const IFlatJoint* flatJoint() const override;
@@ -165,16 +165,16 @@ public:
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
     // Value record (SpringValueRecord), in SI units.
-    double apertureValue() const { return sideRecords().values.get().aperture; }                             // m
-    double relativeMatrixPressureValue() const { return sideRecords().values.get().relativeMatrixPressure; } // Pa
+    double apertureValue() const { return store().values(slot()).aperture; }                             // m
+    double relativeMatrixPressureValue() const { return store().values(slot()).relativeMatrixPressure; } // Pa
     void setRelativeMatrixPressure(double pressure) {
-        setSide(&SpringSideRecords::values, &SpringValueRecord::relativeMatrixPressure, pressure);
+        store().setValue(slot(), &SpringStore::Values::relativeMatrixPressure, pressure);
     }
-    double temperatureValue() const { return sideRecords().values.get().temperature; } // degrees C
+    double temperatureValue() const { return store().values(slot()).temperature; } // degrees C
     void setTemperature(double temperature) {
-        setSide(&SpringSideRecords::values, &SpringValueRecord::temperature, temperature);
+        store().setValue(slot(), &SpringStore::Values::temperature, temperature);
     }
-    void setThermalValue(double value) { setSide(&SpringSideRecords::values, &SpringValueRecord::thermalValue, value); }
+    void setThermalValue(double value) { store().setValue(slot(), &SpringStore::Values::thermalValue, value); }
 
     // The joint that cuts the spring (owned by the lattice), null when uncut;
     // the flat joint (owned), null while the flat-joint model is off.

@@ -232,7 +232,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     qint64 fluidLinkId = 0;
     f >> fluidLinkId;
     SpringJointRecord joint;
-    SpringValueRecord values;
+    SpringStore::Values values;
     f >> joint.normalStiffness >> joint.shearStiffness >> joint.cohesion >> joint.tensileStrength >> joint.value >>
         values.aperture >> joint.initialAperture;
     jointFlag_ = readBool(f) ? 1 : 0;

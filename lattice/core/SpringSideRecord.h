@@ -109,15 +109,6 @@ struct SpringAuxRecord {
     uint8_t auxFlag2 = 0;
 };
 
-// The fluid and thermal values of a spring, written by the fluid, matrix-flow
-// and thermal passes; none while all are 0 (a plain mechanical run).
-struct SpringValueRecord {
-    double aperture = 0.0;               // m
-    double relativeMatrixPressure = 0.0; // Pa
-    double temperature = 0.0;            // degrees C
-    double thermalValue = 0.0;
-};
-
 // One owned record of group Record, or none.
 template <typename Record> class SpringSideRecord {
 public:
@@ -188,8 +179,6 @@ struct SpringSideRecords {
     SpringFacetRecord facet;
     // Linked objects; none while all are null.
     SpringSideRecord<SpringObjectRecord> objects;
-    // Fluid and thermal values; none while all are 0.
-    SpringSideRecord<SpringValueRecord> values;
     // Main lattice only: saved values no intact pass reads, and the crack's
     // fluid coupling and pressure ramp.
     SpringSideRecord<SpringAuxRecord> aux;

@@ -2,7 +2,12 @@
 
 #include "gorsk/Exception.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
 
 namespace morvellattice {
 
@@ -47,6 +52,7 @@ int64_t SpringStore::appendNew() {
     checkRoom();
     link.emplace_back();
     load.emplace_back();
+    coverValues();
     return size() - 1;
 }
 
@@ -55,7 +61,46 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     const size_t i = size_t(slot);
     link.push_back(from.link[i]);
     load.push_back(from.load[i]);
-    return size() - 1;
+    coverValues();
+    const int64_t k = size() - 1;
+    if (const Values* table = from.valueTable()) {
+        const Values& v = table[i];
+        if (!isZero(v.aperture) || !isZero(v.relativeMatrixPressure) || !isZero(v.temperature) ||
+            !isZero(v.thermalValue)) {
+            Values* mine = valueTable();
+            if (!mine) mine = makeValueTable();
+            mine[k] = v;
+        }
+    }
+    return k;
+}
+
+const SpringStore::Values SpringStore::noValues_{};
+
+SpringStore::~SpringStore() { std::free(values_); }
+
+SpringStore::Values* SpringStore::makeValueTable() {
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    if (Values* table = valueTable()) return table; // another worker made it
+    // Zeroed for the whole capacity, so appends within it need no growth.
+    const size_t n = std::max<size_t>(link.capacity(), 1);
+    Values* table = static_cast<Values*>(std::calloc(n, sizeof(Values)));
+    if (!table) throw std::bad_alloc();
+    valueCount_ = n;
+    __atomic_store_n(&values_, table, __ATOMIC_RELEASE);
+    return table;
+}
+
+void SpringStore::coverValues() {
+    // Appends run while no pass reads the store, so the table may move.
+    if (!values_ || link.size() <= valueCount_) return;
+    const size_t n = link.capacity();
+    Values* table = static_cast<Values*>(std::realloc(values_, n * sizeof(Values)));
+    if (!table) throw std::bad_alloc();
+    std::memset(static_cast<void*>(table + valueCount_), 0, (n - valueCount_) * sizeof(Values));
+    valueCount_ = n;
+    __atomic_store_n(&values_, table, __ATOMIC_RELEASE);
 }
 
 } // namespace morvellattice

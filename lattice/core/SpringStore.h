@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
@@ -56,6 +57,34 @@ public:
         DVect3 force;                // N, the total force of the contact law
         double matrixPressure = 0.0; // Pa
     };
+    // The fluid and thermal values of a spring, written by the fluid,
+    // matrix-flow and thermal passes: a table of its own, indexed like the
+    // records, made on the first value other than 0 (none in a plain
+    // mechanical run).
+    struct Values {
+        double aperture = 0.0;               // m
+        double relativeMatrixPressure = 0.0; // Pa
+        double temperature = 0.0;            // degrees C
+        double thermalValue = 0.0;
+    };
+
+    // Record i's values; zeros while the store has no table.
+    const Values& values(int64_t i) const {
+        const Values* table = valueTable();
+        return table ? table[i] : noValues_;
+    }
+    bool hasValueTable() const { return valueTable() != nullptr; }
+    // Writes one value of record i; a 0 written while the store has no
+    // table makes none. Workers may write the values of different records
+    // at once, the first of them making the table.
+    void setValue(int64_t i, double Values::*field, double value) {
+        Values* table = valueTable();
+        if (!table) {
+            if (isZero(value)) return;
+            table = makeValueTable();
+        }
+        table[i].*field = value;
+    }
 
     // Sets or clears kind bit of record i.
     void markKind(int64_t i, uint8_t bit, bool on) {
@@ -91,13 +120,26 @@ public:
     std::vector<Load> load;
 
 private:
+    static bool isZero(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits == 0;
+    }
+    Values* valueTable() const { return __atomic_load_n(&values_, __ATOMIC_ACQUIRE); }
+    Values* makeValueTable();
+    // After an append: the table, if any, covers every record.
+    void coverValues();
+
     SpringStore() = default;
-    ~SpringStore() = default;
+    ~SpringStore();
     SpringStore(const SpringStore&) = delete;
     SpringStore& operator=(const SpringStore&) = delete;
     void checkRoom() const;
 
     std::atomic<int64_t> refs_{1};
+    Values* values_ = nullptr; // owned (malloc); null until made
+    size_t valueCount_ = 0;    // records the table covers
+    static const Values noValues_;
 };
 
 } // namespace morvellattice

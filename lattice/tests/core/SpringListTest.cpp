@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using morvellattice::FlatJoint;
@@ -39,6 +40,10 @@ SpringML* taggedSpring(int k) {
     s->normalForceRef() = DVect3(k, -k, 2 * k);
     s->matrixPressureRef() = 1e6 * k;
     s->lowConnectivityFlag() = uint8_t(k % 2);
+    if (k % 2) { // fluid and thermal values on every other spring only
+        s->setAperture(1e-4 * k);
+        s->setTemperature(20.0 + k);
+    }
     return s;
 }
 
@@ -59,6 +64,8 @@ void expectTagsAtIndices(SpringList& a, const std::vector<int>& tags) {
         EXPECT_EQ(s.normalForceRef(), DVect3(k, -k, 2 * k));
         EXPECT_EQ(s.matrixPressureRef(), 1e6 * k);
         EXPECT_EQ(s.lowConnectivityFlag(), uint8_t(k % 2));
+        EXPECT_EQ(s.apertureValue(), k % 2 ? 1e-4 * k : 0.0);
+        EXPECT_EQ(s.temperatureValue(), k % 2 ? 20.0 + k : 0.0);
         EXPECT_EQ(st.link[i].end2, 100 + k);
         EXPECT_EQ(st.link[i].kind, s.kindMask());
         EXPECT_EQ(st.load[i].force, s.normalForceRef());
@@ -125,6 +132,36 @@ TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
         e.apply(o);
         expectTagsAtIndices(o.list, e.tags);
     }
+}
+
+TEST(SpringListStore, valueTableIsMadeByTheFirstValueOtherThanZero) {
+    Owned o;
+    for (int k = 0; k < 4000; ++k) {
+        o.springs.emplace_back(new SpringML);
+        o.list.push_back(o.springs.back().get());
+    }
+    o.list.bind();
+    for (SpringML* s : o.list)
+        s->setRelativeMatrixPressure(0.0);
+    EXPECT_FALSE(o.list.store().hasValueTable());
+    // Workers write their own springs at once; the first write makes the table.
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([&o, w] {
+            for (size_t i = size_t(w); i < o.list.size(); i += 8)
+                o.list[i]->setRelativeMatrixPressure(double(i + 1));
+        });
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_TRUE(o.list.store().hasValueTable());
+    for (size_t i = 0; i < o.list.size(); ++i)
+        ASSERT_EQ(o.list[i]->relativeMatrixPressureValue(), double(i + 1)) << "spring " << i;
+    // Appends beyond the table's reach start at zero.
+    for (int k = 0; k < 5000; ++k)
+        o.list.push_back(o.add(0));
+    o.list.bind();
+    EXPECT_EQ(o.list.back()->relativeMatrixPressureValue(), 0.0);
+    EXPECT_EQ(o.list[3999]->relativeMatrixPressureValue(), 4000.0);
 }
 
 TEST(SpringListStore, springsAndListsGoInEitherOrder) {

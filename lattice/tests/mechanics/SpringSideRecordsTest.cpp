@@ -30,7 +30,6 @@ const std::vector<Group>& groups() {
         {"facet", [](const SpringML& s) { return s.sideRecords().facet.contactPoint.mag2() != 0.0; }},
         {"aux", [](const SpringML& s) { return s.sideRecords().aux.exists(); }},
         {"crack", [](const SpringML& s) { return s.sideRecords().crack.exists(); }},
-        {"values", [](const SpringML& s) { return s.sideRecords().values.exists(); }},
         {"side-record set", [](const SpringML& s) { return s.hasSideRecords(); }},
     };
     return all;
@@ -58,11 +57,14 @@ TEST(SpringSideRecords, intactPlainSpringsOfASteppedLatticeHoldNone) {
     for (const SpringML* s : t.lattice.stores().springs)
         for (const Group& g : groups())
             ASSERT_FALSE(g.exists(*s)) << g.name << " record of spring " << s->id_ << " after generation";
+    // No fluid or thermal value either: the springs' value table is never made.
+    ASSERT_FALSE(t.lattice.stores().springs.store().hasValueTable());
     step(t, 5);
     ASSERT_EQ(0, t.lattice.brokenSpringCount());
     for (const SpringML* s : t.lattice.stores().springs)
         for (const Group& g : groups())
             ASSERT_FALSE(g.exists(*s)) << g.name << " record of spring " << s->id_ << " after the steps";
+    ASSERT_FALSE(t.lattice.stores().springs.store().hasValueTable());
 }
 
 TEST(SpringSideRecords, aBreakingRunGivesRecordsOnlyToTheBrokenSprings) {
