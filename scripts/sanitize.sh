@@ -20,6 +20,7 @@ mode="${1:-}"
 tsan_tests=(
   base_tests
   lattice_containers_tests
+  lattice_entities_tests
   lattice_neighbour_tests
   lattice_build_tests
   lattice_voronoi_tests

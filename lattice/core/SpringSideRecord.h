@@ -1,6 +1,6 @@
 #pragma once
 // The cold fields of a spring that only some kinds of spring use (jointed,
-// broken, Voronoi, fluid-coupled, thermal), in small records held apart from
+// broken, Voronoi, fluid-coupled), in small records held apart from
 // the spring record. The groups sit together in SpringSideRecords, which the
 // spring reaches through one owning pointer, null while every group has its
 // defaults; each group but the facet centre is one owning pointer there,
