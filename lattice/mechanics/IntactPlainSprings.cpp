@@ -15,12 +15,7 @@
 namespace morvellattice {
 
 void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    // Thermal passes and stimulated-area samples touch every spring: the
-    // general path; so does a pass whose spin switch is not the lattice's.
-    const StimulatedAreaSettings& area = settings.stimulatedArea;
-    const bool sampled = (area.trackStimulatedArea || area.trackMicrocrackArea) &&
-                         StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
-    enabled_ = !settings.thermalActive && !sampled && settings.spin == lattice.runSettings().spin;
+    enabled_ = SpringForceWorkers::runsOwnLoops(lattice, settings);
     if (!enabled_) return;
     model_ = &model;
     lattice.stores().springs.bind();

@@ -173,6 +173,13 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     return s;
 }
 
+bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings) {
+    const StimulatedAreaSettings& area = settings.stimulatedArea;
+    const bool sampled = (area.trackStimulatedArea || area.trackMicrocrackArea) &&
+                         StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval);
+    return !settings.thermalActive && !sampled && settings.spin == lattice.runSettings().spin;
+}
+
 void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                              BreakCandidateLists& candidates, WorkerClusterSums* clusterSums) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;

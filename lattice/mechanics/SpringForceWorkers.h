@@ -68,6 +68,11 @@ public:
     // before the pass): the laws' settings, spin, the thermal and simplified
     // switches and areaScale = res^2.
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
+    // Whether a pass with settings runs the loops of their own of intact
+    // plain and Voronoi springs: not for thermal passes and stimulated-area
+    // samples, which touch every spring, nor for a pass whose spin switch is
+    // not the lattice's; those take the general path.
+    static bool runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings);
 
     // One pass over every spring of lattice on morvel::ThreadPool::global_,
     // then the gather of the pass's forces into the node sums.
