@@ -1,12 +1,7 @@
 #include "mechanics/IntactPlainSprings.h"
 
-#include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "core/MaterialRecord.h"
 #include "mechanics/SpringForceWorkers.h"
-#include "mechanics/SpringVariability.h"
-
-#include "gorsk/Exception.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,41 +10,11 @@
 namespace morvellattice {
 
 void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    enabled_ = SpringForceWorkers::runsOwnLoops(lattice, settings);
-    if (!enabled_) return;
-    model_ = &model;
-    lattice.stores().springs.bind();
-    bindSprings(lattice.stores().springs.store());
-    lattice.nodeArray().bind();
-    const NodeStore& store = lattice.nodeArray().store();
-    state_ = store.state.data();
-    motion_ = store.motion.data();
-    position_ = store.position.data();
-    nodeCount_ = store.position.size();
+    if (!beginShared(lattice, model, settings)) return;
     materials_ = lattice.runSettings().materials.data();
-    materialCount_ = int32_t(lattice.runSettings().materials.size());
-    generalMaterial_.assign(size_t(materialCount_), 0);
-    for (int32_t i = 0; i < materialCount_; ++i) {
-        try {
-            if (model.material(i).anisotropic) generalMaterial_[size_t(i)] = 1;
-        } catch (const Exception&) {
-            generalMaterial_[size_t(i)] = 2; // the general path reports it
-        }
-    }
-    plainMaterials_ = true;
-    for (uint8_t g : generalMaterial_)
-        plainMaterials_ = plainMaterials_ && g == 0;
-    const ContactLawSettings& cs = settings.flatJoint.contact;
-    dt_ = settings.unitStep ? 1.0 : cs.timeStep;
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     areaScale_ = settings.areaScale;
-    shearScale_ = cs.reduceMatrixStiffness ? cs.matrixStiffnessFactor : 1.0;
-    looseNodeCriterion_ = cs.looseNodeCriterion;
-    holdBelowLimits_ = !cs.calibrationMode && cs.elasticMode && cs.preventMicrocracking;
-    mayFail_ = !cs.elasticMode;
     holdMask_ = holdBelowLimits_ ? -1 : 0;
-    subLatticeActive_ = cs.subLatticeActive;
-    spin_ = lattice.runSettings().spin;
 }
 
 namespace {
@@ -119,7 +84,6 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     bool law[lanes];
     bool breakable[lanes];
     int applying = 0;
-    const uint32_t materialCount = uint32_t(materialCount_);
     for (int j = 0; j < n; ++j) {
         const int64_t k = k0 + j;
         SpringML* const s = springs[j];
@@ -136,28 +100,18 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
             continue;
         }
         assert(kindAgrees(*s));
-        const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-        const NodeStore::State& st1 = state_[e1];
-        const NodeStore::State& st2 = state_[e2];
-        if ((st1.word | st2.word) & inRemovedCore) {
-            outcome[j] = Outcome::skipped;
+        Ends e;
+        outcome[j] = admitEnds(k, e);
+        if (outcome[j] != Outcome::applied) {
             law[j] = false;
             continue;
         }
+        const size_t e1 = e.e1, e2 = e.e2;
+        const NodeStore::State& st1 = *e.st1;
+        const NodeStore::State& st2 = *e.st2;
         const uint32_t flags = l.flags;
         const int32_t c1 = st1.connectionCount, c2 = st2.connectionCount;
-        if (!(flags & Spring::SUB_LATTICE) && (c1 <= 2 || c2 <= 2)) l.lowConnectivity = 1;
-        const int32_t i1 = st1.material, i2 = st2.material;
-        bool general = uint32_t(i1) >= materialCount || uint32_t(i2) >= materialCount;
-        if (!general && !plainMaterials_) {
-            const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
-            general = (g1 | g2) & 2 || (g1 & g2 & 1);
-        }
-        if (general) {
-            outcome[j] = Outcome::general;
-            law[j] = false;
-            continue;
-        }
+        const int32_t i1 = e.i1, i2 = e.i2;
         const NodeStore::Motion& k1 = motion_[e1];
         const NodeStore::Motion& k2 = motion_[e2];
         const DVect3& p1 = position_[e1];
@@ -264,10 +218,6 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         gather.force(k) = total;
         if (Spin) gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
     }
-}
-
-void IntactPlainSprings::drawFactors(SpringML& s, int32_t i1, int32_t i2) const {
-    SpringVariability::drawFactors(s, model_->material(i1), model_->material(i2));
 }
 
 } // namespace morvellattice

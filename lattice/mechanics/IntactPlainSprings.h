@@ -33,10 +33,7 @@
 // sample.
 
 #include "core/LatticeMaterial.h"
-#include "core/Node.h"
-#include "core/NodeStore.h"
-#include "core/SpringML.h"
-#include "core/SpringStore.h"
+#include "mechanics/OwnSpringLoop.h"
 #include "mechanics/SpringGather.h"
 
 #include <cassert>
@@ -50,14 +47,10 @@ class Global;
 class Lattice;
 struct SpringForceSettings;
 
-class IntactPlainSprings {
+class IntactPlainSprings : public OwnSpringLoop {
 public:
-    enum class Outcome { applied, skipped, general };
-
     // Before a pass, on the model thread: the pass's tables.
     void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
-    // Whether the pass runs this loop at all.
-    bool enabled() const { return enabled_; }
 
     // Whether s is of the kind this loop handles (the ends are checked by
     // apply), from its fields.
@@ -73,13 +66,6 @@ public:
                              s.toughnessFactor_ == 0.0;
         const uint8_t kind = s.kindMask();
         return isIntactPlain(kind) == isIntactPlain(s) && ((kind & SpringStore::FactorsUndrawn) != 0) == undrawn;
-    }
-
-    // Before a pass's loop: the spring store's arrays (the pass binds the
-    // list first).
-    void bindSprings(SpringStore& store) {
-        link_ = store.link.data();
-        load_ = store.load.data();
     }
 
     // Spring phase, worker side, for spring k of the list, s, intact plain
@@ -114,67 +100,24 @@ public:
     }
 
 private:
-    // What the law reads of a spring's ends, once admitted.
-    struct Ends {
-        size_t e1 = 0, e2 = 0;
-        const NodeStore::State* st1 = nullptr;
-        const NodeStore::State* st2 = nullptr;
-        const LatticeMaterial* t1 = nullptr;
-        const LatticeMaterial* t2 = nullptr;
-    };
     // The checks of apply before the law: applied when spring k, s, runs
-    // the law here (with e filled), else its outcome.
+    // the law here (with e filled and the factors drawn), else its outcome.
     Outcome admit(int64_t k, SpringML& s, Ends& e);
     template <bool Spin>
     void applyLanes(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather, Outcome* outcome);
-    void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
 
-    static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
-
-    bool enabled_ = false;
-    const Global* model_ = nullptr;
-    SpringStore::Link* link_ = nullptr;
-    SpringStore::Load* load_ = nullptr;
-    const NodeStore::State* state_ = nullptr;
-    const NodeStore::Motion* motion_ = nullptr;
-    const DVect3* position_ = nullptr;
-    size_t nodeCount_ = 0;
     const LatticeMaterial* materials_ = nullptr;
-    int32_t materialCount_ = 0;
-    std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
-    bool plainMaterials_ = false;          // every generalMaterial_ 0
-    double dt_ = 0.0;
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
-    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
-    int32_t looseNodeCriterion_ = 2;
-    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
-    bool mayFail_ = false;         // not elastic mode
-    int64_t holdMask_ = 0;         // -1 with holdBelowLimits_
-    bool subLatticeActive_ = false;
-    bool spin_ = false;
+    int64_t holdMask_ = 0; // -1 with holdBelowLimits_
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {
-    SpringStore::Link& l = link_[size_t(k)];
-    assert(kindAgrees(s) && isIntactPlain(l.kind));
-    e.e1 = size_t(l.end1);
-    e.e2 = size_t(l.end2);
-    const NodeStore::State& st1 = state_[e.e1];
-    const NodeStore::State& st2 = state_[e.e2];
-    if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
-    if (!(l.flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2))
-        l.lowConnectivity = 1;
-    const int32_t i1 = st1.material, i2 = st2.material;
-    if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
-    const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
-    if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Outcome::general;
-    if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, i1, i2);
-    e.st1 = &st1;
-    e.st2 = &st2;
-    e.t1 = &materials_[i1];
-    e.t2 = &materials_[i2];
-    return Outcome::applied;
+    assert(kindAgrees(s) && isIntactPlain(link_[size_t(k)].kind));
+    const Outcome admitted = admitEnds(k, e);
+    if (admitted == Outcome::applied && (link_[size_t(k)].kind & SpringStore::FactorsUndrawn))
+        drawFactors(s, e.i1, e.i2);
+    return admitted;
 }
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
@@ -185,8 +128,8 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     const size_t e1 = e.e1, e2 = e.e2;
     const NodeStore::State& st1 = *e.st1;
     const NodeStore::State& st2 = *e.st2;
-    const LatticeMaterial& t1 = *e.t1;
-    const LatticeMaterial& t2 = *e.t2;
+    const LatticeMaterial& t1 = materials_[e.i1];
+    const LatticeMaterial& t2 = materials_[e.i2];
 
     // Geometry: s, L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the contact.
     const NodeStore::Motion& k1 = motion_[e1];

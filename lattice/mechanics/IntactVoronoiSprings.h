@@ -32,10 +32,7 @@
 // work record), and every spring of a pass with the thermal switch or a
 // stimulated-area sample.
 
-#include "core/Node.h"
-#include "core/NodeStore.h"
-#include "core/SpringML.h"
-#include "core/SpringStore.h"
+#include "mechanics/OwnSpringLoop.h"
 #include "mechanics/SpringGather.h"
 
 #include <cassert>
@@ -49,14 +46,10 @@ class Global;
 class Lattice;
 struct SpringForceSettings;
 
-class IntactVoronoiSprings {
+class IntactVoronoiSprings : public OwnSpringLoop {
 public:
-    enum class Outcome { applied, skipped, general };
-
     // Before a pass, on the model thread: the pass's tables.
     void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
-    // Whether the pass runs this loop at all.
-    bool enabled() const { return enabled_; }
 
     // Whether s is of the kind this loop handles (the area's sign and the
     // ends are checked by apply), from its fields.
@@ -66,13 +59,6 @@ public:
     }
     // The same from the kind mask of its store record.
     static bool isIntactVoronoi(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == SpringStore::Facet; }
-
-    // Before a pass's loop: the spring store's arrays (the pass binds the
-    // list first).
-    void bindSprings(SpringStore& store) {
-        link_ = store.link.data();
-        load_ = store.load.data();
-    }
 
     // Spring phase, worker side, for spring k of the list, s, intact Voronoi
     // by its kind mask: writes its force and moment slots and its total
@@ -100,53 +86,32 @@ private:
         double bulkModulus = 0.0;
         double tensileStrength = 0.0;
         double fractureToughness = 0.0;
-        uint8_t general = 0; // 1: anisotropic, 2: no model record
     };
 
-    void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
-
-    static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
     static constexpr int64_t nearAhead = 6, farAhead = 12;
 
-    bool enabled_ = false;
-    const Global* model_ = nullptr;
-    SpringStore::Link* link_ = nullptr;
-    SpringStore::Load* load_ = nullptr;
-    const NodeStore::State* state_ = nullptr;
-    const NodeStore::Motion* motion_ = nullptr;
-    const DVect3* position_ = nullptr;
     std::vector<Terms> terms_;
-    int32_t materialCount_ = 0;
-    double dt_ = 0.0;
     double halfStiffnessScale_ = 0.0; // p1 / 2
     double strengthScale_ = 0.0;      // p2
     double toughnessDivisor_ = 0.0;   // 2 p3
     double resolution_ = 0.0;
-    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
-    int32_t looseNodeCriterion_ = 2;
-    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
-    bool mayFail_ = false;         // not elastic mode
-    bool subLatticeActive_ = false;
-    bool spin_ = false;
 };
 
 inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
     SpringStore::Link& l = link_[size_t(k)];
     assert(isIntactVoronoi(l.kind) && isIntactVoronoi(s));
-    const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
-    const NodeStore::State& st1 = state_[e1];
-    const NodeStore::State& st2 = state_[e2];
-    if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
-    const uint32_t flags = l.flags;
-    if (!(flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2)) l.lowConnectivity = 1;
+    Ends e;
+    const Outcome admitted = admitEnds(k, e);
+    if (admitted != Outcome::applied) return admitted;
     const double A = s.area_;
     if (!(A > 0.0)) return Outcome::general;
-    const int32_t i1 = st1.material, i2 = st2.material;
-    if (i1 < 0 || i1 >= materialCount_ || i2 < 0 || i2 >= materialCount_) return Outcome::general;
-    const Terms& m1 = terms_[size_t(i1)];
-    const Terms& m2 = terms_[size_t(i2)];
-    if ((m1.general | m2.general) & 2 || (m1.general & m2.general & 1)) return Outcome::general;
-    if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, i1, i2);
+    const size_t e1 = e.e1, e2 = e.e2;
+    const NodeStore::State& st1 = *e.st1;
+    const NodeStore::State& st2 = *e.st2;
+    const uint32_t flags = l.flags;
+    const Terms& m1 = terms_[size_t(e.i1)];
+    const Terms& m2 = terms_[size_t(e.i2)];
+    if (l.kind & SpringStore::FactorsUndrawn) drawFactors(s, e.i1, e.i2);
 
     // Geometry: L = |p1 - p2|, n = (p1 - p2) / L, v1 - v2 at the facet.
     const NodeStore::Motion& k1 = motion_[e1];

@@ -1,0 +1,98 @@
+#pragma once
+// What the force pass's loops of their own for intact spring kinds share
+// (IntactPlainSprings, IntactVoronoiSprings): the pass's spring and node
+// arrays, the contact-law settings they read, the test of each material,
+// and the checks of a spring's ends before its law, in the order
+// prepareSpring makes them.
+
+#include "core/Node.h"
+#include "core/NodeStore.h"
+#include "core/SpringML.h"
+#include "core/SpringStore.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+struct SpringForceSettings;
+
+class OwnSpringLoop {
+public:
+    enum class Outcome { applied, skipped, general };
+
+    // Whether the pass runs the loop at all.
+    bool enabled() const { return enabled_; }
+
+    // Before a pass's loop: the spring store's arrays (the pass binds the
+    // list first).
+    void bindSprings(SpringStore& store) {
+        link_ = store.link.data();
+        load_ = store.load.data();
+    }
+
+protected:
+    // The spring's ends, once admitted.
+    struct Ends {
+        size_t e1 = 0, e2 = 0;
+        const NodeStore::State* st1 = nullptr;
+        const NodeStore::State* st2 = nullptr;
+        int32_t i1 = 0, i2 = 0; // materials
+    };
+
+    // Before a pass, on the model thread: the shared tables; false when the
+    // pass does not run the loops (then nothing else is set).
+    bool beginShared(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+    // Spring k's ends: skipped with an end in the removed core, general
+    // with an end of an unknown material or two anisotropic ends, else
+    // applied with e filled; marks low connectivity as prepareSpring does.
+    Outcome admitEnds(int64_t k, Ends& e) {
+        SpringStore::Link& l = link_[size_t(k)];
+        e.e1 = size_t(l.end1);
+        e.e2 = size_t(l.end2);
+        const NodeStore::State& st1 = state_[e.e1];
+        const NodeStore::State& st2 = state_[e.e2];
+        if ((st1.word | st2.word) & inRemovedCore) return Outcome::skipped;
+        if (!(l.flags & Spring::SUB_LATTICE) && (st1.connectionCount <= 2 || st2.connectionCount <= 2))
+            l.lowConnectivity = 1;
+        const int32_t i1 = st1.material, i2 = st2.material;
+        const uint32_t count = uint32_t(materialCount_);
+        if (uint32_t(i1) >= count || uint32_t(i2) >= count) return Outcome::general;
+        if (!plainMaterials_) {
+            const uint8_t g1 = generalMaterial_[size_t(i1)], g2 = generalMaterial_[size_t(i2)];
+            if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Outcome::general;
+        }
+        e.st1 = &st1;
+        e.st2 = &st2;
+        e.i1 = i1;
+        e.i2 = i2;
+        return Outcome::applied;
+    }
+    // Draws the variability factors of s still at 0, as prepareSpring does.
+    void drawFactors(SpringML& s, int32_t i1, int32_t i2) const;
+
+    static constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+    bool enabled_ = false;
+    const Global* model_ = nullptr;
+    SpringStore::Link* link_ = nullptr;
+    SpringStore::Load* load_ = nullptr;
+    const NodeStore::State* state_ = nullptr;
+    const NodeStore::Motion* motion_ = nullptr;
+    const DVect3* position_ = nullptr;
+    size_t nodeCount_ = 0;
+    int32_t materialCount_ = 0;
+    std::vector<uint8_t> generalMaterial_; // 1: anisotropic, 2: no model record
+    bool plainMaterials_ = false;          // every generalMaterial_ 0
+    double dt_ = 0.0;
+    double shearScale_ = 1.0; // f_r with reduced matrix stiffness, else 1
+    int32_t looseNodeCriterion_ = 2;
+    bool holdBelowLimits_ = false; // elastic mode, prevent micro-cracking, no calibration
+    bool mayFail_ = false;         // not elastic mode
+    bool subLatticeActive_ = false;
+    bool spin_ = false;
+};
+
+} // namespace morvellattice
