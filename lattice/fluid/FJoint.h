@@ -14,9 +14,10 @@
 // library's accumulator configuration (classes 1 to 5: average pipe length,
 // unbalanced flow rate, maximum flow rate, flow rate, proppant increment).
 //
-// Threads: accessors are plain reads and writes. A pass in which two pipes
-// can update the same joint takes lock_ around the update, one joint at a
-// time.
+// Threads: accessors are plain reads and writes. The passes over pipes
+// write only the pipe; each joint then sums its own pipes in pipe order.
+// lock_ guards the rare structural changes made by the mechanical workers
+// (a new pipe joining the joint's set).
 
 #include "fluid/IFJoint.h"
 

@@ -206,9 +206,24 @@ public:
     // settings) also proppant and second-fluid transport. Sets maxFlowRate_
     // and the model's apparent viscosity (mean of S / (12 C)).
     //
-    // Both run on the worker pool, adding into a joint under its lock.
-    // Exception without a model and lattice, or without a current fluid.
+    // Both run on the worker pool: the pipes first, each writing only
+    // itself, then every joint adding its computed pipes in pipe order (no
+    // locks; the same sums at any thread count). Exception without a model
+    // and lattice, or without a current fluid.
     void computeFlowRates(bool initialisation, bool updateConductance);
+    // A crossed cluster's share |dH| / pipeCount_ of its perforation
+    // pressure drop, from the pipe at place pipe of pipes_.
+    struct PressureDropShare {
+        uint64_t pipe;
+        Clust* cluster;
+        double drop;
+    };
+    // The flow pass's shares of its first participants, added to their
+    // clusters in pipe order (the sums of one thread); the lists are left
+    // empty.
+    void addPressureDrops(size_t participants);
+    std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per participant
+    std::vector<PressureDropShare> pressureDropOrder_;
 
     // ---- Joint preparation, leak-off and sink monitoring (FluidJointLeakoff.cpp) ----
     // Before the first time step, in this order (conductance pass between
@@ -224,8 +239,16 @@ public:
     // cluster, and a joint 10 kPa above its spring's reference pressure
     // loses g = pi r^2 f 2 C / sqrt(tau) (the spurt volume in the first
     // step): flowRate_ = -g, leakoffVolume_ and the cluster's total grow by
-    // g dt.
+    // g dt. The joints run in fixed blocks; the clusters' totals are added
+    // afterwards in joint order (no locks; the same sums at any thread
+    // count).
     void applyLeakoff();
+    // One owned joint's leak-off volume g dt (m3) for its cluster's total.
+    struct LeakoffShare {
+        Clust* cluster;
+        double volume;
+    };
+    std::vector<std::vector<LeakoffShare>> leakoffShares_; // per block of joints
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();
@@ -336,10 +359,12 @@ public:
     void assignStepLevels();
     // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
     // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
-    // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2,
-    // each under the joint's lock; an end without volume gets nothing.
-    // With multistepping and levels built, level k runs on steps that are
-    // multiples of 2^k with f = 2^k; otherwise every pipe, f = 1.
+    // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2;
+    // an end without volume gets nothing. With multistepping and levels
+    // built, level k runs on steps that are multiples of 2^k with f = 2^k;
+    // otherwise every pipe, f = 1. The pipes leave H on themselves, then
+    // every joint adds its pipes' shares in pipe order (no locks; the same
+    // sums at any thread count).
     void advectHeat();
     // Heat exchange with the rock over the open, owned joints (levels as in
     // advectHeat): Q = (T_spring - T) 2 h pi a^2 (area factor) f dt, a the
@@ -644,7 +669,9 @@ public:
     // below the maximum and the giver's concentration, wider than Dp B,
     // neither joint plugged with fines), at most half the giver's proppant.
     // It goes into both joints' proppantExchange_ per unit volume, each
-    // under its lock; what leaves the path set is added to proppantOut
+    // joint adding its own pipes' shares in pipe order after the pipes (no
+    // locks; the same sums at any thread count); what leaves the path set
+    // is added to proppantOut
     // (m3, summed over all processes; collective in a split run). dt =
     // timeStep_. A pipe with an end of no volume, or a fluid without
     // viscosity, moves nothing.

@@ -5,7 +5,8 @@
 // its joints' sums. The pipe phase writes only its pipe (the values of the
 // pass and its stamp), the joint phase only its joint, taking the joint's
 // pipes in their set order: no joint lock, and the same sums whatever the
-// number of threads.
+// number of threads. The crossed clusters' pressure drops are listed per
+// thread and added in pipe order after the pipe phase.
 
 #include "fluid/FluidJoint.h"
 
@@ -14,6 +15,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidBHContainer.h"
+#include "fluid/FluidPassSupport.h"
 #include "fluid/NetworkFluids.h"
 #include "fluid/PipeFlow.h"
 #include "model/ModelData.h"
@@ -22,7 +24,6 @@
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -35,8 +36,9 @@ struct FlowThreadRecord {
     double maxFlow = 0.0;
     double viscositySum = 0.0;
     int32_t count = 0;
-    int64_t computedPipes = 0; // stamped by the pipe phase
-    int64_t pipeEnds = 0;      // summed by the joint phase
+    int64_t computedPipes = 0;                                   // stamped by the pipe phase
+    int64_t pipeEnds = 0;                                        // summed by the joint phase
+    std::vector<FluidJoint::PressureDropShare>* drops = nullptr; // the thread's crossed-cluster shares
 };
 
 // Everything a pipe worker reads besides the pipe and its joints.
@@ -58,12 +60,6 @@ struct FlowPass {
     uint64_t stamp = 0;                  // this pass, on the pipes it computed
     FlowThreadRecord* records = nullptr; // one per participant
 };
-
-// Pass stamps, unique in the process.
-uint64_t nextPassStamp() {
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 // Per-thread records on the stack for up to 32 pool threads, else on the heap.
 class ThreadRecords {
@@ -99,7 +95,8 @@ Global& modelOf(const char* operation) {
 // Conductance pass: C and C L. Flow pass: q into fjoint1_ (-q into
 // fjoint2_) as inflow or outflow by its sign and as flow rate; with a new
 // conductance C and C L; the proppant volume u (-u); the second-fluid
-// volume t as a change of fraction t / V (-t / V).
+// volume t as a change of fraction t / V (-t / V); the group number
+// cleared where the pipe says so.
 void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t thread, uint32_t, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
     int64_t& ends = pass.records[thread].pipeEnds;
@@ -117,6 +114,7 @@ void jointSums(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32
                     j.maxRate_.accumulate(CL);
                     continue;
                 }
+                if (pipe->clearsGroupNumbers_) j.setAuxValue(0.0);
                 const double sign = end == 1 ? 1.0 : -1.0;
                 const double q = pipe->flowRate_;
                 if ((q > 0.0) == (end == 1))
@@ -154,10 +152,11 @@ void pipeFluid(const FlowPass& pass, const Pipe& pipe, double w, double& mu, dou
     PipeFlow::mixFluids(muBase, muHigh, f.base.behaviorIndex, f.high.behaviorIndex, fraction, mu, phi, n);
 }
 
-// The flow law for one pipe; in the flow pass also the perforation
-// pressure drop of a crossed cluster and the apparent-viscosity sum.
-PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, double dH, double mu, double phi, double n, double w,
-                                 FlowThreadRecord& record) {
+// The flow law for one pipe (index: its place in the pipe container); in
+// the flow pass also the share of a crossed cluster's perforation pressure
+// drop and the apparent-viscosity sum.
+PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, uint64_t index, double dH, double mu, double phi,
+                                 double n, double w, FlowThreadRecord& record) {
     const FJoint& a = *pipe.fjoint1_;
     const FJoint& b = *pipe.fjoint2_;
     const NetworkFluids& f = pass.fluids;
@@ -174,11 +173,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, double dH, do
     ch.headDifference = dH;
     ch.inertialDensity = f.current.density;
     if (Clust* c = pipe.boundaryCluster_) {
-        if (pass.flowPass && c->pipeCount_ > 0) {
-            c->lock_.acquire();
-            c->pressureDrop_ += std::fabs(dH) / c->pipeCount_;
-            c->lock_.release();
-        }
+        if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({index, c, std::fabs(dH) / c->pipeCount_});
         if (c->perfFrictionCoefficient_ != 0.0) {
             const double rho = 0.5 * (f.density(a.fluidFraction_) + f.density(b.fluidFraction_));
             ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
@@ -245,7 +240,8 @@ void conductanceWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, ui
                                         pipe.cluster_ ? &pipe.cluster_->avgAperture_ : nullptr, pass.law.fixedCap);
         double mu = 0.0, phi = 0.0, n = 1.0;
         pipeFluid(pass, pipe, w, mu, phi, n);
-        const double C = pipeConductance(pass, pipe, dH, mu, phi, n, w, record).conductance;
+        const double C =
+            pipeConductance(pass, pipe, uint64_t(it - pipes.begin()), dH, mu, phi, n, w, record).conductance;
 
         // C and C L go to both ends in the joint phase.
         pipe.conductance_ = C;
@@ -286,15 +282,12 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
         pipeFluid(pass, pipe, w, mu, phi, n);
 
         double C = pipe.conductance_;
+        pipe.clearsGroupNumbers_ = false;
         if (pass.updateConductance) {
-            C = pipeConductance(pass, pipe, dH, mu, phi, n, w, record).conductance;
+            C = pipeConductance(pass, pipe, uint64_t(it - pipes.begin()), dH, mu, phi, n, w, record).conductance;
             pipe.conductance_ = C;
             if (pass.groupOption && a.saturation_ > 0.999 && b.saturation_ > 0.999) {
-                for (FJoint* j : {&a, &b}) {
-                    j->lock_.acquire();
-                    j->setAuxValue(0.0);
-                    j->lock_.release();
-                }
+                pipe.clearsGroupNumbers_ = true; // in the joint phase
                 // Wide enough: the fixed cap, x sqrt(mu / mu_high) with two fluids.
                 const double wide = f.single || !(f.high.viscosity > 0.0)
                                         ? pass.groupAperture
@@ -357,6 +350,11 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
     }
 }
 
+// In pipe order: the sums one thread would make.
+bool beforeInPipeOrder(const FluidJoint::PressureDropShare& a, const FluidJoint::PressureDropShare& b) {
+    return a.pipe < b.pipe;
+}
+
 FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisation) {
     FlowPass pass;
     pass.network = &network;
@@ -413,7 +411,7 @@ void FluidJoint::computeConductances() {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     ThreadRecords records(pool);
     pass.records = records.data();
-    pass.stamp = nextPassStamp();
+    pass.stamp = fluidpass::nextPassStamp();
     pipes_.run(conductanceWorker, &pass, true, pool);
     fjoints_.run(jointSums, &pass, true, pool);
     checkEveryEndSummed(records);
@@ -436,10 +434,16 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     ThreadRecords records(pool);
     pass.records = records.data();
-    pass.stamp = nextPassStamp();
+    pass.stamp = fluidpass::nextPassStamp();
+    if (pressureDropShares_.size() < records.size()) pressureDropShares_.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        pressureDropShares_[i].clear();
+        records.data()[i].drops = &pressureDropShares_[i];
+    }
     pipes_.run(flowWorker, &pass, true, pool);
     fjoints_.run(jointSums, &pass, true, pool);
     checkEveryEndSummed(records);
+    addPressureDrops(records.size());
 
     double maxFlow = 0.0;
     double viscositySum = 0.0;
@@ -452,6 +456,18 @@ void FluidJoint::computeFlowRates(bool initialisation, bool updateConductance) {
     }
     maxFlowRate_ = maxFlow;
     model.fluid().apparentViscosity = viscositySum / double(count > 0 ? count : 1);
+}
+
+void FluidJoint::addPressureDrops(size_t participants) {
+    std::vector<PressureDropShare>& all = pressureDropOrder_;
+    all.clear();
+    for (size_t i = 0; i < participants; ++i) {
+        all.insert(all.end(), pressureDropShares_[i].begin(), pressureDropShares_[i].end());
+        pressureDropShares_[i].clear();
+    }
+    std::sort(all.begin(), all.end(), &beforeInPipeOrder);
+    for (const PressureDropShare& share : all)
+        share.cluster->pressureDrop_ += share.drop;
 }
 
 } // namespace morvellattice

@@ -8,6 +8,7 @@
 #include "assembly/Lattice.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidPassSupport.h"
 #include "history/HistContainer.h"
 #include "model/ModelData.h"
 
@@ -73,33 +74,41 @@ void forDueLevels(std::map<int32_t, Array>& levels, Array& all, bool multi, uint
 }
 
 // ---- Advection ----
+// Pipe phase: every open, owned pipe of the due levels leaves its H on
+// itself. Joint phase: every joint adds H / V of its stamped pipes in pipe
+// order. No joint is written by two threads, and its sum does not depend on
+// the thread count.
 
 struct AdvectionPass {
     const PipeArray* pipes;
     double dt;
     double factor;
+    uint64_t stamp;
 };
 
-void advectChunk(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+void advectPipes(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t, uint32_t, void* data) {
     const AdvectionPass& p = *static_cast<const AdvectionPass*>(data);
     for (PipeArray::Iterator it = first; it != last; ++it) {
         Pipe* pipe = *it;
         if (!pipe || p.pipes->isGhost(pipe) || !pipe->isOpen()) continue;
-        FJoint& a = *pipe->fjoint1_;
-        FJoint& b = *pipe->fjoint2_;
         // H = f q dt T_up, q > 0 from fjoint2 into fjoint1
         const double q = pipe->flowRate_;
-        const double T = q > 0.0 ? b.temperature_ : a.temperature_;
-        const double H = p.factor * q * p.dt * T;
-        if (a.volume_ > 0.0) {
-            a.lock_.acquire();
-            a.heatExchange_.accumulate(H / a.volume_);
-            a.lock_.release();
-        }
-        if (b.volume_ > 0.0) {
-            b.lock_.acquire();
-            b.heatExchange_.accumulate(-H / b.volume_);
-            b.lock_.release();
+        const double T = q > 0.0 ? pipe->fjoint2_->temperature_ : pipe->fjoint1_->temperature_;
+        pipe->heatTransfer_ = p.factor * q * p.dt * T;
+        pipe->passStamp_ = p.stamp;
+    }
+}
+
+// fjoint1_ gains H / V1, fjoint2_ loses H / V2; an end without volume gets nothing.
+void advectJoints(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    const uint64_t stamp = static_cast<const AdvectionPass*>(data)->stamp;
+    for (FJointArray::Iterator it = first; it != last; ++it) {
+        FJoint* j = *it;
+        if (!j || !(j->volume_ > 0.0)) continue;
+        for (const Pipe* pipe : j->pipes_) {
+            if (pipe->passStamp_ != stamp) continue;
+            if (pipe->fjoint1_ == j) j->heatExchange_.accumulate(pipe->heatTransfer_ / j->volume_);
+            if (pipe->fjoint2_ == j) j->heatExchange_.accumulate(-pipe->heatTransfer_ / j->volume_);
         }
     }
 }
@@ -199,10 +208,16 @@ void FluidJoint::advectHeat() {
     const bool multi = multistepping(model);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const double dt = advectionTimeStep_;
+    const uint64_t stamp = fluidpass::nextPassStamp();
+    bool any = false;
     forDueLevels(pipeLevels_, pipes_, multi, model.clock().stepCount, [&](PipeArray& pipes, double factor) {
-        AdvectionPass pass{&pipes, dt, factor};
-        pipes.run(&advectChunk, &pass, true, pool);
+        AdvectionPass pass{&pipes, dt, factor, stamp};
+        pipes.run(&advectPipes, &pass, true, pool);
+        any = any || !pipes.empty();
     });
+    if (!any) return;
+    AdvectionPass pass{&pipes_, dt, 1.0, stamp};
+    fjoints_.run(&advectJoints, &pass, true, pool);
 }
 
 void FluidJoint::exchangeHeat() {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace morvellattice {
 
@@ -49,15 +50,21 @@ struct LeakoffPass {
     double time;
     double dt;
     double areaFactor;
+    std::vector<FluidJoint::LeakoffShare>* shares; // per block
 };
 
 // Per joint: flow sums zeroed; g = A 2 C / sqrt(tau) (A spurt / dt at
 // tau = 0) leaves a joint 10 kPa above its spring's reference pressure.
-void leakoffWorker(FJointArray::Iterator& first, FJointArray::Iterator& last, uint32_t, uint32_t, void* data) {
+// The owned joints' volumes g dt are listed for their clusters, in joint
+// order within the block.
+void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
     const FJointArray& joints = pass.network->fjoints_;
-    for (FJointArray::Iterator it = first; it != last; ++it) {
-        FJoint& j = **it;
+    FJoint* const* element = joints.data();
+    std::vector<FluidJoint::LeakoffShare>& shares = pass.shares[block];
+    shares.clear();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen()) continue;
         j.flowRate_.reset();
         j.inflowRate_.reset();
@@ -78,11 +85,7 @@ void leakoffWorker(FJointArray::Iterator& first, FJointArray::Iterator& last, ui
         const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
         j.flowRate_.fromDouble(-g);
         j.leakoffVolume_ += g * pass.dt;
-        if (j.cluster_ && j.isOwnedHere()) {
-            j.cluster_->lock_.acquire();
-            j.cluster_->totalCarterLeakoff_ += g * pass.dt;
-            j.cluster_->lock_.release();
-        }
+        if (j.cluster_ && j.isOwnedHere()) shares.push_back({j.cluster_, g * pass.dt});
     }
 }
 
@@ -130,8 +133,16 @@ void FluidJoint::applyLeakoff() {
                      model.fluid().carterLeakoffOption,
                      model.clock().time,
                      timeStep_,
-                     model.fluid().fluidVolumeFactor};
-    fjoints_.run(leakoffWorker, &pass, true, morvel::ThreadPool::global_);
+                     model.fluid().fluidVolumeFactor,
+                     nullptr};
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    if (leakoffShares_.size() < blocks) leakoffShares_.resize(blocks);
+    pass.shares = leakoffShares_.data();
+    jointBlocks_.run(&leakoffBlock, &pass, morvel::ThreadPool::global_);
+    // Cluster totals in joint order: the sums of one thread.
+    for (size_t b = 0; b < blocks; ++b)
+        for (const LeakoffShare& share : leakoffShares_[b])
+            share.cluster->totalCarterLeakoff_ += share.volume;
 }
 
 void SimplifiedLogic::jointLeakoff(FJoint& joint, const Node& node1, const Node& node2) {

@@ -336,12 +336,8 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
         if (!j.upstream_ && j.spring_ && Clust::ofSpring(*j.spring_)) candidates.push_back(&j);
         if (pass.leaveGroups) j.group_ = nullptr;
-        if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) {
-            SpringML& s = *j.spring_;
-            s.lock_.acquire();
-            s.matrixPressureRef() = j.pressure_;
-            s.lock_.release();
-        }
+        // a spring has one joint at most: no other joint writes this value
+        if (pass.mechanicalCoupling && !pass.initialisation && j.spring_) j.spring_->matrixPressureRef() = j.pressure_;
     }
 }
 

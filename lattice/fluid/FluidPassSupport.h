@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the passes of the fluid network: the running model they work
-// on, the wellbore-joint test of the explicit and implicit steps, and the
-// fluid a joint holds.
+// on, the wellbore-joint test of the explicit and implicit steps, the fluid
+// a joint holds and the stamps of the pipe passes.
 
 #include "assembly/Global.h"
 #include "core/SpringML.h"
@@ -12,6 +12,8 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace morvellattice {
 namespace fluidpass {
@@ -71,6 +73,13 @@ inline void holdFluid(FJoint& j, double c, double K, bool negativePressures) {
         j.saturation_ = std::max(0.0, c / V);
         j.pressure_ = 0.0;
     }
+}
+
+// Stamps of the passes that leave values on the pipes for a joint phase
+// (Pipe::passStamp_), unique in the process.
+inline uint64_t nextPassStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // The step multiplier of the run's pressure update (1 without its option).

@@ -84,12 +84,16 @@ public:
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
-    // ---- What the conductance and flow passes leave for the joints (FluidJointFlow.cpp) ----
-    // The pass that last computed the pipe (0 for none), and the proppant
-    // and second-fluid volumes it moves into fjoint1_ (m3, out of fjoint2_).
+    // ---- What the pipe passes leave for the joints (FluidJointFlow.cpp, FluidJointHeat.cpp, SimplifiedProppant.cpp)
+    // ---- The pass that last computed the pipe (0 for none; stamps from fluidpass::nextPassStamp), and what it moves
+    // into fjoint1_ (out of fjoint2_): proppant and second-fluid volumes (m3) of the flow pass or the proppant of the
+    // simplified regime's transport; the heat H of the advection pass. clearsGroupNumbers_: the flow pass found both
+    // ends saturated under the grouping option, so both lose their group number.
     uint64_t passStamp_ = 0;
     double proppantTransfer_ = 0.0;
     double fractionTransfer_ = 0.0;
+    double heatTransfer_ = 0.0;
+    bool clearsGroupNumbers_ = false;
     // ---- end of the pass values ----
 
     // ---- Save state (PipeArchive.cpp) ----

@@ -23,7 +23,6 @@
 #include "worrin/Timer.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace morvellattice {
@@ -58,6 +57,10 @@ SimplifiedProppantSettings proppantSettings(const Global& model) {
 }
 
 // ---- Transport along the pipes of one cluster ----
+// Pipe phase: every pipe leaves the volume it moves into fjoint1_ on
+// itself. Joint phase: every joint of the cluster outside the path set adds
+// its stamped pipes' shares per unit volume in pipe order (no locks; the
+// same sums at any thread count).
 
 struct TransportPass {
     FluidJoint* network;
@@ -69,6 +72,7 @@ struct TransportPass {
     double screen;           // Dp B, m
     double maxConcentration;
     const std::vector<DVect3>* settlingTable;
+    uint64_t stamp;
     double* out; // per block: proppant leaving the path set, m3
 };
 
@@ -79,7 +83,7 @@ void transportBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
     double out = 0.0;
     for (uint64_t i = begin; i < end; ++i) {
-        const Pipe& pipe = *element[i];
+        Pipe& pipe = *element[i];
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.isImpermeable()) continue;
         FJoint* a = pipe.fjoint1_;
         FJoint* b = pipe.fjoint2_;
@@ -115,18 +119,33 @@ void transportBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             H = std::max(-0.5 * ct * t.volume_, takes ? Q * pass.dt * ct : 0.0);
         }
         if (H == 0.0) continue;
-        {
-            std::lock_guard<CheapSpinLock> guard(t.lock_);
-            t.proppantExchange_ += H / t.volume_;
-        }
-        if (pathSet.count(&v)) {
-            out += H;
-        } else {
-            std::lock_guard<CheapSpinLock> guard(v.lock_);
-            v.proppantExchange_ += -H / v.volume_;
-        }
+        // t gains H, v loses it (nothing taken from the path set: it leaves)
+        pipe.proppantTransfer_ = &t == a ? H : -H;
+        pipe.passStamp_ = pass.stamp;
+        if (pathSet.count(&v)) out += H;
     }
     pass.out[block] = out;
+}
+
+void transportJointBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    const TransportPass& pass = *static_cast<const TransportPass*>(data);
+    FJoint* const* element = pass.network->fjoints_.data();
+    const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (j.cluster_ != pass.cluster) continue;
+        bool inPathSet = false, checked = false;
+        for (const Pipe* pipe : j.pipes_) {
+            if (pipe->passStamp_ != pass.stamp) continue;
+            if (!checked) {
+                inPathSet = pathSet.count(&j) != 0;
+                checked = true;
+            }
+            if (inPathSet) break;
+            if (pipe->fjoint1_ == &j) j.proppantExchange_ += pipe->proppantTransfer_ / j.volume_;
+            if (pipe->fjoint2_ == &j) j.proppantExchange_ += -pipe->proppantTransfer_ / j.volume_;
+        }
+    }
 }
 
 // ---- Exchange into the joints ----
@@ -229,9 +248,12 @@ void FluidJoint::transportClusterProppant(Clust& cluster, double& proppantOut) {
                            Dp * settings.screenOutRatio,
                            model.proppant().maxPackingFraction,
                            &settings.settlingTable,
+                           fluidpass::nextPassStamp(),
                            out};
         jointBlocks_.plan(uint64_t(pipes_.size()));
         jointBlocks_.run(&transportBlock, &pass, morvel::ThreadPool::global_);
+        jointBlocks_.plan(uint64_t(fjoints_.size()));
+        jointBlocks_.run(&transportJointBlock, &pass, morvel::ThreadPool::global_);
     }
     const size_t blocks = jointBlocks_.plan(uint64_t(pipes_.size()));
     double total = 0.0;
