@@ -3,6 +3,7 @@
 // the joints that keep their temperature, sink power and results at
 // different thread counts.
 
+#include "../core/PoolScope.h"
 #include "FlowNetworkSupport.h"
 
 #include "fluid/Clust.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace morvellattice;
@@ -290,4 +293,72 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
     ASSERT_EQ(one.size(), eight.size());
     for (size_t i = 0; i < one.size(); ++i)
         EXPECT_EQ(one[i], eight[i]) << i;
+}
+
+TEST(FluidHeat, advectionAddsEveryPipesUpwindHeatPerUnitVolume) {
+    // A star: c takes q = 2e-4 from a (fjoint1 = c, T_up = T_a = 80) and
+    // gives q = 1e-4 to b (fjoint1 = b, T_up = T_c = 30); e, without volume,
+    // sends 1e-4 at T_e = 90 into a. With dt = 0.1:
+    //   dT_c = (2e-4 x 80 - 1e-4 x 30) x 0.1 / 1e-3 = 1.3
+    //   dT_a = (-2e-4 x 80 + 1e-4 x 90) x 0.1 / 2e-3 = -0.35
+    //   dT_b = 1e-4 x 30 x 0.1 / 5e-4 = 0.6
+    // and e gets nothing.
+    HeatModel m;
+    FJoint& c = m.heatJoint(DVect3(0, 0, 0), 1e-3, 0.5, 30.0, 20.0);
+    FJoint& a = m.heatJoint(DVect3(1, 0, 0), 2e-3, 0.5, 80.0, 20.0);
+    FJoint& b = m.heatJoint(DVect3(0, 1, 0), 5e-4, 0.5, 10.0, 20.0);
+    FJoint& e = m.heatJoint(DVect3(0, 0, 1), 0.0, 0.5, 90.0, 20.0);
+    m.connect(c, a, 1e-4, 1.0).flowRate_ = 2e-4;  // into c
+    m.connect(b, c, 1e-4, 1.0).flowRate_ = 1e-4;  // into b
+    m.connect(e, a, 1e-4, 1.0).flowRate_ = -1e-4; // out of e
+    m.network->advectHeat();
+    EXPECT_NEAR(c.heatExchange_.toDouble(), 1.3, 1e-12);
+    EXPECT_NEAR(a.heatExchange_.toDouble(), -0.35, 1e-12);
+    EXPECT_NEAR(b.heatExchange_.toDouble(), 0.6, 1e-12);
+    EXPECT_EQ(e.heatExchange_.toDouble(), 0.0);
+}
+
+TEST(FluidHeat, advectionSumsAreTheSameBitsAtOneTwoAndEightThreads) {
+    // The heat sums of one advection pass per step over a 30 x 30 grid of
+    // uneven flows, volumes and temperatures, on every level of a
+    // multistepping run (steps 1 to 16: levels 0 to 4 all come due).
+    auto run = [](uint32_t poolThreads) {
+        pooltest::PoolScope::use(poolThreads);
+        HeatModel m;
+        m.multistep(true);
+        const int n = 30;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& k = m.heatJoint(DVect3(i, j, 0), 1e-3 * (1 + (i * 7 + j * 3) % 5), 0.3,
+                                        20.0 + 0.37 * ((i * 13 + j * 5) % 11), 20.0);
+                k.localTimeStep_ = m.network->advectionTimeStep_ * (1.2 + 2.5 * ((i * 3 + j) % 13));
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& a = m.joint(size_t(i * n + j));
+                if (i + 1 < n)
+                    m.connect(a, m.joint(size_t((i + 1) * n + j)), 1e-4, 1.0).flowRate_ =
+                        1.3e-6 * (((i * 5 + j) % 7) - 3);
+                if (j + 1 < n)
+                    m.connect(a, m.joint(size_t(i * n + j + 1)), 1e-4, 1.0).flowRate_ =
+                        0.7e-6 * (((i + j * 3) % 5) - 2);
+            }
+        m.network->assignStepLevels();
+        std::vector<double> out;
+        for (uint32_t step = 1; step <= 16; ++step) {
+            m.global.clock().stepCount = step;
+            m.network->advectHeat();
+            for (FJoint* j : m.network->fjoints_)
+                out.push_back(j->heatExchange_.toDouble());
+        }
+        return out;
+    };
+    pooltest::PoolScope restorePool;
+    const std::vector<double> one = run(0);
+    for (uint32_t poolThreads : {1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        const std::vector<double> more = run(poolThreads);
+        ASSERT_EQ(one.size(), more.size());
+        EXPECT_EQ(std::memcmp(one.data(), more.data(), one.size() * sizeof(double)), 0);
+    }
 }

@@ -1,12 +1,16 @@
 // The conductance and flow passes add every pipe's flows to its joints in
 // the joint phase, each joint taking its pipes in set order: the joints'
-// sums are the same bits at any thread count.
+// sums are the same bits at any thread count. So are the clusters' sums of
+// the flow and leak-off passes, which are added in element order.
 
 #include "../core/PoolScope.h"
 #include "FlowNetworkSupport.h"
 
+#include "fluid/Clust.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,5 +69,83 @@ TEST(PipeJointSums, areTheSameAtOneTwoAndEightThreads) {
         for (size_t i = 0; i < one.size(); ++i)
             if (std::memcmp(&one[i], &more[i], sizeof(double)) != 0) ++differing;
         EXPECT_EQ(differing, 0u);
+    }
+}
+
+namespace {
+
+Clust* addCluster(FlowModel& m) {
+    return m.lattice->addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0, DVect3(),
+                                 DVect3(), QString());
+}
+
+} // namespace
+
+TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
+    // Every third pipe of a 30 x 30 grid crosses one of three clusters,
+    // which take |dH| / pipeCount_ from each (no gravity: dH = p2 - p1).
+    // The drops are the sums one thread makes in pipe order, to the bit.
+    PoolScope restorePool;
+    for (uint32_t poolThreads : {0u, 1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        PoolScope::use(poolThreads);
+        FlowModel m;
+        m.addGrid(30, 1e5, 1.37e5);
+        m.prepare();
+        Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
+        const int32_t counts[3] = {7, 11, 13};
+        double expected[3] = {0.0, 0.0, 0.0};
+        for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
+            if (i % 3 != 0) continue;
+            Pipe& p = m.pipe(i);
+            const size_t k = (i / 3) % 3;
+            p.boundaryCluster_ = clusters[k];
+            clusters[k]->pipeCount_ = counts[k];
+            expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
+        }
+        m.network->computeFlowRates(false, true);
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+    }
+}
+
+TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
+    // 900 joints (four blocks) of three active clusters, each 10 kPa or more
+    // above its spring's 1e5 Pa with its leak-off clock running, so that
+    // all leak off g dt (uneven faces and times). Each cluster's total grows by
+    // the sum of its joints' volumes in joint order, to the bit.
+    PoolScope restorePool;
+    for (uint32_t poolThreads : {0u, 1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        PoolScope::use(poolThreads);
+        FlowModel m;
+        m.model.fluids["Water"].carterLeakOff = 1e-5;
+        m.model.fluids["Water"].carterSpurtLoss = 2e-4;
+        m.network->buildFluidTable(m.model);
+        m.global.fluid().carterLeakoffOption = true;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.network->timeStep_ = 0.01;
+        m.global.clock().time = 3.0;
+        Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
+        const double initial[3] = {1e-3, 2e-3, 0.0};
+        double expected[3] = {initial[0], initial[1], initial[2]};
+        for (size_t k = 0; k < 3; ++k) {
+            clusters[k]->active_ = true;
+            clusters[k]->totalCarterLeakoff_ = initial[k];
+        }
+        for (int i = 0; i < 900; ++i) {
+            FJoint& j = m.addJoint(DVect3(i % 30, i / 30, 0.0), 1e-3, 2e5 + 1e3 * (i % 7));
+            j.cluster_ = clusters[(i * 7) % 3];
+            j.averageLength_.fromDouble(0.3 + 0.013 * (i % 17));
+            j.leakoffStartTime_ = 0.1 * (i % 5); // tau from 2.6 to 3 s
+            j.spring_->setRelativeMatrixPressure(1e5);
+        }
+        m.network->applyLeakoff();
+        for (int i = 0; i < 900; ++i)
+            expected[(i * 7) % 3] += m.joint(size_t(i)).leakoffVolume_;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(clusters[k]->totalCarterLeakoff_, expected[k]) << "cluster " << k;
+            EXPECT_GT(clusters[k]->totalCarterLeakoff_, initial[k]);
+        }
     }
 }

@@ -3,6 +3,7 @@
 // approximate gradient), the pressure ramp, the fluid step, the repeated
 // mechanical steps and the proppant passes.
 
+#include "../core/PoolScope.h"
 #include "SimplifiedTestModel.h"
 
 #include "core/SpringML.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace simplifiedtest;
 
@@ -416,4 +420,47 @@ TEST(SimplifiedProppant, stageProppantSpreadsOverTheClustersVolume) {
     EXPECT_DOUBLE_EQ(0.12, wide.proppantConcentration_);
     EXPECT_DOUBLE_EQ(0.0, narrow.proppantConcentration_);
     EXPECT_EQ(0.0, wide.proppantExchange_.toDouble());
+}
+
+// A 30 x 30 grid of one cluster (every seventh joint in the path set) with
+// uneven pressures, volumes and concentrations: every joint's exchange and
+// the proppant out are the same bits at 1, 2 and 8 threads.
+TEST(SimplifiedProppant, transportSumsAreTheSameBitsAtOneTwoAndEightThreads) {
+    auto run = [](uint32_t poolThreads) {
+        pooltest::PoolScope::use(poolThreads);
+        SimplifiedModel m;
+        m.global.proppant().maxPackingFraction = 0.6;
+        m.network->timeStep_ = 0.01;
+        Clust& cl = m.cluster();
+        const int n = 30;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& k =
+                    m.clusterJoint(cl, DVect3(i, j, 0), 1e-3, 1e4 * (1 + (i * 13 + j * 5) % 11), (i * n + j) % 7 == 0);
+                k.volume_ = 1e-5 * (1 + (i * 7 + j * 3) % 5);
+                k.proppantConcentration_ = 0.05 * ((i + 2 * j) % 9);
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                FJoint& a = m.joint(size_t(i * n + j));
+                if (i + 1 < n) m.connect(a, m.joint(size_t((i + 1) * n + j)), 1e-3, 1.0);
+                if (j + 1 < n) m.connect(a, m.joint(size_t(i * n + j + 1)), 1e-3, 1.0);
+            }
+        double out = 0.0;
+        m.network->transportClusterProppant(cl, out);
+        std::vector<double> values;
+        for (const FJoint* j : m.network->fjoints_)
+            values.push_back(j->proppantExchange_.toDouble());
+        values.push_back(out);
+        return values;
+    };
+    pooltest::PoolScope restorePool;
+    const std::vector<double> one = run(0);
+    ASSERT_NE(one.back(), 0.0); // proppant leaves the path set
+    for (uint32_t poolThreads : {1u, 7u}) {
+        SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+        const std::vector<double> more = run(poolThreads);
+        ASSERT_EQ(one.size(), more.size());
+        EXPECT_EQ(std::memcmp(one.data(), more.data(), one.size() * sizeof(double)), 0);
+    }
 }
