@@ -1,8 +1,8 @@
 // One explicit fluid step of the fluid network on 10^6 fluid joints and
 // 10^6 pipes, and its three passes alone: the flow pass
 // (FluidJoint::computeFlowRates with conductance update: leak-off reset of
-// the joints, the flow law per pipe, the flows added into both joints under
-// their locks), the time-step pass (FluidJoint::computeTimeStep) and the
+// the joints, the flow law per pipe, every joint adding its pipes' flows),
+// the time-step pass (FluidJoint::computeTimeStep) and the
 // pressure update (FluidJoint::updatePressures with mechanical coupling),
 // on 1, 2, 4 and 8 participants (the caller plus a pool of
 // participants - 1 threads). The byte counters are the element records the
