@@ -9,9 +9,9 @@
 #include "fluid/FJoint.h"
 #include "history/HistContainer.h"
 #include "mechanics/ContactLaw.h"
-#include "mechanics/CrackJointCoupling.h"
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
+#include "mechanics/PressureOnlySprings.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
 #include "model/ModelData.h"
@@ -27,8 +27,6 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double minimumAperture = 1e-6; // m
 constexpr size_t inlineCandidates = 32;
 
 struct ForcePass {
@@ -40,6 +38,7 @@ struct ForcePass {
     SpringGather* gather = nullptr;
     IntactPlainSprings* plain = nullptr;
     IntactVoronoiSprings* voronoi = nullptr;
+    PressureOnlySprings* pressureOnly = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
@@ -77,6 +76,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
     IntactVoronoiSprings* const voronoi = pass.voronoi->enabled() ? pass.voronoi : nullptr;
+    PressureOnlySprings* const pressureOnly = pass.pressureOnly->enabled() ? pass.pressureOnly : nullptr;
     // The hot records by index (run binds the list); an intact plain spring
     // is served from them alone.
     const SpringList& springs = pass.lattice->stores().springs;
@@ -84,13 +84,18 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     SpringWorkRecord r;
     // Every spring the plain loop leaves, and a plain one that fails: an
     // intact Voronoi one in its own loop, the rest (and a Voronoi one that
-    // fails) with the work record.
+    // fails) with the work record, except pressure-only springs, which have
+    // a loop of their own.
     auto intactVoronoi = [&](int64_t k, SpringML* s) {
         return voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
                voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general;
     };
     auto general = [&](int64_t k, SpringML* s) {
-        if (links[k].flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
+        const SpringStore::Link& l = links[k];
+        if (l.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
+        if (pressureOnly && PressureOnlySprings::isPressureOnly(l.kind, l.flags) &&
+            pressureOnly->apply(k, *s, gather) == PressureOnlySprings::Outcome::applied)
+            return;
         r = SpringWorkRecord();
         r.spring = s;
         r.workerIndex = int32_t(thread);
@@ -222,6 +227,9 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     IntactVoronoiSprings voronoi;
     voronoi.beginPass(lattice, model, *passSettings);
     pass.voronoi = &voronoi;
+    PressureOnlySprings pressureOnly;
+    pressureOnly.beginPass(lattice, model, *passSettings);
+    pass.pressureOnly = &pressureOnly;
     try {
         lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {
@@ -301,22 +309,9 @@ void SpringForceWorkers::pressureOnlySpring(const SpringForceSettings& settings,
     SpringML& s = *r.spring;
     r.normalForce = 0.0;
     r.shearForce = DVect3();
-    if (!s.getFluidElement()) return;
-    const ContactLawSettings& cs = settings.flatJoint.contact;
-    FJoint& joint = *s.getFluidElement();
-    const FluidCrackState st = CrackJointCoupling::stateOf(joint);
-    if (cs.allowApertureChange) {
-        // a += (v_rel . n) dt within [1e-6 m, loose-node limit]; V = pi L^2 a x volume factor.
-        const double dt = settings.unitStep ? 1.0 : cs.timeStep;
-        double a = st.aperture + r.relativeVelocity.dot(r.normal) * dt;
-        a = std::min(std::max(a, minimumAperture), cs.looseNodeApertureLimit);
-        const double volume = pi * st.averagePipeLength * st.averagePipeLength * a * cs.fluidVolumeFactor;
-        CrackJointCoupling::storeGeometry(joint, a, volume, st.volume);
-    }
-    // Fn = -p Ap, Ap = contactArea (Voronoi: scale x contactArea).
-    const double Ap = s.area_ > 0.0 ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
-    s.matrixPressureRef() = st.pressure;
-    r.normalForce = -st.pressure * Ap;
+    if (FJoint* joint = s.getFluidElement())
+        r.normalForce = PressureOnlyLaw::of(settings).normalForce(*joint, r.relativeVelocity, r.normal, s.area_,
+                                                                  r.contactArea, s.matrixPressureRef());
 }
 
 } // namespace morvellattice

@@ -1,0 +1,24 @@
+#include "mechanics/PressureOnlySprings.h"
+
+#include "mechanics/SpringForceWorkers.h"
+
+namespace morvellattice {
+
+PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
+    const ContactLawSettings& cs = settings.flatJoint.contact;
+    PressureOnlyLaw law;
+    law.allowApertureChange = cs.allowApertureChange;
+    law.dt = settings.unitStep ? 1.0 : cs.timeStep;
+    law.looseNodeApertureLimit = cs.looseNodeApertureLimit;
+    law.fluidVolumeFactor = cs.fluidVolumeFactor;
+    law.voronoiPressureAreaScale = cs.voronoiPressureAreaScale;
+    return law;
+}
+
+void PressureOnlySprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
+    if (!beginShared(lattice, model, settings)) return;
+    law_ = PressureOnlyLaw::of(settings);
+    areaScale_ = settings.areaScale;
+}
+
+} // namespace morvellattice
