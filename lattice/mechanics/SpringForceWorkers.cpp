@@ -64,6 +64,17 @@ void prefetchSpring(const SpringML* s) {
     __builtin_prefetch(&s->toughnessFactor_);
 }
 
+// The law of a spring by its kind mask, in the order pressure-only, flat
+// joint, joint, contact. OtherFlags stands for three flags, so the flag
+// word tells a pressure-only spring from a skipped or inactive one.
+enum class SpringLaw : uint8_t { pressureOnly, flatJoint, joint, contact };
+SpringLaw lawOf(uint8_t kind, uint32_t flags) {
+    if ((kind & SpringStore::OtherFlags) && (flags & Spring::CORE_EDGE)) return SpringLaw::pressureOnly;
+    if (kind & SpringStore::FlatJoint) return SpringLaw::flatJoint;
+    if (kind & SpringStore::Joint) return SpringLaw::joint;
+    return SpringLaw::contact;
+}
+
 void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t thread, uint32_t, void* data) {
     ForcePass& pass = *static_cast<ForcePass*>(data);
     const SpringForceSettings& cs = *pass.settings;
@@ -251,17 +262,26 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
                                      std::vector<SpringBreakCandidate>& candidates,
                                      std::vector<double>* clusterVolumeChange, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
-    if (s.hasFlag(Spring::INACTIVE)) return;
+    const uint32_t flags = s.flagWord();
+    if (flags & Spring::INACTIVE) return;
     NodeArray& nodes = lattice.nodeArray();
-    if (s.hasFlag(Spring::CORE_EDGE)) {
+    assert(((s.kindMask() & SpringStore::FlatJoint) != 0) == (s.getFlatJoint() != nullptr));
+    assert(((s.kindMask() & SpringStore::Joint) != 0) == (s.getJointProp() != nullptr));
+    switch (lawOf(s.kindMask(), flags)) {
+    case SpringLaw::pressureOnly:
         pressureOnlySpring(settings, r);
-    } else if (s.getFlatJoint()) {
+        break;
+    case SpringLaw::flatJoint:
         FlatJointLaw::apply(settings.flatJoint, nodes, r, settings.unitStep, clusterVolumeChange);
-    } else if (s.getJointProp()) {
+        break;
+    case SpringLaw::joint:
         JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep, clusterVolumeChange);
-    } else if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
-                                  clusterVolumeChange)) {
-        return; // queued as a break candidate: last step's force stays
+        break;
+    case SpringLaw::contact:
+        if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
+                               clusterVolumeChange))
+            return; // queued as a break candidate: last step's force stays
+        break;
     }
     applySpringForce(lattice, settings, r, gather, slot);
 }
@@ -271,9 +291,11 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
     const bool spin = settings.spin;
+    const bool flatJoint = (s.kindMask() & SpringStore::FlatJoint) != 0;
+    assert(flatJoint == (s.getFlatJoint() != nullptr));
     // Forces on end 1 and end 2 (f1 = -f2) and the moments about them.
     DVect3 f2, m1, m2;
-    if (s.getFlatJoint()) {
+    if (flatJoint) {
         f2 = r.nodeForce2;
         m1 = r.nodeMoment1;
         m2 = r.nodeMoment2;
@@ -292,7 +314,7 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         gather->force(slot) = f2;
         if (spin) gather->setMoments(slot, m1, m2);
     } else {
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], s.getFlatJoint() ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], flatJoint ? r.nodeForce1 : -f2, m1, spin);
         addForceAndMoment(*lattice.nodeArray()[size_t(s.end2())], f2, m2, spin);
     }
     if (r.thermalActive) s.setThermalValue(0.0);

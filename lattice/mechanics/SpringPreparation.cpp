@@ -33,6 +33,11 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     SpringML& spring = *r.spring;
     const uint32_t flags = spring.flagWord();
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;
+    // The kind mask says which side-record pointers are set.
+    const uint8_t kind = spring.kindMask();
+    assert(((kind & SpringStore::Model) != 0) == (spring.getSpringModel() != nullptr));
+    assert(((kind & SpringStore::Joint) != 0) == (spring.getJointProp() != nullptr));
+    assert(((kind & SpringStore::FlatJoint) != 0) == (spring.getFlatJoint() != nullptr));
     // The end nodes' records in the node store, index for index (bound by
     // the force pass before its workers start; a serial caller binds here).
     stores_.nodes.bind();
@@ -64,7 +69,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.endNode1 = r.endNode2 = nullptr;
     r.latticeNormalStiffness = 0.0;
     r.halfBranch = r.branch1 = r.branch2 = DVect3();
-    if (ISpringModel* plugin = spring.getSpringModel()) {
+    if (ISpringModel* plugin = (kind & SpringStore::Model) ? spring.getSpringModel() : nullptr) {
         r.endNode1 = stores_.nodes[e1];
         r.endNode2 = stores_.nodes[e2];
         plugin->prepareSpring(r, run_.spin, model, run_.materials);
@@ -81,7 +86,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.relativeVelocity = k1.velocity - k2.velocity;
     const DVect3 d = p1 - p2;
     r.length = d.mag();
-    if (spring.normalDirection().mag2() > 0.0)
+    if ((kind & SpringStore::StoredNormal) && spring.normalDirection().mag2() > 0.0)
         r.normal = spring.normalDirection();
     else
         r.normal = r.length > 0.0 ? d / r.length : DVect3();
@@ -89,7 +94,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
     r.normalForce = 0.0;
     r.previousShearAlongNormal = 0.0;
 
-    const JointProp* joint = spring.getJointProp();
+    const JointProp* joint = (kind & SpringStore::Joint) ? spring.getJointProp() : nullptr;
     const double A = spring.area_;
     const bool voronoi = A != 0.0 && !joint && spring.brokenState() == 0;
     const double latticeKn = (t1.normalStiffness + t2.normalStiffness) * r.halfStiffnessMultiplier * s;
@@ -122,7 +127,7 @@ bool Lattice::prepareSpring(SpringWorkRecord& r, const Global& model) {
 
     // Rotation at the contact point: v_rel -= (w1 + w2) x b for a branch b
     // from end 2 to the contact, or w1 x (p1 - c) + w2 x (c - p2) at a facet.
-    if (run_.spin && !spring.getFlatJoint()) {
+    if (run_.spin && !(kind & SpringStore::FlatJoint)) {
         if (joint) {
             const DVect3& m = joint->normal_;
             r.halfBranch = m * (0.5 * d.dot(m));
