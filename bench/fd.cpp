@@ -8,6 +8,9 @@
 // the same edge (about as many nodes, one facet spring per shared face):
 // every spring runs the intact facet law, which reads the spring object's
 // area and contact point besides the records counted below.
+// forceDisplacementBroken is the base lattice with every fifth spring broken
+// (dry microcracks, no cluster): those run the crack law, which reads the
+// spring object's area and fluid-joint link and the aperture table besides.
 // The timed part is that spring phase; the node phase, which the step's law
 // of motion takes from the slots, runs untimed after it. bytes_per_spring
 // counts the spring's hot record the loop reads (core/SpringStore.h: link
@@ -43,15 +46,17 @@ using namespace morvellattice;
 
 int64_t latticeNodes = 0;
 
+enum class Lattices { plain, voronoi, broken };
+
 struct ForceModel {
     CubeSetup setup;
     Lattice* lattice = setup.global->L();
     BreakCandidateLists candidates;
 
-    explicit ForceModel(bool voronoi) : setup(cubeEdgeForNodes(latticeNodes), voronoi) {
+    explicit ForceModel(Lattices kind) : setup(cubeEdgeForNodes(latticeNodes), kind == Lattices::voronoi) {
         Global& global = *setup.global;
         lattice->createNodesFromBricks(global, 0, setup.scale);
-        if (voronoi)
+        if (kind == Lattices::voronoi)
             lattice->addVoronoiSprings(global);
         else
             lattice->addLatticeSprings();
@@ -59,25 +64,32 @@ struct ForceModel {
         // The facet law's stiffness and toughness come from the rock's record.
         global.material(0).bulkModulus() = 1e10;
         global.material(0).fractureToughness = 1e30;
+        if (kind == Lattices::broken) {
+            SpringList& springs = lattice->stores().springs;
+            for (size_t k = 0; k < springs.size(); k += 5)
+                springs[k]->setBrokenState(1);
+        }
     }
 };
 
 // The model of the running benchmark: one at a time (the model is a
 // singleton), built on the first use of its kind.
-ForceModel& model(bool voronoi) {
+ForceModel& model(Lattices kind) {
     static std::unique_ptr<ForceModel> m;
-    static bool built = false, builtVoronoi = false;
-    if (!built || builtVoronoi != voronoi) {
+    static bool built = false;
+    static Lattices builtKind = Lattices::plain;
+    if (!built || builtKind != kind) {
         m.reset();
-        m = std::make_unique<ForceModel>(voronoi);
+        m = std::make_unique<ForceModel>(kind);
         built = true;
-        builtVoronoi = voronoi;
+        builtKind = kind;
     }
     return *m;
 }
 
-void timeForcePass(benchmark::State& state, bool voronoi) {
-    ForceModel& m = model(voronoi);
+void timeForcePass(benchmark::State& state, Lattices kind) {
+    const bool voronoi = kind == Lattices::voronoi;
+    ForceModel& m = model(kind);
     useParticipants(state.range(0));
     const Global& global = *m.setup.global;
     const SpringForceSettings settings = SpringForceWorkers::currentSettings(*m.lattice, global);
@@ -98,7 +110,11 @@ void timeForcePass(benchmark::State& state, bool voronoi) {
     // A facet spring also reads its object's line with the area and the
     // line of its facet record (the contact point).
     const double facetBytes = voronoi ? 2.0 * 64.0 : 0.0;
-    const double bytesPerSpring = springBytes + endBytes + slotBytes + facetBytes;
+    // A crack (one spring in five) reads its object's line with the area, the
+    // line of its fluid-joint link and its row of the aperture table, and
+    // writes that row.
+    const double crackBytes = kind == Lattices::broken ? 0.2 * (2.0 * 64.0 + 2.0 * sizeof(SpringStore::Values)) : 0.0;
+    const double bytesPerSpring = springBytes + endBytes + slotBytes + facetBytes + crackBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
     state.counters["nodes"] = double(m.lattice->nodeArray().size());
@@ -108,13 +124,15 @@ void timeForcePass(benchmark::State& state, bool voronoi) {
         benchmark::Counter(bytesPerSpring * double(springs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void forceDisplacement(benchmark::State& state) { timeForcePass(state, false); }
-void forceDisplacementVoronoi(benchmark::State& state) { timeForcePass(state, true); }
+void forceDisplacement(benchmark::State& state) { timeForcePass(state, Lattices::plain); }
+void forceDisplacementVoronoi(benchmark::State& state) { timeForcePass(state, Lattices::voronoi); }
+void forceDisplacementBroken(benchmark::State& state) { timeForcePass(state, Lattices::broken); }
 
 } // namespace
 
 BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
 BENCHMARK(forceDisplacementVoronoi)->Apply(atThreadCounts);
+BENCHMARK(forceDisplacementBroken)->Apply(atThreadCounts);
 
 // The 27.2 m cube.
 DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812)

@@ -1,9 +1,9 @@
 #pragma once
-// What the force pass's loops of their own for intact spring kinds share
-// (IntactPlainSprings, IntactVoronoiSprings): the pass's spring and node
-// arrays, the contact-law settings they read, the test of each material,
-// and the checks of a spring's ends before its law, in the order
-// prepareSpring makes them.
+// What the force pass's loops of their own for spring kinds share
+// (IntactPlainSprings, IntactVoronoiSprings, BrokenSprings): the pass's
+// spring and node arrays, the contact-law settings they read, the test of
+// each material, and the checks of a spring's ends before its law, in the
+// order prepareSpring makes them.
 
 #include "core/Node.h"
 #include "core/NodeStore.h"

@@ -8,6 +8,7 @@
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "history/HistContainer.h"
+#include "mechanics/BrokenSprings.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
@@ -39,6 +40,7 @@ struct ForcePass {
     IntactPlainSprings* plain = nullptr;
     IntactVoronoiSprings* voronoi = nullptr;
     PressureOnlySprings* pressureOnly = nullptr;
+    BrokenSprings* broken = nullptr;
     int64_t ownSprings = -1; // decomposed run: springs before the first ghost
 };
 
@@ -88,19 +90,25 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
     IntactVoronoiSprings* const voronoi = pass.voronoi->enabled() ? pass.voronoi : nullptr;
     PressureOnlySprings* const pressureOnly = pass.pressureOnly->enabled() ? pass.pressureOnly : nullptr;
+    BrokenSprings* const broken = pass.broken->enabled() ? pass.broken : nullptr;
     // The hot records by index (run binds the list); an intact plain spring
     // is served from them alone.
     const SpringList& springs = pass.lattice->stores().springs;
     const SpringStore::Link* const links = springs.store().link.data();
     SpringWorkRecord r;
     // Every spring the plain loop leaves, and a plain one that fails: an
-    // intact Voronoi one in its own loop, the rest (and a Voronoi one that
-    // fails) with the work record, except pressure-only springs, which have
-    // a loop of their own.
+    // intact Voronoi one or a microcrack in its own loop, the rest (and one
+    // those loops decline) with the work record, except pressure-only
+    // springs, which have a loop of their own.
     auto intactVoronoi = [&](int64_t k, SpringML* s) {
         return voronoi && IntactVoronoiSprings::isIntactVoronoi(links[k].kind) &&
                voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general;
     };
+    auto crack = [&](int64_t k, SpringML* s) {
+        return broken && BrokenSprings::isBroken(links[k].kind) &&
+               broken->apply(k, *s, gather) != BrokenSprings::Outcome::general;
+    };
+    auto ownLoop = [&](int64_t k, SpringML* s) { return intactVoronoi(k, s) || crack(k, s); };
     auto general = [&](int64_t k, SpringML* s) {
         const SpringStore::Link& l = links[k];
         if (l.flags & (Spring::INACTIVE | Spring::SKIP_MECH)) return;
@@ -127,7 +135,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             if (voronoi) voronoi->prefetchAhead(begin + k, k, kLast);
             incidence.noteEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
             gather.clear(k);
-            if (s && k < own && !intactVoronoi(k, s)) general(k, s);
+            if (s && k < own && !ownLoop(k, s)) general(k, s);
         }
         return;
     }
@@ -158,7 +166,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             for (int j = 0; j < n; ++j) {
                 gather.clear(k0 + j);
                 SpringML* const s = list[k0 + j];
-                if (s && k0 + j < own && !intactVoronoi(k0 + j, s)) general(k0 + j, s);
+                if (s && k0 + j < own && !ownLoop(k0 + j, s)) general(k0 + j, s);
             }
             continue;
         }
@@ -167,7 +175,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) continue;
             gather.clear(k0 + j);
-            if (outcome[j] == IntactPlainSprings::Outcome::general && !intactVoronoi(k0 + j, list[k0 + j]))
+            if (outcome[j] == IntactPlainSprings::Outcome::general && !ownLoop(k0 + j, list[k0 + j]))
                 general(k0 + j, list[k0 + j]);
         }
     }
@@ -241,6 +249,9 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     PressureOnlySprings pressureOnly;
     pressureOnly.beginPass(lattice, model, *passSettings);
     pass.pressureOnly = &pressureOnly;
+    BrokenSprings broken;
+    broken.beginPass(lattice, model, *passSettings);
+    pass.broken = &broken;
     try {
         lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {

@@ -3,15 +3,16 @@
 // worker pool, every spring that is not inactive gets its law run and its
 // force added to its two end nodes.
 //
-// Intact plain, intact Voronoi and pressure-only springs run loops of their
-// own (mechanics/IntactPlainSprings.h, IntactVoronoiSprings.h,
-// PressureOnlySprings.h) without a work record; the others, and springs
-// those loops leave, go the general way. Its law is picked by the kind mask
-// (core/SpringStore.h), in this order: pressure-only spring
-// (Spring::CORE_EDGE) -> pressureOnlySpring; flat joint -> FlatJointLaw;
-// JointProp -> JointSpringLaw; otherwise ContactLaw with the worker's
-// candidate list. The force is applied unless the plain law queued the
-// spring as a break candidate (it then keeps last step's force).
+// Intact plain, intact Voronoi and pressure-only springs and dry
+// microcracks run loops of their own (mechanics/IntactPlainSprings.h,
+// IntactVoronoiSprings.h, PressureOnlySprings.h, BrokenSprings.h) without a
+// work record; the others, and springs those loops leave, go the general
+// way. Its law is picked by the kind mask (core/SpringStore.h), in this
+// order: pressure-only spring (Spring::CORE_EDGE) -> pressureOnlySpring;
+// flat joint -> FlatJointLaw; JointProp -> JointSpringLaw; otherwise
+// ContactLaw with the worker's candidate list. The force is applied unless
+// the plain law queued the spring as a break candidate (it then keeps last
+// step's force).
 //
 // Applying: flat joints give the record's node forces (and moments with
 // spin) to the nodes. Other springs store F = Fn n + Fs as the spring's total
@@ -71,10 +72,10 @@ public:
     // switches and areaScale = res^2.
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
     // Whether a pass with settings runs the loops of their own of intact
-    // plain, intact Voronoi and pressure-only springs: not for thermal
-    // passes and stimulated-area samples, which touch every spring, nor for
-    // a pass whose spin switch is not the lattice's; those take the general
-    // path.
+    // plain, intact Voronoi and pressure-only springs and dry microcracks:
+    // not for thermal passes and stimulated-area samples, which touch every
+    // spring, nor for a pass whose spin switch is not the lattice's; those
+    // take the general path.
     static bool runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings);
 
     // One pass over every spring of lattice on morvel::ThreadPool::global_,

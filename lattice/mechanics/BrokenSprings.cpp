@@ -1,0 +1,100 @@
+#include "mechanics/BrokenSprings.h"
+
+#include "assembly/Lattice.h"
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "fluid/Clust.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include <cassert>
+
+namespace morvellattice {
+
+void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
+    if (!beginShared(lattice, model, settings)) return;
+    store_ = &lattice.stores().springs.store();
+    nodes_ = lattice.nodeArray().data();
+    materials_ = lattice.runSettings().materials.data();
+    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
+    areaScale_ = settings.areaScale;
+    const ContactLawSettings& cs = settings.flatJoint.contact;
+    pressureAreaScale_ = cs.voronoiPressureAreaScale;
+    connectivity_ = cs.connectivity;
+    fluidActive_ = settings.fluidActive;
+    // Nodes link only to the lattice's clusters, whose state the pass does
+    // not change: with none usable no path distance or cluster moves, and a
+    // dry crack's update is a no-op.
+    usableCluster_ = false;
+    for (const Clust* c : lattice.clusters())
+        usableCluster_ = usableCluster_ || CrackConnectivity::isUsable(c);
+}
+
+BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+    SpringStore::Link& l = link_[size_t(k)];
+    assert(isBroken(l.kind) && isBroken(s));
+    if (s.getFluidElement()) return Outcome::general;
+    Ends e;
+    const Outcome admitted = admitEnds(k, e);
+    if (admitted != Outcome::applied) return admitted;
+    const uint8_t kind = l.kind;
+    if (kind & SpringStore::FactorsUndrawn) drawFactors(s, e.i1, e.i2);
+    const size_t e1 = e.e1, e2 = e.e2;
+    const LatticeMaterial& t1 = materials_[e.i1];
+    const LatticeMaterial& t2 = materials_[e.i2];
+
+    // Geometry: s, n (stored or (p1 - p2) / L), v1 - v2 at the contact.
+    const NodeStore::Motion& k1 = motion_[e1];
+    const NodeStore::Motion& k2 = motion_[e2];
+    const double sf = 0.5 * (e.st1->sizeFactor + e.st2->sizeFactor);
+    const double contactArea = areaScale_ * sf * sf;
+    DVect3 v = k1.velocity - k2.velocity;
+    const DVect3 d = position_[e1] - position_[e2];
+    DVect3 n;
+    if ((kind & SpringStore::StoredNormal) && s.normalDirection().mag2() > 0.0) {
+        n = s.normalDirection();
+    } else {
+        const double L = d.mag();
+        n = L > 0.0 ? d / L : DVect3();
+    }
+    const double kn = (t1.normalStiffness + t2.normalStiffness) * halfStiffnessMultiplier_ * sf;
+    DVect3 arm;
+    if (spin_) {
+        arm = d * 0.5;
+        v -= (k1.angularVelocity + k2.angularVelocity).cross(arm);
+    }
+
+    // Old force on the current normal; a crack keeps no shear.
+    SpringStore::Load& load = load_[size_t(k)];
+    double Fn = load.force.dot(n);
+    const double vn = v.dot(n);
+    const double thermalStrain = 0.0;
+    const double dFn = kn * dt_ * vn - kn * thermalStrain;
+    const double Ap = s.area_ > 0.0 ? pressureAreaScale_ * contactArea : contactArea;
+    const double pm = load.matrixPressure;
+    if (usableCluster_) CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], connectivity_, fluidActive_);
+    double a = store_->values(k).aperture;
+    if (a > 0.0) {
+        // Open: widens with vn dt and carries the matrix pressure.
+        a += vn * dt_;
+        if (a < 0.0)
+            a = 0.0;
+        else
+            Fn = -pm * Ap;
+    } else {
+        // Closed: compression only; opens once Fn + pm Ap > 0.
+        Fn += dFn;
+        if (Fn + pm * Ap > 0.0) {
+            a = Fn / kn;
+            Fn = -pm * Ap;
+        }
+    }
+    store_->setValue(k, &SpringStore::Values::aperture, a);
+
+    const DVect3 total = n * Fn + DVect3();
+    load.force = total;
+    gather.force(k) = total;
+    if (spin_) gather.setMoment(k, arm.cross(total));
+    return Outcome::applied;
+}
+
+} // namespace morvellattice

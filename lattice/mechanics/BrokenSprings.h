@@ -1,0 +1,86 @@
+#pragma once
+// The force pass's own loop for dry microcracks: a broken spring without a
+// fluid joint that is neither jointed, flat-jointed, plugged-in,
+// pressure-only, skipped nor inactive (kind mask Broken with any of Facet,
+// StoredNormal and FactorsUndrawn, core/SpringStore.h), between two ends of
+// isotropic or singly anisotropic rocks. It does in one pass over the
+// spring and node stores what Lattice::prepareSpring, ContactLaw::apply and
+// SpringForceWorkers::applySpringForce do for such a spring, with the same
+// arithmetic in the same order, so forces and apertures are the same bits;
+// no work record is filled.
+//
+// Per crack of end nodes 1, 2 (s the mean size factor, j the stiffness
+// multiplier, a the pass's contact-area scale, n the stored normal or the
+// unit vector from end 2 to end 1, v the relative velocity at the contact,
+// pm the matrix pressure, Ap = a s^2 (times the Voronoi pressure-area scale
+// for a facet of positive area), u the crack's aperture):
+//   kn = (kn1 + kn2) j s / 2,  Fn = F . n,  vn = v . n,
+//   open (u > 0):  u += vn dt; u < 0 closes it (u = 0, Fn kept), else Fn = -pm Ap;
+//   closed:        Fn += kn dt vn; Fn + pm Ap > 0 opens it: u = Fn / kn, Fn = -pm Ap;
+//   F' = Fn n (no shear), slot k: F' (end 2), -F' (end 1), with spin
+//   (p1 - p2) / 2 x F' as the moment on both ends.
+// The cluster path is carried across the crack (CrackConnectivity::update)
+// as the law does, unless no cluster of the lattice is usable: then the
+// update changes nothing and its node locks are not taken.
+//
+// Whatever is not this case goes the general way: springs of another kind,
+// a crack with a fluid joint (its coupling reads and writes the work
+// record), an end in the removed core (the spring is left out, as
+// prepareSpring does), ends of unknown materials, two anisotropic ends, and
+// every spring of a pass with the thermal switch or a stimulated-area
+// sample.
+
+#include "core/LatticeMaterial.h"
+#include "mechanics/CrackConnectivity.h"
+#include "mechanics/OwnSpringLoop.h"
+#include "mechanics/SpringGather.h"
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+class Node;
+struct SpringForceSettings;
+
+class BrokenSprings : public OwnSpringLoop {
+public:
+    // Before a pass, on the model thread: the pass's tables.
+    void beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings);
+
+    // Whether s is of the kind this loop handles (the fluid joint and the
+    // ends are checked by apply), from its fields.
+    static bool isBroken(const SpringML& s) {
+        return !s.hasFlag(Spring::otherKindFlags) && s.brokenState() != 0 && !s.getSpringModel() && !s.getJointProp() &&
+               !s.getFlatJoint();
+    }
+    // The same from the kind mask of its store record.
+    static bool isBroken(uint8_t kind) {
+        constexpr uint8_t others =
+            SpringStore::OtherFlags | SpringStore::Model | SpringStore::Joint | SpringStore::FlatJoint;
+        return (kind & (SpringStore::Broken | others)) == SpringStore::Broken;
+    }
+
+    // Spring phase, worker side, for spring k of the list, s, broken by its
+    // kind mask: writes its force and moment slots, its total force and its
+    // aperture, or leaves everything to the general path (general) or to
+    // nobody (skipped: an end in the removed core).
+    Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
+
+    // Whether the pass carries cluster paths across cracks (a usable cluster).
+    bool updatesConnectivity() const { return usableCluster_; }
+
+private:
+    SpringStore* store_ = nullptr;
+    Node* const* nodes_ = nullptr;
+    const LatticeMaterial* materials_ = nullptr;
+    double halfStiffnessMultiplier_ = 0.0;
+    double areaScale_ = 0.0;
+    double pressureAreaScale_ = 0.0; // a facet's pressure area per contact area
+    CrackConnectivitySettings connectivity_;
+    bool usableCluster_ = false;
+    bool fluidActive_ = false;
+};
+
+} // namespace morvellattice
