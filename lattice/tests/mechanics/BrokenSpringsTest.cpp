@@ -1,0 +1,336 @@
+// The force pass's microcrack loop against the general path (work record,
+// prepareSpring, ContactLaw) on a cube with one spring in three broken:
+// open and closed cracks that open, widen and close, with matrix pressure,
+// stored normals, facets of either sign and cracks with fluid joints among
+// them. The same bits in every force, moment, aperture and spring value,
+// the same cluster paths, under each setting the loop reads. A thermal pass
+// sends every spring the general way and, with no temperature change,
+// leaves the physics as it is: it is the reference.
+
+#include "ForceDisplacementSupport.h"
+
+#include "core/MaterialRecord.h"
+#include "core/SpringML.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "mechanics/BrokenSprings.h"
+#include "mechanics/SpringForceWorkers.h"
+
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+using pooltest::PoolScope;
+
+// The stretched cube (along x, squeezed along y, spinning) with every third
+// spring broken: of those, every other one open (2e-5 m, it widens or, along
+// y, closes), the rest closed (they open in tension), matrix pressure on
+// most, a stored normal on every ninth spring and facets of positive and
+// negative area on a few.
+struct CrackedCube {
+    fdtest::StretchedCube t;
+    Lattice& lattice = t.lattice;
+    Global& global = t.cube.global;
+    std::vector<std::unique_ptr<FJoint>> joints;
+
+    CrackedCube() {
+        lattice.runSettings().spin = true;
+        const double res = global.geometry().resolution;
+        for (Node* n : lattice.nodeArray()) {
+            n->vel() = DVect3(8e-7 * n->pos().x() / res, -6e-7 * n->pos().y() / res, 0.0);
+            n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
+        }
+        SpringList& springs = lattice.stores().springs;
+        for (size_t k = 0; k < springs.size(); k += 3) {
+            SpringML& s = *springs[k];
+            s.setBrokenState(1);
+            if (k % 2 == 0) s.setAperture(2e-5);
+            s.matrixPressureRef() = 2e3 * double(k % 5);
+            if (k % 9 == 0) s.setNormalDirection(DVect3(0.0, 0.6, 0.8));
+            if (k % 15 == 3) s.setArea(0.02);
+            if (k % 21 == 6) s.setArea(-0.02);
+        }
+    }
+    std::vector<SpringML*> cracks() {
+        std::vector<SpringML*> out;
+        for (SpringML* s : lattice.stores().springs)
+            if (s->brokenState() != 0) out.push_back(s);
+        return out;
+    }
+    // A fluid joint on every fourth crack, at pressure p.
+    void addJoints(double p) {
+        std::vector<SpringML*> c = cracks();
+        for (size_t i = 0; i < c.size(); i += 4) {
+            joints.emplace_back(new FJoint(int64_t(joints.size())));
+            FJoint& j = *joints.back();
+            j.spring_ = c[i];
+            j.saturation_ = 1.0;
+            j.pressure_ = p;
+            j.aperture_ = 1e-5;
+            c[i]->setFluidElement(&j);
+        }
+    }
+    Clust& cluster(bool active, int32_t perforations = 0, int32_t plugged = 0) {
+        Clust* c = lattice.addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false, perforations, 0, 0, 0, 0, 0,
+                                      {}, {}, {});
+        c->active_ = active;
+        c->ballsPlugged_ = plugged;
+        return *c;
+    }
+    // The ends of every fifth crack start a path from c.
+    void seedPaths(Clust& c) {
+        std::vector<SpringML*> k = cracks();
+        for (size_t i = 0; i < k.size(); i += 5) {
+            Node& n = *lattice.nodeArray()[size_t(k[i]->end1())];
+            n.setPathDistance(1);
+            n.boreholeLink_ = &c;
+        }
+    }
+    SpringForceSettings settings() {
+        SpringForceSettings s = SpringForceWorkers::currentSettings(lattice, global);
+        s.halfStiffnessMultiplier = 0.5 * global.constants().latticeConstantJ;
+        s.areaScale = global.geometry().resolution * global.geometry().resolution;
+        return s;
+    }
+};
+
+struct Variant {
+    const char* name;
+    std::function<void(CrackedCube&, SpringForceSettings&)> apply;
+    bool spreads = false;     // paths spread through cracks
+    uint32_t poolThreads = 3; // 0 where they spread: workers on cracks sharing a node race
+};
+
+// Every value two passes leave, and the candidates they queued.
+struct PassResult {
+    std::vector<double> values;
+    std::set<int64_t> candidates;
+    size_t seeded = 0, pathNodes = 0; // nodes with a path distance before and after
+};
+
+size_t nodesOnPaths(const Lattice& lattice) {
+    size_t n = 0;
+    for (const Node* node : lattice.nodeArray())
+        if (node->mark_ > 0) ++n;
+    return n;
+}
+
+void putBits(std::vector<double>& v, const DVect3& d) {
+    for (int a = 0; a < 3; ++a)
+        v.push_back(d[a]);
+}
+
+PassResult twoPasses(const Variant& variant, bool general) {
+    PoolScope::use(variant.poolThreads);
+    CrackedCube t;
+    Lattice& lattice = t.lattice;
+    SpringForceSettings settings = t.settings();
+    variant.apply(t, settings);
+    settings.thermalActive = general;
+    BreakCandidateLists candidates;
+    PassResult out;
+    out.seeded = nodesOnPaths(lattice);
+    // The second pass starts from the forces and apertures of the first.
+    for (int pass = 0; pass < 2; ++pass) {
+        SpringForceWorkers::run(lattice, t.global, settings, candidates);
+        for (const auto& list : candidates)
+            for (const SpringBreakCandidate& c : list)
+                out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
+    }
+    lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
+    for (const Node* n : lattice.nodeArray()) {
+        for (int a = 0; a < 3; ++a) {
+            out.values.push_back(n->forceSum()[a].toDouble());
+            out.values.push_back(n->momentSum()[a].toDouble());
+        }
+        out.values.push_back(double(n->mark_));
+        out.values.push_back(n->boreholeLink_ ? double(n->boreholeLink_->listIndex_) : -1.0);
+    }
+    out.pathNodes = nodesOnPaths(lattice);
+    for (const SpringML* s : lattice.stores().springs) {
+        putBits(out.values, s->normalForceRef());
+        out.values.push_back(s->apertureValue());
+        out.values.push_back(s->matrixPressureRef());
+        out.values.push_back(double(s->lowConnectivityFlag()));
+        out.values.push_back(s->youngsModulusFactor_);
+        out.values.push_back(s->tensileStrengthFactor_);
+        out.values.push_back(s->ucsFactor_);
+        out.values.push_back(s->toughnessFactor_);
+    }
+    for (const auto& j : t.joints) {
+        out.values.push_back(j->pressure_);
+        out.values.push_back(j->aperture_);
+        out.values.push_back(j->cluster_ ? double(j->cluster_->listIndex_) : -1.0);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
+    PoolScope restorePool;
+    const Variant variants[] = {
+        {"open and closed cracks with matrix pressure, spinning", [](CrackedCube&, SpringForceSettings&) {}},
+        {"without spin",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             t.lattice.runSettings().spin = false;
+             s.spin = false;
+         }},
+        {"elastic mode holding the intact springs",
+         [](CrackedCube&, SpringForceSettings& s) {
+             s.flatJoint.contact.elasticMode = true;
+             s.flatJoint.contact.preventMicrocracking = true;
+         }},
+        {"reduced matrix stiffness, another pressure-area scale and a unit step",
+         [](CrackedCube&, SpringForceSettings& s) {
+             s.flatJoint.contact.reduceMatrixStiffness = true;
+             s.flatJoint.contact.matrixStiffnessFactor = 0.3;
+             s.flatJoint.contact.voronoiPressureAreaScale = 0.7;
+             s.flatJoint.contact.timeStep = 0.37;
+             s.unitStep = true;
+         }},
+        {"cracks with fluid joints among the dry ones, full coupling",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             t.addJoints(5e3);
+             s.fluidActive = true;
+         }},
+        {"cracks with fluid joints, simplified exchange",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             t.addJoints(5e3);
+             s.flatJoint.contact.allowApertureChange = true;
+         }},
+        {"an end in the removed core, skipped and inactive cracks, low and loose ends",
+         [](CrackedCube& t, SpringForceSettings&) {
+             SpringList& springs = t.lattice.stores().springs;
+             t.lattice.nodeArray()[size_t(springs[0]->end2())]->state() |= Node::bit(Node::InRemovedCore);
+             springs[3]->addFlags(Spring::SKIP_MECH);
+             springs[6]->addFlags(Spring::INACTIVE);
+             int i = 0;
+             for (Node* n : t.lattice.nodeArray())
+                 n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
+         }},
+        {"drawn factors, an anisotropic rock of a second material",
+         [](CrackedCube& t, SpringForceSettings&) {
+             Global& g = t.global;
+             g.resetMaterialTable(2);
+             t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+             t.lattice.runSettings().materials[1].normalStiffness = 4e9;
+             for (int m = 0; m < 2; ++m) {
+                 MaterialRecord& r = g.material(m);
+                 r.tensileStrength = 1e6;
+                 r.ucs = 1e7;
+                 r.shearModulus() = 1e10;
+                 r.youngsModulusVariability = 0.2;
+                 r.variabilityDistribution = "Gauss";
+             }
+             g.material(1).anisotropic = true;
+             g.material(1).anisotropyNormal = DVect3(0.0, 0.6, 0.8);
+             g.material(1).stiffnessAnisotropyRatio = 2.0;
+             int i = 0;
+             for (Node* n : t.lattice.nodeArray())
+                 n->material() = (i++ % 3 == 0) ? 1 : 0;
+             t.lattice.stores().springs[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
+         }},
+        {"a usable cluster: paths spread through the cracks",
+         [](CrackedCube& t, SpringForceSettings&) { t.seedPaths(t.cluster(true, 4, 3)); }, true, 0},
+        {"an inactive and a fully plugged cluster: no path moves",
+         [](CrackedCube& t, SpringForceSettings&) {
+             t.seedPaths(t.cluster(false));
+             t.seedPaths(t.cluster(true, 4, 4));
+         }},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const PassResult loop = twoPasses(v, false);
+        const PassResult reference = twoPasses(v, true);
+        ASSERT_EQ(loop.values.size(), reference.values.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < loop.values.size(); ++i)
+            if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(loop.candidates, reference.candidates);
+        if (v.spreads)
+            EXPECT_GT(loop.pathNodes, loop.seeded);
+        else
+            EXPECT_EQ(loop.pathNodes, loop.seeded);
+    }
+}
+
+// Which cracks the loop serves: every dry one with ends it can take; a
+// crack with a fluid joint or two anisotropic ends goes the general way,
+// one with an end in the removed core is left out. An open crack that stays
+// open carries -pm Ap (Ap = res^2 at size factor 1, times the pressure-area
+// scale on a facet); closed ones in tension open.
+TEST(BrokenSprings, loopServesTheDryCracksAndLeavesTheRest) {
+    CrackedCube t;
+    t.addJoints(0.0);
+    SpringList& springs = t.lattice.stores().springs;
+    SpringML& cored = *springs[9];
+    t.lattice.nodeArray()[size_t(cored.end1())]->state() |= Node::bit(Node::InRemovedCore);
+    const SpringForceSettings settings = t.settings();
+    BrokenSprings loop;
+    loop.beginPass(t.lattice, t.global, settings);
+    ASSERT_TRUE(loop.enabled());
+    SpringGather& gather = t.lattice.stores().gather;
+    gather.beginPass(int64_t(springs.size()), true);
+    size_t applied = 0, general = 0, skipped = 0, opened = 0, carrying = 0;
+    for (size_t k = 0; k < springs.size(); ++k) {
+        SpringML& s = *springs[k];
+        ASSERT_EQ(BrokenSprings::isBroken(s.kindMask()), BrokenSprings::isBroken(s));
+        if (!BrokenSprings::isBroken(s)) continue;
+        const bool wasOpen = s.apertureValue() > 0.0;
+        const double pm = s.matrixPressureRef();
+        const bool cut = &s == &cored || s.end1() == cored.end1() || s.end2() == cored.end1();
+        const BrokenSprings::Outcome outcome = loop.apply(int64_t(k), s, gather);
+        if (s.getFluidElement()) {
+            EXPECT_EQ(outcome, BrokenSprings::Outcome::general);
+            ++general;
+        } else if (cut) {
+            EXPECT_EQ(outcome, BrokenSprings::Outcome::skipped);
+            ++skipped;
+        } else {
+            ASSERT_EQ(outcome, BrokenSprings::Outcome::applied);
+            ++applied;
+            if (!wasOpen && s.apertureValue() > 0.0) ++opened;
+            if (wasOpen && s.apertureValue() > 0.0 && pm > 0.0) {
+                const double Ap =
+                    settings.areaScale * (s.area_ > 0.0 ? settings.flatJoint.contact.voronoiPressureAreaScale : 1.0);
+                EXPECT_NEAR(s.normalForceRef().mag(), pm * Ap, 1e-12 * pm * Ap);
+                ++carrying;
+            }
+        }
+    }
+    EXPECT_GT(applied, 2 * general);
+    EXPECT_GT(general, 0u);
+    EXPECT_GT(skipped, 0u);
+    EXPECT_GT(opened, 0u);
+    EXPECT_GT(carrying, 0u);
+}
+
+// The node locks of the path update are taken only while a cluster of the
+// lattice is usable (active and not fully plugged).
+TEST(BrokenSprings, connectivityIsUpdatedOnlyWithAUsableCluster) {
+    CrackedCube t;
+    auto updates = [&] {
+        BrokenSprings loop;
+        loop.beginPass(t.lattice, t.global, t.settings());
+        return loop.updatesConnectivity();
+    };
+    EXPECT_FALSE(updates()) << "no cluster";
+    t.cluster(false);
+    t.cluster(true, 4, 4);
+    EXPECT_FALSE(updates()) << "inactive and fully plugged";
+    t.cluster(true, 4, 3);
+    EXPECT_TRUE(updates()) << "a partly plugged active cluster";
+}
