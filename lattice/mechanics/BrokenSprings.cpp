@@ -4,6 +4,7 @@
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "fluid/Clust.h"
+#include "mechanics/ContactLaw.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include <cassert>
@@ -17,22 +18,24 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     materials_ = lattice.runSettings().materials.data();
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     areaScale_ = settings.areaScale;
-    const ContactLawSettings& cs = settings.flatJoint.contact;
-    pressureAreaScale_ = cs.voronoiPressureAreaScale;
-    connectivity_ = cs.connectivity;
-    fluidActive_ = settings.fluidActive;
+    contact_ = &settings.flatJoint.contact;
+    pressureAreaScale_ = contact_->voronoiPressureAreaScale;
+    switches_.thermalActive = settings.thermalActive;
+    switches_.fluidActive = settings.fluidActive;
+    switches_.simplifiedRegime = settings.simplifiedRegime;
+    switches_.approximatePressureGradient = settings.approximatePressureGradient;
     // Nodes link only to the lattice's clusters, whose state the pass does
-    // not change: with none usable no path distance or cluster moves, and a
-    // dry crack's update is a no-op.
+    // not change: with none usable no path distance or cluster moves, and
+    // the update of a crack without a fluid joint is a no-op.
     usableCluster_ = false;
     for (const Clust* c : lattice.clusters())
         usableCluster_ = usableCluster_ || CrackConnectivity::isUsable(c);
 }
 
-BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather) {
+BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,
+                                            std::vector<double>* clusterVolumeChange) {
     SpringStore::Link& l = link_[size_t(k)];
     assert(isBroken(l.kind) && isBroken(s));
-    if (s.getFluidElement()) return Outcome::general;
     Ends e;
     const Outcome admitted = admitEnds(k, e);
     if (admitted != Outcome::applied) return admitted;
@@ -70,10 +73,15 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     const double thermalStrain = 0.0;
     const double dFn = kn * dt_ * vn - kn * thermalStrain;
     const double Ap = s.area_ > 0.0 ? pressureAreaScale_ * contactArea : contactArea;
-    const double pm = load.matrixPressure;
-    if (usableCluster_) CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], connectivity_, fluidActive_);
+    FJoint* const joint = s.getFluidElement();
+    if (joint || usableCluster_)
+        CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], contact_->connectivity, switches_.fluidActive);
     double a = store_->values(k).aperture;
-    if (a > 0.0) {
+    if (joint) {
+        ContactLaw::crackWithJoint(*contact_, *joint, s, switches_, kn, Fn, dt_, vn, dFn, thermalStrain, Ap, a,
+                                   clusterVolumeChange);
+    } else if (a > 0.0) {
+        const double pm = load.matrixPressure;
         // Open: widens with vn dt and carries the matrix pressure.
         a += vn * dt_;
         if (a < 0.0)
@@ -82,6 +90,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
             Fn = -pm * Ap;
     } else {
         // Closed: compression only; opens once Fn + pm Ap > 0.
+        const double pm = load.matrixPressure;
         Fn += dFn;
         if (Fn + pm * Ap > 0.0) {
             a = Fn / kn;

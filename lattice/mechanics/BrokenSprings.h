@@ -1,13 +1,13 @@
 #pragma once
-// The force pass's own loop for dry microcracks: a broken spring without a
-// fluid joint that is neither jointed, flat-jointed, plugged-in,
-// pressure-only, skipped nor inactive (kind mask Broken with any of Facet,
-// StoredNormal and FactorsUndrawn, core/SpringStore.h), between two ends of
-// isotropic or singly anisotropic rocks. It does in one pass over the
-// spring and node stores what Lattice::prepareSpring, ContactLaw::apply and
-// SpringForceWorkers::applySpringForce do for such a spring, with the same
-// arithmetic in the same order, so forces and apertures are the same bits;
-// no work record is filled.
+// The force pass's own loop for microcracks: a broken spring that is
+// neither jointed, flat-jointed, plugged-in, pressure-only, skipped nor
+// inactive (kind mask Broken with any of Facet, StoredNormal and
+// FactorsUndrawn, core/SpringStore.h), between two ends of isotropic or
+// singly anisotropic rocks, with or without a fluid joint. It does in one
+// pass over the spring and node stores what Lattice::prepareSpring,
+// ContactLaw::apply and SpringForceWorkers::applySpringForce do for such a
+// spring, with the same arithmetic in the same order, so forces, apertures
+// and joint values are the same bits; no work record is filled.
 //
 // Per crack of end nodes 1, 2 (s the mean size factor, j the stiffness
 // multiplier, a the pass's contact-area scale, n the stored normal or the
@@ -15,27 +15,29 @@
 // pm the matrix pressure, Ap = a s^2 (times the Voronoi pressure-area scale
 // for a facet of positive area), u the crack's aperture):
 //   kn = (kn1 + kn2) j s / 2,  Fn = F . n,  vn = v . n,
+//   with a fluid joint: ContactLaw::crackWithJoint (pressure coupling or
+//     the simplified exchange);
 //   open (u > 0):  u += vn dt; u < 0 closes it (u = 0, Fn kept), else Fn = -pm Ap;
 //   closed:        Fn += kn dt vn; Fn + pm Ap > 0 opens it: u = Fn / kn, Fn = -pm Ap;
 //   F' = Fn n (no shear), slot k: F' (end 2), -F' (end 1), with spin
 //   (p1 - p2) / 2 x F' as the moment on both ends.
 // The cluster path is carried across the crack (CrackConnectivity::update)
-// as the law does, unless no cluster of the lattice is usable: then the
-// update changes nothing and its node locks are not taken.
+// as the law does, unless the crack has no fluid joint and no cluster of
+// the lattice is usable: then the update changes nothing and its node
+// locks are not taken.
 //
 // Whatever is not this case goes the general way: springs of another kind,
-// a crack with a fluid joint (its coupling reads and writes the work
-// record), an end in the removed core (the spring is left out, as
-// prepareSpring does), ends of unknown materials, two anisotropic ends, and
-// every spring of a pass with the thermal switch or a stimulated-area
-// sample.
+// an end in the removed core (the spring is left out, as prepareSpring
+// does), ends of unknown materials, two anisotropic ends, and every spring
+// of a pass with the thermal switch or a stimulated-area sample.
 
 #include "core/LatticeMaterial.h"
-#include "mechanics/CrackConnectivity.h"
+#include "mechanics/CrackJointCoupling.h"
 #include "mechanics/OwnSpringLoop.h"
 #include "mechanics/SpringGather.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -66,7 +68,9 @@ public:
     // kind mask: writes its force and moment slots, its total force and its
     // aperture, or leaves everything to the general path (general) or to
     // nobody (skipped: an end in the removed core).
-    Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
+    // clusterVolumeChange: the worker's volume change per cluster, as for
+    // ContactLaw::apply.
+    Outcome apply(int64_t k, SpringML& s, SpringGather& gather, std::vector<double>* clusterVolumeChange);
 
     // Whether the pass carries cluster paths across cracks (a usable cluster).
     bool updatesConnectivity() const { return usableCluster_; }
@@ -78,9 +82,9 @@ private:
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
     double pressureAreaScale_ = 0.0; // a facet's pressure area per contact area
-    CrackConnectivitySettings connectivity_;
+    const ContactLawSettings* contact_ = nullptr;
+    CouplingSwitches switches_;
     bool usableCluster_ = false;
-    bool fluidActive_ = false;
 };
 
 } // namespace morvellattice

@@ -46,26 +46,22 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
     return s;
 }
 
-namespace {
-
-// Fluid joint of a crack: full pressure coupling or the simplified exchange.
-// Updates r.normalForce, the crack aperture a and the matrix pressure pm.
-void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, SpringWorkRecord& r, double dt, double vn,
-                    double dFn, double thermalStrain, double Ap, double& a, std::vector<double>* clusterVolumeChange) {
-    const double kn = r.normalStiffness;
+void ContactLaw::crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, const CouplingSwitches& sw,
+                                double kn, double& normalForce, double dt, double vn, double dFn, double thermalStrain,
+                                double Ap, double& a, std::vector<double>* clusterVolumeChange) {
     FluidCrackState st = CrackJointCoupling::stateOf(joint);
-    const bool coupled = r.fluidActive && !r.simplifiedRegime;
+    const bool coupled = sw.fluidActive && !sw.simplifiedRegime;
     const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
 
     // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length);
     // an injecting joint stays at least 1e-4 m open.
-    CrackJointCoupling::moveAperture(cs, joint, st, r, vn * dt, thermalStrain, st.injectionRate != 0.0,
+    CrackJointCoupling::moveAperture(cs, joint, st, sw, vn * dt, thermalStrain, st.injectionRate != 0.0,
                                      clusterVolumeChange);
 
     double& pm = s.matrixPressureRef();
     const double p = st.pressure;
     const double dp = p - pm;
-    CrackJointCoupling::updateProppant(cs, joint, r.normalForce, pm, Ap);
+    CrackJointCoupling::updateProppant(cs, joint, normalForce, pm, Ap);
     if (freeJoint) CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
 
     // Packed proppant takes the share 1 - w of a pressure change,
@@ -73,16 +69,15 @@ void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, Sp
     const bool packed = CrackJointCoupling::isPacked(cs, joint);
     const double w = (packed && st.aperture != 0.0) ? kn / (cs.proppantPackModulus / st.aperture * Ap + kn) : 0.0;
 
-    r.shearForce = DVect3();
     if (coupled) {
         // Fn += dFn - dp Ap (x w while packed or closed); p' = p - dFn / Ap.
-        r.normalForce += dFn - dp * Ap * ((packed || a == 0.0) ? w : 1.0);
+        normalForce += dFn - dp * Ap * ((packed || a == 0.0) ? w : 1.0);
         double pNew = s.lowConnectivityFlag() ? p : p - dFn / Ap;
         if (pNew < 0.0 && cs.cavitationPressure == 0.0) pNew = 0.0;
         if (packed || a == 0.0) {
-            if (a == 0.0 && pNew * Ap + r.normalForce > 0.0) {
-                a = (pNew * Ap + r.normalForce) / kn;
-                r.normalForce = -pNew * Ap;
+            if (a == 0.0 && pNew * Ap + normalForce > 0.0) {
+                a = (pNew * Ap + normalForce) / kn;
+                normalForce = -pNew * Ap;
             }
         } else {
             a += dp * Ap / kn;
@@ -94,24 +89,22 @@ void crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, Sp
     }
 
     // Simplified exchange: the crack carries -p Ap while open.
-    r.normalForce += dFn - dp * Ap * w;
+    normalForce += dFn - dp * Ap * w;
     if (a > 0.0 && !packed) {
         a += vn * dt;
-        if (r.thermalActive) a -= thermalStrain;
+        if (sw.thermalActive) a -= thermalStrain;
         if (a < 0.0) {
-            r.normalForce = a * kn - p * Ap;
+            normalForce = a * kn - p * Ap;
             a = 0.0;
         } else {
-            r.normalForce = -p * Ap;
+            normalForce = -p * Ap;
         }
-    } else if (p * Ap + r.normalForce > 0.0) {
-        a = (a <= 0.0) ? (p * Ap + r.normalForce) / kn : a + vn * dt;
-        r.normalForce = -p * Ap;
+    } else if (p * Ap + normalForce > 0.0) {
+        a = (a <= 0.0) ? (p * Ap + normalForce) / kn : a + vn * dt;
+        normalForce = -p * Ap;
     }
     pm = p;
 }
-
-} // namespace
 
 bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                        std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange) {
@@ -179,7 +172,9 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity, r.fluidActive);
     double a = s.apertureValue();
     if (s.getFluidElement()) {
-        crackWithJoint(cs, *s.getFluidElement(), s, r, dt, vn, dFn, thermalStrain, Ap, a, clusterVolumeChange);
+        r.shearForce = DVect3();
+        crackWithJoint(cs, *s.getFluidElement(), s, CouplingSwitches::of(r), r.normalStiffness, r.normalForce, dt, vn,
+                       dFn, thermalStrain, Ap, a, clusterVolumeChange);
     } else {
         r.shearForce = DVect3();
         if (a > 0.0) {

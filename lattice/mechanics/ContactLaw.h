@@ -44,8 +44,10 @@
 
 namespace morvellattice {
 
+class FJoint;
 class Lattice;
 class NodeArray;
+struct CouplingSwitches;
 
 struct ContactLawSettings {
     double timeStep = 0.0;             // s, the lattice's mechanical step
@@ -81,6 +83,16 @@ public:
     // force is to be applied to its nodes this step.
     static bool apply(const ContactLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
                       std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange);
+
+    // The step of crack s with its fluid joint: full pressure coupling or
+    // the simplified exchange. kn the crack's stiffness, normalForce its
+    // normal force carried into the step (updated), dFn the step's normal
+    // increment, Ap its pressure area, a its aperture (updated); writes the
+    // matrix pressure and the joint. The crack carries no shear.
+    static void crackWithJoint(const ContactLawSettings& settings, FJoint& joint, SpringML& s,
+                               const CouplingSwitches& switches, double kn, double& normalForce, double dt, double vn,
+                               double dFn, double thermalStrain, double Ap, double& a,
+                               std::vector<double>* clusterVolumeChange);
 };
 
 } // namespace morvellattice

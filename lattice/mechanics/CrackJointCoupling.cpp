@@ -8,25 +8,25 @@
 namespace morvellattice {
 
 void CrackJointCoupling::moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
-                                      const SpringWorkRecord& r, double du, double thermalStrain, bool holdOpen,
+                                      const CouplingSwitches& sw, double du, double thermalStrain, bool holdOpen,
                                       std::vector<double>* clusterVolumeChange) {
-    if (networkKeepsGeometry(r, st) || !cs.allowApertureChange) return;
+    if (networkKeepsGeometry(sw, st) || !cs.allowApertureChange) return;
     double ja = std::max(st.aperture + du, minimumAperture);
-    if (r.thermalActive) ja = std::max(ja - thermalStrain, minimumAperture);
+    if (sw.thermalActive) ja = std::max(ja - thermalStrain, minimumAperture);
     ja = std::min(ja, cs.looseNodeApertureLimit);
     if (holdOpen) ja = std::max(ja, minimumOpenAperture);
     st.aperture = ja;
-    storeVolume(cs, joint, st, r, clusterVolumeChange);
+    storeVolume(cs, joint, st, sw, clusterVolumeChange);
 }
 
 void CrackJointCoupling::storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
-                                     const SpringWorkRecord& r, std::vector<double>* clusterVolumeChange) {
+                                     const CouplingSwitches& sw, std::vector<double>* clusterVolumeChange) {
     // V = pi l^2 ja f.
     st.previousVolume = st.volume;
     st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * st.aperture * cs.fluidVolumeFactor;
     storeGeometry(joint, st.aperture, st.volume, st.previousVolume);
     Clust* cluster = joint.cluster_;
-    if (cluster && clusterVolumeChange && (!r.approximatePressureGradient || st.hasLinkedEntity) &&
+    if (cluster && clusterVolumeChange && (!sw.approximatePressureGradient || st.hasLinkedEntity) &&
         joint.isOwnedHere()) {
         const size_t k = size_t(cluster->listIndex_);
         if (k < clusterVolumeChange->size()) (*clusterVolumeChange)[k] += st.volume - st.previousVolume;

@@ -27,6 +27,19 @@
 
 namespace morvellattice {
 
+// The run switches of a pass the coupling reads (a work record's, or the
+// pass settings' for a loop without one).
+struct CouplingSwitches {
+    bool thermalActive = false;
+    bool fluidActive = false;
+    bool simplifiedRegime = false;
+    bool approximatePressureGradient = false;
+
+    static CouplingSwitches of(const SpringWorkRecord& r) {
+        return {r.thermalActive, r.fluidActive, r.simplifiedRegime, r.approximatePressureGradient};
+    }
+};
+
 // What the contact law of a crack reads from its fluid joint (SI).
 struct FluidCrackState {
     double aperture = 0.0;              // m
@@ -81,22 +94,31 @@ public:
     }
 
     // The network keeps the joint's aperture and volume (the update is skipped).
-    static bool networkKeepsGeometry(const SpringWorkRecord& r, const FluidCrackState& st) {
-        return r.fluidActive && !r.simplifiedRegime && !st.inGroup && st.pressureFree;
+    static bool networkKeepsGeometry(const CouplingSwitches& sw, const FluidCrackState& st) {
+        return sw.fluidActive && !sw.simplifiedRegime && !st.inGroup && st.pressureFree;
     }
 
     // The joint's aperture moved by opening du (m) and its volume, as above;
     // st (the joint's state read before) is updated alike. thermalStrain =
-    // L dT alpha, used with r.thermalActive. clusterVolumeChange: the
+    // L dT alpha, used with sw.thermalActive. clusterVolumeChange: the
     // worker's sums by cluster list index (null adds nothing).
     static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
-                             const SpringWorkRecord& r, double du, double thermalStrain, bool holdOpen,
+                             const CouplingSwitches& sw, double du, double thermalStrain, bool holdOpen,
                              std::vector<double>* clusterVolumeChange);
+    static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
+                             const SpringWorkRecord& r, double du, double thermalStrain, bool holdOpen,
+                             std::vector<double>* clusterVolumeChange) {
+        moveAperture(cs, joint, st, CouplingSwitches::of(r), du, thermalStrain, holdOpen, clusterVolumeChange);
+    }
 
     // V' = V, V = pi l^2 ja f for the joint's aperture st.aperture; stored
     // with the aperture and added to the cluster sum as above.
+    static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
+                            const CouplingSwitches& sw, std::vector<double>* clusterVolumeChange);
     static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st, const SpringWorkRecord& r,
-                            std::vector<double>* clusterVolumeChange);
+                            std::vector<double>* clusterVolumeChange) {
+        storeVolume(cs, joint, st, CouplingSwitches::of(r), clusterVolumeChange);
+    }
 
     // Proppant concentration / the model's limit >= 1 (any proppant without a limit).
     static bool isPacked(const ContactLawSettings& cs, const FJoint& joint) {

@@ -106,7 +106,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     };
     auto crack = [&](int64_t k, SpringML* s) {
         return broken && BrokenSprings::isBroken(links[k].kind) &&
-               broken->apply(k, *s, gather) != BrokenSprings::Outcome::general;
+               broken->apply(k, *s, gather, clusterSums) != BrokenSprings::Outcome::general;
     };
     auto ownLoop = [&](int64_t k, SpringML* s) { return intactVoronoi(k, s) || crack(k, s); };
     auto general = [&](int64_t k, SpringML* s) {

@@ -3,7 +3,7 @@
 // worker pool, every spring that is not inactive gets its law run and its
 // force added to its two end nodes.
 //
-// Intact plain, intact Voronoi and pressure-only springs and dry
+// Intact plain, intact Voronoi and pressure-only springs and
 // microcracks run loops of their own (mechanics/IntactPlainSprings.h,
 // IntactVoronoiSprings.h, PressureOnlySprings.h, BrokenSprings.h) without a
 // work record; the others, and springs those loops leave, go the general
@@ -72,7 +72,7 @@ public:
     // switches and areaScale = res^2.
     static SpringForceSettings currentSettings(Lattice& lattice, const Global& model);
     // Whether a pass with settings runs the loops of their own of intact
-    // plain, intact Voronoi and pressure-only springs and dry microcracks:
+    // plain, intact Voronoi and pressure-only springs and microcracks:
     // not for thermal passes and stimulated-area samples, which touch every
     // spring, nor for a pass whose spin switch is not the lattice's; those
     // take the general path.

@@ -2,8 +2,9 @@
 // prepareSpring, ContactLaw) on a cube with one spring in three broken:
 // open and closed cracks that open, widen and close, with matrix pressure,
 // stored normals, facets of either sign and cracks with fluid joints among
-// them. The same bits in every force, moment, aperture and spring value,
-// the same cluster paths, under each setting the loop reads. A thermal pass
+// them. The same bits in every force, moment, aperture, spring and joint
+// value, cluster path and cluster volume sum, under each setting the loop
+// reads. A thermal pass
 // sends every spring the general way and, with no temperature change,
 // leaves the physics as it is: it is the reference.
 
@@ -68,7 +69,8 @@ struct CrackedCube {
             if (s->brokenState() != 0) out.push_back(s);
         return out;
     }
-    // A fluid joint on every fourth crack, at pressure p.
+    // A fluid joint on every fourth crack, at pressure p, 1e-5 m open, mean
+    // pipe length 0.4 m.
     void addJoints(double p) {
         std::vector<SpringML*> c = cracks();
         for (size_t i = 0; i < c.size(); i += 4) {
@@ -78,6 +80,7 @@ struct CrackedCube {
             j.saturation_ = 1.0;
             j.pressure_ = p;
             j.aperture_ = 1e-5;
+            j.averageLength_ += 0.4;
             c[i]->setFluidElement(&j);
         }
     }
@@ -139,11 +142,17 @@ PassResult twoPasses(const Variant& variant, bool general) {
     variant.apply(t, settings);
     settings.thermalActive = general;
     BreakCandidateLists candidates;
+    WorkerClusterSums sums;
     PassResult out;
     out.seeded = nodesOnPaths(lattice);
     // The second pass starts from the forces and apertures of the first.
     for (int pass = 0; pass < 2; ++pass) {
-        SpringForceWorkers::run(lattice, t.global, settings, candidates);
+        const uint32_t workers =
+            morvel::ThreadPool::global_ ? morvel::ThreadPool::global_->getNumberOfThreads() + 1 : 1;
+        sums.assign(workers, std::vector<double>(lattice.clusters().size(), 0.0));
+        SpringForceWorkers::run(lattice, t.global, settings, candidates, &sums);
+        for (const std::vector<double>& worker : sums)
+            out.values.insert(out.values.end(), worker.begin(), worker.end());
         for (const auto& list : candidates)
             for (const SpringBreakCandidate& c : list)
                 out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
@@ -171,6 +180,9 @@ PassResult twoPasses(const Variant& variant, bool general) {
     for (const auto& j : t.joints) {
         out.values.push_back(j->pressure_);
         out.values.push_back(j->aperture_);
+        out.values.push_back(j->volume_);
+        out.values.push_back(j->oldVolume_);
+        out.values.push_back(j->proppantConcentration_);
         out.values.push_back(j->cluster_ ? double(j->cluster_->listIndex_) : -1.0);
     }
     return out;
@@ -210,6 +222,25 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.addJoints(5e3);
              s.flatJoint.contact.allowApertureChange = true;
          }},
+        {"cracks with fluid joints: held pressures, packed proppant, injecting",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             t.addJoints(2e4);
+             s.fluidActive = true;
+             s.flatJoint.contact.allowApertureChange = true;
+             for (size_t i = 0; i < t.joints.size(); ++i) {
+                 FJoint& j = *t.joints[i];
+                 j.pressureFree_ = i % 2 == 0;
+                 if (i % 3 == 0) j.proppantConcentration_ = 1.2;
+                 if (i % 5 == 0) j.injectionRate_ = 1e-4;
+             }
+         }},
+        {"cracks with fluid joints joining a usable cluster, volume sums",
+         [](CrackedCube& t, SpringForceSettings& s) {
+             t.addJoints(5e3);
+             t.seedPaths(t.cluster(true));
+             s.flatJoint.contact.allowApertureChange = true;
+         },
+         true, 0},
         {"an end in the removed core, skipped and inactive cracks, low and loose ends",
          [](CrackedCube& t, SpringForceSettings&) {
              SpringList& springs = t.lattice.stores().springs;
@@ -244,8 +275,9 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          }},
         {"a usable cluster: paths spread through the cracks",
          [](CrackedCube& t, SpringForceSettings&) { t.seedPaths(t.cluster(true, 4, 3)); }, true, 0},
-        {"an inactive and a fully plugged cluster: no path moves",
+        {"an inactive and a fully plugged cluster: no path moves, fluid joints at their nodes join them",
          [](CrackedCube& t, SpringForceSettings&) {
+             t.addJoints(5e3);
              t.seedPaths(t.cluster(false));
              t.seedPaths(t.cluster(true, 4, 4));
          }},
@@ -267,41 +299,55 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
     }
 }
 
-// Which cracks the loop serves: every dry one with ends it can take; a
-// crack with a fluid joint or two anisotropic ends goes the general way,
-// one with an end in the removed core is left out. An open crack that stays
-// open carries -pm Ap (Ap = res^2 at size factor 1, times the pressure-area
-// scale on a facet); closed ones in tension open.
-TEST(BrokenSprings, loopServesTheDryCracksAndLeavesTheRest) {
+// Which cracks the loop serves: every one with ends it can take, with or
+// without a fluid joint; a crack between two anisotropic ends goes the
+// general way, one with an end in the removed core is left out. A dry crack
+// that stays open carries -pm Ap (Ap = res^2 at size factor 1, times the
+// pressure-area scale on a facet); closed ones in tension open.
+TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     CrackedCube t;
     t.addJoints(0.0);
+    Global& g = t.global;
+    g.resetMaterialTable(2);
+    t.lattice.runSettings().materials.resize(2, t.lattice.runSettings().materials[0]);
+    g.material(1).anisotropic = true;
+    g.material(1).anisotropyNormal = DVect3(0.0, 0.6, 0.8);
+    int i = 0;
+    for (Node* n : t.lattice.nodeArray())
+        n->material() = (i++ % 3 == 0) ? 1 : 0;
     SpringList& springs = t.lattice.stores().springs;
     SpringML& cored = *springs[9];
-    t.lattice.nodeArray()[size_t(cored.end1())]->state() |= Node::bit(Node::InRemovedCore);
+    const int32_t core = cored.end1();
+    t.lattice.nodeArray()[size_t(core)]->state() |= Node::bit(Node::InRemovedCore);
     const SpringForceSettings settings = t.settings();
     BrokenSprings loop;
     loop.beginPass(t.lattice, t.global, settings);
     ASSERT_TRUE(loop.enabled());
     SpringGather& gather = t.lattice.stores().gather;
     gather.beginPass(int64_t(springs.size()), true);
-    size_t applied = 0, general = 0, skipped = 0, opened = 0, carrying = 0;
+    size_t applied = 0, withJoint = 0, general = 0, skipped = 0, opened = 0, carrying = 0;
     for (size_t k = 0; k < springs.size(); ++k) {
         SpringML& s = *springs[k];
         ASSERT_EQ(BrokenSprings::isBroken(s.kindMask()), BrokenSprings::isBroken(s));
         if (!BrokenSprings::isBroken(s)) continue;
         const bool wasOpen = s.apertureValue() > 0.0;
         const double pm = s.matrixPressureRef();
-        const bool cut = &s == &cored || s.end1() == cored.end1() || s.end2() == cored.end1();
-        const BrokenSprings::Outcome outcome = loop.apply(int64_t(k), s, gather);
-        if (s.getFluidElement()) {
-            EXPECT_EQ(outcome, BrokenSprings::Outcome::general);
-            ++general;
-        } else if (cut) {
+        const bool anisotropic = t.lattice.nodeArray()[size_t(s.end1())]->material() == 1 &&
+                                 t.lattice.nodeArray()[size_t(s.end2())]->material() == 1;
+        const BrokenSprings::Outcome outcome = loop.apply(int64_t(k), s, gather, nullptr);
+        if (s.end1() == core || s.end2() == core) {
             EXPECT_EQ(outcome, BrokenSprings::Outcome::skipped);
             ++skipped;
+        } else if (anisotropic) {
+            EXPECT_EQ(outcome, BrokenSprings::Outcome::general);
+            ++general;
         } else {
             ASSERT_EQ(outcome, BrokenSprings::Outcome::applied);
             ++applied;
+            if (s.getFluidElement()) {
+                ++withJoint;
+                continue;
+            }
             if (!wasOpen && s.apertureValue() > 0.0) ++opened;
             if (wasOpen && s.apertureValue() > 0.0 && pm > 0.0) {
                 const double Ap =
@@ -311,7 +357,8 @@ TEST(BrokenSprings, loopServesTheDryCracksAndLeavesTheRest) {
             }
         }
     }
-    EXPECT_GT(applied, 2 * general);
+    EXPECT_GT(applied, 4 * general);
+    EXPECT_GT(withJoint, 0u);
     EXPECT_GT(general, 0u);
     EXPECT_GT(skipped, 0u);
     EXPECT_GT(opened, 0u);
