@@ -80,21 +80,22 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     if (joint) {
         ContactLaw::crackWithJoint(*contact_, *joint, s, switches_, kn, Fn, dt_, vn, dFn, thermalStrain, Ap, a,
                                    clusterVolumeChange);
-    } else if (a > 0.0) {
-        const double pm = load.matrixPressure;
-        // Open: widens with vn dt and carries the matrix pressure.
-        a += vn * dt_;
-        if (a < 0.0)
-            a = 0.0;
-        else
-            Fn = -pm * Ap;
     } else {
-        // Closed: compression only; opens once Fn + pm Ap > 0.
         const double pm = load.matrixPressure;
-        Fn += dFn;
-        if (Fn + pm * Ap > 0.0) {
-            a = Fn / kn;
-            Fn = -pm * Ap;
+        if (a > 0.0) {
+            // Open: widens with vn dt and carries the matrix pressure.
+            a += vn * dt_;
+            if (a < 0.0)
+                a = 0.0;
+            else
+                Fn = -pm * Ap;
+        } else {
+            // Closed: compression only; opens once Fn + pm Ap > 0.
+            Fn += dFn;
+            if (Fn + pm * Ap > 0.0) {
+                a = Fn / kn;
+                Fn = -pm * Ap;
+            }
         }
     }
     store_->setValue(k, &SpringStore::Values::aperture, a);

@@ -171,27 +171,24 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     // Microcrack.
     CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity, r.fluidActive);
     double a = s.apertureValue();
+    r.shearForce = DVect3();
     if (s.getFluidElement()) {
-        r.shearForce = DVect3();
         crackWithJoint(cs, *s.getFluidElement(), s, CouplingSwitches::of(r), r.normalStiffness, r.normalForce, dt, vn,
                        dFn, thermalStrain, Ap, a, clusterVolumeChange);
+    } else if (a > 0.0) {
+        // Open: widens with vn dt and carries the matrix pressure.
+        a += vn * dt;
+        if (r.thermalActive) a -= thermalStrain;
+        if (a < 0.0)
+            a = 0.0;
+        else
+            r.normalForce = -pm * Ap;
     } else {
-        r.shearForce = DVect3();
-        if (a > 0.0) {
-            // Open: widens with vn dt and carries the matrix pressure.
-            a += vn * dt;
-            if (r.thermalActive) a -= thermalStrain;
-            if (a < 0.0)
-                a = 0.0;
-            else
-                r.normalForce = -pm * Ap;
-        } else {
-            // Closed: compression only; opens once Fn + pm Ap > 0.
-            r.normalForce += dFn;
-            if (r.normalForce + pm * Ap > 0.0) {
-                a = r.normalForce / kn;
-                r.normalForce = -pm * Ap;
-            }
+        // Closed: compression only; opens once Fn + pm Ap > 0.
+        r.normalForce += dFn;
+        if (r.normalForce + pm * Ap > 0.0) {
+            a = r.normalForce / kn;
+            r.normalForce = -pm * Ap;
         }
     }
     s.setAperture(a);
