@@ -41,6 +41,7 @@ struct GatherSlots {
     const uint8_t* second = nullptr;         // null when no spring of the pass has a second moment
     const DVect3* secondMoments = nullptr;   // m2 where second[k] is set
     int64_t nodeCount = 0;                   // nodes the offsets cover
+    bool wide = false;                       // the compensated sums with spin in 256-bit lanes
 };
 
 namespace gather {
@@ -142,6 +143,12 @@ inline void prefetchNode(const GatherSlots& g, int64_t i) {
     }
 }
 
+// Whether this processor runs the 256-bit lanes of addNodeWide (AVX2).
+bool wideLanesAvailable();
+// addNode's compensated sums with spin, (Fx, Fy, Fz, mx) in one register and
+// (my, mz) in another: lane by lane the same chains, so the same bits.
+void addNodeWide(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment);
+
 inline bool compensated(const morvel::Accumulator* acc) {
     return acc[0].scale() == 0.0 && acc[1].scale() == 0.0 && acc[2].scale() == 0.0;
 }
@@ -162,6 +169,10 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
     if (!compensated(force) || !compensated(moment)) {
         addTerms(force, e0, e1, [records](uint32_t e) { return forceTerm(records[spring(e)].force, e); });
         addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
+        return;
+    }
+    if (g.wide) {
+        addNodeWide(g, i, force, moment);
         return;
     }
     // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),

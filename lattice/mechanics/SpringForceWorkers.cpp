@@ -133,7 +133,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
             SpringML* s = begin[k];
             assert(springs.holdsRecord(k));
             if (voronoi) voronoi->prefetchAhead(begin + k, k, kLast);
-            incidence.noteEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
+            incidence.noteStoredEnds(k, s ? links[k].end1 : -1, s ? links[k].end2 : -1);
             gather.clear(k);
             if (s && k < own && !ownLoop(k, s)) general(k, s);
         }
@@ -147,9 +147,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     constexpr int64_t nearAhead = 6, farAhead = 12 + block;
     IntactPlainSprings::Outcome outcome[block];
     SpringML* const* const list = &*begin;
+    // Facet springs come in regions: their fetches are asked for only after
+    // a block that had one.
+    bool facetsNear = true;
     for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
         const int n = int(std::min<int64_t>(block, kLast - k0));
         bool anyPlain = false;
+        const bool prefetchFacets = voronoi && facetsNear;
+        uint8_t kinds = 0;
         for (int j = 0; j < n; ++j) {
             const int64_t k = k0 + j;
             assert(springs.holdsRecord(k));
@@ -157,11 +162,13 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
                 if (const SpringML* next = list[k + farAhead]) prefetchSpring(next);
             if (k + nearAhead < kLast) plain->prefetchEnds(k + nearAhead);
             // Springs the block leaves run after it: their fetches reach a block further.
-            if (voronoi) voronoi->prefetchAhead(list + k + block, k + block, kLast);
+            if (prefetchFacets) voronoi->prefetchAhead(list + k + block, k + block, kLast);
             const bool present = list[k] != nullptr;
-            incidence.noteEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+            incidence.noteStoredEnds(k, present ? links[k].end1 : -1, present ? links[k].end2 : -1);
+            kinds |= links[k].kind;
             anyPlain = anyPlain || IntactPlainSprings::isIntactPlain(links[k].kind);
         }
+        facetsNear = (kinds & SpringStore::Facet) != 0;
         if (!anyPlain) {
             for (int j = 0; j < n; ++j) {
                 gather.clear(k0 + j);

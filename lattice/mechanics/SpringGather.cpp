@@ -96,6 +96,7 @@ GatherSlots SpringGather::termsFor(const SpringIncidence& incidence, int64_t nod
     terms.entries = incidence.entries();
     if (spin_) {
         terms.springSlots = slots_.data();
+        terms.wide = gather::wideLanesAvailable();
         if (anySecond_.load(std::memory_order_relaxed)) {
             terms.second = second_.data();
             terms.secondMoments = secondMoments_.get();

@@ -40,6 +40,16 @@ public:
             changed_.store(true, std::memory_order_relaxed);
         }
     }
+    // The same for ends kept as 32-bit node indices (any negative one: no node).
+    void noteStoredEnds(int64_t k, int32_t end1, int32_t end2) {
+        const int32_t a = end1 | (end1 >> 31), b = end2 | (end2 >> 31);
+        int32_t* e = &ends_[size_t(2 * k)];
+        if (e[0] != a || e[1] != b) {
+            e[0] = a;
+            e[1] = b;
+            changed_.store(true, std::memory_order_relaxed);
+        }
+    }
     // After the pass, on the calling thread. Exception when the spring list
     // is too long for the 32-bit entries or the node array for 32-bit ends.
     void refresh(int64_t nodeCount);

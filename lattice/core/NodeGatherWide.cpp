@@ -1,0 +1,98 @@
+// The wide form of the node gather's compensated sums. The functions here
+// are built for AVX2 (without FMA, so every operation rounds as the SSE2
+// form's) and run only where the processor has it.
+
+#include "core/NodeGather.h"
+
+namespace morvellattice {
+namespace gather {
+
+bool wideLanesAvailable() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace {
+
+typedef double Quad __attribute__((vector_size(32)));
+typedef uint64_t QuadBits __attribute__((vector_size(32)));
+
+inline Quad loadQuad(const double* p) {
+    Quad v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline Quad flipSigns(Quad v, QuadBits sign) {
+    QuadBits b;
+    std::memcpy(&b, &v, sizeof b);
+    b ^= sign;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+inline void twoSum(Quad& s, Quad& c, Quad v) {
+    const Quad t = s + v;
+    const Quad z = t - s;
+    c += (s - (t - z)) + (v - z);
+    s = t;
+}
+
+} // namespace
+
+// The sums of entries [e, last) into s0, c0 (force, mx) and s1, c1 (my, mz);
+// Second: whether a spring may carry a second moment.
+template <bool Second>
+inline void addEntries(const GatherSlots& g, const uint32_t* e, const uint32_t* last, Quad& s0, Quad& c0, Pair& s1,
+                       Pair& c1) {
+    constexpr uint64_t signBit = uint64_t(1) << 63;
+    // End 1 takes -F: the force lanes' signs flipped.
+    static const QuadBits flips[2] = {{signBit, signBit, signBit, 0}, {0, 0, 0, 0}};
+    const SpringSlot* const records = g.springSlots;
+    for (; e != last; ++e) {
+        const int64_t k = spring(*e);
+        const double* const r = &records[k].force.x();
+        Quad a = loadQuad(r);
+        Pair b = loadPair(r + 4);
+        if (Second && isEnd2(*e) && g.second[k]) {
+            const double* const q = &g.secondMoments[k].x();
+            a[3] = q[0];
+            b = loadPair(q + 1);
+        }
+        twoSum(s0, c0, flipSigns(a, flips[*e & 1]));
+        twoSum(s1, c1, b);
+    }
+}
+
+void addNodeWide(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment) {
+    const uint32_t* const e0 = g.entries + g.offsets[i];
+    const uint32_t* const e1 = g.entries + g.offsets[i + 1];
+    Quad s0 = {0.0, 0.0, 0.0, 0.0}, c0 = {0.0, 0.0, 0.0, 0.0};
+    Pair s1 = {0.0, 0.0}, c1 = {0.0, 0.0};
+    if (g.second)
+        addEntries<true>(g, e0, e1, s0, c0, s1, c1);
+    else
+        addEntries<false>(g, e0, e1, s0, c0, s1, c1);
+    force[0] += s0[0] + c0[0];
+    force[1] += s0[1] + c0[1];
+    force[2] += s0[2] + c0[2];
+    moment[0] += s0[3] + c0[3];
+    moment[1] += s1[0] + c1[0];
+    moment[2] += s1[1] + c1[1];
+}
+
+#pragma GCC pop_options
+#else
+void addNodeWide(const GatherSlots&, int64_t, morvel::Accumulator*, morvel::Accumulator*) {}
+#endif
+
+} // namespace gather
+} // namespace morvellattice
