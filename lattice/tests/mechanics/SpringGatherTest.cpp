@@ -6,6 +6,7 @@
 #include "ForceDisplacementSupport.h"
 
 #include "core/NodeArray.h"
+#include "core/NodeGather.h"
 #include "core/SpringML.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
@@ -265,5 +266,66 @@ TEST(SpringGather, momentsReachEachEndWhetherSharedOrDistinct) {
         EXPECT_EQ(nodes[1]->forceSum()[0].toDouble(), 1.0);
         for (Node* n : nodes)
             delete n;
+    }
+}
+
+// The 256-bit form of the compensated sums against the pairs: the same bits
+// for end-1 and end-2 terms, shared and second moments, terms of very
+// different sizes (so the compensations matter) and sums that did not start
+// at zero.
+TEST(NodeGather, wideLanesGiveTheSameBitsAsPairs) {
+    if (!gather::wideLanesAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr int springs = 40, nodes = 6;
+    std::vector<SpringSlot> records(springs);
+    std::vector<uint8_t> second(springs, 0);
+    std::vector<DVect3> secondMoments(springs);
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double u = double(seed >> 11) / double(uint64_t(1) << 53) - 0.5;
+        return std::ldexp(u, int(seed % 61) - 30);
+    };
+    for (int k = 0; k < springs; ++k) {
+        records[size_t(k)].force = DVect3(next(), next(), next());
+        records[size_t(k)].moment = DVect3(next(), next(), next());
+        if (k % 3 == 0) {
+            second[size_t(k)] = 1;
+            secondMoments[size_t(k)] = DVect3(next(), next(), next());
+        }
+    }
+    // Node i: springs i, i + 6, ... at end 1 and springs 3 i + 1 ... at end 2.
+    std::vector<int64_t> offsets = {0};
+    std::vector<uint32_t> entries;
+    for (int i = 0; i < nodes; ++i) {
+        for (int k = i; k < springs; k += nodes)
+            entries.push_back(uint32_t(2 * k));
+        for (int k = 3 * i + 1; k < springs; k += 7)
+            entries.push_back(uint32_t(2 * k + 1));
+        offsets.push_back(int64_t(entries.size()));
+    }
+    GatherSlots g;
+    g.offsets = offsets.data();
+    g.entries = entries.data();
+    g.springSlots = records.data();
+    g.nodeCount = nodes;
+    for (const bool withSecond : {false, true}) {
+        g.second = withSecond ? second.data() : nullptr;
+        g.secondMoments = withSecond ? secondMoments.data() : nullptr;
+        for (int i = 0; i < nodes; ++i) {
+            morvel::Accumulator pairs[6], quads[6];
+            for (int a = 0; a < 6; ++a) {
+                pairs[a] += next();
+                quads[a] = pairs[a];
+            }
+            g.wide = false;
+            gather::addNode(g, i, pairs, pairs + 3);
+            g.wide = true;
+            gather::addNode(g, i, quads, quads + 3);
+            for (int a = 0; a < 6; ++a) {
+                const double p = pairs[a].toDouble(), q = quads[a].toDouble();
+                EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0)
+                    << "node " << i << " component " << a << " second " << withSecond << ": " << p << " vs " << q;
+            }
+        }
     }
 }
