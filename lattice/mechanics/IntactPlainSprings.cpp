@@ -4,18 +4,13 @@
 #include "mechanics/SpringForceWorkers.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
-namespace morvellattice {
+#include <atomic>
+#include <cmath>
 
-void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
-    if (!beginShared(lattice, model, settings)) return;
-    materials_ = lattice.runSettings().materials.data();
-    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
-    areaScale_ = settings.areaScale;
-    holdMask_ = holdBelowLimits_ ? -1 : 0;
-}
+namespace morvellattice {
 
 namespace {
 
@@ -23,36 +18,73 @@ constexpr int lanes = IntactPlainSprings::blockSize;
 
 // A block's inputs and results, one array per value, lane j for spring j.
 struct BlockLanes {
-    alignas(16) double dx[lanes], dy[lanes], dz[lanes]; // p1 - p2
-    alignas(16) double vx[lanes], vy[lanes], vz[lanes]; // v1 - v2
-    alignas(16) double wx[lanes], wy[lanes], wz[lanes]; // w1 + w2
-    alignas(16) double fx[lanes], fy[lanes], fz[lanes]; // last total force, then the new one
-    alignas(16) double mx[lanes], my[lanes], mz[lanes]; // moment
-    alignas(16) double sf[lanes];                       // mean size factor
-    alignas(16) double knSum[lanes];                    // kn1 + kn2
-    alignas(16) double tSum[lanes];                     // T1 + T2
-    alignas(16) double pm[lanes];                       // matrix pressure
-    alignas(16) double fn[lanes];                       // Fn + pm Ap
-    alignas(16) double t[lanes];                        // strength T
-    alignas(16) int64_t hold[lanes];                    // -1 where elastic mode's hold may apply
+    alignas(32) double dx[lanes], dy[lanes], dz[lanes]; // p1 - p2
+    alignas(32) double vx[lanes], vy[lanes], vz[lanes]; // v1 - v2
+    alignas(32) double wx[lanes], wy[lanes], wz[lanes]; // w1 + w2
+    alignas(32) double fx[lanes], fy[lanes], fz[lanes]; // last total force, then the new one
+    alignas(32) double mx[lanes], my[lanes], mz[lanes]; // moment
+    alignas(32) double sf[lanes];                       // mean size factor
+    alignas(32) double knSum[lanes];                    // kn1 + kn2
+    alignas(32) double tSum[lanes];                     // T1 + T2
+    alignas(32) double pm[lanes];                       // matrix pressure
+    alignas(32) double fn[lanes];                       // Fn + pm Ap
+    alignas(32) double t[lanes];                        // strength T
+    alignas(32) int64_t hold[lanes];                    // -1 where elastic mode's hold may apply
 };
 
+// The pass's constants of the law.
+struct LawConstants {
+    double areaScale, stiffness, dt, shearScale;
+};
+
+// The law on a block's lanes, pack by pack, at two widths (the same
+// operations on every lane, so the same bits at either).
 #if defined(__SSE2__)
+namespace pairs {
 using Pack = __m128d;
+using Mask = __m128i;
 constexpr int packWidth = 2;
 inline Pack load(const double* p) { return _mm_load_pd(p); }
 inline void store(double* p, Pack v) { _mm_store_pd(p, v); }
 inline Pack splat(double v) { return _mm_set1_pd(v); }
 inline Pack root(Pack v) { return _mm_sqrt_pd(v); }
-inline Pack where(__m128i mask, Pack a, Pack b) {
+inline Pack where(Mask mask, Pack a, Pack b) {
     const Pack m = _mm_castsi128_pd(mask);
     return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b));
 }
-inline __m128i greater(Pack a, Pack b) { return _mm_castpd_si128(_mm_cmpgt_pd(a, b)); }
-inline __m128i loadMask(const int64_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i both(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+inline Mask greater(Pack a, Pack b) { return _mm_castpd_si128(_mm_cmpgt_pd(a, b)); }
+inline Mask loadMask(const int64_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+inline Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
+#include "mechanics/IntactPlainLaw.inc"
+} // namespace pairs
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define DRAVO_QUAD_LANES 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace quads {
+using Pack = __m256d;
+using Mask = __m256i;
+constexpr int packWidth = 4;
+inline Pack load(const double* p) { return _mm256_load_pd(p); }
+inline void store(double* p, Pack v) { _mm256_store_pd(p, v); }
+inline Pack splat(double v) { return _mm256_set1_pd(v); }
+inline Pack root(Pack v) { return _mm256_sqrt_pd(v); }
+inline Pack where(Mask mask, Pack a, Pack b) {
+    const Pack m = _mm256_castsi256_pd(mask);
+    return _mm256_or_pd(_mm256_and_pd(m, a), _mm256_andnot_pd(m, b));
+}
+inline Mask greater(Pack a, Pack b) { return _mm256_castpd_si256(_mm256_cmp_pd(a, b, _CMP_GT_OS)); }
+inline Mask loadMask(const int64_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+#include "mechanics/IntactPlainLaw.inc"
+} // namespace quads
+#pragma GCC pop_options
+#endif
 #else
+namespace pairs {
 using Pack = double;
+using Mask = bool;
 constexpr int packWidth = 1;
 inline Pack load(const double* p) { return *p; }
 inline void store(double* p, Pack v) { *p = v; }
@@ -62,9 +94,33 @@ inline Pack where(bool mask, Pack a, Pack b) { return mask ? a : b; }
 inline bool greater(Pack a, Pack b) { return a > b; }
 inline bool loadMask(const int64_t* p) { return *p != 0; }
 inline bool both(bool a, bool b) { return a && b; }
+#include "mechanics/IntactPlainLaw.inc"
+} // namespace pairs
 #endif
 
+std::atomic<bool> quadLanesAllowed{true};
+
+bool quadLanesAvailable() {
+#if defined(DRAVO_QUAD_LANES)
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
+    if (!beginShared(lattice, model, settings)) return;
+    materials_ = lattice.runSettings().materials.data();
+    halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
+    areaScale_ = settings.areaScale;
+    holdMask_ = holdBelowLimits_ ? -1 : 0;
+    quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && quadLanesAvailable();
+}
+
+void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
 
 void IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
                                     Outcome* outcome) {
@@ -151,55 +207,13 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         b.hold[j] = 0;
     }
 
-    const Pack zero = splat(0.0), half = splat(0.5), areaScale = splat(areaScale_);
-    const Pack stiffness = splat(halfStiffnessMultiplier_), dt = splat(dt_);
-    const Pack tenth = splat(0.1), shearScale = splat(shearScale_), holdFactor = splat(0.9);
-    const Pack thermalStrain = zero;
-    for (int j = 0; j < lanes; j += packWidth) {
-        const Pack dx = load(b.dx + j), dy = load(b.dy + j), dz = load(b.dz + j);
-        const Pack L = root(dx * dx + dy * dy + dz * dz);
-        const auto positive = greater(L, zero);
-        const Pack nx = where(positive, dx / L, zero);
-        const Pack ny = where(positive, dy / L, zero);
-        const Pack nz = where(positive, dz / L, zero);
-        const Pack sf = load(b.sf + j);
-        const Pack Ap = areaScale * sf * sf;
-        const Pack kn = load(b.knSum + j) * stiffness * sf;
-        const Pack T = half * sf * sf * load(b.tSum + j);
-        Pack vx = load(b.vx + j), vy = load(b.vy + j), vz = load(b.vz + j);
-        Pack ax = zero, ay = zero, az = zero;
-        if (Spin) {
-            ax = dx * half;
-            ay = dy * half;
-            az = dz * half;
-            const Pack wx = load(b.wx + j), wy = load(b.wy + j), wz = load(b.wz + j);
-            vx = vx - (wy * az - wz * ay);
-            vy = vy - (wz * ax - wx * az);
-            vz = vz - (wx * ay - wy * ax);
-        }
-        const Pack Fx = load(b.fx + j), Fy = load(b.fy + j), Fz = load(b.fz + j);
-        Pack Fn = Fx * nx + Fy * ny + Fz * nz;
-        Pack Fsx = Fx - nx * Fn, Fsy = Fy - ny * Fn, Fsz = Fz - nz * Fn;
-        const Pack vn = vx * nx + vy * ny + vz * nz;
-        Fn = Fn + (kn * dt * vn - kn * thermalStrain);
-        const Pack shear = kn * dt * tenth * shearScale;
-        Fsx = Fsx + (vx - nx * vn) * shear;
-        Fsy = Fsy + (vy - ny * vn) * shear;
-        Fsz = Fsz + (vz - nz * vn) * shear;
-        const Pack pm = load(b.pm + j);
-        Fn = where(both(loadMask(b.hold + j), greater(Fn + pm * Ap, T)), holdFactor * (T - pm * Ap), Fn);
-        store(b.fn + j, Fn + pm * Ap);
-        store(b.t + j, T);
-        const Pack tx = nx * Fn + Fsx, ty = ny * Fn + Fsy, tz = nz * Fn + Fsz;
-        store(b.fx + j, tx);
-        store(b.fy + j, ty);
-        store(b.fz + j, tz);
-        if (Spin) {
-            store(b.mx + j, ay * tz - az * ty);
-            store(b.my + j, az * tx - ax * tz);
-            store(b.mz + j, ax * ty - ay * tx);
-        }
-    }
+    const LawConstants constants{areaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
+#if defined(DRAVO_QUAD_LANES)
+    if (quadLanes_)
+        quads::applyLaw<Spin>(b, constants);
+    else
+#endif
+        pairs::applyLaw<Spin>(b, constants);
 
     for (int j = 0; j < n; ++j) {
         if (!law[j]) continue;

@@ -74,6 +74,11 @@ public:
     // end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
+    // Whether later passes may run the block law in 256-bit packs where the
+    // processor has AVX2 (the default); false keeps them to 128-bit packs.
+    // Either gives the same bits.
+    static void allowQuadLanes(bool allowed);
+
     // Springs per block of applyBlock.
     static constexpr int blockSize = 8;
     // Spring phase, worker side, for the n <= blockSize springs k0 .. k0 +
@@ -109,7 +114,8 @@ private:
     const LatticeMaterial* materials_ = nullptr;
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
-    int64_t holdMask_ = 0; // -1 with holdBelowLimits_
+    int64_t holdMask_ = 0;   // -1 with holdBelowLimits_
+    bool quadLanes_ = false; // the block law in 256-bit packs (AVX2)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

@@ -9,6 +9,7 @@
 
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
+#include "mechanics/IntactPlainSprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "gorsk/Exception.h"
@@ -159,19 +160,22 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.lattice.stores().springs[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
-    for (const Variant& v : variants) {
-        SCOPED_TRACE(v.name);
-        const PassResult loop = onePass(v, false);
-        const PassResult reference = onePass(v, true);
-        ASSERT_EQ(loop.values.size(), reference.values.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < loop.values.size(); ++i)
-            if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
-        EXPECT_EQ(loop.candidates, reference.candidates);
-        EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
-            << "no spring failed";
-    }
+    for (const bool quads : {true, false})
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(v.name) + (quads ? ", widest packs" : ", 128-bit packs"));
+            IntactPlainSprings::allowQuadLanes(quads);
+            const PassResult loop = onePass(v, false);
+            IntactPlainSprings::allowQuadLanes(true);
+            const PassResult reference = onePass(v, true);
+            ASSERT_EQ(loop.values.size(), reference.values.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < loop.values.size(); ++i)
+                if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
+            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(loop.candidates, reference.candidates);
+            EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
+                << "no spring failed";
+        }
 }
 
 TEST(IntactPlainSprings, endOfAnUnknownMaterialIsReportedAsByTheGeneralPath) {
