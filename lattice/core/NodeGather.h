@@ -143,11 +143,53 @@ inline void prefetchNode(const GatherSlots& g, int64_t i) {
     }
 }
 
-// Whether this processor runs the 256-bit lanes of addNodeWide (AVX2).
+// Whether this processor runs the 256-bit lanes of compensatedLanesWide (AVX2).
 bool wideLanesAvailable();
-// addNode's compensated sums with spin, (Fx, Fy, Fz, mx) in one register and
-// (my, mz) in another: lane by lane the same chains, so the same bits.
-void addNodeWide(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment);
+// compensatedLanes with (Fx, Fy, Fz, mx) in one register and (my, mz) in
+// another: lane by lane the same chains, so the same bits.
+void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]);
+
+// With spin: the compensated sums of node i's terms, force then moment,
+// each as its chain's sum plus its compensation, as the accumulators take
+// them; false (v untouched) for a node without springs.
+inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e0 == e1) return false;
+    if (g.wide) {
+        compensatedLanesWide(g, e0, e1, v);
+        return true;
+    }
+    // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),
+    // (my, mz); end 1 flips the signs of the force lanes.
+    const SpringSlot* const records = g.springSlots;
+    constexpr uint64_t signBit = uint64_t(1) << 63;
+    Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
+    Pair c0 = {0.0, 0.0}, c1 = {0.0, 0.0}, c2 = {0.0, 0.0};
+    for (const uint32_t* e = e0; e != e1; ++e) {
+        const int64_t k = spring(*e);
+        const double* const r = &records[k].force.x();
+        const Pair a = loadPair(r);
+        Pair b = loadPair(r + 2), c = loadPair(r + 4);
+        if (isEnd2(*e) && g.second && g.second[k]) {
+            const double* const q = &g.secondMoments[k].x();
+            b[1] = q[0];
+            c = loadPair(q + 1);
+        }
+        const uint64_t sign = isEnd2(*e) ? 0 : signBit;
+        const PairBits both = {sign, sign}, first = {sign, 0};
+        twoSum(s0, c0, flipSigns(a, both));
+        twoSum(s1, c1, flipSigns(b, first));
+        twoSum(s2, c2, c);
+    }
+    v[0] = s0[0] + c0[0];
+    v[1] = s0[1] + c0[1];
+    v[2] = s1[0] + c1[0];
+    v[3] = s1[1] + c1[1];
+    v[4] = s2[0] + c2[0];
+    v[5] = s2[1] + c2[1];
+    return true;
+}
 
 inline bool compensated(const morvel::Accumulator* acc) {
     return acc[0].scale() == 0.0 && acc[1].scale() == 0.0 && acc[2].scale() == 0.0;
@@ -171,37 +213,14 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
         addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
         return;
     }
-    if (g.wide) {
-        addNodeWide(g, i, force, moment);
-        return;
-    }
-    // The slot's six doubles in three lanes pairs: (Fx, Fy), (Fz, mx),
-    // (my, mz); end 1 flips the signs of the force lanes.
-    constexpr uint64_t signBit = uint64_t(1) << 63;
-    Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
-    Pair c0 = {0.0, 0.0}, c1 = {0.0, 0.0}, c2 = {0.0, 0.0};
-    for (const uint32_t* e = e0; e != e1; ++e) {
-        const int64_t k = spring(*e);
-        const double* const r = &records[k].force.x();
-        const Pair a = loadPair(r);
-        Pair b = loadPair(r + 2), c = loadPair(r + 4);
-        if (isEnd2(*e) && g.second && g.second[k]) {
-            const double* const q = &g.secondMoments[k].x();
-            b[1] = q[0];
-            c = loadPair(q + 1);
-        }
-        const uint64_t sign = isEnd2(*e) ? 0 : signBit;
-        const PairBits both = {sign, sign}, first = {sign, 0};
-        twoSum(s0, c0, flipSigns(a, both));
-        twoSum(s1, c1, flipSigns(b, first));
-        twoSum(s2, c2, c);
-    }
-    force[0] += s0[0] + c0[0];
-    force[1] += s0[1] + c0[1];
-    force[2] += s1[0] + c1[0];
-    moment[0] += s1[1] + c1[1];
-    moment[1] += s2[0] + c2[0];
-    moment[2] += s2[1] + c2[1];
+    double v[6];
+    compensatedLanes(g, i, v);
+    force[0] += v[0];
+    force[1] += v[1];
+    force[2] += v[2];
+    moment[0] += v[3];
+    moment[1] += v[4];
+    moment[2] += v[5];
 }
 
 } // namespace gather

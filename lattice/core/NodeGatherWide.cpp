@@ -72,26 +72,22 @@ inline void addEntries(const GatherSlots& g, const uint32_t* e, const uint32_t* 
     }
 }
 
-void addNodeWide(const GatherSlots& g, int64_t i, morvel::Accumulator* force, morvel::Accumulator* moment) {
-    const uint32_t* const e0 = g.entries + g.offsets[i];
-    const uint32_t* const e1 = g.entries + g.offsets[i + 1];
+void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]) {
     Quad s0 = {0.0, 0.0, 0.0, 0.0}, c0 = {0.0, 0.0, 0.0, 0.0};
     Pair s1 = {0.0, 0.0}, c1 = {0.0, 0.0};
     if (g.second)
         addEntries<true>(g, e0, e1, s0, c0, s1, c1);
     else
         addEntries<false>(g, e0, e1, s0, c0, s1, c1);
-    force[0] += s0[0] + c0[0];
-    force[1] += s0[1] + c0[1];
-    force[2] += s0[2] + c0[2];
-    moment[0] += s0[3] + c0[3];
-    moment[1] += s1[0] + c1[0];
-    moment[2] += s1[1] + c1[1];
+    for (int a = 0; a < 4; ++a)
+        v[a] = s0[a] + c0[a];
+    v[4] = s1[0] + c1[0];
+    v[5] = s1[1] + c1[1];
 }
 
 #pragma GCC pop_options
 #else
-void addNodeWide(const GatherSlots&, int64_t, morvel::Accumulator*, morvel::Accumulator*) {}
+void compensatedLanesWide(const GatherSlots&, const uint32_t*, const uint32_t*, double*) {}
 #endif
 
 } // namespace gather

@@ -73,6 +73,10 @@ void NodeStore::deferGather(const GatherSlots& g) {
     if (!commonSet_) {
         restarted_ = newSums();
         commonSet_ = true;
+        restartedCompensated_ = true;
+        for (int a = 0; a < 3; ++a)
+            restartedCompensated_ =
+                restartedCompensated_ && restarted_.force[a].scale() == 0.0 && restarted_.moment[a].scale() == 0.0;
     }
     due_ = g;
     due_.nodeCount = std::min<int64_t>(g.nodeCount, size());

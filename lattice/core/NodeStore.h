@@ -126,6 +126,28 @@ public:
     // have the common limits, for the caller's new mark.
     uint8_t takeDueSums(int64_t i, double f[3], double m[3]) {
         const uint8_t mark = restart[size_t(i)];
+        constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
+        if (restartedCompensated_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
+            // Both sums restart as compensated sums from zero (z from the
+            // weight): local sums of that state, which the compiler sees.
+            morvel::Accumulator F[3], M[3];
+            if (mark & weighted) F[2] += weight[size_t(i)];
+            double v[6];
+            if (gather::compensatedLanes(due_, i, v)) {
+                F[0] += v[0];
+                F[1] += v[1];
+                F[2] += v[2];
+                M[0] += v[3];
+                M[1] += v[4];
+                M[2] += v[5];
+            }
+            gathered_[size_t(i)] = epoch_;
+            for (int a = 0; a < 3; ++a) {
+                f[a] = F[a].toDouble();
+                m[a] = M[a].toDouble();
+            }
+            return commonLimits;
+        }
         const bool common = (mark & commonLimits) != 0;
         const Sums& s = sums[size_t(i)];
         // A sum marked to restart with the common limits is copied from
@@ -183,6 +205,7 @@ private:
     // The sums of a new record with the common limits, set once.
     Sums restarted_;
     bool commonSet_ = false;
+    bool restartedCompensated_ = false; // restarted_ holds compensated sums
 
 public:
     static Sums newSums();
