@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -40,13 +41,16 @@ public:
             changed_.store(true, std::memory_order_relaxed);
         }
     }
-    // The same for ends kept as 32-bit node indices (any negative one: no node).
+    // The same for ends kept as 32-bit node indices, kept as they are (a
+    // negative one gets no entry either way).
     void noteStoredEnds(int64_t k, int32_t end1, int32_t end2) {
-        const int32_t a = end1 | (end1 >> 31), b = end2 | (end2 >> 31);
-        int32_t* e = &ends_[size_t(2 * k)];
-        if (e[0] != a || e[1] != b) {
-            e[0] = a;
-            e[1] = b;
+        const int32_t pair[2] = {end1, end2};
+        uint64_t seen, kept;
+        std::memcpy(&seen, pair, sizeof seen);
+        int32_t* const e = &ends_[size_t(2 * k)];
+        std::memcpy(&kept, e, sizeof kept);
+        if (kept != seen) {
+            std::memcpy(e, pair, sizeof pair);
             changed_.store(true, std::memory_order_relaxed);
         }
     }
