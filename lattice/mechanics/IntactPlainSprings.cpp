@@ -193,13 +193,15 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         const LatticeMaterial& t2 = materials_[i2];
         b.knSum[j] = t1.normalStiffness + t2.normalStiffness;
         b.tSum[j] = t1.tensileStrength + t2.tensileStrength;
-        breakable[j] = !(flags & Spring::UNBREAKABLE) && c1 > looseNodeCriterion_ && c2 > looseNodeCriterion_;
-        b.hold[j] = breakable[j] ? holdMask_ : 0;
+        // Without branches: the three tests are cheap and unpredictable.
+        const bool canBreak = !(flags & Spring::UNBREAKABLE) & (c1 > looseNodeCriterion_) & (c2 > looseNodeCriterion_);
+        breakable[j] = canBreak;
+        b.hold[j] = -int64_t(canBreak) & holdMask_;
         law[j] = true;
         ++applying;
     }
     if (applying == 0) return;
-    for (int j = 0; j < lanes; ++j) {
+    for (int j = 0; j < lanes && applying < lanes; ++j) {
         if (j < n && law[j]) continue;
         // A lane without the law: zeros, whose results are not used.
         b.dx[j] = b.dy[j] = b.dz[j] = b.vx[j] = b.vy[j] = b.vz[j] = b.wx[j] = b.wy[j] = b.wz[j] = 0.0;
