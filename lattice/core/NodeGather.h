@@ -129,7 +129,9 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
 }
 
 // Asks the caches for node i's slots (some nodes ahead of the one summed).
-inline void prefetchNode(const GatherSlots& g, int64_t i) {
+// Prefetch helpers are inlined always: GCC takes a function of loads and
+// prefetches alone for a pure one and drops a call whose result is unused.
+[[gnu::always_inline]] inline void prefetchNode(const GatherSlots& g, int64_t i) {
     const uint32_t* const e1 = g.entries + g.offsets[i + 1];
     if (g.springSlots) {
         for (const uint32_t* e = g.entries + g.offsets[i]; e != e1; ++e) {

@@ -115,7 +115,7 @@ public:
         due_ = GatherSlots();
     }
     // Prefetches record i's slots while the gather is due.
-    void prefetchDue(int64_t i) const {
+    [[gnu::always_inline]] void prefetchDue(int64_t i) const {
         if (dueActive_ && i < due_.nodeCount) gather::prefetchNode(due_, i);
     }
     // For the law of motion, on record i it owns, whose gather is due: the

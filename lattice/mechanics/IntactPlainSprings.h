@@ -92,7 +92,7 @@ public:
 
     // Asks the caches for what apply reads of spring k some places ahead in
     // the list: its end nodes' records.
-    void prefetchEnds(int64_t k) const {
+    [[gnu::always_inline]] void prefetchEnds(int64_t k) const {
         const SpringStore::Link& l = link_[size_t(k)];
         const size_t e1 = size_t(l.end1), e2 = size_t(l.end2);
         if (e1 >= nodeCount_ || e2 >= nodeCount_) return;

@@ -71,7 +71,8 @@ public:
     // line with the area and the side-record pointer (the 16 bytes after the
     // id) farAhead springs ahead, then, once it is in, the facet centre in
     // the side-record set nearAhead.
-    template <class Iterator> void prefetchAhead(const Iterator& it, int64_t k, int64_t end) const {
+    template <class Iterator>
+    [[gnu::always_inline]] void prefetchAhead(const Iterator& it, int64_t k, int64_t end) const {
         if (k + farAhead < end && isIntactVoronoi(link_[size_t(k + farAhead)].kind))
             if (const SpringML* s = *(it + farAhead)) {
                 __builtin_prefetch(&s->area_);

@@ -60,7 +60,7 @@ void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
 }
 
 // The first lines of a spring object the general path reads.
-void prefetchSpring(const SpringML* s) {
+[[gnu::always_inline]] inline void prefetchSpring(const SpringML* s) {
     __builtin_prefetch(s);
     __builtin_prefetch(&s->youngsModulusFactor_);
     __builtin_prefetch(&s->toughnessFactor_);
