@@ -74,7 +74,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     const double dFn = kn * dt_ * vn - kn * thermalStrain;
     const double Ap = s.area_ > 0.0 ? pressureAreaScale_ * contactArea : contactArea;
     FJoint* const joint = s.getFluidElement();
-    if (joint || usableCluster_)
+    if ((joint || usableCluster_) && !contact_->connectivityCarried)
         CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], contact_->connectivity, switches_.fluidActive);
     double a = store_->values(k).aperture;
     if (joint) {

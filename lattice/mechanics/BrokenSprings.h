@@ -22,9 +22,9 @@
 //   F' = Fn n (no shear), slot k: F' (end 2), -F' (end 1), with spin
 //   (p1 - p2) / 2 x F' as the moment on both ends.
 // The cluster path is carried across the crack (CrackConnectivity::update)
-// as the law does, unless the crack has no fluid joint and no cluster of
-// the lattice is usable: then the update changes nothing and its node
-// locks are not taken.
+// as the law does, unless the pass did so before its workers, or the crack
+// has no fluid joint and no cluster of the lattice is usable: then the
+// update changes nothing.
 //
 // Whatever is not this case goes the general way: springs of another kind,
 // an end in the removed core (the spring is left out, as prepareSpring

@@ -169,7 +169,9 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     }
 
     // Microcrack.
-    CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity, r.fluidActive);
+    if (!cs.connectivityCarried)
+        CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], cs.connectivity,
+                                  r.fluidActive);
     double a = s.apertureValue();
     r.shearForce = DVect3();
     if (s.getFluidElement()) {

@@ -24,11 +24,13 @@
 // Fn + pm Ap > 0 (a = Fn / kn, then Fn = -pm Ap); open it widens with vn dt
 // and carries -pm Ap. With a fluid joint it exchanges pressure with the
 // joint (full coupling with the fluid switch on and the simplified regime
-// off). Its cluster connectivity is updated every step (CrackConnectivity).
+// off). Its cluster connectivity is updated every step (CrackConnectivity),
+// here unless the force pass did so before its workers.
 //
 // Runs on the worker that owns the spring's chunk; writes only the spring,
 // the record, the worker's candidate list and cluster sums, and the
-// spring's fluid joint (its pressure under the joint's lock). Never throws;
+// spring's fluid joint (its pressure under the joint's lock), and, when the
+// pass left it the crack paths, the path marks of the end nodes. Never throws;
 // a crack whose fluid joint cannot be reached (no fluid network operations
 // installed) is treated as a crack without joint.
 //
@@ -66,6 +68,9 @@ struct ContactLawSettings {
     double proppantLimit = 1.0;        // the model's maximum packing fraction
     double proppantPackModulus = 1e10; // Pa, the model's packed-proppant modulus
     CrackConnectivitySettings connectivity;
+    // The force pass carried the crack paths in spring order before its
+    // workers started (CrackConnectivity::beforeForcePass): the laws leave them.
+    bool connectivityCarried = false;
 };
 
 class ContactLaw {

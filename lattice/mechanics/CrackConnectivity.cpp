@@ -2,18 +2,17 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/FlatJoint.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
-#include "worrin/ThreadPool.h"
-
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 namespace morvellattice {
 
@@ -21,40 +20,8 @@ namespace {
 
 std::atomic<CrackConnectivity::ZoneMarker> zoneMarker{nullptr};
 
-// Node mutexes, striped by node address. Two nodes of one stripe share a
-// mutex, which is then taken once.
-constexpr size_t stripeCount = 4096;
-std::array<std::mutex, stripeCount> nodeMutexes;
-
-size_t stripeOf(const Node* node) { return (reinterpret_cast<uintptr_t>(node) / 64) % stripeCount; }
-
-class NodePairLock {
-public:
-    NodePairLock(const Node& a, const Node& b) {
-        size_t i = stripeOf(&a), j = stripeOf(&b);
-        if (j < i) std::swap(i, j);
-        first_ = &nodeMutexes[i];
-        second_ = (i == j) ? nullptr : &nodeMutexes[j];
-        first_->lock();
-        if (second_) second_->lock();
-    }
-    ~NodePairLock() {
-        if (second_) second_->unlock();
-        first_->unlock();
-    }
-    NodePairLock(const NodePairLock&) = delete;
-    NodePairLock& operator=(const NodePairLock&) = delete;
-
-private:
-    std::mutex* first_;
-    std::mutex* second_;
-};
-
-void setPathCluster(Node& node, Clust* cluster) {
-    node.lock_.acquire();
-    node.boreholeLink_ = cluster;
-    node.lock_.release();
-}
+// Spring-order passes only: the calling thread is alone with the nodes.
+void setPathCluster(Node& node, Clust* cluster) { node.boreholeLink_ = cluster; }
 
 } // namespace
 
@@ -67,7 +34,6 @@ bool CrackConnectivity::isUsable(const Clust* cluster) {
 
 void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
                                bool markZones) {
-    NodePairLock hold(end1, end2);
     const int32_t d1Before = end1.mark_, d2Before = end2.mark_;
     int32_t d1 = d1Before, d2 = d2Before;
     Clust* c1 = end1.boreholeLink_;
@@ -139,27 +105,90 @@ CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& latt
     return s;
 }
 
+void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySettings& settings) {
+    NodeArray& nodes = lattice.nodeArray();
+    for (SpringML* s : lattice.stores().springs) {
+        if (!s) continue;
+        const bool openedJoint = s->getJointProp() && !s->hasFlag(Spring::IMPERMEABLE_JOINT);
+        if (s->brokenState() == 0 && !openedJoint) continue;
+        update(*s, *nodes[size_t(s->end1())], *nodes[size_t(s->end2())], settings, true);
+    }
+}
+
 namespace {
-struct RefreshPass {
-    Lattice* lattice;
-    const CrackConnectivitySettings* settings;
-};
+
+// Whether a flat joint has a failed element: its law carries the path
+// across the spring on meeting the first one.
+bool hasFailedElement(const FlatJoint* fj) {
+    if (!fj || fj->contactCount_ <= 0 || !fj->contacts_) return false;
+    for (int32_t i = 0; i < fj->contactCount_; ++i)
+        if (fj->contacts_[i].state_ != 0) return true;
+    return false;
+}
+
 } // namespace
 
-void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySettings& settings) {
-    RefreshPass pass{&lattice, &settings};
-    lattice.stores().springs.run(
-        [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
-            const RefreshPass& p = *static_cast<RefreshPass*>(data);
-            NodeArray& nodes = p.lattice->nodeArray();
-            for (SpringList::Iterator it = first; it != last; ++it) {
-                SpringML& s = **it;
-                const bool openedJoint = s.getJointProp() && !s.hasFlag(Spring::IMPERMEABLE_JOINT);
-                if (s.brokenState() == 0 && !openedJoint) continue;
-                update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], *p.settings, true);
-            }
-        },
-        &pass, true, morvel::ThreadPool::global_);
+void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
+                                        int64_t ownSprings, HeldJointLinkList& held) {
+    held.clear();
+    const std::vector<Clust*>& clusters = lattice.clusters();
+    const bool zones = settings.subLatticeActive && markZones && zoneMarker.load();
+    // Nodes and joints link only to the lattice's clusters.
+    if (clusters.empty() && !zones) return;
+    // Without a usable cluster no path moves: only fluid joints change.
+    bool usable = false;
+    for (const Clust* c : clusters)
+        usable = usable || isUsable(c);
+
+    SpringList& springs = lattice.stores().springs;
+    NodeArray& nodes = lattice.nodeArray();
+    springs.bind();
+    nodes.bind();
+    const SpringStore::Link* const links = springs.store().link.data();
+    const NodeStore::State* const state = nodes.store().state.data();
+    SpringML* const* const list = springs.empty() ? nullptr : &*springs.begin();
+    const int64_t count = int64_t(springs.size());
+    const int64_t end = ownSprings >= 0 ? std::min(ownSprings, count) : count;
+    constexpr uint8_t cracked = SpringStore::Broken | SpringStore::Joint | SpringStore::FlatJoint;
+    constexpr uint32_t left = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
+    constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+    for (int64_t k = 0; k < end; ++k) {
+        const SpringStore::Link& l = links[k];
+        if (!(l.kind & cracked) || (l.flags & left)) continue;
+        SpringML* const s = list[k];
+        if (!s) continue;
+        FJoint* const joint = s->getFluidElement();
+        // The law of the spring, as the pass picks it: flat joint, joint, contact.
+        enum { contact, jointed, flat } law = contact;
+        if (l.kind & SpringStore::FlatJoint) {
+            if ((!joint && !usable) || !hasFailedElement(s->getFlatJoint())) continue;
+            law = flat;
+        } else if (l.kind & SpringStore::Joint) {
+            if (!joint || (l.flags & Spring::SUB_LATTICE)) continue;
+            law = jointed;
+        } else if (!joint && !usable) {
+            continue; // a crack without joint and no usable cluster: nothing moves
+        }
+        if ((state[size_t(l.end1)].word | state[size_t(l.end2)].word) & inRemovedCore) continue;
+
+        Clust* const cluster = joint ? joint->cluster_ : nullptr;
+        FJoint* const upstream = joint ? joint->upstream_ : nullptr;
+        update(*s, *nodes[size_t(l.end1)], *nodes[size_t(l.end2)], settings, markZones);
+        if (law == contact || !joint || (joint->cluster_ == cluster && joint->upstream_ == upstream)) continue;
+        // A joint law reads cluster and upstream link before its update, a
+        // flat-joint law the upstream link only.
+        held.push_back(HeldJointLinks{joint, joint->cluster_, joint->upstream_});
+        joint->upstream_ = upstream;
+        if (law == jointed) joint->cluster_ = cluster;
+    }
+}
+
+void CrackConnectivity::releaseHeldJoints(HeldJointLinkList& held) {
+    for (const HeldJointLinks& h : held) {
+        h.joint->cluster_ = h.cluster;
+        h.joint->upstream_ = h.upstream;
+    }
+    held.clear();
 }
 
 } // namespace morvellattice

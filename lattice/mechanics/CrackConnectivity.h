@@ -7,12 +7,11 @@
 // the nearer usable cluster. A cluster is usable when it is active and not
 // fully plugged (plugged perforations equal to a positive perforation count).
 //
-// Concurrency: called from the force workers. The two end nodes are held
-// for the whole update by mutexes taken in one global order (a fixed table
-// of mutexes striped by node address, the lower stripe first), so that two
-// workers on cracks sharing nodes never wait on each other; each distance
-// and cluster store is made under the receiving node's spin lock. Cluster
-// attachment goes through the fluid network's setCluster (cluster lock).
+// Order: node paths are shared between cracks, so the updates of one force
+// pass run on the model thread before its workers start, crack after crack
+// in spring order (beforeForcePass), and the spring laws skip them; the
+// result is the same at any thread count and equals that of one worker
+// going through the springs in order. refresh() is serial in the same way.
 //
 // The crack's fluid joint is attached through FJoint::setCluster. The
 // connection update of the simplified toughness-dominated regime is not
@@ -21,9 +20,13 @@
 
 #include "gorsk/Vector.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace morvellattice {
 
 class Clust;
+class FJoint;
 class Lattice;
 class Node;
 class SpringML;
@@ -58,9 +61,37 @@ public:
     static CrackConnectivitySettings currentSettings(const Lattice& lattice);
 
     // Every spring of the lattice that is broken, or jointed with its joint
-    // no longer intact (IMPERMEABLE_JOINT clear), on the worker pool, with
-    // zone marking.
+    // no longer intact (IMPERMEABLE_JOINT clear), in spring order, with zone
+    // marking.
     static void refresh(Lattice& lattice, const CrackConnectivitySettings& settings);
+
+    // The links of a fluid joint whose update ran before the force pass but
+    // which the law of its spring reads as they were before its own update
+    // point: held restores them for the pass, released sets what the update
+    // left.
+    struct HeldJointLinks {
+        FJoint* joint = nullptr;
+        Clust* cluster = nullptr; // after the update
+        FJoint* upstream = nullptr;
+    };
+    using HeldJointLinkList = std::vector<HeldJointLinks>;
+
+    // Before a force pass, on the model thread, with the lattice's node and
+    // spring lists bound: update() for every crack the pass's spring laws
+    // would meet, in spring order, as the laws call it (markZones: the
+    // pass's fluid switch). ownSprings >= 0: a split run's own springs, the
+    // ghosts after them are left. A crack is one the pass would not skip
+    // (not inactive, mechanics-skipped or a pressure-only core edge, no end
+    // in the removed core) that is broken under the contact law, jointed
+    // with a fluid joint (not a sub-lattice spring), or flat-jointed with a
+    // failed element. A joint spring's fluid joint keeps its cluster and
+    // upstream link through the pass, a flat joint's fluid joint its
+    // upstream link: they are noted in held, for releaseHeldJoints after
+    // the pass. Nothing is done when no update could change anything (no
+    // cluster in the lattice and no zone marking).
+    static void beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
+                                int64_t ownSprings, HeldJointLinkList& held);
+    static void releaseHeldJoints(HeldJointLinkList& held);
 };
 
 } // namespace morvellattice

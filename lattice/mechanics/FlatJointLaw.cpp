@@ -163,7 +163,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                 }
             }
         } else {
-            if (!connectivityDone) {
+            if (!connectivityDone && !cs.connectivityCarried) {
                 CrackConnectivity::update(s, e1, e2, cs.connectivity, r.fluidActive);
                 connectivityDone = true;
             }

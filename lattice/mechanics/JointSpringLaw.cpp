@@ -42,7 +42,7 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     const double p = st.pressure;
     const double dp = p - pm;
     CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
-    if (latticeSpring)
+    if (latticeSpring && !fs.connectivityCarried)
         CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], fs.connectivity,
                                   r.fluidActive);
 

@@ -10,6 +10,7 @@
 #include "history/HistContainer.h"
 #include "mechanics/BrokenSprings.h"
 #include "mechanics/ContactLaw.h"
+#include "mechanics/CrackConnectivity.h"
 #include "mechanics/IntactPlainSprings.h"
 #include "mechanics/IntactVoronoiSprings.h"
 #include "mechanics/PressureOnlySprings.h"
@@ -221,16 +222,17 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
         if (list.capacity() < inlineCandidates) list.reserve(inlineCandidates);
     }
     // Flat joints that break lower their nodes' intact counts after the
-    // pass; a caller that keeps no break list gets that done here.
-    const SpringForceSettings* passSettings = &settings;
-    SpringForceSettings withBreakList;
+    // pass; a caller that keeps no break list gets that done here. The
+    // crack paths are carried before the workers start, so the laws leave them.
+    SpringForceSettings passCopy = settings;
+    const SpringForceSettings* const passSettings = &passCopy;
     FlatJointBreakLists flatJointBreaks;
     if (!settings.flatJoint.breaks) {
-        withBreakList = settings;
         flatJointBreaks.resize(workers);
-        withBreakList.flatJoint.breaks = &flatJointBreaks;
-        passSettings = &withBreakList;
+        passCopy.flatJoint.breaks = &flatJointBreaks;
     }
+    passCopy.flatJoint.contact.connectivityCarried = true;
+    passCopy.joint.fluid.connectivityCarried = true;
     ForcePass pass;
     pass.lattice = &lattice;
     pass.model = &model;
@@ -259,15 +261,21 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     BrokenSprings broken;
     broken.beginPass(lattice, model, *passSettings);
     pass.broken = &broken;
+    // Cracks share end nodes: their paths move in spring order, here.
+    CrackConnectivity::HeldJointLinkList heldJoints;
+    CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
+                                       pass.ownSprings, heldJoints);
     try {
         lattice.stores().springs.run(&forceChunk, &pass, true, pool);
     } catch (...) {
         // Nothing is rolled back: the springs that broke keep their breaks;
         // no force of the pass reaches the nodes.
         FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
+        CrackConnectivity::releaseHeldJoints(heldJoints);
         throw;
     }
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
+    CrackConnectivity::releaseHeldJoints(heldJoints);
     // One process: the law of motion takes the sums from the slots. A split
     // run exchanges its boundary nodes' sums first, so they are written now.
     if (pass.ownSprings < 0)

@@ -10,17 +10,22 @@
 
 #include "ForceDisplacementSupport.h"
 
+#include "core/FlatJoint.h"
+#include "core/JointProp.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "mechanics/BrokenSprings.h"
+#include "mechanics/FlatJointLaw.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -112,7 +117,7 @@ struct Variant {
     const char* name;
     std::function<void(CrackedCube&, SpringForceSettings&)> apply;
     bool spreads = false;     // paths spread through cracks
-    uint32_t poolThreads = 3; // 0 where they spread: workers on cracks sharing a node race
+    uint32_t poolThreads = 3; // 0 where the workers' volume sums are compared: chunks go to any worker
 };
 
 // Every value two passes leave, and the candidates they queued.
@@ -274,7 +279,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.lattice.stores().springs[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
         {"a usable cluster: paths spread through the cracks",
-         [](CrackedCube& t, SpringForceSettings&) { t.seedPaths(t.cluster(true, 4, 3)); }, true, 0},
+         [](CrackedCube& t, SpringForceSettings&) { t.seedPaths(t.cluster(true, 4, 3)); }, true},
         {"an inactive and a fully plugged cluster: no path moves, fluid joints at their nodes join them",
          [](CrackedCube& t, SpringForceSettings&) {
              t.addJoints(5e3);
@@ -365,8 +370,8 @@ TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     EXPECT_GT(carrying, 0u);
 }
 
-// The node locks of the path update are taken only while a cluster of the
-// lattice is usable (active and not fully plugged).
+// The loop carries paths across cracks only while a cluster of the lattice
+// is usable (active and not fully plugged).
 TEST(BrokenSprings, connectivityIsUpdatedOnlyWithAUsableCluster) {
     CrackedCube t;
     auto updates = [&] {
@@ -380,4 +385,246 @@ TEST(BrokenSprings, connectivityIsUpdatedOnlyWithAUsableCluster) {
     EXPECT_FALSE(updates()) << "inactive and fully plugged";
     t.cluster(true, 4, 3);
     EXPECT_TRUE(updates()) << "a partly plugged active cluster";
+}
+
+namespace {
+
+// The cracked cube with cracks under every law that carries paths: fluid
+// joints on every fourth crack, opened joints with fluid joints and flat
+// joints with a failed element among the intact springs, some fluid joints
+// with an upstream joint, paths seeded from two usable clusters at nodes
+// spread through the cube.
+struct PathCube : CrackedCube {
+    std::vector<std::unique_ptr<JointProp>> props;
+    std::vector<SpringML*> jointed;
+    size_t flatJoints = 0;
+
+    PathCube() {
+        addJoints(5e3);
+        SpringList& springs = lattice.stores().springs;
+        for (size_t k = 0; k < springs.size(); ++k) {
+            SpringML& s = *springs[k];
+            if (s.brokenState() != 0) continue;
+            const DVect3 p1 = lattice.nodeArray()[size_t(s.end1())]->pos();
+            const DVect3 p2 = lattice.nodeArray()[size_t(s.end2())]->pos();
+            if (k % 7 == 1) {
+                props.push_back(std::make_unique<JointProp>());
+                props.back()->normal_ = DVect3(0.6, 0.0, 0.8);
+                props.back()->friction_ = 0.5;
+                s.setJointProp(props.back().get());
+                s.setJointCohesion(1e6);
+                s.setJointTensileStrength(1e6);
+                if (k % 2 == 0) s.setAperture(1e-5);
+                addJoint(s, 4e3);
+                jointed.push_back(&s);
+            } else if (k % 11 == 2) {
+                s.setFlatJoint(new FlatJoint);
+                s.getFlatJoint()->createContacts(4);
+                for (int32_t i = 0; i < 4; ++i) {
+                    FJcontact& c = s.getFlatJoint()->contacts_[i];
+                    const DVect3 at = (p1 + p2) * 0.5 + DVect3(0.0, 0.05 * (i - 1.5), 0.0);
+                    c.offsetFromEnd1_ = at - p1;
+                    c.offsetFromEnd2_ = at - p2;
+                }
+                s.getFlatJoint()->contacts_[1].state_ = 1;
+                if (k % 2 == 0) addJoint(s, 3e3);
+                ++flatJoints;
+            }
+        }
+        for (size_t i = 3; i < joints.size(); i += 3)
+            joints[i]->upstream_ = joints[i - 3].get();
+        Clust& a = cluster(true);
+        Clust& b = cluster(true, 4, 3);
+        int i = 0;
+        for (Node* n : lattice.nodeArray()) {
+            Clust* c = (i % 37 == 0) ? &a : (i % 41 == 5) ? &b : nullptr;
+            ++i;
+            if (!c) continue;
+            n->setPathDistance(1 + i % 3);
+            n->boreholeLink_ = c;
+        }
+    }
+    ~PathCube() {
+        for (SpringML* s : jointed)
+            s->setJointProp(nullptr);
+    }
+    void addJoint(SpringML& s, double p) {
+        joints.emplace_back(new FJoint(int64_t(joints.size())));
+        FJoint& j = *joints.back();
+        j.spring_ = &s;
+        j.saturation_ = 1.0;
+        j.pressure_ = p;
+        j.aperture_ = 1e-5;
+        j.averageLength_ += 0.4;
+        s.setFluidElement(&j);
+    }
+};
+
+// What the passes leave that does not depend on how forces reach the nodes.
+struct PathResult {
+    std::vector<double> values;
+    std::vector<double> clusterVolume; // per cluster, over the workers
+    size_t pathNodes = 0, attachedJoints = 0, attachedJointSprings = 0;
+};
+
+PathResult pathResult(PathCube& t, const WorkerClusterSums& sums) {
+    PathResult out;
+    Lattice& lattice = t.lattice;
+    for (const Node* n : lattice.nodeArray()) {
+        out.values.push_back(double(n->mark_));
+        out.values.push_back(n->boreholeLink_ ? double(n->boreholeLink_->listIndex_) : -1.0);
+        if (n->mark_ > 0) ++out.pathNodes;
+    }
+    for (const SpringML* s : lattice.stores().springs) {
+        putBits(out.values, s->normalForceRef());
+        out.values.push_back(s->apertureValue());
+        out.values.push_back(s->matrixPressureRef());
+        if (const FlatJoint* fj = s->getFlatJoint()) {
+            for (int32_t i = 0; i < fj->contactCount_; ++i) {
+                putBits(out.values, fj->contacts_[i].force_);
+                out.values.push_back(fj->contacts_[i].contactValue_);
+                out.values.push_back(double(fj->contacts_[i].state_));
+            }
+        }
+    }
+    for (const auto& j : t.joints) {
+        out.values.push_back(j->pressure_);
+        out.values.push_back(j->aperture_);
+        out.values.push_back(j->volume_);
+        out.values.push_back(j->oldVolume_);
+        out.values.push_back(j->cluster_ ? double(j->cluster_->listIndex_) : -1.0);
+        out.values.push_back(j->upstream_ ? double(j->upstream_->seq_) : -1.0);
+        if (j->cluster_) {
+            ++out.attachedJoints;
+            if (j->spring_->getJointProp()) ++out.attachedJointSprings;
+        }
+    }
+    for (const Clust* c : lattice.clusters())
+        out.values.push_back(c->areaIncrement_);
+    out.clusterVolume.assign(lattice.clusters().size(), 0.0);
+    for (const std::vector<double>& worker : sums)
+        for (size_t c = 0; c < worker.size() && c < out.clusterVolume.size(); ++c)
+            out.clusterVolume[c] += worker[c];
+    return out;
+}
+
+struct PathVariant {
+    const char* name;
+    std::function<void(PathCube&, SpringForceSettings&)> apply;
+};
+
+constexpr int pathPasses = 2;
+
+// The passes on the worker pool, with the node sums they gathered.
+PathResult pooledPasses(const PathVariant& variant, uint32_t poolThreads, std::vector<double>& nodeSums) {
+    PoolScope::use(poolThreads);
+    PathCube t;
+    SpringForceSettings settings = t.settings();
+    variant.apply(t, settings);
+    BreakCandidateLists candidates;
+    WorkerClusterSums sums(poolThreads + 1, std::vector<double>(t.lattice.clusters().size(), 0.0));
+    for (int pass = 0; pass < pathPasses; ++pass)
+        SpringForceWorkers::run(t.lattice, t.global, settings, candidates, &sums);
+    t.lattice.stores().gather.completeDue(t.lattice.nodeArray(), morvel::ThreadPool::global_);
+    nodeSums.clear();
+    for (const Node* n : t.lattice.nodeArray()) {
+        for (int a = 0; a < 3; ++a) {
+            nodeSums.push_back(n->forceSum()[a].toDouble());
+            nodeSums.push_back(n->momentSum()[a].toDouble());
+        }
+    }
+    return pathResult(t, sums);
+}
+
+// The same passes with one worker going through the springs in order and
+// each law carrying the crack paths where it meets them.
+PathResult inlinePasses(const PathVariant& variant) {
+    PoolScope::use(0);
+    PathCube t;
+    Lattice& lattice = t.lattice;
+    SpringForceSettings settings = t.settings();
+    variant.apply(t, settings);
+    FlatJointBreakLists breaks(1);
+    settings.flatJoint.breaks = &breaks;
+    std::vector<SpringBreakCandidate> candidates;
+    WorkerClusterSums sums(1, std::vector<double>(lattice.clusters().size(), 0.0));
+    for (int pass = 0; pass < pathPasses; ++pass) {
+        for (SpringML* s : lattice.stores().springs) {
+            if (s->flagWord() & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
+            SpringWorkRecord r;
+            r.spring = s;
+            r.fluidActive = settings.fluidActive;
+            r.simplifiedRegime = settings.simplifiedRegime;
+            r.approximatePressureGradient = settings.approximatePressureGradient;
+            r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
+            r.areaScale = settings.areaScale;
+            if (lattice.prepareSpring(r, t.global))
+                SpringForceWorkers::springForce(lattice, settings, r, candidates, &sums[0], nullptr, 0);
+        }
+        FlatJointLaw::releaseEndNodes(lattice.nodeArray(), breaks);
+    }
+    return pathResult(t, sums);
+}
+
+size_t differingBits(const std::vector<double>& a, const std::vector<double>& b) {
+    size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) ++n;
+    return n;
+}
+
+} // namespace
+
+// Cracks that share end nodes carry the cluster paths in spring order at
+// any thread count: path distances, path clusters, the clusters and
+// upstream links of the fluid joints, forces, apertures and joint values are
+// the same bits on 1, 2 and 8 workers, run after run, and the same as one
+// worker meeting the cracks in order with each law carrying the paths
+// itself. The node sums agree bit for bit between thread counts; the
+// clusters' volume sums, added up over the workers, to rounding.
+TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
+    PoolScope restorePool;
+    const PathVariant variants[] = {
+        {"full coupling, joints join the nearer cluster",
+         [](PathCube&, SpringForceSettings& s) { s.fluidActive = true; }},
+        {"simplified exchange, joints of a cluster off the paths re-attached, upstream joints gate the volume sums",
+         [](PathCube& t, SpringForceSettings& s) {
+             Clust& away = t.cluster(true);
+             for (size_t i = 0; i < t.joints.size(); i += 3)
+                 t.joints[i]->cluster_ = &away;
+             s.flatJoint.contact.allowApertureChange = true;
+             s.joint.fluid.allowApertureChange = true;
+             s.flatJoint.contact.connectivity.connectToIntersected = true;
+             s.joint.fluid.connectivity.connectToIntersected = true;
+             s.approximatePressureGradient = true;
+         }},
+    };
+    for (const PathVariant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const PathResult reference = inlinePasses(v);
+        {
+            PathCube seeded;
+            EXPECT_GT(reference.pathNodes, pathResult(seeded, {}).pathNodes);
+            EXPECT_GT(seeded.jointed.size(), 0u);
+            EXPECT_GT(seeded.flatJoints, 0u);
+        }
+        EXPECT_GT(reference.attachedJointSprings, 0u);
+        std::vector<double> firstSums;
+        bool first = true;
+        for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+            for (int run = 0; run < 3; ++run) {
+                SCOPED_TRACE(::testing::Message() << poolThreads + 1 << " workers, run " << run);
+                std::vector<double> nodeSums;
+                const PathResult r = pooledPasses(v, poolThreads, nodeSums);
+                EXPECT_EQ(differingBits(r.values, reference.values), 0u);
+                ASSERT_EQ(r.clusterVolume.size(), reference.clusterVolume.size());
+                for (size_t c = 0; c < r.clusterVolume.size(); ++c)
+                    EXPECT_NEAR(r.clusterVolume[c], reference.clusterVolume[c],
+                                1e-12 * std::fabs(reference.clusterVolume[c]) + 1e-30);
+                if (first) firstSums = nodeSums;
+                first = false;
+                EXPECT_EQ(differingBits(nodeSums, firstSums), 0u);
+            }
+        }
+    }
 }
