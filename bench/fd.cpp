@@ -11,6 +11,11 @@
 // forceDisplacementBroken is the base lattice with every fifth spring broken
 // (dry microcracks, no cluster): those run the crack law, which reads the
 // spring object's area and fluid-joint link and the aperture table besides.
+// forceDisplacementBrokenOnPaths adds a usable cluster whose paths start at
+// every 64th node: before the workers start, the pass carries the paths
+// across the cracks on the calling thread in spring order;
+// crackPathsInSpringOrder times that serial part alone
+// (CrackConnectivity::beforeForcePass), on one thread whatever the pool.
 // The timed part is that spring phase; the node phase, which the step's law
 // of motion takes from the slots, runs untimed after it. bytes_per_spring
 // counts the spring's hot record the loop reads (core/SpringStore.h: link
@@ -28,8 +33,11 @@
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "core/SpringML.h"
 #include "core/SpringStore.h"
+#include "fluid/Clust.h"
+#include "mechanics/CrackConnectivity.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 
@@ -46,7 +54,7 @@ using namespace morvellattice;
 
 int64_t latticeNodes = 0;
 
-enum class Lattices { plain, voronoi, broken };
+enum class Lattices { plain, voronoi, broken, brokenOnPaths };
 
 struct ForceModel {
     CubeSetup setup;
@@ -64,10 +72,20 @@ struct ForceModel {
         // The facet law's stiffness and toughness come from the rock's record.
         global.material(0).bulkModulus() = 1e10;
         global.material(0).fractureToughness = 1e30;
-        if (kind == Lattices::broken) {
+        if (kind == Lattices::broken || kind == Lattices::brokenOnPaths) {
             SpringList& springs = lattice->stores().springs;
             for (size_t k = 0; k < springs.size(); k += 5)
                 springs[k]->setBrokenState(1);
+        }
+        if (kind == Lattices::brokenOnPaths) {
+            Clust* c =
+                lattice->addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+            c->active_ = true;
+            NodeArray& nodes = lattice->nodeArray();
+            for (size_t i = 0; i < nodes.size(); i += 64) {
+                nodes[i]->setPathDistance(1);
+                nodes[i]->boreholeLink_ = c;
+            }
         }
     }
 };
@@ -113,7 +131,9 @@ void timeForcePass(benchmark::State& state, Lattices kind) {
     // A crack (one spring in five) reads its object's line with the area, the
     // line of its fluid-joint link and its row of the aperture table, and
     // writes that row.
-    const double crackBytes = kind == Lattices::broken ? 0.2 * (2.0 * 64.0 + 2.0 * sizeof(SpringStore::Values)) : 0.0;
+    const double crackBytes = kind != Lattices::plain && kind != Lattices::voronoi
+                                  ? 0.2 * (2.0 * 64.0 + 2.0 * sizeof(SpringStore::Values))
+                                  : 0.0;
     const double bytesPerSpring = springBytes + endBytes + slotBytes + facetBytes + crackBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);
@@ -127,12 +147,27 @@ void timeForcePass(benchmark::State& state, Lattices kind) {
 void forceDisplacement(benchmark::State& state) { timeForcePass(state, Lattices::plain); }
 void forceDisplacementVoronoi(benchmark::State& state) { timeForcePass(state, Lattices::voronoi); }
 void forceDisplacementBroken(benchmark::State& state) { timeForcePass(state, Lattices::broken); }
+void forceDisplacementBrokenOnPaths(benchmark::State& state) { timeForcePass(state, Lattices::brokenOnPaths); }
+
+void crackPathsInSpringOrder(benchmark::State& state) {
+    ForceModel& m = model(Lattices::brokenOnPaths);
+    useParticipants(state.range(0));
+    const CrackConnectivitySettings settings = CrackConnectivity::currentSettings(*m.lattice);
+    CrackConnectivity::HeldJointLinkList held;
+    for (auto _ : state) {
+        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
+}
 
 } // namespace
 
 BENCHMARK(forceDisplacement)->Apply(atThreadCounts);
 BENCHMARK(forceDisplacementVoronoi)->Apply(atThreadCounts);
 BENCHMARK(forceDisplacementBroken)->Apply(atThreadCounts);
+BENCHMARK(forceDisplacementBrokenOnPaths)->Apply(atThreadCounts);
+BENCHMARK(crackPathsInSpringOrder)->Apply(atThreadCounts);
 
 // The 27.2 m cube.
 DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812)

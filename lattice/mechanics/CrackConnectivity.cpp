@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace morvellattice {
 
@@ -181,6 +182,19 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
         joint->upstream_ = upstream;
         if (law == jointed) joint->cluster_ = cluster;
     }
+    std::sort(held.begin(), held.end(), [](const HeldJointLinks& a, const HeldJointLinks& b) {
+        return std::less<const FJoint*>()(a.joint, b.joint);
+    });
+}
+
+void CrackConnectivity::releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint) {
+    if (held.empty()) return;
+    const auto it = std::lower_bound(held.begin(), held.end(), &joint, [](const HeldJointLinks& h, const FJoint* j) {
+        return std::less<const FJoint*>()(h.joint, j);
+    });
+    if (it == held.end() || it->joint != &joint) return;
+    joint.cluster_ = it->cluster;
+    joint.upstream_ = it->upstream;
 }
 
 void CrackConnectivity::releaseHeldJoints(HeldJointLinkList& held) {

@@ -85,12 +85,16 @@ public:
     // in the removed core) that is broken under the contact law, jointed
     // with a fluid joint (not a sub-lattice spring), or flat-jointed with a
     // failed element. A joint spring's fluid joint keeps its cluster and
-    // upstream link through the pass, a flat joint's fluid joint its
-    // upstream link: they are noted in held, for releaseHeldJoints after
-    // the pass. Nothing is done when no update could change anything (no
-    // cluster in the lattice and no zone marking).
+    // upstream link until its law reaches its update point
+    // (releaseHeldJoint), a flat joint's fluid joint its upstream link
+    // through the pass: they are noted in held, by joint address, and all
+    // set by releaseHeldJoints after the pass. Nothing is done when no
+    // update could change anything (no cluster in the lattice and no zone
+    // marking).
     static void beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
                                 int64_t ownSprings, HeldJointLinkList& held);
+    // The links update() left to joint, if held holds it; from its spring's law.
+    static void releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint);
     static void releaseHeldJoints(HeldJointLinkList& held);
 };
 

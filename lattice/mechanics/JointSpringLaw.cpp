@@ -45,6 +45,8 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     if (latticeSpring && !fs.connectivityCarried)
         CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], fs.connectivity,
                                   r.fluidActive);
+    else if (latticeSpring && cs.heldJoints)
+        CrackConnectivity::releaseHeldJoint(*cs.heldJoints, joint);
 
     // Share of the pressure change that reaches the spring:
     // w = kn / ((kj + Ep / ja) o + kn) packed, kn / (kj o + kn) otherwise.

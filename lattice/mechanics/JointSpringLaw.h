@@ -70,6 +70,10 @@ struct JointSpringLawSettings {
     // Fluid-joint values (aperture change, limits, cavitation pressure,
     // volume factor, crack connectivity); its time step is not used.
     ContactLawSettings fluid;
+    // With fluid.connectivityCarried: the fluid joints whose links the pass
+    // holds for their laws (CrackConnectivity::beforeForcePass); the law
+    // sets its joint's at its own update point. Null: none.
+    const CrackConnectivity::HeldJointLinkList* heldJoints = nullptr;
 };
 
 class JointSpringLaw {

@@ -224,6 +224,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     // Flat joints that break lower their nodes' intact counts after the
     // pass; a caller that keeps no break list gets that done here. The
     // crack paths are carried before the workers start, so the laws leave them.
+    CrackConnectivity::HeldJointLinkList heldJoints;
     SpringForceSettings passCopy = settings;
     const SpringForceSettings* const passSettings = &passCopy;
     FlatJointBreakLists flatJointBreaks;
@@ -233,6 +234,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     }
     passCopy.flatJoint.contact.connectivityCarried = true;
     passCopy.joint.fluid.connectivityCarried = true;
+    passCopy.joint.heldJoints = &heldJoints;
     ForcePass pass;
     pass.lattice = &lattice;
     pass.model = &model;
@@ -262,7 +264,6 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     broken.beginPass(lattice, model, *passSettings);
     pass.broken = &broken;
     // Cracks share end nodes: their paths move in spring order, here.
-    CrackConnectivity::HeldJointLinkList heldJoints;
     CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
                                        pass.ownSprings, heldJoints);
     try {

@@ -479,6 +479,7 @@ PathResult pathResult(PathCube& t, const WorkerClusterSums& sums) {
         putBits(out.values, s->normalForceRef());
         out.values.push_back(s->apertureValue());
         out.values.push_back(s->matrixPressureRef());
+        out.values.push_back(double(s->flagWord()));
         if (const FlatJoint* fj = s->getFlatJoint()) {
             for (int32_t i = 0; i < fj->contactCount_; ++i) {
                 putBits(out.values, fj->contacts_[i].force_);
@@ -597,6 +598,12 @@ TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
              s.flatJoint.contact.connectivity.connectToIntersected = true;
              s.joint.fluid.connectivity.connectToIntersected = true;
              s.approximatePressureGradient = true;
+         }},
+        {"microcrack areas sampled, which count joints on a cluster",
+         [](PathCube&, SpringForceSettings& s) {
+             s.fluidActive = true;
+             s.stimulatedArea.trackMicrocrackArea = true;
+             s.stepCount = 1;
          }},
     };
     for (const PathVariant& v : variants) {
