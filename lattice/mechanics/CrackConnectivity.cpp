@@ -148,16 +148,47 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     const SpringStore::Link* const links = springs.store().link.data();
     const NodeStore::State* const state = nodes.store().state.data();
     SpringML* const* const list = springs.empty() ? nullptr : &*springs.begin();
+    Node* const* const nodeList = nodes.data();
     const int64_t count = int64_t(springs.size());
     const int64_t end = ownSprings >= 0 ? std::min(ownSprings, count) : count;
     constexpr uint8_t cracked = SpringStore::Broken | SpringStore::Joint | SpringStore::FlatJoint;
     constexpr uint32_t left = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
     constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
-    for (int64_t k = 0; k < end; ++k) {
+
+    // Cracks are met far apart in memory: the springs ahead are found in the
+    // kind masks and fetched in steps, spring object and end nodes first,
+    // then its side records, then its fluid-joint link.
+    constexpr int64_t ring = 32, farAhead = 24, midAhead = 14, nearAhead = 6;
+    int64_t queued[ring];
+    int64_t scanned = 0, found = 0;
+    auto queueAhead = [&](int64_t done) {
+        for (; found - done < farAhead && scanned < end; ++scanned) {
+            const SpringStore::Link& l = links[scanned];
+            if (!(l.kind & cracked) || (l.flags & left)) continue;
+            const SpringML* const s = list[scanned];
+            if (!s) continue;
+            // The side-record pointer follows area_.
+            __builtin_prefetch(reinterpret_cast<const char*>(&s->area_) + sizeof(double));
+            __builtin_prefetch(&state[size_t(l.end1)]);
+            __builtin_prefetch(&state[size_t(l.end2)]);
+            const Node* const n1 = nodeList[size_t(l.end1)];
+            const Node* const n2 = nodeList[size_t(l.end2)];
+            __builtin_prefetch(&n1->mark_);
+            __builtin_prefetch(&n1->boreholeLink_);
+            __builtin_prefetch(&n2->mark_);
+            __builtin_prefetch(&n2->boreholeLink_);
+            queued[found++ % ring] = scanned;
+        }
+    };
+    for (int64_t done = 0;; ++done) {
+        queueAhead(done);
+        if (done == found) break;
+        if (done + midAhead < found) __builtin_prefetch(&list[queued[(done + midAhead) % ring]]->sideRecords().link);
+        if (done + nearAhead < found)
+            __builtin_prefetch(&list[queued[(done + nearAhead) % ring]]->sideRecords().link.get());
+        const int64_t k = queued[done % ring];
         const SpringStore::Link& l = links[k];
-        if (!(l.kind & cracked) || (l.flags & left)) continue;
         SpringML* const s = list[k];
-        if (!s) continue;
         FJoint* const joint = s->getFluidElement();
         // The law of the spring, as the pass picks it: flat joint, joint, contact.
         enum { contact, jointed, flat } law = contact;
@@ -174,7 +205,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
 
         Clust* const cluster = joint ? joint->cluster_ : nullptr;
         FJoint* const upstream = joint ? joint->upstream_ : nullptr;
-        update(*s, *nodes[size_t(l.end1)], *nodes[size_t(l.end2)], settings, markZones);
+        update(*s, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)], settings, markZones);
         if (law == contact || !joint || (joint->cluster_ == cluster && joint->upstream_ == upstream)) continue;
         // A joint law reads cluster and upstream link before its update, a
         // flat-joint law the upstream link only.
