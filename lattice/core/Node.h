@@ -20,8 +20,8 @@
 // them per node (mechanics/SpringGather.h) and the law of motion leaves them
 // marked to restart (core/NodeStore.h); the matrix-flow and thermal node
 // sums are gathered likewise (mechanics/MatrixPasses.h). Workers hold lock_ while
-// they change stiffnessSum_, mark_ or another value that several springs
-// of the node update.
+// they change stiffnessSum_ or another value that several springs of the
+// node update.
 
 #include "core/INode.h"
 #include "core/NodeStore.h"
@@ -106,13 +106,10 @@ public:
     static morvel::BlockMemory& pool();
 
     bool hasState(int n) const { return (state() & bit(n)) != 0; }
-    // Connectivity-path distance (mark_) stored under lock_: the force
-    // workers extend paths concurrently.
-    void setPathDistance(int32_t distance) {
-        lock_.acquire();
-        mark_ = distance;
-        lock_.release();
-    }
+    // Connectivity-path distance (mark_), set without lock: every caller
+    // runs on one thread (the force pass carries the paths across cracks in
+    // spring order before its workers start, mechanics/CrackConnectivity.h).
+    void setPathDistance(int32_t distance) { mark_ = distance; }
 
     // morvel::Thing
     const morvel::IThing* getIThing() const override { return this; }
