@@ -36,6 +36,7 @@
 #include "events/AEContainer.h"
 #include "generation/Pbrick.h"
 #include "mechanics/BreakCandidateRecord.h"
+#include "mechanics/ClusterVolumeLog.h"
 #include "mechanics/ExcavationSets.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
@@ -622,9 +623,10 @@ public:
     // Simplified regime, after every mechanical step: cluster volume +=
     // volume increment (summed over the processes of a decomposed run).
     void updateClusterVolumes();
-    // One zeroed volume-change sum per cluster for each of workers workers.
+    // One empty cluster volume log for each of workers workers.
     void resetWorkerClusterSums(size_t workers);
-    // Folds the workers' volume-change sums into the clusters' accumulated
+    // Adds the workers' volume changes per cluster in spring order (the
+    // sums of one worker at any thread count) to the clusters' accumulated
     // volume change and, outside the simplified regime, the pending area
     // increments into the areas (collective in a decomposed run with
     // clusters).
@@ -1201,10 +1203,12 @@ public:
     // The perforation clusters and lattice boreholes, and the buffers that
     // sum and exchange the cluster values of the force pass.
     struct Wells {
-        std::vector<Borehole*> boreholes; // owned, in creation order
-        std::vector<Clust*> clusters;     // owned, in creation order
-        GuardedSprings clusterSprings;    // inside springs of the open clusters (collectOpenClusterSprings)
-        std::vector<std::vector<double>> workerClusterSums;   // m3, per worker and cluster list index
+        std::vector<Borehole*> boreholes;    // owned, in creation order
+        std::vector<Clust*> clusters;        // owned, in creation order
+        GuardedSprings clusterSprings;       // inside springs of the open clusters (collectOpenClusterSprings)
+        WorkerClusterLogs workerClusterLogs; // volume changes of the pass, per worker
+        std::vector<ClusterVolumeChange> clusterChangeOrder;  // the logs merged in spring order
+        std::vector<double> clusterVolumeTotals;              // m3, per cluster list index
         MPI_Datatype pairType = MPI_DATATYPE_NULL;            // two doubles, committed under a process domain
         std::vector<std::pair<double, double>> sendBuffer;    // one pair per cluster
         std::vector<std::pair<double, double>> receiveBuffer; // one pair per cluster and process

@@ -33,7 +33,7 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
 }
 
 BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,
-                                            std::vector<double>* clusterVolumeChange) {
+                                            ClusterVolumeLog* clusterVolumeChange) {
     SpringStore::Link& l = link_[size_t(k)];
     assert(isBroken(l.kind) && isBroken(s));
     Ends e;

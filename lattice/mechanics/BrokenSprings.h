@@ -68,9 +68,9 @@ public:
     // kind mask: writes its force and moment slots, its total force and its
     // aperture, or leaves everything to the general path (general) or to
     // nobody (skipped: an end in the removed core).
-    // clusterVolumeChange: the worker's volume change per cluster, as for
-    // ContactLaw::apply.
-    Outcome apply(int64_t k, SpringML& s, SpringGather& gather, std::vector<double>* clusterVolumeChange);
+    // clusterVolumeChange: the worker's log of cluster volume changes, as
+    // for ContactLaw::apply.
+    Outcome apply(int64_t k, SpringML& s, SpringGather& gather, ClusterVolumeLog* clusterVolumeChange);
 
     // Whether the pass carries cluster paths across cracks (a usable cluster).
     bool updatesConnectivity() const { return usableCluster_; }

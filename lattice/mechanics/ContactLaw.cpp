@@ -48,7 +48,7 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
 
 void ContactLaw::crackWithJoint(const ContactLawSettings& cs, FJoint& joint, SpringML& s, const CouplingSwitches& sw,
                                 double kn, double& normalForce, double dt, double vn, double dFn, double thermalStrain,
-                                double Ap, double& a, std::vector<double>* clusterVolumeChange) {
+                                double Ap, double& a, ClusterVolumeLog* clusterVolumeChange) {
     FluidCrackState st = CrackJointCoupling::stateOf(joint);
     const bool coupled = sw.fluidActive && !sw.simplifiedRegime;
     const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
@@ -107,7 +107,7 @@ void ContactLaw::crackWithJoint(const ContactLawSettings& cs, FJoint& joint, Spr
 }
 
 bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                       std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange) {
+                       std::vector<SpringBreakCandidate>* candidates, ClusterVolumeLog* clusterVolumeChange) {
     SpringML& s = *r.spring;
     const double dt = unitStep ? 1.0 : cs.timeStep;
     const double kn = r.normalStiffness;

@@ -38,6 +38,7 @@
 // handled here; the sub-lattice's active flag only changes the failure
 // tests of lattice springs.
 
+#include "mechanics/ClusterVolumeLog.h"
 #include "mechanics/CrackConnectivity.h"
 #include "mechanics/SpringWorkRecord.h"
 
@@ -82,12 +83,12 @@ public:
 
     // One step of the spring r.spring (record prepared for this step). dt =
     // 1 with unitStep, else settings.timeStep. nodes: the lattice's nodes
-    // (the spring's end indices). clusterVolumeChange: this worker's volume
-    // change per cluster (index Clust::listIndex_), sized by the caller to
-    // the cluster count; null adds nothing. Returns true when the spring's
-    // force is to be applied to its nodes this step.
+    // (the spring's end indices). clusterVolumeChange: this worker's log
+    // of cluster volume changes (its spring set by the caller); null adds
+    // nothing. Returns true when the spring's force is to be applied to its
+    // nodes this step.
     static bool apply(const ContactLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                      std::vector<SpringBreakCandidate>* candidates, std::vector<double>* clusterVolumeChange);
+                      std::vector<SpringBreakCandidate>* candidates, ClusterVolumeLog* clusterVolumeChange);
 
     // The step of crack s with its fluid joint: full pressure coupling or
     // the simplified exchange. kn the crack's stiffness, normalForce its
@@ -97,7 +98,7 @@ public:
     static void crackWithJoint(const ContactLawSettings& settings, FJoint& joint, SpringML& s,
                                const CouplingSwitches& switches, double kn, double& normalForce, double dt, double vn,
                                double dFn, double thermalStrain, double Ap, double& a,
-                               std::vector<double>* clusterVolumeChange);
+                               ClusterVolumeLog* clusterVolumeChange);
 };
 
 } // namespace morvellattice

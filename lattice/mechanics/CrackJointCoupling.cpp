@@ -9,7 +9,7 @@ namespace morvellattice {
 
 void CrackJointCoupling::moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
                                       const CouplingSwitches& sw, double du, double thermalStrain, bool holdOpen,
-                                      std::vector<double>* clusterVolumeChange) {
+                                      ClusterVolumeLog* clusterVolumeChange) {
     if (networkKeepsGeometry(sw, st) || !cs.allowApertureChange) return;
     double ja = std::max(st.aperture + du, minimumAperture);
     if (sw.thermalActive) ja = std::max(ja - thermalStrain, minimumAperture);
@@ -20,7 +20,7 @@ void CrackJointCoupling::moveAperture(const ContactLawSettings& cs, FJoint& join
 }
 
 void CrackJointCoupling::storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
-                                     const CouplingSwitches& sw, std::vector<double>* clusterVolumeChange) {
+                                     const CouplingSwitches& sw, ClusterVolumeLog* clusterVolumeChange) {
     // V = pi l^2 ja f.
     st.previousVolume = st.volume;
     st.volume = M_PI * st.averagePipeLength * st.averagePipeLength * st.aperture * cs.fluidVolumeFactor;
@@ -28,8 +28,7 @@ void CrackJointCoupling::storeVolume(const ContactLawSettings& cs, FJoint& joint
     Clust* cluster = joint.cluster_;
     if (cluster && clusterVolumeChange && (!sw.approximatePressureGradient || st.hasLinkedEntity) &&
         joint.isOwnedHere()) {
-        const size_t k = size_t(cluster->listIndex_);
-        if (k < clusterVolumeChange->size()) (*clusterVolumeChange)[k] += st.volume - st.previousVolume;
+        clusterVolumeChange->add(size_t(cluster->listIndex_), st.volume - st.previousVolume);
     }
 }
 

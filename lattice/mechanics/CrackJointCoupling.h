@@ -11,12 +11,12 @@
 //        1e-4 m when the caller holds the joint open;
 //   V' = V, V = pi l^2 ja f (l the joint's mean pipe length, f the
 //        fluid-volume factor).
-// The volume change goes to the worker's sum of the joint's cluster when
+// The volume change goes to the worker's log for the joint's cluster when
 // the approximate pressure gradient is off or the joint has a linked
 // entity, and this process owns the joint.
 //
 // Runs on the worker that owns the spring; writes only the spring's joint
-// and the worker's cluster sums.
+// and the worker's cluster volume log.
 
 #include "fluid/FJoint.h"
 #include "mechanics/ContactLaw.h"
@@ -101,22 +101,22 @@ public:
     // The joint's aperture moved by opening du (m) and its volume, as above;
     // st (the joint's state read before) is updated alike. thermalStrain =
     // L dT alpha, used with sw.thermalActive. clusterVolumeChange: the
-    // worker's sums by cluster list index (null adds nothing).
+    // worker's log of cluster volume changes (null adds nothing).
     static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
                              const CouplingSwitches& sw, double du, double thermalStrain, bool holdOpen,
-                             std::vector<double>* clusterVolumeChange);
+                             ClusterVolumeLog* clusterVolumeChange);
     static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
                              const SpringWorkRecord& r, double du, double thermalStrain, bool holdOpen,
-                             std::vector<double>* clusterVolumeChange) {
+                             ClusterVolumeLog* clusterVolumeChange) {
         moveAperture(cs, joint, st, CouplingSwitches::of(r), du, thermalStrain, holdOpen, clusterVolumeChange);
     }
 
     // V' = V, V = pi l^2 ja f for the joint's aperture st.aperture; stored
-    // with the aperture and added to the cluster sum as above.
+    // with the aperture and logged for the cluster as above.
     static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
-                            const CouplingSwitches& sw, std::vector<double>* clusterVolumeChange);
+                            const CouplingSwitches& sw, ClusterVolumeLog* clusterVolumeChange);
     static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st, const SpringWorkRecord& r,
-                            std::vector<double>* clusterVolumeChange) {
+                            ClusterVolumeLog* clusterVolumeChange) {
         storeVolume(cs, joint, st, CouplingSwitches::of(r), clusterVolumeChange);
     }
 

@@ -53,7 +53,7 @@ void FlatJointLaw::releaseEndNodes(NodeArray& nodes, FlatJointBreakLists& breaks
 }
 
 bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                         std::vector<double>* clusterVolumeChange) {
+                         ClusterVolumeLog* clusterVolumeChange) {
     const ContactLawSettings& cs = fs.contact;
     SpringML& s = *r.spring;
     r.nodeForce1 = r.nodeForce2 = r.nodeMoment1 = r.nodeMoment2 = DVect3();

@@ -80,8 +80,8 @@ public:
 
     // One step of the flat joint of r.spring (record prepared for this
     // step). dt = 1 with unitStep, else settings.contact.timeStep. nodes:
-    // the lattice's nodes. clusterVolumeChange: this worker's volume change
-    // per cluster (null adds nothing). A spring without flat joint or
+    // the lattice's nodes. clusterVolumeChange: this worker's log of cluster
+    // volume changes (null adds nothing). A spring without flat joint or
     // elements gets zero forces. Returns true when the spring broke in this
     // step (broken byte, break time and counter already set); it is then
     // appended to (*settings.breaks)[r.workerIndex] when that list exists,
@@ -89,7 +89,7 @@ public:
     // lowered at once. The pass reaches only springs this process owns, so
     // the counter counts owned springs.
     static bool apply(const FlatJointLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                      std::vector<double>* clusterVolumeChange);
+                      ClusterVolumeLog* clusterVolumeChange);
 
     // After the pass, on the calling thread: the breaks of all workers in
     // spring-id order (independent of the thread count) lower their end

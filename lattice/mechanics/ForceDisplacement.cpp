@@ -121,7 +121,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::run(*this, model, settings, lists, &wells_.workerClusterSums);
+    SpringForceWorkers::run(*this, model, settings, lists, &wells_.workerClusterLogs);
     FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
@@ -399,12 +399,9 @@ void Lattice::reduceTimestep(Global& model, const SpringML& s) {
 }
 
 void Lattice::resetWorkerClusterSums(size_t workers) {
-    if (wells_.workerClusterSums.size() == workers) {
-        for (std::vector<double>& sums : wells_.workerClusterSums)
-            std::fill(sums.begin(), sums.end(), 0.0);
-        return;
-    }
-    wells_.workerClusterSums.assign(workers, std::vector<double>(wells_.clusters.size(), 0.0));
+    wells_.workerClusterLogs.resize(workers);
+    for (ClusterVolumeLog& log : wells_.workerClusterLogs)
+        log.clear();
 }
 
 int32_t Lattice::allocateClusterExchangeBuffers() {
@@ -421,16 +418,16 @@ int32_t Lattice::allocateClusterExchangeBuffers() {
 void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
     if (wells_.clusters.empty()) return;
     const size_t n = wells_.clusters.size();
+    std::vector<double>& totals = wells_.clusterVolumeTotals;
+    totals.resize(n);
+    sumInSpringOrder(wells_.workerClusterLogs, wells_.clusterChangeOrder, totals);
     if (splitDomain()) {
         const int32_t count = allocateClusterExchangeBuffers();
         morvel::ScopedTimer fluidJointComm(ForceDisplacement::fluidJointCommTimer);
         morvel::ScopedTimer clusterComm(ForceDisplacement::clusterCommTimer);
         for (size_t c = 0; c < n; ++c) {
-            double sum = 0.0;
-            for (const std::vector<double>& sums : wells_.workerClusterSums)
-                sum += c < sums.size() ? sums[c] : 0.0;
             Clust& cl = *wells_.clusters[c];
-            wells_.sendBuffer[c] = {sum, cl.areaIncrement_};
+            wells_.sendBuffer[c] = {totals[c], cl.areaIncrement_};
             if (!simplifiedRegime) cl.areaIncrement_ = 0.0;
         }
         gatherClusterPairs(wells_.sendBuffer, wells_.receiveBuffer, count, wells_.pairType);
@@ -448,9 +445,8 @@ void Lattice::updateClustersAfterMechanicalStep(bool simplifiedRegime) {
             }
         }
     } else {
-        for (const std::vector<double>& sums : wells_.workerClusterSums)
-            for (size_t c = 0; c < n && c < sums.size(); ++c)
-                wells_.clusters[c]->accVolumeChange_ += sums[c];
+        for (size_t c = 0; c < n; ++c)
+            wells_.clusters[c]->accVolumeChange_ += totals[c];
     }
     if (simplifiedRegime) return;
     for (Clust* cl : wells_.clusters) {

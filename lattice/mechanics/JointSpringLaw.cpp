@@ -28,7 +28,7 @@ constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
 // exchange. Updates Fn, the joint's aperture and the matrix pressure pm.
 void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, SpringML& s, NodeArray& nodes,
                           SpringWorkRecord& r, double dt, double un, double dFn, double thermalStrain, double o,
-                          double kj, double kN, double S, double& Fn, std::vector<double>* clusterVolumeChange) {
+                          double kj, double kN, double S, double& Fn, ClusterVolumeLog* clusterVolumeChange) {
     const ContactLawSettings& fs = cs.fluid;
     const double kn = r.normalStiffness;
     const bool latticeSpring = !s.hasFlag(Spring::SUB_LATTICE);
@@ -111,7 +111,7 @@ JointSpringLawSettings JointSpringLaw::currentSettings(Lattice& lattice) {
 }
 
 void JointSpringLaw::apply(const JointSpringLawSettings& cs, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                           std::vector<double>* clusterVolumeChange) {
+                           ClusterVolumeLog* clusterVolumeChange) {
     SpringML& s = *r.spring;
     if (!s.getJointProp()) return;
     JointProp& joint = *s.getJointProp();

@@ -86,10 +86,10 @@ public:
     // step). dt = 1 with unitStep, else settings.timeStep. nodes: the
     // lattice's nodes (the spring's end indices). A spring without joint is
     // left alone. The caller applies r.normal x r.normalForce + r.shearForce.
-    // clusterVolumeChange: this worker's volume change per cluster (index
-    // Clust::listIndex_); null adds nothing.
+    // clusterVolumeChange: this worker's log of cluster volume changes (its
+    // spring set by the caller); null adds nothing.
     static void apply(const JointSpringLawSettings& settings, NodeArray& nodes, SpringWorkRecord& r, bool unitStep,
-                      std::vector<double>* clusterVolumeChange = nullptr);
+                      ClusterVolumeLog* clusterVolumeChange = nullptr);
 };
 
 } // namespace morvellattice

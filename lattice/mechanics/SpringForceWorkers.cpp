@@ -36,7 +36,7 @@ struct ForcePass {
     const Global* model = nullptr;
     const SpringForceSettings* settings = nullptr;
     BreakCandidateLists* candidates = nullptr;
-    WorkerClusterSums* clusterSums = nullptr;
+    WorkerClusterLogs* clusterLogs = nullptr;
     SpringGather* gather = nullptr;
     IntactPlainSprings* plain = nullptr;
     IntactVoronoiSprings* voronoi = nullptr;
@@ -82,7 +82,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     ForcePass& pass = *static_cast<ForcePass*>(data);
     const SpringForceSettings& cs = *pass.settings;
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
-    std::vector<double>* clusterSums = pass.clusterSums ? &(*pass.clusterSums)[thread] : nullptr;
+    ClusterVolumeLog* clusterLog = pass.clusterLogs ? &(*pass.clusterLogs)[thread] : nullptr;
     SpringGather& gather = *pass.gather;
     SpringIncidence& incidence = pass.lattice->stores().incidence;
     const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
@@ -106,8 +106,9 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
                voronoi->apply(k, *s, gather) != IntactVoronoiSprings::Outcome::general;
     };
     auto crack = [&](int64_t k, SpringML* s) {
-        return broken && BrokenSprings::isBroken(links[k].kind) &&
-               broken->apply(k, *s, gather, clusterSums) != BrokenSprings::Outcome::general;
+        if (!broken || !BrokenSprings::isBroken(links[k].kind)) return false;
+        if (clusterLog) clusterLog->setSpring(k);
+        return broken->apply(k, *s, gather, clusterLog) != BrokenSprings::Outcome::general;
     };
     auto ownLoop = [&](int64_t k, SpringML* s) { return intactVoronoi(k, s) || crack(k, s); };
     auto general = [&](int64_t k, SpringML* s) {
@@ -125,8 +126,9 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.approximatePressureGradient = cs.approximatePressureGradient;
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
+        if (clusterLog) clusterLog->setSpring(k);
         if (pass.lattice->prepareSpring(r, *pass.model))
-            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterSums, &gather, k);
+            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterLog, &gather, k);
     };
     const int64_t kFirst = first - begin, kLast = last - begin;
     if (!plain) {
@@ -213,7 +215,7 @@ bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceS
 }
 
 void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                             BreakCandidateLists& candidates, WorkerClusterSums* clusterSums) {
+                             BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -240,8 +242,14 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     pass.model = &model;
     pass.settings = passSettings;
     pass.candidates = &candidates;
-    if (clusterSums && clusterSums->size() < workers) clusterSums->resize(workers);
-    pass.clusterSums = clusterSums;
+    if (clusterLogs) {
+        if (clusterLogs->size() < workers) clusterLogs->resize(workers);
+        for (ClusterVolumeLog& log : *clusterLogs) {
+            log.clear();
+            log.reserve(inlineCandidates);
+        }
+    }
+    pass.clusterLogs = clusterLogs;
     if (morvelxd::IMPIDomain* domain = defaultProcessDomain(); domain && domain->isInitialized())
         pass.ownSprings = domain->ownSpringCount();
     lattice.nodeArray().bind(); // the workers read the node store by index
@@ -287,7 +295,7 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
                                      std::vector<SpringBreakCandidate>& candidates,
-                                     std::vector<double>* clusterVolumeChange, SpringGather* gather, int64_t slot) {
+                                     ClusterVolumeLog* clusterVolumeChange, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     const uint32_t flags = s.flagWord();
     if (flags & Spring::INACTIVE) return;

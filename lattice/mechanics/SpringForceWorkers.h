@@ -61,9 +61,6 @@ struct SpringForceSettings {
 };
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
-// Volume change (m3) of the clusters' fluid joints in one pass: one vector
-// per worker, indexed by the cluster's list index.
-using WorkerClusterSums = std::vector<std::vector<double>>;
 
 class SpringForceWorkers {
 public:
@@ -86,15 +83,17 @@ public:
     // the caller) or, without those lists, lower their end nodes' counts
     // when the pass is over.
     // Springs with SKIP_MECH or INACTIVE are skipped; in a decomposed run the
-    // pass stops at the first ghost spring. clusterSums, when given, must
-    // hold one vector per participant, each sized to the cluster count.
+    // pass stops at the first ghost spring. clusterLogs, when given,
+    // get the pass's cluster volume changes, one log per participant
+    // (emptied first; sumInSpringOrder adds them up).
     static void run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
-                    BreakCandidateLists& candidates, WorkerClusterSums* clusterSums = nullptr);
+                    BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr);
 
-    // The law of r.spring and, unless it was queued, applySpringForce.
+    // The law of r.spring and, unless it was queued, applySpringForce; the
+    // caller sets clusterVolumeChange's spring.
     static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
                             std::vector<SpringBreakCandidate>& candidates,
-                            std::vector<double>* clusterVolumeChange = nullptr, SpringGather* gather = nullptr,
+                            ClusterVolumeLog* clusterVolumeChange = nullptr, SpringGather* gather = nullptr,
                             int64_t slot = -1);
     // With gather, writes slot (the spring's index) instead of the nodes.
     static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r,

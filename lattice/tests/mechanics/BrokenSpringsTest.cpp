@@ -31,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace morvellattice;
@@ -116,8 +117,7 @@ struct CrackedCube {
 struct Variant {
     const char* name;
     std::function<void(CrackedCube&, SpringForceSettings&)> apply;
-    bool spreads = false;     // paths spread through cracks
-    uint32_t poolThreads = 3; // 0 where the workers' volume sums are compared: chunks go to any worker
+    bool spreads = false; // paths spread through cracks
 };
 
 // Every value two passes leave, and the candidates they queued.
@@ -139,25 +139,34 @@ void putBits(std::vector<double>& v, const DVect3& d) {
         v.push_back(d[a]);
 }
 
+// Adds a pass's logged volume changes per cluster, in spring order, to
+// volume (sized to the cluster count), as the clusters' accumulated volume
+// change takes them.
+void addClusterVolumes(const WorkerClusterLogs& logs, std::vector<double>& volume) {
+    std::vector<ClusterVolumeChange> order;
+    std::vector<double> totals(volume.size(), 0.0);
+    sumInSpringOrder(logs, order, totals);
+    for (size_t c = 0; c < volume.size(); ++c)
+        volume[c] += totals[c];
+}
+
 PassResult twoPasses(const Variant& variant, bool general) {
-    PoolScope::use(variant.poolThreads);
+    PoolScope::use(3);
     CrackedCube t;
     Lattice& lattice = t.lattice;
     SpringForceSettings settings = t.settings();
     variant.apply(t, settings);
     settings.thermalActive = general;
     BreakCandidateLists candidates;
-    WorkerClusterSums sums;
+    WorkerClusterLogs logs;
     PassResult out;
     out.seeded = nodesOnPaths(lattice);
     // The second pass starts from the forces and apertures of the first.
     for (int pass = 0; pass < 2; ++pass) {
-        const uint32_t workers =
-            morvel::ThreadPool::global_ ? morvel::ThreadPool::global_->getNumberOfThreads() + 1 : 1;
-        sums.assign(workers, std::vector<double>(lattice.clusters().size(), 0.0));
-        SpringForceWorkers::run(lattice, t.global, settings, candidates, &sums);
-        for (const std::vector<double>& worker : sums)
-            out.values.insert(out.values.end(), worker.begin(), worker.end());
+        SpringForceWorkers::run(lattice, t.global, settings, candidates, &logs);
+        std::vector<double> volume(lattice.clusters().size(), 0.0);
+        addClusterVolumes(logs, volume);
+        out.values.insert(out.values.end(), volume.begin(), volume.end());
         for (const auto& list : candidates)
             for (const SpringBreakCandidate& c : list)
                 out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
@@ -245,7 +254,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.seedPaths(t.cluster(true));
              s.flatJoint.contact.allowApertureChange = true;
          },
-         true, 0},
+         true},
         {"an end in the removed core, skipped and inactive cracks, low and loose ends",
          [](CrackedCube& t, SpringForceSettings&) {
              SpringList& springs = t.lattice.stores().springs;
@@ -463,11 +472,11 @@ struct PathCube : CrackedCube {
 // What the passes leave that does not depend on how forces reach the nodes.
 struct PathResult {
     std::vector<double> values;
-    std::vector<double> clusterVolume; // per cluster, over the workers
+    std::vector<double> clusterVolume; // per cluster, over the passes
     size_t pathNodes = 0, attachedJoints = 0, attachedJointSprings = 0;
 };
 
-PathResult pathResult(PathCube& t, const WorkerClusterSums& sums) {
+PathResult pathResult(PathCube& t, std::vector<double> clusterVolume) {
     PathResult out;
     Lattice& lattice = t.lattice;
     for (const Node* n : lattice.nodeArray()) {
@@ -502,16 +511,14 @@ PathResult pathResult(PathCube& t, const WorkerClusterSums& sums) {
     }
     for (const Clust* c : lattice.clusters())
         out.values.push_back(c->areaIncrement_);
-    out.clusterVolume.assign(lattice.clusters().size(), 0.0);
-    for (const std::vector<double>& worker : sums)
-        for (size_t c = 0; c < worker.size() && c < out.clusterVolume.size(); ++c)
-            out.clusterVolume[c] += worker[c];
+    out.clusterVolume = std::move(clusterVolume);
     return out;
 }
 
 struct PathVariant {
     const char* name;
     std::function<void(PathCube&, SpringForceSettings&)> apply;
+    size_t changingClusters = 0; // clusters whose fluid joints change volume
 };
 
 constexpr int pathPasses = 2;
@@ -523,9 +530,12 @@ PathResult pooledPasses(const PathVariant& variant, uint32_t poolThreads, std::v
     SpringForceSettings settings = t.settings();
     variant.apply(t, settings);
     BreakCandidateLists candidates;
-    WorkerClusterSums sums(poolThreads + 1, std::vector<double>(t.lattice.clusters().size(), 0.0));
-    for (int pass = 0; pass < pathPasses; ++pass)
-        SpringForceWorkers::run(t.lattice, t.global, settings, candidates, &sums);
+    WorkerClusterLogs logs;
+    std::vector<double> clusterVolume(t.lattice.clusters().size(), 0.0);
+    for (int pass = 0; pass < pathPasses; ++pass) {
+        SpringForceWorkers::run(t.lattice, t.global, settings, candidates, &logs);
+        addClusterVolumes(logs, clusterVolume);
+    }
     t.lattice.stores().gather.completeDue(t.lattice.nodeArray(), morvel::ThreadPool::global_);
     nodeSums.clear();
     for (const Node* n : t.lattice.nodeArray()) {
@@ -534,7 +544,7 @@ PathResult pooledPasses(const PathVariant& variant, uint32_t poolThreads, std::v
             nodeSums.push_back(n->momentSum()[a].toDouble());
         }
     }
-    return pathResult(t, sums);
+    return pathResult(t, std::move(clusterVolume));
 }
 
 // The same passes with one worker going through the springs in order and
@@ -548,10 +558,15 @@ PathResult inlinePasses(const PathVariant& variant) {
     FlatJointBreakLists breaks(1);
     settings.flatJoint.breaks = &breaks;
     std::vector<SpringBreakCandidate> candidates;
-    WorkerClusterSums sums(1, std::vector<double>(lattice.clusters().size(), 0.0));
+    WorkerClusterLogs logs(1);
+    std::vector<double> clusterVolume(lattice.clusters().size(), 0.0);
     for (int pass = 0; pass < pathPasses; ++pass) {
-        for (SpringML* s : lattice.stores().springs) {
+        logs[0].clear();
+        SpringList& springs = lattice.stores().springs;
+        for (size_t k = 0; k < springs.size(); ++k) {
+            SpringML* s = springs[k];
             if (s->flagWord() & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;
+            logs[0].setSpring(int64_t(k));
             SpringWorkRecord r;
             r.spring = s;
             r.fluidActive = settings.fluidActive;
@@ -560,11 +575,12 @@ PathResult inlinePasses(const PathVariant& variant) {
             r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
             r.areaScale = settings.areaScale;
             if (lattice.prepareSpring(r, t.global))
-                SpringForceWorkers::springForce(lattice, settings, r, candidates, &sums[0], nullptr, 0);
+                SpringForceWorkers::springForce(lattice, settings, r, candidates, &logs[0], nullptr, 0);
         }
         FlatJointLaw::releaseEndNodes(lattice.nodeArray(), breaks);
+        addClusterVolumes(logs, clusterVolume);
     }
-    return pathResult(t, sums);
+    return pathResult(t, std::move(clusterVolume));
 }
 
 size_t differingBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -581,8 +597,8 @@ size_t differingBits(const std::vector<double>& a, const std::vector<double>& b)
 // upstream links of the fluid joints, forces, apertures and joint values are
 // the same bits on 1, 2 and 8 workers, run after run, and the same as one
 // worker meeting the cracks in order with each law carrying the paths
-// itself. The node sums agree bit for bit between thread counts; the
-// clusters' volume sums, added up over the workers, to rounding.
+// itself. The node sums agree bit for bit between thread counts, and so do
+// the clusters' volume totals, with each other and with the one worker.
 TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
     PoolScope restorePool;
     const PathVariant variants[] = {
@@ -598,7 +614,8 @@ TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
              s.flatJoint.contact.connectivity.connectToIntersected = true;
              s.joint.fluid.connectivity.connectToIntersected = true;
              s.approximatePressureGradient = true;
-         }},
+         },
+         2},
         {"microcrack areas sampled, which count joints on a cluster",
          [](PathCube&, SpringForceSettings& s) {
              s.fluidActive = true;
@@ -616,6 +633,9 @@ TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
             EXPECT_GT(seeded.flatJoints, 0u);
         }
         EXPECT_GT(reference.attachedJointSprings, 0u);
+        EXPECT_GE(std::count_if(reference.clusterVolume.begin(), reference.clusterVolume.end(),
+                                [](double v) { return v != 0.0; }),
+                  ptrdiff_t(v.changingClusters));
         std::vector<double> firstSums;
         bool first = true;
         for (const uint32_t poolThreads : {0u, 1u, 7u}) {
@@ -628,6 +648,7 @@ TEST(BrokenSprings, crackPathsAreTheSameAtAnyThreadCount) {
                 for (size_t c = 0; c < r.clusterVolume.size(); ++c)
                     EXPECT_NEAR(r.clusterVolume[c], reference.clusterVolume[c],
                                 1e-12 * std::fabs(reference.clusterVolume[c]) + 1e-30);
+                EXPECT_EQ(differingBits(r.clusterVolume, reference.clusterVolume), 0u);
                 if (first) firstSums = nodeSums;
                 first = false;
                 EXPECT_EQ(differingBits(nodeSums, firstSums), 0u);

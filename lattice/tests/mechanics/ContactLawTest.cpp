@@ -125,10 +125,13 @@ TEST(ContactLaw, jointVolumeChangeGoesToTheClusterSum) {
     j.aperture_ = 1e-3;
     j.averageLength_.fromDouble(0.2);
     j.volume_ = M_PI * 0.04 * 1e-3 * 1.18;
-    std::vector<double> sums(2, 0.0);
+    WorkerClusterLogs logs(1);
     SpringWorkRecord r = m.base;
     r.relativeVelocity = {1.0, 0, 0}; // ja grows by 1e-4 m
-    ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, &sums));
+    ASSERT_TRUE(ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, &logs[0]));
+    std::vector<double> sums(2, 0.0);
+    std::vector<ClusterVolumeChange> order;
+    sumInSpringOrder(logs, order, sums);
     expectRel(1.1e-3, j.aperture_, "joint aperture, m");
     expectRel(M_PI * 0.04 * 1.1e-3 * 1.18, j.volume_, "joint volume, m3");
     EXPECT_EQ(0.0, sums[0]);

@@ -158,11 +158,14 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
     joint.aperture_ = 1e-4;
     joint.averageLength_.fromDouble(0.5);
     joint.volume_ = M_PI * 0.25 * 1e-4 * 1.18;
-    std::vector<double> sums(2, 0.0);
+    WorkerClusterLogs logs(1);
 
     // vn = 1e-6 m/s: each element widens by vn dt = 1e-10 m and moves the
     // joint aperture by dt vn / 4, 1e-10 m in all; each carries -p a = -25 N.
-    const SpringWorkRecord r = j.step({1e-6, 0, 0}, &sums);
+    const SpringWorkRecord r = j.step({1e-6, 0, 0}, &logs[0]);
+    std::vector<double> sums(2, 0.0);
+    std::vector<ClusterVolumeChange> order;
+    sumInSpringOrder(logs, order, sums);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(1.1e-9, j.element(i).contactValue_, 1e-21);
         EXPECT_NEAR(-25.0, j.element(i).force_.x(), 25.0 * tol);

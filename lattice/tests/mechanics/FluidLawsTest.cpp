@@ -60,7 +60,7 @@ struct JointWithFluid {
     // Joint normal stiffness per area with kj o = kn (w = 1/2 unpacked).
     void halfShare() { spring->setNormalStiffness(1.3 * kn / o); }
     // One step at normal velocity un; the force is stored as the workers do.
-    void step(double un, bool fluidActive, bool simplified, std::vector<double>* sums = nullptr) {
+    void step(double un, bool fluidActive, bool simplified, ClusterVolumeLog* sums = nullptr) {
         SpringWorkRecord r;
         r.spring = spring;
         r.normal = {0, 0, 1};
@@ -203,9 +203,12 @@ TEST(FluidLaws, fluidJointApertureAndVolumeFollowTheJoint) {
 
     Clust cluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0, 0, 0, DVect3(), DVect3(1, 0, 0), "s", 0);
     j.fluid->cluster_ = &cluster;
-    std::vector<double> sums(1, 0.0);
+    WorkerClusterLogs logs(1);
     const double before = j.fluid->volume_;
-    j.step(-100.0, false, false, &sums); // closes far below the floors
+    j.step(-100.0, false, false, &logs[0]); // closes far below the floors
+    std::vector<double> sums(1, 0.0);
+    std::vector<ClusterVolumeChange> order;
+    sumInSpringOrder(logs, order, sums);
     expectRel(1e-4, j.fluid->aperture_, "held open on a cluster");
     expectRel(j.fluid->volume_ - before, sums[0], "cluster volume change");
     j.fluid->cluster_ = nullptr;

@@ -336,22 +336,28 @@ Clust* makeCluster(int32_t index) {
                      QString("Stage 1"), index);
 }
 
+void logChange(Lattice& l, size_t worker, int64_t spring, size_t cluster, double change) {
+    ClusterVolumeLog& log = l.wells().workerClusterLogs[worker];
+    log.setSpring(spring);
+    log.add(cluster, change);
+}
+
 } // namespace
 
-// The workers' volume-change sums reach the clusters' accumulated volume
+// The workers' logged volume changes reach the clusters' accumulated volume
 // change; outside the simplified regime the pending area increment joins
 // the area and old area = area; in the simplified regime the areas stay.
-// The sums are rebuilt when the worker count changes.
+// The logs are emptied by the reset and follow the worker count.
 TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
     l.clusters().push_back(makeCluster(0));
     l.clusters().push_back(makeCluster(1));
     l.resetWorkerClusterSums(3);
-    ASSERT_EQ(l.wells().workerClusterSums.size(), 3u);
-    l.wells().workerClusterSums[0][0] = 1.0;
-    l.wells().workerClusterSums[2][0] = 2.0;
-    l.wells().workerClusterSums[1][1] = 0.5;
+    ASSERT_EQ(l.wells().workerClusterLogs.size(), 3u);
+    logChange(l, 0, 4, 0, 1.0);
+    logChange(l, 2, 1, 0, 2.0);
+    logChange(l, 1, 2, 1, 0.5);
     l.clusters()[0]->area_ = 10.0;
     l.clusters()[0]->areaIncrement_ = 4.0;
 
@@ -362,7 +368,7 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     EXPECT_EQ(l.clusters()[0]->areaIncrement_, 4.0);
 
     l.resetWorkerClusterSums(3);
-    EXPECT_EQ(l.wells().workerClusterSums[0][0], 0.0);
+    EXPECT_TRUE(l.wells().workerClusterLogs[0].changes().empty());
     l.updateClustersAfterMechanicalStep(false);
     EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
     EXPECT_EQ(l.clusters()[0]->area_, 14.0);
@@ -370,8 +376,44 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     EXPECT_EQ(l.clusters()[0]->oldArea_, 14.0);
 
     l.resetWorkerClusterSums(5);
-    EXPECT_EQ(l.wells().workerClusterSums.size(), 5u);
-    EXPECT_EQ(l.wells().workerClusterSums[4].size(), 2u);
+    EXPECT_EQ(l.wells().workerClusterLogs.size(), 5u);
+    EXPECT_TRUE(l.wells().workerClusterLogs[4].changes().empty());
+}
+
+// The changes are added in spring order, whichever worker logged them: with
+// 1e17 at spring 0, 1 at spring 1 and -1e17 at spring 2 the sum of one
+// worker is (1e17 + 1) - 1e17 = 0 (the 1 is lost to rounding), while
+// adding per worker first would give 1. Changes of one spring keep their
+// order; a change of a cluster beyond the list is left out.
+TEST(ForceDisplacement, clusterVolumeChangesAddUpInSpringOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<int64_t, double>>> workers; // (spring, change) into cluster 0
+        double total;
+    };
+    const Case cases[] = {
+        {"one worker in order", {{{0, 1e17}, {1, 1.0}, {2, -1e17}}}, 0.0},
+        {"springs 0 and 2 on one worker, 1 on another", {{{0, 1e17}, {2, -1e17}}, {{1, 1.0}}}, 0.0},
+        {"chunks claimed out of order", {{{2, -1e17}}, {}, {{1, 1.0}}, {{0, 1e17}}}, 0.0},
+        {"the changes of one spring in the order made", {{{3, -1e17}, {3, 1.0}}, {{1, 1e17}}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerClusterLogs logs(c.workers.size());
+        for (size_t w = 0; w < c.workers.size(); ++w) {
+            for (const auto& [spring, change] : c.workers[w]) {
+                logs[w].setSpring(spring);
+                logs[w].add(0, change);
+                logs[w].add(2, 7.0);
+            }
+        }
+        std::vector<ClusterVolumeChange> order;
+        std::vector<double> totals(2, 9.0);
+        sumInSpringOrder(logs, order, totals);
+        EXPECT_EQ(totals[0], c.total);
+        EXPECT_EQ(totals[1], 0.0);
+        ASSERT_EQ(totals.size(), 2u);
+    }
 }
 
 // Simplified regime: volume += increment, the previous volume kept.

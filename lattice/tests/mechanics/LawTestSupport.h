@@ -150,7 +150,7 @@ struct Joint4 : HandModel {
         base.strengthRatio = 0.0;
     }
     FJcontact& element(int32_t i) { return spring->getFlatJoint()->contacts_[i]; }
-    SpringWorkRecord step(const DVect3& v, std::vector<double>* clusterSums = nullptr) {
+    SpringWorkRecord step(const DVect3& v, ClusterVolumeLog* clusterSums = nullptr) {
         SpringWorkRecord r = base;
         r.relativeVelocity = v;
         broke = FlatJointLaw::apply(settings, lattice->nodeArray(), r, false, clusterSums);

@@ -1,0 +1,48 @@
+#pragma once
+// The volume changes (m3) a force pass makes to the fluid joints of the
+// perforation clusters, kept per worker and added up in spring order.
+//
+// A worker appends (spring index, cluster list index, dV) to its own log
+// while it runs the laws, without a lock; after the pass the logs are
+// merged by spring index and added per cluster in that order. The totals
+// are then the sums one worker going through the springs in order makes,
+// at any thread count and whichever worker took which chunk.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+struct ClusterVolumeChange {
+    int64_t spring;   // index in the lattice's spring list
+    uint32_t cluster; // Clust::listIndex_
+    double change;    // m3
+};
+
+class ClusterVolumeLog {
+public:
+    // The spring whose law runs next: the changes that follow are its own.
+    void setSpring(int64_t k) { spring_ = k; }
+    void add(size_t cluster, double change) { changes_.push_back({spring_, uint32_t(cluster), change}); }
+    // Empties the log; its storage is kept for the next pass.
+    void clear() { changes_.clear(); }
+    void reserve(size_t n) { changes_.reserve(n); }
+    const std::vector<ClusterVolumeChange>& changes() const { return changes_; }
+
+private:
+    int64_t spring_ = -1;
+    std::vector<ClusterVolumeChange> changes_;
+};
+
+// One log per pool participant.
+using WorkerClusterLogs = std::vector<ClusterVolumeLog>;
+
+// totals[c] = the changes of cluster c over all logs, added from 0 in spring
+// order (the changes of one spring in the order its law made them).
+// totals keeps its size, the cluster count; changes of a cluster beyond it
+// are left out. order is scratch storage, kept by the caller between passes.
+void sumInSpringOrder(const WorkerClusterLogs& logs, std::vector<ClusterVolumeChange>& order,
+                      std::vector<double>& totals);
+
+} // namespace morvellattice
