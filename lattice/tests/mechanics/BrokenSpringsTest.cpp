@@ -9,6 +9,7 @@
 // leaves the physics as it is: it is the reference.
 
 #include "ForceDisplacementSupport.h"
+#include "OwnLoopSupport.h"
 
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
@@ -37,6 +38,9 @@
 using namespace morvellattice;
 
 namespace {
+
+using ownloop::differingBits;
+using ownloop::putBits;
 
 using pooltest::PoolScope;
 
@@ -132,11 +136,6 @@ size_t nodesOnPaths(const Lattice& lattice) {
     for (const Node* node : lattice.nodeArray())
         if (node->mark_ > 0) ++n;
     return n;
-}
-
-void putBits(std::vector<double>& v, const DVect3& d) {
-    for (int a = 0; a < 3; ++a)
-        v.push_back(d[a]);
 }
 
 // Adds a pass's logged volume changes per cluster, in spring order, to
@@ -301,10 +300,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         const PassResult loop = twoPasses(v, false);
         const PassResult reference = twoPasses(v, true);
         ASSERT_EQ(loop.values.size(), reference.values.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < loop.values.size(); ++i)
-            if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingBits(loop.values, reference.values), 0u);
         EXPECT_EQ(loop.candidates, reference.candidates);
         if (v.spreads)
             EXPECT_GT(loop.pathNodes, loop.seeded);
@@ -581,13 +577,6 @@ PathResult inlinePasses(const PathVariant& variant) {
         addClusterVolumes(logs, clusterVolume);
     }
     return pathResult(t, std::move(clusterVolume));
-}
-
-size_t differingBits(const std::vector<double>& a, const std::vector<double>& b) {
-    size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) ++n;
-    return n;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // thermal pass is the reference.
 
 #include "ForceDisplacementSupport.h"
+#include "OwnLoopSupport.h"
 
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
@@ -26,6 +27,9 @@ using namespace morvellattice;
 
 namespace {
 
+using ownloop::differingBits;
+using ownloop::putBits;
+
 using pooltest::PoolScope;
 
 struct Variant {
@@ -38,11 +42,6 @@ struct PassResult {
     std::vector<double> values;
     std::set<int64_t> candidates;
 };
-
-void putBits(std::vector<double>& v, const DVect3& d) {
-    for (int a = 0; a < 3; ++a)
-        v.push_back(d[a]);
-}
 
 PassResult onePass(const Variant& variant, bool general) {
     fdtest::StretchedCube t;
@@ -168,10 +167,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
             IntactPlainSprings::allowQuadLanes(true);
             const PassResult reference = onePass(v, true);
             ASSERT_EQ(loop.values.size(), reference.values.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < loop.values.size(); ++i)
-                if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(differingBits(loop.values, reference.values), 0u);
             EXPECT_EQ(loop.candidates, reference.candidates);
             EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
                 << "no spring failed";

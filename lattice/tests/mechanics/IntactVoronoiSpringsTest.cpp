@@ -6,6 +6,7 @@
 // leaves the physics as it is: it is the reference.
 
 #include "ForceDisplacementSupport.h"
+#include "OwnLoopSupport.h"
 
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
@@ -25,6 +26,9 @@
 using namespace morvellattice;
 
 namespace {
+
+using ownloop::differingBits;
+using ownloop::putBits;
 
 using pooltest::PoolScope;
 
@@ -80,11 +84,6 @@ struct PassResult {
     std::vector<double> values;
     std::set<int64_t> candidates;
 };
-
-void putBits(std::vector<double>& v, const DVect3& d) {
-    for (int a = 0; a < 3; ++a)
-        v.push_back(d[a]);
-}
 
 PassResult twoPasses(const Variant& variant, bool general) {
     VoronoiCube t;
@@ -223,10 +222,7 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         const PassResult loop = twoPasses(v, false);
         const PassResult reference = twoPasses(v, true);
         ASSERT_EQ(loop.values.size(), reference.values.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < loop.values.size(); ++i)
-            if (std::memcmp(&loop.values[i], &reference.values[i], sizeof(double)) != 0) ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingBits(loop.values, reference.values), 0u);
         EXPECT_EQ(loop.candidates, reference.candidates);
         EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
             << "no spring failed";

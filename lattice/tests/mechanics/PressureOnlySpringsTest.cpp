@@ -7,6 +7,7 @@
 // leaves the physics as it is: it is the reference.
 
 #include "ForceDisplacementSupport.h"
+#include "OwnLoopSupport.h"
 
 #include "core/FlatJoint.h"
 #include "core/JointProp.h"
@@ -30,6 +31,9 @@
 using namespace morvellattice;
 
 namespace {
+
+using ownloop::differingBits;
+using ownloop::putBits;
 
 using pooltest::PoolScope;
 
@@ -102,11 +106,6 @@ struct Variant {
     const char* name;
     std::function<void(WallCube&, SpringForceSettings&)> apply;
 };
-
-void putBits(std::vector<double>& v, const DVect3& d) {
-    for (int a = 0; a < 3; ++a)
-        v.push_back(d[a]);
-}
 
 // Every value two passes leave.
 std::vector<double> twoPasses(bool voronoi, const Variant& variant, bool general) {
@@ -246,10 +245,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
             const std::vector<double> loop = twoPasses(voronoi, v, false);
             const std::vector<double> reference = twoPasses(voronoi, v, true);
             ASSERT_EQ(loop.size(), reference.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < loop.size(); ++i)
-                if (std::memcmp(&loop[i], &reference[i], sizeof(double)) != 0) ++differing;
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(differingBits(loop, reference), 0u);
         }
     }
 }
