@@ -17,8 +17,12 @@ bool wideLanesAvailable() {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -85,7 +89,11 @@ void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32
     v[5] = s1[1] + c1[1];
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #else
 void compensatedLanesWide(const GatherSlots&, const uint32_t*, const uint32_t*, double*) {}
 #endif

@@ -60,8 +60,12 @@ inline Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define DRAVO_QUAD_LANES 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace quads {
 using Pack = __m256d;
 using Mask = __m256i;
@@ -79,7 +83,11 @@ inline Mask loadMask(const int64_t* p) { return _mm256_load_si256(reinterpret_ca
 inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 #include "mechanics/IntactPlainLaw.inc"
 } // namespace quads
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
 #else
 namespace pairs {
