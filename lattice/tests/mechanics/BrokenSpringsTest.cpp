@@ -41,6 +41,8 @@ namespace {
 
 using ownloop::differingBits;
 using ownloop::putBits;
+using ownloop::putFlagAndFactors;
+using ownloop::putNodeSums;
 
 using pooltest::PoolScope;
 
@@ -184,11 +186,7 @@ PassResult twoPasses(const Variant& variant, bool general) {
         putBits(out.values, s->normalForceRef());
         out.values.push_back(s->apertureValue());
         out.values.push_back(s->matrixPressureRef());
-        out.values.push_back(double(s->lowConnectivityFlag()));
-        out.values.push_back(s->youngsModulusFactor_);
-        out.values.push_back(s->tensileStrengthFactor_);
-        out.values.push_back(s->ucsFactor_);
-        out.values.push_back(s->toughnessFactor_);
+        putFlagAndFactors(out.values, *s);
     }
     for (const auto& j : t.joints) {
         out.values.push_back(j->pressure_);

@@ -29,6 +29,8 @@ namespace {
 
 using ownloop::differingBits;
 using ownloop::putBits;
+using ownloop::putFlagAndFactors;
+using ownloop::putNodeSums;
 
 using pooltest::PoolScope;
 
@@ -62,19 +64,10 @@ PassResult onePass(const Variant& variant, bool general) {
     for (int pass = 0; pass < 2; ++pass)
         SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
     PassResult out;
-    for (const Node* n : lattice.nodeArray()) {
-        for (int a = 0; a < 3; ++a) {
-            out.values.push_back(n->forceSum()[a].toDouble());
-            out.values.push_back(n->momentSum()[a].toDouble());
-        }
-    }
+    putNodeSums(out.values, lattice);
     for (const SpringML* s : lattice.stores().springs) {
         putBits(out.values, s->normalForceRef());
-        out.values.push_back(double(s->lowConnectivityFlag()));
-        out.values.push_back(s->youngsModulusFactor_);
-        out.values.push_back(s->tensileStrengthFactor_);
-        out.values.push_back(s->ucsFactor_);
-        out.values.push_back(s->toughnessFactor_);
+        putFlagAndFactors(out.values, *s);
     }
     for (const auto& list : candidates)
         for (const SpringBreakCandidate& c : list)

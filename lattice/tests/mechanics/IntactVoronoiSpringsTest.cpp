@@ -29,6 +29,8 @@ namespace {
 
 using ownloop::differingBits;
 using ownloop::putBits;
+using ownloop::putFlagAndFactors;
+using ownloop::putNodeSums;
 
 using pooltest::PoolScope;
 
@@ -101,19 +103,10 @@ PassResult twoPasses(const Variant& variant, bool general) {
                 out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
     }
     lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
-    for (const Node* n : lattice.nodeArray()) {
-        for (int a = 0; a < 3; ++a) {
-            out.values.push_back(n->forceSum()[a].toDouble());
-            out.values.push_back(n->momentSum()[a].toDouble());
-        }
-    }
+    putNodeSums(out.values, lattice);
     for (const SpringML* s : lattice.stores().springs) {
         putBits(out.values, s->normalForceRef());
-        out.values.push_back(double(s->lowConnectivityFlag()));
-        out.values.push_back(s->youngsModulusFactor_);
-        out.values.push_back(s->tensileStrengthFactor_);
-        out.values.push_back(s->ucsFactor_);
-        out.values.push_back(s->toughnessFactor_);
+        putFlagAndFactors(out.values, *s);
     }
     return out;
 }

@@ -34,6 +34,8 @@ namespace {
 
 using ownloop::differingBits;
 using ownloop::putBits;
+using ownloop::putFlagAndFactors;
+using ownloop::putNodeSums;
 
 using pooltest::PoolScope;
 
@@ -119,20 +121,11 @@ std::vector<double> twoPasses(bool voronoi, const Variant& variant, bool general
         SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
     lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
     std::vector<double> out;
-    for (const Node* n : lattice.nodeArray()) {
-        for (int a = 0; a < 3; ++a) {
-            out.push_back(n->forceSum()[a].toDouble());
-            out.push_back(n->momentSum()[a].toDouble());
-        }
-    }
+    putNodeSums(out, lattice);
     for (const SpringML* s : lattice.stores().springs) {
         putBits(out, s->normalForceRef());
         out.push_back(s->matrixPressureRef());
-        out.push_back(double(s->lowConnectivityFlag()));
-        out.push_back(s->youngsModulusFactor_);
-        out.push_back(s->tensileStrengthFactor_);
-        out.push_back(s->ucsFactor_);
-        out.push_back(s->toughnessFactor_);
+        putFlagAndFactors(out, *s);
     }
     for (const auto& j : t.joints) {
         out.push_back(j->aperture_);
