@@ -239,6 +239,18 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         const int64_t k = k0 + j;
         const DVect3 total(b.fx[j], b.fy[j], b.fz[j]);
         load_[size_t(k)].force = total;
+#if defined(__SSE2__)
+        if (Spin) {
+            // Streamed past the caches: the slot is read again only by the
+            // gather, long after, so its line need not be read first.
+            double* const q = &gather.slot(k)->force.x();
+            _mm_stream_pd(q, _mm_set_pd(b.fy[j], b.fx[j]));
+            _mm_stream_pd(q + 2, _mm_set_pd(b.mx[j], b.fz[j]));
+            _mm_stream_pd(q + 4, _mm_set_pd(b.mz[j], b.my[j]));
+            gather.clearSecond(k);
+            continue;
+        }
+#endif
         gather.force(k) = total;
         if (Spin) gather.setMoment(k, DVect3(b.mx[j], b.my[j], b.mz[j]));
     }

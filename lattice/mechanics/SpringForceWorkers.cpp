@@ -20,6 +20,10 @@
 
 #include "worrin/ThreadPool.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -189,6 +193,9 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
                 general(k0 + j, list[k0 + j]);
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed slots are visible before the chunk counts as done
+#endif
 }
 
 } // namespace

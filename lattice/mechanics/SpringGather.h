@@ -74,6 +74,9 @@ public:
         slots_[size_t(k)].moment = m;
         second_[size_t(k)] = 0;
     }
+    // The slot of spring k (with spin), for a writer that streams it whole.
+    SpringSlot* slot(int64_t k) { return &slots_[size_t(k)]; }
+    void clearSecond(int64_t k) { second_[size_t(k)] = 0; }
     // m1 on end 1 and m2 on end 2 (with spin).
     void setMoments(int64_t k, const DVect3& m1, const DVect3& m2) {
         slots_[size_t(k)].moment = m1;
