@@ -145,8 +145,6 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
     }
 }
 
-// Whether this processor runs the 256-bit lanes of compensatedLanesWide (AVX2).
-bool wideLanesAvailable();
 // compensatedLanes with (Fx, Fy, Fz, mx) in one register and (my, mz) in
 // another: lane by lane the same chains, so the same bits.
 void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32_t* e1, double v[6]);

@@ -3,26 +3,13 @@
 // form's) and run only where the processor has it.
 
 #include "core/NodeGather.h"
+#include "core/WideLanes.h"
 
 namespace morvellattice {
 namespace gather {
 
-bool wideLanesAvailable() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-#else
-    return false;
-#endif
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#if defined(DRAVO_WIDE_LANES)
+DRAVO_WIDE_LANES_BEGIN
 
 namespace {
 
@@ -89,11 +76,7 @@ void compensatedLanesWide(const GatherSlots& g, const uint32_t* e0, const uint32
     v[5] = s1[1] + c1[1];
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+DRAVO_WIDE_LANES_END
 #else
 void compensatedLanesWide(const GatherSlots&, const uint32_t*, const uint32_t*, double*) {}
 #endif

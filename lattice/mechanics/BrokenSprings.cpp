@@ -3,7 +3,6 @@
 #include "assembly/Lattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
-#include "fluid/Clust.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/SpringForceWorkers.h"
 
@@ -27,9 +26,7 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     // Nodes link only to the lattice's clusters, whose state the pass does
     // not change: with none usable no path distance or cluster moves, and
     // the update of a crack without a fluid joint is a no-op.
-    usableCluster_ = false;
-    for (const Clust* c : lattice.clusters())
-        usableCluster_ = usableCluster_ || CrackConnectivity::isUsable(c);
+    usableCluster_ = CrackConnectivity::anyUsable(lattice.clusters());
 }
 
 BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,
@@ -100,6 +97,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     }
     store_->setValue(k, &SpringStore::Values::aperture, a);
 
+    // Plus the zero shear force, which turns a -0 part into +0.
     const DVect3 total = n * Fn + DVect3();
     load.force = total;
     gather.force(k) = total;

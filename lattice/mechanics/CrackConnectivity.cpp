@@ -137,9 +137,7 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     // Nodes and joints link only to the lattice's clusters.
     if (clusters.empty() && !zones) return;
     // Without a usable cluster no path moves: only fluid joints change.
-    bool usable = false;
-    for (const Clust* c : clusters)
-        usable = usable || isUsable(c);
+    const bool usable = anyUsable(clusters);
 
     SpringList& springs = lattice.stores().springs;
     NodeArray& nodes = lattice.nodeArray();

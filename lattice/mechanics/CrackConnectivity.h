@@ -51,6 +51,13 @@ public:
     static void setZoneMarker(ZoneMarker marker);
 
     static bool isUsable(const Clust* cluster);
+    // Whether any of clusters is usable: without one no path distance or
+    // path cluster moves.
+    static bool anyUsable(const std::vector<Clust*>& clusters) {
+        for (const Clust* c : clusters)
+            if (isUsable(c)) return true;
+        return false;
+    }
 
     // One crack (a broken spring, or a jointed spring whose joint opened)
     // between end1 and end2 (the spring's end nodes).

@@ -1,5 +1,7 @@
 #include "mechanics/IntactPlainSprings.h"
 
+#include "core/WideLanes.h"
+
 #include "assembly/Lattice.h"
 #include "mechanics/SpringForceWorkers.h"
 
@@ -58,14 +60,8 @@ inline Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
 #include "mechanics/IntactPlainLaw.inc"
 } // namespace pairs
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define DRAVO_QUAD_LANES 1
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#if defined(DRAVO_WIDE_LANES)
+DRAVO_WIDE_LANES_BEGIN
 namespace quads {
 using Pack = __m256d;
 using Mask = __m256i;
@@ -83,11 +79,7 @@ inline Mask loadMask(const int64_t* p) { return _mm256_load_si256(reinterpret_ca
 inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 #include "mechanics/IntactPlainLaw.inc"
 } // namespace quads
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+DRAVO_WIDE_LANES_END
 #endif
 #else
 namespace pairs {
@@ -108,15 +100,6 @@ inline bool both(bool a, bool b) { return a && b; }
 
 std::atomic<bool> quadLanesAllowed{true};
 
-bool quadLanesAvailable() {
-#if defined(DRAVO_QUAD_LANES)
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings) {
@@ -125,7 +108,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     areaScale_ = settings.areaScale;
     holdMask_ = holdBelowLimits_ ? -1 : 0;
-    quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && quadLanesAvailable();
+    quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable();
 }
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
@@ -218,7 +201,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     }
 
     const LawConstants constants{areaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
-#if defined(DRAVO_QUAD_LANES)
+#if defined(DRAVO_WIDE_LANES)
     if (quadLanes_)
         quads::applyLaw<Spin>(b, constants);
     else

@@ -1,5 +1,7 @@
 #include "mechanics/SpringGather.h"
 
+#include "core/WideLanes.h"
+
 #include "core/NodeArray.h"
 #include "mechanics/SpringIncidence.h"
 
@@ -96,7 +98,7 @@ GatherSlots SpringGather::termsFor(const SpringIncidence& incidence, int64_t nod
     terms.entries = incidence.entries();
     if (spin_) {
         terms.springSlots = slots_.data();
-        terms.wide = gather::wideLanesAvailable();
+        terms.wide = wideLanesAvailable();
         if (anySecond_.load(std::memory_order_relaxed)) {
             terms.second = second_.data();
             terms.secondMoments = secondMoments_.get();

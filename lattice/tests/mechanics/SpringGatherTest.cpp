@@ -8,6 +8,7 @@
 #include "core/NodeArray.h"
 #include "core/NodeGather.h"
 #include "core/SpringML.h"
+#include "core/WideLanes.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
@@ -274,7 +275,7 @@ TEST(SpringGather, momentsReachEachEndWhetherSharedOrDistinct) {
 // different sizes (so the compensations matter) and sums that did not start
 // at zero.
 TEST(NodeGather, wideLanesGiveTheSameBitsAsPairs) {
-    if (!gather::wideLanesAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!wideLanesAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
     constexpr int springs = 40, nodes = 6;
     std::vector<SpringSlot> records(springs);
     std::vector<uint8_t> second(springs, 0);
