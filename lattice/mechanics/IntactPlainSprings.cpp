@@ -208,6 +208,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
 #endif
         pairs::applyLaw<Spin>(b, constants);
 
+    int applied = 0;
     for (int j = 0; j < n; ++j) {
         if (!law[j]) continue;
         if (mayFail_ && breakable[j]) {
@@ -219,13 +220,20 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
             }
         }
         outcome[j] = Outcome::applied;
+        ++applied;
+    }
+    // A block whose springs all apply writes its slots' lines whole: they are
+    // streamed past the caches (the gather reads them long after, so they
+    // need not be read first). Any other block stores them as usual, since
+    // its other springs write the same lines.
+    const bool stream = applied == lanes;
+    for (int j = 0; j < n; ++j) {
+        if (!law[j] || outcome[j] != Outcome::applied) continue;
         const int64_t k = k0 + j;
         const DVect3 total(b.fx[j], b.fy[j], b.fz[j]);
         load_[size_t(k)].force = total;
 #if defined(__SSE2__)
-        if (Spin) {
-            // Streamed past the caches: the slot is read again only by the
-            // gather, long after, so its line need not be read first.
+        if (Spin && stream) {
             double* const q = &gather.slot(k)->force.x();
             _mm_stream_pd(q, _mm_set_pd(b.fy[j], b.fx[j]));
             _mm_stream_pd(q + 2, _mm_set_pd(b.mx[j], b.fz[j]));

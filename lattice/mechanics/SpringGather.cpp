@@ -84,7 +84,7 @@ void SpringGather::beginPass(int64_t springCount, bool spin) {
         }
     } else {
         if (forces_.size() != n) forces_.assign(n, DVect3());
-        slots_ = std::vector<SpringSlot>();
+        slots_ = decltype(slots_)();
         second_ = std::vector<uint8_t>();
         secondMoments_.reset();
         secondCount_ = 0;

@@ -122,6 +122,17 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
                  s.matrixPressureRef() = 1e3 * double(k % 7);
              }
          }},
+        {"factors drawn for four springs in five: blocks of the block law and the first-pass scalar law",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
+                 if (k % 5 == 0) continue;
+                 SpringML& s = *t.lattice.stores().springs[k];
+                 s.setYoungsModulusFactor(1.0);
+                 s.setTensileStrengthFactor(1.0);
+                 s.setUcsFactor(1.0);
+                 s.setToughnessFactor(1.0);
+             }
+         }},
         {"an end in the removed core, skipped and inactive springs",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
