@@ -17,6 +17,11 @@
 // (restart mark, velocities, displacements, weight, gathered mark);
 // slot_bytes_per_node the force and moment slots it reads, each spring's
 // slot once per end.
+//
+// memoryTriad is the bandwidth the figures above are held against: the
+// triad a = b + s c over three arrays of 2^25 doubles, far beyond the
+// caches, split in equal contiguous parts over 1, 2, 4 and 8 threads, 24
+// bytes counted per element (the write's line fill not counted).
 
 #include "CubeSetup.h"
 #include "LatticeSize.h"
@@ -32,6 +37,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,8 +106,31 @@ void lawOfMotionFromSlots(benchmark::State& state) {
     state.counters["slot_bytes_per_node"] = entriesPerNode * double(sizeof(SpringSlot));
 }
 
+void memoryTriad(benchmark::State& state) {
+    constexpr size_t n = size_t(1) << 25;
+    const size_t parts = size_t(state.range(0));
+    std::vector<double> a(n), b(n, 1.0), c(n, 2.0);
+    auto run = [&](size_t part) {
+        const size_t first = n / parts * part, last = part + 1 == parts ? n : n / parts * (part + 1);
+        for (size_t i = first; i < last; ++i)
+            a[i] = b[i] + 3.0 * c[i];
+    };
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (size_t part = 1; part < parts; ++part)
+            threads.emplace_back(run, part);
+        run(0);
+        for (std::thread& t : threads)
+            t.join();
+        benchmark::DoNotOptimize(a.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(3 * n * sizeof(double)));
+}
+
 } // namespace
 
+BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 
