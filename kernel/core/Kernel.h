@@ -113,21 +113,41 @@ public:
     // SHA-1 (20 bytes) of the file's content read in text mode (every line
     // end read as "\n"); empty when the file cannot be opened or read.
     static QByteArray getFileHash(const QString& path);
+    // The same digest of content held in memory (the bytes of a file as
+    // read in binary mode).
+    static QByteArray contentHash(const QByteArray& content);
     // The companion file of a project file ("x/Model.XML" with ".sav" is
     // "x/Model.sav"): the final ".xml" of the file name (any case) replaced
     // by suffix. Empty (refused) when the name has no such ending or the
     // result would be the project file itself.
     static QString companionFileName(const QString& projectFile, const QString& suffix);
     // Writes the state file beside the project file: the project file's
-    // digest, then the lattice state. The state goes to a temporary file in
-    // the same folder that replaces the state file only when all of it was
-    // written, so a failed save leaves the previous state file as it was.
-    // False when a failure was reported through error().
+    // digest, the lattice state and the trailer with the state's own digest
+    // (core/StateFileTrailer.h). The state goes to a temporary file in the
+    // same folder that replaces the state file only when all of it was
+    // written and synced, so a failed save leaves the previous state file as
+    // it was. False when a failure was reported through error(); the text
+    // keeps the reason ("No space left on device").
     bool saveModel(const QString& projectFile, ModelData* model, bool resultsFile);
+    // Writes a whole state file at path itself (created or truncated; a
+    // failed write removes it): projectDigest (the 20-byte SHA-1 of the
+    // project content the state belongs to), the lattice state, the trailer
+    // holding runRecord (at most StateFileTrailer::maxRunRecord bytes). The
+    // console engine stages its state with it; messages name stateName.
+    // False when reported through error().
+    bool saveState(const QString& path, const QString& stateName, const QByteArray& projectDigest, ModelData* model,
+                   const QByteArray& runRecord);
     // Resets the model, then restores the state file of projectFile when it
     // exists and begins with the project file's digest. Empty on success or
     // when there is no state file (no model is held then), else the reason.
     QString restoreState(const QString& projectFile, ModelData* model);
+    // The same against projectDigest, the digest of the project content the
+    // caller loaded. A state with a trailer is restored only when its digest
+    // matches; one with bytes after its end is refused; one without a
+    // trailer is read as before. runRecord (may be null) receives the
+    // trailer's run record (empty without one).
+    QString restoreState(const QString& projectFile, ModelData* model, const QByteArray& projectDigest,
+                         QByteArray* runRecord);
     // Writes the project file from the project template (HfData2File);
     // true when written or when this process does not write files. batch
     // may be null (no batch steps); study may be null. On failure error
@@ -143,9 +163,12 @@ public:
     // messages. A file that does not parse, or has a refused version, reads
     // nothing: model stays cleared, batch and study untouched.
     QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
-    // Opens path and loads it as above; a file that cannot be opened gives
-    // "Unable to open the project file '<path>'" as first entry.
+    // Reads path whole and loads it as above; a file that cannot be opened
+    // or read gives "Unable to open the project file '<path>'" as first
+    // entry. The digest of the content read (as getFileHash gives it) is
+    // kept as loadedProjectDigest(), empty after a failed read.
     QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
+    const QByteArray& loadedProjectDigest() const { return loadedDigest_; }
 
     // ---- Model validation (kernel/validation/) ----
     // Checks the description before a run; appends one text per finding to
@@ -308,6 +331,14 @@ public:
     void error(const QString& text, int line = 0, const QString& detail = QString(), bool fatal = false);
     void progress(int percent, const QString& text);
 
+    // ---- Outcome of the last export (kernel/exports/) ----
+    // Empty when the last call of the history, cluster, microcrack,
+    // microcrack grid, fluid element, joint displacement or matrix table
+    // export wrote its file, or of the export grid reader read its grid;
+    // else why not (the text it reported, or that the file was not written).
+    // The console engine fails its export step with it.
+    const QString& exportFailure() const { return exportFailure_; }
+
     // ---- History exports (kernel/exports/) ----
     // The full history table from startTime on: one column per history
     // definition, model or global coordinates in the labels, field units
@@ -452,6 +483,11 @@ protected:
     // no model. False with message set (and warned under a non-empty title)
     // on failure.
     bool exportCheck(const QString& title, QFileDevice* file, QString& message);
+    // The outcome kept for exportFailure(): a call begins with its file not
+    // written, a failure keeps its reason, a written file clears it.
+    void exportBegun(const QString& file) { exportFailure_ = QStringLiteral("'%1' was not written").arg(file); }
+    void exportFailed(const QString& reason) { exportFailure_ = reason.trimmed(); }
+    void exportWritten() { exportFailure_.clear(); }
     void exportHistoryWorker(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
                              bool* cancel);
     void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
@@ -559,6 +595,16 @@ protected:
     QStringList loadAllInDirectory(const QDir& folder, int version, int build, int depth = 0);
     static constexpr int maxPluginFolderDepth = 8;
 
+    // Writes the state to device: projectDigest, the lattice state, the
+    // trailer with runRecord. Null device: this process takes part in the
+    // save of a split run without writing. Throws Exception with the reason.
+    void writeState(QIODevice* device, const QByteArray& projectDigest, ModelData* model, bool resultsFile,
+                    const QByteArray& runRecord);
+    // saveModel and saveState: the state written to path (through a
+    // temporary beside it renamed over it when viaTemporary) and reported.
+    bool storeState(const QString& path, const QString& stateName, bool viaTemporary, const QByteArray& projectDigest,
+                    ModelData* model, bool resultsFile, const QByteArray& runRecord);
+
     // True unless this process is a rank other than 0 of a split run, whose
     // state and files rank 0 writes.
     bool writesFiles() const;
@@ -583,6 +629,8 @@ protected:
     LatticeInterface* lattice_ = nullptr;
     const QString notConnectedText_ = QStringLiteral("Not Connected");
     QString mpiTempFile_;
+    QByteArray loadedDigest_;
+    QString exportFailure_;
     // The private folder prepareMpiTempFile made for it (rank 0).
     QString mpiTempFolder_;
 };

@@ -11,6 +11,7 @@
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace morvellattice {
@@ -40,14 +41,23 @@ QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimula
 
 QStringList Kernel::loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch,
                                 ParametricStudyData* study) {
+    loadedDigest_.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    if (file.open(QIODevice::ReadOnly)) content = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         if (model) model->clear();
         const QString text = QStringLiteral("Unable to open the project file '%1'").arg(path);
         error(text);
         return {text};
     }
-    return loadXmlFile(file, model, batch, study);
+    file.close();
+    // The digest of exactly the bytes read: a state saved after this run
+    // belongs to this content, whatever becomes of the file meanwhile.
+    loadedDigest_ = contentHash(content);
+    QBuffer source(&content);
+    source.open(QIODevice::ReadOnly);
+    return loadXmlFile(source, model, batch, study);
 }
 
 } // namespace morvellattice

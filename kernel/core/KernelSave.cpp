@@ -1,8 +1,11 @@
 // A dataset on disk: the project file and its state file, which begins with
 // the project file's SHA-1 so that a state is restored only over the project
-// file it was saved with. The state body is the facade's.
+// file it was saved with, and ends with the trailer that holds the digest of
+// the state (StateFileTrailer.h). The state body is the facade's.
 
 #include "core/Kernel.h"
+
+#include "core/StateFileTrailer.h"
 
 #include "cycle/LatticeInterface.h"
 #include "projectwriter/HfData2File.h"
@@ -16,9 +19,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <streambuf>
 #include <system_error>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace morvellattice {
 
@@ -28,8 +40,8 @@ constexpr qint64 hashBlock = 65536;
 constexpr int digestBytes = 20; // SHA-1
 
 const char* const noHashText = "Unable to create XML hash file. Model file (.sav) will not be saved";
-const char* const createFailedForm = "Model will not be saved. Failure creating file '%1'. Error: '%2";
-const char* const fileErrorForm = "Model will not be saved. Error on file '%1'. Error: '%2";
+const char* const createFailedForm = "Model will not be saved. Failure creating file '%1'. Error: '%2'";
+const char* const fileErrorForm = "Model will not be saved. Error on file '%1'. Error: '%2'";
 
 std::filesystem::path fsPath(const QString& name) {
 #ifdef _WIN32
@@ -72,6 +84,87 @@ private:
     bool committed_ = false;
 };
 
+// The stream buffer a state body is written through: the bytes go to the
+// device in blocks and into a SHA-1. The first failure of the device stops
+// the writing and keeps its reason ("No space left on device").
+class StateWriteBuffer : public std::streambuf {
+public:
+    explicit StateWriteBuffer(QIODevice& device) : device_(device), block_(size_t(blockBytes)) {
+        setp(block_.data(), block_.data() + block_.size());
+    }
+    // Writes what is held; false once the device failed.
+    bool finish() { return drain(); }
+    // The bytes taken so far, and their digest (after finish).
+    uint64_t bytes() const { return written_ + uint64_t(pptr() - pbase()); }
+    QByteArray digest() const { return hash_.result(); }
+    const QString& failure() const { return failure_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n < std::streamsize(epptr() - pptr())) {
+            std::memcpy(pptr(), s, size_t(n));
+            pbump(int(n));
+            return n;
+        }
+        // A long run of bytes goes out as it is, after what is held.
+        if (!drain() || !put(s, qint64(n))) return 0;
+        written_ += uint64_t(n);
+        return n;
+    }
+    int sync() override { return drain() ? 0 : -1; }
+
+private:
+    static constexpr qint64 blockBytes = 1 << 20;
+
+    bool put(const char* s, qint64 n) {
+        if (!failure_.isEmpty()) return false;
+        for (qint64 done = 0; done < n; done += blockBytes)
+            hash_.addData(s + done, int(std::min(blockBytes, n - done)));
+        for (qint64 done = 0; done < n;) {
+            const qint64 w = device_.write(s + done, n - done);
+            if (w <= 0) {
+                failure_ = device_.errorString().isEmpty() ? QStringLiteral("the write failed") : device_.errorString();
+                return false;
+            }
+            done += w;
+        }
+        return true;
+    }
+    bool drain() {
+        const qint64 n = pptr() - pbase();
+        if (n == 0) return failure_.isEmpty();
+        const bool ok = put(pbase(), n);
+        written_ += uint64_t(n);
+        setp(block_.data(), block_.data() + block_.size());
+        return ok;
+    }
+
+    QIODevice& device_;
+    std::vector<char> block_;
+    QCryptographicHash hash_{QCryptographicHash::Sha1};
+    uint64_t written_ = 0;
+    QString failure_;
+};
+
+// Waits until the file's bytes are on the disk: a state replaces the
+// previous one only once it is whole there.
+bool syncToDisk(QFile& file) {
+    if (!file.flush()) return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0 || errno == EINVAL; // EINVAL: a device that keeps nothing to sync
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 QByteArray Kernel::getFileHash(const QString& path) {
@@ -87,6 +180,16 @@ QByteArray Kernel::getFileHash(const QString& path) {
         }
         hash.addData(block);
     }
+    return hash.result();
+}
+
+QByteArray Kernel::contentHash(const QByteArray& content) {
+    // Text mode drops every carriage return.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int from = 0;
+    for (int cr = content.indexOf('\r'); cr >= 0; from = cr + 1, cr = content.indexOf('\r', from))
+        hash.addData(content.constData() + from, cr - from);
+    hash.addData(content.constData() + from, content.size() - from);
     return hash.result();
 }
 
@@ -115,41 +218,96 @@ bool Kernel::saveModel(const QString& projectFile, ModelData* model, bool result
                   .arg(projectFile, QStringLiteral("the state file is named after a project file ending in \".xml\"")));
         return false;
     }
+    return storeState(stateName, stateName, true, digest, model, resultsFile, QByteArray());
+}
+
+bool Kernel::saveState(const QString& path, const QString& stateName, const QByteArray& projectDigest, ModelData* model,
+                       const QByteArray& runRecord) {
+    return storeState(path, stateName, false, projectDigest, model, false, runRecord);
+}
+
+bool Kernel::storeState(const QString& path, const QString& stateName, bool viaTemporary,
+                        const QByteArray& projectDigest, ModelData* model, bool resultsFile,
+                        const QByteArray& runRecord) {
     auto failed = [&](const char* form, const QString& reason) {
         error(QString::fromLatin1(form).arg(stateName, reason));
         return false;
     };
-
+    const bool writer = writesFiles();
+    if (writer && projectDigest.size() != StateFileTrailer::digestBytes)
+        return failed(createFailedForm, QStringLiteral("no digest of the project file to pair the state with"));
+    if (runRecord.size() > StateFileTrailer::maxRunRecord)
+        return failed(createFailedForm, QStringLiteral("a run record of %1 bytes is longer than %2")
+                                            .arg(runRecord.size())
+                                            .arg(StateFileTrailer::maxRunRecord));
+    bool keep = false;
+    QFile file;
+    // Only a file this save created is removed after a failure.
+    const bool created = !viaTemporary && !QFileInfo::exists(path);
     try {
-        std::unique_ptr<TemporaryBeside> temporary;
-        std::fstream stream;
-        if (writer) {
-            temporary = std::make_unique<TemporaryBeside>(stateName);
-            stream.open(fsPath(temporary->name()), std::ios::out | std::ios::trunc | std::ios::binary);
-            if (!stream.is_open())
-                throw Exception(QStringLiteral("Unable to open '%1' for writing").arg(temporary->name()));
-            stream.write(digest.constData(), digest.size());
-        }
         // Every process takes part: the state of a split run is gathered to rank 0.
-        archive(model, stream, true, resultsFile);
-        if (writer) {
-            stream.flush();
-            const bool written = bool(stream);
-            stream.close();
-            if (!written || stream.fail())
-                throw Exception(QStringLiteral("Writing '%1' failed").arg(temporary->name()));
-            temporary->commit();
+        if (!writer) {
+            writeState(nullptr, projectDigest, model, resultsFile, runRecord);
+            return true;
         }
+        std::unique_ptr<TemporaryBeside> temporary;
+        if (viaTemporary) temporary = std::make_unique<TemporaryBeside>(path);
+        file.setFileName(temporary ? temporary->name() : path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw Exception(
+                QStringLiteral("Unable to open '%1' for writing: %2").arg(file.fileName(), file.errorString()));
+        writeState(&file, projectDigest, model, resultsFile, runRecord);
+        // On the disk before it replaces the previous state.
+        if (!syncToDisk(file))
+            throw Exception(QStringLiteral("Writing '%1' failed: %2").arg(file.fileName(), file.errorString()));
+        file.close();
+        if (temporary) temporary->commit();
+        keep = true;
     } catch (const Exception& e) { // an interruption included: its state text is its message
-        return failed(createFailedForm, e.message());
+        failed(createFailedForm, e.message());
     } catch (const char* text) {
-        return failed(fileErrorForm, QString::fromUtf8(text ? text : ""));
+        failed(fileErrorForm, QString::fromUtf8(text ? text : ""));
     } catch (const std::exception& e) {
-        return failed(fileErrorForm, QString::fromUtf8(e.what()));
+        failed(fileErrorForm, QString::fromUtf8(e.what()));
     } catch (...) {
-        return failed(fileErrorForm, QStringLiteral("unknown failure"));
+        failed(fileErrorForm, QStringLiteral("unknown failure"));
     }
-    return true;
+    // A state written in place and cut short is no state.
+    if (!keep && created && file.isOpen()) {
+        file.close();
+        file.remove();
+    }
+    return keep;
+}
+
+void Kernel::writeState(QIODevice* device, const QByteArray& projectDigest, ModelData* model, bool resultsFile,
+                        const QByteArray& runRecord) {
+    if (!device) {
+        std::fstream none;
+        archive(model, none, true, resultsFile);
+        return;
+    }
+    if (device->write(projectDigest) != projectDigest.size())
+        throw Exception(QStringLiteral("Unable to write the header of the state file: %1").arg(device->errorString()));
+    StateWriteBuffer buffer(*device);
+    std::fstream stream;
+    stream.std::ios::rdbuf(&buffer);
+    try {
+        archive(model, stream, true, resultsFile);
+    } catch (const Exception& e) {
+        // A failed write names the device's reason ("No space left on device").
+        if (!buffer.failure().isEmpty()) throw Exception(e.message() + QStringLiteral(": ") + buffer.failure());
+        throw;
+    }
+    const QByteArray trailer = StateFileTrailer::hashedPart(runRecord, buffer.bytes());
+    buffer.sputn(trailer.constData(), trailer.size());
+    if (!buffer.finish())
+        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
+                            .arg(buffer.failure()));
+    const QByteArray closing = StateFileTrailer::closingPart(buffer.digest());
+    if (device->write(closing) != closing.size())
+        throw Exception(QStringLiteral("Unable to save model state: the state file could not be written: %1")
+                            .arg(device->errorString()));
 }
 
 unsigned Kernel::archive(ModelData* model, std::fstream& stream, bool store, bool resultsFile) {
@@ -172,8 +330,15 @@ unsigned Kernel::archive(ModelData* model, std::fstream& stream, bool store, boo
 
 QString Kernel::restoreState(const QString& projectFile, ModelData* model) {
     resetModel();
-    const QByteArray digest = getFileHash(projectFile);
-    if (digest.isEmpty()) return QStringLiteral("Unable to create XML file hash. The model will not be recreated");
+    return restoreState(projectFile, model, getFileHash(projectFile), nullptr);
+}
+
+QString Kernel::restoreState(const QString& projectFile, ModelData* model, const QByteArray& projectDigest,
+                             QByteArray* runRecord) {
+    resetModel();
+    if (runRecord) runRecord->clear();
+    if (projectDigest.isEmpty())
+        return QStringLiteral("Unable to create XML file hash. The model will not be recreated");
     const QString stateName = companionFileName(projectFile, QStringLiteral(".sav"));
     if (stateName.isEmpty())
         return QStringLiteral("Unable to name the state file of '%1': the project file name does not end in \".xml\"")
@@ -182,14 +347,22 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model) {
     if (!stateInfo.exists()) return QString(); // a dataset saved without its state
     if (!stateInfo.isFile()) return QStringLiteral("The state file '%1' is not a file").arg(stateName);
 
+    QFile check(stateName);
+    if (!check.open(QIODevice::ReadOnly))
+        return QStringLiteral("Unable to open the state file '%1': %2").arg(stateName, check.errorString());
+    const QByteArray header = check.read(digestBytes);
+    if (header.size() != digestBytes)
+        return QStringLiteral("The state file '%1' is truncated: it ends inside its header").arg(stateName);
+    if (header != projectDigest) return QStringLiteral("XML file was altered. Unable to set the model");
+    const qint64 size = check.size();
+    const StateFileTrailer::Inspection trailer = StateFileTrailer::inspect(check);
+    check.close();
+    if (trailer.kind == StateFileTrailer::Kind::Damaged)
+        return QStringLiteral("The state file '%1' is damaged: %2. It was not restored").arg(stateName, trailer.reason);
+
     std::fstream stream(fsPath(stateName), std::ios::in | std::ios::binary);
     if (!stream.is_open()) return QStringLiteral("Unable to open the state file '%1'").arg(stateName);
-    QByteArray header(digestBytes, '\0');
-    stream.read(header.data(), digestBytes);
-    if (stream.gcount() != digestBytes)
-        return QStringLiteral("The state file '%1' is truncated: it ends inside its header").arg(stateName);
-    if (header != digest) return QStringLiteral("XML file was altered. Unable to set the model");
-
+    stream.seekg(digestBytes);
     bool restored = false;
     QString failure;
     try {
@@ -206,7 +379,18 @@ QString Kernel::restoreState(const QString& projectFile, ModelData* model) {
     }
     // A failed restore leaves no model (the facade deletes what it began).
     if (!restored) return QStringLiteral("Unable to restore the model from '%1': %2").arg(stateName, failure);
+    // The state ends with the file (its trailer read as the last section):
+    // anything after it was not written with it.
+    stream.clear();
+    const std::streamoff end = std::streamoff(stream.tellg());
+    if (end != std::streamoff(size)) {
+        resetModel();
+        return QStringLiteral("The state file '%1' has bytes after the end of its state (%2). It was not restored")
+            .arg(stateName)
+            .arg(end < 0 ? size : size - qint64(end));
+    }
     modelData_ = model;
+    if (runRecord) *runRecord = trailer.runRecord;
     return QString();
 }
 

@@ -24,7 +24,10 @@ bool Kernel::exportCheck(const QString& title, QFileDevice* file, QString& messa
     int mpiUp = 0;
     MPI_Initialized(&mpiUp);
     // a process without a model still meets the others below
-    if (!ready && !(split && mpiUp)) return false;
+    if (!ready && !(split && mpiUp)) {
+        exportFailed(message);
+        return false;
+    }
     int opened = ready ? 1 : 0;
     if (ready && (!split || domain->getRank() == 0)) {
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -41,6 +44,8 @@ bool Kernel::exportCheck(const QString& title, QFileDevice* file, QString& messa
         if (!all && opened && message.isEmpty()) message = QStringLiteral("The export was refused on another process");
         opened = all;
     }
+    if (!opened)
+        exportFailed(message.isEmpty() ? QStringLiteral("'%1' was not opened").arg(file->fileName()) : message);
     return opened != 0;
 }
 

@@ -59,6 +59,12 @@ int Kernel::countLine(QFile& file, bool* cancel) const {
 bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle, const QString& fileName,
                                     bool fieldUnits, ExportGridCells& cells, bool* cancel) {
     emit updateStatus(QStringLiteral("Processing 'export grid file %1'.").arg(fileName), 0);
+    exportBegun(fileName);
+    auto refuse = [this](const QString& text, int progress) {
+        emit updateStatus(text, progress);
+        exportFailed(text);
+        return false;
+    };
     const double radians = angle * units::degreesToRadians;
     const double s = std::sin(radians), c = std::cos(radians);
     // a clockwise (negative) rotation is turned as well as an anticlockwise one
@@ -67,16 +73,10 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
 
     QFile file;
     QString error;
-    if (!checkFile(fileName, error, &file)) {
-        emit updateStatus(error, 0);
-        return false;
-    }
+    if (!checkFile(fileName, error, &file)) return refuse(error, 0);
     emit updateStatus(QStringLiteral("\tPlease wait, checking number of lines on grid file %1...").arg(fileName), 0);
     const int lineCount = countLine(file, cancel);
-    if (cancel && *cancel) {
-        emit updateStatus(QLatin1String(canceledText), 0);
-        return false;
-    }
+    if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
     emit resetProgressBar(lineCount);
     if (lineCount != 0) {
         emit updateStatus(
@@ -96,20 +96,15 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
         if (lines % step == 0) {
             emit updateStatus(QString(), static_cast<int>(lines));
             QCoreApplication::processEvents();
-            if (cancel && *cancel) {
-                emit updateStatus(QLatin1String(canceledText), 0);
-                return false;
-            }
+            if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
         }
         if (stream.atEnd()) {
-            if (!found) {
-                emit updateStatus(QStringLiteral("\tReached end of file. Unable to find pattern 'GRID BLOCK' on file "
-                                                 "%1.\n\t%2 lines read")
-                                      .arg(fileName)
-                                      .arg(lines),
-                                  100);
-                return false;
-            }
+            if (!found)
+                return refuse(QStringLiteral("\tReached end of file. Unable to find pattern 'GRID BLOCK' on file "
+                                             "%1.\n\t%2 lines read")
+                                  .arg(fileName)
+                                  .arg(lines),
+                              100);
             const DVect3 low = fileBounds.lower() * unit;
             const DVect3 high = fileBounds.upper() * unit;
             emit updateStatus(QStringLiteral("Finished parsing grid file %1. Read %L2 lines. Created %3 zones\nFrom "
@@ -124,6 +119,7 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
                                   .arg(high.y(), 0, 'f', 3)
                                   .arg(high.z(), 0, 'f', 3),
                               100);
+            exportWritten();
             return true;
         }
         if (gridfile::isBlockHeader(tokens)) {
@@ -131,14 +127,12 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
             Hexahedron block;
             for (int l = 0; l < 4; ++l) {
                 gridfile::readGridTokens(tokens, stream, lines, false);
-                if (tokens.size() != 6) {
-                    emit updateStatus(
+                if (tokens.size() != 6)
+                    return refuse(
                         QStringLiteral("\tError reading file %1, line %2. Expecting 6 values to populate 2 vertices.")
                             .arg(fileName)
                             .arg(lines),
                         100);
-                    return false;
-                }
                 for (int v = 0; v < 6; v += 3)
                     block.addVertex(DVect3(gridfile::toDouble(tokens[v]), gridfile::toDouble(tokens[v + 1]),
                                            gridfile::toDouble(tokens[v + 2])));

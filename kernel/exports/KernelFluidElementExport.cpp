@@ -124,6 +124,7 @@ const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
                                     const double& finalTime, bool connectedOnly, bool* cancel) {
     QSaveFile file(fileName);
+    exportBegun(fileName);
     QString message;
     if (!exportCheck(QStringLiteral("Export fluid nodes"), &file, message)) {
         emit updateStatus(message, 0);
@@ -137,6 +138,7 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
     if (!joints) {
         emit updateStatus(
             QStringLiteral("Unable to find 'Fluid Joint Container'.\n\tMake sure that you have Fluid Option ON."), 0);
+        exportFailed(QStringLiteral("the model has no fluid network"));
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
@@ -278,10 +280,13 @@ void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apert
     }
     if (split) barrier(domain);
     if (!ok) {
-        emit updateStatus(QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString()),
-                          0);
+        const QString failure =
+            QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString());
+        emit updateStatus(failure, 0);
+        exportFailed(failure);
         return;
     }
+    if (!stopped) exportWritten();
     if (stopped || (split && !writer)) return;
     emit updateStatus(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(written),
                       springs);

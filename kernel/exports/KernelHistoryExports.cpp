@@ -79,6 +79,7 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
                                  bool globalCoordinates, bool* cancel) {
     const QString prefix = QString::fromUtf8(title ? title : "");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
+    exportBegun(file.fileName());
     QString message;
     if (!exportCheck(QStringLiteral("Export history data"), &file, message)) {
         emit updateStatus(message, 0);
@@ -97,7 +98,10 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
     else if (ready && records->numPerRecord() != definitions + 1)
         refusal = definitionsChanged(definitions, records->numPerRecord());
     if (stopsEverywhere(lattice_->MPIDomain(), !ready || !refusal.isEmpty())) {
-        if (!refusal.isEmpty()) warning(prefix + refusal);
+        if (!refusal.isEmpty()) {
+            warning(prefix + refusal);
+            exportFailed(prefix + refusal);
+        }
         return;
     }
     const int count = records->numRecords();
@@ -140,9 +144,11 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
         writeHistoryTable(out, *records, labels, kinds, field, startTime, keepGoing);
         written = finish(out, file);
         if (!written) warning(prefix + QStringLiteral(". ") + writeFailure(file));
+        if (!written) exportFailed(writeFailure(file));
         if (stopped) written = false;
     }
     barrier(domain);
+    if (written && !(cancel && *cancel)) exportWritten();
     if (written && !(cancel && *cancel))
         emit updateStatus(QStringLiteral("Finished exporting history records. %1 records exported.").arg(count), count);
 }
@@ -169,6 +175,7 @@ void Kernel::exportClusterInjectionRateHistory(const QString& fileName) {
 
 void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind) {
     const QString prefix = QStringLiteral("Unable to export ") + kindName;
+    exportBegun(fileName);
     if (kind != History::ClusterPressure && kind != History::FractureArea && kind != History::ClusterFlowRate &&
         kind != History::ClusterPressureDrop) {
         warning(prefix + QStringLiteral(". History type not supported!"));
@@ -200,17 +207,28 @@ void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kin
         refusal = definitionsChanged(width - 1, records->numPerRecord());
     if (stopsEverywhere(lattice_->MPIDomain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
         if (!refusal.isEmpty()) warning(prefix + refusal);
+        exportFailed(prefix + (columns.empty()     ? QStringLiteral(": the model defines no history of that kind")
+                               : refusal.isEmpty() ? QStringLiteral(": the model holds no history records")
+                                                   : refusal));
         return;
     }
     if (writesFiles()) {
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             warning(prefix + QStringLiteral(". Failed to open file %1. Error %2").arg(fileName, file.errorString()));
+            exportFailed(QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString()));
         } else {
             QTextStream out(&file);
             writeHistoryColumns(out, *records, width, labels, columns, kinds, field);
-            if (!finish(out, file)) warning(prefix + QStringLiteral(". ") + writeFailure(file));
+            if (finish(out, file))
+                exportWritten();
+            else {
+                warning(prefix + QStringLiteral(". ") + writeFailure(file));
+                exportFailed(writeFailure(file));
+            }
         }
+    } else {
+        exportWritten();
     }
     barrier(lattice_->MPIDomain());
 }

@@ -98,6 +98,7 @@ QString header(bool split, bool field) {
 } // namespace
 
 void Kernel::exportJointDisplacement(const char* fileName) {
+    exportBegun(QString::fromUtf8(fileName ? fileName : ""));
     if (!fileName || !*fileName) return;
     const QString prefix = QLatin1String(title) + QStringLiteral(": ");
     const IGlobal* model = getGlobal();
@@ -112,6 +113,8 @@ void Kernel::exportJointDisplacement(const char* fileName) {
                               : !lattice ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
                                          : QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you "
                                                           "have Fluid Option ON.")));
+        exportFailed(!model || !lattice ? QStringLiteral("there is no model")
+                                        : QStringLiteral("the model has no fluid network"));
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
@@ -122,6 +125,7 @@ void Kernel::exportJointDisplacement(const char* fileName) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             warning(prefix +
                     QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
+            exportFailed(QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
             return;
         }
         QTextStream out(&file);
@@ -132,7 +136,12 @@ void Kernel::exportJointDisplacement(const char* fileName) {
             if (!model->isModelReady()) break;
             if (record(lattice, joints->getFJoint(i), field, modelData_, r)) writeLine(out, r);
         }
-        if (!commitExport(out, file, error)) warning(prefix + error);
+        if (commitExport(out, file, error))
+            exportWritten();
+        else {
+            warning(prefix + error);
+            exportFailed(error);
+        }
         return;
     }
 

@@ -88,6 +88,7 @@ DVect3 zoneMatrixFlow(const ILattice* lattice, const IZone* zone, bool field, co
 void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
     const QString title = QStringLiteral("Exporting matrix flow");
     QSaveFile file(fileName);
+    exportBegun(fileName);
     QString message;
     if (!exportCheck(title, &file, message)) {
         emit updateStatus(message, 0);
@@ -148,8 +149,10 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
         if (!commitExport(out, file, message)) {
             warning(title + QStringLiteral(". ") + message);
             emit updateStatus(message, 0);
+            exportFailed(message);
             return;
         }
+        exportWritten();
         emit updateStatus(QStringLiteral("Finished exporting matrix. %1 intact springs exported\n").arg(written),
                           static_cast<int>(springs));
         return;

@@ -96,6 +96,7 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
                                          bool connectedOnly, bool proppedOnly, const double& apertureCap,
                                          bool subLattice, const double& threshold, bool quoteTexts, bool* cancel) {
     QSaveFile file(fileName);
+    exportBegun(fileName);
     QString message;
     if (!exportCheck(QString(), &file, message)) {
         emit updateStatus(message, 0);
@@ -112,6 +113,7 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
     const bool refused = !jointExportSource(model, subLattice, grid, sub, refusal);
     if (ranks.anyRank(refused)) {
         if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
+        if (!refusal.isEmpty()) exportFailed(refusal);
         return;
     }
     const int springs = static_cast<int>(lattice->springCount());
@@ -164,6 +166,7 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
     ranks.barrier();
     if (!written) {
         emit updateStatus(message, 0);
+        exportFailed(message);
         return;
     }
     // a stopped walk has reported why; it never ends as finished
@@ -172,8 +175,10 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
             emit updateStatus(QStringLiteral("Error: the export stopped on another process: a broken spring without "
                                              "a fluid joint"),
                               0);
+        exportFailed(QStringLiteral("the export of '%1' stopped part-way").arg(fileName));
         return;
     }
+    exportWritten();
     emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
 }
 

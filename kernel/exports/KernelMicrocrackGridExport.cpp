@@ -171,6 +171,7 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
                                       bool includeOpen, bool reserved, bool ijkLayout, bool* cancel,
                                       bool connectedOnly) {
     QSaveFile file(fileName);
+    exportBegun(fileName);
     QString message;
     if (!exportCheck(QString(), &file, message)) {
         emit updateStatus(message, 0);
@@ -196,13 +197,17 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
             stop = s;
             break;
         }
-    if (stop == NoSubLattice)
+    if (stop == NoSubLattice) {
         emit updateStatus(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
                                          "Sub-Lattice checkbox on Solution/Mechanical Tab."),
                           0);
-    if (stop == NoFluid)
+        exportFailed(QStringLiteral("the model has no sub-lattice"));
+    }
+    if (stop == NoFluid) {
         emit updateStatus(
             QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
+        exportFailed(QStringLiteral("the model has no fluid network"));
+    }
     if (stop != Go) return;
 
     const bool field = modelData_ && modelData_->useFieldUnits;
@@ -367,12 +372,15 @@ void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridC
     ranks.barrier();
     if (!written) {
         emit updateStatus(failure, 0);
+        exportFailed(failure);
         return;
     }
     if (stopped) {
         emit updateStatus(QStringLiteral("Error processing sub-lattice microcrack export"), 0);
+        exportFailed(QStringLiteral("Error processing sub-lattice microcrack export"));
         return;
     }
+    exportWritten();
     emit updateStatus(
         QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints Missed:        "
                        "%3.\nFinished exporting microcracks\n")

@@ -154,7 +154,9 @@ QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<
         return lines.join(QLatin1Char('\n'));
     }
     HexhedronBucket cells;
-    cells.setup(dx * dy * dz, gridExtent.lower(), gridExtent.upper());
+    cells.setup(
+        HexhedronBucket::nodeVolumeFor(dx * dy * dz, gridExtent.lower(), gridExtent.upper(), size_t(zones.size())),
+        gridExtent.lower(), gridExtent.upper());
     for (int i = 0; i < zones.size(); ++i)
         cells.addZone(zones[i].first.vertices, i);
 

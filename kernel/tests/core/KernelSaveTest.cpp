@@ -71,6 +71,60 @@ public:
     Kind kind = LatticeException;
 };
 
+// A device that takes capacity bytes, then fails as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 capacity) : capacity_(capacity) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override {
+        if (taken_ + n > capacity_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        taken_ += n;
+        return n;
+    }
+
+private:
+    qint64 capacity_;
+    qint64 taken_ = 0;
+};
+
+// The little-endian integer of the given width at offset.
+uint64_t littleEndian(const QByteArray& bytes, qint64 offset, int width) {
+    uint64_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v |= uint64_t(static_cast<unsigned char>(bytes[int(offset) + i])) << (8 * i);
+    return v;
+}
+
+// A saved state of the cube with a well, and the project file it pairs with.
+struct SavedCube {
+    kerneltest::KernelScope s;
+    ModelData model;
+    QString project;
+    QString stateFile;
+    QByteArray state;
+
+    explicit SavedCube(const QByteArray& runRecord = QByteArray()) {
+        facadetest::describeCubeWithWell(model);
+        EXPECT_EQ(QString(), s.kernel->run(&model, kerneltest::KernelScope::mechanical(runTime), {}));
+        project = s.path("cube.xml");
+        stateFile = s.path("cube.sav");
+        writeFile(project, "<DUVoduruded version=\"2.0.0\"/>\n");
+        EXPECT_TRUE(s.kernel->saveState(stateFile, stateFile, Kernel::getFileHash(project), &model, runRecord))
+            << s.output.errors.join('\n').toStdString();
+        state = readAll(stateFile);
+    }
+    // Bytes of the trailer at the end of state.
+    qint64 trailerBytes() const {
+        const uint64_t body = littleEndian(state, state.size() - 36, 8);
+        return state.size() - 20 - qint64(body);
+    }
+};
+
 } // namespace
 
 TEST(StateFileHeader, digestReadsLineEndsAsLineFeeds) {
@@ -94,6 +148,17 @@ TEST(StateFileHeader, digestReadsLineEndsAsLineFeeds) {
     writeFile(s.path("big.xml"), big);
     ASSERT_GT(big.size(), 3 * 65536);
     EXPECT_EQ(sha1(big), Kernel::getFileHash(s.path("big.xml")));
+}
+
+// The digest of content in memory is that of the same bytes read from a
+// file: carriage returns, lone or before a line feed, do not count.
+TEST(StateFileHeader, contentDigestIsTheFileDigestOfTheSameBytes) {
+    KernelScope s;
+    const QByteArray texts[] = {"", "<a/>\n", "<a>\r\n<b>1\r2</b>\r\n</a>\r", QByteArray(70000, '\r') + "x"};
+    for (const QByteArray& text : texts) {
+        writeFile(s.path("p.xml"), text);
+        EXPECT_EQ(Kernel::getFileHash(s.path("p.xml")), Kernel::contentHash(text)) << text.left(20).toStdString();
+    }
 }
 
 TEST(StateFileHeader, companionNamesReplaceTheFinalXmlSuffixOnly) {
@@ -171,10 +236,11 @@ TEST(StateFileSave, aSaveFailedPartWayLeavesThePreviousStateFileByteForByte) {
         const char* reason;
     };
     const Case cases[] = {
-        {FailingArchiveKernel::LatticeException, "Model will not be saved. Failure creating file '%1'. Error: '%2",
+        {FailingArchiveKernel::LatticeException, "Model will not be saved. Failure creating file '%1'. Error: '%2'",
          "disk gone"},
-        {FailingArchiveKernel::Interrupt, "Model will not be saved. Failure creating file '%1'. Error: '%2", "stopped"},
-        {FailingArchiveKernel::CString, "Model will not be saved. Error on file '%1'. Error: '%2", "write error"},
+        {FailingArchiveKernel::Interrupt, "Model will not be saved. Failure creating file '%1'. Error: '%2'",
+         "stopped"},
+        {FailingArchiveKernel::CString, "Model will not be saved. Error on file '%1'. Error: '%2'", "write error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -208,7 +274,7 @@ TEST(StateFileSave, anInterruptedSaveOrRestoreLeavesTheFileAndMakesTheKernelUnsa
         if (percent == 20) throw InterruptException("Cancel by user");
     };
     EXPECT_FALSE(k.saveModel(projectFile, &model, false));
-    EXPECT_EQ(QStringList{QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: 'Cancel by user")
+    EXPECT_EQ(QStringList{QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: 'Cancel by user'")
                               .arg(s.path("cube.sav"))},
               s.output.errors);
     EXPECT_EQ(saved, readAll(s.path("cube.sav")));
@@ -396,4 +462,124 @@ TEST(StateFileRestore, refusesAStateThatIsNotTheProjectFilesOrIsDamaged) {
     EXPECT_EQ(QString(), k.restoreState(projectFile, &model));
     EXPECT_NE(nullptr, k.getGlobal());
     EXPECT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
+}
+
+// The project file edited after it was loaded: the state saved from the
+// run pairs with the content the run loaded, so a run over the edited file
+// does not continue from it.
+TEST(StateFileSave, theStatePairsWithTheProjectContentTheRunLoaded) {
+    KernelScope s;
+    Kernel& k = *s.kernel;
+    ModelData model;
+    BatchSimulation batch;
+    const QString project = s.path("p.xml");
+    QFile template_(QStringLiteral(":/hf/hfconfig.xml"));
+    ASSERT_TRUE(template_.open(QIODevice::ReadOnly));
+    const QByteArray loaded = template_.readAll();
+    writeFile(project, loaded);
+    ASSERT_EQ(QString(), k.loadXmlFile(project, &model, &batch, nullptr).value(0));
+    EXPECT_EQ(sha1(loaded), k.loadedProjectDigest());
+
+    writeFile(project, loaded + "<!-- edited while the run went on -->\n");
+    ASSERT_TRUE(k.saveState(s.path("p.sav"), s.path("p.sav"), k.loadedProjectDigest(), nullptr, QByteArray()));
+    EXPECT_EQ(sha1(loaded), readAll(s.path("p.sav")).left(20));
+    EXPECT_EQ(QStringLiteral("XML file was altered. Unable to set the model"), k.restoreState(project, &model));
+
+    EXPECT_EQ(QStringLiteral("Unable to open the project file '%1'").arg(s.path("gone.xml")),
+              k.loadXmlFile(s.path("gone.xml"), &model, &batch, nullptr).value(0));
+    EXPECT_TRUE(k.loadedProjectDigest().isEmpty());
+}
+
+// A write that fails part-way keeps the device's reason in the text, and the
+// quotes of the text pair up.
+TEST(StateFileSave, aFullDiskKeepsItsReasonAndBalancedQuotes) {
+    SavedCube cube;
+    kerneltest::ProbeKernel& k = *cube.s.kernel;
+    const QByteArray digest = Kernel::getFileHash(cube.project);
+    for (const qint64 capacity :
+         {qint64(0), qint64(25), qint64(cube.state.size() / 2), qint64(cube.state.size() - 1)}) {
+        SCOPED_TRACE(capacity);
+        FullDevice device(capacity);
+        try {
+            k.writeState(&device, digest, &cube.model, false, QByteArray());
+            ADD_FAILURE() << "a full device took the state";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(": No space left on device"))) << e.message().toStdString();
+        }
+    }
+    // A real device that is always full; nothing is left behind at the path.
+    cube.s.output.errors.clear();
+    EXPECT_FALSE(k.saveState(QStringLiteral("/dev/full"), cube.stateFile, digest, &cube.model, QByteArray()));
+    ASSERT_EQ(1, cube.s.output.errors.size());
+    const QString text = cube.s.output.errors[0];
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Model will not be saved. Failure creating file '%1'. Error: '").arg(cube.stateFile)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No space left on device"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\''))) << text.toStdString();
+    EXPECT_EQ(0, text.count(QLatin1Char('\'')) % 2) << text.toStdString();
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+    EXPECT_EQ(cube.state, readAll(cube.stateFile));
+}
+
+// The trailer: the run record comes back; a state whose digest does not
+// match, that is cut or has bytes after its end is refused and leaves no
+// model; one without a trailer (another program's) is read as before.
+TEST(StateFileRestore, checksTheTrailerAndReadsAStateWithout) {
+    SavedCube cube(QByteArray("step 2 of 3"));
+    Kernel& k = *cube.s.kernel;
+    const QByteArray digest = Kernel::getFileHash(cube.project);
+    QByteArray record;
+    ASSERT_EQ(QString(), k.restoreState(cube.project, &cube.model, digest, &record));
+    EXPECT_EQ(QByteArray("step 2 of 3"), record);
+    ASSERT_NE(nullptr, k.getGlobal());
+
+    auto flipped = [&](qint64 at) {
+        QByteArray b = cube.state;
+        b[int(at)] = char(b[int(at)] ^ 0x10);
+        return b;
+    };
+    const qint64 trailer = cube.trailerBytes();
+    const qint64 end = cube.state.size();
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* refusal; // empty: restored
+    } cases[] = {
+        {"a bit of the body", flipped(20 + (end - 20 - trailer) / 2), "its content does not match its digest"},
+        {"a bit of the first body byte", flipped(20), "its content does not match its digest"},
+        {"a bit of the run record", flipped(end - trailer + 16), "its content does not match its digest"},
+        {"a bit of the digest", flipped(end - 20), "its content does not match its digest"},
+        {"a bit of the body length", flipped(end - 36), "is damaged"},
+        {"bytes after the end", cube.state + "tail", "has bytes after the end of its state (4)"},
+        {"a copy of the trailer after the end", cube.state + cube.state.right(int(trailer)), "is damaged"},
+        {"the last byte cut", cube.state.left(int(end - 1)), "Unable to restore the model from"},
+        {"the trailer cut", cube.state.left(int(end - trailer)), ""},
+        {"the trailer cut and bytes after the end", cube.state.left(int(end - trailer)) + QByteArray(9, '\0'),
+         "has bytes after the end of its state (1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(cube.stateFile, c.bytes);
+        const QString result = k.restoreState(cube.project, &cube.model, digest, &record);
+        if (*c.refusal) {
+            EXPECT_TRUE(result.contains(QLatin1String(c.refusal))) << result.toStdString();
+            EXPECT_EQ(nullptr, k.getGlobal());
+            EXPECT_TRUE(record.isEmpty());
+        } else {
+            EXPECT_EQ(QString(), result);
+            EXPECT_NE(nullptr, k.getGlobal());
+        }
+        EXPECT_EQ(c.bytes, readAll(cube.stateFile));
+    }
+    // The whole state again: it restores and runs on.
+    writeFile(cube.stateFile, cube.state);
+    ASSERT_EQ(QString(), k.restoreState(cube.project, &cube.model, digest, &record));
+    EXPECT_EQ(QString(), k.run(&cube.model, KernelScope::mechanical(runTime), {}));
+
+    // A run record too long for the trailer is refused before anything is written.
+    cube.s.output.errors.clear();
+    EXPECT_FALSE(k.saveState(cube.stateFile, cube.stateFile, digest, &cube.model, QByteArray(4097, 'r')));
+    EXPECT_EQ(1, cube.s.output.errors.size());
+    EXPECT_EQ(cube.state.size(), readAll(cube.stateFile).size());
 }

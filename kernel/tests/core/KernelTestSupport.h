@@ -60,6 +60,7 @@ public:
     using Kernel::modelData_;
     using Kernel::plotTimer_;
     using Kernel::safeState_;
+    using Kernel::writeState;
 };
 
 // A process box of a split run as seen by the rank it answers.

@@ -1,6 +1,8 @@
 // Every export on a disk that refuses its writes (the process's file size
 // capped below the length of the file): the failure is reported, the
 // previous file stays as it was, and nothing reports the export finished.
+// The exports the console engine writes keep the reason as their outcome,
+// and clear it once a write succeeds.
 
 #include "ExportTestSupport.h"
 
@@ -50,24 +52,28 @@ TEST(ExportWriteFailure, everyExportReportsAFailedWriteAndKeepsThePreviousFile) 
     struct Case {
         const char* name;
         std::function<void(const QString&)> run;
+        bool outcome = false; // kept in exportFailure()
     };
     const Case cases[] = {
-        {"history", [&](const QString& f) { k.exportHistory("Export", f.toUtf8().constData(), 0.0, false, &cancel); }},
+        {"history", [&](const QString& f) { k.exportHistory("Export", f.toUtf8().constData(), 0.0, false, &cancel); },
+         true},
         {"displacement history", [&](const QString& f) { k.exportDispHistory("Export", f.toUtf8().constData()); }},
         {"nodes", [&](const QString& f) { k.exportNodes(f.toUtf8().constData()); }},
-        {"matrix", [&](const QString& f) { k.exportMatrixCSVSprings(f, &cancel); }},
+        {"matrix", [&](const QString& f) { k.exportMatrixCSVSprings(f, &cancel); }, true},
         {"matrix grid", [&](const QString& f) { k.exportMatrixCSVGrid(f, Kernel::ExportGridCells(), &cancel); }},
-        {"joints", [&](const QString& f) { k.exportJointDisplacement(f.toUtf8().constData()); }},
+        {"joints", [&](const QString& f) { k.exportJointDisplacement(f.toUtf8().constData()); }, true},
         {"microcracks",
          [&](const QString& f) {
              k.exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, f, false, false, -1.0, false, 0.0, true,
                                            &cancel);
-         }},
+         },
+         true},
         {"fracman microcracks",
          [&](const QString& f) { k.exportMicrocracksToFracman(f, false, false, -1.0, false, 0.0, false, &cancel); }},
         {"fracman joint sets", [&](const QString& f) { k.exportFluidElementsToFracman(f, false, &cancel); }},
         {"pipes", [&](const QString& f) { k.exportPipes(f.toUtf8().constData()); }},
-        {"fluid elements", [&](const QString& f) { k.exportFluidElementsCSV(f, -1.0, -1e300, 1e300, false, &cancel); }},
+        {"fluid elements", [&](const QString& f) { k.exportFluidElementsCSV(f, -1.0, -1e300, 1e300, false, &cancel); },
+         true},
     };
     for (const Case& c : cases) {
         const QString file = m.path(QString::fromLatin1(c.name) + ".out");
@@ -89,5 +95,11 @@ TEST(ExportWriteFailure, everyExportReportsAFailedWriteAndKeepsThePreviousFile) 
         EXPECT_TRUE(said.join('|').contains("Failed to write file")) << c.name << ": " << said.join('|').toStdString();
         for (const QString& s : said)
             EXPECT_FALSE(s.startsWith("Finished")) << c.name << ": " << s.toStdString();
+        if (!c.outcome) continue;
+        EXPECT_TRUE(k.exportFailure().startsWith("Failed to write file"))
+            << c.name << ": " << k.exportFailure().toStdString();
+        c.run(file);
+        EXPECT_EQ(QString(), k.exportFailure()) << c.name;
+        EXPECT_NE("previous\n", m.text(QString::fromLatin1(c.name) + ".out")) << c.name;
     }
 }

@@ -83,6 +83,35 @@ TEST(ZoneBucketSearch, addsToWhatTheCallerHolds) {
     EXPECT_EQ(out, ZoneBucket::ZoneSet{4});
 }
 
+// The node volume of a zone space: the zones' own where they fill the box,
+// raised where they are few over a large box, so that the cells never
+// outnumber maxCellsPerZone per zone.
+TEST(ZoneBucketSizing, cellsNeverOutnumberEightPerZone) {
+    const struct Case {
+        const char* name;
+        double zoneVolume;
+        DVect3 lo, hi;
+        size_t zones;
+        bool raised;
+    } cases[] = {
+        {"a 10 x 10 x 10 grid of unit zones", 1.0, DVect3(0.0), DVect3(10.0), 1000, false},
+        {"two unit zones 1 km apart", 1.0, DVect3(0.0), DVect3(1001.0), 2, true},
+        {"one zone in a flat 10 km box", 1.0, DVect3(0.0), DVect3(1e4, 1e4, 0.0), 1, true},
+        {"no zones", 1.0, DVect3(0.0), DVect3(1e4), 0, false},
+        {"a box without extent", 1.0, DVect3(5.0), DVect3(5.0), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double v = HexhedronBucket::nodeVolumeFor(c.zoneVolume, c.lo, c.hi, c.zones);
+        EXPECT_EQ(c.raised, v > c.zoneVolume);
+        EXPECT_GE(v, c.zoneVolume);
+        if (c.zones == 0) continue;
+        HexhedronBucket b;
+        b.setup(v, c.lo, c.hi);
+        EXPECT_LE(b.cellTotal(), int64_t(c.zones) * HexhedronBucket::maxCellsPerZone);
+    }
+}
+
 TEST(ZoneBucketLifecycle, setupAndClearDropTheZones) {
     HexhedronBucket b;
     ZoneBucket::ZoneSet out;

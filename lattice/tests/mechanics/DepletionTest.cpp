@@ -7,6 +7,7 @@
 
 #include "core/JointProp.h"
 #include "core/MaterialRecord.h"
+#include "generation/HexhedronBucket.h"
 #include "geometry/Hexahedron.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -304,6 +305,28 @@ TEST(Depletion, zoneFileRefusalsChangeNothing) {
                                             0.0, DVect3(), false, false));
     EXPECT_EQ(0u, s.flagWord());
     EXPECT_EQ(DVect3(), s.normalForceRef());
+}
+
+// Two unit zones 1 km apart: the cell space over the box between them has
+// a few cells, not one per ten zone volumes of the empty box (a thousand
+// million cells, 6.5 GB), and each zone still drains its spring.
+TEST(Depletion, sparseZoneFileDrainsItsZonesWithAFewCells) {
+    const QVector<QPair<Hexahedron, double>> zones{{box(DVect3(0.0), DVect3(1.0)), 8e6},
+                                                   {box(DVect3(1000.0), DVect3(1001.0)), 7e6}};
+    const DCube grid(DVect3(0.0), DVect3(1001.0));
+    const DCube filter(DVect3(-1.0), DVect3(1002.0));
+    HexhedronBucket cells;
+    cells.setup(HexhedronBucket::nodeVolumeFor(1.0, grid.lower(), grid.upper(), 2), grid.lower(), grid.upper());
+    EXPECT_LE(cells.cellTotal(), 2 * HexhedronBucket::maxCellsPerZone);
+
+    DepletionModel m;
+    SpringML& near = addSegment(*m.lattice, DVect3(0.5, 0.5, 0.4), DVect3(0.5, 0.5, 0.6));
+    SpringML& far = addSegment(*m.lattice, DVect3(1000.5, 1000.5, 1000.4), DVect3(1000.5, 1000.5, 1000.6));
+    const QString text = m.lattice->applyDepletionFile(10e6, zones, 2, 1, 1, 1.0, 1.0, 1.0, grid, filter, 0.0, 0.0, 0.0,
+                                                       DVect3(), false, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("Mapped springs (applied pore pressure to): 2."))) << text.toStdString();
+    EXPECT_NEAR(-2e6, near.relativeMatrixPressureValue(), 1e-6);
+    EXPECT_NEAR(-3e6, far.relativeMatrixPressureValue(), 1e-6);
 }
 
 TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
