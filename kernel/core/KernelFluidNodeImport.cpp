@@ -5,6 +5,7 @@
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/Kernel.h"
+#include "core/ReadBudget.h"
 #include "cycle/LatticeInterface.h"
 #include "geometry/Util.h"
 #include "mechanics/ImportedFJoint.h"
@@ -73,20 +74,16 @@ bool Kernel::readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, c
     message = QStringLiteral("Please wait, reading  data from file %1...").arg(fileName);
     const WaitNotice notice(output_, message);
 
+    // One pass: the records grow with the lines read, never by a count of
+    // lines taken beforehand (a file of blank lines reserves nothing).
     QTextStream in(&file);
-    size_t lines = 0;
-    while (!in.atEnd()) {
-        in.readLine();
-        ++lines;
-    }
-    in.seek(0);
-
     int line = 1;
     QStringList fields = in.readLine().trimmed().split(QLatin1Char(','));
     if (!checkFluidCsvColumns(fileName, fields, line, message)) return false;
 
     records.clear();
-    records.reserve(lines);
+    // A kept record costs its own bytes and as many again while the vector grows.
+    ReadBudget budget(fileName, 2 * sizeof(ImportedFJoint), QStringLiteral("fluid nodes"));
     const double lengthFactor = units::factorFor(fieldUnits, units::metresPerFoot);
     const double proppantFactor = units::factorFor(fieldUnits, units::kgPerSquareMetrePerPoundPerSquareFoot);
     const double apertureFactor = units::factorFor(fieldUnits, units::metresPerInch);
@@ -111,6 +108,10 @@ bool Kernel::readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, c
         // x' = x cos + y sin, y' = y cos - x sin
         if (turn) Util::rotateZ(sine, cosine, p, true);
         if (!extent.contains(p)) continue;
+        if (!budget.admits(records.size() + 1)) {
+            message = budget.refusal();
+            return false;
+        }
         ImportedFJoint record;
         record.x = p.x();
         record.y = p.y();
@@ -121,7 +122,7 @@ bool Kernel::readFluidNodeDataCSV(const QString& fileName, bool connectedOnly, c
     } while (!in.atEnd());
 
     message = QStringLiteral("%1 lines were read from file. %2 springs were mapped using provided extent")
-                  .arg(qulonglong(lines))
+                  .arg(qulonglong(line))
                   .arg(qulonglong(records.size()));
     if (connectedOnly)
         message += QStringLiteral("\nDiscarded %1 not connected fluid nodes.").arg(qulonglong(discarded));

@@ -4,6 +4,7 @@
 
 #include "core/Kernel.h"
 
+#include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
 
 #include "geometry/Hexahedron.h"
@@ -19,6 +20,11 @@
 namespace morvellattice {
 
 namespace {
+
+// A zone read: its record twice (the vector grows by doubling), its eight
+// corners, and its share of the cell space the depletion builds over the
+// zones: at most eight cells, each a set of zone numbers.
+constexpr uint64_t bytesPerZone = 2 * sizeof(QPair<Hexahedron, double>) + 8 * sizeof(DVect3) + 8 * 64 + 8 * 32;
 
 bool isDimensionLine(const QStringList& tokens) { return tokens.size() == 5 && tokens[1] == QLatin1String("ROOT"); }
 
@@ -89,6 +95,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
     unsigned lines = 0;
     int64_t count = 0;
     bool found = false;
+    ReadBudget budget(file.fileName(), bytesPerZone, QStringLiteral("zones"));
     bool firstCorner = true;
     QStringList tokens;
     gridfile::readGridTokens(tokens, stream, lines, false);
@@ -116,6 +123,11 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                             .arg(j)
                             .arg(k)
                             .arg(lines);
+                emit updateStatus(error, 100);
+                return false;
+            }
+            if (!budget.admits(uint64_t(zones.size()) + 1)) {
+                error = QStringLiteral("\t") + budget.refusal();
                 emit updateStatus(error, 100);
                 return false;
             }

@@ -4,6 +4,7 @@
 
 #include "core/Kernel.h"
 
+#include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
 
 #include "geometry/Hexahedron.h"
@@ -22,6 +23,9 @@ namespace morvellattice {
 namespace {
 
 const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
+
+// A cell read: its centroid and indices, twice (the array grows by doubling).
+constexpr uint64_t bytesPerCell = 2 * sizeof(QPair<DVect3, IVect3>);
 
 } // namespace
 
@@ -92,6 +96,7 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
     gridfile::readGridTokens(tokens, stream, lines, false);
     DCube fileBounds;
     bool found = false;
+    ReadBudget budget(fileName, bytesPerCell, QStringLiteral("grid blocks"));
     for (;;) {
         if (lines % step == 0) {
             emit updateStatus(QString(), static_cast<int>(lines));
@@ -123,6 +128,7 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
             return true;
         }
         if (gridfile::isBlockHeader(tokens)) {
+            if (!budget.admits(uint64_t(cells.size()) + 1)) return refuse(QStringLiteral("\t") + budget.refusal(), 100);
             const IVect3 ijk(gridfile::toInt(tokens[5]), gridfile::toInt(tokens[8]), gridfile::toInt(tokens[11]));
             Hexahedron block;
             for (int l = 0; l < 4; ++l) {

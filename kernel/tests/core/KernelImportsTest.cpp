@@ -4,6 +4,7 @@
 
 #include "KernelTestSupport.h"
 
+#include "core/ReadBudget.h"
 #include "mechanics/ImportedFJoint.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,45 @@ TEST_F(FluidNodeCsv, refusesMissingAndDamagedFilesWithTheirMessage) {
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.message.startsWith("Error opening file '" + s.path("none.csv") + "': "))
         << missing.message.toStdString();
+}
+
+// The records grow with the lines kept: a file of a million lines that
+// fails at its second reserves nothing for the others.
+TEST_F(FluidNodeCsv, reservesNothingForLinesItHasNotRead) {
+    QStringList lines{header};
+    for (int i = 0; i < 1000000; ++i)
+        lines << QString();
+    std::vector<ImportedFJoint> records;
+    QString message;
+    EXPECT_FALSE(s.kernel->readFluidNodeDataCSV(write(lines), false, Frame().extent, DVect3(0, 0, 0), 0.0, false,
+                                                records, message));
+    EXPECT_TRUE(message.endsWith("read 1. Line 2\n")) << message.toStdString();
+    EXPECT_EQ(0u, records.capacity());
+}
+
+// A reader's records are bounded by half the machine's memory, with a
+// message that names the file.
+TEST(ReadBudget, admitsWhatHalfTheMemoryHoldsAndNamesTheFileBeyond) {
+    const struct Case {
+        uint64_t machine, perRecord, count;
+        bool admitted;
+    } cases[] = {
+        {1000, 10, 50, true},
+        {1000, 10, 51, false},
+        {1000, 600, 1, false},
+        {1u << 30, 1, 1u << 29, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        morvellattice::ReadBudget budget(QStringLiteral("grid.txt"), c.perRecord, QStringLiteral("zones"), c.machine);
+        EXPECT_EQ(c.admitted, budget.admits(c.count));
+        if (!c.admitted)
+            EXPECT_TRUE(budget.refusal().startsWith(
+                QStringLiteral("The file 'grid.txt' holds more zones than this machine can hold: %1 of them")
+                    .arg(c.count)))
+                << budget.refusal().toStdString();
+    }
+    EXPECT_GT(morvellattice::ReadBudget::physicalMemory(), uint64_t(1) << 26);
 }
 
 TEST_F(FluidNodeCsv, convertsUnitsMovesIntoTheModelFrameAndKeepsTheExtent) {

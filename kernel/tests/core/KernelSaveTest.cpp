@@ -7,6 +7,7 @@
 #include "KernelTestSupport.h"
 
 #include "core/Kernel.h"
+#include "core/StateFileTrailer.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -520,6 +521,29 @@ TEST(StateFileSave, aFullDiskKeepsItsReasonAndBalancedQuotes) {
     EXPECT_EQ(0, text.count(QLatin1Char('\'')) % 2) << text.toStdString();
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
     EXPECT_EQ(cube.state, readAll(cube.stateFile));
+}
+
+// The trailer's bytes (a golden form: the layout of the state file), and a
+// state file made by another writer of the layout (the fuzz seed).
+TEST(StateFileTrailerFormat, bytesOfTheLayout) {
+    const QByteArray hashed = StateFileTrailer::hashedPart(QByteArray("run"), 0x0102030405060708ull);
+    EXPECT_EQ(QByteArray::fromHex("44565354"           // tag "DVST"
+                                  "03000000"           // 3 records of 16 bytes follow
+                                  "01000000"           // version 1
+                                  "03000000"           // 3 bytes of run record
+                                  "72756e"             // "run"
+                                  "00"                 // padding to whole records
+                                  "0807060504030201"), // body length
+              hashed);
+    const QByteArray digest(20, '\x5a');
+    EXPECT_EQ(digest + "DVSTEND1", StateFileTrailer::closingPart(digest));
+    EXPECT_EQ(0, (hashed.size() - 8 + 28) % StateFileTrailer::recordBytes);
+
+    QFile seed(QStringLiteral(DRAVO_FUZZ_CORPUS "/fuzz_statetrailer/seed-with-run-record"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const StateFileTrailer::Inspection found = StateFileTrailer::inspect(seed);
+    EXPECT_EQ(StateFileTrailer::Kind::Checked, found.kind) << found.reason.toStdString();
+    EXPECT_EQ(QByteArray("run record"), found.runRecord);
 }
 
 // The trailer: the run record comes back; a state whose digest does not
