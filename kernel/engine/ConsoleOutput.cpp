@@ -1,5 +1,6 @@
 #include "ConsoleOutput.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <unistd.h>
@@ -36,15 +37,60 @@ void ConsoleOutput::information(const QString& text) {
     if (!quiet_) print(stdout, text);
 }
 
+QString ConsoleOutput::consoleText(const QString& text) {
+    // What the desktop program's texts say of its own windows, and what
+    // holds for the engine instead (in this order).
+    static const struct {
+        QRegularExpression desktop;
+        QString console;
+    } rules[] = {
+        {QRegularExpression(QStringLiteral("Note that if you continue you may get spurious values for the cluster "
+                                           "pressure\\.")),
+         QStringLiteral("The run goes on: its cluster pressures may be spurious.")},
+        {QRegularExpression(QStringLiteral("Did you added history records ?\\(History Page\\)\\?|Did you run a "
+                                           "simulation\\?")),
+         QString()},
+        {QRegularExpression(QStringLiteral("Make sure that you have Fluid Option ON\\.")),
+         QStringLiteral("The model has no fluid flow.")},
+        {QRegularExpression(QStringLiteral("Make sure that you have activated Sub-Lattice checkbox on "
+                                           "Solution/Mechanical Tab\\.")),
+         QStringLiteral("The model has no sub-lattice.")},
+        // "(tab 'History)'", "(Features/Proppant tab)"
+        {QRegularExpression(QStringLiteral("\\s*\\((?:tab '[^')]*\\)'|[\\w/ ]+ tab\\))")), QString()},
+        // "on TAB Solution/Fluid'", "on tab 'Main Rock/Stress-Calibration'"
+        {QRegularExpression(QStringLiteral("\\s+(?:on|in) (?:TAB|tab) (?:'[^']*'|[\\w/-]+)")),
+         QStringLiteral(" in the project file")},
+        // "checkbox in the Solution tab", "on Features/Propant tab", "in 'Features/Proppant' tab"
+        {QRegularExpression(QStringLiteral("(?: check ?box)?\\s+(?:in|on) (?:the )?'?[\\w/ -]+?'? [Tt]ab\\b\\.?")),
+         QStringLiteral(" in the project file")},
+    };
+    QString t = text;
+    for (const auto& rule : rules)
+        t.replace(rule.desktop, rule.console);
+    // One line: each line a sentence, or the part of one before a colon.
+    QString joined;
+    for (QString line : t.split(QLatin1Char('\n'))) {
+        line = line.simplified();
+        if (line.isEmpty()) continue;
+        if (!joined.isEmpty()) {
+            const QChar last = joined.back();
+            if (last.isLetterOrNumber() || last == QLatin1Char(')') || last == QLatin1Char('\'')) joined += '.';
+            joined += ' ';
+        }
+        joined += line;
+    }
+    return joined;
+}
+
 void ConsoleOutput::warning(const QString& text) {
     ++warnings_;
-    print(stderr, QStringLiteral("warning: ") + text);
+    print(stderr, QStringLiteral("warning: ") + consoleText(text));
 }
 
 void ConsoleOutput::error(const QString& text) {
     ++errors_;
-    lastError_ = text;
-    print(stderr, QStringLiteral("error: ") + text);
+    lastError_ = consoleText(text);
+    print(stderr, QStringLiteral("error: ") + lastError_);
 }
 
 void ConsoleOutput::progress(int percent, const QString& text) {

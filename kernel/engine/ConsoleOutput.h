@@ -31,6 +31,12 @@ public:
     // summary stays the last thing shown while the model is taken down.
     void quiet();
 
+    // A kernel message as the console shows it: one line, its lines joined
+    // into sentences with their spaces, advice for the desktop program (a
+    // tab to open, "if you continue") turned into what holds for a run of
+    // the engine.
+    static QString consoleText(const QString& text);
+
     int errorCount() const { return errors_; }
     int warningCount() const { return warnings_; }
     const QString& lastError() const { return lastError_; }

@@ -1,11 +1,13 @@
 #include "ConsoleRun.h"
 
 #include "RunTotals.h"
+#include "StagedFiles.h"
 
 #include "batch/StepOptions.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "model/History.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
@@ -13,26 +15,52 @@
 #include "gorsk/Exception.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 
 #include <csignal>
 #include <exception>
+#include <functional>
 
 namespace morvellattice {
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
+// The first stop asked for; SIGINT wins over SIGTERM.
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void requestStop(int) { stopRequested = 1; }
+extern "C" void requestStop(int signal) {
+    if (stopSignal == 0 || signal == SIGINT) stopSignal = signal;
+}
 
 QString stepName(const BatchSimulationData& step, int index) {
     return step.description.isEmpty() ? QStringLiteral("step %1").arg(index + 1)
                                       : QStringLiteral("step %1 '%2'").arg(index + 1).arg(step.description);
+}
+
+bool definesHistory(const ModelData& model, int kind) {
+    for (const History& h : model.histories)
+        if (h.type == kind) return true;
+    return false;
+}
+
+// Where a step's fluid-element table goes: a relative name lies beside the project.
+QString fluidElementFile(const QString& project, const PostProcess& p) {
+    return QDir(QFileInfo(project).absolutePath()).absoluteFilePath(p.outputFluidElemFileName);
+}
+
+// Why another run holds the project's lock.
+QString lockHolder(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, program;
+    if (!lock.getLockInfo(&pid, &host, &program)) return QStringLiteral("another run");
+    return QStringLiteral("%1 (process %2 on %3)")
+        .arg(program.isEmpty() ? QStringLiteral("another run") : program)
+        .arg(pid)
+        .arg(host.isEmpty() ? QStringLiteral("this machine") : host);
 }
 
 } // namespace
@@ -45,12 +73,12 @@ int ConsoleRun::fail(const QString& text) {
 }
 
 bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
-                         const BatchSimulationData& step, int index, int count) {
+                         const BatchSimulationData& step, int index, int count, bool resumed, double duration) {
     const QString name = stepName(step, index);
-    output_.information(QStringLiteral("Running %1 of %2: %3 s of simulated time")
-                            .arg(name)
+    output_.information(QStringLiteral("%1 %2 of %3: %4 s of simulated time")
+                            .arg(resumed ? QStringLiteral("Continuing") : QStringLiteral("Running"), name)
                             .arg(count)
-                            .arg(stepSeconds(step.simulationTime, step.simulationTimeType), 0, 'g', 6));
+                            .arg(duration, 0, 'g', 6));
     const std::vector<ResolutionSpecification> resolutions =
         step.reset.resolutionGroupActive ? step.reset.resolutionSpecifications : std::vector<ResolutionSpecification>();
     // The reset works on a model in memory: the first step builds it.
@@ -58,24 +86,28 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
         kernel.setModelData(&model);
         const QString text = kernel.init(&model, false, resolutions);
         if (!text.isEmpty()) {
-            fail(QStringLiteral("%1: the model was not built: %2").arg(name, text));
+            fail(QStringLiteral("%1: the model was not built: %2").arg(name, ConsoleOutput::consoleText(text)));
             return false;
         }
     }
     kernel.setModelData(&model);
-    const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
-    const QString folder = QFileInfo(options_.inputFile).absolutePath();
-    if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
-        fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
-        return false;
+    if (!resumed) {
+        const bool fullFlow = step.fluidFlag && step.fluidFlowType == 0;
+        const QString folder = QFileInfo(options_.inputFile).absolutePath();
+        if (!kernel.resetLattice(model.useFieldUnits, fullFlow, step.reset, folder, batch, study)) {
+            fail(QStringLiteral("%1: the reset of the lattice failed: %2").arg(name, output_.lastError()));
+            return false;
+        }
     }
-    const QString text = kernel.run(&model, stepOptions(step, model.useFieldUnits), resolutions);
+    SimulationOptions options = stepOptions(step, model.useFieldUnits);
+    options.duration = duration;
+    const QString text = kernel.run(&model, options, resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
     output_.status(name, t, true);
     output_.endLine();
     if (!text.isEmpty()) {
-        fail(QStringLiteral("%1 failed: %2").arg(name, text));
+        fail(QStringLiteral("%1 failed: %2").arg(name, ConsoleOutput::consoleText(text)));
         return false;
     }
     return true;
@@ -85,170 +117,333 @@ int ConsoleRun::exec() {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
-    QElapsedTimer wall;
-    wall.start();
+    // One run per project at a time: a second would overwrite the files of the
+    // first. A lock whose process is gone (killed) is taken over.
+    const QString lockName = Kernel::companionFileName(project, QStringLiteral(".lock"));
+    QLockFile lock(lockName);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return fail(QStringLiteral("'%1' is being run by %2: one run at a time works on a project. Wait for "
+                                       "it to end, or remove '%3' if that process is gone")
+                            .arg(project, lockHolder(lock), QFileInfo(lockName).fileName()));
+        return fail(QStringLiteral("unable to create the lock file '%1' beside the project: its folder is not "
+                                   "writable, and neither would be the results")
+                        .arg(lockName));
+    }
     try {
-        Kernel kernel;
-        kernel.setOutput(&output_);
-        // A node brick beside the program replaces the built-in one.
-        kernel.setEngineFilePath(QCoreApplication::applicationDirPath());
-        kernel.setUpdatePlotIntervalType(Kernel::IntervalSteps);
-        kernel.setUpdatePlotInterval(1 << 30);
-        kernel.setNoThreads(options_.threads - 1); // the caller is the first thread
-
-        ModelData model;
-        BatchSimulation batch;
-        ParametricStudyData study(&batch);
-        const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
-        if (messages.isEmpty() || !messages.first().isEmpty())
-            return fail(
-                QStringLiteral("unable to read '%1': %2")
-                    .arg(project, messages.isEmpty() ? QStringLiteral("no answer from the reader") : messages.first()));
-        for (int i = 1; i < messages.size(); ++i)
-            if (!messages[i].isEmpty()) output_.information(messages[i]);
-        if (options_.accumulationMode >= 0) model.deterministicBehaviorType = options_.accumulationMode;
-
-        QStringList errors, warnings;
-        if (!Kernel::verifyModelData(&model, errors, warnings))
-            return fail(QStringLiteral("the model of '%1' is not valid:\n  %2").arg(project, errors.join("\n  ")));
-        if (batch.items.empty() && !model.simSequences.isEmpty()) {
-            // The steps of the simulation sequences, and their wells' injection entries, in memory only.
-            QSet<QString> wells;
-            QStringList log, problems;
-            const bool built = kernel.buildSimulationSequence(&model, batch, wells, model.useFieldUnits, log, problems,
-                                                              model.simSequences);
-            for (const QString& line : log)
-                output_.information(line);
-            if (!built)
-                return fail(QStringLiteral("the simulation sequences of '%1' were not expanded:\n  %2")
-                                .arg(project, (problems.isEmpty() ? log : problems).join("\n  ")));
-            output_.information(QStringLiteral("%1 batch steps made from %2 simulation sequences")
-                                    .arg(batch.items.size())
-                                    .arg(model.simSequences.size()));
-        }
-        const std::vector<BatchSimulationData>& steps = batch.items;
-        if (steps.empty())
-            return fail(QStringLiteral("'%1' has no batch steps or simulation sequences: there is nothing to run")
-                            .arg(project));
-        for (size_t i = 0; i < steps.size(); ++i) {
-            BatchSimulationData step = steps[i];
-            const QString name = stepName(step, int(i));
-            if (!Kernel::verifyBatchItemData(&model, &step, errors, warnings))
-                return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, errors.join("\n  ")));
-            if (!(stepSeconds(step.simulationTime, step.simulationTimeType) >= 0.0))
-                return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
-        }
-
-        const QString restored = kernel.restoreState(project, &model);
-        if (restored == QLatin1String("XML file was altered. Unable to set the model"))
-            output_.information(QStringLiteral("The state file was saved with another version of '%1': the run "
-                                               "starts from the beginning")
-                                    .arg(project));
-        else if (!restored.isEmpty())
-            return fail(restored);
-        else if (kernel.getGlobal())
-            output_.information(
-                QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
-
-        QString label;
-        LatticeInterface* facade = kernel.latticeInterface();
-        QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
-        QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
-            if (stopRequested) kernel.setCanceled(true);
-            meter_.step();
-            RunTotals t = RunTotals::measure(false);
-            t.injected = meter_.injected();
-            output_.status(label, t, false);
-        });
-        for (size_t i = 0; i < steps.size(); ++i) {
-            label = stepName(steps[i], int(i));
-            if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()))) return exitFailure;
-            if (stopRequested) break;
-        }
-        if (stopRequested) {
-            fail(QStringLiteral("interrupted: the state and results of '%1' were left as they were").arg(project));
-            return exitInterrupted;
-        }
-        const double simulated = kernel.simulationTime();
-        const double runSeconds = wall.elapsed() * 1e-3;
-
-        if (!writeResults(kernel, model, steps)) return exitFailure;
-        const QString state = Kernel::companionFileName(project, QStringLiteral(".sav"));
-        if (!kernel.saveModel(project, &model, false))
-            return fail(QStringLiteral("the state file '%1' was not written: %2").arg(state, output_.lastError()));
-        written_.prepend(state);
-
-        const RunTotals t = RunTotals::measure(true);
-        const double injected = meter_.injected();
-        output_.endLine();
-        std::printf("Run of %s finished: %d batch steps, %llu mechanical steps in the last, simulated time %.6g s\n",
-                    QFileInfo(project).fileName().toLocal8Bit().constData(), int(steps.size()),
-                    static_cast<unsigned long long>(t.steps), simulated);
-        std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
-                    runSeconds > 0.0 ? simulated / runSeconds : 0.0);
-        std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
-                    static_cast<long long>(t.brokenSprings));
-        // stored: what the joints hold beyond the fluid they held at the start;
-        // drawn: the pore fluid new cracks took from the rock during the run
-        const double stored = t.stored - meter_.initialStore();
-        const double drawn = t.drawn - meter_.initialDrawn();
-        const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
-        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
-        std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
-        // injected + drawn - stored - leaked off: the fluid the joint measure does not account for
-        std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - leakedOff);
-        std::printf("Results:\n");
-        for (const QString& f : written_)
-            std::printf("  %s\n", f.toLocal8Bit().constData());
-        std::fflush(stdout);
-        output_.quiet();
-        return 0;
+        return run();
     } catch (const Exception& e) {
-        return fail(e.message());
+        return fail(ConsoleOutput::consoleText(e.message()));
     } catch (const std::exception& e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
 }
 
+int ConsoleRun::run() {
+    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString stateFile = Kernel::companionFileName(project, QStringLiteral(".sav"));
+    QElapsedTimer wall;
+    wall.start();
+
+    Kernel kernel;
+    kernel.setOutput(&output_);
+    // A node brick beside the program replaces the built-in one.
+    kernel.setEngineFilePath(QCoreApplication::applicationDirPath());
+    kernel.setUpdatePlotIntervalType(Kernel::IntervalSteps);
+    kernel.setUpdatePlotInterval(1 << 30);
+    kernel.setNoThreads(options_.threads - 1); // the caller is the first thread
+
+    ModelData model;
+    BatchSimulation batch;
+    ParametricStudyData study(&batch);
+    const QStringList messages = kernel.loadXmlFile(project, &model, &batch, nullptr);
+    if (messages.isEmpty() || !messages.first().isEmpty())
+        return fail(
+            QStringLiteral("unable to read '%1': %2")
+                .arg(project, messages.isEmpty() ? QStringLiteral("no answer from the reader") : messages.first()));
+    projectDigest_ = kernel.loadedProjectDigest();
+    for (int i = 1; i < messages.size(); ++i)
+        if (!messages[i].isEmpty()) output_.information(messages[i]);
+    if (options_.accumulationMode >= 0) model.deterministicBehaviorType = options_.accumulationMode;
+
+    QStringList errors, warnings;
+    auto listed = [](const QStringList& texts) {
+        QStringList out;
+        for (const QString& t : texts)
+            out << ConsoleOutput::consoleText(t);
+        return out.join(QStringLiteral("\n  "));
+    };
+    if (!Kernel::verifyModelData(&model, errors, warnings))
+        return fail(QStringLiteral("the model of '%1' is not valid:\n  %2").arg(project, listed(errors)));
+    if (batch.items.empty() && !model.simSequences.isEmpty()) {
+        // The steps of the simulation sequences, and their wells' injection entries, in memory only.
+        QSet<QString> wells;
+        QStringList log, problems;
+        const bool built = kernel.buildSimulationSequence(&model, batch, wells, model.useFieldUnits, log, problems,
+                                                          model.simSequences);
+        for (const QString& line : log)
+            output_.information(line);
+        if (!built)
+            return fail(QStringLiteral("the simulation sequences of '%1' were not expanded:\n  %2")
+                            .arg(project, listed(problems.isEmpty() ? log : problems)));
+        output_.information(QStringLiteral("%1 batch steps made from %2 simulation sequences")
+                                .arg(batch.items.size())
+                                .arg(model.simSequences.size()));
+    }
+    const std::vector<BatchSimulationData>& steps = batch.items;
+    if (steps.empty())
+        return fail(
+            QStringLiteral("'%1' has no batch steps or simulation sequences: there is nothing to run").arg(project));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        BatchSimulationData step = steps[i];
+        const QString name = stepName(step, int(i));
+        if (!Kernel::verifyBatchItemData(&model, &step, errors, warnings))
+            return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, listed(errors)));
+        if (!(stepSeconds(step.simulationTime, step.simulationTimeType) >= 0.0))
+            return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
+    }
+
+    // What a stopped run left: a journalled replacement is completed, its
+    // temporaries removed, before the state is read.
+    StagedFiles staged(stateFile);
+    for (const QString& line : staged.recover(resultTargets(steps)))
+        output_.information(line);
+
+    QByteArray record;
+    const QString restored = kernel.restoreState(project, &model, projectDigest_, &record);
+    RunRecord resume;
+    bool resuming = false;
+    if (restored == QLatin1String("XML file was altered. Unable to set the model"))
+        output_.information(QStringLiteral("The state file was saved with another version of '%1': the run "
+                                           "starts from the beginning")
+                                .arg(project));
+    else if (!restored.isEmpty())
+        return fail(restored);
+    else if (kernel.getGlobal()) {
+        resuming = RunRecord::decode(record, resume);
+        if (resuming && resume.steps != int(steps.size())) {
+            output_.warning(QStringLiteral("The state file records a stopped run of %1 batch steps, and '%2' has %3: "
+                                           "the run starts its steps from the first")
+                                .arg(resume.steps)
+                                .arg(project)
+                                .arg(steps.size()));
+            resuming = false;
+        } else if (!resuming && !record.isEmpty()) {
+            output_.warning(QStringLiteral("The state file holds a run record this engine does not read: the run "
+                                           "starts its steps from the first"));
+        }
+        if (resuming)
+            output_.information(QStringLiteral("Continuing from the saved state at t = %1 s, where a run stopped by "
+                                               "SIGTERM left %2")
+                                    .arg(kernel.simulationTime(), 0, 'g', 6)
+                                    .arg(stepName(steps[size_t(resume.step)], resume.step)));
+        else
+            output_.information(
+                QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
+    }
+
+    QString label;
+    LatticeInterface* facade = kernel.latticeInterface();
+    QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
+    QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
+        // The step under way runs to its end; the cycle stops after it.
+        if (stopSignal) kernel.setCanceled(true);
+        meter_.step();
+        RunTotals t = RunTotals::measure(false);
+        t.injected = meter_.injected();
+        output_.status(label, t, false);
+    });
+
+    // Where the run stands: the step under way, whether it began, its end.
+    RunRecord reached;
+    reached.steps = int(steps.size());
+    bool ranAStep = false;
+    bool complete = true;
+    for (size_t i = resuming ? size_t(resume.step) : 0; i < steps.size(); ++i) {
+        const bool resumed = resuming && int(i) == resume.step && resume.begun;
+        const double start = kernel.simulationTime();
+        const double full = stepSeconds(steps[i].simulationTime, steps[i].simulationTimeType);
+        // A stopped step ends where it would have: at the very time the
+        // uninterrupted cycle would reach.
+        const double end = resumed ? resume.stepEnd : start + full;
+        const double duration = resumed ? RunRecord::remaining(start, end) : full;
+        reached.step = int(i);
+        reached.begun = false;
+        reached.stepEnd = end;
+        if (stopSignal) {
+            complete = false;
+            break;
+        }
+        label = stepName(steps[i], int(i));
+        reached.begun = true;
+        ranAStep = true;
+        if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()), resumed, duration))
+            return exitFailure;
+        if (stopSignal && kernel.simulationTime() < end) {
+            complete = false;
+            break;
+        }
+    }
+    if (stopSignal == SIGINT) {
+        fail(
+            QStringLiteral("interrupted by SIGINT: the state and results of '%1' were left as they were").arg(project));
+        return exitInterrupted;
+    }
+    if (!complete && !ranAStep) {
+        fail(QStringLiteral("stopped by SIGTERM before a step ran: the state and results of '%1' were left as "
+                            "they were, and a run over it begins where this one would have")
+                 .arg(project));
+        return exitStopped;
+    }
+    reached.stoppedAt = kernel.simulationTime();
+    const double simulated = kernel.simulationTime();
+    const double runSeconds = wall.elapsed() * 1e-3;
+
+    // The tables first, then the state; nothing replaces the earlier files
+    // before the state is whole.
+    QStringList failures = writeResults(kernel, model, steps, staged);
+    QString why;
+    const QString stateTemporary = staged.stage(stateFile, why);
+    const bool saved = !stateTemporary.isEmpty() && kernel.saveState(stateTemporary, stateFile, projectDigest_, &model,
+                                                                     complete ? QByteArray() : reached.encode());
+    if (!saved) {
+        staged.discard();
+        return fail(QStringLiteral("the state file '%1' was not written: %2. The earlier state and results were "
+                                   "left as they were")
+                        .arg(stateFile, stateTemporary.isEmpty() ? why : output_.lastError()));
+    }
+    bool stateReplaced = false;
+    const QStringList notReplaced = staged.commit(stateReplaced);
+    if (!stateReplaced)
+        return fail(QStringLiteral("the state file '%1' was not saved: %2. The earlier state and results were left "
+                                   "as they were")
+                        .arg(stateFile, notReplaced.join(QStringLiteral("; "))));
+    for (const QString& f : notReplaced)
+        failures << f;
+    for (const QString& f : QStringList(written_))
+        if (!QFileInfo(f).isFile()) written_.removeAll(f);
+    written_.prepend(stateFile);
+    if (Kernel::getFileHash(project) != projectDigest_)
+        output_.warning(QStringLiteral("'%1' changed while the run went on: the state saved belongs to the content "
+                                       "the run loaded, and a run over the changed file starts from the beginning")
+                            .arg(project));
+
+    const RunTotals t = RunTotals::measure(true);
+    const double injected = meter_.injected();
+    output_.endLine();
+    const QByteArray name = QFileInfo(project).fileName().toLocal8Bit();
+    if (complete)
+        std::printf("Run of %s finished: %d batch steps, %llu mechanical steps in the last, simulated time %.6g s\n",
+                    name.constData(), int(steps.size()), static_cast<unsigned long long>(t.steps), simulated);
+    else
+        std::printf("Run of %s stopped by SIGTERM in step %d of %d at simulated time %.6g s: the state and results "
+                    "reached are saved, and a run over the same project file continues from there\n",
+                    name.constData(), reached.step + 1, int(steps.size()), simulated);
+    std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
+                runSeconds > 0.0 ? simulated / runSeconds : 0.0);
+    std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
+                static_cast<long long>(t.brokenSprings));
+    // stored: what the joints hold beyond the fluid they held at the start;
+    // drawn: the pore fluid new cracks took from the rock during the run
+    const double stored = t.stored - meter_.initialStore();
+    const double drawn = t.drawn - meter_.initialDrawn();
+    const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
+    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
+    std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
+    // injected + drawn - stored - leaked off: the fluid the joint measure does not account for
+    std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - leakedOff);
+    std::printf("Results:\n");
+    for (const QString& f : written_)
+        std::printf("  %s\n", f.toLocal8Bit().constData());
+    std::fflush(stdout);
+    output_.quiet();
+    if (!failures.isEmpty()) {
+        fail(QStringLiteral("%1 of the results were not written; the state and the other results were saved:\n  %2")
+                 .arg(failures.size())
+                 .arg(failures.join(QStringLiteral("\n  "))));
+        return exitFailure;
+    }
+    return complete ? 0 : exitStopped;
+}
+
+QStringList ConsoleRun::resultTargets(const std::vector<BatchSimulationData>& steps) const {
+    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QString base = project.left(project.size() - 4);
+    QStringList targets;
+    for (const char* suffix : {"_history.csv", "_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mc-grid.csv",
+                               "_JointNormDisp.csv", "_matrix.csv", "_temp-grid.cor"})
+        targets << base + QLatin1String(suffix);
+    const QDir folder = QFileInfo(project).absoluteDir();
+    for (const BatchSimulationData& s : steps) {
+        if (!s.postProcess.outputFluidElemFileName.isEmpty()) targets << fluidElementFile(project, s.postProcess);
+        if (s.postProcess.outputMcGridGenerate && !s.postProcess.gridFileName.isEmpty())
+            targets << folder.absoluteFilePath(s.postProcess.gridFileName);
+    }
+    targets.removeAll(project);
+    return targets;
+}
+
 // The microcrack table per cell of the step's grid file (a relative name
 // lies beside the project), the grid written first when the step asks.
-void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, bool* cancel) {
-    const QDir folder = QFileInfo(options_.inputFile).absoluteDir();
+void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, StagedFiles& staged,
+                                     QStringList& failures, bool* cancel) {
+    const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
+    const QDir folder = QFileInfo(project).absoluteDir();
     QString grid = p.gridFileName.isEmpty() ? QString() : folder.absoluteFilePath(p.gridFileName);
+    const QString table = base + QStringLiteral("_mc-grid.csv");
+    auto notWritten = [&](const QString& why) {
+        staged.retire(table);
+        failures << QStringLiteral("the microcrack grid table '%1' was not written: %2").arg(table, why);
+    };
+    // The grid the table is read over: a generated one is read from its temporary.
+    QString gridToRead = grid;
     if (p.outputMcGridGenerate) {
         if (grid.isEmpty()) grid = base + QStringLiteral("_temp-grid.cor");
-        if (grid == QFileInfo(options_.inputFile).absoluteFilePath()) {
-            output_.warning(QStringLiteral("The grid file would replace the project file: not written"));
-            return;
-        }
+        if (grid == project) return notWritten(QStringLiteral("its grid file would replace the project file"));
+        QString why;
+        gridToRead = staged.stage(grid, why);
+        if (gridToRead.isEmpty())
+            return notWritten(QStringLiteral("its grid file '%1' cannot be written: %2").arg(grid, why));
         DCube extent = p.outputMcGridExtent;
         bool failed = false;
-        const QString text = kernel.createGridFile(grid, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
+        const QString text = kernel.createGridFile(gridToRead, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
                                                    p.outputMcGridDivideBySeam, &failed);
-        if (failed) {
-            output_.warning(QStringLiteral("The grid file '%1' was not written: %2").arg(grid, text.trimmed()));
-            return;
+        if (failed || !QFileInfo(gridToRead).isFile()) {
+            staged.drop(grid);
+            return notWritten(QStringLiteral("its grid file '%1' was not written: %2")
+                                  .arg(grid, ConsoleOutput::consoleText(text).replace(gridToRead, grid)));
         }
         written_ << grid;
     }
-    if (grid.isEmpty()) {
-        output_.warning(QStringLiteral("The microcrack grid table needs a grid file: none is named"));
-        return;
-    }
+    if (grid.isEmpty()) return notWritten(QStringLiteral("the step names no grid file and generates none"));
     Kernel::ExportGridCells cells;
-    if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, grid, false, cells, cancel)) {
-        output_.warning(QStringLiteral("The grid file '%1' was not read: no microcrack grid table").arg(grid));
-        return;
-    }
-    const QString file = base + QStringLiteral("_mc-grid.csv");
+    if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, gridToRead, false, cells, cancel))
+        return notWritten(QStringLiteral("its grid file '%1' was not read: %2")
+                              .arg(grid, ConsoleOutput::consoleText(kernel.exportFailure()).replace(gridToRead, grid)));
+    QString why;
+    const QString temporary = staged.stage(table, why);
+    if (temporary.isEmpty()) return notWritten(why);
     const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
-    kernel.exportMicrocracksCSVGrid(file, cells, p.outputMcIncludeNaturalFractures, aperture, p.outputMcUseSubGrid,
-                                    p.outputConnectivityThreshold, p.outputMcIncludeOpenFractures, false, true, cancel,
-                                    false);
-    written_ << file;
+    QString failure;
+    try {
+        kernel.exportMicrocracksCSVGrid(temporary, cells, p.outputMcIncludeNaturalFractures, aperture,
+                                        p.outputMcUseSubGrid, p.outputConnectivityThreshold,
+                                        p.outputMcIncludeOpenFractures, false, true, cancel, false);
+        failure = kernel.exportFailure();
+    } catch (const Exception& e) {
+        failure = e.message();
+    }
+    if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
+    if (!failure.isEmpty()) {
+        staged.drop(table);
+        return notWritten(ConsoleOutput::consoleText(failure).replace(temporary, table));
+    }
+    written_ << table;
 }
 
-bool ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps) {
+QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
+                                     StagedFiles& staged) {
     const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
     const QString base = project.left(project.size() - 4);
     const PostProcess& last = steps.back().postProcess;
@@ -258,76 +453,100 @@ bool ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std::vecto
         clusterPressure = clusterPressure || s.postProcess.outputPressure;
         clusterRate = clusterRate || s.postProcess.outputInjectionRate;
     }
-    const int warningsBefore = output_.warningCount();
-    const int errorsBefore = output_.errorCount();
+    QStringList failures;
     bool cancel = false;
-    auto done = [&](const QString& file) { written_ << file; };
+    // Writes one table through its temporary; a failure (the export's
+    // reason, a thrown failure, no file) is listed and the table dropped.
+    auto table = [&](const QString& what, const QString& target, const std::function<void(const QString&)>& write) {
+        QString why;
+        const QString temporary = staged.stage(target, why);
+        QString failure = why;
+        if (!temporary.isEmpty()) {
+            try {
+                write(temporary);
+                failure = kernel.exportFailure();
+            } catch (const Exception& e) {
+                failure = e.message();
+            }
+            if (failure.isEmpty() && !QFileInfo(temporary).isFile()) failure = QStringLiteral("no file was written");
+            failure = ConsoleOutput::consoleText(failure).replace(temporary, target);
+        }
+        if (failure.isEmpty()) {
+            written_ << target;
+            return;
+        }
+        staged.retire(target);
+        failures << QStringLiteral("the %1 '%2' was not written: %3").arg(what, target, failure);
+    };
 
-    if (!model.histories.empty()) {
-        const QString file = base + QStringLiteral("_history.csv");
-        kernel.exportHistory("Export History", file.toUtf8().constData(), 0.0, last.useGlobalCoordinates, &cancel);
-        done(file);
-    }
+    if (!model.histories.empty())
+        table(QStringLiteral("history table"), base + QStringLiteral("_history.csv"), [&](const QString& file) {
+            kernel.exportHistory("Export History", file.toUtf8().constData(), 0.0, last.useGlobalCoordinates, &cancel);
+        });
     {
-        const QString file = base + QStringLiteral("_mc.csv");
         const double aperture = last.useThisApertureForConductivity ? last.apertureForConductivity : -1.0;
-        kernel.exportMicrocracksCSVSprings(DVect3(0.0), 0.0, file, last.outputMcConnected, last.outputMcPropped,
-                                           aperture, false, last.outputConnectivityThreshold, true, &cancel);
-        done(file);
+        table(QStringLiteral("microcrack table"), base + QStringLiteral("_mc.csv"), [&](const QString& file) {
+            kernel.exportMicrocracksCSVSprings(DVect3(0.0), 0.0, file, last.outputMcConnected, last.outputMcPropped,
+                                               aperture, false, last.outputConnectivityThreshold, true, &cancel);
+        });
     }
     const struct {
         bool asked;
         const char* suffix;
+        const char* what;
+        int kind;
         void (Kernel::*write)(const QString&);
     } clusterTables[] = {
-        {clusterArea, "_cfrac.csv", &Kernel::exportClusterFractureAreaHistory},
-        {clusterPressure, "_pres.csv", &Kernel::exportClusterPressureHistory},
-        {clusterRate, "_inj.csv", &Kernel::exportClusterInjectionRateHistory},
+        {clusterArea, "_cfrac.csv", "cluster fracture area", History::FractureArea,
+         &Kernel::exportClusterFractureAreaHistory},
+        {clusterPressure, "_pres.csv", "cluster pressure", History::ClusterPressure,
+         &Kernel::exportClusterPressureHistory},
+        {clusterRate, "_inj.csv", "cluster flow rate", History::ClusterFlowRate,
+         &Kernel::exportClusterInjectionRateHistory},
     };
     for (const auto& t : clusterTables) {
         if (!t.asked) continue;
         const QString file = base + QLatin1String(t.suffix);
-        (kernel.*t.write)(file);
-        done(file);
+        const QString what = QStringLiteral("%1 table").arg(QLatin1String(t.what));
+        if (!definesHistory(model, t.kind)) {
+            staged.retire(file);
+            failures << QStringLiteral("the %1 '%2' was not written: the project defines no %3 history")
+                            .arg(what, file, QLatin1String(t.what));
+            continue;
+        }
+        table(what, file, [&](const QString& temporary) { (kernel.*t.write)(temporary); });
     }
     for (const BatchSimulationData& s : steps) {
         const PostProcess& p = s.postProcess;
         if (!p.outputFluidElements) continue;
         if (p.outputFluidElemFileName.isEmpty()) {
-            output_.warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
+            failures << QStringLiteral("the fluid-element table was not written: its step names no file for it");
             continue;
         }
-        // A relative name lies beside the project file.
-        const QString file = QDir(QFileInfo(project).absolutePath()).absoluteFilePath(p.outputFluidElemFileName);
+        const QString file = fluidElementFile(project, p);
         if (QFileInfo(file).absoluteFilePath() == project) {
-            output_.warning(QStringLiteral("The fluid-element file would replace the project file: not written"));
+            failures << QStringLiteral("the fluid-element table '%1' was not written: it would replace the project "
+                                       "file")
+                            .arg(file);
             continue;
         }
         const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
-        kernel.exportFluidElementsCSV(file, aperture, p.outputFilterFluidElemMinCreationTime,
-                                      p.outputFilterFluidElemMaxCreationTime, p.outputFilterFluidElemConnectedOnly,
-                                      &cancel);
-        done(file);
+        table(QStringLiteral("fluid-element table"), file, [&](const QString& temporary) {
+            kernel.exportFluidElementsCSV(temporary, aperture, p.outputFilterFluidElemMinCreationTime,
+                                          p.outputFilterFluidElemMaxCreationTime, p.outputFilterFluidElemConnectedOnly,
+                                          &cancel);
+        });
     }
-    if (last.outputMcUsingGrid) writeMicrocrackGrid(kernel, last, base, &cancel);
-    if (last.outputJointNormalDisplacement) {
-        const QString file = base + QStringLiteral("_JointNormDisp.csv");
-        kernel.exportJointDisplacement(file.toUtf8().constData());
-        done(file);
-    }
-    if (last.outputMatrix) {
-        const QString file = base + QStringLiteral("_matrix.csv");
-        kernel.exportMatrixCSVSprings(file, &cancel);
-        done(file);
-    }
+    if (last.outputMcUsingGrid) writeMicrocrackGrid(kernel, last, base, staged, failures, &cancel);
+    if (last.outputJointNormalDisplacement)
+        table(QStringLiteral("joint normal displacement table"), base + QStringLiteral("_JointNormDisp.csv"),
+              [&](const QString& file) { kernel.exportJointDisplacement(file.toUtf8().constData()); });
+    if (last.outputMatrix)
+        table(QStringLiteral("matrix table"), base + QStringLiteral("_matrix.csv"),
+              [&](const QString& file) { kernel.exportMatrixCSVSprings(file, &cancel); });
     if (last.outputMicroseismicity)
         output_.information(QStringLiteral("Not written (not available in this build): the microseismicity table"));
-    if (output_.warningCount() != warningsBefore || output_.errorCount() != errorsBefore) {
-        fail(QStringLiteral("some result files were not written (see the messages above); the state file was not "
-                            "saved"));
-        return false;
-    }
-    return true;
+    return failures;
 }
 
 } // namespace morvellattice

@@ -1,10 +1,11 @@
 #pragma once
-// One run of the console engine over a project file: load and check the
-// project, restore its state file when it was saved over this very file,
-// run the batch steps (those its simulation sequences make when it has no
-// steps of its own) one after the other through the kernel (each a reset
-// of the lattice, then a run; the first failure ends the job), then save
-// the state and write the result files beside the project file:
+// One run of the console engine over a project file: hold the project's
+// lock, load and check the project, restore its state file when it was saved
+// over this very content, run the batch steps (those its simulation
+// sequences make when it has no steps of its own) one after the other
+// through the kernel (each a reset of the lattice, then a run; the first
+// failure ends the job), then write the results and the state beside the
+// project file:
 //
 //   <name>.sav          the model state (restored by the next run)
 //   <name>_history.csv  every history of the model
@@ -18,19 +19,33 @@
 //                       post-processing asks (the grid file it names or
 //                       generates, <name>_temp-grid.cor by default)
 //   the fluid-element table under the name a step gives it
+//   <name>.lock         held while the run goes on (QLockFile): a second
+//                       run over the project is refused
 //
-// Everything is written to a temporary beside its target and renamed over
-// it once complete, and only after every step has run: a failed or
-// interrupted run leaves the previous state and results as they were. The
-// project file itself is only read.
+// The state and the results are replaced together or not at all
+// (StagedFiles): all are written to temporaries, renamed over the earlier
+// files once the last is complete. A result table that cannot be written is
+// reported and fails the run (exit code 1), but the state and the other
+// tables are still saved; an earlier file of the failed table is removed
+// with them, as it does not belong to the new state. A state that cannot be
+// written leaves every earlier file as it was. The project file itself is
+// only read; the state pairs with the content the run loaded.
+//
+// SIGTERM (a scheduler's time limit) ends the run at the end of the current
+// step and saves the state and results reached, with the record of where
+// the run stopped (RunRecord): the next run over the same file continues the
+// stopped step to its end and runs the steps after it. SIGINT ends it there
+// too but leaves the earlier state and results as they were.
 //
 // Exit codes: 0 done, 1 failure (the message on standard error), 130
-// interrupted (SIGINT or SIGTERM; the run stops at the next step).
+// interrupted by SIGINT, 143 stopped by SIGTERM with the state saved.
 
 #include "ConsoleOutput.h"
 #include "EngineCommandLine.h"
+#include "RunRecord.h"
 #include "RunTotals.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <vector>
@@ -42,29 +57,39 @@ class BatchSimulationData;
 class Kernel;
 class ModelData;
 class ParametricStudyData;
+class StagedFiles;
 struct PostProcess;
 
 class ConsoleRun {
 public:
     static constexpr int exitFailure = 1;
     static constexpr int exitInterrupted = 130;
+    static constexpr int exitStopped = 143;
 
     explicit ConsoleRun(const EngineCommandLine& options) : options_(options) {}
     int exec();
 
 private:
     int fail(const QString& text);
+    int run();
     // Builds the model when none is held, resets the lattice as the step
-    // asks, then runs it; false (reported) on the first failure.
+    // asks (unless resumed: a stopped step goes on without its reset), then
+    // runs it for duration s; false (reported) on the first failure.
     bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
-                 const BatchSimulationData& step, int index, int count);
-    bool writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps);
-    void writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, bool* cancel);
+                 const BatchSimulationData& step, int index, int count, bool resumed, double duration);
+    // The result files of the run, to write beside the project.
+    QStringList resultTargets(const std::vector<BatchSimulationData>& steps) const;
+    // Writes the tables to their temporaries; one text per table not written.
+    QStringList writeResults(Kernel& kernel, ModelData& model, const std::vector<BatchSimulationData>& steps,
+                             StagedFiles& staged);
+    void writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const QString& base, StagedFiles& staged,
+                             QStringList& failures, bool* cancel);
 
     const EngineCommandLine& options_;
     ConsoleOutput output_;
     RunTotals::Meter meter_;
     QStringList written_;
+    QByteArray projectDigest_;
 };
 
 } // namespace morvellattice

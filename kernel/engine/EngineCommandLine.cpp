@@ -3,6 +3,9 @@
 #include "gorsk/ParseNumber.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -20,6 +23,10 @@ std::optional<int> wholeNumber(const QString& text, int min, int max) {
 
 } // namespace
 
+int EngineCommandLine::threadLimit() {
+    return std::clamp(threadsPerCore * std::max(1, QThread::idealThreadCount()), threadsOnAnyMachine, maxThreads);
+}
+
 QString EngineCommandLine::usage() {
     return QStringLiteral("usage: dravo_cons_4.0 -in FILE.xml [-procs N] [-doms NX NY NZ] [-acc n|d|i]\n"
                           "  -in FILE.xml    project file to run; results are written beside it\n"
@@ -28,7 +35,7 @@ QString EngineCommandLine::usage() {
                           "  -acc n|d|i      sums: n non-deterministic, d deterministic (extended precision),\n"
                           "                  i deterministic (64-bit integers); default: the project's setting\n"
                           "  -h              this text\n")
-        .arg(maxThreads);
+        .arg(threadLimit());
 }
 
 bool EngineCommandLine::refuse(const QString& reason) {
@@ -59,7 +66,17 @@ EngineCommandLine::Outcome EngineCommandLine::parse(const QStringList& arguments
             if (!once(seenProcs, a) || !value(i, a, v)) return Outcome::Refused;
             const std::optional<int> n = wholeNumber(v, 1, maxThreads);
             if (!n) {
-                refuse(QStringLiteral("-procs '%1' is not a whole number from 1 to %2").arg(v).arg(maxThreads));
+                refuse(QStringLiteral("-procs '%1' is not a whole number from 1 to %2").arg(v).arg(threadLimit()));
+                return Outcome::Refused;
+            }
+            if (*n > threadLimit()) {
+                refuse(QStringLiteral("-procs %1 asks for more threads than this machine runs well: at most %2 (%3 "
+                                      "per core of its %4, %5 on any machine)")
+                           .arg(*n)
+                           .arg(threadLimit())
+                           .arg(threadsPerCore)
+                           .arg(std::max(1, QThread::idealThreadCount()))
+                           .arg(threadsOnAnyMachine));
                 return Outcome::Refused;
             }
             threads = *n;

@@ -5,7 +5,8 @@
 //
 // -in names the project file (an existing, readable file whose name ends in
 // ".xml"); -procs the number of threads that work on the model, the caller
-// included (1 to 1024, default 1); -doms the process boxes of a split run
+// included (1 to threadLimit(): four per core of the machine, 16 on any
+// machine, at most 1024; default 1); -doms the process boxes of a split run
 // along x, y and z (1 to 4096 each; more than one box in all is refused
 // until the domain decomposition exists); -acc the accumulation mode of the
 // model's sums: n non-deterministic, d deterministic with extended-precision
@@ -20,6 +21,13 @@ namespace morvellattice {
 class EngineCommandLine {
 public:
     static constexpr int maxThreads = 1024;
+    static constexpr int threadsPerCore = 4;
+    static constexpr int threadsOnAnyMachine = 16;
+    // The most threads -procs may ask for on this machine: threadsPerCore
+    // per core (threadsOnAnyMachine at least), at most maxThreads. More only
+    // slows a run down, and a typing slip ("-procs 800" for 8) would start
+    // them all.
+    static int threadLimit();
     static constexpr int maxDomainsPerAxis = 4096;
 
     enum class Outcome { Run, Help, Refused };

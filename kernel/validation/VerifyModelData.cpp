@@ -154,6 +154,20 @@ bool Kernel::verifyModelData(ModelData* modelPtr, QStringList& errors, QStringLi
                                  "value is %1")
                       .arg(model.gridEdge, 0, 'g');
 
+    // The model block spans -L..0 along x, -W/2..W/2 along y and -H..0
+    // along z; a side that is not positive leaves no block to build.
+    const struct {
+        const char* item;
+        double value;
+    } sides[] = {{"length (L)", model.length}, {"height (H)", model.height}, {"width (W)", model.width}};
+    for (const auto& side : sides)
+        if (notPositive(side.value))
+            errors << QStringLiteral("Invalid model dimension. The model block's '%1' must be greater than 0 %2. "
+                                     "Current value is %3")
+                          .arg(QLatin1String(side.item),
+                               model.useFieldUnits ? QStringLiteral("ft") : QStringLiteral("m"))
+                          .arg(side.value, 0, 'g');
+
     if (model.calibrationMode) {
         if (zeroOrNotFinite(model.calibrationVelocity))
             errors << QStringLiteral("Field Z-Velocity in the Stress tab must be different from zero when you run "

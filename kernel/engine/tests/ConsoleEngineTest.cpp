@@ -4,21 +4,31 @@
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
 // threads, the job-script command line, a second run continuing from the
 // saved state, and the dataset and earlier results left as they were by a
-// failed or interrupted run.
+// failed or interrupted run. What a run keeps: a table that cannot be
+// written fails the run but the state is saved; a state that cannot be
+// written (a full disk) leaves every earlier file; a run stopped by SIGTERM
+// is continued by the next to the end of an uninterrupted one; the state
+// pairs with the project content the run loaded; a second run on the same
+// project is refused while the first holds its lock.
 
 #include "../../../common/tests/RunProgram.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <utility>
@@ -93,6 +103,11 @@ TEST(ConsoleEngineCommandLine, refusesBadArgumentsWithTheUsageAndCode2) {
     writeFile(dir.filePath("notes.txt"), "text");
     QDir(dir.path()).mkdir("folder.xml");
     const QString missing = dir.filePath("missing.xml");
+    // Four threads per core of the machine at most, sixteen on any, never more than 1024.
+    const int threadLimit = std::clamp(4 * std::max(1, QThread::idealThreadCount()), 16, 1024);
+    const QByteArray limitText =
+        QStringLiteral("-procs '0' is not a whole number from 1 to %1").arg(threadLimit).toUtf8();
+    const char* overLimit = threadLimit < 1024 ? "asks for more threads than this machine runs well" : "-procs '1025'";
     const struct {
         QStringList arguments;
         const char* message;
@@ -107,7 +122,8 @@ TEST(ConsoleEngineCommandLine, refusesBadArgumentsWithTheUsageAndCode2) {
         {{"-in", project, project}, "unknown argument"},
         {{"-in", project, "-in", project}, "-in is given more than once"},
         {{"-in", project, "-procs"}, "-procs needs a value"},
-        {{"-in", project, "-procs", "0"}, "-procs '0' is not a whole number from 1 to 1024"},
+        {{"-in", project, "-procs", "0"}, limitText.constData()},
+        {{"-in", project, "-procs", QString::number(threadLimit + 1)}, overLimit},
         {{"-in", project, "-procs", "-2"}, "-procs '-2'"},
         {{"-in", project, "-procs", "1025"}, "-procs '1025'"},
         {{"-in", project, "-procs", "99999999999999999999"}, "-procs '99999999999999999999'"},
@@ -150,6 +166,12 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
         {"empty.xml", QByteArray(), "unable to read"},
         {"other.xml", "<?xml version=\"1.0\"?><other/>", "unable to read"},
         {"steps.xml", withoutBatchSteps(good), "has no batch steps"},
+        {"length.xml",
+         QString::fromUtf8(good)
+             .replace(QStringLiteral("<item name=\"length (L)\" hint=\"length of cube [m]\">"),
+                      QStringLiteral("<item name=\"length (L)\" hint=\"length of cube [m]\">-"))
+             .toUtf8(),
+         "The model block's 'length (L)' must be greater than 0 m. Current value is -2"},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
@@ -161,7 +183,7 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.name << "\n" << r.err;
         EXPECT_EQ(c.text, contents(path)) << c.name;
     }
-    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "other.xml", "steps.xml"}),
+    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "length.xml", "other.xml", "steps.xml"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
 }
 
@@ -432,4 +454,229 @@ TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
     EXPECT_NE(std::string::npos, r.err.find("Invalid model resolution")) << r.err;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(before[i], contents(run.path(files[i]))) << files[i];
+}
+
+namespace {
+
+QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
+
+// The engine started on project, with its standard output read as it comes.
+struct RunningEngine {
+    QProcess process;
+    QByteArray out;
+
+    explicit RunningEngine(const QStringList& arguments) {
+        process.start(engine, arguments);
+        process.waitForStarted(-1);
+    }
+    // Reads until text has come (true) or the engine ended.
+    bool waitFor(const char* text) {
+        while (!out.contains(text) && process.state() == QProcess::Running && process.waitForReadyRead(60000))
+            out += process.readAllStandardOutput();
+        return out.contains(text);
+    }
+    void signal(int s) { ::kill(pid_t(process.processId()), s); }
+    int finish() {
+        process.waitForFinished(60000);
+        out += process.readAllStandardOutput();
+        return process.exitCode();
+    }
+};
+
+// The last line of a CSV table.
+QByteArray lastRow(const QByteArray& table) {
+    const QByteArray t = table.trimmed();
+    return t.mid(t.lastIndexOf('\n') + 1);
+}
+
+} // namespace
+
+// A table that cannot be written fails the run with its reason (exit code 1),
+// but the state and the other tables are saved; an earlier file of the
+// failed table does not stay beside the new state.
+TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSaved) {
+    const QByteArray text = sampleWithTime("0.001");
+    const QByteArray fluidElements = sampleWithBatchItems(
+        text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "gone/fe.csv"}});
+    const QByteArray namedGrid = sampleWithBatchItems(
+        text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "missing.cor"}});
+    ASSERT_FALSE(fluidElements.isEmpty());
+    ASSERT_FALSE(namedGrid.isEmpty());
+    const struct Case {
+        const char* name;
+        QByteArray project;
+        const char* folderInPlace; // a folder where the table goes, or null
+        const char* failed;        // the table not written (%1 the folder)
+        const char* reason;
+    } cases[] = {
+        {"a folder in the history table's place", text, "_history.csv", "the history table '%1/t_history.csv'",
+         "a folder stands in its place"},
+        {"a folder in the microcrack table's place", text, "_mc.csv", "the microcrack table '%1/t_mc.csv'",
+         "a folder stands in its place"},
+        {"the fluid-element table in a folder that does not exist", fluidElements, nullptr,
+         "the fluid-element table '%1/gone/fe.csv'", "No such file or directory"},
+        {"a grid file that does not exist", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
+         "its grid file '%1/missing.cor' was not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString project = dir.filePath("t.xml");
+        const QString base = dir.filePath("t");
+        writeFile(project, c.project);
+        // An earlier grid table that the failed one would otherwise leave beside the new state.
+        writeFile(base + "_mc-grid.csv", "an earlier table\n");
+        if (c.folderInPlace) ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("t") + c.folderInPlace));
+        const ProgramResult r = runEngine({"-in", project});
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        const std::string failed = QString::fromLatin1(c.failed).arg(dir.path()).toStdString();
+        EXPECT_NE(std::string::npos, r.err.find("1 of the results were not written; the state and the other results "
+                                                "were saved"))
+            << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(failed + " was not written: ")) << failed << "\n" << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(QString::fromLatin1(c.reason).arg(dir.path()).toStdString())) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("Run of t.xml finished")) << r.out;
+        // The state pairs with the project; the tables that could be written are.
+        EXPECT_EQ(sha1(c.project), contents(base + ".sav").left(20));
+        for (const char* suffix : {"_history.csv", "_mc.csv", "_pres.csv"})
+            if (!c.folderInPlace || QLatin1String(c.folderInPlace) != QLatin1String(suffix))
+                EXPECT_GT(contents(base + suffix).count('\n'), 1) << suffix;
+        if (c.project == namedGrid) EXPECT_FALSE(QFile::exists(base + "_mc-grid.csv"));
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.part*", "*.commit", "*.lock"}, QDir::Files).isEmpty());
+    }
+}
+
+// A state that cannot be written (the file size capped below the state's,
+// as on a full disk): the text keeps the reason and its quotes pair up, and
+// every earlier file stays as it was, no temporary left.
+TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty()) GTEST_SKIP() << "prlimit (util-linux) is not installed";
+    QTemporaryDir dir;
+    const QString project = dir.filePath("t.xml");
+    writeFile(project, sampleWithTime("0.001"));
+    ASSERT_EQ(0, runEngine({"-in", project}).exitCode);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    std::vector<QByteArray> before;
+    for (const QString& f : files)
+        before.push_back(contents(dir.filePath(f)));
+    ASSERT_GT(contents(dir.filePath("t.sav")).size(), 2 * 1000000);
+
+    // SIGXFSZ ignored: a write past the cap fails with EFBIG.
+    const QString command =
+        QStringLiteral("trap '' XFSZ; exec '%1' --fsize=1000000 '%2' -in '%3'").arg(prlimit, engine, project);
+    const ProgramResult r = runProgram(QStringLiteral("/bin/sh"), {"-c", command});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+    const QString err = QString::fromStdString(r.err);
+    const QString line = err.split('\n').filter(QStringLiteral("error: Model will not be saved")).value(0);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("error: Model will not be saved. Failure creating file '%1'. Error: '")
+                                    .arg(dir.filePath("t.sav"))))
+        << r.err;
+    EXPECT_TRUE(line.endsWith(QStringLiteral("File too large'"))) << line.toStdString();
+    EXPECT_EQ(0, line.count('\'') % 2) << line.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("The earlier state and results were left as they were"))) << r.err;
+    EXPECT_EQ(files, QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(before[size_t(i)], contents(dir.filePath(files[i]))) << files[i].toStdString();
+}
+
+// While a run holds the project's lock a second is refused and writes
+// nothing; the lock of a run that was killed is taken over, and the
+// temporaries that runs killed while writing leave are removed.
+TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("t.xml");
+    writeFile(project, sampleWithTime("0.001"));
+    {
+        QLockFile held(dir.filePath("t.lock"));
+        ASSERT_TRUE(held.tryLock(0));
+        const ProgramResult r = runEngine({"-in", project});
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_NE(std::string::npos, r.err.find("is being run by")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("one run at a time works on a project")) << r.err;
+        EXPECT_EQ(QStringList({"t.lock", "t.xml"}), QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+    }
+
+    writeFile(project, sampleWithTime("86400"));
+    RunningEngine killed({"-in", project});
+    ASSERT_TRUE(killed.waitFor("Running step")) << killed.out.toStdString();
+    killed.signal(SIGKILL);
+    killed.finish();
+    ASSERT_TRUE(QFile::exists(dir.filePath("t.lock")));
+    for (const char* left : {"t.sav.4242.part", "t_mc.csv.4242.part", "t_history.csv.4242.part.Ab12Cd"})
+        writeFile(dir.filePath(left), "left by a killed run");
+
+    writeFile(project, sampleWithTime("0.001"));
+    const ProgramResult r = runEngine({"-in", project});
+    EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos,
+              r.out.find("Removed '" + dir.filePath("t.sav.4242.part").toStdString() + "', left by a stopped run"))
+        << r.out;
+    EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_pres.csv"}),
+              QDir(dir.path()).entryList(QDir::Files, QDir::Name));
+}
+
+// A run stopped by SIGTERM (a scheduler's time limit) saves the state and
+// results it reached; the next run over the same file continues the step to
+// the end an uninterrupted run reaches: the same time, cracks, microcrack
+// table and last history rows (deterministic sums).
+TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
+    SampleRun whole;
+    runSample(whole, {"-acc", "d"});
+    ASSERT_EQ(0, whole.result.exitCode) << whole.result.out << whole.result.err;
+
+    QTemporaryDir dir;
+    const QString project = copySample(dir, QStringLiteral("stopped.xml"));
+    const QString base = dir.filePath("stopped");
+    RunningEngine stopped({"-in", project, "-acc", "d"});
+    ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
+    QThread::msleep(300);
+    stopped.signal(SIGTERM);
+    ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString()
+                                     << stopped.process.readAllStandardError().toStdString();
+    const std::string first = stopped.out.toStdString();
+    EXPECT_NE(std::string::npos, first.find("stopped by SIGTERM in step 1 of 1")) << first;
+    EXPECT_NE(std::string::npos, first.find("a run over the same project file continues from there")) << first;
+    const double stoppedAt = summaryValue(first, "simulated time");
+    EXPECT_LT(stoppedAt, 0.03) << first;
+    EXPECT_GT(stoppedAt, 0.0) << first;
+    EXPECT_TRUE(QFile::exists(base + ".sav"));
+
+    const ProgramResult continued = runEngine({"-in", project, "-acc", "d"});
+    ASSERT_EQ(0, continued.exitCode) << continued.out << continued.err;
+    EXPECT_NE(std::string::npos, continued.out.find("where a run stopped by SIGTERM left step 1")) << continued.out;
+    EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
+    EXPECT_EQ(summaryValue(whole.result.out, "simulated time"), summaryValue(continued.out, "simulated time"));
+    EXPECT_EQ(summaryValue(whole.result.out, "springs,"), summaryValue(continued.out, "springs,"));
+    EXPECT_EQ(contents(whole.path("_mc.csv")), contents(base + "_mc.csv"));
+    for (const char* table : {"_history.csv", "_pres.csv", "_cfrac.csv"})
+        EXPECT_EQ(lastRow(contents(whole.path(table))), lastRow(contents(base + table))) << table;
+
+    // The run after continues from the end, every step again.
+    const ProgramResult after = runEngine({"-in", project, "-acc", "d"});
+    ASSERT_EQ(0, after.exitCode) << after.err;
+    EXPECT_NEAR(0.06, summaryValue(after.out, "simulated time"), 1e-4) << after.out;
+}
+
+// The project file rewritten while the run goes on: the state pairs with the
+// content the run loaded, so a run over the new content starts afresh.
+TEST(ConsoleEngineResults, theStatePairsWithTheProjectContentTheRunLoaded) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("t.xml");
+    const QByteArray loaded = sampleWithTime("0.01");
+    writeFile(project, loaded);
+    RunningEngine run({"-in", project});
+    ASSERT_TRUE(run.waitFor("Running step")) << run.out.toStdString();
+    const QByteArray edited = sampleWithTime("0.0100");
+    writeFile(project, edited);
+    ASSERT_EQ(0, run.finish()) << run.process.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.process.readAllStandardError().contains("changed while the run went on"));
+    EXPECT_EQ(sha1(loaded), contents(dir.filePath("t.sav")).left(20));
+
+    const ProgramResult next = runEngine({"-in", project});
+    ASSERT_EQ(0, next.exitCode) << next.err;
+    EXPECT_NE(std::string::npos, next.out.find("the run starts from the beginning")) << next.out;
+    EXPECT_EQ(sha1(edited), contents(dir.filePath("t.sav")).left(20));
 }

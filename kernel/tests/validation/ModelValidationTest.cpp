@@ -319,6 +319,35 @@ TEST(ModelValidation, EachFindingIsOneTextInOrder) {
     }
 }
 
+// A side of the model block that is not positive is refused by its item,
+// before the lattice build would fail on an empty block.
+TEST(ModelValidation, ModelBlockSidesMustBePositive) {
+    const struct {
+        const char* name;
+        double ModelData::*side;
+        double value;
+        bool fieldUnits;
+        const char* expected;
+    } cases[] = {
+        {"negative length", &ModelData::length, -2.0, false,
+         "Invalid model dimension. The model block's 'length (L)' must be greater than 0 m. Current value is -2"},
+        {"zero height", &ModelData::height, 0.0, false,
+         "Invalid model dimension. The model block's 'height (H)' must be greater than 0 m. Current value is 0"},
+        {"width not a number, in feet", &ModelData::width, notANumber, true,
+         "Invalid model dimension. The model block's 'width (W)' must be greater than 0 ft. Current value is nan"},
+        {"infinite length", &ModelData::length, infinite, false,
+         "Invalid model dimension. The model block's 'length (L)' must be greater than 0 m. Current value is inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData model;
+        describeSoundModel(model);
+        model.*c.side = c.value;
+        model.useFieldUnits = c.fieldUnits;
+        EXPECT_EQ(QStringList{QString::fromLatin1(c.expected)}, verify(model));
+    }
+}
+
 TEST(ModelValidation, EarlierEntriesAreKeptAndCount) {
     ModelData model;
     describeSoundModel(model);
