@@ -73,12 +73,18 @@ int ConsoleRun::fail(const QString& text) {
 }
 
 bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
-                         const BatchSimulationData& step, int index, int count, bool resumed, double duration) {
+                         const BatchSimulationData& step, int index, int count, bool resumed, double& end) {
     const QString name = stepName(step, index);
-    output_.information(QStringLiteral("%1 %2 of %3: %4 s of simulated time")
-                            .arg(resumed ? QStringLiteral("Continuing") : QStringLiteral("Running"), name)
-                            .arg(count)
-                            .arg(duration, 0, 'g', 6));
+    const double full = stepSeconds(step.simulationTime, step.simulationTimeType);
+    if (resumed)
+        output_.information(QStringLiteral("Continuing %1 of %2: %3 s of simulated time to its end at t = %4 s")
+                                .arg(name)
+                                .arg(count)
+                                .arg(RunRecord::remaining(kernel.simulationTime(), end), 0, 'g', 6)
+                                .arg(end, 0, 'g', 6));
+    else
+        output_.information(
+            QStringLiteral("Running %1 of %2: %3 s of simulated time").arg(name).arg(count).arg(full, 0, 'g', 6));
     const std::vector<ResolutionSpecification> resolutions =
         step.reset.resolutionGroupActive ? step.reset.resolutionSpecifications : std::vector<ResolutionSpecification>();
     // The reset works on a model in memory: the first step builds it.
@@ -99,8 +105,11 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
             return false;
         }
     }
+    // A stopped step ends where it would have: the cycle runs while the time
+    // is below its start plus the duration, which is the very end again.
+    if (!resumed) end = kernel.simulationTime() + full;
     SimulationOptions options = stepOptions(step, model.useFieldUnits);
-    options.duration = duration;
+    options.duration = resumed ? RunRecord::remaining(kernel.simulationTime(), end) : full;
     const QString text = kernel.run(&model, options, resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
@@ -262,24 +271,19 @@ int ConsoleRun::run() {
     bool complete = true;
     for (size_t i = resuming ? size_t(resume.step) : 0; i < steps.size(); ++i) {
         const bool resumed = resuming && int(i) == resume.step && resume.begun;
-        const double start = kernel.simulationTime();
-        const double full = stepSeconds(steps[i].simulationTime, steps[i].simulationTimeType);
-        // A stopped step ends where it would have: at the very time the
-        // uninterrupted cycle would reach.
-        const double end = resumed ? resume.stepEnd : start + full;
-        const double duration = resumed ? RunRecord::remaining(start, end) : full;
+        double end = resumed ? resume.stepEnd : 0.0;
         reached.step = int(i);
         reached.begun = false;
-        reached.stepEnd = end;
         if (stopSignal) {
             complete = false;
             break;
         }
         label = stepName(steps[i], int(i));
-        reached.begun = true;
         ranAStep = true;
-        if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()), resumed, duration))
+        if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()), resumed, end))
             return exitFailure;
+        reached.begun = true;
+        reached.stepEnd = end;
         if (stopSignal && kernel.simulationTime() < end) {
             complete = false;
             break;
