@@ -1,6 +1,7 @@
 #include "StagedFiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -54,9 +56,12 @@ QStringList StagedFiles::recover(const QStringList& targets) {
     const QFileInfo state(state_);
     const QDir folder = state.absoluteDir();
     const QString stateName = QRegularExpression::escape(state.fileName());
-    // Journals of killed runs: finish their renaming.
-    for (const QString& journal :
-         matching(folder, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)))) {
+    // Journals of killed runs, the oldest first: finish their renaming.
+    QStringList journals = matching(folder, QRegularExpression(QStringLiteral("^%1\\.\\d+\\.commit$").arg(stateName)));
+    std::stable_sort(journals.begin(), journals.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+    });
+    for (const QString& journal : journals) {
         QFile file(journal);
         QList<QByteArray> lines;
         if (file.open(QIODevice::ReadOnly)) lines = file.readAll().split('\n');
