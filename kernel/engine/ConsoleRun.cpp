@@ -73,15 +73,15 @@ int ConsoleRun::fail(const QString& text) {
 }
 
 bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
-                         const BatchSimulationData& step, int index, int count, bool resumed, double& end) {
+                         const BatchSimulationData& step, int index, int count, bool resumed, RunRecord& at) {
     const QString name = stepName(step, index);
     const double full = stepSeconds(step.simulationTime, step.simulationTimeType);
     if (resumed)
         output_.information(QStringLiteral("Continuing %1 of %2: %3 s of simulated time to its end at t = %4 s")
                                 .arg(name)
                                 .arg(count)
-                                .arg(RunRecord::remaining(kernel.simulationTime(), end), 0, 'g', 6)
-                                .arg(end, 0, 'g', 6));
+                                .arg(RunRecord::remaining(kernel.simulationTime(), at.stepEnd), 0, 'g', 6)
+                                .arg(at.stepEnd, 0, 'g', 6));
     else
         output_.information(
             QStringLiteral("Running %1 of %2: %3 s of simulated time").arg(name).arg(count).arg(full, 0, 'g', 6));
@@ -105,11 +105,21 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
             return false;
         }
     }
-    // A stopped step ends where it would have: the cycle runs while the time
-    // is below its start plus the duration, which is the very end again.
-    if (!resumed) end = kernel.simulationTime() + full;
     SimulationOptions options = stepOptions(step, model.useFieldUnits);
-    options.duration = resumed ? RunRecord::remaining(kernel.simulationTime(), end) : full;
+    options.continuable = true;
+    if (resumed) {
+        // The cycle goes on as one: its steps counted on, its end the very
+        // time the stopped cycle ran to (it runs while the time is below its
+        // start plus the duration).
+        options.continued = true;
+        options.stepsDone = at.stepsDone;
+        options.startTime = at.stepStart;
+        options.duration = RunRecord::remaining(kernel.simulationTime(), at.stepEnd);
+    } else {
+        at.stepStart = kernel.simulationTime();
+        at.stepEnd = at.stepStart + full;
+        options.duration = full;
+    }
     const QString text = kernel.run(&model, options, resolutions);
     RunTotals t = RunTotals::measure(false);
     t.injected = meter_.injected();
@@ -271,7 +281,7 @@ int ConsoleRun::run() {
     bool complete = true;
     for (size_t i = resuming ? size_t(resume.step) : 0; i < steps.size(); ++i) {
         const bool resumed = resuming && int(i) == resume.step && resume.begun;
-        double end = resumed ? resume.stepEnd : 0.0;
+        RunRecord at = resumed ? resume : RunRecord();
         reached.step = int(i);
         reached.begun = false;
         if (stopSignal) {
@@ -280,11 +290,12 @@ int ConsoleRun::run() {
         }
         label = stepName(steps[i], int(i));
         ranAStep = true;
-        if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()), resumed, end))
-            return exitFailure;
+        if (!runStep(kernel, model, batch, study, steps[i], int(i), int(steps.size()), resumed, at)) return exitFailure;
         reached.begun = true;
-        reached.stepEnd = end;
-        if (stopSignal && kernel.simulationTime() < end) {
+        reached.stepStart = at.stepStart;
+        reached.stepEnd = at.stepEnd;
+        reached.stepsDone = uint32_t(kernel.stepCount());
+        if (stopSignal && kernel.simulationTime() < at.stepEnd) {
             complete = false;
             break;
         }

@@ -73,12 +73,12 @@ private:
     int fail(const QString& text);
     int run();
     // Builds the model when none is held, resets the lattice as the step
-    // asks, then runs it to its end: the simulated time after the reset plus
-    // the step's time, set in end. A resumed step (stopped by SIGTERM) goes
-    // on without its reset to the end given. False (reported) on the first
-    // failure.
+    // asks, then runs it to its end: the simulated time after the reset
+    // (set in at.stepStart) plus the step's time (at.stepEnd). A step a run
+    // stopped (resumed, at as recorded) goes on without its reset, its cycle
+    // continued to the same end. False (reported) on the first failure.
     bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
-                 const BatchSimulationData& step, int index, int count, bool resumed, double& end);
+                 const BatchSimulationData& step, int index, int count, bool resumed, RunRecord& at);
     // The result files of the run, to write beside the project.
     QStringList resultTargets(const std::vector<BatchSimulationData>& steps) const;
     // Writes the tables to their temporaries; one text per table not written.

@@ -10,7 +10,7 @@ namespace {
 
 constexpr char head[] = "dvrun 1\n";
 constexpr int headBytes = 8;
-constexpr int recordBytes = headBytes + 4 + 4 + 1 + 8 + 8;
+constexpr int recordBytes = headBytes + 4 + 4 + 1 + 8 + 8 + 8 + 4;
 
 void put(QByteArray& out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -46,6 +46,8 @@ QByteArray RunRecord::encode() const {
     put(out, begun ? 1 : 0, 1);
     put(out, bitsOf(stepEnd), 8);
     put(out, bitsOf(stoppedAt), 8);
+    put(out, bitsOf(stepStart), 8);
+    put(out, stepsDone, 4);
     return out;
 }
 
@@ -58,8 +60,10 @@ bool RunRecord::decode(const QByteArray& bytes, RunRecord& out) {
     const uint64_t begun = get(in, 1);
     r.stepEnd = doubleOf(get(in, 8));
     r.stoppedAt = doubleOf(get(in, 8));
+    r.stepStart = doubleOf(get(in, 8));
+    r.stepsDone = uint32_t(get(in, 4));
     if (begun > 1 || r.step < 0 || r.steps < 1 || r.step >= r.steps || !std::isfinite(r.stepEnd) ||
-        !std::isfinite(r.stoppedAt))
+        !std::isfinite(r.stoppedAt) || !std::isfinite(r.stepStart))
         return false;
     r.begun = begun == 1;
     out = r;

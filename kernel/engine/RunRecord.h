@@ -12,8 +12,10 @@
 //            end); 0: it starts afresh, reset and all
 //   float64  the step's end: the simulated time its cycle runs to, s
 //   float64  the simulated time at which the run stopped, s
+//   float64  the step's start: the time its cycle began at, s
+//   uint32   the steps its cycle had made when the run stopped
 //
-// little-endian, 33 bytes.
+// little-endian, 45 bytes.
 
 #include <QByteArray>
 
@@ -27,6 +29,8 @@ struct RunRecord {
     bool begun = false;
     double stepEnd = 0.0;
     double stoppedAt = 0.0;
+    double stepStart = 0.0;
+    uint32_t stepsDone = 0;
 
     QByteArray encode() const;
     // False, out untouched, for bytes that are not a record of this layout.

@@ -133,9 +133,10 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         run_.injectionState = 0;
     }
 
-    clock_.stepCount = 0;
+    clock_.stepCount = options.continued ? options.stepsDone : 0;
     // The stage logic counts idle steps from this cycle's first step.
     markCycleStart();
+    if (options.continued) pumping_.cycleStartTime = options.startTime;
 
     double dtRef = 0.0;
     if (network) {
@@ -153,10 +154,14 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     synchronizeTimeSteps();
 
     // ---- Steps ----
+    bool stopped = false;
     {
         ProgressReporter progress(options.label, options.duration, output_);
         while (clock_.time < t0 + options.duration) {
-            if (!goOn()) break;
+            if (!goOn()) {
+                stopped = true;
+                break;
+            }
             ++clock_.stepCount;
             progress.update(clock_.time - t0, QStringLiteral(" "));
             if (LatticeInterface* facade = LatticeInterface::me_) facade->emitStepCountChanged(int(clock_.stepCount));
@@ -179,12 +184,17 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
             if (options.mechanical) lattice->calibrationState().applyPlatenVelocity(*this, *lattice);
             if (simplifiedLogic_.active) lattice->updateClusterVolumes();
             if (HistContainer* h = histories()) h->sample(clock_.stepCount, false);
-            if (!goOn()) break;
+            if (!goOn()) {
+                stopped = true;
+                break;
+            }
         }
 
         // ---- End ----
-        if (HistContainer* h = histories()) h->sample(clock_.stepCount, true);
-        if (isMicroseismicityActive() && options.mechanical) {
+        // A cycle stopped before its end that a later run continues closes there.
+        const bool closes = !(stopped && options.continuable && clock_.time < t0 + options.duration);
+        if (HistContainer* h = histories(); h && closes) h->sample(clock_.stepCount, true);
+        if (closes && isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->runSettings().modelData;
             lattice->acousticEmission().updateMagnitudesAndFilter(description ? description->microseismicityMinMagnitude
                                                                               : -5.0);
@@ -192,7 +202,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         reportTimings(splitDomain());
     }
     QCoreApplication::processEvents();
-    if (options.thermal)
+    if (options.thermal && !(stopped && options.continuable && clock_.time < t0 + options.duration))
         thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, nullptr, 0.99,
                                      sinceEquilibrium);
     if (onRankZero())

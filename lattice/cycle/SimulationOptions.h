@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 struct SimulationOptions {
     bool init = false;                  // handed to init by the kernel; the loop does not read it
     bool mechanical = false;            // "Mechanical active"
@@ -22,4 +24,17 @@ struct SimulationOptions {
     double fluidSteadyStateTime = 0.0;           // fluid-only cycling per equilibrium
     double equilibriumFluidTimeStepFactor = 1.0; // fluid time-step factor while cycling to steady state
     QString label;                               // progress text of the run
+
+    // A cycle that may be continued by a later run (the console engine's):
+    // a stop ends it without what closes a cycle (the closing history
+    // sample, the magnitude filter, the closing thermal equilibrium), as the
+    // cycle goes on in the next run.
+    bool continuable = false;
+    // A cycle that goes on from one a stopped run began: its step counter
+    // carries on from stepsDone, so that the sampling steps fall where they
+    // would have, and the pumping schedules interpolate from startTime, the
+    // time that cycle began at (s).
+    bool continued = false;
+    uint32_t stepsDone = 0;
+    double startTime = 0.0;
 };

@@ -483,12 +483,6 @@ struct RunningEngine {
     }
 };
 
-// The last line of a CSV table.
-QByteArray lastRow(const QByteArray& table) {
-    const QByteArray t = table.trimmed();
-    return t.mid(t.lastIndexOf('\n') + 1);
-}
-
 } // namespace
 
 // A table that cannot be written fails the run with its reason (exit code 1),
@@ -620,8 +614,8 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
 
 // A run stopped by SIGTERM (a scheduler's time limit) saves the state and
 // results it reached; the next run over the same file continues the step to
-// the end an uninterrupted run reaches: the same time, cracks, microcrack
-// table and last history rows (deterministic sums).
+// the end an uninterrupted run reaches: the same time, cracks and tables,
+// byte for byte (deterministic sums).
 TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     SampleRun whole;
     runSample(whole, {"-acc", "d"});
@@ -650,9 +644,10 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     EXPECT_NE(std::string::npos, continued.out.find("Continuing step 1")) << continued.out;
     EXPECT_EQ(summaryValue(whole.result.out, "simulated time"), summaryValue(continued.out, "simulated time"));
     EXPECT_EQ(summaryValue(whole.result.out, "springs,"), summaryValue(continued.out, "springs,"));
-    EXPECT_EQ(contents(whole.path("_mc.csv")), contents(base + "_mc.csv"));
-    for (const char* table : {"_history.csv", "_pres.csv", "_cfrac.csv"})
-        EXPECT_EQ(lastRow(contents(whole.path(table))), lastRow(contents(base + table))) << table;
+    // Every table as the uninterrupted run wrote it: the histories sampled at
+    // the same steps, none at the stop.
+    for (const char* table : {"_mc.csv", "_history.csv", "_pres.csv", "_cfrac.csv"})
+        EXPECT_EQ(contents(whole.path(table)), contents(base + table)) << table;
 
     // The run after continues from the end, every step again.
     const ProgramResult after = runEngine({"-in", project, "-acc", "d"});

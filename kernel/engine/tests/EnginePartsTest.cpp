@@ -81,8 +81,10 @@ TEST(RunRecord, readsBackWhatItWroteAndRefusesOtherBytes) {
     r.begun = true;
     r.stepEnd = 0.1 + 0.2;
     r.stoppedAt = 0.123;
+    r.stepStart = 0.1;
+    r.stepsDone = 4000000000u;
     const QByteArray bytes = r.encode();
-    EXPECT_EQ(33, bytes.size());
+    EXPECT_EQ(45, bytes.size());
     RunRecord back;
     ASSERT_TRUE(RunRecord::decode(bytes, back));
     EXPECT_EQ(2, back.step);
@@ -90,6 +92,8 @@ TEST(RunRecord, readsBackWhatItWroteAndRefusesOtherBytes) {
     EXPECT_TRUE(back.begun);
     EXPECT_EQ(r.stepEnd, back.stepEnd);
     EXPECT_EQ(r.stoppedAt, back.stoppedAt);
+    EXPECT_EQ(r.stepStart, back.stepStart);
+    EXPECT_EQ(4000000000u, back.stepsDone);
 
     auto changed = [&](int at, char value) {
         QByteArray b = bytes;
@@ -100,7 +104,7 @@ TEST(RunRecord, readsBackWhatItWroteAndRefusesOtherBytes) {
     notFinite.stepEnd = std::nan("");
     const QByteArray refused[] = {
         QByteArray(),
-        bytes.left(32),
+        bytes.left(44),
         bytes + "x",
         changed(0, 'D'),
         changed(8, 3),           // step 3 of 3
