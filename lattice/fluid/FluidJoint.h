@@ -91,7 +91,8 @@ public:
     // joint property; a spring with flag bit 0 set is appended to skipped
     // instead (even with a joint property). fjoints_ is emptied first
     // (nothing destroyed). Joint: position the midpoint of the end nodes,
-    // aperture the spring's joint aperture. No pipe is made.
+    // aperture the one the joint set gave the spring
+    // (SpringData::initialFluidAperture). No pipe is made.
     void createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped);
     // The joint of a spring that opened, or null when the spring has flag
     // bit 19 (no fluid joint) set. Its seq_ lies above the last joint's;
