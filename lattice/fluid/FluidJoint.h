@@ -636,9 +636,24 @@ public:
     // Joints restored without a spring (see archive).
     int32_t springlessRestored_ = 0;
 
-    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp) ----
+    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp,
+    //      SimplifiedVolumeBalance.cpp) ----
     // Passes over the open joints (pipes) this process owns, in fixed
     // blocks; see fluid/SimplifiedLogic.h for the regime.
+    //
+    // Start of the stage balance: every joint's balancedVolume_ = its
+    // volume, so that the fracture volumes present at the start are the
+    // balance's baseline, not a change.
+    void startVolumeBalance();
+    // The fracture volume change (m3) of every cluster whose flag in booked
+    // (by list index) is set: the sum of volume_ - balancedVolume_ over the
+    // joints counted in its volume (updateClusterVolumes' rule), each of
+    // which then books its volume. A joint that joins a cluster adds what
+    // it gained since the start (all of it for a crack opened since); the
+    // joints of other clusters keep what they have not booked. One entry
+    // per cluster of the list, summed over all processes (collective in a
+    // split run); the same bits at any thread count.
+    std::vector<double> takeClusterVolumeChanges(const std::vector<char>& booked);
     //
     // Joints of an active cluster: in its path set the cluster pressure;
     // otherwise, unless the cluster is fully plugged, the ramped cluster
