@@ -265,6 +265,7 @@ int ConsoleRun::run() {
     QString label;
     LatticeInterface* facade = kernel.latticeInterface();
     QObject::connect(facade, &LatticeInterface::cycleStarted, [&](double) { meter_.start(); });
+    QObject::connect(facade, &LatticeInterface::cycleCompleted, [&] { meter_.step(); }); // the last step
     QObject::connect(facade, &LatticeInterface::stepCountChanged, [&](int) {
         // The step under way runs to its end; the cycle stops after it.
         if (stopSignal) kernel.setCanceled(true);
@@ -364,10 +365,13 @@ int ConsoleRun::run() {
     const double stored = t.stored - meter_.initialStore();
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
+    const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
     std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
+    // the simplified regime: pumped, not yet taken up by the fractures
+    if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
     std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
-    // injected + drawn - stored - leaked off: the fluid the joint measure does not account for
-    std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - leakedOff);
+    // injected + drawn - stored - unbalanced - leaked off: the fluid the measure does not account for
+    std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - unbalanced - leakedOff);
     std::printf("Results:\n");
     for (const QString& f : written_)
         std::printf("  %s\n", f.toLocal8Bit().constData());

@@ -2,12 +2,15 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/StageRecord.h"
+
+#include <set>
 
 namespace morvellattice {
 
@@ -20,6 +23,15 @@ RunTotals RunTotals::measure(bool withVolumes) {
     t.brokenSprings = model->L()->brokenSpringCount();
     const FluidJoint* network = model->fluidNetwork();
     if (!withVolumes || !network) return t;
+    if (model->simplifiedLogic().active) {
+        t.stageBooks = true;
+        for (const StageRecord& stage : model->stages()) {
+            t.stored += stage.storedVol;
+            t.unbalanced += stage.unbalVol;
+            t.leakedOff += stage.leakedOffVol;
+        }
+        return t;
+    }
     t.stored = network->heldVolume();
     t.drawn = network->drawnVolume_ + network->heldVolume(true);
     for (const FJoint* j : network->fjoints_)
@@ -28,14 +40,56 @@ RunTotals RunTotals::measure(bool withVolumes) {
     return t;
 }
 
+namespace {
+
+// What the wells send into the clusters now, m3/s, in chain order: the
+// injection rates of the inside joints of a kind-0 cluster, which feed the
+// joints during the next step (they are set at the end of a step's wellbore
+// flow), and the rates of the well nodes into open-hole and tunnel
+// clusters, which raise the well volume in the same step. 0 without wells
+// and while the simplified regime pumps through the stages instead.
+struct WellRates {
+    double next = 0.0;
+    double same = 0.0;
+};
+
+WellRates wellRates(const Global& model) {
+    WellRates r;
+    const FluidBHContainer* wells = model.boreholeNetwork();
+    if (!wells || model.simplifiedLogic().active) return r;
+    std::set<const Clust*> seen;
+    for (const auto& well : wells->boreholes_)
+        for (int i = 0; i < well->nodeCount(); ++i) {
+            const FluidBHNode& node = well->node(i);
+            const Clust* c = node.cluster_;
+            if (!c) continue;
+            if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
+                r.same += node.clusterRate_;
+            } else if (seen.insert(c).second) {
+                for (const IFJoint* joint : c->fJointsIn_) {
+                    const FJoint& j = *static_cast<const FJoint*>(joint);
+                    if (!j.isGhost_) r.next += j.injectionRate_;
+                }
+            }
+        }
+    return r;
+}
+
+} // namespace
+
 void RunTotals::Meter::start() {
     const Global* model = Global::instance();
     lastTime_ = model ? model->clock().time : 0.0;
+    lastRate_ = model ? wellRates(*model).next : 0.0;
     if (!started_) {
         const RunTotals t = measure(true);
         initialStore_ = t.stored;
         initialDrawn_ = t.drawn;
         initialLeakedOff_ = t.leakedOff;
+        initialUnbalanced_ = t.unbalanced;
+        if (model)
+            for (const StageRecord& stage : model->stages())
+                initialPumped_ += stage.totInjVol;
     }
     started_ = true;
 }
@@ -46,14 +100,10 @@ void RunTotals::Meter::step() {
     const double t = model->clock().time;
     const double dt = t - lastTime_;
     lastTime_ = t;
-    const FluidBHContainer* wells = model->boreholeNetwork();
-    if (!wells || !(dt > 0.0)) return;
-    // q dt over the well nodes that feed a cluster, in chain order
-    double rate = 0.0;
-    for (const auto& well : wells->boreholes_)
-        for (int i = 0; i < well->nodeCount(); ++i)
-            rate += well->node(i).clusterRate_;
-    delivered_ += rate * dt;
+    // The step just done fed the joints the rates read before it.
+    const WellRates rates = wellRates(*model);
+    if (dt > 0.0) delivered_ += (lastRate_ + rates.same) * dt;
+    lastRate_ = rates.next;
 }
 
 double RunTotals::Meter::injected() const {
@@ -61,7 +111,7 @@ double RunTotals::Meter::injected() const {
     if (const Global* model = Global::instance())
         for (const StageRecord& stage : model->stages())
             pumped += stage.totInjVol;
-    return delivered_ + pumped;
+    return delivered_ + pumped - initialPumped_;
 }
 
 } // namespace morvellattice

@@ -320,6 +320,7 @@ public:
     HistContainer* histories() const { return histories_.get(); }
     Grid& zoneGrid() { return zoneGrid_; }
     SimplifiedLogic& simplifiedLogic() { return simplifiedLogic_; }
+    const SimplifiedLogic& simplifiedLogic() const { return simplifiedLogic_; }
 
     // Each deletes the part held before and takes the new one; called where
     // the part's class is complete.
@@ -409,9 +410,12 @@ public:
     // same name in table (the last one when names repeat).
     static void copyActiveFlags(std::vector<StageRecord>& table, const std::vector<StageRecord>& previous);
     // Stage fluid volumes from the cluster sums (threshold aperture 0):
-    // feVol, activeVol and (with setChange) chFeVol of active stages, 0 for
-    // the others. With updateLatticeFirst the clusters keep their volume as
-    // old volume first. Nothing without a fluid network.
+    // feVol and activeVol of active stages, 0 for the others. With setChange
+    // chFeVol of each active stage = the fracture volume its unplugged
+    // clusters gained since they last booked it (FluidJoint::
+    // takeClusterVolumeChanges; collective in a split run), 0 for the
+    // others. With updateLatticeFirst the clusters keep their volume as old
+    // volume first. Nothing without a fluid network.
     void updateStageVolumes(bool updateLatticeFirst, bool setChange);
     // pres := mean pressure of the unplugged clusters of each stage.
     void updateStagePressures();
@@ -642,7 +646,10 @@ public:
     // results file". Exceptions of the passes propagate.
     void cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
     // The step's fluid part; dtStep gets the step's fluid time (0 when the
-    // step has none). False when the stage logic aborted the run.
+    // step has none), which becomes the mechanical step at the mass scale
+    // (dtStep / critical step)^2; under the simplified regime the node
+    // velocities follow a change of it (Lattice::scaleNodeVelocities).
+    // False when the stage logic aborted the run.
     bool fluidStep(double& dtStep, const double& dtRef, bool mechanical, bool fluid, bool matrixFlow,
                    QElapsedTimer& fluidTimer);
     // Fluid heat advection and rock conduction of one step (options.thermal).

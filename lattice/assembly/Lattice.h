@@ -566,6 +566,13 @@ public:
     void lawOfMotion(Global& model);
     // Velocity := 0 on every node with neither bit 16 nor bit 31.
     void resetNodeVelocities();
+    // Velocity and angular velocity x factor on every node the law of
+    // motion moves (not bits 31 or 42), on the axes it moves (not fixed by
+    // bits 16-18): when the step length changes from dt to dt / factor at a
+    // mass scale (dt / critical step)^2, the nodes keep their displacement
+    // per step, so the change itself neither feeds nor drains the motion
+    // (cycle/LatticeScaleNodeVelocities.cpp).
+    void scaleNodeVelocities(double factor);
     // The calibration record, created zeroed on first use.
     CalibrationState& calibrationState();
     // ---- Calibration mode (mechanics/Calibration.cpp) ----

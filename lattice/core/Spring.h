@@ -178,7 +178,10 @@ public:
     // Marks the spring as cut by joint (owned by the lattice): copies the
     // joint's cohesion and tensile strength, the stiffnesses, the joint
     // value (also as the initial one) and the aperture (also as the initial
-    // one); sets INITIAL_CRACK_PROPAGATION with initialCrack and
+    // one). The joint sets give their aperture (m) as the joint value, the
+    // hydraulic aperture of the spring's fluid joint, and their gap (m) as
+    // the aperture, the joint's mechanical opening
+    // (SpringData::initialFluidAperture). Sets INITIAL_CRACK_PROPAGATION with initialCrack and
     // EXCLUDE_FROM_SUB_LATTICE with excludeFromSubLattice (neither cleared
     // here); IMPERMEABLE_JOINT mirrors bit 0 of jointFlag. Then intersects
     // the spring line (through end 1, along unit(p1 - p2)) with the joint

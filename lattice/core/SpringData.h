@@ -16,6 +16,7 @@
 #include "gorsk/CheapSpinLock.h"
 #include "gorsk/Vector.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -155,6 +156,10 @@ public:
         setSide(&SpringSideRecords::joint, &SpringJointRecord::initialAperture, aperture);
     }
     double initialJointValue() const { return sideRecords().joint.get().initialValue; }
+    // Aperture (m) of the fluid joint of a spring cut by a joint set, as the
+    // set gave it: the set's aperture (the initial joint value), at least
+    // the joint's gap (the initial aperture).
+    double initialFluidAperture() const { return std::max(initialJointValue(), initialAperture()); }
     void setInitialJointValue(double value) {
         setSide(&SpringSideRecords::joint, &SpringJointRecord::initialValue, value);
     }

@@ -133,6 +133,11 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     if (clock_.computedTimeStep != 0.0) {
         const double r = dtStep / clock_.computedTimeStep;
         clock_.massScaleFactor = r * r;
+        // Under the simplified regime the nodes keep their displacement per
+        // step when its length changes: v x dt_old / dt_new.
+        const double previous = lattice.runSettings().timeStepEstimate;
+        if (simplifiedLogic_.active && mechanical && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
+            lattice.scaleNodeVelocities(previous / dtStep);
         clock_.timeStep = dtStep;
         lattice.runSettings().timeStepEstimate = dtStep;
     }

@@ -238,6 +238,12 @@ public:
     // rock). Not saved.
     morvel::Accumulator rockHeat_;
 
+    // ---- Stage balance of the simplified regime (SimplifiedVolumeBalance.cpp) ----
+    // The volume (m3) the stage balance has booked for the joint: its
+    // volume when a run of the regime started (0 for a crack opened since),
+    // then its volume at each balance of the stage of its cluster. Not saved.
+    double balancedVolume_ = 0.0;
+
     // ---- Initial pressures (InitialPressures.cpp) ----
     // Seam override of an initial pressure for spring (its first end node's
     // seam): P = c - R0 e, plus g (|z - zr| - |t|) when the seam applies its

@@ -91,7 +91,8 @@ public:
     // joint property; a spring with flag bit 0 set is appended to skipped
     // instead (even with a joint property). fjoints_ is emptied first
     // (nothing destroyed). Joint: position the midpoint of the end nodes,
-    // aperture the spring's joint aperture. No pipe is made.
+    // aperture the one the joint set gave the spring
+    // (SpringData::initialFluidAperture). No pipe is made.
     void createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped);
     // The joint of a spring that opened, or null when the spring has flag
     // bit 19 (no fluid joint) set. Its seq_ lies above the last joint's;
@@ -635,9 +636,24 @@ public:
     // Joints restored without a spring (see archive).
     int32_t springlessRestored_ = 0;
 
-    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp) ----
+    // ---- Simplified toughness-dominated regime (SimplifiedClusterPressures.cpp, SimplifiedProppant.cpp,
+    //      SimplifiedVolumeBalance.cpp) ----
     // Passes over the open joints (pipes) this process owns, in fixed
     // blocks; see fluid/SimplifiedLogic.h for the regime.
+    //
+    // Start of the stage balance: every joint's balancedVolume_ = its
+    // volume, so that the fracture volumes present at the start are the
+    // balance's baseline, not a change.
+    void startVolumeBalance();
+    // The fracture volume change (m3) of every cluster whose flag in booked
+    // (by list index) is set: the sum of volume_ - balancedVolume_ over the
+    // joints counted in its volume (updateClusterVolumes' rule), each of
+    // which then books its volume. A joint that joins a cluster adds what
+    // it gained since the start (all of it for a crack opened since); the
+    // joints of other clusters keep what they have not booked. One entry
+    // per cluster of the list, summed over all processes (collective in a
+    // split run); the same bits at any thread count.
+    std::vector<double> takeClusterVolumeChanges(const std::vector<char>& booked);
     //
     // Joints of an active cluster: in its path set the cluster pressure;
     // otherwise, unless the cluster is fully plugged, the ramped cluster

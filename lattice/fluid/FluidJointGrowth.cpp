@@ -46,7 +46,7 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
         joint->spring_ = spring;
         spring->setFluidElement(joint);
         joint->position_ = position;
-        joint->aperture_ = spring->apertureValue();
+        joint->aperture_ = spring->initialFluidAperture();
     }
     fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
 }

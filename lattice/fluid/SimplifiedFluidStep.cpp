@@ -32,6 +32,7 @@ using fluidpass::modelOf;
 void SimplifiedLogic::startCycle(bool isActive, bool approximateGradient) {
     active = isActive;
     approximatePressureGradient = approximateGradient;
+    balanceStartPending = active;
     if (!active) return;
     const Lattice* lattice = modelOf("SimplifiedLogic::startCycle").L();
     for (Clust* c : lattice->clusters()) {
@@ -58,14 +59,20 @@ void SimplifiedLogic::fluidStep(double& time, double& dt) {
 
     model.foldClusterAreasOnStageChange();
     model.updateStagePressures();
+    // The first balance of a run starts from the fracture volumes as they are.
+    if (balanceStartPending && network) network->startVolumeBalance();
+    balanceStartPending = false;
     model.updateStageVolumes(true, false);
     LatticeInterface::pollGuiEvents();
 
     // dt = 0.002 V_active / q of the pumped stage, x factor, at most the
-    // maximum fluid step.
+    // maximum fluid step, and at most maxStepGrowth x the step the nodes
+    // moved with last (the critical step before the first).
     dt = noLimit;
     model.scheduleTimeStepLimit(dt);
     dt = std::min(dt * model.fluid().fluidTimeStepFactor, model.fluid().simplifiedMaxTimeStep);
+    const double previous = model.clock().timeStep > 0.0 ? model.clock().timeStep : model.clock().computedTimeStep;
+    if (previous > 0.0) dt = std::min(dt, maxStepGrowth * previous);
     if (network) network->timeStep_ = dt;
 
     model.injectStageFluid(dt, time);

@@ -9,6 +9,20 @@
 // joints of its fracture, directly or along an approximate gradient. The
 // mechanical step is repeated until every stage's unbalance is small.
 //
+// The fracture volume a stage takes up is what the fluid joints of its
+// clusters gained since a run of the regime started
+// (FluidJoint::takeClusterVolumeChanges): the volumes present at the start
+// are the baseline, a joint that joins a cluster later brings what it
+// gained since, a crack opened since all of its volume. Each pumped volume
+// is booked once: the increments of totInjVol, storedVol + unbalVol and
+// leakedOffVol agree to round-off (fluid/StageRecord.h).
+//
+// The step starts from the model's last one and grows by at most
+// maxStepGrowth per step; the mass scale (dt / critical step)^2 follows it
+// and the node velocities are rescaled so that the nodes keep their
+// displacement per step (Global::fluidStep): a change of step by itself
+// neither feeds nor drains the lattice's motion.
+//
 // The operations run on the thread that drives the model and reach the
 // model through Global::instance() (Exception without one or without a
 // lattice). Joint and pipe passes run on the worker pool in fixed blocks,
@@ -38,6 +52,17 @@ struct SimplifiedLogic {
     double fluidVelocityFactor = 1.0;
     double youngsModulus = 0.0; // Pa
     bool hydraulicallyConnected = false;
+    // Set by startCycle; the next fluid step takes the fracture volumes as
+    // they are as the stage balance's baseline. Not saved.
+    bool balanceStartPending = false;
+
+    // Largest growth of the regime's step from one step to the next (a
+    // fall is taken at once). With the velocities rescaled a larger change
+    // shocks nothing either; a gradual one also keeps the pressure ramps,
+    // leak-off clocks and failure latency, which count in steps or seconds,
+    // close to what they assume, and alone already keeps the lattice calm
+    // (lattice/fluid/README.md).
+    static constexpr double maxStepGrowth = 1.05;
 
     // ---- Set-up and save state (fluid/SimplifiedLogic.cpp) ----
     // The five settings of the model description ("simplified relaxation
@@ -55,17 +80,21 @@ struct SimplifiedLogic {
     void archive(Archive& ar, Global& model, const ModelData* description);
 
     // ---- Cycle start and fluid step (fluid/SimplifiedFluidStep.cpp) ----
-    // Stores both switches. When active, every joint listed by a cluster
+    // Stores both switches; an active regime's next fluid step starts the
+    // stage balance. When active, every joint listed by a cluster
     // (fJointsIn, fJointsInOut) gets injection rate 0: the regime injects
     // through stage volumes.
     void startCycle(bool active, bool approximatePressureGradient);
     // Replaces the fluid step while active: folds cluster areas after a
-    // change of stage, stage pressures and volumes (first pass); dt = the
-    // stage's step 0.002 V_active / q (1e30 without a pumped stage) x the
-    // fluid time-step factor, at most the maximum fluid step, also the
-    // network's timeStep_; books the step's fluid and proppant on the
-    // current stage and balances (injection pass). Pending interface events
-    // are processed twice. time (s) is the model time of the step.
+    // change of stage, stage pressures, the start of the stage balance
+    // when due (FluidJoint::startVolumeBalance) and stage volumes (first
+    // pass); dt = the stage's step 0.002 V_active / q (1e30 without a
+    // pumped stage) x the fluid time-step factor, at most the maximum fluid
+    // step and at most maxStepGrowth x the model's last step (its critical
+    // step when there is none), also the network's timeStep_; books the
+    // step's fluid and proppant on the current stage and balances
+    // (injection pass). Pending interface events are processed twice. time
+    // (s) is the model time of the step.
     void fluidStep(double& time, double& dt);
 
     // ---- Volume balance (fluid/SimplifiedVolumeBalance.cpp) ----
@@ -75,9 +104,10 @@ struct SimplifiedLogic {
     // mechanical pass; unbalVol = dV, pressureIncrement = dV (relaxation x
     // 1e-6 x E) / activeVol (0 without active volume), pres += it, clipped
     // at 0; a stage pressure that needs no clipping clears
-    // allStagePressuresZero. Inactive: unbalVol = 0, clusters deactivated
-    // (before any is activated: a cluster shared with a pumped stage stays
-    // on). Clusters of an active stage are activated at the stage pressure;
+    // allStagePressuresZero. The leak-off adds to leakedOffVol, chFeVol to
+    // storedVol. Inactive: unbalVol kept (pumped fluid the fractures have
+    // not taken up yet), clusters deactivated (before any is activated: a
+    // cluster shared with a pumped stage stays on). Clusters of an active stage are activated at the stage pressure;
     // while all pressures are 0 their drops are cleared, otherwise the
     // perforation drop of each open cluster with friction k > 0 relaxes
     // towards k rho q^2 r^2 (q its share of the stage rate by positive
@@ -86,8 +116,9 @@ struct SimplifiedLogic {
     // take their pressures (gradient or direct).
     void balanceVolumes(double& dt, bool injectionPass, bool& allStagePressuresZero);
     // After a mechanical step: true when not active, when every stage
-    // pressure is 0 after the mechanical-pass balance, or when no stage
-    // with injected volume has |unbalVol / totInjVol| > maxUnbalancedVolume.
+    // pressure is 0 after the mechanical-pass balance, or when no pumped
+    // stage with injected volume has |unbalVol / totInjVol| >
+    // maxUnbalancedVolume.
     // ratio = the last ratio looked at (0 for none). The answer is the same
     // on every process of a split run (collective there).
     bool checkUnbalance(double& dt, double& ratio);

@@ -16,6 +16,7 @@
 #include "fluid/FluidPassSupport.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
 #include <algorithm>
@@ -48,7 +49,83 @@ std::vector<double> takeStageLeakoff(std::vector<StageRecord>& stages) {
     return leakoff;
 }
 
+// ---- Booked fracture volumes ----
+
+// The joints the cluster volumes count (FluidJoint::updateClusterVolumes):
+// open, owned here, of a cluster; with the approximate gradient a joint
+// without an upstream link only in its cluster's path set.
+bool countedInCluster(const FJoint& j, bool pathSetOnly) {
+    const Clust* c = j.cluster_;
+    if (!c || !j.isOpen() || !j.isOwnedHere()) return false;
+    return !pathSetOnly || j.upstream_ || c->fluidJointSet_.count(const_cast<FJoint*>(&j));
+}
+
+struct BaselinePass {
+    FJointArray* joints;
+};
+
+void baselineBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    FJoint* const* element = static_cast<const BaselinePass*>(data)->joints->data();
+    for (uint64_t i = begin; i < end; ++i)
+        element[i]->balancedVolume_ = element[i]->volume_;
+}
+
+struct BookingPass {
+    FJointArray* joints;
+    const std::vector<char>* booked;
+    bool pathSetOnly;
+    size_t clusters;
+    double* sums; // blocks x clusters
+};
+
+void bookingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const BookingPass& pass = *static_cast<const BookingPass*>(data);
+    FJoint* const* element = pass.joints->data();
+    double* sums = pass.sums + block * pass.clusters;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!countedInCluster(j, pass.pathSetOnly)) continue;
+        const size_t c = size_t(j.cluster_->listIndex_);
+        if (j.cluster_->listIndex_ < 0 || c >= pass.clusters)
+            throw Exception("Fluid joint %1 belongs to a cluster that is not in the lattice's cluster list", j.seq_);
+        if (!(*pass.booked)[c]) continue;
+        sums[c] += j.volume_ - j.balancedVolume_;
+        j.balancedVolume_ = j.volume_;
+    }
+}
+
 } // namespace
+
+void FluidJoint::startVolumeBalance() {
+    jointBlocks_.plan(uint64_t(fjoints_.size()));
+    BaselinePass pass{&fjoints_};
+    jointBlocks_.run(&baselineBlock, &pass, morvel::ThreadPool::global_);
+}
+
+std::vector<double> FluidJoint::takeClusterVolumeChanges(const std::vector<char>& booked) {
+    Global& model = modelOf("FluidJoint::takeClusterVolumeChanges");
+    const size_t clusters = model.L()->clusters().size();
+    if (booked.size() != clusters)
+        throw Exception("FluidJoint::takeClusterVolumeChanges: %1 flags for %2 clusters", uint64_t(booked.size()),
+                        uint64_t(clusters));
+    std::vector<double> change(clusters, 0.0);
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    if (clusters > 0 && blocks > 0) {
+        std::vector<double> sums(blocks * clusters, 0.0);
+        const SimplifiedLogic& logic = model.simplifiedLogic();
+        BookingPass pass{&fjoints_, &booked, logic.active && logic.approximatePressureGradient, clusters, sums.data()};
+        jointBlocks_.run(&bookingBlock, &pass, morvel::ThreadPool::global_);
+        for (size_t b = 0; b < blocks; ++b)
+            for (size_t c = 0; c < clusters; ++c)
+                change[c] += sums[b * clusters + c];
+    }
+    if (splitRun() && clusters > 0) {
+        morvel::Timer::start("FJoint comm time");
+        mpiSumInPlace(change.data(), int(change.size()));
+        morvel::Timer::stop("FJoint comm time");
+    }
+    return change;
+}
 
 void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allStagePressuresZero) {
     Global& model = modelOf("SimplifiedLogic::balanceVolumes");
@@ -76,6 +153,10 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
         if (s.active) {
             const double d = injectionPass ? s.unbalVol + s.incInjFluid - leakoff[i] : s.unbalVol - s.chFeVol;
             s.unbalVol = d;
+            if (injectionPass)
+                s.leakedOffVol += leakoff[i];
+            else
+                s.storedVol += s.chFeVol;
             s.pressureIncrement = s.activeVol > 0.0 ? d * stiffness / s.activeVol : 0.0;
             s.pres += s.pressureIncrement;
             if (s.pres < 0.0)
@@ -83,7 +164,8 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
             else
                 allStagePressuresZero = false;
         } else {
-            s.unbalVol = 0.0;
+            // Not pumped: the fluid the fractures have not taken up stays
+            // in the stage's books until it is pumped again.
             continue;
         }
 
@@ -137,7 +219,7 @@ bool SimplifiedLogic::checkUnbalance(double& dt, double& ratio) {
     bool balanced = true;
     if (!allStagePressuresZero) {
         for (const StageRecord& s : model.stages()) {
-            if (s.totInjVol == 0.0) continue;
+            if (!s.active || s.totInjVol == 0.0) continue;
             ratio = std::fabs(s.unbalVol / s.totInjVol);
             if (ratio > maxUnbalancedVolume) {
                 balanced = false;

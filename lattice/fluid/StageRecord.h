@@ -32,6 +32,13 @@ struct StageRecord {
     double propBuktVol = 0.0;
     double activeVol = 0.0;         // fluid volume of the unplugged clusters, m3
     double pressureIncrement = 0.0; // pressure change of the last simplified balance, Pa
+    // The simplified regime's books, m3: the fracture volume the stage's
+    // clusters took up and its leak-off since the table was set up or
+    // restored (not saved). Every pumped volume is accounted for once: from
+    // any moment to another, the change of totInjVol is the change of
+    // storedVol + unbalVol + leakedOffVol, to round-off.
+    double storedVol = 0.0;
+    double leakedOffVol = 0.0;
 };
 
 } // namespace morvellattice

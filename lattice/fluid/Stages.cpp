@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace morvellattice {
 
@@ -186,6 +187,22 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
     if (!network) return;
     if (updateLatticeFirst && L()) L()->keepOldClusterVolumes();
     network->updateClusterVolumes(0.0);
+
+    // The change is what the fractures of the pumped, unplugged clusters
+    // took up since they last booked it; what other clusters gain waits
+    // until their stage is pumped again.
+    std::vector<double> changes;
+    if (setChange) {
+        const std::vector<Clust*>& clusters = L()->clusters();
+        std::vector<char> booked(clusters.size(), 0);
+        for (const StageRecord& s : stages_)
+            if (s.active)
+                for (const Clust* c : s.clusters)
+                    if (!isPlugged(*c) && c->listIndex_ >= 0 && size_t(c->listIndex_) < booked.size())
+                        booked[size_t(c->listIndex_)] = 1;
+        changes = network->takeClusterVolumeChanges(booked);
+    }
+    std::vector<char> counted(changes.size(), 0); // a cluster of two stages books once
     for (StageRecord& s : stages_) {
         double fe = 0.0, active = 0.0, change = 0.0;
         if (s.active && !s.clusters.empty()) {
@@ -193,7 +210,11 @@ void Global::updateStageVolumes(bool updateLatticeFirst, bool setChange) {
                 const bool plugged = isPlugged(*c);
                 fe += plugged ? c->pluggedVolume_ : c->volume_;
                 active += c->volume_;
-                if (!plugged) change += c->volumeInc_;
+                const size_t i = size_t(c->listIndex_);
+                if (!plugged && setChange && i < changes.size() && !counted[i]) {
+                    change += changes[i];
+                    counted[i] = 1;
+                }
             }
         }
         s.feVol = fe;

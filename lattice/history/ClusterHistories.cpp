@@ -17,6 +17,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace morvellattice {
 
 ClusterKey parseClusterKey(const QString& text) {
@@ -54,7 +56,6 @@ void ClusterHist::reportMissingCluster() {
 bool ClusterHist::bindCluster() {
     clusterNode_ = nullptr;
     boreholeFirstNode_ = nullptr;
-    borehole_ = nullptr;
     boundCluster_ = nullptr;
     clusterStage_ = nullptr;
     Lattice* lattice = global_ ? global_->L() : nullptr;
@@ -70,7 +71,6 @@ bool ClusterHist::bindCluster() {
                 if (node.cluster_ != found) continue;
                 clusterNode_ = &node;
                 boreholeFirstNode_ = well->headNode();
-                borehole_ = well.get();
                 boundCluster_ = found;
                 return true;
             }
@@ -229,16 +229,29 @@ double StageVolumeHist::stageValue(StageRecord& stage) {
     return volume;
 }
 
+void StageInjectionHist::relink() {
+    StageHist::relink();
+    feeds_.clear();
+    const FluidBHContainer* boreholes = global_ ? global_->boreholeNetwork() : nullptr;
+    if (!stage_ || !boreholes) return;
+    for (const auto& well : boreholes->boreholes_)
+        for (int j = 0; well && j < well->nodeCount(); ++j) {
+            const FluidBHNode& node = well->node(j);
+            if (node.cluster_ &&
+                std::find(stage_->clusters.begin(), stage_->clusters.end(), node.cluster_) != stage_->clusters.end())
+                feeds_.push_back(&node);
+        }
+}
+
 bool StageInjectionHist::accumulateInjection() {
     if (!boreholeFirstNode_) return false;
-    if (borehole_ && borehole_->nodeCount() > 1 && clusterNode_) {
-        const FluidJoint* network = global_ ? global_->fluidNetwork() : nullptr;
-        const double dt = network ? network->timeStep_ : 0.0;
-        // One sub-step's inflow into the cluster: dt q (x proppant fraction).
-        double added = dt * clusterNode_->clusterRate_;
-        if (proppant_) added *= clusterNode_->proppantConcentration_;
-        injectedTotal_ += added;
-    }
+    const FluidJoint* network = global_ ? global_->fluidNetwork() : nullptr;
+    const double dt = network ? network->timeStep_ : 0.0;
+    // One sub-step's inflow into the stage: dt sum q (x proppant fraction).
+    double added = 0.0;
+    for (const FluidBHNode* node : feeds_)
+        added += proppant_ ? node->clusterRate_ * node->proppantConcentration_ : node->clusterRate_;
+    injectedTotal_ += dt * added;
     return true;
 }
 

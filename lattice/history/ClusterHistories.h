@@ -17,12 +17,12 @@
 #include "history/Hist_base.h"
 
 #include <QString>
+#include <vector>
 
 namespace morvellattice {
 
 class Clust;
 class FluidBHNode;
-class FluidBorehole;
 struct StageRecord;
 
 // The key of a text "w-s-c" (1-based): each part read as a decimal number
@@ -68,7 +68,6 @@ protected:
     Global* global_;
     FluidBHNode* clusterNode_ = nullptr;
     FluidBHNode* boreholeFirstNode_ = nullptr;
-    FluidBorehole* borehole_ = nullptr;
     Clust* boundCluster_ = nullptr;
     ClusterKey key_;
     StageRecord* clusterStage_ = nullptr;
@@ -237,14 +236,17 @@ protected:
 };
 
 // Injection totals: once per fluid sub-step the history adds fluid dt x
-// the rate from the well into its cluster (x the proppant volume fraction
-// at that node for proppant) while the borehole has more than one node.
-// The value is that total plus the stage's own recorded total (proppant as
-// mass, x particle density).
+// the rates from the wells into the clusters of its stage (x the proppant
+// volume fraction at each feeding node for proppant), over every borehole
+// node that feeds one of them. The value is that total plus the stage's
+// own recorded total (proppant as mass, x particle density).
 class StageInjectionHist : public StageHist {
 public:
     StageInjectionHist(int32_t code, Global* model, bool proppant) : StageHist(code, model), proppant_(proppant) {}
 
+    // As StageHist, then the borehole nodes that feed the stage's clusters
+    // (wells and nodes in order).
+    void relink() override;
     // True while the history has a borehole to accumulate for.
     bool accumulateInjection() override;
     // As StageHist; then injectedTotal (double) in archives above version 11.
@@ -257,7 +259,8 @@ protected:
 
 private:
     bool proppant_;
-    double injectedTotal_ = 0.0; // m3
+    double injectedTotal_ = 0.0;            // m3
+    std::vector<const FluidBHNode*> feeds_; // not owned
 };
 
 class StageInjectedVolumeHist final : public StageInjectionHist {

@@ -29,7 +29,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
         FJoint* element = s->getFluidElement();
         if (element) {
             // An injection element keeps at least 0.1 mm open; V = pi L^2 a f.
-            double a = std::max(s->initialAperture(), 1e-6);
+            double a = std::max(s->initialFluidAperture(), 1e-6);
             if (element->injectionRate_ != 0.0) a = std::max(a, 1e-4);
             element->aperture_ = a;
             const double L = element->getAverageLength();

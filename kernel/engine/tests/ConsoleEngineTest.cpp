@@ -29,8 +29,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -333,6 +335,87 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     EXPECT_NEAR(1.8e-4, injected, 5e-3 * 1.8e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
+}
+
+namespace {
+
+// Midpoints of the broken springs of a microcrack table (m, to 1e-6 m).
+std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
+    std::set<std::array<long long, 3>> points;
+    const QList<QByteArray> lines = contents(path).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split(',');
+        if (fields.size() < 3) continue;
+        std::array<long long, 3> p;
+        for (int a = 0; a < 3; ++a)
+            p[size_t(a)] = std::llround(fields[a].trimmed().toDouble() * 1e6);
+        points.insert(p);
+    }
+    return points;
+}
+
+} // namespace
+
+// The sample under the simplified regime with a large step cap (1 ms) and
+// the joints' apertures following their opening, where its step grows
+// fastest (by 10^4 in the first steps): the step and the mass scale grow
+// gradually, so no spring breaks farther than two lattice spacings (0.4 m)
+// from the cluster centres but those the in-situ stress breaks on its own
+// (the same model run without fluid for as long, in more steps). Every
+// pumped volume is in the summary once: what the stage pumped (6e-3 m3/s)
+// = stored + unbalanced + leaked off to round-off. The histories are the
+// same bits at 1 and 8 threads.
+TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
+    const QByteArray simplified =
+        sampleWithBatchItems(QString::fromUtf8(sampleWithTime("3e-3"))
+                                 .replace(QRegularExpression(QStringLiteral(
+                                              "(?<=<item name=\"simplified maximum time step\" type=\"double\")"
+                                              "( hint=\"[^\"]*\")?>[^<]*")),
+                                          QStringLiteral("\\1>1e-3"))
+                                 .toUtf8(),
+                             {{"fluid flow type 2.0", "1"}, {"allow aperture change", "yes"}});
+    ASSERT_FALSE(simplified.isEmpty());
+    ASSERT_TRUE(simplified.contains("type=\"double\" hint=\"maximum fluid time step for simplified toughness "
+                                    "dominated regime\">1e-3<"));
+    const QByteArray dry = sampleWithBatchItems(sampleWithTime("3e-3"), {{"fluid flag", "no"}});
+    ASSERT_FALSE(dry.isEmpty());
+    QTemporaryDir dir;
+    const QString projects[] = {dir.filePath("one.xml"), dir.filePath("eight.xml"), dir.filePath("dry.xml")};
+    writeFile(projects[0], simplified);
+    writeFile(projects[1], simplified);
+    writeFile(projects[2], dry);
+    auto file = [](const QString& project, const char* suffix) {
+        return project.left(project.size() - 4) + QLatin1String(suffix);
+    };
+
+    const ProgramResult stress = runEngine({"-in", projects[2], "-procs", "8"});
+    ASSERT_EQ(0, stress.exitCode) << stress.out << stress.err;
+    const std::set<std::array<long long, 3>> stressBreaks = brokenSprings(file(projects[2], "_mc.csv"));
+    const double clusters[3][3] = {{-1.5, 0.0, -1.0}, {-1.0, 0.0, -1.0}, {-0.5, 0.0, -1.0}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "1 thread" : "8 threads");
+        const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
+        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+        const double injected = summaryValue(r.out, "injected");
+        EXPECT_NEAR(6e-3 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
+        EXPECT_GE(summaryValue(r.out, "stored"), 0.0) << r.out;
+        EXPECT_EQ(0.0, summaryValue(r.out, "leaked off")) << r.out;
+        EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
+        EXPECT_LE(std::fabs(injected - summaryValue(r.out, "stored") - summaryValue(r.out, "unbalanced stage volume:")),
+                  1e-9 * injected)
+            << r.out;
+        for (const std::array<long long, 3>& p : brokenSprings(file(projects[i], "_mc.csv"))) {
+            double nearest = 1e30;
+            for (const auto& c : clusters)
+                nearest = std::min(nearest, std::hypot(p[0] * 1e-6 - c[0], p[1] * 1e-6 - c[1], p[2] * 1e-6 - c[2]));
+            if (nearest > 0.4) {
+                EXPECT_TRUE(stressBreaks.count(p))
+                    << "a spring " << nearest << " m from the clusters at (" << p[0] * 1e-6 << ", " << p[1] * 1e-6
+                    << ", " << p[2] * 1e-6 << ") breaks";
+            }
+        }
+    }
+    EXPECT_EQ(contents(file(projects[0], "_history.csv")), contents(file(projects[1], "_history.csv")));
 }
 
 // The joint normal displacement, matrix and microcrack grid tables a step

@@ -43,11 +43,12 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     SpringML& listed = m.spring({4, 0, 0}, 2e-4);
     listed.addFlags(0x1);
     SpringML& second = m.spring({6, 1, 0}, 5e-4);
+    SpringML& gapped = m.spring({8, 1, 0}, 1e-4, 1.0, 6e-4); // a gap wider than the set's aperture
 
     std::vector<SpringML*> skipped;
     m.network->createFJoints(*m.lattice, skipped);
 
-    ASSERT_EQ(2u, m.network->getNumberFJoints());
+    ASSERT_EQ(3u, m.network->getNumberFJoints());
     EXPECT_EQ(std::vector<SpringML*>{&listed}, skipped);
     EXPECT_EQ(nullptr, plain.getFluidElement());
     EXPECT_EQ(nullptr, listed.getFluidElement());
@@ -58,8 +59,11 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     EXPECT_EQ(&second, b->spring_);
     EXPECT_EQ(0, a->seq_);
     EXPECT_EQ(1, b->seq_);
+    // The aperture the joint set gave the spring, at least its gap.
     EXPECT_DOUBLE_EQ(3e-4, a->aperture_);
     EXPECT_DOUBLE_EQ(5e-4, b->aperture_);
+    EXPECT_EQ(&gapped, m.network->fjoints_[2]->spring_);
+    EXPECT_DOUBLE_EQ(6e-4, m.network->fjoints_[2]->aperture_);
     EXPECT_NEAR(0.0, (a->position_ - DVect3(2, 0, 0)).mag(), 1e-15);
     EXPECT_EQ(0u, m.network->getNumberPipes()) << "the fluid initialisation connects them";
 }

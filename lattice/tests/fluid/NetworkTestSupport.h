@@ -38,16 +38,20 @@ struct NetworkModel {
         lattice->nodeArray().push_back(n);
         return int64_t(lattice->nodeArray().size()) - 1;
     }
-    // A spring across centre (end nodes centre -/+ 0.05 m in z), with a
-    // joint property and the joint aperture when jointAperture >= 0.
-    SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0) {
+    // A spring across centre (end nodes centre -/+ 0.05 m in z); when
+    // jointAperture >= 0 cut by a joint whose set gave it that aperture (its
+    // joint value) and the gap (its aperture).
+    SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0, double gap = 0.0) {
         auto* s = new SpringML;
         s->id_ = int64_t(lattice->stores().springs.size()) + 1;
         s->setEnd1(addNode(centre - DVect3(0, 0, 0.05), sizeFactor));
         s->setEnd2(addNode(centre + DVect3(0, 0, 0.05), sizeFactor));
         if (jointAperture >= 0.0) {
             s->setJointProp(jointProp);
-            s->setAperture(jointAperture);
+            s->setJointValue(jointAperture);
+            s->setInitialJointValue(jointAperture);
+            s->setAperture(gap);
+            s->setInitialAperture(gap);
         }
         lattice->stores().springs.push_back(s);
         return *s;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,24 +276,32 @@ TEST(SimplifiedGradient, aChainTakesOnePassPerJointAndFindsMissingLinks) {
 
 // The step pumps 0.2 % of the stage's open volume (V = 0.1 m3 at
 // q = 0.01 m3/s: 0.02 s), x the fluid time-step factor, at most the
-// maximum fluid step; without a pumped stage the maximum step.
+// maximum fluid step; without a pumped stage the maximum step. It grows
+// to at most 1.05 x the step the nodes moved with last (the critical step
+// before the first) and falls at once.
 TEST(SimplifiedFluidStep, timeStepAndInjectedVolumeOfTheStage) {
     struct Case {
         const char* name;
         bool pumped;
-        double factor, maxStep, dt;
+        double factor, maxStep, last, critical, dt;
     };
     const Case cases[] = {
-        {"0.002 V / q", true, 1.0, 1e50, 0.02},
-        {"times the fluid time-step factor", true, 0.5, 1e50, 0.01},
-        {"at most the maximum fluid step", true, 1.0, 0.005, 0.005},
-        {"no pumped stage: the maximum fluid step", false, 1.0, 3.0, 3.0},
+        {"0.002 V / q", true, 1.0, 1e50, 0.0, 0.0, 0.02},
+        {"times the fluid time-step factor", true, 0.5, 1e50, 0.0, 0.0, 0.01},
+        {"at most the maximum fluid step", true, 1.0, 0.005, 0.0, 0.0, 0.005},
+        {"no pumped stage: the maximum fluid step", false, 1.0, 3.0, 0.0, 0.0, 3.0},
+        {"at most 1.05 x the last step", true, 1.0, 1e50, 0.01, 1e-4, 0.0105},
+        {"at most 1.05 x the critical step before the first", true, 1.0, 1e50, 0.0, 0.004, 0.0042},
+        {"down from a longer last step at once", true, 1.0, 1e50, 1.0, 1e-4, 0.02},
+        {"no pumped stage: up to the maximum step gradually", false, 1.0, 3.0, 0.5, 1e-4, 0.525},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimplifiedModel m;
         m.global.fluid().fluidTimeStepFactor = c.factor;
         m.global.fluid().simplifiedMaxTimeStep = c.maxStep;
+        m.global.clock().timeStep = c.last;
+        m.global.clock().computedTimeStep = c.critical;
         Clust& cl = m.cluster();
         FJoint& j = m.clusterJoint(cl, DVect3(0, 0, 0), 1e-3, 0.0, true);
         j.volume_ = 0.1;
@@ -315,6 +324,79 @@ TEST(SimplifiedFluidStep, timeStepAndInjectedVolumeOfTheStage) {
             expectClose(0.01 * dt, m.stageAt(s).totInjVol, "total injected volume, m3");
         }
     }
+}
+
+// The stage's books over a run of steps pumping 0.01 m3/s, each step's
+// fluid step followed by a change of the fracture (what the mechanics
+// does) and the unbalance check: the fracture volumes present at the start
+// are the baseline, a joint that joins the cluster adds only what it
+// gained since the start, a new crack all of its volume, a closing joint
+// gives volume back, and the leak-off leaves the stage. After every step
+//   injected = (fracture volume now - at start) + unbalanced + leaked off
+// to round-off, the fracture volume being that of the joints the cluster
+// counts (a new crack's start volume 0).
+TEST(SimplifiedVolumeBalance, injectedIsTheFractureVolumeGainedPlusUnbalancedPlusLeakedOff) {
+    SimplifiedModel m;
+    m.global.fluid().carterLeakoffOption = true;
+    m.global.fluid().simplifiedMaxTimeStep = 1e50;
+    Clust& cl = m.cluster();
+    FJoint& a = m.clusterJoint(cl, DVect3(0, 0, 0), 1e-3, 0.0, true);
+    FJoint& b = m.clusterJoint(cl, DVect3(1, 0, 0), 1e-3, 0.0, false);
+    FJoint& outside = m.addJoint(DVect3(2, 0, 0), 1e-3); // joins the cluster in step 2
+    a.volume_ = 2e-3;
+    b.volume_ = 1e-3;
+    outside.volume_ = 5e-4;
+    const size_t s = m.stage({&cl});
+    StageRecord& st = m.stageAt(s);
+    PumpingState& pumping = m.global.pumping();
+    pumping.currentStage = &st;
+    pumping.currentRow.finishTime = 100.0;
+    pumping.currentRow.initialValue = pumping.currentRow.finalValue = 0.01;
+
+    m.logic().startCycle(true, false);
+    std::map<const FJoint*, double> start;
+    // What the mechanics does after the fluid step of each step.
+    const std::function<void()> mechanics[] = {
+        [] {},
+        [&] {
+            a.volume_ += 3e-4;
+            outside.cluster_ = &cl;
+        },
+        [&] {
+            FJoint& crack = m.clusterJoint(cl, DVect3(3, 0, 0), 1e-3, 0.0, false);
+            crack.volume_ = 4e-4;
+            outside.volume_ += 1e-4;
+            cl.carterIncVol_ = 1e-5; // taken by the next injection pass
+        },
+        [&] { b.volume_ -= 2e-4; },
+    };
+    double time = 0.0;
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step + 1);
+        double dt = 0.0;
+        m.logic().fluidStep(time, dt);
+        if (step == 0)
+            for (const FJoint* j : {&a, &b, &outside})
+                start[j] = j->volume_;
+        time += dt;
+        mechanics[step]();
+        double ratio = 0.0;
+        m.logic().checkUnbalance(dt, ratio);
+        if (step == 0) {
+            EXPECT_EQ(0.0, st.chFeVol) << "the volumes at the start are no change";
+        }
+
+        double gained = 0.0;
+        for (const FJoint* j : m.network->fjoints_)
+            if (j->cluster_ == &cl) gained += j->volume_ - (start.count(j) ? start[j] : 0.0);
+        const double tolerance = 1e-12 * st.totInjVol;
+        EXPECT_NEAR(gained, st.storedVol, tolerance);
+        EXPECT_NEAR(st.totInjVol, gained + st.unbalVol + st.leakedOffVol, tolerance);
+    }
+    // 3e-4 + 1e-4 + 4e-4 - 2e-4 gained; the joining joint's 5e-4 is no gain.
+    EXPECT_NEAR(6e-4, st.storedVol, 1e-15);
+    EXPECT_DOUBLE_EQ(1e-5, st.leakedOffVol);
+    EXPECT_GT(st.totInjVol, 0.0);
 }
 
 TEST(SimplifiedLogic, cycleStartClearsTheInjectionRatesOfClusterJoints) {

@@ -1,16 +1,21 @@
 // Joint sets cut into a generated cube lattice (2 m at 20 cm), checked
-// spring by spring against an independent crossing test.
+// spring by spring against an independent crossing test, and the apertures
+// the fluid joints of the cut springs take from their sets.
 
 #include "LatticeBuildSupport.h"
 
 #include "core/JointProp.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "generation/SpringBucket.h"
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
+#include "model/MaterialRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 using namespace morvellattice;
@@ -106,4 +111,49 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     // The set became the one disk it placed.
     ASSERT_EQ(1u, cube.model.jointSets.size());
     EXPECT_EQ(centre, cube.model.jointSets[0]->referencePoint);
+}
+
+// A joint set's aperture reaches the fluid joints the model's fluid set-up
+// makes of the springs it cut: the notch triangle of the sample (5e-5 m)
+// and an infinite statistical plane (2e-4 m), each joint open at the set's
+// aperture, not at the 1e-6 m floor of a joint without one.
+TEST(JointsOnCube, aJointSetsApertureReachesItsFluidJoints) {
+    buildtest::CubeModel cube(2.0, 20.0, false);
+    Lattice& lattice = *cube.lattice;
+    JointSetDFN notch;
+    notch.referencePoint = DVect3(-1.5, -0.3, -1.3);
+    notch.triangles.push_back({DVect3(-1.5, 0.3, -1.3), DVect3(-1.5, 0.3, -0.7)});
+    notch.triangles.push_back({DVect3(-1.5, 0.3, -0.7), DVect3(-1.5, -0.3, -0.7)});
+    notch.setAperture(Distribution(5e-5, 0.0, QStringLiteral("Gauss")));
+    JointSetStat plane;
+    plane.number = 1;
+    plane.referencePoint = DVect3(-1.0, 0.0, -0.55);
+    plane.dipAngle = Distribution(0.0, 0.0, QStringLiteral("Gauss"));
+    plane.dipDirection = Distribution(0.0, 0.0, QStringLiteral("Gauss"));
+    plane.setAperture(Distribution(2e-4, 0.0, QStringLiteral("Gauss")));
+    cube.model.jointSets.push_back(new JointSetDFN(notch));
+    cube.model.jointSets.push_back(new JointSetStat(plane));
+    lattice.applyJointSets(&lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
+                           lattice.nodeArray());
+    FluidProperty water;
+    water.density = 1000.0;
+    water.viscosity = 1e-3;
+    water.bulkModulus = 2e9;
+    cube.model.fluids["Water"] = water;
+    cube.model.fluid.fluidType = "Water";
+    cube.global.setupFluidNetwork(cube.model);
+
+    const FluidJoint& network = *cube.global.fluidNetwork();
+    std::map<int32_t, int> joints; // per joint set
+    for (const FJoint* j : network.fjoints_) {
+        ASSERT_NE(nullptr, j->spring_);
+        const JointProp* prop = j->spring_->getJointProp();
+        ASSERT_NE(nullptr, prop);
+        const double expected = prop->jointNumber_ == 0 ? 5e-5 : 2e-4;
+        EXPECT_EQ(expected, j->aperture_) << "joint of set " << prop->jointNumber_;
+        EXPECT_FALSE(j->inactive_);
+        ++joints[prop->jointNumber_];
+    }
+    EXPECT_GT(joints[0], 5);
+    EXPECT_GT(joints[1], 50);
 }

@@ -250,35 +250,50 @@ TEST(StageHistories, valuesOfTheBoundStage) {
     EXPECT_EQ(0.0, cases[1].h->value());
 }
 
-TEST(StageHistories, injectionAddsOneSubStepOfTheClusterInflowPerCall) {
+// Stage 1-A holds clusters a and c of one well; b, fed by the same well,
+// belongs to stage 1-B. Each call adds one sub-step of what the well sends
+// into the stage's clusters, whichever of them the history is keyed to.
+TEST(StageHistories, injectionAddsOneSubStepOfTheStagesInflowPerCall) {
     ClusterModel m;
+    Clust* c = &m.cluster(0, 0, 2);
+    c->stageName_ = "A";
+    m.global.stages()[0].clusters = {m.a, c};
     auto* boreholes = new FluidBHContainer(1000.0);
     m.global.adoptBoreholeNetwork(boreholes);
     FluidBorehole& well = *boreholes->createBorehole(0.1, false);
     well.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
     FluidBHNode* na = well.createNode(false, DVect3(1, 0, 0), false, "A", 0.0, 0.0, nullptr, m.a, nullptr);
-    well.createNode(false, DVect3(2, 0, 0), false, "B", 0.0, 0.0, nullptr, m.b, nullptr);
+    FluidBHNode* nb = well.createNode(false, DVect3(2, 0, 0), false, "B", 0.0, 0.0, nullptr, m.b, nullptr);
+    FluidBHNode* nc = well.createNode(false, DVect3(3, 0, 0), false, "A", 0.0, 0.0, nullptr, c, nullptr);
     na->clusterRate_ = 0.02;
     na->proppantConcentration_ = 0.25;
+    nb->clusterRate_ = 0.5;
+    nb->proppantConcentration_ = 0.5;
+    nc->clusterRate_ = 0.03;
+    nc->proppantConcentration_ = 0.1;
     auto* network = new FluidJoint; // after the wells: no fluid table here
     m.global.adoptFluidNetwork(network);
     network->timeStep_ = 0.1;
 
-    auto volume = m.bound<StageInjectedVolumeHist>("1-1-1", "1-A");
-    auto proppant = m.bound<StageInjectedProppantHist>("1-1-1", "1-A");
-    ASSERT_TRUE(volume->isActive());
-    for (int step = 0; step < 3; ++step) {
-        EXPECT_TRUE(volume->accumulateInjection());
-        EXPECT_TRUE(proppant->accumulateInjection());
+    for (const char* key : {"1-1-1", "1-1-3"}) {
+        SCOPED_TRACE(key);
+        auto volume = m.bound<StageInjectedVolumeHist>(key, "1-A");
+        auto proppant = m.bound<StageInjectedProppantHist>(key, "1-A");
+        ASSERT_TRUE(volume->isActive());
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(volume->accumulateInjection());
+            EXPECT_TRUE(proppant->accumulateInjection());
+        }
+        // Three sub-steps of dt (q_a + q_c), whatever the number of nodes in the well.
+        EXPECT_NEAR(3 * 0.1 * 0.05, volume->injectedTotal(), 1e-15);
+        EXPECT_NEAR(3 * 0.1 * (0.02 * 0.25 + 0.03 * 0.1), proppant->injectedTotal(), 1e-15);
+        m.global.stages()[0].totInjVol = 1.0;
+        EXPECT_NEAR(1.0 + 0.015, volume->value(), 1e-15);
+        m.global.stages()[0].totInjVol = 0.0;
     }
-    // Three sub-steps of dt q, whatever the number of nodes in the well.
-    EXPECT_NEAR(3 * 0.1 * 0.02, volume->injectedTotal(), 1e-15);
-    EXPECT_NEAR(3 * 0.1 * 0.02 * 0.25, proppant->injectedTotal(), 1e-15);
-    m.global.stages()[0].totInjVol = 1.0;
-    EXPECT_NEAR(1.0 + 0.006, volume->value(), 1e-15);
 
     // Unbound: no borehole to accumulate for.
-    auto none = m.bound<StageInjectedVolumeHist>("1-1-3", "1-A");
+    auto none = m.bound<StageInjectedVolumeHist>("1-1-4", "1-A");
     EXPECT_FALSE(none->accumulateInjection());
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace morvellattice;
@@ -281,6 +282,52 @@ TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
 
     t.node(0).material() = 1;
     EXPECT_THROW(t.lattice->lawOfMotion(t.global), Exception);
+}
+
+// Under mass scaling (m x (dt / dtc)^2) a step length changed with the
+// velocities scaled by dt_old / dt_new moves a node pushed by a constant
+// force step for step as at the old length: the change itself adds or
+// takes no motion. Fixed axes and nodes left in place keep their velocity.
+TEST(LawOfMotion, aChangeOfStepLengthWithScaledVelocitiesKeepsTheDisplacementPerStep) {
+    const double dtc = 1e-3, F = 10.0;
+    // Displacements per step at lengths[k] (dt of the step before the first: dtc).
+    auto run = [&](const std::vector<double>& lengths) {
+        OneNode t;
+        std::vector<double> steps;
+        double previous = dtc;
+        for (const double dt : lengths) {
+            t.lattice->scaleNodeVelocities(previous / dt);
+            t.lattice->runSettings().timeStepEstimate = dt;
+            t.global.clock().massScaleFactor = (dt / dtc) * (dt / dtc);
+            previous = dt;
+            t.push(DVect3(F, -F, 0));
+            const double before = t.n().disp().x();
+            t.step();
+            steps.push_back(t.n().disp().x() - before);
+            EXPECT_DOUBLE_EQ(-t.n().vel().x(), t.n().vel().y());
+        }
+        return steps;
+    };
+    const std::vector<double> steady = run(std::vector<double>(6, dtc));
+    const std::vector<double> changed = run({1e-3, 1e-3, 4e-3, 4e-3, 1e-4, 1e-4}); // up x 4, then down x 40
+    for (size_t k = 0; k < steady.size(); ++k)
+        EXPECT_NEAR(steady[k], changed[k], 1e-12 * std::fabs(steady[k])) << k;
+
+    springtest::TestModel t({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    const uint64_t states[] = {0, bit(16) | bit(18), bit(31), bit(42)};
+    for (int i = 0; i < 4; ++i) {
+        t.node(i).state() = states[i];
+        t.node(i).vel() = DVect3(1, 2, 3);
+        t.node(i).angularVelocity() = DVect3(4, 5, 6);
+    }
+    t.lattice->scaleNodeVelocities(0.5);
+    EXPECT_EQ(DVect3(0.5, 1, 1.5), t.node(0).vel());
+    EXPECT_EQ(DVect3(2, 2.5, 3), t.node(0).angularVelocity());
+    EXPECT_EQ(DVect3(1, 1, 3), t.node(1).vel()) << "fixed x and z";
+    for (int i : {2, 3}) {
+        EXPECT_EQ(DVect3(1, 2, 3), t.node(i).vel());
+        EXPECT_EQ(DVect3(4, 5, 6), t.node(i).angularVelocity());
+    }
 }
 
 TEST(LawOfMotion, velocityResetSparesXFixedAndRemovedCoreNodes) {

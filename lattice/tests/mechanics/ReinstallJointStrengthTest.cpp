@@ -22,12 +22,14 @@ struct JointModel : FlowModel {
         joint->tensileStrength_ = 1e6;
         lattice->stores().jointProps.push_back(joint);
     }
-    // A spring that slipped on the joint: weakened, opened, flagged.
-    SpringML& slipped(SpringML& s, double initialAperture) {
+    // A spring that slipped on the joint: weakened, opened, flagged. Its
+    // set gave it the aperture setAperture (the joint value) and the gap
+    // initialAperture.
+    SpringML& slipped(SpringML& s, double initialAperture, double setAperture = 2e-4) {
         s.setJointProp(joint);
         s.setJointCohesion(10.0);
         s.setJointTensileStrength(0.0);
-        s.setInitialJointValue(2e-4);
+        s.setInitialJointValue(setAperture);
         s.setJointValue(9e-4);
         s.setInitialAperture(initialAperture);
         s.setAperture(5e-3);
@@ -61,17 +63,21 @@ TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
     EXPECT_FALSE(s.hasFlag(Spring::IMPERMEABLE_JOINT));
 }
 
-TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
-    // V = pi L^2 a f with the model's fluid-volume factor f.
+TEST(ReinstallJointStrength, fluidElementsReopenToTheirSetsApertureAndFloor) {
+    // The set's aperture, at least the gap; V = pi L^2 a f with the model's
+    // fluid-volume factor f.
     const struct {
         const char* name;
-        double initialAperture;
+        double setAperture;
+        double gap;
         double injectionRate;
         double aperture;
     } cases[] = {
-        {"an injection element keeps 0.1 mm", 5e-5, 1e-3, 1e-4},
-        {"any other element keeps 1e-6 m", 5e-7, 0.0, 1e-6},
-        {"a wider initial aperture stays", 3e-4, 1e-3, 3e-4},
+        {"the joint set's aperture", 3e-4, 0.0, 0.0, 3e-4},
+        {"a gap wider than the set's aperture", 1e-5, 2.5e-4, 0.0, 2.5e-4},
+        {"an injection element keeps 0.1 mm", 5e-5, 0.0, 1e-3, 1e-4},
+        {"any other element keeps 1e-6 m", 5e-7, 0.0, 0.0, 1e-6},
+        {"a wider aperture of an injection element stays", 3e-4, 0.0, 1e-3, 3e-4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +86,7 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
         FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
         j.injectionRate_ = c.injectionRate;
         j.averageLength_.fromDouble(0.5);
-        m.slipped(*m.lattice->stores().springs[0], c.initialAperture);
+        m.slipped(*m.lattice->stores().springs[0], c.gap, c.setAperture);
         EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
         EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
         EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
