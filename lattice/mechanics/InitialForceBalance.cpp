@@ -292,9 +292,16 @@ private:
     static void applyChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
         const ApplyPass& p = *static_cast<const ApplyPass*>(data);
         const Balance& b = *p.balance;
+        const int64_t endEntry = b.offsets_.back();
+        constexpr int64_t ahead = 8; // terms fetched this many entries ahead
         for (int64_t i = first - p.begin, end = last - p.begin; i < end; ++i) {
             DVect3 f, m;
             for (int64_t e = b.offsets_[size_t(i)]; e < b.offsets_[size_t(i) + 1]; ++e) {
+                if (e + ahead < endEntry) {
+                    const Term* next = &b.terms_[b.entries_[size_t(e + ahead)] >> 1];
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Term) - 1);
+                }
                 const uint32_t entry = b.entries_[size_t(e)];
                 const Term& t = b.terms_[entry >> 1];
                 const DVect3 df = t.force(b.contactMotion(t, *p.x));

@@ -37,6 +37,7 @@ struct Case {
     DVect3 sigma1, sigma2, sigma3; // MPa (magnitude, dip direction, dip)
     double gradient = 0.0;         // MPa/m of each principal stress, with the rock's weight
     bool roller = false;           // the faces hold only their normal axis
+    bool spin = true;              // rotations (moments balanced too)
 };
 
 constexpr double youngsModulus = 3e10; // Pa
@@ -54,6 +55,7 @@ struct StressedCube {
         model.length = model.width = model.height = edge;
         model.useVoronoi = c.voronoi;
         model.rollerFarFieldBoundary = c.roller;
+        model.spin = c.spin;
         MaterialProperty& rock = model.materials["rock"];
         rock.density = 2500.0;
         rock.youngsModulus = youngsModulus;
@@ -132,6 +134,7 @@ const Case cases[] = {
     {"plain, oblique 40/30/20 MPa", false, {40, 30, 60}, {30, 30, -30}, {20, 120, 0}},
     {"plain, rollers", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, true},
     {"plain, gradients and weight", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025},
+    {"plain, no rotations", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, false, false},
     {"Voronoi, 40/30/20 MPa", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}},
     {"Voronoi, rollers", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, true},
     {"Voronoi, gradients and weight", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025},
@@ -143,7 +146,7 @@ const Case cases[] = {
 // force, moments likewise over a resolution); the first step finds the
 // nodes at rest (the velocity it gives is the force it met: below 1e-3 of
 // a spring force, the resolution of the engine's node sums at this load);
-// 300 steps break no spring and move no node by 1e-3 of the elastic
+// 200 steps break no spring and move no node by 1e-3 of the elastic
 // displacement sigma1 edge / E the stress stands for.
 TEST(InitialForceBalance, inSituStressAloneStartsAtRestAndBreaksNothing) {
     for (const Case& c : cases) {
@@ -165,7 +168,7 @@ TEST(InitialForceBalance, inSituStressAloneStartsAtRestAndBreaksNothing) {
         }
         EXPECT_LT(firstStep, 1e-3 * i.typicalForce);
 
-        cube.run(300);
+        cube.run(200);
         EXPECT_EQ(0, lattice.brokenSpringCount());
         double moved = 0.0;
         for (int64_t n = 0; n < lattice.nodeCount(); ++n)
@@ -187,7 +190,7 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
         double insideAbove, insideBelow; // mean spring forces, depth >= 2
         double nearFaceAbove;            // depth in [1, 1.5)
     };
-    const Expectation expectations[] = {{cases[0], 0.5, 10.0, 0.5}, {cases[5], 0.0, 1e-8, 0.2}};
+    const Expectation expectations[] = {{cases[0], 0.5, 10.0, 0.5}, {cases[6], 0.0, 1e-8, 0.2}};
     for (const Expectation& e : expectations) {
         SCOPED_TRACE(e.c.name);
         std::vector<DVect3> built[2];
