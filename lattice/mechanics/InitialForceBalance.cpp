@@ -65,18 +65,19 @@ bool hasFacet(const SpringML& s) {
     return s.area_ != 0.0 && !(s.kindMask() & SpringStore::Joint) && s.getBrokenState() == 0;
 }
 
-// A corrected spring: its ends and arms, its unit normal n (end 2 to end 1)
-// and its weight wn = A / L (m); the force of a contact motion d is
-// wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+// A corrected spring, as small as the gather can read it: its ends, its
+// arms (their sum is the branch p1 - p2, so the unit normal n is
+// (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
+// motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
 struct Term {
-    int64_t spring = 0; // index in the spring list
-    int64_t end1 = 0, end2 = 0;
+    int32_t end1 = 0, end2 = 0;
     Arms arms;
-    DVect3 normal;
+    double inverseLength = 0.0; // 1 / m
     double weight = 0.0;
     DVect3 force(const DVect3& d) const {
         constexpr double normalShare = 1.0 - shearWeightRatio;
-        return (d * shearWeightRatio + normal * (d.dot(normal) * normalShare)) * weight;
+        const DVect3 n = (arms.arm1 + arms.arm2) * inverseLength;
+        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
     }
 };
 
@@ -206,8 +207,8 @@ public:
             }
         }
         SpringList& springs = lattice.stores().springs;
-        for (const Term& t : terms_)
-            springs[size_t(t.spring)]->normalForceRef() += t.force(contactMotion(t, x));
+        for (size_t k = 0; k < terms_.size(); ++k)
+            springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
         return done ? it : -it;
     }
 
@@ -224,15 +225,17 @@ private:
     // The intact springs without joint, flat joint or spring model that
     // apply a force, and the lists of them at every node.
     void collectTerms(const Global& model) {
+        if (lattice_.nodeCount() > int64_t(INT32_MAX))
+            throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
         const SpringList& springs = lattice_.stores().springs;
+        termOf_.assign(springs.size(), -1);
         for (size_t k = 0; k < springs.size(); ++k) {
             const SpringML* s = springs[k];
             if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) continue;
             if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) continue;
             Term t;
-            t.spring = int64_t(k);
-            t.end1 = s->end1();
-            t.end2 = s->end2();
+            t.end1 = int32_t(s->end1());
+            t.end2 = int32_t(s->end2());
             const Node& a = lattice_.nodeAt(t.end1);
             const Node& b = lattice_.nodeAt(t.end2);
             const DVect3 d = a.pos() - b.pos();
@@ -242,10 +245,14 @@ private:
             const double area =
                 facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
             t.arms = armsOf(*s, a.pos(), b.pos(), facet);
-            t.normal = d / length;
+            t.inverseLength = 1.0 / length;
             t.weight = area / length;
-            if (t.weight > 0.0) terms_.push_back(t);
+            if (!(t.weight > 0.0)) continue;
+            termOf_[k] = int32_t(terms_.size());
+            terms_.push_back(t);
+            springOf_.push_back(int64_t(k));
         }
+        termForce_.assign(terms_.size(), DVect3());
         if (terms_.size() > size_t(INT32_MAX))
             throw Exception("Initial force balance: %1 springs are too many for its node lists",
                             int64_t(terms_.size()));
@@ -276,42 +283,45 @@ private:
         return d;
     }
 
-    // y = K x on the free axes, gathered node by node over the node's terms
-    // in spring order (a term is made at both of its ends), on the worker
-    // pool: the sums do not depend on the number of threads.
+    // y = K x on the free axes, in two passes on the worker pool: the force
+    // W d of every term once, in spring order, then node by node the sum
+    // over the node's terms in spring order, so that the sums do not depend
+    // on the number of threads.
     struct ApplyPass {
         const Balance* balance;
         const Sums* x;
         Sums* y;
-        NodeArray::Iterator begin;
+        SpringList::Iterator firstSpring;
+        NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y) const {
-        ApplyPass pass{this, &x, &y, lattice.nodeArray().begin()};
-        lattice.nodeArray().run(&applyChunk, &pass, true, morvel::ThreadPool::global_);
+    void apply(Lattice& lattice, const Sums& x, Sums& y) {
+        ApplyPass pass{this, &x, &y, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+        lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+        lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
-    static void applyChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+    static void termChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
+        Balance& b = *const_cast<Balance*>(p.balance);
+        for (int64_t k = first - p.firstSpring, end = last - p.firstSpring; k < end; ++k) {
+            const int32_t t = b.termOf_[size_t(k)];
+            if (t >= 0) b.termForce_[size_t(t)] = b.terms_[size_t(t)].force(b.contactMotion(b.terms_[size_t(t)], *p.x));
+        }
+    }
+    static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
         const ApplyPass& p = *static_cast<const ApplyPass*>(data);
         const Balance& b = *p.balance;
-        const int64_t endEntry = b.offsets_.back();
-        constexpr int64_t ahead = 8; // terms fetched this many entries ahead
-        for (int64_t i = first - p.begin, end = last - p.begin; i < end; ++i) {
+        for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
             DVect3 f, m;
             for (int64_t e = b.offsets_[size_t(i)]; e < b.offsets_[size_t(i) + 1]; ++e) {
-                if (e + ahead < endEntry) {
-                    const Term* next = &b.terms_[b.entries_[size_t(e + ahead)] >> 1];
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Term) - 1);
-                }
                 const uint32_t entry = b.entries_[size_t(e)];
-                const Term& t = b.terms_[entry >> 1];
-                const DVect3 df = t.force(b.contactMotion(t, *p.x));
+                const DVect3& df = b.termForce_[entry >> 1];
                 // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
                 if (entry & 1u) {
                     f -= df;
-                    if (b.spin_) m -= t.arms.arm2.cross(df);
+                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm2.cross(df);
                 } else {
                     f += df;
-                    if (b.spin_) m -= t.arms.arm1.cross(df);
+                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm1.cross(df);
                 }
             }
             mask(f, m, b.free_[size_t(i)]);
@@ -377,6 +387,9 @@ private:
     std::vector<FreeMask> measured_; // the law of motion's
     std::vector<double> nodeWeight_; // N along z
     std::vector<Term> terms_;
+    std::vector<int64_t> springOf_; // the spring-list index of each term
+    std::vector<int32_t> termOf_;   // per spring, its term or -1
+    std::vector<DVect3> termForce_; // W d of each term in the current product
     std::vector<int64_t> offsets_;
     std::vector<uint32_t> entries_;
     Sums diagonal_;

@@ -44,13 +44,14 @@ constexpr double youngsModulus = 3e10; // Pa
 constexpr double edge = 1.6;           // m
 
 // The cube of sandstone (E 30 GPa, nu 0.25, tensile strength 5 MPa) at
-// 20 cm under the case's stress, initialised without fluid.
+// 20 cm under the case's stress, initialised without fluid on the
+// facade's worker pool of the given size.
 struct StressedCube {
     facadetest::FacadeScope scope;
     ModelData model;
     Global* global = nullptr;
 
-    explicit StressedCube(const Case& c) {
+    explicit StressedCube(const Case& c, int poolThreads = 12) {
         rockcube::describeOneRockCube(model);
         model.length = model.width = model.height = edge;
         model.useVoronoi = c.voronoi;
@@ -68,6 +69,7 @@ struct StressedCube {
         model.sigma3 = c.sigma3;
         model.sigma1Gradient = model.sigma2Gradient = model.sigma3Gradient = c.gradient;
         model.gravity = c.gradient != 0.0 ? 9.81 : 0.0;
+        scope.facade.setNoThreads(poolThreads);
         global = new Global(nullptr);
         scope.facade.setGlobal(global, true);
         InitializationReport report;
@@ -182,7 +184,8 @@ TEST(InitialForceBalance, inSituStressAloneStartsAtRestAndBreaksNothing) {
 // and near the faces; on the Voronoi lattice the cells close inside (the
 // facets sum to zero) but not next to the faces, where the cells lost the
 // facets towards the nodes outside. Balanced again, every free node sums
-// to zero and the forces are those of the build, at 1 and 8 threads.
+// to zero and the forces are those of the build, bit for bit, on the
+// calling thread alone and with 8 pool threads.
 TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
     pooltest::PoolScope pool;
     struct Expectation {
@@ -195,8 +198,7 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
         SCOPED_TRACE(e.c.name);
         std::vector<DVect3> built[2];
         for (uint32_t threads : {0u, 8u}) {
-            pooltest::PoolScope::use(threads);
-            StressedCube cube(e.c);
+            StressedCube cube(e.c, int(threads));
             Lattice& lattice = cube.lattice();
             built[threads ? 1 : 0] = cube.springForces();
             EXPECT_LT(largestSum(cube, 1.0, 1e30), 1e-6);
