@@ -25,10 +25,12 @@
 // dF_j = W_j d_j(x), d_j the motion of the contact point as in the contact
 // law, and x solves K x = R(F), K the stiffness of the lattice with the
 // contact stiffness W_j (SPD once the free nodes hang on held ones).
-// Conjugate gradients with a Jacobi preconditioner; K x is gathered node by
-// node over the node's springs in spring order on the worker pool, the dot
-// products run in node order on the calling thread, so the result does not
-// depend on the number of threads. The solve stops once every free axis
+// Conjugate gradients with a Jacobi preconditioner. K x takes two passes on
+// the worker pool, each spring's W d once, then every node's sum over its
+// springs in spring order; the dot products run in node order on the
+// calling thread: the result does not depend on the number of threads. One
+// iteration costs about one force-displacement pass; the 4 m sample takes
+// 271 of them. The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // The balanced plain lattice is softer than its tractions: the mean stress
