@@ -12,7 +12,8 @@
 //   nodes; Lattice::assignJointProperties; Lattice::resetBulkModulus;
 //   Global::computeTimestep; Lattice::markClusterNodesAndSprings; with
 //   fluid flow the fluid network, proppant, boreholes and cluster elements;
-//   with thermal the temperatures; Lattice::initializeConnectivityPath;
+//   with thermal the temperatures; Lattice::balanceInitialForces;
+//   Lattice::initializeConnectivityPath;
 //   IGlobal::buildZoneGrid; Global::setupStages; Global::setupHistories;
 //   calibration mode; pressure-drop weight; reference minimum stress; the
 //   sub-lattice; the exclusion regions are dropped; the notice is hidden.
@@ -314,6 +315,8 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
         stage("Lattice::computeConductionTimestep", [&] { lattice.computeConductionTimestep(); });
     }
 
+    // Last of the steps that set spring forces, kinds and node fixity.
+    stage("Lattice::balanceInitialForces", [&] { mechanics::balanceInitialForces(lattice, *this); });
     stage("Lattice::initializeConnectivityPath", [&] { lattice.initializeConnectivityPath(); });
     stage("IGlobal::buildZoneGrid", [&] { static_cast<IGlobal*>(this)->buildZoneGrid(model); });
     stage("Global::setupStages", [&] { setupStages(*model); });

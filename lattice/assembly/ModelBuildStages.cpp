@@ -26,7 +26,8 @@ namespace mechanics {
 // addJointSets: mechanics/LatticeCadLayers.cpp.
 // setupSpringModels and finishSpringSetup: mechanics/SpringSetup.cpp.
 // removeLooseNodes: mechanics/LooseNodes.cpp; assignJointProperties:
-// mechanics/InSituStress.cpp; resetBulkModulus: mechanics/BulkModulus.cpp.
+// mechanics/InSituStress.cpp; balanceInitialForces:
+// mechanics/InitialForceBalance.cpp; resetBulkModulus: mechanics/BulkModulus.cpp.
 // countClusterFluidNodes: mechanics/ClusterFluidNodes.cpp.
 // computeMatrixTimeStep: mechanics/MatrixFlow.cpp.
 // setupCalibrationMode: mechanics/Calibration.cpp.

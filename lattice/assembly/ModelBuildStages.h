@@ -94,6 +94,11 @@ void applyJointSetsToSprings(Lattice& lattice, SpringList& springs, const Spring
 // In-situ stress on the springs, region by region, then spring by spring.
 void assignJointProperties(Lattice& lattice, Global& global, ModelData& model, SpringList& springs,
                            const SpringFilter* filter, NodeArray& nodes, bool calibrationMode);
+// The initial forces brought into static equilibrium at every node the law
+// of motion moves (mechanics/InitialForceBalance.h); reports the imbalance
+// before and after on the debug stream and warns through the model's output
+// when the balance was not reached.
+void balanceInitialForces(Lattice& lattice, const Global& global);
 void computeMatrixTimeStep(Lattice& lattice, Global& global);
 void prepareSeamHistories(Lattice& lattice, ModelData& model);
 // Index of the node nearest position (m); negative when there is none.

@@ -211,15 +211,23 @@ public:
 
     // Counts the spring on both end nodes, then, unless the region rule did
     // it (REGION_STRESS) or the spring is an open joint (joint with a
-    // positive aperture), sets the normal force from the stress at the mean
-    // elevation of the end nodes: for a spring without contact area
+    // positive aperture), sets the force from the stress S at the mean
+    // elevation of the end nodes: the traction -25/24 A (S n) on the
+    // contact, A the facet area, or for a spring without one its share
+    // latticeContactArea of the packing (so that a contact is compressed
+    // along n whenever S is); a closed joint without contact area takes
     // T n with T = -25/24 e f res s L, e the normal strain term of the
-    // stress along n and f = p1 / (3 (1 - 2 nu)) (0 for nu >= 0.5); for a
-    // contact area without joint -25/24 area (S n); a jointed contact area
-    // keeps its force. A sub-lattice spring adds the pore-pressure term
-    // alpha p A n and lowers its matrix pressure by p. Flat-joint contacts
-    // then share the normal force equally.
+    // stress along n and f = p1 / (3 (1 - 2 nu)) (0 for nu >= 0.5); a
+    // jointed contact area keeps its force. A sub-lattice spring adds the
+    // pore-pressure term alpha p A n and lowers its matrix pressure by p.
+    // Flat-joint contacts then share the force equally. The tractions of a
+    // uniform stress cancel at a closed Voronoi cell only; the model build
+    // balances the rest (mechanics/InitialForceBalance.h).
     void applyInitialStress(const Global& model, Node& end1, Node& end2, const StressField& field);
+    // Contact area of a spring without facet, m2: p1 res s L / 3 (s the
+    // mean size factor, L the length), with which an isotropic stress p
+    // gives the spring the force -25/24 p p1 res s L / 3 of the strain rule.
+    static double latticeContactArea(const Global& model, double sizeFactor, double length);
     // Sets the normal force from field again on a spring counted before (the
     // counts stay), whatever stress it took so far; an open joint is left
     // unchanged.

@@ -52,17 +52,20 @@ void setInitialNormalForce(SpringData& d, const Global& model, const Node& a, co
     const double sxx = S[0], syy = S[1], szz = S[2], sxy = S[3], syz = S[4], sxz = S[5];
     const double nx = n.x(), ny = n.y(), nz = n.z();
 
-    if (d.area_ == 0.0) {
-        // e = sum n_i^2 (S_ii - nu (S_jj + S_kk)) + 2 (1 + nu) (Sxy nx ny + Syz ny nz + Sxz nx nz)
+    const DVect3 traction(sxx * nx + sxy * ny + sxz * nz, sxy * nx + syy * ny + syz * nz,
+                          sxz * nx + syz * ny + szz * nz);
+    if (d.area_ == 0.0 && d.getJointProp()) {
+        // A closed joint: e = sum n_i^2 (S_ii - nu (S_jj + S_kk)) + 2 (1 + nu) (Sxy nx ny + Syz ny nz + Sxz nx nz)
         const double strain = nx * nx * (sxx - nu * (syy + szz)) + ny * ny * (syy - nu * (sxx + szz)) +
                               nz * nz * (szz - nu * (sxx + syy)) +
                               2.0 * (1.0 + nu) * (sxy * nx * ny + syz * ny * nz + sxz * nx * nz);
         const double t = strain * f * model.geometry().resolution * s * forceScale * length;
         d.normalForceRef() = n * t;
+    } else if (d.area_ == 0.0) {
+        // The traction on the contact's share of the packing.
+        d.normalForceRef() = traction * (forceScale * Spring::latticeContactArea(model, s, length));
     } else if (!d.getJointProp()) {
         // -25/24 area (S n)
-        const DVect3 traction(sxx * nx + sxy * ny + sxz * nz, sxy * nx + syy * ny + syz * nz,
-                              sxz * nx + syz * ny + szz * nz);
         d.normalForceRef() = traction * (forceScale * d.area_);
     }
 
@@ -85,6 +88,10 @@ void shareWithContacts(SpringData& d) {
         joint->contacts_[i].force_ = share;
 }
 } // namespace
+
+double Spring::latticeContactArea(const Global& model, double sizeFactor, double length) {
+    return model.springModel().springProperty1 * model.geometry().resolution * sizeFactor * length / 3.0;
+}
 
 void Spring::applyInitialStress(const Global& model, Node& end1, Node& end2, const StressField& field) {
     SpringData& d = dataPart("Spring::applyInitialStress");

@@ -354,6 +354,7 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
                                "Lattice::resetBulkModulus",
                                "Global::computeTimestep",
                                "Lattice::markClusterNodesAndSprings",
+                               "Lattice::balanceInitialForces",
                                "Lattice::initializeConnectivityPath",
                                "IGlobal::buildZoneGrid",
                                "Global::setupStages",

@@ -1,5 +1,8 @@
 // Initial spring forces from the in-situ stress: hand-computed forces for a
 // uniaxial and a gradient field, and the rules that skip or mark springs.
+// A spring without facet takes the traction on its contact area
+// A = p1 res s L / 3 (1.42 x 0.5 x s x L / 3); a closed joint without facet
+// the strain rule.
 
 #include "SpringTestModel.h"
 
@@ -18,8 +21,8 @@ using springtest::TestModel;
 
 namespace {
 
-// K = 10 GPa, G = 6 GPa: nu = 0.25, f = 1.42 / (3 (1 - 2 nu)) = 0.94667;
-// resolution 0.5.
+// K = 10 GPa, G = 6 GPa: nu = 0.25, f = 1.42 / (3 (1 - 2 nu)) = 0.94667
+// (the strain rule of a closed joint); resolution 0.5.
 struct StressModel : TestModel {
     StressModel() : TestModel({}, 2) {
         global.geometry().resolution = 0.5;
@@ -57,12 +60,36 @@ TEST(SpringInitialStress, uniaxialStressOnAVerticalSpringWithoutFacet) {
     Node& a = m.addNode({0.0, 0.0, -100.0});
     Node& b = m.addNode({0.0, 0.0, -100.5});
     std::unique_ptr<SpringML> s(new SpringML);
-    // T = Szz f res s (-25/24) L = -1e7 x 0.94667 x 0.5 x 1 x (-25/24) x 0.5.
+    // -25/24 A Szz with A = 1.42 x 0.5 x 1 x 0.5 / 3: half the force the
+    // strain rule gives along a uniaxial stress, with no pull across it.
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    expectForce({0.0, 0.0, 2465277.777777778}, s->normalForceRef());
+    expectForce({0.0, 0.0, 1232638.888888889}, s->normalForceRef());
     EXPECT_EQ(1, a.springCount_);
     EXPECT_EQ(1, b.springCount_);
     EXPECT_FALSE(s->hasFlag(Spring::REGION_STRESS));
+}
+
+// Under a compressive stress whose least value is below nu / (1 + nu) of the
+// sum (20 of 115 MPa), the strain rule would pull a spring along the least
+// stress; the traction compresses every contact, by A (n . S n) along n.
+TEST(SpringInitialStress, everyContactIsCompressedUnderACompressiveStress) {
+    StressModel m;
+    Spring::StressField field;
+    field.stress[0] = 2e7; // xx, the least
+    field.stress[1] = 4.5e7;
+    field.stress[2] = 5e7;
+    const DVect3 directions[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -2, 3}};
+    for (const DVect3& direction : directions) {
+        const DVect3 u = direction.unit();
+        Node& a = m.addNode(u * 0.5);
+        Node& b = m.addNode({0.0, 0.0, 0.0});
+        std::unique_ptr<SpringML> s(new SpringML);
+        s->applyInitialStress(m.global, a, b, field);
+        const double nSn = 2e7 * u.x() * u.x() + 4.5e7 * u.y() * u.y() + 5e7 * u.z() * u.z();
+        const double area = 1.42 * 0.5 * 0.5 / 3.0;
+        EXPECT_NEAR(-25.0 / 24.0 * area * nSn, s->normalForceRef().dot(u), 1e-9 * area * nSn)
+            << direction.x() << " " << direction.y() << " " << direction.z();
+    }
 }
 
 TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
@@ -74,9 +101,10 @@ TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
     field.gradient[2] = 22500.0;
     std::unique_ptr<SpringML> s(new SpringML);
     s->applyInitialStress(m.global, a, b, field);
-    expectForce({0.0, 0.0, -5548261.71875}, s->normalForceRef());
+    expectForce({0.0, 0.0, -2774130.859375}, s->normalForceRef());
 
-    // A full tensor with gradients on an oblique spring of mean size 1.25.
+    // A full tensor with gradients on an oblique spring of mean size 1.25:
+    // -25/24 A (S n), A = 1.42 x 0.5 x 1.25 x sqrt(0.5) / 3.
     Node& c = m.addNode({1.0, 2.0, -200.0});
     Node& d = m.addNode({0.6, 1.7, -200.5});
     d.sizeFactor() = 1.5;
@@ -89,7 +117,7 @@ TEST(SpringInitialStress, gradientStressIsTakenAtTheMeanElevation) {
     }
     std::unique_ptr<SpringML> oblique(new SpringML);
     oblique->applyInitialStress(m.global, c, d, full);
-    expectForce({-426428.95833333326, -319821.71875, -533036.1979166665}, oblique->normalForceRef());
+    expectForce({253539.95225694447, 243728.14670138888, -653004.3185763889}, oblique->normalForceRef());
 
     // With a facet the force is -25/24 area (S n), whatever the moduli.
     std::unique_ptr<SpringML> facet(new SpringML);
@@ -135,13 +163,14 @@ TEST(SpringInitialStress, springsThatKeepTheirForce) {
         s->setJointProp(nullptr);
     }
 
-    // nu >= 0.5 gives f = 0: no force without facet.
+    // The moduli do not enter the traction: nu = 0.5 (G = 0) carries the
+    // stress as nu = 0.25 does.
     for (int i = 0; i < 2; ++i)
         m.material(i).shearModulus() = 0.0;
     std::unique_ptr<SpringML> s(new SpringML);
     s->normalForceRef() = before;
     s->applyInitialStress(m.global, a, b, uniaxial(-1e7));
-    EXPECT_EQ(DVect3(), s->normalForceRef());
+    expectForce({0.0, 0.0, 1232638.888888889}, s->normalForceRef());
 }
 
 TEST(SpringInitialStress, jointNormalReplacesTheSpringDirection) {
@@ -179,12 +208,12 @@ TEST(SpringInitialStress, regionRuleMarksOnlySpringsTouchingTheRegion) {
     // Elevation from the region's reference: zm = -0.25, Szz = 5625.
     std::unique_ptr<SpringML> s(new SpringML);
     s->applyRegionInitialStress(m.global, a, b, -1000.0, 4, field);
-    expectForce({0.0, 0.0, -1386.71875}, s->normalForceRef());
+    expectForce({0.0, 0.0, -693.359375}, s->normalForceRef());
     EXPECT_TRUE(s->hasFlag(Spring::REGION_STRESS));
     EXPECT_EQ(0, a.springCount_);
     // The lattice-wide rule then only counts it.
     s->applyInitialStress(m.global, a, b, field);
-    expectForce({0.0, 0.0, -1386.71875}, s->normalForceRef());
+    expectForce({0.0, 0.0, -693.359375}, s->normalForceRef());
     EXPECT_EQ(1, a.springCount_);
 
     // An open joint is left alone and not marked.
@@ -214,7 +243,7 @@ TEST(SpringInitialStress, subLatticeSpringAddsThePorePressureTerm) {
     s->matrixPressureRef() = 5e6;
     // alpha p A with A = L res s 1.42 / 2.73 = 0.5 x 0.5 x 1.42 / 2.73.
     s->applyInitialStress(m.global, *a, *b, uniaxial(-1e7));
-    expectForce({0.0, 0.0, 2465277.777777778 + 312087.91208791203}, s->normalForceRef());
+    expectForce({0.0, 0.0, 1232638.888888889 + 312087.91208791203}, s->normalForceRef());
     EXPECT_DOUBLE_EQ(2e6, s->matrixPressureRef());
 
     // With a facet A = 0.941 area.

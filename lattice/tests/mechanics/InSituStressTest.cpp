@@ -169,8 +169,9 @@ struct StressModel {
 } // namespace
 
 // Sigma1 of 10 MPa along y compresses a spring along y (tension positive);
-// a spring along x takes only the Poisson term, a pull along x. Both are
-// counted on their nodes. Calibration mode gives every spring zero force.
+// a spring along x carries no traction of it: 0, not the strain rule's pull
+// of a quarter of the push. Both are counted on their nodes. Calibration
+// mode gives every spring zero force.
 TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGivesNone) {
     for (bool calibration : {false, true}) {
         StressModel m({{0, 0, 0}, {0, 0.5, 0}, {0.5, 0, 0}});
@@ -186,17 +187,12 @@ TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGiv
         EXPECT_EQ(2, m.node(0).springCount_);
         EXPECT_EQ(1, m.node(1).springCount_);
         const DVect3 u(0, 1, 0); // from end 2 to end 1
-        const DVect3 v(1, 0, 0);
+        EXPECT_NEAR(0.0, alongX.normalForceRef().mag(), 1e-9);
         if (calibration) {
             EXPECT_EQ(0.0, alongY.normalForceRef().mag());
-            EXPECT_EQ(0.0, alongX.normalForceRef().mag());
         } else {
             EXPECT_LT(alongY.normalForceRef().dot(u), 0.0);
             EXPECT_NEAR(0.0, (alongY.normalForceRef() - u * alongY.normalForceRef().dot(u)).mag(), 1e-9);
-            EXPECT_GT(alongX.normalForceRef().dot(v), 0.0);
-            EXPECT_NEAR(0.0, (alongX.normalForceRef() - v * alongX.normalForceRef().dot(v)).mag(), 1e-9);
-            // nu = 0.25: the pull is a quarter of the push.
-            EXPECT_NEAR(0.25, -alongX.normalForceRef().dot(v) / alongY.normalForceRef().dot(u), 1e-12);
         }
     }
 }
@@ -294,12 +290,15 @@ struct InitialisedCube {
 // After initialisation the springs carry the in-situ stress: the centre
 // zone reads 1e7 Pa along y within 5 percent on both lattices. Expected:
 // 25/24 of the field (+4.2 %), the factor of the initial forces; on the
-// plain lattice the spring stiffness 1.42 K r, with about 10.4 springs of
-// mean squared length 1.22 r^2 per node, gives 0.997 of the rock's modulus
-// over the node volume r^3 that the read-back divides by (a share of
-// 0.94 r^3 would add 6.4 %). The zone's own node fabric moves the reading
-// by about 2 % at this zone size (6 % for 1 m zones). Both: the other
-// normal components stay below 3 percent of it.
+// plain lattice the contact areas 1.42 r s L / 3, with about 10.4 springs
+// of mean squared length 1.22 r^2 per node, sum to 0.997 of the node
+// volume r^3 that the read-back divides by (a share of 0.94 r^3 would add
+// 6.4 %), and the balance of its node forces (the irregular packing closes
+// only with changed forces) lowers the reading by about 6 % and moves about
+// 2.4 % of it into the other normal components (Voronoi cells close by
+// themselves: 0.1 %). The zone's own node fabric moves the reading by
+// about 2 % at this zone size (6 % for 1 m zones). Both: the other normal
+// components stay below 3 percent of it.
 TEST(InSituStressInitialisation, centreZoneCarriesSigma1AlongY) {
     for (bool voronoi : {true, false}) {
         const char* kind = voronoi ? "Voronoi" : "plain";

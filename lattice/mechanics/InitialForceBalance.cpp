@@ -1,0 +1,448 @@
+// Static equilibrium of the initial spring forces (InitialForceBalance.h).
+
+#include "mechanics/InitialForceBalance.h"
+
+#include "assembly/Global.h"
+#include "assembly/Lattice.h"
+#include "assembly/ModelBuildStages.h"
+#include "core/JointProp.h"
+#include "core/LatticeMaterial.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "core/SpringStore.h"
+
+#include "gorsk/Exception.h"
+#include "gorsk/Vector.h"
+#include "morvel/IKernelOutput.h"
+#include "worrin/ThreadPool.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+namespace {
+
+constexpr uint64_t fixedAxis[3] = {Node::bit(16), Node::bit(17), Node::bit(18)};
+constexpr uint64_t leftInPlace = Node::bit(Node::InRemovedCore) | Node::bit(Node::BoreholeCore);
+constexpr uint32_t appliesNoForce = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
+constexpr double relativeTolerance = 1e-12;
+constexpr double forceTolerance = 1e-10; // of the mean spring force, at every node
+// A change of the shear force costs a fifth of a normal change of the same
+// size: the normal force, which decides a break, moves least.
+constexpr double shearWeightRatio = 5.0;
+
+// Free degrees of freedom of a node: bits 0-2 translation x, y, z, bits 3-5
+// rotation about x, y, z.
+using FreeMask = uint8_t;
+constexpr FreeMask translation(int axis) { return FreeMask(1u << axis); }
+constexpr FreeMask rotation(int axis) { return FreeMask(8u << axis); }
+
+// The arms of a spring's moments on its ends as the contact law applies
+// them (end 1 gets -F and arm1 x F, end 2 gets F and arm2 x F): p1 - c and
+// c - p2 at a facet, the half branch along the joint normal for a joint,
+// else half the branch.
+struct Arms {
+    DVect3 arm1, arm2;
+};
+Arms armsOf(const SpringML& s, const DVect3& p1, const DVect3& p2, bool facet) {
+    const DVect3 d = p1 - p2;
+    if (facet) return {p1 - s.contactPoint(), s.contactPoint() - p2};
+    if (const JointProp* joint = (s.kindMask() & SpringStore::Joint) ? s.getJointProp() : nullptr) {
+        const DVect3 h = joint->normal_ * (0.5 * d.dot(joint->normal_));
+        return {h, h};
+    }
+    return {d * 0.5, d * 0.5};
+}
+
+bool hasFacet(const SpringML& s) {
+    return s.area_ != 0.0 && !(s.kindMask() & SpringStore::Joint) && s.getBrokenState() == 0;
+}
+
+// A corrected spring, as small as the gather can read it: its ends, its
+// arms (their sum is the branch p1 - p2, so the unit normal n is
+// (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
+// motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+struct Term {
+    int32_t end1 = 0, end2 = 0;
+    Arms arms;
+    double inverseLength = 0.0; // 1 / m
+    double weight = 0.0;
+    DVect3 force(const DVect3& d) const {
+        constexpr double normalShare = 1.0 - shearWeightRatio;
+        const DVect3 n = (arms.arm1 + arms.arm2) * inverseLength;
+        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
+    }
+};
+
+struct Sums {
+    std::vector<DVect3> force, moment; // per node
+    void reset(size_t n) {
+        force.assign(n, DVect3());
+        moment.assign(n, DVect3());
+    }
+};
+
+class Balance {
+public:
+    Balance(const Lattice& lattice, const Global& model) : lattice_(lattice) {
+        const int64_t n = lattice.nodeCount();
+        spin_ = lattice.runSettings().spin;
+        free_.assign(size_t(n), 0);
+        bool heldAlongZ = false;
+        const int32_t looseCriterion = model.mechanics().looseNodeCriterion;
+        for (int64_t i = 0; i < n; ++i) {
+            const Node& node = lattice.nodeAt(i);
+            const uint64_t s = node.state();
+            if (s & leftInPlace) continue;
+            FreeMask m = 0;
+            for (int a = 0; a < 3; ++a)
+                if (!(s & fixedAxis[a])) m |= translation(a);
+            // The law of motion holds the rotation of a loose node.
+            if (spin_ && node.connectionCount() > looseCriterion) m |= rotation(0) | rotation(1) | rotation(2);
+            if (s & fixedAxis[2]) heldAlongZ = true;
+            free_[size_t(i)] = m;
+        }
+        measured_ = free_;
+        // The weight of the next steps (the law of motion's preload), where
+        // something can carry it.
+        nodeWeight_.assign(size_t(n), 0.0);
+        const double g = model.mechanics().gravity;
+        const auto& materials = lattice.runSettings().materials;
+        if (g != 0.0 && heldAlongZ && !model.calibration().calibrationMode) {
+            for (int64_t i = 0; i < n; ++i) {
+                const Node& node = lattice.nodeAt(i);
+                const int32_t m = node.material();
+                if (m < 0 || size_t(m) >= materials.size()) continue;
+                const double sf = node.sizeFactor();
+                nodeWeight_[size_t(i)] = -g * materials[size_t(m)].mass * sf * sf * sf;
+            }
+        }
+        collectTerms(model);
+    }
+
+    // The sums of the springs' forces and the weights at the free axes of
+    // the law of motion.
+    void residual(Sums& r, InitialForceBalance::Imbalance* imbalance) const {
+        const size_t n = measured_.size();
+        r.reset(n);
+        const SpringList& springs = lattice_.stores().springs;
+        double forceSum = 0.0;
+        int64_t forces = 0;
+        for (const SpringML* s : springs) {
+            if (!s || s->hasFlag(appliesNoForce)) continue;
+            const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
+            const DVect3& F = s->normalForceRef();
+            r.force[e1] -= F;
+            r.force[e2] += F;
+            if (spin_) {
+                const Arms a =
+                    armsOf(*s, lattice_.nodeAt(s->end1()).pos(), lattice_.nodeAt(s->end2()).pos(), hasFacet(*s));
+                r.moment[e1] += a.arm1.cross(F);
+                r.moment[e2] += a.arm2.cross(F);
+            }
+            forceSum += F.mag();
+            ++forces;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            r.force[i].z() += nodeWeight_[i];
+            mask(r.force[i], r.moment[i], measured_[i]);
+        }
+        if (!imbalance) return;
+        *imbalance = InitialForceBalance::Imbalance();
+        imbalance->typicalForce = forces > 0 ? forceSum / double(forces) : 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double f = r.force[i].mag();
+            if (f > imbalance->force) {
+                imbalance->force = f;
+                imbalance->node = int64_t(i);
+            }
+            imbalance->moment = std::max(imbalance->moment, r.moment[i].mag());
+        }
+    }
+
+    // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
+    // springs; returns the iterations taken, negative when the solve did not
+    // converge.
+    int64_t solve(Lattice& lattice, Sums& r, double typicalForce, double resolution) {
+        const size_t n = free_.size();
+        const double fTolerance = forceTolerance * typicalForce;
+        const double mTolerance = fTolerance * resolution;
+        diagonal();
+        for (size_t i = 0; i < n; ++i)
+            mask(r.force[i], r.moment[i], free_[i]);
+        Sums x, z, p, q;
+        x.reset(n);
+        z.reset(n);
+        q.reset(n);
+        precondition(r, z);
+        p = z;
+        double rz = dot(r, z);
+        const double r0Norm = std::sqrt(dot(r, r));
+        int64_t it = 0;
+        bool done = r0Norm == 0.0 || converged(r, fTolerance, mTolerance);
+        while (!done && it < InitialForceBalance::maxIterations) {
+            ++it;
+            apply(lattice, p, q);
+            const double pq = dot(p, q);
+            if (!(pq > 0.0)) break;
+            const double alpha = rz / pq;
+            axpy(alpha, p, x);
+            axpy(-alpha, q, r);
+            done = converged(r, fTolerance, mTolerance) || std::sqrt(dot(r, r)) <= relativeTolerance * r0Norm;
+            if (done) break;
+            precondition(r, z);
+            const double rzNext = dot(r, z);
+            const double beta = rzNext / rz;
+            rz = rzNext;
+            for (size_t i = 0; i < n; ++i) {
+                p.force[i] = z.force[i] + p.force[i] * beta;
+                p.moment[i] = z.moment[i] + p.moment[i] * beta;
+            }
+        }
+        SpringList& springs = lattice.stores().springs;
+        for (size_t k = 0; k < terms_.size(); ++k)
+            springs[size_t(springOf_[k])]->normalForceRef() += terms_[k].force(contactMotion(terms_[k], x));
+        return done ? it : -it;
+    }
+
+    int64_t correctedCount() const { return int64_t(terms_.size()); }
+
+private:
+    static void mask(DVect3& f, DVect3& m, FreeMask free) {
+        for (int a = 0; a < 3; ++a) {
+            if (!(free & translation(a))) f[a] = 0.0;
+            if (!(free & rotation(a))) m[a] = 0.0;
+        }
+    }
+
+    // The intact springs without joint, flat joint or spring model that
+    // apply a force, and the lists of them at every node.
+    void collectTerms(const Global& model) {
+        if (lattice_.nodeCount() > int64_t(INT32_MAX))
+            throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
+        const SpringList& springs = lattice_.stores().springs;
+        termOf_.assign(springs.size(), -1);
+        for (size_t k = 0; k < springs.size(); ++k) {
+            const SpringML* s = springs[k];
+            if (!s || s->hasFlag(appliesNoForce | Spring::SUB_LATTICE) || s->getBrokenState() != 0) continue;
+            if (s->kindMask() & (SpringStore::Joint | SpringStore::FlatJoint | SpringStore::Model)) continue;
+            Term t;
+            t.end1 = int32_t(s->end1());
+            t.end2 = int32_t(s->end2());
+            const Node& a = lattice_.nodeAt(t.end1);
+            const Node& b = lattice_.nodeAt(t.end2);
+            const DVect3 d = a.pos() - b.pos();
+            const double length = d.mag();
+            if (!(length > 0.0)) continue;
+            const bool facet = hasFacet(*s);
+            const double area =
+                facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
+            t.arms = armsOf(*s, a.pos(), b.pos(), facet);
+            t.inverseLength = 1.0 / length;
+            t.weight = area / length;
+            if (!(t.weight > 0.0)) continue;
+            termOf_[k] = int32_t(terms_.size());
+            terms_.push_back(t);
+            springOf_.push_back(int64_t(k));
+        }
+        termForce_.assign(terms_.size(), DVect3());
+        if (terms_.size() > size_t(INT32_MAX))
+            throw Exception("Initial force balance: %1 springs are too many for its node lists",
+                            int64_t(terms_.size()));
+
+        // Entries offsets_[i] .. offsets_[i + 1] of node i in spring order:
+        // 2 k for end 1 and 2 k + 1 for end 2 of term k.
+        const size_t n = free_.size();
+        offsets_.assign(n + 1, 0);
+        for (const Term& t : terms_) {
+            ++offsets_[size_t(t.end1) + 1];
+            ++offsets_[size_t(t.end2) + 1];
+        }
+        for (size_t i = 0; i < n; ++i)
+            offsets_[i + 1] += offsets_[i];
+        entries_.assign(size_t(offsets_[n]), 0);
+        std::vector<int64_t> next(offsets_.begin(), offsets_.end() - 1);
+        for (size_t k = 0; k < terms_.size(); ++k) {
+            entries_[size_t(next[size_t(terms_[k].end1)]++)] = uint32_t(2 * k);
+            entries_[size_t(next[size_t(terms_[k].end2)]++)] = uint32_t(2 * k + 1);
+        }
+    }
+
+    // Motion of the contact point, end 1 against end 2, for translations
+    // and rotations x of the nodes (the contact law's relative velocity).
+    DVect3 contactMotion(const Term& t, const Sums& x) const {
+        DVect3 d = x.force[size_t(t.end1)] - x.force[size_t(t.end2)];
+        if (spin_) d -= x.moment[size_t(t.end1)].cross(t.arms.arm1) + x.moment[size_t(t.end2)].cross(t.arms.arm2);
+        return d;
+    }
+
+    // y = K x on the free axes, in two passes on the worker pool: the force
+    // W d of every term once, in spring order, then node by node the sum
+    // over the node's terms in spring order, so that the sums do not depend
+    // on the number of threads.
+    struct ApplyPass {
+        const Balance* balance;
+        const Sums* x;
+        Sums* y;
+        SpringList::Iterator firstSpring;
+        NodeArray::Iterator firstNode;
+    };
+    void apply(Lattice& lattice, const Sums& x, Sums& y) {
+        ApplyPass pass{this, &x, &y, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
+        lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+        lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
+    }
+    static void termChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
+        Balance& b = *const_cast<Balance*>(p.balance);
+        for (int64_t k = first - p.firstSpring, end = last - p.firstSpring; k < end; ++k) {
+            const int32_t t = b.termOf_[size_t(k)];
+            if (t >= 0) b.termForce_[size_t(t)] = b.terms_[size_t(t)].force(b.contactMotion(b.terms_[size_t(t)], *p.x));
+        }
+    }
+    static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
+        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
+        const Balance& b = *p.balance;
+        for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
+            DVect3 f, m;
+            for (int64_t e = b.offsets_[size_t(i)]; e < b.offsets_[size_t(i) + 1]; ++e) {
+                const uint32_t entry = b.entries_[size_t(e)];
+                const DVect3& df = b.termForce_[entry >> 1];
+                // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
+                if (entry & 1u) {
+                    f -= df;
+                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm2.cross(df);
+                } else {
+                    f += df;
+                    if (b.spin_) m -= b.terms_[entry >> 1].arms.arm1.cross(df);
+                }
+            }
+            mask(f, m, b.free_[size_t(i)]);
+            p.y->force[size_t(i)] = f;
+            p.y->moment[size_t(i)] = m;
+        }
+    }
+
+    // The diagonal of K; a free axis without stiffness is held.
+    void diagonal() {
+        const size_t n = free_.size();
+        diagonal_.reset(n);
+        for (const Term& t : terms_) {
+            // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
+            for (const auto& [node, arm] : {std::pair{t.end1, t.arms.arm1}, std::pair{t.end2, t.arms.arm2}})
+                for (int a = 0; a < 3; ++a) {
+                    DVect3 e;
+                    e[a] = 1.0;
+                    diagonal_.force[size_t(node)][a] += e.dot(t.force(e));
+                    if (spin_) {
+                        const DVect3 r = e.cross(arm);
+                        diagonal_.moment[size_t(node)][a] += r.dot(t.force(r));
+                    }
+                }
+        }
+        for (size_t i = 0; i < n; ++i)
+            for (int a = 0; a < 3; ++a) {
+                if (!(diagonal_.force[i][a] > 0.0)) free_[i] &= FreeMask(~translation(a));
+                if (!(diagonal_.moment[i][a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
+            }
+    }
+
+    void precondition(const Sums& r, Sums& z) const {
+        for (size_t i = 0; i < free_.size(); ++i)
+            for (int a = 0; a < 3; ++a) {
+                z.force[i][a] = (free_[i] & translation(a)) ? r.force[i][a] / diagonal_.force[i][a] : 0.0;
+                z.moment[i][a] = (free_[i] & rotation(a)) ? r.moment[i][a] / diagonal_.moment[i][a] : 0.0;
+            }
+    }
+
+    bool converged(const Sums& r, double fTolerance, double mTolerance) const {
+        for (size_t i = 0; i < free_.size(); ++i)
+            if (r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance) return false;
+        return true;
+    }
+
+    static double dot(const Sums& a, const Sums& b) {
+        double s = 0.0;
+        for (size_t i = 0; i < a.force.size(); ++i)
+            s += a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
+        return s;
+    }
+    static void axpy(double alpha, const Sums& x, Sums& y) {
+        for (size_t i = 0; i < x.force.size(); ++i) {
+            y.force[i] += x.force[i] * alpha;
+            y.moment[i] += x.moment[i] * alpha;
+        }
+    }
+
+    const Lattice& lattice_;
+    bool spin_ = true;
+    std::vector<FreeMask> free_;     // the solve's: an axis without stiffness is dropped
+    std::vector<FreeMask> measured_; // the law of motion's
+    std::vector<double> nodeWeight_; // N along z
+    std::vector<Term> terms_;
+    std::vector<int64_t> springOf_; // the spring-list index of each term
+    std::vector<int32_t> termOf_;   // per spring, its term or -1
+    std::vector<DVect3> termForce_; // W d of each term in the current product
+    std::vector<int64_t> offsets_;
+    std::vector<uint32_t> entries_;
+    Sums diagonal_;
+};
+
+} // namespace
+
+InitialForceBalance::Imbalance InitialForceBalance::measure(const Lattice& lattice, const Global& model) {
+    const Balance balance(lattice, model);
+    Sums r;
+    Imbalance out;
+    balance.residual(r, &out);
+    return out;
+}
+
+InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, const Global& model) {
+    Outcome out;
+    out.converged = true;
+    Sums r;
+    {
+        Balance balance(lattice, model);
+        balance.residual(r, &out.before);
+        out.after = out.before;
+        if (out.before.typicalForce == 0.0 || balance.correctedCount() == 0) return out;
+        const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
+        out.iterations = it < 0 ? -it : it;
+        out.converged = it >= 0;
+        out.balancedSprings = balance.correctedCount();
+    }
+    out.after = measure(lattice, model);
+    return out;
+}
+
+namespace mechanics {
+
+void balanceInitialForces(Lattice& lattice, const Global& global) {
+    QElapsedTimer timer;
+    timer.start();
+    const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, global);
+    if (o.balancedSprings == 0) return;
+    qDebug(" Initial spring forces balanced: largest unbalanced node force %.3e N before, %.3e N after "
+           "(mean spring force %.3e N), %lld iterations, %.2f s",
+           o.before.force, o.after.force, o.before.typicalForce, static_cast<long long>(o.iterations),
+           double(timer.elapsed()) / 1000.0);
+    const double share = o.before.typicalForce > 0.0 ? o.after.force / o.before.typicalForce : 0.0;
+    if ((!o.converged || share > 1e-6) && global.output())
+        global.output()->warning(QStringLiteral("The initial spring forces are not in equilibrium: a node keeps an "
+                                                "unbalanced force of %1 N, %2 of the mean spring force; the model "
+                                                "moves at its first steps")
+                                     .arg(o.after.force, 0, 'g', 3)
+                                     .arg(share, 0, 'g', 3));
+}
+
+} // namespace mechanics
+
+} // namespace morvellattice

@@ -1,0 +1,79 @@
+#pragma once
+// Static equilibrium of the initial spring forces.
+//
+// The in-situ stress gives every contact the traction of the stress field
+// on it (core/Spring.h, applyInitialStress). On a Voronoi cell the tractions
+// of a uniform stress cancel, forces and moments, since the facet areas
+// close the cell; a node of the plain lattice has no facets, and a node
+// near the model's faces has lost the facets towards the nodes outside, so
+// there the sums do not vanish (of the order of one spring force on the
+// plain lattice). A model at rest would then move at its first step and
+// break springs wherever the motion overshoots.
+//
+// balance() corrects the forces of the intact springs without joint, flat
+// joint or spring model by the least change that cancels, at every degree
+// of freedom the law of motion moves, the sum of spring forces and the
+// node's weight (and, with spin, the moments about the node):
+//   minimise sum_j dFn_j^2 / wn_j + |dFs_j|^2 / ws_j
+//   subject to R(F + dF) = 0 on the free axes,
+// dFn and dFs the parts of dF along and across the spring, wn_j = A_j / L_j
+// (m) with A_j the contact area of the initial force (the facet, or
+// p1 res s L / 3 without one) and ws_j = 5 wn_j: a shear change costs a
+// fifth of a normal change, so that the normal forces, which decide a
+// break, move least (intact springs do not fail in shear). With the
+// multipliers x (a translation and, with spin, a rotation per node)
+// dF_j = W_j d_j(x), d_j the motion of the contact point as in the contact
+// law, and x solves K x = R(F), K the stiffness of the lattice with the
+// contact stiffness W_j (SPD once the free nodes hang on held ones).
+// Conjugate gradients with a Jacobi preconditioner. K x takes two passes on
+// the worker pool, each spring's W d once, then every node's sum over its
+// springs in spring order; the dot products run in node order on the
+// calling thread: the result does not depend on the number of threads. One
+// iteration costs about one force-displacement pass; the 4 m sample takes
+// 271 of them. The solve stops once every free axis
+// is below 1e-10 of the mean spring force (moments: times the resolution),
+// at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
+// The balanced plain lattice is softer than its tractions: the mean stress
+// along a uniaxial stress reads about 6 % below them (Voronoi: 0.1 %).
+//
+// Free axes: a translation axis unless the node's velocity is fixed on it
+// (state bits 16 to 18); with spin every rotation axis of a node with more
+// intact springs than the loose node criterion. Nodes left in place by the
+// law of motion (bits 31 and 42) have none. The weight -g m s^3 along z
+// counts only when some node is held along z (a free body cannot carry
+// it). Springs that are inactive or skipped apply no force and are left
+// out; the other kinds keep their forces and count in the sums.
+
+#include <cstdint>
+
+namespace morvellattice {
+
+class Global;
+class Lattice;
+
+class InitialForceBalance {
+public:
+    // Unbalanced forces and moments at the free degrees of freedom.
+    struct Imbalance {
+        double force = 0.0;        // N, the largest |sum of forces| over a node's free axes
+        double moment = 0.0;       // N m, the largest over a node's free rotation axes
+        int64_t node = -1;         // the node of the largest force, -1 when none
+        double typicalForce = 0.0; // N, the mean |F| of the springs that apply a force
+    };
+    struct Outcome {
+        Imbalance before, after;
+        int64_t balancedSprings = 0; // springs whose force was corrected
+        int64_t iterations = 0;
+        bool converged = false;
+    };
+
+    static constexpr int64_t maxIterations = 20000;
+
+    // Corrects the initial forces of lattice (nothing without a free degree
+    // of freedom or when every spring force is zero).
+    static Outcome balance(Lattice& lattice, const Global& model);
+    // The imbalance as the first step would find it on a model at rest.
+    static Imbalance measure(const Lattice& lattice, const Global& model);
+};
+
+} // namespace morvellattice

@@ -1,0 +1,220 @@
+// A cube under an in-situ stress alone, below the rock's strength, on the
+// plain and the Voronoi lattice: the tractions the springs take from the
+// stress do not sum to zero at the nodes of the plain packing, nor at the
+// nodes near the faces, until the build balances them; balanced, the cube
+// starts at rest and a run breaks no spring.
+
+#include "../core/PoolScope.h"
+#include "../core/RockCubeSupport.h"
+#include "../cycle/FacadeScope.h"
+
+#include "assembly/Global.h"
+#include "assembly/InitializationReport.h"
+#include "assembly/Lattice.h"
+#include "core/Node.h"
+#include "core/SpringML.h"
+#include "cycle/SimulationOptions.h"
+#include "mechanics/InitialForceBalance.h"
+#include "model/ModelData.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool voronoi;
+    DVect3 sigma1, sigma2, sigma3; // MPa (magnitude, dip direction, dip)
+    double gradient = 0.0;         // MPa/m of each principal stress, with the rock's weight
+    bool roller = false;           // the faces hold only their normal axis
+    bool spin = true;              // rotations (moments balanced too)
+};
+
+constexpr double youngsModulus = 3e10; // Pa
+constexpr double edge = 1.6;           // m
+
+// The cube of sandstone (E 30 GPa, nu 0.25, tensile strength 5 MPa) at
+// 20 cm under the case's stress, initialised without fluid on the
+// facade's worker pool of the given size.
+struct StressedCube {
+    facadetest::FacadeScope scope;
+    ModelData model;
+    Global* global = nullptr;
+
+    explicit StressedCube(const Case& c, int poolThreads = 12) {
+        rockcube::describeOneRockCube(model);
+        model.length = model.width = model.height = edge;
+        model.useVoronoi = c.voronoi;
+        model.rollerFarFieldBoundary = c.roller;
+        model.spin = c.spin;
+        MaterialProperty& rock = model.materials["rock"];
+        rock.density = 2500.0;
+        rock.youngsModulus = youngsModulus;
+        rock.poissonsRatio = 0.25;
+        rock.tensileStrength = 5e6;
+        rock.fractureToughness = 1e6;
+        rock.ucs = 100.0;
+        model.sigma1 = c.sigma1;
+        model.sigma2 = c.sigma2;
+        model.sigma3 = c.sigma3;
+        model.sigma1Gradient = model.sigma2Gradient = model.sigma3Gradient = c.gradient;
+        model.gravity = c.gradient != 0.0 ? 9.81 : 0.0;
+        scope.facade.setNoThreads(poolThreads);
+        global = new Global(nullptr);
+        scope.facade.setGlobal(global, true);
+        InitializationReport report;
+        report.continuePastMissing = true;
+        try {
+            global->initialize(&model, false, QString(), {}, true, &report);
+        } catch (const Exception&) {
+            if (report.waitingStages().isEmpty()) throw; // only stages of other subsystems may be missing
+        }
+    }
+    Lattice& lattice() { return *global->L(); }
+    double resolution() const { return global->geometry().resolution; }
+    // Distance of node i to the nearest face, in resolutions.
+    double depth(int64_t i) {
+        const DVect3& p = lattice().nodeAt(i).pos();
+        double d = 1e30;
+        for (int a = 0; a < 3; ++a)
+            d = std::min({d, p[a] - global->extentMin()[a], global->extentMax()[a] - p[a]});
+        return d / resolution();
+    }
+    std::vector<DVect3> springForces() {
+        std::vector<DVect3> f;
+        for (const SpringML* s : lattice().stores().springs)
+            f.push_back(s->normalForceRef());
+        return f;
+    }
+    void run(int steps) {
+        SimulationOptions o;
+        o.mechanical = true;
+        o.duration = (steps - 0.5) * global->clock().computedTimeStep;
+        o.label = QStringLiteral("in-situ stress alone");
+        testing::internal::CaptureStdout();
+        scope.facade.cycle(1.0, false, o);
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+// The largest sum of spring forces on the free axes of the nodes that no
+// axis holds, among those with depth in [from, to) resolutions, over the
+// mean spring force.
+double largestSum(StressedCube& cube, double from, double to) {
+    Lattice& lattice = cube.lattice();
+    std::vector<DVect3> sum(size_t(lattice.nodeCount()));
+    double mean = 0.0;
+    for (const SpringML* s : lattice.stores().springs) {
+        sum[size_t(s->end1())] -= s->normalForceRef();
+        sum[size_t(s->end2())] += s->normalForceRef();
+        mean += s->normalForceRef().mag();
+    }
+    mean /= double(lattice.stores().springs.size());
+    constexpr uint64_t held = Node::bit(16) | Node::bit(17) | Node::bit(18);
+    double largest = 0.0;
+    for (int64_t i = 0; i < lattice.nodeCount(); ++i) {
+        const double d = cube.depth(i);
+        if (!(lattice.nodeAt(i).state() & held) && d >= from && d < to)
+            largest = std::max(largest, sum[size_t(i)].mag());
+    }
+    return largest / mean;
+}
+
+const Case cases[] = {
+    {"plain, 40/30/20 MPa", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}},
+    {"plain, 50/45/20 MPa", false, {50, 0, 90}, {45, 0, 0}, {20, 90, 0}},
+    {"plain, oblique 40/30/20 MPa", false, {40, 30, 60}, {30, 30, -30}, {20, 120, 0}},
+    {"plain, rollers", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, true},
+    {"plain, gradients and weight", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025},
+    {"plain, no rotations", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, false, false},
+    {"Voronoi, 40/30/20 MPa", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}},
+    {"Voronoi, rollers", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.0, true},
+    {"Voronoi, gradients and weight", true, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025},
+};
+
+} // namespace
+
+// Balanced at every axis the law of motion moves (1e-6 of the mean spring
+// force, moments likewise over a resolution); the first step finds the
+// nodes at rest (the velocity it gives is the force it met: below 1e-3 of
+// a spring force, the resolution of the engine's node sums at this load);
+// 200 steps break no spring and move no node by 1e-3 of the elastic
+// displacement sigma1 edge / E the stress stands for.
+TEST(InitialForceBalance, inSituStressAloneStartsAtRestAndBreaksNothing) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StressedCube cube(c);
+        Lattice& lattice = cube.lattice();
+        ASSERT_GT(lattice.stores().springs.size(), 1000u);
+
+        const InitialForceBalance::Imbalance i = InitialForceBalance::measure(lattice, *cube.global);
+        ASSERT_GT(i.typicalForce, 1e4);
+        EXPECT_LT(i.force, 1e-6 * i.typicalForce);
+        EXPECT_LT(i.moment, 1e-6 * i.typicalForce * cube.resolution());
+
+        cube.run(1);
+        double firstStep = 0.0;
+        for (int64_t n = 0; n < lattice.nodeCount(); ++n) {
+            const double m = lattice.runSettings().materials[size_t(lattice.nodeAt(n).material())].mass;
+            firstStep = std::max(firstStep, lattice.nodeAt(n).vel().mag() * m / cube.global->clock().computedTimeStep);
+        }
+        EXPECT_LT(firstStep, 1e-3 * i.typicalForce);
+
+        cube.run(200);
+        EXPECT_EQ(0, lattice.brokenSpringCount());
+        double moved = 0.0;
+        for (int64_t n = 0; n < lattice.nodeCount(); ++n)
+            moved = std::max(moved, lattice.nodeAt(n).disp().mag());
+        EXPECT_LT(moved, 1e-3 * c.sigma1.x() * 1e6 * edge / youngsModulus);
+    }
+}
+
+// The cause, node by node: the tractions alone (the forces assigned again)
+// leave about one spring force at the nodes of the plain packing, inside
+// and near the faces; on the Voronoi lattice the cells close inside (the
+// facets sum to zero) but not next to the faces, where the cells lost the
+// facets towards the nodes outside. Balanced again, every free node sums
+// to zero and the forces are those of the build, bit for bit, on the
+// calling thread alone and with 8 pool threads.
+TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
+    pooltest::PoolScope pool;
+    struct Expectation {
+        const Case& c;
+        double insideAbove, insideBelow; // mean spring forces, depth >= 2
+        double nearFaceAbove;            // depth in [1, 1.5)
+    };
+    const Expectation expectations[] = {{cases[0], 0.5, 10.0, 0.5}, {cases[6], 0.0, 1e-8, 0.2}};
+    for (const Expectation& e : expectations) {
+        SCOPED_TRACE(e.c.name);
+        std::vector<DVect3> built[2];
+        for (uint32_t threads : {0u, 8u}) {
+            StressedCube cube(e.c, int(threads));
+            Lattice& lattice = cube.lattice();
+            built[threads ? 1 : 0] = cube.springForces();
+            EXPECT_LT(largestSum(cube, 1.0, 1e30), 1e-6);
+
+            lattice.assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
+                                         lattice.nodeArray(), false);
+            const double inside = largestSum(cube, 2.0, 1e30);
+            EXPECT_GE(inside, e.insideAbove);
+            EXPECT_LT(inside, e.insideBelow);
+            EXPECT_GT(largestSum(cube, 1.0, 1.5), e.nearFaceAbove);
+
+            const InitialForceBalance::Outcome o = InitialForceBalance::balance(lattice, *cube.global);
+            EXPECT_TRUE(o.converged);
+            EXPECT_LT(largestSum(cube, 1.0, 1e30), 1e-6);
+            EXPECT_EQ(built[threads ? 1 : 0], cube.springForces());
+        }
+        EXPECT_EQ(built[0], built[1]);
+    }
+}
