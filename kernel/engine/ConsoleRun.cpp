@@ -188,15 +188,18 @@ int ConsoleRun::exec() {
                     runSeconds > 0.0 ? simulated / runSeconds : 0.0);
         std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                     static_cast<long long>(t.brokenSprings));
-        // stored: what the joints hold beyond the fluid they held at the start;
-        // drawn: the pore fluid new cracks took from the rock during the run
+        // taken: what the joints took in from the wells during the run;
+        // stored: what they hold beyond the fluid they held at the start;
+        // drawn: the pore fluid new cracks took from the rock matrix
+        const double taken = t.taken - meter_.initialTaken();
         const double stored = t.stored - meter_.initialStore();
         const double drawn = t.drawn - meter_.initialDrawn();
         const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
-        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
-        std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
-        // injected + drawn - stored - leaked off: the fluid the joint measure does not account for
-        std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - leakedOff);
+        std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n",
+                    taken, stored, leakedOff, injected);
+        std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);
+        // injected + drawn - stored - leaked off: the fluid the network's balance does not account for
+        std::printf("  fluid balance: unaccounted %.9g m3\n", taken + drawn - stored - leakedOff);
         std::printf("Results:\n");
         for (const QString& f : written_)
             std::printf("  %s\n", f.toLocal8Bit().constData());

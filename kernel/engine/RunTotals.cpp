@@ -2,7 +2,6 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBHNode.h"
 #include "fluid/FluidBorehole.h"
@@ -21,10 +20,9 @@ RunTotals RunTotals::measure(bool withVolumes) {
     const FluidJoint* network = model->fluidNetwork();
     if (!withVolumes || !network) return t;
     t.stored = network->heldVolume();
-    t.drawn = network->drawnVolume_ + network->heldVolume(true);
-    for (const FJoint* j : network->fjoints_)
-        if (!network->fjoints_.isGhost(j) && j->isOpen())
-            t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
+    t.taken = network->balance_.injected;
+    t.drawn = network->balance_.drawnFromMatrix;
+    t.leakedOff = network->balance_.leakedOff();
     return t;
 }
 
@@ -34,6 +32,7 @@ void RunTotals::Meter::start() {
     if (!started_) {
         const RunTotals t = measure(true);
         initialStore_ = t.stored;
+        initialTaken_ = t.taken;
         initialDrawn_ = t.drawn;
         initialLeakedOff_ = t.leakedOff;
     }

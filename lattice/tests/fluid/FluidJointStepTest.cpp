@@ -175,9 +175,9 @@ TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSat
 // A small network: an injecting joint, a fixed-pressure joint and a
 // leaking joint on a loop of six joints with a branch, run 1000 steps.
 // Injected = stored change + leak-off + outflow through the fixed joint,
-// to 1e-9 of the injected volume.
-// With aperture change the joints grow with their inflow; the fluid that
-// fills the growth does not raise the pressure as well.
+// to 1e-9 of the injected volume, as the network's balance books it.
+// With aperture change the apertures stay the mechanics': the inflow does
+// not widen a joint.
 TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
     for (const bool apertureChange : {false, true}) {
         SCOPED_TRACE(apertureChange ? "aperture change" : "fixed apertures");
@@ -234,9 +234,9 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
         EXPECT_GT(outflow, 0.01 * injected);
         EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
         EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
-        if (apertureChange) {
-            EXPECT_GT(injector.aperture_, 1.001e-4);
-        }
+        EXPECT_NEAR(injected, m.network->balance_.injected, 1e-12 * injected);
+        EXPECT_NEAR(leaked, m.network->balance_.carterLeakoff, 1e-12 * leaked);
+        EXPECT_EQ(1e-4, injector.aperture_);
     }
 }
 
