@@ -317,6 +317,52 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
     }
 }
 
+// A crack's joint starts empty and takes the pore fluid of the rock the
+// spring stands for, phi (s d)^3 (here 1 m3 x phi), at most its volume V;
+// with matrix flow also at most what the matrix holds, phi (s d)^3 +
+// pm / M (M = s (kn1 + kn2) (B / 2) / (s d)^4 = 1e9 Pa/m3 here), taken
+// from the matrix at its next sub-step. The joint holds it at zero
+// pressure; the balance books it; the spring gets a crack's bulk factor.
+TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
+    constexpr double w = 1e-4, r = 0.5;
+    const double V = M_PI * r * r * 1.18 * w; // 9.27e-5 m3
+    constexpr double M = 1e9;
+    struct Case {
+        const char* name;
+        double porosity;
+        bool matrixFlow;
+        double matrixPressure; // Pa
+        double drawn;          // m3
+    } cases[] = {
+        {"no porosity: nothing", 0.0, false, 0.0, 0.0},
+        {"pores hold less than the crack", 1e-5, false, 0.0, 1e-5},
+        {"pores hold more: the crack fills", 0.1, false, 0.0, V},
+        {"matrix flow: less where the matrix pressure is low", 0.1, true, -M * (0.1 - 1e-5), 1e-5},
+        {"matrix flow: nothing from a matrix below its pore volume", 0.1, true, -M * 0.2, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkModel m;
+        m.global.material(0).porosity = c.porosity;
+        m.lattice->runSettings().materials[0].normalStiffness = 1e9;
+        m.global.run().matrixFlow = c.matrixFlow;
+        SpringML& s = m.spring({0, 0, 0});
+        s.setRelativeMatrixPressure(c.matrixPressure);
+        FJoint* j = m.network->createFJoint(s, m.global, *m.lattice, true, w);
+        ASSERT_NE(nullptr, j);
+        j->averageLength_.fromDouble(r);
+        j->volume_ = V;
+        m.lattice->startCrackFluid(s, m.global);
+        expectRel(c.drawn, j->saturation_ * V, "fluid held");
+        EXPECT_EQ(0.0, j->pressure_);
+        EXPECT_EQ(0.0, s.matrixPressureRef());
+        expectRel(c.drawn, m.network->balance_.drawnFromMatrix, "booked as drawn");
+        expectRel(c.matrixFlow ? -c.drawn : 0.0, j->matrixLeakoffVolume_.toDouble(), "taken from the matrix");
+        expectRel(m.lattice->bulkFactor(m.global, s), s.getHydraulicStart(), "a crack's bulk factor");
+        EXPECT_GT(s.getHydraulicStart(), 0.0);
+    }
+}
+
 // Without a fluid network the spring breaks without a fluid joint.
 TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
     FlatJointWithNetwork f;
