@@ -214,8 +214,7 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor();
     if (!(denominator > 0.0) || !(k > 0.0)) return 0.0;
     const double G = std::sqrt(k / denominator) * invSqrtPi / std::sqrt(pass.time);
-    const double r = j.averageLength_.toDouble();
-    const double face = pi * r * r * pass.areaFactor;
+    const double face = fluidpass::storageArea(j, pass.areaFactor);
     if (!(face > 0.0)) return 0.0;
     return (j.pressure_ - s.relativeMatrixPressureValue()) * 2.0 * G * j.volume_ / face;
 }

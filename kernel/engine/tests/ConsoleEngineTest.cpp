@@ -350,7 +350,8 @@ struct Setting {
 // strength 0.5 MPa) under least stresses of 3 to 5 MPa; none from a rock of
 // 5 GPa under the sample's stresses. A rock of porosity 0 draws nothing; a
 // porous one with matrix flow fills new cracks from its pores. One row per
-// mode: the rows run side by side, one engine each.
+// mode: the rows run side by side, one engine each; the coupled cracks give
+// the same histories at 1 and 8 threads.
 TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
     const std::vector<Setting> breaks = {{"tensile strength", "5.0e+05", 1},
                                          {"magnitude", "5.0e+00", 1, "<group name=\"Sigma1\""},
@@ -373,6 +374,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const char* name;
         std::vector<std::vector<Setting>> settings;
         bool breaks, leaks, draws;
+        int threads = 1;
     };
     const std::vector<Row> rows = {
         {"full flow, fixed apertures", {fixedApertures, strong}, false, false, false},
@@ -385,7 +387,9 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         {"implicit, one sweep, breaks", {oneSweep, breaks}, true, false, false},
         {"fixed apertures, breaks, Carter leak-off", {fixedApertures, breaks, carter}, true, true, false},
         {"fixed apertures, breaks, porous rock", {fixedApertures, breaks, porous}, true, true, true},
+        {"full flow, aperture change, breaks, 8 threads", {apertureChange, breaks}, true, false, false, 8},
     };
+    const size_t oneThread = 3, eightThreads = rows.size() - 1; // the same bits
     QTemporaryDir dir;
     std::vector<std::unique_ptr<QProcess>> engines;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -398,7 +402,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const QString project = dir.filePath(QStringLiteral("mode%1.xml").arg(i));
         writeFile(project, text);
         engines.push_back(std::make_unique<QProcess>());
-        engines.back()->start(engine, {"-in", project, "-procs", "1", "-acc", "d"});
+        engines.back()->start(engine, {"-in", project, "-procs", QString::number(rows[i].threads), "-acc", "d"});
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -427,6 +431,9 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         else
             EXPECT_EQ(0.0, drawn) << out;
     }
+    const auto history = [&](size_t i) { return contents(dir.filePath(QStringLiteral("mode%1_history.csv").arg(i))); };
+    EXPECT_GT(history(oneThread).count('\n'), 2);
+    EXPECT_EQ(history(oneThread), history(eightThreads));
 }
 
 // The joint normal displacement, matrix and microcrack grid tables a step

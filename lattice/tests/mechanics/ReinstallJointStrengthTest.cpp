@@ -62,7 +62,8 @@ TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
 }
 
 TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
-    // V = pi L^2 a f with the model's fluid-volume factor f.
+    // V = pi L^2 a f with the model's fluid-volume factor f; the joint keeps
+    // the fluid it held, V (s + p / K) with K the fluid's bulk modulus.
     const struct {
         const char* name;
         double initialAperture;
@@ -80,10 +81,14 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirFloor) {
         FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
         j.injectionRate_ = c.injectionRate;
         j.averageLength_.fromDouble(0.5);
+        j.volume_ = pi * 0.25 * 7e-3 * 0.81;
+        j.pressure_ = 1e5;
+        const double held = j.volume_ * (1.0 + 1e5 / 2e9);
         m.slipped(*m.lattice->stores().springs[0], c.initialAperture);
         EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
         EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
         EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
+        EXPECT_NEAR(held, j.volume_ * (1.0 + j.pressure_ / 2e9), 1e-12 * held);
     }
 }
 
