@@ -65,8 +65,10 @@ inline double jointModulus(double beta, double aperture, double fluidModulus, do
     return (beta != 0.0 ? beta * aperture : fluidModulus) / a;
 }
 inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a = 1.0) {
-    const double Kf = fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0;
-    return jointModulus(j.springValue(), j.aperture_, Kf, a);
+    const double beta = j.springValue();
+    if (beta != 0.0) return jointModulus(beta, j.aperture_, 0.0, a);
+    return jointModulus(0.0, j.aperture_,
+                        fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0, a);
 }
 
 inline double heldFluid(const FJoint& j, double K) {
