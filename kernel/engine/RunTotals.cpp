@@ -20,7 +20,10 @@ RunTotals RunTotals::measure(bool withVolumes) {
     const FluidJoint* network = model->fluidNetwork();
     if (!withVolumes || !network) return t;
     t.stored = network->heldVolume();
+    // The simplified regime keeps its pumped volumes in the stages.
     t.taken = network->balance_.injected;
+    for (const StageRecord& stage : model->stages())
+        t.taken += stage.totInjVol;
     t.drawn = network->balance_.drawnFromMatrix;
     t.leakedOff = network->balance_.leakedOff();
     return t;

@@ -9,7 +9,8 @@
 // their injection rates, drawn the pore fluid new cracks took from the rock
 // matrix when they opened and leakedOff the Carter and matrix leak-off, all
 // three as the network's balance booked them (fluid/FluidBalance.h, kept in
-// the state file). injected is what the wells delivered into the clusters:
+// the state file), taken with the stages' pumped totals of the simplified
+// regime added. injected is what the wells delivered into the clusters:
 // the rate each well node sends into its cluster, integrated over the
 // steps by RunTotals::Meter (the pumped totals of the stages added, which
 // the simplified regime keeps); it follows the wells' rates at the end of
