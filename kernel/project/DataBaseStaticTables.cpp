@@ -168,7 +168,7 @@ QString DataBase::populateStaticModelData(ModelData* model) {
             model->flowCalibrationFactors.clear();
             for (const Data& d : currentNode()->children)
                 if (!item::isAttribute(d))
-                    model->flowCalibrationFactors.emplace_back(item::number(d.name), item::number(d));
+                    model->flowCalibrationFactors.emplace_back(item::number(d, d.name), item::number(d));
 
             if (!enterTable("history")) return missingTable("history");
 
@@ -181,6 +181,8 @@ QString DataBase::populateStaticModelData(ModelData* model) {
             readDesignTables(model);
             return QString();
         }();
+    } catch (const item::ValueError& e) {
+        result = refusalText(e);
     } catch (const std::exception& e) {
         result = QString::fromLocal8Bit(e.what());
     } catch (...) {
