@@ -128,9 +128,11 @@ FluidProperty readFluid(const Data& group, double viscosityFloor) {
         if (item::isAttribute(d) || readNumber(kFluidNumbers, d, f)) continue;
         if (d.name == QLatin1String("newtonian")) f.newtonian = item::flag(d);
     }
-    // Viscosities are kept above a floor: flow through a joint goes as 1/viscosity.
+    // Viscosities are kept above a floor: flow through a joint goes as
+    // 1/viscosity. A negative one is kept as read, for the model check to
+    // refuse, not made a valid viscosity.
     for (double* v : {&f.viscosity, &f.lowerBoundViscosity, &f.upperBoundViscosity})
-        if (*v < viscosityFloor) *v = viscosityFloor;
+        if (*v >= 0.0 && *v < viscosityFloor) *v = viscosityFloor;
     return f;
 }
 

@@ -80,7 +80,7 @@ TEST(StaticTables, readsEveryTableOfTheFixture) {
     const FluidProperty& water = model.fluids.at("Water");
     EXPECT_EQ(1000.0, water.density);
     EXPECT_EQ(1e-13, water.viscosity);
-    EXPECT_EQ(1e-13, water.lowerBoundViscosity);
+    EXPECT_EQ(-1.0, water.lowerBoundViscosity); // not floored: kept for the model check to refuse
     EXPECT_EQ(0.5, water.upperBoundViscosity);
     EXPECT_FALSE(water.newtonian);
     EXPECT_EQ(250.0, water.convectionCoefficient);
