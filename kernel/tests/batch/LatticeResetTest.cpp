@@ -13,8 +13,12 @@
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -258,6 +262,33 @@ TEST(LatticeReset, initialStateFromFilesThatAreMissingOrHoldNoValidState) {
     EXPECT_EQ(before, s.kernel->getGlobal());
     EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("\tGeometry check passed!")));
     EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Initial state was sucessfully applied to model!")));
+}
+
+// The state of an initial-state dataset is the one saving writes beside it:
+// only the file's suffix is replaced, not a ".xml" in a folder's name; a
+// file not named *.xml has no state and is reported as missing.
+TEST(LatticeReset, initialStateBesideAProjectInAFolderNamedLikeAProject) {
+    ResetScope s;
+    ASSERT_TRUE(QDir(s.dir.path()).mkdir(QStringLiteral("set.xml.d")));
+    ResetLattice r;
+    r.importInitialState = true;
+    r.initialStateFile = s.path("set.xml.d/run.xml");
+    QFile project(r.initialStateFile);
+    QString error;
+    ASSERT_TRUE(s.kernel->saveXmlFile(project, &s.model, nullptr, nullptr, error)) << error.toStdString();
+    ASSERT_TRUE(s.kernel->saveModel(r.initialStateFile, &s.model, false));
+    ASSERT_TRUE(QFile::exists(s.path("set.xml.d/run.sav")));
+    s.kernel->logActive(true);
+    EXPECT_TRUE(s.reset(r));
+    EXPECT_TRUE(s.output.warnings.isEmpty()) << s.output.warnings.join('\n').toStdString();
+    EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Initial state was sucessfully applied to model!")));
+
+    r.initialStateFile = s.path("set.xml.d/run.txt");
+    ASSERT_TRUE(QFile::copy(s.path("set.xml.d/run.xml"), r.initialStateFile));
+    s.kernel->logActive(false);
+    EXPECT_TRUE(s.reset(r));
+    ASSERT_EQ(1, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[0].contains("is not a project file")) << s.output.warnings[0].toStdString();
 }
 
 TEST(LatticeReset, withoutFluidNetworkThePressureResetIsReportedAndTheStepGoesOn) {
