@@ -295,6 +295,7 @@ public:
     void setDomainSimple(const Vector3<int>& split);
     void setHistSamplingInterval(int steps);
     void setEpsilon(const double& epsilon);
+    void setCes(bool on);
     void readDxfFile(ModelData* model, const QString& path);
     DXFData* readDxfFile(const QString& path);
     void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
