@@ -157,7 +157,9 @@ public:
     // name the project template does not know. A file that does not parse,
     // is too large or has a refused version reads nothing: model stays
     // cleared, batch and study untouched.
-    QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
+    // Needs no kernel object (it reports through none).
+    static QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch,
+                                   ParametricStudyData* study);
     // Opens path and loads it as above; a file that cannot be opened gives
     // "Unable to open the project file '<path>'" as first entry.
     QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
