@@ -86,8 +86,21 @@ const SettingCase settingCases[] = {
          return s.model.simplifiedPressureDropRelaxationFactor == 0.25 && s.model.simplifiedMaxMechanicalSteps == 7;
      }},
     {"history sampling", false, [](ResetLattice& r) { r.historySamplingActive = true, r.historySamplingInterval = 20; },
+     "History sampling: the batch step's interval of 20 steps is used, not the 500 steps in force before the step.\n"
      "History sampling interval was set to 20",
      [](ResetScope& s) { return s.model.historySamplingInterval == 20 && s.facade().histSamplingInterval() == 20; }},
+    {"history sampling at the interval held", false,
+     [](ResetLattice& r) { r.historySamplingActive = true, r.historySamplingInterval = 500; },
+     "History sampling interval was set to 500",
+     [](ResetScope& s) { return s.facade().histSamplingInterval() == 500; }},
+    {"the run's interval in place of the Solution page's", false,
+     [](ResetLattice&) { LatticeInterface::me_->setHistSamplingInterval(50); },
+     "History sampling: the run's interval of 50 steps is used, not the 500 steps of the Solution page.",
+     [](ResetScope& s) { return s.facade().histSamplingInterval() == 50; }},
+    {"the step's aperture change in place of the Solution page's", false,
+     [](ResetLattice& r) { r.allowApertureChange = false; },
+     "Aperture change: the batch step's \"allow aperture change\" (no) is used, not the Solution page's (yes).",
+     [](ResetScope& s) { return !s.kernel->allowApertureChange() && s.model.allowApertureChange; }},
     {"node displacements", false, [](ResetLattice& r) { r.resetNodeDisplacement = true; },
      QStringLiteral("Reset node displacemnet was performed on %1 nodes"),
      [](ResetScope& s) {
