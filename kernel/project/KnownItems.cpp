@@ -10,8 +10,9 @@ namespace morvellattice {
 namespace {
 
 // Names the readers take that the template does not carry: the items of
-// earlier versions, the items a dialog may add to a batch step and the
-// items the writer adds to the joint sets made from files.
+// earlier versions, the items a dialog may add to a batch step and those
+// the writer adds to records the template has none of (the joint sets
+// made from files, cluster colours).
 const char* const olderItems[] = {
     "aperture change",
     "maximum aperture",
@@ -35,6 +36,15 @@ const char* const olderItems[] = {
     "normal stiffiness",
     "shear stiffiness",
     "propertyname",
+    "excavation",
+    // the items of a cluster colour (the template's table is empty)
+    "cluster name",
+    "red",
+    "green",
+    "blue color",
+    "transparency",
+    // a template entry marked by an item rather than the attribute
+    "prototype",
 };
 
 // Nodes whose items are entries, not settings: the tables of names and

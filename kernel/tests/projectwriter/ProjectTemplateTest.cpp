@@ -13,6 +13,7 @@
 #include "model/Seam.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/KnownItems.h"
 #include "project/SimSequenceItems.h"
 #include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
@@ -40,8 +41,8 @@ namespace {
 const QString shippedTemplate = QStringLiteral(":/hf/hfconfig.xml");
 
 // The road of a project load: parse, version, static tables, pages. Every
-// message in order, then a refused value; a clean load gives only empty
-// texts.
+// message in order, then a refused value and the unknown item names; a
+// clean load gives only empty texts.
 QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batch,
                  morvellattice::ParametricStudyData* study = nullptr) {
     model.clear();
@@ -54,6 +55,8 @@ QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batc
     messages << db.populateStaticModelData(&model);
     messages << db.populateModelData(&model, batch, study);
     if (!db.refusedValue().isEmpty()) messages << db.refusedValue();
+    // What the writer writes is known to the template.
+    messages << morvellattice::KnownItems::projectTemplate().unknownItems(db.root);
     return messages;
 }
 
