@@ -85,7 +85,7 @@ TEST(DFNFileFracman, faultsNameTheirLineAndLeaveNothingHeld) {
         {"count not a number", "No_Fractures = 2", "No_Fractures = two", "line 4: No_Fractures is not a count"},
         {"text outside a section", "BEGIN SETS", "stray\nBEGIN SETS", "line 12: text outside a section: 'stray'"},
         {"wrong END", "END SETS", "END FORMAT", "line 14: 'END FORMAT' inside section SETS"},
-        {"no END", "END ROCKBLOCK\n", "", "section ROCKBLOCK has no END"},
+        {"no END", "END ROCKBLOCK\n", "", "line 29: section ROCKBLOCK has no END"},
         {"values missing", "\t8\t4\t1\t2e-3\tLayer-1\n", "\t8\t4\t1\t2e-3\n",
          "line 21: a fracture line is not 'number vertices set' and 2 values"},
         {"two vertices", "\t7\t3\t1", "\t7\t2\t1", "line 16: a fracture has 2 vertices (3 to 100000 are read)"},
@@ -93,8 +93,9 @@ TEST(DFNFileFracman, faultsNameTheirLineAndLeaveNothingHeld) {
          "line 18: vertex 2 of fracture 7 is not '2 x y z'"},
         {"coordinate not a number", "\t2\t11\t20\t30\n", "\t2\t11\tnan\t30\n",
          "line 18: vertex 2 of fracture 7 is not '2 x y z'"},
-        {"file ends in a fracture", "\t4\t0\t1\t-1.5\nEND FRACTURE\nBEGIN TESSFRACTURE\nEND TESSFRACTURE\n"
-                                    "BEGIN ROCKBLOCK\nEND ROCKBLOCK\n",
+        {"file ends in a fracture",
+         "\t4\t0\t1\t-1.5\nEND FRACTURE\nBEGIN TESSFRACTURE\nEND TESSFRACTURE\n"
+         "BEGIN ROCKBLOCK\nEND ROCKBLOCK\n",
          "", "line 24: the file ends inside a fracture"},
         {"tessellated fractures", "BEGIN TESSFRACTURE\n", "BEGIN TESSFRACTURE\n1 3 1 0 x\n",
          "line 28: tessellated fractures are not read"},

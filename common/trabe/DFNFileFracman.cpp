@@ -19,7 +19,8 @@ bool split(const QString& line, QStringList& fields) {
     int i = 0;
     const int n = line.size();
     while (i < n) {
-        while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+        while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
+            ++i;
         if (i == n) break;
         if (line[i] == QLatin1Char('"')) {
             const int end = line.indexOf(QLatin1Char('"'), i + 1);
@@ -29,7 +30,8 @@ bool split(const QString& line, QStringList& fields) {
             continue;
         }
         const int start = i;
-        while (i < n && line[i] != QLatin1Char(' ') && line[i] != QLatin1Char('\t')) ++i;
+        while (i < n && line[i] != QLatin1Char(' ') && line[i] != QLatin1Char('\t'))
+            ++i;
         fields.append(line.mid(start, i - start));
     }
     return true;
@@ -104,7 +106,7 @@ private:
             return true;
         }
         if (file_->atEnd()) return false;
-        const QByteArray bytes = file_->readLine(maxLineBytes + 1);
+        const QByteArray bytes = file_->readLine(maxLineBytes + 2);
         ++lineNumber_;
         if (bytes.size() > maxLineBytes) {
             error_ = fault(QStringLiteral("the line is longer than %1 bytes").arg(maxLineBytes));

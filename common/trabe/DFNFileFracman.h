@@ -19,7 +19,7 @@
 //
 // Keywords are compared without regard to case; fields are separated by
 // blanks or tabs, a double-quoted field may hold blanks. A fracture has 3 to
-// 100000 vertices; a line is at most 1 MiB. Blank lines are skipped
+// 100000 vertices; a line, with its line end, is at most 1 MiB. Blank lines are skipped
 // anywhere; any other text outside a section is a fault.
 
 #include "trabe/DFNFile.h"

@@ -22,7 +22,8 @@ QString SchedulerNames::checkName(const QString& what, const QString& name) {
 QString SchedulerNames::checkFiles(const QStringList& files) {
     for (const QString& f : files)
         if (!whole("^[A-Za-z0-9_./+][A-Za-z0-9_./+-]*$", f))
-            return QStringLiteral("Invalid input file name '%1': use letters, digits and '_./+-', not starting with '-'")
+            return QStringLiteral(
+                       "Invalid input file name '%1': use letters, digits and '_./+-', not starting with '-'")
                 .arg(f);
     return QString();
 }

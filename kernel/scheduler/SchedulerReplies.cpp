@@ -66,8 +66,8 @@ QMap<QString, int> SchedulerReplies::qstatQueueSlots(const QString& reply) {
         const QStringList parts = all[i].split(space);
         if (parts.size() != 9) continue;
         bool ok = false;
-        const int slots = parts[4].toInt(&ok);
-        queues.insert(parts[0], ok ? slots : 0);
+        const int available = parts[4].toInt(&ok);
+        queues.insert(parts[0], ok ? available : 0);
     }
     return queues;
 }

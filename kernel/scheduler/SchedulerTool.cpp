@@ -53,8 +53,8 @@ QString SchedulerTool::run(const QString& program, const QStringList& arguments,
     const QString errText = QString::fromUtf8(err).trimmed();
     const QString outText = QString::fromUtf8(out);
     if (tool.exitStatus() != QProcess::NormalExit)
-        throw Exception(QStringLiteral("%1: the tool crashed%2").arg(command, errText.isEmpty() ? QString()
-                                                                                                  : ": " + errText));
+        throw Exception(
+            QStringLiteral("%1: the tool crashed%2").arg(command, errText.isEmpty() ? QString() : ": " + errText));
     if (tool.exitCode() != 0) {
         const QString said = errText.isEmpty() ? outText.trimmed() : errText;
         throw Exception(QStringLiteral("%1: exit code %2%3")

@@ -19,10 +19,10 @@ public:
     virtual ~ParamDfn() = default;
 
     bool active = false;
-    QString filename;    // the FracMan file
-    QString label;       // shown in the realisation's report
-    QString description; // name of the joint set built from the file
-    double aperture = 0.0;        // every fracture's when overrideApert
+    QString filename;      // the FracMan file
+    QString label;         // shown in the realisation's report
+    QString description;   // name of the joint set built from the file
+    double aperture = 0.0; // every fracture's when overrideApert
     double tensileStrength = 0.0;
     double cohesion = 0.0;
     double friction = 0.0;
@@ -33,7 +33,7 @@ public:
     bool impermeable = false;
     bool excludeFromSubLatticeCreation = false;
     std::array<double, 3> translation{{0.0, 0.0, 0.0}}; // subtracted from every vertex
-    double rotation = 0.0;                               // degrees, clockwise seen from above
+    double rotation = 0.0;                              // degrees, clockwise seen from above
     bool overrideKn = false;
     bool overrideKs = false;
     bool overrideApert = false;

@@ -50,27 +50,26 @@ void ParametricStudyRun::startJob(QString* reply, QString* jobId) {
 
 bool ParametricStudyRun::jobIsRunning() const {
     const QStringList names =
-        useSlurmScript
-            ? SchedulerReplies::squeueJobNames(
-                  SchedulerTool::run(QStringLiteral("squeue"), {QStringLiteral("--me"), QStringLiteral("-o"),
-                                                                QStringLiteral("%j")},
-                                     workingDir))
-            : SchedulerReplies::qstatJobNames(
-                  SchedulerTool::run(QStringLiteral("qstat"), {QStringLiteral("-xml")}, workingDir));
+        useSlurmScript ? SchedulerReplies::squeueJobNames(SchedulerTool::run(
+                             QStringLiteral("squeue"),
+                             {QStringLiteral("--me"), QStringLiteral("-o"), QStringLiteral("%j")}, workingDir))
+                       : SchedulerReplies::qstatJobNames(
+                             SchedulerTool::run(QStringLiteral("qstat"), {QStringLiteral("-xml")}, workingDir));
     return names.contains(jobName);
 }
 
 void ParametricStudyRun::killJob(const QString& job, QString* reply) {
     refuseUnless(SchedulerNames::checkJobId(job));
-    const QString out =
-        useSlurmScript ? SchedulerTool::run(QStringLiteral("scancel"), {job}, workingDir)
-                       : SchedulerTool::run(QStringLiteral("qdel"), {QStringLiteral("-f"), job}, workingDir);
+    const QString out = useSlurmScript
+                            ? SchedulerTool::run(QStringLiteral("scancel"), {job}, workingDir)
+                            : SchedulerTool::run(QStringLiteral("qdel"), {QStringLiteral("-f"), job}, workingDir);
     if (reply) *reply = out.trimmed();
 }
 
 QString ParametricStudyRun::checkStatus() const {
-    const QString out = useSlurmScript ? SchedulerTool::run(QStringLiteral("squeue"), {QStringLiteral("--me")}, workingDir)
-                                       : SchedulerTool::run(QStringLiteral("qstat"), {}, workingDir);
+    const QString out = useSlurmScript
+                            ? SchedulerTool::run(QStringLiteral("squeue"), {QStringLiteral("--me")}, workingDir)
+                            : SchedulerTool::run(QStringLiteral("qstat"), {}, workingDir);
     QStringList lines = out.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
@@ -79,8 +78,9 @@ QString ParametricStudyRun::checkStatus() const {
 void ParametricStudyRun::availableClasterQueue(QMap<QString, int>& queues) const {
     queues.clear();
     if (useSlurmScript) {
-        queues = SchedulerReplies::sinfoPartitionCpus(SchedulerTool::run(
-            QStringLiteral("sinfo"), {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%R %C")}, workingDir));
+        queues = SchedulerReplies::sinfoPartitionCpus(
+            SchedulerTool::run(QStringLiteral("sinfo"),
+                               {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%R %C")}, workingDir));
         return;
     }
     queues = SchedulerReplies::qstatQueueSlots(SchedulerTool::run(

@@ -98,7 +98,8 @@ bool ParametricStudyRun::arrayScript(bool sge, const QStringList* files, QString
         error = QStringLiteral("The number of realizations must be at least 1 (it is %1)").arg(noRealizations);
         return false;
     }
-    const QString e = files ? SchedulerNames::checkFiles(*files) : SchedulerNames::checkRunFilePrefix(getBaseFileName());
+    const QString e =
+        files ? SchedulerNames::checkFiles(*files) : SchedulerNames::checkRunFilePrefix(getBaseFileName());
     if (!e.isEmpty()) {
         error = e;
         return false;
@@ -160,10 +161,11 @@ bool ParametricStudyRun::mpiScript(bool sge, const QStringList& files, QString& 
     const int64_t perNode = noProcsPerNode;
     const int64_t threads = noProcesses / perNode;
     const QString limit = timeLimitText(maxHoursRun);
-    const QString engine = QStringLiteral("dravo_cons_4.0 -in %1 -procs %2%3%4%5")
-                               .arg(files.front())
-                               .arg(threads)
-                               .arg(getDomsForCommandLine(), getAccModeforCommandLine(), getEpsilonForCommandLine(false));
+    const QString engine =
+        QStringLiteral("dravo_cons_4.0 -in %1 -procs %2%3%4%5")
+            .arg(files.front())
+            .arg(threads)
+            .arg(getDomsForCommandLine(), getAccModeforCommandLine(), getEpsilonForCommandLine(false));
     if (sge) {
         script += line(QStringLiteral("#$ -N ") + jobName);
         if (!projectName.trimmed().isEmpty()) script += line(QStringLiteral("#$ -P ") + projectName);
@@ -171,13 +173,12 @@ bool ParametricStudyRun::mpiScript(bool sge, const QStringList& files, QString& 
         script += line(QStringLiteral("#$ -cwd"));
         script += line(QStringLiteral("#$ -j y"));
         if (!paralellEnvironment.trimmed().isEmpty())
-            script += line(QStringLiteral("#$ -pe %1 %2").arg(paralellEnvironment).arg(domains * noProcesses / perNode));
+            script +=
+                line(QStringLiteral("#$ -pe %1 %2").arg(paralellEnvironment).arg(domains * noProcesses / perNode));
         script += line(QStringLiteral("set MACH = $TMPDIR/machines "));
         // Open MPI: the machines file as host file, D processes, P per node.
-        script += line(QStringLiteral("mpirun --hostfile $MACH -np %1 --map-by ppr:%2:node ")
-                           .arg(domains)
-                           .arg(perNode) +
-                       engine);
+        script += line(
+            QStringLiteral("mpirun --hostfile $MACH -np %1 --map-by ppr:%2:node ").arg(domains).arg(perNode) + engine);
         script += line(QStringLiteral("exit 0"));
     } else {
         script += line(QStringLiteral("#SBATCH -J ") + jobName);

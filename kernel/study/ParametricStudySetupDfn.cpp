@@ -53,7 +53,8 @@ QStringList ParametricStudySetup::applyChangedDFN(const double& u, ModelData* mo
     const ParamDfn& entry = dfn[index];
 
     QFile file(entry.filename);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Error opening file '%1'.").arg(entry.filename));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Error opening file '%1'.").arg(entry.filename));
     QString error;
     std::unique_ptr<dfn::DFNFile> reader = std::make_unique<dfn::DFNFileFracman>(&file);
     try {

@@ -99,8 +99,8 @@ bool rebuildBatch(ModelData& model, BatchSimulation& batch, const Param0SimSeque
     model.simSequences = sequences.simSequenceVect;
     QSet<QString> wells;
     QStringList log, injection;
-    const bool built = Kernel::me_->buildSimulationSequence(&model, batch, wells, fieldUnits, log, injection,
-                                                            model.simSequences);
+    const bool built =
+        Kernel::me_->buildSimulationSequence(&model, batch, wells, fieldUnits, log, injection, model.simSequences);
     QString text = QStringLiteral("Created %1 batch records\n").arg(batch.items.size());
     if (!log.isEmpty()) text += log.join(QLatin1Char('\n'));
     messages << text;

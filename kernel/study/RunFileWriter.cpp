@@ -16,8 +16,7 @@
 
 namespace morvellattice {
 
-bool RunFileWriter::write(ModelData* model, BatchSimulation* batch, ParametricStudyData* study,
-                          QStringList& messages) {
+bool RunFileWriter::write(ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QStringList& messages) {
     ParametricStudyRun& run = study->ppRun();
     if (!Kernel::me_) {
         messages << QStringLiteral("The kernel does not run: run files cannot be written");

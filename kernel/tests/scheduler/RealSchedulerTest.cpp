@@ -57,11 +57,15 @@ protected:
         run.noProcesses = 1;
         run.maxHoursRun = 0.25;
         run.paralellEnvironment = environment;
+        // Grid Engine refuses a project it does not know; this site has none
+        // (Slurm without accounting takes the sample's account as given).
+        if (!slurm) run.projectName.clear();
         QStringList messages;
         EXPECT_TRUE(RunFileWriter::write(&sample->model, &sample->batch, &sample->study, messages))
             << messages.join('\n').toStdString();
         QString error, script;
-        const bool written = slurm ? run.generateSlurmscriptJob(error, script) : run.generateSGEscriptJob(error, script);
+        const bool written =
+            slurm ? run.generateSlurmscriptJob(error, script) : run.generateSGEscriptJob(error, script);
         EXPECT_TRUE(written) << error.toStdString();
         return run;
     }

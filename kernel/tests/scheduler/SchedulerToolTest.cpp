@@ -40,7 +40,9 @@ struct FakeTools {
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
-    QByteArray log(const char* name) const { return "echo \"" + QByteArray(name) + " $*\" >> " + bin.path().toUtf8() + "/calls.log"; }
+    QByteArray log(const char* name) const {
+        return "echo \"" + QByteArray(name) + " $*\" >> " + bin.path().toUtf8() + "/calls.log";
+    }
 };
 
 QString failure(const std::function<void()>& f) {

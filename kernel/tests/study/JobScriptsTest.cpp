@@ -94,7 +94,8 @@ TEST(JobScripts, everyGeneratorWritesItsLinesToTheJobFile) {
          "#!/bin/csh\n#SBATCH -J frac-1\n#SBATCH -a 1-2\n#SBATCH -t 200:0:00\n"
          "set inputfiles = ( a.xml runs/b.xml )\n"
          "dravo_cons_4.0 -in $inputfiles[${SLURM_ARRAY_TASK_ID}] -procs 24 -acc n \n"},
-        {"SGE MPI, defaults", sgeMpi, [](ParametricStudyRun& r) {
+        {"SGE MPI, defaults", sgeMpi,
+         [](ParametricStudyRun& r) {
              r.jobName = QStringLiteral("frac-1");
              r.paralellEnvironment = QStringLiteral("mpi");
          },
@@ -102,7 +103,8 @@ TEST(JobScripts, everyGeneratorWritesItsLinesToTheJobFile) {
          "set MACH = $TMPDIR/machines \n"
          "mpirun --hostfile $MACH -np 80 --map-by ppr:1:node dravo_cons_4.0 -in f.xml -procs 24 -doms 20 2 2  -acc n \n"
          "exit 0\n"},
-        {"SGE MPI, two per node", sgeMpi, [](ParametricStudyRun& r) {
+        {"SGE MPI, two per node", sgeMpi,
+         [](ParametricStudyRun& r) {
              r.jobName = QStringLiteral("frac-1");
              r.paralellEnvironment = QStringLiteral("mpi");
              r.noProcsPerNode = 2;
@@ -114,7 +116,8 @@ TEST(JobScripts, everyGeneratorWritesItsLinesToTheJobFile) {
         {"Slurm MPI, two per node", slurmMpi, twoPerNode,
          "#!/bin/csh\n#SBATCH -J frac-1\n#SBATCH -t 200:0:00\n#SBATCH --nodes 40\n#SBATCH --ntasks 80\n"
          "#SBATCH --cpus-per-task 12\nsrun dravo_cons_4.0 -in f.xml -procs 12 -doms 20 2 2  -acc n \n"},
-        {"Slurm MPI, nodes rounded up", slurmMpi, [](ParametricStudyRun& r) {
+        {"Slurm MPI, nodes rounded up", slurmMpi,
+         [](ParametricStudyRun& r) {
              r.jobName = QStringLiteral("frac-1");
              r.doms = {3, 1, 1};
              r.noProcsPerNode = 2;
@@ -218,8 +221,7 @@ TEST(JobScripts, namesCountsAndFoldersAreCheckedBeforeAnythingIsWritten) {
              r.fileConnectSymbol = " ";
          },
          "Invalid run file name 'study '"},
-        {"file with a blank", slurmList,
-         [](ParametricStudyRun& r, BatchSimulation&) { r.jobName = "ok"; }, nullptr},
+        {"file with a blank", slurmList, [](ParametricStudyRun& r, BatchSimulation&) { r.jobName = "ok"; }, nullptr},
         {"no realizations", slurmArray,
          [](ParametricStudyRun& r, BatchSimulation&) {
              r.jobName = "ok";

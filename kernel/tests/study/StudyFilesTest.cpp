@@ -87,8 +87,8 @@ TEST(StudyFiles, oneSeedGivesTheSameRunFilesByteForByte) {
         youngs.push_back(rock.youngsModulus);
         EXPECT_TRUE(run.fileInformation.startsWith(QStringLiteral("Material Properties:\n  ")))
             << run.fileInformation.toStdString();
-        EXPECT_TRUE(run.fileInformation.contains(
-            QStringLiteral("    Youngs Modulus %1\n").arg(rock.youngsModulus, 0, 'e', 5)));
+        EXPECT_TRUE(
+            run.fileInformation.contains(QStringLiteral("    Youngs Modulus %1\n").arg(rock.youngsModulus, 0, 'e', 5)));
         ASSERT_FALSE(batch.items.empty());
         EXPECT_TRUE(batch.items.back().postProcess.outputHistories);
     }
@@ -153,8 +153,8 @@ TEST(StudyFiles, mergeFilesAreWrittenReadAndMergedPairByPair) {
     };
     const QString sd = m + "/sd_A.xml", ss = m + "/ss_B.xml", gone = m + "/ss_X.xml";
     const Read reads[] = {
-        {"", "", false,
-         "Stage Design file name and Simulation Sequence file name are empty, there are files to merge", 0, 0},
+        {"", "", false, "Stage Design file name and Simulation Sequence file name are empty, there are files to merge",
+         0, 0},
         {"", ss, true, "", 0, 1},
         {sd, gone, false, QStringLiteral("Simulation sequence file '%1' does not exist.").arg(gone), 0, 0},
         {gone, ss, false, QStringLiteral("Stage design file '%1' does not exist.").arg(gone), 0, 0},
@@ -183,9 +183,10 @@ TEST(StudyFiles, mergeFilesAreWrittenReadAndMergedPairByPair) {
     EXPECT_EQ(out + "/base_sd_A_ss_B.xml", merged);
     EXPECT_EQ(steps, sample.batch.items.size());
     const QString all = messages.join('\n');
-    EXPECT_TRUE(all.startsWith(QStringLiteral("Unable to process files %1 and %2: Stage design file").arg(gone, ss)))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("No simulation sequence defined for file \n")));
+    // (sd, "") sorts first, the pair of the missing file last.
+    EXPECT_TRUE(all.startsWith(QStringLiteral("No simulation sequence defined for file \n"))) << all.toStdString();
+    EXPECT_TRUE(all.endsWith(
+        QStringLiteral("Unable to process files %1 and %2: Stage design file '%1' does not exist.").arg(gone, ss)));
     EXPECT_TRUE(all.contains(QStringLiteral("Files 'sd_A' and 'ss_B' were successfully merge into file '%1'")
                                  .arg(out + "/base_sd_A_ss_B.xml")));
 

@@ -86,7 +86,9 @@ TEST(StudyRecords, runFilesAreNamedAfterTheBatchBaseName) {
         int index;
         const char* name;
     };
-    const Case cases[] = {{"_", 3, "/w/study_3.xml"}, {"_", 0, "/w/study_0.xml"}, {"", 12, "/w/study12.xml"},
+    const Case cases[] = {{"_", 3, "/w/study_3.xml"},
+                          {"_", 0, "/w/study_0.xml"},
+                          {"", 12, "/w/study12.xml"},
                           {"-r", 1, "/w/study-r1.xml"}};
     for (const Case& c : cases) {
         run.fileConnectSymbol = QString::fromLatin1(c.separator);
@@ -134,15 +136,17 @@ TEST(StudyRecords, resetKeepsQueueAndWorkingFolderAndTheFluidElementFile) {
 
 TEST(StudyRecords, timeLimitsAndEngineOptions) {
     const std::pair<double, const char*> limits[] = {
-        {200.0, "200:0:00"}, {1.5, "1:30:00"},  {0.05, "0:3:00"},         {0.5, "0:30:00"},
-        {-1.5, "1:30:00"},   {0.0, "0:1:00"},   {1e9, "100000:0:00"},     {std::nan(""), "100000:0:00"},
-        {2.999, "2:59:00"},  {std::numeric_limits<double>::infinity(), "100000:0:00"}};
+        {200.0, "200:0:00"},  {1.5, "1:30:00"},
+        {0.05, "0:3:00"},     {0.5, "0:30:00"},
+        {-1.5, "1:30:00"},    {0.0, "0:1:00"},
+        {1e9, "100000:0:00"}, {std::nan(""), "100000:0:00"},
+        {2.999, "2:59:00"},   {std::numeric_limits<double>::infinity(), "100000:0:00"}};
     for (const auto& c : limits)
         EXPECT_EQ(QString::fromLatin1(c.second), ParametricStudyRun::timeLimitText(c.first)) << c.first;
 
     ParametricStudyRun run;
-    const std::pair<int, const char*> modes[] = {{0, " -acc n "}, {1, " -acc d "}, {2, " -acc i "}, {3, " -acc  "},
-                                                 {-1, " -acc  "}};
+    const std::pair<int, const char*> modes[] = {
+        {0, " -acc n "}, {1, " -acc d "}, {2, " -acc i "}, {3, " -acc  "}, {-1, " -acc  "}};
     for (const auto& c : modes) {
         run.setAccMode(c.first);
         EXPECT_EQ(QString::fromLatin1(c.second), run.getAccModeforCommandLine()) << c.first;

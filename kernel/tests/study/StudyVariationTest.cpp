@@ -197,10 +197,9 @@ TEST(StudyVariation, orientationAndRollAssignTheAxes) {
         double dip[3], direction[3];
     };
     const Case cases[] = {
-        {0, 1, {0, 90, 90}, {-90, 0, -90}},   {0, 2, {0, 90, 90}, {-90, -90, 0}},
-        {1, 0, {90, 0, 90}, {0, -90, -90}},   {1, 2, {90, 0, 90}, {-90, -90, 0}},
-        {2, 0, {90, 90, 0}, {0, -90, -90}},   {2, 1, {90, 90, 0}, {-90, 0, -90}},
-        {3, 1, {0, 0, 0}, {-90, -90, -90}},   {-1, 0, {0, 0, 0}, {-90, -90, -90}},
+        {0, 1, {0, 90, 90}, {-90, 0, -90}}, {0, 2, {0, 90, 90}, {-90, -90, 0}},  {1, 0, {90, 0, 90}, {0, -90, -90}},
+        {1, 2, {90, 0, 90}, {-90, -90, 0}}, {2, 0, {90, 90, 0}, {0, -90, -90}},  {2, 1, {90, 90, 0}, {-90, 0, -90}},
+        {3, 1, {0, 0, 0}, {-90, -90, -90}}, {-1, 0, {0, 0, 0}, {-90, -90, -90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.orientation << "/" << c.roll);
@@ -269,8 +268,9 @@ TEST(StudyVariation, aDrawPicksOneEntryOfTheNetworkList) {
         EXPECT_EQ(c.chosen + 1, set->fractures.size());
         EXPECT_EQ(5, set->itemId);
         EXPECT_EQ(5, model.lastJointSetId);
-        EXPECT_EQ(QStringList(QStringLiteral("DFN Fracman (L%1): '%2'").arg(c.chosen).arg(setup.dfn[c.chosen].filename)),
-                  lines);
+        EXPECT_EQ(
+            QStringList(QStringLiteral("DFN Fracman (L%1): '%2'").arg(c.chosen).arg(setup.dfn[c.chosen].filename)),
+            lines);
     }
     NetworkStep none;
     ModelData model;
@@ -281,9 +281,8 @@ TEST(StudyVariation, aDrawPicksOneEntryOfTheNetworkList) {
 TEST(StudyVariation, theDrawnNetworkReplacesTheFirstSetOfItsFile) {
     QTemporaryDir dir;
     NetworkStep setup;
-    ParamDfn entry(writeFab(dir, QStringLiteral("net.fab"), {"Aperture", "Thickness", "Compressibility",
-                                                            "Shear Stiffiness"},
-                            2));
+    ParamDfn entry(
+        writeFab(dir, QStringLiteral("net.fab"), {"Aperture", "Thickness", "Compressibility", "Shear Stiffiness"}, 2));
     entry.description = QStringLiteral("natural fractures");
     entry.aperture = 1e-4;
     entry.friction = 0.6;
@@ -359,18 +358,14 @@ TEST(StudyVariation, aNetworkFileThatDoesNotReadLeavesThePreviousSetAndStopsTheR
     {
         QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("BEGIN FRACTURE
-1 3 1
-1 0 0 0
-END FRACTURE
-");
+        f.write("BEGIN FRACTURE\n1 3 1\n1 0 0 0\nEND FRACTURE\n");
     }
     struct Case {
         QString file, expected;
     };
     const Case cases[] = {
-        {broken, QStringLiteral("Error parsing FRACMAN file %1: line 4: vertex 2 of fracture 1 is not '2 x y z'")
-                     .arg(broken)},
+        {broken,
+         QStringLiteral("Error parsing FRACMAN file %1: line 4: vertex 2 of fracture 1 is not '2 x y z'").arg(broken)},
         {dir.filePath(QStringLiteral("missing.fab")),
          QStringLiteral("Error opening file '%1'.").arg(dir.filePath(QStringLiteral("missing.fab")))},
     };
