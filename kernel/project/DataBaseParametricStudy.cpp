@@ -302,10 +302,9 @@ QStringList DataBase::populateParametricStudyRun(ParametricStudyRun* run) {
             run->noProcesses = item::integer(d);
         else if (is(d, "number of processes per node"))
             run->noProcsPerNode = item::integer(d);
-        else if (is(d, "status refresh interval")) {
-            const int v = item::integer(d);
-            run->statusRefreshInterval = v < 16 ? 15 : (v >= 300 ? 300 : v);
-        } else if (is(d, "domain partitioning")) {
+        else if (is(d, "status refresh interval"))
+            run->setStatusRefreshInterval(item::integer(d));
+        else if (is(d, "domain partitioning")) {
             const Vector3<double> v = item::numbers(d);
             run->doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
         } else if (is(d, "deterministic behavior type"))

@@ -166,7 +166,7 @@ TEST_P(ParametricStudyLineEnds, readsTheThreePagesAndLeavesTheCursorOnData) {
     EXPECT_FALSE(run.useSlurmScript);
     EXPECT_EQ(64, run.noProcesses);
     EXPECT_EQ(8, run.noProcsPerNode);
-    EXPECT_EQ(15, run.statusRefreshInterval);
+    EXPECT_EQ(15, run.statusRefreshInterval());
     EXPECT_EQ((std::array<int32_t, 3>{{2, 1, 3}}), run.doms);
     EXPECT_EQ(2, run.accMode());
     EXPECT_TRUE(run.useMpi);
@@ -231,7 +231,7 @@ TEST(ParametricStudyRunPage, itemCases) {
              EXPECT_TRUE(r.useSlurmScript);
              EXPECT_EQ(24, r.noProcesses);
              EXPECT_EQ(1, r.noProcsPerNode);
-             EXPECT_EQ(120, r.statusRefreshInterval);
+             EXPECT_EQ(120, r.statusRefreshInterval());
              EXPECT_EQ(QStringLiteral("_"), r.fileConnectSymbol);
              EXPECT_TRUE(r.jobName.isEmpty() && r.projectName.isEmpty() && r.paralellEnvironment.isEmpty());
              EXPECT_EQ(200.0, r.maxHoursRun);
@@ -241,23 +241,23 @@ TEST(ParametricStudyRunPage, itemCases) {
          }},
         {"refresh 15",
          {{"status refresh interval", "15"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval()); }},
         {"refresh 16",
          {{"status refresh interval", "16"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(16, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(16, r.statusRefreshInterval()); }},
         {"refresh 20",
          {{"status refresh interval", "20"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(20, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(20, r.statusRefreshInterval()); }},
         {"refresh 299",
          {{"status refresh interval", "299"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(299, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(299, r.statusRefreshInterval()); }},
         {"refresh 1000",
          {{"status refresh interval", "1000"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(300, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(300, r.statusRefreshInterval()); }},
         {"refresh malformed", {{"status refresh interval", "2 min"}}, nullptr},
         {"refresh negative",
          {{"status refresh interval", "-400"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval()); }},
         {"partitioning toward zero",
          {{"domain partitioning", "-2.9,0.99,-0.5"}},
          [](const ParametricStudyRun& r) {
@@ -289,7 +289,7 @@ TEST(ParametricStudyRunPage, itemCases) {
         ParametricStudyRun run;
         run.jobName = QStringLiteral("earlier");
         run.setAccMode(5);
-        run.statusRefreshInterval = 7;
+        run.setStatusRefreshInterval(300);
         if (!c.check) {
             const QString refusal = projecttest::refusalOf(db, [&] { db.populateParametricStudyRun(&run); });
             EXPECT_TRUE(

@@ -424,7 +424,7 @@ inline ParametricStudyData fullStudy() {
     r.noRealizations = 30;
     r.noProcesses = 48;
     r.noProcsPerNode = 8;
-    r.statusRefreshInterval = 60;
+    r.setStatusRefreshInterval(60);
     r.useExistingFiles = true;
     r.useSlurmScript = false;
     r.useMpi = true;
