@@ -392,18 +392,22 @@ int ConsoleRun::run() {
         if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
             std::printf("  microseismic events: %d of broken springs, %d of slipping joints\n",
                         int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
-    // stored: what the joints hold beyond the fluid they held at the start;
-    // drawn: the pore fluid new cracks took from the rock during the run
+    // taken: what the joints (or, in the simplified regime, the stages) took
+    // in from the wells during the run; stored: what they hold beyond the
+    // fluid they held at the start; drawn: the pore fluid new cracks took
+    // from the rock matrix
+    const double taken = t.taken - meter_.initialTaken();
     const double stored = t.stored - meter_.initialStore();
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
+    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n",
+                taken, stored, leakedOff, injected);
     // the simplified regime: pumped, not yet taken up by the fractures
     if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
-    std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
-    // injected + drawn - stored - unbalanced - leaked off: the fluid the measure does not account for
-    std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - unbalanced - leakedOff);
+    std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);
+    // injected + drawn - stored - unbalanced - leaked off: the fluid the balance does not account for
+    std::printf("  fluid balance: unaccounted %.9g m3\n", taken + drawn - stored - unbalanced - leakedOff);
     std::printf("Results:\n");
     for (const QString& f : written_)
         std::printf("  %s\n", f.toLocal8Bit().constData());

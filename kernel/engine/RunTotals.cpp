@@ -26,6 +26,7 @@ RunTotals RunTotals::measure(bool withVolumes) {
     if (model->simplifiedLogic().active) {
         t.stageBooks = true;
         for (const StageRecord& stage : model->stages()) {
+            t.taken += stage.totInjVol;
             t.stored += stage.storedVol;
             t.unbalanced += stage.unbalVol;
             t.leakedOff += stage.leakedOffVol;
@@ -33,10 +34,9 @@ RunTotals RunTotals::measure(bool withVolumes) {
         return t;
     }
     t.stored = network->heldVolume();
-    t.drawn = network->drawnVolume_ + network->heldVolume(true);
-    for (const FJoint* j : network->fjoints_)
-        if (!network->fjoints_.isGhost(j) && j->isOpen())
-            t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
+    t.taken = network->balance_.injected;
+    t.drawn = network->balance_.drawnFromMatrix;
+    t.leakedOff = network->balance_.leakedOff();
     return t;
 }
 
@@ -84,6 +84,7 @@ void RunTotals::Meter::start() {
     if (!started_) {
         const RunTotals t = measure(true);
         initialStore_ = t.stored;
+        initialTaken_ = t.taken;
         initialDrawn_ = t.drawn;
         initialLeakedOff_ = t.leakedOff;
         initialUnbalanced_ = t.unbalanced;

@@ -5,16 +5,20 @@
 //
 // Volumes in m3. stored is the fluid the fracture joints hold, V (s + p / K)
 // summed over the open joints (V the joint volume, s its saturation, p its
-// pressure, K the joint's modulus); drawn the pore fluid new cracks took
-// from the rock when they opened (at zero pressure); leakedOff the Carter
-// and matrix leak-off of every joint. injected is what the wells delivered into the clusters:
+// pressure, K the joint's modulus); taken the fluid the joints took in from
+// their injection rates, drawn the pore fluid new cracks took from the rock
+// matrix when they opened and leakedOff the Carter and matrix leak-off, all
+// three as the network's balance booked them (fluid/FluidBalance.h, kept in
+// the state file). injected is what the wells delivered into the clusters:
 // the rate each well node sends into its cluster, integrated over the
-// steps by RunTotals::Meter while the wells flow.
+// steps by RunTotals::Meter while the wells flow; it follows the wells'
+// rates at the end of each step, so it differs from taken by the rate
+// changes within a step.
 //
-// Under the simplified regime the stages' books replace these: injected
-// what the stages pumped (totInjVol), stored the fracture volume their
-// clusters took up, unbalanced the pumped volume the fractures have not
-// taken up yet, leakedOff the stages' leak-off, drawn 0.
+// Under the simplified regime the stages' books replace these: taken what
+// the stages pumped (totInjVol), stored the fracture volume their clusters
+// took up, unbalanced the pumped volume the fractures have not taken up
+// yet, leakedOff the stages' leak-off, drawn 0.
 
 #include <cstdint>
 
@@ -26,6 +30,7 @@ struct RunTotals {
     int64_t brokenSprings = 0;
     double injected = 0.0;
     double stored = 0.0;
+    double taken = 0.0;
     double drawn = 0.0;
     double leakedOff = 0.0;
     double unbalanced = 0.0;
@@ -48,9 +53,10 @@ struct RunTotals {
         void start();
         void step();
         double injected() const;
-        // The fluid the joints held, had drawn and had leaked off (and
-        // the stages' unbalanced volume) when the first run started.
+        // The fluid the joints held, had taken in, had drawn and had leaked
+        // off (and the stages' unbalanced volume) when the first run started.
         double initialStore() const { return initialStore_; }
+        double initialTaken() const { return initialTaken_; }
         double initialDrawn() const { return initialDrawn_; }
         double initialLeakedOff() const { return initialLeakedOff_; }
         double initialUnbalanced() const { return initialUnbalanced_; }
@@ -62,6 +68,7 @@ struct RunTotals {
         double initialUnbalanced_ = 0.0;
         double lastTime_ = 0.0;
         double initialStore_ = 0.0;
+        double initialTaken_ = 0.0;
         double initialDrawn_ = 0.0;
         double initialLeakedOff_ = 0.0;
         bool started_ = false;

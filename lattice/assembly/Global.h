@@ -229,6 +229,7 @@ public:
         bool fluidInitialised = false; // initial flow done
         int32_t simplifiedRegime = 0;  // 1 when the run's fluid mode is 1
         int32_t runFluidMode = 0;
+        bool matrixFlow = false; // the run's "matrix flow option", set at every run start
         // Copied from the run's options at every run start.
         bool runOptionFlags[3] = {false, false, false};
         double runOptionValue = 0.0;

@@ -622,8 +622,24 @@ public:
     // Drops latency entries older than the latency time-step multiplier x dt.
     void pruneLatencyLists(const Global& model);
     // Breaks r.spring (microcrack, tension event, fluid joint) unless an end
-    // node has at most "loose node criterion" intact springs.
+    // node has at most "loose node criterion" intact springs. With fluid
+    // flow the crack starts at zero pressure with the fluid its joint draws
+    // from the rock (startCrackFluid); without, its aperture is Fn / kn.
     void breakSpring(SpringWorkRecord& r, Global& model);
+    // The first fluid of the joint a crack got when it broke: the spring
+    // gets the bulk factor of a crack (bulkFactor) unless it has one, so
+    // that its fluid stores against the stiffness the broken spring gave
+    // up; the joint, empty, takes the pore fluid of the rock around it,
+    //   D = min(V, phi (s d)^3 [+ pm / M with matrix flow]),
+    // V the joint's volume, phi the mean porosity of the end materials,
+    // (s d)^3 the rock volume the spring stands for, pm its matrix pore
+    // pressure and M the matrix storage modulus of the matrix-flow step
+    // (at least 0). The joint holds D at zero pressure; D is booked as
+    // drawn from the matrix in the network's balance and, with matrix
+    // flow, taken from the spring's matrix pressure at the next matrix
+    // sub-step. The spring's pm and pressure at break follow the joint.
+    // Nothing for a spring without fluid joint. Model thread only.
+    void startCrackFluid(SpringML& spring, Global& model);
     // Lowers the model's tdelIntrinsic for the stiffness an intact Voronoi
     // spring takes off its nodes when it breaks.
     void reduceTimestep(Global& model, const SpringML& spring);
@@ -697,6 +713,10 @@ public:
     // resolution or size factor, a bad end index or a material without
     // lattice record.
     void resetBulkModulus(const Global& model);
+    // The first term of that bulk modulus for spring (c = 1, no joint
+    // stiffness): the storage stiffness of a crack's fluid joint. Exception
+    // as resetBulkModulus.
+    double bulkFactor(const Global& model, const SpringML& spring, double stiffnessScale = 1.0) const;
 
     // ---- In-situ stress (mechanics/InSituStress.cpp) ----
     //

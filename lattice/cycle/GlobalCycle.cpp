@@ -81,6 +81,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     fluidSettings_.implicitIterations = 0;
     fluidSettings_.implicitRelativeChange = 0.0;
     run_.runFluidMode = options.fluidMode;
+    run_.matrixFlow = matrixFlow;
     run_.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
     run_.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
     run_.runOptionFlags[1] = options.preventMicroCracking;

@@ -190,10 +190,7 @@ public:
     bool boundaryUpper_ = false;
     bool boundaryDown_ = false;
     bool pressureFree_ = true; // false: pressure held fixed
-    // Created during the run and not yet counted: the next step pass adds
-    // the pore fluid it holds to the network's drawn volume (not saved).
-    bool fresh_ = false;
-    double pressure_ = 0.0; // Pa
+    double pressure_ = 0.0;    // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
     double injectionRate_ = 0.0;         // m3/s
     double saturation_ = 0.0;            // 0..1
@@ -227,6 +224,11 @@ public:
     double referenceAperture_ = 0.0; // m
 
     // ---- Additions of other parts of the network (marked blocks) ----
+
+    // ---- Leak-off (FluidJointLeakoff.cpp) ----
+    // Carter leak-off rate g (m3/s) of the last leak-off pass, part of
+    // flowRate_ (as -g); the pressure passes book it. Not saved.
+    double leakoffRate_ = 0.0;
 
     // ---- Rock heat conduction (mechanics/ThermalStep.cpp) ----
     // The joint governs its spring's temperature: the thermal sub-step

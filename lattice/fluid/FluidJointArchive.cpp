@@ -41,6 +41,7 @@ constexpr int32_t maxFlowRateMinor = 30;
 constexpr int32_t linkRecordMinor = 4;
 constexpr int32_t convectionMinor = 24;
 constexpr int32_t thermalCalibrationMinor = 27;
+constexpr int32_t balanceMinor = 37;
 
 constexpr int32_t linkHeaderBytes = 12;
 // Shortest fluid record: 3 doubles, an empty string's count, 9 doubles, a
@@ -294,11 +295,19 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
     // 16: groups.
     archiveGroups(ar, idMap, split ? &split->domain : nullptr);
 
+    // 17: the fluid balance (a split run's rank 0 writes its own).
+    if (StateVersion::inForce() >= balanceMinor) balance_.archive(ar);
+
     if (!store && springlessRestored_ > 0 && model.output())
         model.output()->information(
             QString("%1 fluid joints name springs that are not in the restored lattice; they stay without a spring "
                     "and inactive")
                 .arg(springlessRestored_));
+}
+
+void FluidBalance::archive(Archive& ar) {
+    for (double* v : {&injected, &carterLeakoff, &matrixLeakoff, &drawnFromMatrix})
+        ar.archiveDouble(*v);
 }
 
 void FluidJoint::archiveHeader(Archive& ar) {

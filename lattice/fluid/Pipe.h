@@ -94,6 +94,9 @@ public:
     double fractionTransfer_ = 0.0;
     double heatTransfer_ = 0.0;
     bool clearsGroupNumbers_ = false;
+    // The flow pass found the end the head difference draws from dry and
+    // moved nothing: the implicit solve leaves the pipe out of its sweeps.
+    bool fromDryEnd_ = false;
     // ---- end of the pass values ----
 
     // ---- Save state (PipeArchive.cpp) ----

@@ -21,11 +21,16 @@
 //
 // A broken spring (microcrack) carries compression only: closed (aperture
 // a <= 0) it loads as an intact spring in compression and opens once
-// Fn + pm Ap > 0 (a = Fn / kn, then Fn = -pm Ap); open it widens with vn dt
-// and carries -pm Ap. With a fluid joint it exchanges pressure with the
-// joint (full coupling with the fluid switch on and the simplified regime
-// off). Its cluster connectivity is updated every step (CrackConnectivity),
-// here unless the force pass did so before its workers.
+// Fn + p Ap > 0 (a = Fn / kn, then Fn = -p Ap); open it widens with vn dt
+// and carries -p Ap, p the pressure on its faces: the matrix pressure pm
+// without a fluid joint, the joint's pressure with one. In full coupling
+// (fluid switch on, simplified regime off) the joint's fluid is the
+// network's: with "allow aperture change" the joint's aperture and volume
+// follow the crack's opening a and its pressure follows from the fluid it
+// holds (CrackJointCoupling::followOpening), which the open crack then
+// carries; without, the joint is left as it is. Its cluster connectivity
+// is updated every step (CrackConnectivity), here unless the force pass
+// did so before its workers.
 //
 // Runs on the worker that owns the spring's chunk; writes only the spring,
 // the record, the worker's candidate list and cluster sums, and the
@@ -48,6 +53,7 @@
 namespace morvellattice {
 
 class FJoint;
+class FluidTable;
 class Lattice;
 class NodeArray;
 struct CouplingSwitches;
@@ -68,6 +74,11 @@ struct ContactLawSettings {
     bool subLatticeActive = false;
     double proppantLimit = 1.0;        // the model's maximum packing fraction
     double proppantPackModulus = 1e10; // Pa, the model's packed-proppant modulus
+    // The fluid network's table (the joints' modulus where the spring gives
+    // no bulk factor; null without a network) and the step multiplier the
+    // joints' modulus is divided by.
+    const FluidTable* fluids = nullptr;
+    double stepMultiplier = 1.0;
     CrackConnectivitySettings connectivity;
     // The force pass carried the crack paths in spring order before its
     // workers started (CrackConnectivity::beforeForcePass): the laws leave them.

@@ -32,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -259,9 +260,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         EXPECT_NEAR(1.8e-4, injected, 2e-3 * 1.8e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
-        // New cracks fill with pore fluid; what the wells deliver and the
-        // cracks draw is what the joints store and leak off, to round-off.
-        EXPECT_GT(summaryValue(r.out, "new cracks:"), 0.0) << r.out;
+        // The rock has no porosity: new cracks draw nothing and hold only
+        // what flows into them; what the joints take in from the wells is
+        // what they store and leak off, to round-off.
+        EXPECT_EQ(0.0, summaryValue(r.out, "from the matrix:")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "springs,"), 1.0) << r.out;
         EXPECT_EQ(contents(sample), contents(run.project));
@@ -424,6 +426,127 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         }
     }
     EXPECT_EQ(contents(file(projects[0], "_history.csv")), contents(file(projects[1], "_history.csv")));
+}
+
+// The sample's text with every item called name after the text after (or
+// only the first occurrences, count of them) set to value; empty when it
+// has none there.
+QByteArray withItem(const QByteArray& text, const QString& name, const QString& value, int count = -1,
+                    const QString& after = QString()) {
+    const QRegularExpression re(
+        QStringLiteral("(<item name=\"%1\"[^>]*?)(?:/>|>[^<]*</item>)").arg(QRegularExpression::escape(name)));
+    QString t = QString::fromUtf8(text);
+    QString out;
+    int from = 0;
+    const int start = after.isEmpty() ? 0 : t.indexOf(after);
+    if (start < 0) return QByteArray();
+    for (QRegularExpressionMatchIterator i = re.globalMatch(t, start); i.hasNext() && count != 0; --count) {
+        const QRegularExpressionMatch m = i.next();
+        out += t.mid(from, m.capturedStart() - from) + m.captured(1) + ">" + value + "</item>";
+        from = m.capturedEnd();
+    }
+    if (from == 0) return QByteArray();
+    return (out + t.mid(from)).toUtf8();
+}
+
+struct Setting {
+    const char* item;
+    const char* value;
+    int count;              // first occurrences set, -1 for all
+    const char* after = ""; // from this text on
+};
+
+// The fluid balance of every mode of the full flow, with springs breaking
+// and without: 0.01 s of pumping (667 steps); what the joints take in from
+// the wells and draw from the rock matrix is what they store and leak off,
+// to 1e-9 of the injected volume. Breaks come from a weak rock (tensile
+// strength 0.5 MPa) under least stresses of 3 to 5 MPa; none from a rock of
+// 5 GPa under the sample's stresses. A rock of porosity 0 draws nothing; a
+// porous one with matrix flow fills new cracks from its pores. One row per
+// mode: the rows run side by side, one engine each; the coupled cracks give
+// the same histories at 1 and 8 threads.
+TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
+    const std::vector<Setting> breaks = {{"tensile strength", "5.0e+05", 1},
+                                         {"magnitude", "5.0e+00", 1, "<group name=\"Sigma1\""},
+                                         {"magnitude", "4.5e+00", 1, "<group name=\"Sigma2\""},
+                                         {"magnitude", "3.0e+00", 1, "<group name=\"Sigma3\""}};
+    const std::vector<Setting> strong = {{"tensile strength", "5.0e+09", 1}};
+    const std::vector<Setting> fixedApertures = {{"allow aperture change", "no", -1}};
+    const std::vector<Setting> apertureChange = {{"allow aperture change", "yes", -1}};
+    const std::vector<Setting> implicitSolve = {{"allow aperture change", "yes", -1},
+                                                {"fluid time step factor", "5.0", -1}};
+    const std::vector<Setting> oneSweep = {{"allow aperture change", "yes", -1},
+                                           {"fluid time step factor", "5.0", -1},
+                                           {"Min. number of iterations", "1", -1},
+                                           {"Max. number of iterations", "1", -1}};
+    const std::vector<Setting> carter = {{"carter leak-off option", "yes", -1},
+                                         {"carter leak-off coefficient", "1.0e-04", 1}};
+    const std::vector<Setting> porous = {
+        {"porosity", "0.1", -1}, {"permeability", "1.0e-16", -1}, {"matrix flow option", "yes", -1}};
+    struct Row {
+        const char* name;
+        std::vector<std::vector<Setting>> settings;
+        bool breaks, leaks, draws;
+        int threads = 1;
+    };
+    const std::vector<Row> rows = {
+        {"full flow, fixed apertures", {fixedApertures, strong}, false, false, false},
+        {"full flow, fixed apertures, breaks", {fixedApertures, breaks}, true, false, false},
+        {"full flow, aperture change", {apertureChange, strong}, false, false, false},
+        {"full flow, aperture change, breaks", {apertureChange, breaks}, true, false, false},
+        {"implicit", {implicitSolve, strong}, false, false, false},
+        {"implicit, breaks", {implicitSolve, breaks}, true, false, false},
+        {"implicit, one sweep", {oneSweep, strong}, false, false, false},
+        {"implicit, one sweep, breaks", {oneSweep, breaks}, true, false, false},
+        {"fixed apertures, breaks, Carter leak-off", {fixedApertures, breaks, carter}, true, true, false},
+        {"fixed apertures, breaks, porous rock", {fixedApertures, breaks, porous}, true, true, true},
+        {"full flow, aperture change, breaks, 8 threads", {apertureChange, breaks}, true, false, false, 8},
+    };
+    const size_t oneThread = 3, eightThreads = rows.size() - 1; // the same bits
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> engines;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QByteArray text = sampleWithTime("0.01");
+        for (const std::vector<Setting>& group : rows[i].settings)
+            for (const Setting& setting : group) {
+                text = withItem(text, setting.item, setting.value, setting.count, setting.after);
+                ASSERT_FALSE(text.isEmpty()) << setting.item;
+            }
+        const QString project = dir.filePath(QStringLiteral("mode%1.xml").arg(i));
+        writeFile(project, text);
+        engines.push_back(std::make_unique<QProcess>());
+        engines.back()->start(engine, {"-in", project, "-procs", QString::number(rows[i].threads), "-acc", "d"});
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        QProcess& p = *engines[i];
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const std::string out = p.readAllStandardOutput().toStdString();
+        ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
+        const double injected = summaryValue(out, "injected");
+        EXPECT_NEAR(6e-5, injected, 5e-3 * 6e-5) << out; // 6e-3 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
+        EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
+        const double broken = summaryValue(out, "springs,");
+        if (row.breaks)
+            EXPECT_GT(broken, 5.0) << out;
+        else
+            EXPECT_EQ(0.0, broken) << out;
+        const double leaked = summaryValue(out, "leaked off");
+        if (row.leaks)
+            EXPECT_GT(leaked, 1e-6 * injected) << out;
+        else
+            EXPECT_EQ(0.0, leaked) << out;
+        const double drawn = summaryValue(out, "from the matrix:");
+        if (row.draws)
+            EXPECT_GT(drawn, 0.0) << out;
+        else
+            EXPECT_EQ(0.0, drawn) << out;
+    }
+    const auto history = [&](size_t i) { return contents(dir.filePath(QStringLiteral("mode%1_history.csv").arg(i))); };
+    EXPECT_GT(history(oneThread).count('\n'), 2);
+    EXPECT_EQ(history(oneThread), history(eightThreads));
 }
 
 // The joint normal displacement, matrix and microcrack grid tables a step

@@ -99,6 +99,7 @@ struct SavedNetwork : NetworkModel {
         n.fluidTable_.restore({water, gel}, true, 1, -1, -1);
         n.singleFluidIndex_ = 1;
         n.sink_.flowRate = 3e-4;
+        n.balance_ = {1e-3, 2e-5, -3e-6, 4e-7};
         lattice->indexSpringsById(int(lattice->stores().springs.size()));
     }
 
@@ -185,6 +186,11 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     EXPECT_EQ(r->sink_.joints.size(), 1u);
     EXPECT_EQ(r->sink_.joints.count(c), 1u);
     EXPECT_EQ(r->sink_.flowRate, 3e-4);
+    // The balance: injected, Carter and matrix leak-off, drawn.
+    EXPECT_EQ(r->balance_.injected, 1e-3);
+    EXPECT_EQ(r->balance_.carterLeakoff, 2e-5);
+    EXPECT_EQ(r->balance_.matrixLeakoff, -3e-6);
+    EXPECT_EQ(r->balance_.drawnFromMatrix, 4e-7);
     // Groups come back in their order (newest first), members pointing back.
     ASSERT_NE(r->groups_, nullptr);
     EXPECT_EQ(r->groups_->groupValues_[2], 0.5);
@@ -215,6 +221,19 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
         EXPECT_EQ(r->fluidTable_.fluidCount(), 0); // stored with none: as constructed
         EXPECT_EQ(r->cellSpace_->cellCount(), 16 * 16 * 16);
         EXPECT_TRUE(saveNetwork(*r, empty.global, description) == bytes);
+    }
+
+    // Minor 36 has no balance: it starts from zero, the bytes of the rest alike.
+    {
+        SavedNetwork m;
+        const std::string current = saveNetwork(*m.network, m.global, m.description);
+        StateVersion::Scope version(36);
+        const std::string old = saveNetwork(*m.network, m.global, m.description);
+        EXPECT_EQ(current.size(), old.size() + 4 * sizeof(double));
+        std::unique_ptr<FluidJoint> o = restoreNetwork(old, m.global, m.description);
+        EXPECT_EQ(o->balance_.injected, 0.0);
+        EXPECT_EQ(o->balance_.drawnFromMatrix, 0.0);
+        EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
     }
 
     // Minor 3 has no link records: pipes and upstream stay empty.
