@@ -390,7 +390,8 @@ int ConsoleRun::run() {
                 static_cast<long long>(t.brokenSprings));
     if (const IGlobal* global = kernel.getGlobal())
         if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
-            std::printf("  microseismic events: %d of broken springs, %d of slipping joints\n",
+            std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",
+                        int(lattice->tensionEventCount() + lattice->slipEventCount()),
                         int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
     // taken: what the joints (or, in the simplified regime, the stages) took
     // in from the wells during the run; stored: what they hold beyond the
@@ -401,8 +402,8 @@ int ConsoleRun::run() {
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n",
-                taken, stored, leakedOff, injected);
+    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n", taken,
+                stored, leakedOff, injected);
     // the simplified regime: pumped, not yet taken up by the fractures
     if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
     std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);

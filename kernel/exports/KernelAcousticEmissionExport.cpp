@@ -153,8 +153,9 @@ void Kernel::exportClusters(const char* fileName) {
     QTextStream out(&file);
     if (const IFBoreholeContainer* wells = model->getBoreholes()) {
         out << "Borehole logic:\n";
-        out << (field ? "Borehole, x(ft), y(ft), z(ft), Pressure(psi), Injection Rate(bbl/min), Proppant Concentration\n"
-                      : "Borehole, x(m), y(m), z(m), Pressure(Pa), Injection Rate(m3/s), Proppant Concentration\n");
+        out << (field
+                    ? "Borehole, x(ft), y(ft), z(ft), Pressure(psi), Injection Rate(bbl/min), Proppant Concentration\n"
+                    : "Borehole, x(m), y(m), z(m), Pressure(Pa), Injection Rate(m3/s), Proppant Concentration\n");
         const int count = wells->getNumberBoreholes();
         for (int b = 0; b < count; ++b) {
             // the head node feeds no cluster: the rows start with the node after it

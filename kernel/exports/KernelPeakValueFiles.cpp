@@ -95,7 +95,8 @@ QStringList Kernel::createParamResults(const QString& path, bool includePeakPres
         // the file's own name says what it holds, never the folder's
         const QString name = entry.fileName();
         QStringList* kind = nullptr;
-        if (includeFractureArea && name.contains(QLatin1String(PostProcess::maxFratureAreaFilename()), Qt::CaseInsensitive))
+        if (includeFractureArea &&
+            name.contains(QLatin1String(PostProcess::maxFratureAreaFilename()), Qt::CaseInsensitive))
             kind = &area;
         else if (includePeakPressure &&
                  name.contains(QLatin1String(PostProcess::peakPressFilename()), Qt::CaseInsensitive))

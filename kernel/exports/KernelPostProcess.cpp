@@ -113,8 +113,8 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
     auto timed = [&](const char* suffix) { return PostProcessBatch::timedName(base, simulationTime(), suffix); };
     auto notInSplitRun = [&](const char* warningText, const char* what) {
         warning(QLatin1String(warningText));
-        files.failed(QStringLiteral("the %1 is not available in a run spread over several processes")
-                         .arg(QLatin1String(what)));
+        files.failed(
+            QStringLiteral("the %1 is not available in a run spread over several processes").arg(QLatin1String(what)));
     };
 
     if (p.outputMicrocracks) {

@@ -31,8 +31,8 @@ QStringList PostProcessBatch::fixedTargets(const PostProcess& post, const QStrin
     QStringList targets;
     if (!isPlainName(name)) return targets;
     const QString base = basePath(folder, name);
-    for (const char* suffix :
-         {PostProcess::peakPressFilename(), PostProcess::maxFratureAreaFilename(), PostProcess::maxInjectionRateFilename()})
+    for (const char* suffix : {PostProcess::peakPressFilename(), PostProcess::maxFratureAreaFilename(),
+                               PostProcess::maxInjectionRateFilename()})
         targets << base + QLatin1String(suffix);
     if (post.outputFluidElements && isPlainName(post.outputFluidElemFileName))
         targets << folderPath(folder) + post.outputFluidElemFileName;

@@ -9,7 +9,8 @@
 // written (a full disk) leaves every earlier file; a run stopped by SIGTERM
 // is continued by the next to the end of an uninterrupted one; the state
 // pairs with the project content the run loaded; a second run on the same
-// project is refused while the first holds its lock.
+// project is refused while the first holds its lock. A batch of two steps
+// writes each step's post-processing files under post_process.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -689,11 +690,12 @@ TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
         EXPECT_EQ(3, lines[1].split(',').size()) << lines[1].toStdString();
     }
 
-    const QRegularExpression counts(QStringLiteral("microseismic events: (\\d+) of broken springs, (\\d+) of "
-                                                   "slipping joints"));
+    const QRegularExpression counts(QStringLiteral("microseismic events: (\\d+) \\((\\d+) from broken springs and "
+                                                   "(\\d+) from slipping joints\\)"));
     const QRegularExpressionMatch c = counts.match(QString::fromStdString(r.out));
     ASSERT_TRUE(c.hasMatch()) << r.out;
-    const int tension = c.captured(1).toInt(), slip = c.captured(2).toInt();
+    const int tension = c.captured(2).toInt(), slip = c.captured(3).toInt();
+    EXPECT_EQ(c.captured(1).toInt(), tension + slip);
     EXPECT_GT(tension + slip, 0) << r.out;
     const QList<QByteArray> rows =
         eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));

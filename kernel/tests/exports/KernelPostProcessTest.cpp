@@ -81,7 +81,7 @@ TEST(PostProcessNames, foldersBasesStampsAndPlainNames) {
         const char* name;
         bool plain;
     } plain[] = {
-        {"case1", true}, {"Süd 2.xml", true}, {"", false},      {".", false},     {"..", false},
+        {"case1", true}, {"Süd 2.xml", true}, {"", false},     {".", false},     {"..", false},
         {"a/b", false},  {"a\\b", false},     {"x..y", false}, {"tab\t", false}, {"../case", false},
     };
     for (const auto& p : plain)
@@ -137,8 +137,7 @@ TEST(PeakValueTable, largestSampleOfEachChosenHistory) {
         {"6894757.29 Pa is about 1000 psi", {{0.0, 6894757.29}}, {1}, pressure, true, "h1\n1000"},
         {"1 m3/s is 377.389 bbl/min", {{0.0, 1.0}, {1.0, 0.5}}, {1}, rate, true, "h1\n377.389"},
         {"1 m2 is 10.7639 ft2", {{0.0, 1.0}}, {1}, area, true, "h1\n10.7639"},
-        {"negative throughout: its own peak", {{0.0, -5.0}, {1.0, -3.0}, {2.0, -4.0}}, {1}, pressure, false,
-         "h1\n-3"},
+        {"negative throughout: its own peak", {{0.0, -5.0}, {1.0, -3.0}, {2.0, -4.0}}, {1}, pressure, false, "h1\n-3"},
         {"zero throughout", {{0.0, 0.0}, {1.0, 0.0}}, {1}, pressure, false, "h1\n0"},
         {"a NaN sample is skipped", {{0.0, 2.0}, {1.0, notANumber}, {2.0, 1.0}}, {1}, pressure, false, "h1\n2"},
         {"no records: the labels alone", {}, {1, 2}, pressure, false, "h1,h2\n"},
@@ -332,7 +331,8 @@ TEST(PostProcessExecute, aGeneratedGridWithoutANameTakesTheTemporaryName) {
     grid.outputMcGridEdge = 0.5;
     grid.outputMcGridExtent = DCube(m.global()->extentMin(), m.global()->extentMax());
     PostProcessBatch batch;
-    EXPECT_TRUE(m.kernel->postProcessExecute(grid, m.folder(), "g", &batch)) << batch.failures().join('\n').toStdString();
+    EXPECT_TRUE(m.kernel->postProcessExecute(grid, m.folder(), "g", &batch))
+        << batch.failures().join('\n').toStdString();
     const QString t = PostProcessBatch::timeStamp(m.kernel->simulationTime());
     ASSERT_GE(batch.writtenFiles().size(), 2);
     EXPECT_EQ(m.file("g_temp-grid.cor"), batch.writtenFiles()[0]);

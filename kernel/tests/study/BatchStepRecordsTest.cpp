@@ -128,8 +128,8 @@ TEST(ResetLatticeRecord, defaultsOfANewStep) {
     for (const QString* text : {&r.linerMaterial, &r.linerCementMaterial, &r.newFluidType, &r.conductivityCurveName,
                                 &r.depletionGridFile, &r.depletionPressureFile, &r.initialStateFile, &r.fluidDataFile})
         EXPECT_TRUE(text->isEmpty());
-    for (const DVect3* v : {&r.depletionTranslation, &r.importTranslation, &r.importExtent.lower(),
-                            &r.importExtent.upper()})
+    for (const DVect3* v :
+         {&r.depletionTranslation, &r.importTranslation, &r.importExtent.lower(), &r.importExtent.upper()})
         EXPECT_EQ(DVect3(0.0), *v);
     EXPECT_TRUE(r.segmentTemperatureValues.empty());
     EXPECT_TRUE(r.resolutionSpecifications.empty());
