@@ -647,7 +647,7 @@ QList<QByteArray> eventRows(const QString& path) {
 // each step its post-processing files appear under post_process, named by
 // the project and the step's end time, the peak files of the second step
 // with its stamp; the summary lists them all. The events file of the last
-// step lists every event of the run, a magnitude each, as many of each kind
+// step lists every event of the run with its magnitude, as many of each kind
 // as the summary counts.
 TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
     QTemporaryDir dir;
@@ -700,15 +700,20 @@ TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
     const QList<QByteArray> rows =
         eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));
     ASSERT_EQ(tension + slip, rows.size()) << rows.value(0).toStdString();
+    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6, and from
+    // the value V of a tension event, (2/3) log10(0.01 V) - 3.2; -10 for
+    // none (a tension event of the run holds no value); to the 6 digits written.
     int broken = 0, slipped = 0;
     for (const QByteArray& row : rows) {
         const QList<QByteArray> fields = row.split(',');
         ASSERT_GE(fields.size(), 9) << row.toStdString();
-        bool number = false;
-        const double magnitude = fields[8].toDouble(&number);
-        EXPECT_TRUE(number && magnitude > -10.0) << row.toStdString();
+        const double moment = fields[6].toDouble(), value = fields[7].toDouble(), magnitude = fields[8].toDouble();
+        const bool slipRow = fields[5] == "Split Joint";
+        const double expected = slipRow ? (moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0)
+                                        : (value > 0.0 ? 2.0 / 3.0 * std::log10(0.01 * value) - 3.2 : -10.0);
+        EXPECT_NEAR(expected, magnitude, 1e-4) << row.toStdString();
         broken += fields[5] == "Broken spring";
-        slipped += fields[5] == "Split Joint";
+        slipped += slipRow;
     }
     EXPECT_EQ(tension, broken);
     EXPECT_EQ(slip, slipped);
