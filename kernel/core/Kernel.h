@@ -157,18 +157,36 @@ public:
     bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QString& error);
 
     // ---- Project loading (KernelLoad.cpp) ----
+    // The largest project file read. A project is a model description; its
+    // bulk is what it holds inline: FracMan and rectangular fractures (about
+    // 1.3 kB each with their vertexes) and the faces of DXF joint sets and
+    // seams (about 0.4 kB each). The largest lattice the engine runs has
+    // some 10 million nodes, and a fracture set finer than one fracture per
+    // hundred nodes is below the lattice's resolution: 100,000 fractures,
+    // about 130 MB. Twice that is room for surfaces and libraries; a larger
+    // file is no project, and its tree (several times the file) would only
+    // exhaust the memory.
+    static constexpr qint64 maxProjectFileBytes = qint64(256) << 20;
     // Reads a project file into model (cleared first), batch and study (may
     // be null: its pages are not read). The first entry is empty exactly
-    // when the file was read: else it holds the parse error, the version
-    // refusal "XML Configuration file has an incorrect version." or the
-    // static-table failure. The other entries are the page readers'
-    // messages. A file that does not parse, or has a refused version, reads
-    // nothing: model stays cleared, batch and study untouched.
-    QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
-    // Reads path whole and loads it as above; a file that cannot be opened
-    // or read gives "Unable to open the project file '<path>'" as first
-    // entry. The digest of the content read (as getFileHash gives it) is
-    // kept as loadedProjectDigest(), empty after a failed read.
+    // when the file was read: else it holds the one text of the failure,
+    // shown by no one else: the size refusal, the parse error (with the
+    // format version the file states), the version refusal "XML
+    // Configuration file has an incorrect version.", the static-table
+    // failure, or the first value that is not of its item's kind (with its
+    // item, page and line; then the failure is the only entry). The other
+    // entries are the page readers' messages, then one warning per item
+    // name the project template does not know. A file that does not parse,
+    // is too large or has a refused version reads nothing: model stays
+    // cleared, batch and study untouched.
+    // Needs no kernel object (it reports through none).
+    static QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch,
+                                   ParametricStudyData* study);
+    // Reads path whole and loads it as above (a file larger than
+    // maxProjectFileBytes is refused before it is read); a file that cannot
+    // be opened or read gives "Unable to open the project file '<path>'" as
+    // first entry. The digest of the content read (as getFileHash gives it)
+    // is kept as loadedProjectDigest(), empty after a failed read.
     QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
     const QByteArray& loadedProjectDigest() const { return loadedDigest_; }
 
@@ -305,6 +323,7 @@ public:
     void setDomainSimple(const Vector3<int>& split);
     void setHistSamplingInterval(int steps);
     void setEpsilon(const double& epsilon);
+    void setCes(bool on);
     void readDxfFile(ModelData* model, const QString& path);
     DXFData* readDxfFile(const QString& path);
     void applyBoreholeInitCondition(int borehole, const double& first, const double& second);

@@ -348,6 +348,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             // A restore reads the fluid pressure gradient with the rest.
             if (!store) adoptBoreholeNetwork(new FluidBHContainer(0.0));
             boreholeNetwork_.get()->archive(ar, lattice);
+            if (!store && model) boreholeNetwork_.get()->assignWellIndices(*model);
         }
 
         if (!store) {

@@ -333,9 +333,9 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
 
 TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     FluidBHContainer container(1000.0);
-    FluidBorehole& constant = *container.createBorehole(0.1, false);
+    FluidBorehole& constant = *container.createBorehole(0.1, false, QString(), 0);
     constant.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
-    FluidBorehole& pressure = *container.createBorehole(0.1, false);
+    FluidBorehole& pressure = *container.createBorehole(0.1, false, QString(), 1);
     pressure.createNode(false, {}, true, QString(), 1e6, 0.0, nullptr, nullptr, nullptr);
 
     ModelData model;
@@ -348,9 +348,40 @@ TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     container.rebuildInjectionSchedule(1, model);
     EXPECT_EQ(nullptr, pressure.headNode()->schedule_) << "no rows: the pressure head stays as it was";
 
-    EXPECT_THROW(container.rebuildInjectionSchedule(2, model), std::out_of_range);
-    model.boreholes.resize(1);
-    EXPECT_THROW(container.rebuildInjectionSchedule(1, model), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(2, model), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(-1, model), Exception);
+}
+
+// Once a well is skipped at set-up (no radius), borehole i is no longer
+// well i: each borehole pumps the rows of the well it was built from, also
+// after a restore, which sets the pairing again from the description.
+TEST(InjectionSchedule, rebuildPairsEachBoreholeWithTheWellItWasBuiltFrom) {
+    ModelData model;
+    model.boreholes.resize(3);
+    model.boreholes[0].radius = 0.0; // no flow borehole
+    for (size_t w = 0; w < 3; ++w)
+        model.boreholes[w].injectionRates.resize(w + 1); // well w pumps w + 1 rows, no gaps between
+    ASSERT_FALSE(FluidBHContainer::buildsFlowBorehole(model.boreholes[0]));
+    ASSERT_TRUE(FluidBHContainer::buildsFlowBorehole(model.boreholes[1]));
+
+    for (bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "set up");
+        FluidBHContainer container(1000.0);
+        for (int32_t w : {1, 2}) {
+            FluidBorehole& b = *container.createBorehole(0.1, false, QString(), restored ? -1 : w);
+            b.createNode(false, {}, false, QString(), 0.0, 0.0, &model.boreholes[size_t(w)].injectionRates, nullptr,
+                         nullptr);
+        }
+        if (restored) container.assignWellIndices(model);
+        model.boreholes[1].injectionRates.resize(4);
+        model.boreholes[2].injectionRates.resize(5);
+        container.rebuildInjectionSchedule(2, model);
+        container.rebuildInjectionSchedule(0, model); // skipped at set-up: nothing to rebuild
+        EXPECT_EQ(2u, container.borehole(0).headNode()->schedule_->size()) << "well 1 as built";
+        EXPECT_EQ(5u, container.borehole(1).headNode()->schedule_->size()) << "well 2's five rows";
+        model.boreholes[1].injectionRates.resize(2);
+        model.boreholes[2].injectionRates.resize(3);
+    }
 }
 
 namespace {
