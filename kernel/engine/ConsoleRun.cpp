@@ -4,9 +4,12 @@
 #include "StagedFiles.h"
 
 #include "batch/StepOptions.h"
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "exports/PostProcessBatch.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -221,6 +224,20 @@ int ConsoleRun::run() {
             return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, listed(errors)));
         if (!(stepSeconds(step.simulationTime, step.simulationTimeType) >= 0.0))
             return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
+        // The files a step names go beside the project and into its post_process folder.
+        const PostProcess& p = step.postProcess;
+        const QString named = p.outputFluidElements && !PostProcessBatch::isPlainName(p.outputFluidElemFileName) &&
+                                      !p.outputFluidElemFileName.isEmpty()
+                                  ? QStringLiteral("its fluid-element table '%1'").arg(p.outputFluidElemFileName)
+                              : p.outputMcUsingGrid && p.outputMcGridGenerate && !p.gridFileName.isEmpty() &&
+                                      !PostProcessBatch::isPlainName(p.gridFileName)
+                                  ? QStringLiteral("the grid file it generates '%1'").arg(p.gridFileName)
+                                  : QString();
+        if (!named.isEmpty())
+            return fail(QStringLiteral("%1 names %2, which is not a plain file name: the files a step writes go "
+                                       "beside the project and into its post_process folder, so the name holds no "
+                                       "folder, \"..\" or control character")
+                            .arg(name, ConsoleOutput::consoleText(named)));
     }
 
     // What a stopped run left: a journalled replacement is completed, its
@@ -280,7 +297,15 @@ int ConsoleRun::run() {
     reached.steps = int(steps.size());
     bool ranAStep = false;
     bool complete = true;
-    for (size_t i = resuming ? size_t(resume.step) : 0; i < steps.size(); ++i) {
+    // Each step's post-processing files; those of the steps a continued run
+    // does not run again are theirs already.
+    const size_t first = resuming ? size_t(resume.step) : 0;
+    PostProcessBatch postProcessed{int(first)};
+    for (size_t j = 0; j < first; ++j)
+        for (const QString& f : PostProcessBatch::fixedTargets(steps[j].postProcess, QFileInfo(project).absolutePath(),
+                                                               QFileInfo(project).fileName()))
+            postProcessed.reserve(f);
+    for (size_t i = first; i < steps.size(); ++i) {
         const bool resumed = resuming && int(i) == resume.step && resume.begun;
         RunRecord at = resumed ? resume : RunRecord();
         reached.step = int(i);
@@ -300,6 +325,7 @@ int ConsoleRun::run() {
             complete = false;
             break;
         }
+        if (stopSignal != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
     }
     if (stopSignal == SIGINT) {
         fail(
@@ -337,9 +363,11 @@ int ConsoleRun::run() {
                         .arg(stateFile, notReplaced.join(QStringLiteral("; "))));
     for (const QString& f : notReplaced)
         failures << f;
+    failures << postProcessFailures_;
     for (const QString& f : QStringList(written_))
         if (!QFileInfo(f).isFile()) written_.removeAll(f);
     written_.prepend(stateFile);
+    written_ << postProcessFiles_;
     if (Kernel::getFileHash(project) != projectDigest_)
         output_.warning(QStringLiteral("'%1' changed while the run went on: the state saved belongs to the content "
                                        "the run loaded, and a run over the changed file starts from the beginning")
@@ -360,6 +388,11 @@ int ConsoleRun::run() {
                 runSeconds > 0.0 ? simulated / runSeconds : 0.0);
     std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                 static_cast<long long>(t.brokenSprings));
+    if (const IGlobal* global = kernel.getGlobal())
+        if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
+            std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",
+                        int(lattice->tensionEventCount() + lattice->slipEventCount()),
+                        int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
     // taken: what the joints (or, in the simplified regime, the stages) took
     // in from the wells during the run; stored: what they hold beyond the
     // fluid they held at the start; drawn: the pore fluid new cracks took
@@ -369,8 +402,8 @@ int ConsoleRun::run() {
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n",
-                taken, stored, leakedOff, injected);
+    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n", taken,
+                stored, leakedOff, injected);
     // the simplified regime: pumped, not yet taken up by the fractures
     if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
     std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);
@@ -395,7 +428,7 @@ QStringList ConsoleRun::resultTargets(const std::vector<BatchSimulationData>& st
     const QString base = project.left(project.size() - 4);
     QStringList targets;
     for (const char* suffix : {"_history.csv", "_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mc-grid.csv",
-                               "_JointNormDisp.csv", "_matrix.csv", "_temp-grid.cor"})
+                               "_JointNormDisp.csv", "_matrix.csv", "_mseis.csv", "_temp-grid.cor"})
         targets << base + QLatin1String(suffix);
     const QDir folder = QFileInfo(project).absoluteDir();
     for (const BatchSimulationData& s : steps) {
@@ -568,8 +601,20 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
         table(QStringLiteral("matrix table"), base + QStringLiteral("_matrix.csv"),
               [&](const QString& file) { kernel.exportMatrixCSVSprings(file, &cancel); });
     if (last.outputMicroseismicity)
-        output_.information(QStringLiteral("Not written (not available in this build): the microseismicity table"));
+        table(QStringLiteral("microseismicity table"), base + QStringLiteral("_mseis.csv"), [&](const QString& file) {
+            kernel.exportAcousticEmissions(file.toUtf8().constData(), last.useGlobalCoordinates, &cancel);
+        });
     return failures;
+}
+
+void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files) {
+    const QFileInfo project(options_.inputFile);
+    files.beginStep(index);
+    kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
+    postProcessFiles_ << files.writtenFiles();
+    for (const QString& why : files.failures())
+        postProcessFailures_
+            << QStringLiteral("%1, post-processing: %2").arg(stepName(step, index), ConsoleOutput::consoleText(why));
 }
 
 } // namespace morvellattice

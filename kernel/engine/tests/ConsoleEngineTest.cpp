@@ -9,7 +9,8 @@
 // written (a full disk) leaves every earlier file; a run stopped by SIGTERM
 // is continued by the next to the end of an uninterrupted one; the state
 // pairs with the project content the run loaded; a second run on the same
-// project is refused while the first holds its lock.
+// project is refused while the first holds its lock. A batch of two steps
+// writes each step's post-processing files under post_process.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -175,6 +176,14 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
                       QStringLiteral("<item name=\"length (L)\" hint=\"length of cube [m]\">-"))
              .toUtf8(),
          "The model block's 'length (L)' must be greater than 0 m. Current value is -2"},
+        {"fluid.xml",
+         QString::fromUtf8(good)
+             .replace(QStringLiteral("<item name=\"output fluid elements\" type=\"bool\">no"),
+                      QStringLiteral("<item name=\"output fluid elements\" type=\"bool\">yes"))
+             .replace(QStringLiteral("<item name=\"output fluid elements file name\" type=\"string\"/>"),
+                      QStringLiteral("<item name=\"output fluid elements file name\" type=\"string\">../fe.csv</item>"))
+             .toUtf8(),
+         "names its fluid-element table '../fe.csv', which is not a plain file name"},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
@@ -186,7 +195,7 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.name << "\n" << r.err;
         EXPECT_EQ(c.text, contents(path)) << c.name;
     }
-    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "length.xml", "other.xml", "steps.xml"}),
+    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "fluid.xml", "length.xml", "other.xml", "steps.xml"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
 }
 
@@ -620,6 +629,102 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NEAR(6e-5, summaryValue(r.out, "injected"), 0.01 * 6e-5) << r.out;
 }
 
+namespace {
+
+// The rows of a microseismicity file: its lines between the header and the
+// closing empty line.
+QList<QByteArray> eventRows(const QString& path) {
+    QList<QByteArray> lines = contents(path).split('\n');
+    if (lines.size() < 3 || lines.first() != "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels" ||
+        !lines.back().isEmpty() || !lines[lines.size() - 2].isEmpty())
+        return {"not a closed microseismicity file: " + contents(path).left(200)};
+    return lines.mid(1, lines.size() - 3);
+}
+
+} // namespace
+
+// The sample pumped in two batch steps (samplegen's "batch" variant): after
+// each step its post-processing files appear under post_process, named by
+// the project and the step's end time, the peak files of the second step
+// with its stamp; the summary lists them all. The events file of the last
+// step lists every event of the run with its magnitude, as many of each kind
+// as the summary counts.
+TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("two-steps.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_ENGINE_FIXTURES "/two-steps.xml"), project));
+    const ProgramResult r = runEngine({"-in", project, "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Running step 2 'pump the second half' of 2")) << r.out;
+
+    const QDir post(dir.filePath("post_process"));
+    const QRegularExpression timed(QStringLiteral("^two-steps_([0-9.e+-]+)_([A-Za-z-]+\\.csv)$"));
+    std::set<double> times;
+    for (const QString& f : post.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = timed.match(f);
+        if (m.hasMatch() && !m.captured(1).startsWith(QLatin1String("step"))) times.insert(m.captured(1).toDouble());
+    }
+    ASSERT_EQ(2u, times.size()) << post.entryList(QDir::Files).join(' ').toStdString();
+    const double first = *times.begin(), last = *times.rbegin();
+    EXPECT_NEAR(0.015, first, 1e-4);
+    EXPECT_NEAR(summaryValue(r.out, "simulated time"), last, 1e-9);
+    QStringList expected;
+    for (double t : {first, last})
+        for (const char* suffix :
+             {"_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mseis.csv", "_JointNormDisp.csv", "_history.csv"})
+            expected << QStringLiteral("two-steps_%1%2").arg(QString::number(t, 'g', 6), QLatin1String(suffix));
+    for (const char* stamp : {"", "_step2"})
+        for (const char* suffix : {"_peakPress.csv", "_fracArea.csv", "_peakInjRate.csv"})
+            expected << QStringLiteral("two-steps%1%2").arg(QLatin1String(stamp), QLatin1String(suffix));
+    QStringList found = post.entryList(QDir::Files);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(expected, found);
+    const std::string results = r.out.substr(r.out.rfind("Results:\n"));
+    for (const QString& f : expected)
+        EXPECT_NE(std::string::npos, results.find(post.filePath(f).toStdString())) << f.toStdString();
+    for (const char* peak : {"two-steps_peakPress.csv", "two-steps_step2_peakInjRate.csv"}) {
+        const QList<QByteArray> lines = contents(post.filePath(peak)).split('\n');
+        ASSERT_EQ(2, lines.size()) << peak;
+        EXPECT_EQ(3, lines[0].count("Cluster Well 1-Stage 1-1-")) << lines[0].toStdString();
+        EXPECT_EQ(3, lines[1].split(',').size()) << lines[1].toStdString();
+    }
+
+    const QRegularExpression counts(QStringLiteral("microseismic events: (\\d+) \\((\\d+) from broken springs and "
+                                                   "(\\d+) from slipping joints\\)"));
+    const QRegularExpressionMatch c = counts.match(QString::fromStdString(r.out));
+    ASSERT_TRUE(c.hasMatch()) << r.out;
+    const int tension = c.captured(2).toInt(), slip = c.captured(3).toInt();
+    EXPECT_EQ(c.captured(1).toInt(), tension + slip);
+    EXPECT_GT(tension + slip, 0) << r.out;
+    const QList<QByteArray> rows =
+        eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));
+    ASSERT_EQ(tension + slip, rows.size()) << rows.value(0).toStdString();
+    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6, and from
+    // the value V of a tension event, (2/3) log10(0.01 V) - 3.2; -10 for
+    // none (a tension event of the run holds no value); to the 6 digits written.
+    int broken = 0, slipped = 0;
+    for (const QByteArray& row : rows) {
+        const QList<QByteArray> fields = row.split(',');
+        ASSERT_GE(fields.size(), 9) << row.toStdString();
+        const double moment = fields[6].toDouble(), value = fields[7].toDouble(), magnitude = fields[8].toDouble();
+        const bool slipRow = fields[5] == "Split Joint";
+        const double expected = slipRow ? (moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0)
+                                        : (value > 0.0 ? 2.0 / 3.0 * std::log10(0.01 * value) - 3.2 : -10.0);
+        EXPECT_NEAR(expected, magnitude, 1e-4) << row.toStdString();
+        broken += fields[5] == "Broken spring";
+        slipped += slipRow;
+    }
+    EXPECT_EQ(tension, broken);
+    EXPECT_EQ(slip, slipped);
+    EXPECT_LE(
+        eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(first, 'g', 6)))).size(),
+        rows.size());
+    // the last step's table beside the project holds the same events
+    EXPECT_EQ(contents(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6)))),
+              contents(dir.filePath("two-steps_mseis.csv")));
+}
+
 // A run stopped by SIGINT, and one that fails, leave the state and results
 // of the earlier run as they were.
 TEST(ConsoleEngineSample, interruptedOrFailedRunLeavesTheEarlierResults) {
@@ -696,8 +801,8 @@ struct RunningEngine {
 // failed table does not stay beside the new state.
 TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSaved) {
     const QByteArray text = sampleWithTime("0.001");
-    const QByteArray fluidElements = sampleWithBatchItems(
-        text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "gone/fe.csv"}});
+    const QByteArray fluidElements =
+        sampleWithBatchItems(text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "t_fe.csv"}});
     const QByteArray namedGrid = sampleWithBatchItems(
         text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "missing.cor"}});
     ASSERT_FALSE(fluidElements.isEmpty());
@@ -708,15 +813,16 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         const char* folderInPlace; // a folder where the table goes, or null
         const char* failed;        // the table not written (%1 the folder)
         const char* reason;
+        int notWritten = 1; // the step's post-processing cannot write its file either
     } cases[] = {
         {"a folder in the history table's place", text, "_history.csv", "the history table '%1/t_history.csv'",
          "a folder stands in its place"},
         {"a folder in the microcrack table's place", text, "_mc.csv", "the microcrack table '%1/t_mc.csv'",
          "a folder stands in its place"},
-        {"the fluid-element table in a folder that does not exist", fluidElements, nullptr,
-         "the fluid-element table '%1/gone/fe.csv'", "No such file or directory"},
+        {"a folder in the fluid-element table's place", fluidElements, "_fe.csv",
+         "the fluid-element table '%1/t_fe.csv'", "a folder stands in its place"},
         {"a grid file that does not exist", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
-         "its grid file '%1/missing.cor' was not read"},
+         "its grid file '%1/missing.cor' was not read", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -731,8 +837,9 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         ASSERT_TRUE(r.started);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         const std::string failed = QString::fromLatin1(c.failed).arg(dir.path()).toStdString();
-        EXPECT_NE(std::string::npos, r.err.find("1 of the results were not written; the state and the other results "
-                                                "were saved"))
+        EXPECT_NE(std::string::npos,
+                  r.err.find(std::to_string(c.notWritten) + " of the results were not written; the state and the other "
+                                                            "results were saved"))
             << r.err;
         EXPECT_NE(std::string::npos, r.err.find(failed + " was not written: ")) << failed << "\n" << r.err;
         EXPECT_NE(std::string::npos, r.err.find(QString::fromLatin1(c.reason).arg(dir.path()).toStdString())) << r.err;
@@ -814,7 +921,7 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
     EXPECT_NE(std::string::npos,
               r.out.find("Removed '" + dir.filePath("t.sav.4242.part").toStdString() + "', left by a stopped run"))
         << r.out;
-    EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_pres.csv"}),
+    EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_mseis.csv", "t_pres.csv"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
 }
 
