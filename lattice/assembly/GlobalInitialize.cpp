@@ -4,7 +4,8 @@
 //   wait notice; accumulator configuration and Voronoi constants; seed;
 //   Global::copyRunParameters; Global::buildMaterialTable; main-rock index;
 //   pipe index emptied; cancel check; the lattice; Lattice::readPBrick;
-//   length scale h, resolution; Global::applySpringModelProperties; first
+//   length scale h, resolution, a plain lattice's pressure-area scale
+//   from the brick; Global::applySpringModelProperties; first
 //   time step 5e-6 h; Global::addSegmentResolutionDomains;
 //   Global::buildExclusionRegions; TimeHist; Lattice::setupNodeCellSpace;
 //   Lattice::buildMaterialTable; Lattice::createNodesFromBricks; the
@@ -210,6 +211,10 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     const double h =
         model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
     geometry_.resolution = std::cbrt(brickVolume) * h;
+    // A plain spring's pressure area from the brick (a Voronoi spring's is
+    // the Voronoi pressure-area scale x its contact area).
+    if (!model->useVoronoi)
+        constants_.latticeConstantD = lattice.brickPressureAreaScale(springModel_.springSearchFactor);
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 

@@ -156,6 +156,9 @@ public:
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
+    // The contact-area scale of a plain lattice tiled from that brick with
+    // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
+    double brickPressureAreaScale(double searchFactor) const;
 
     // ---- Base lattice: nodes from brick replicas, neighbour springs ----
     // (generation/LatticeNodes.cpp, generation/LatticeSprings.cpp)

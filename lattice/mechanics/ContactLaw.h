@@ -9,8 +9,10 @@
 //   matrix stiffness is reduced),
 // vn = v . n, vt = v - vn n. Normal forces are positive in tension.
 //
-// Pressure area Ap = contactArea (plain) or Voronoi pressure-area scale x
-// contactArea (Voronoi); failure area Q = A_V (Voronoi) or Ap (plain). An
+// Pressure area Ap = plain pressure-area scale x contactArea (plain) or
+// Voronoi pressure-area scale x contactArea (Voronoi): the share of a plane
+// that one spring crossing it stands for; failure area Q = A_V (Voronoi) or
+// Ap (plain). An
 // intact spring fails when Fn + pm Q exceeds the tensile limit T (or, for a
 // Voronoi spring without active sub-lattice, the toughness limit G); equal
 // to the limit stays intact. A failing spring is queued as a break candidate
@@ -21,7 +23,8 @@
 //
 // A broken spring (microcrack) carries compression only: closed (aperture
 // a <= 0) it loads as an intact spring in compression and opens once
-// Fn + pm Ap > 0 (a = Fn / kn, then Fn = -pm Ap); open it widens with vn dt
+// Fn + pm Ap > 0 (a = (Fn + pm Ap) / kn, the contact's stretch beyond
+// zero contact force, then Fn = -pm Ap); open it widens with vn dt
 // and carries -pm Ap. With a fluid joint it exchanges pressure with the
 // joint (full coupling with the fluid switch on and the simplified regime
 // off). Its cluster connectivity is updated every step (CrackConnectivity),
@@ -65,6 +68,7 @@ struct ContactLawSettings {
     double cavitationPressure = 0.0;      // Pa; 0: joint pressures stay >= 0
     double fluidVolumeFactor = 1.18;
     double voronoiPressureAreaScale = 0.39;
+    double plainPressureAreaScale = 1.0; // the model's lattice constant D
     bool subLatticeActive = false;
     double proppantLimit = 1.0;        // the model's maximum packing fraction
     double proppantPackModulus = 1e10; // Pa, the model's packed-proppant modulus

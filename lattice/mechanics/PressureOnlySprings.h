@@ -11,7 +11,8 @@
 // contact-area scale, n the unit vector from end 2 to end 1 or the stored
 // normal, v the relative velocity at the contact, p the pressure of the
 // spring's fluid joint, L its mean pipe length):
-//   Ac = a s^2,  Ap = Ac (facet of A > 0: voronoiPressureAreaScale Ac),
+//   Ac = a s^2,  Ap = plainPressureAreaScale Ac (facet of A > 0:
+//   voronoiPressureAreaScale Ac),
 //   Fn = -p Ap (0 without a fluid joint),  pm = p,  F' = Fn n,
 //   with "allow aperture change": aperture w += (v . n) dt within
 //   [1e-6 m, loose-node limit], joint volume pi L^2 w x volume factor;
@@ -63,7 +64,7 @@ struct PressureOnlyLaw {
             const double volume = pi * st.averagePipeLength * st.averagePipeLength * w * fluidVolumeFactor;
             CrackJointCoupling::storeGeometry(joint, w, volume, st.volume);
         }
-        const double Ap = A > 0.0 ? voronoiPressureAreaScale * Ac : Ac;
+        const double Ap = (A > 0.0 ? voronoiPressureAreaScale : plainPressureAreaScale) * Ac;
         matrixPressure = st.pressure;
         return -st.pressure * Ap;
     }
@@ -73,6 +74,7 @@ struct PressureOnlyLaw {
     double looseNodeApertureLimit = 0.0;
     double fluidVolumeFactor = 0.0;
     double voronoiPressureAreaScale = 0.0;
+    double plainPressureAreaScale = 0.0;
 };
 
 class PressureOnlySprings : public OwnSpringLoop {
