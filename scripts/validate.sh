@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs the full validation cases of the lattice against closed
+# forms and prints their figures as tables (the small cases run as tests:
+# lattice_sneddon_tests). Takes about half an hour on 8 threads.
+#   ./scripts/validate.sh              every section
+#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, box, toughness
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/install-deps.sh"
+build="${DRAVO_BUILD_DIR:-$here/build}"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
+cmake --build "$build" --parallel "$(nproc)" --target lattice_validation
+"$build/bin/lattice_validation" "${1:-all}"
