@@ -3,7 +3,7 @@
 # forms and prints their figures as tables (the small cases run as tests:
 # lattice_sneddon_tests). Takes about half an hour on 8 threads.
 #   ./scripts/validate.sh              every section
-#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, box, toughness
+#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box, toughness
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"

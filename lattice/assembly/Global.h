@@ -93,7 +93,10 @@ public:
         double anisotropyCoefficient = 0.175; // spring model property 4
         double permeabilityCoefficient = 0.215;
         double springSearchFactor = 1.2874; // connection distance in resolutions
-        double jointLengthFactor = 0.39;    // on springs that carry a joint direction
+        // Voronoi pressure-area scale: a Voronoi spring's pressure area per
+        // contact area; set from the facets by initialisation of a Voronoi
+        // lattice (about 0.35 for the built-in brick).
+        double jointLengthFactor = 0.39;
         // Flat-joint model settings, copied from the model and saved.
         bool flatJointActive = false;
         int32_t flatJointContactPoints = 3;

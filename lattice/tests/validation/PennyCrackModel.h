@@ -5,7 +5,7 @@
 //
 // The model: a cube of one rock (E 30 GPa, nu 0.25, 2500 kg/m3) of edge
 // boxRadii x R at 10 cm model resolution unless told (lattice spacing
-// d = 9.31 cm from the built-in brick), no gravity, no in-situ stress, no
+// d = 9.31 cm from the built-in brick; plain springs unless told), no gravity, no in-situ stress, no
 // fluid network, its six faces held by the fixity bands of the model box.
 // The crack: every spring that crosses the horizontal plane through the
 // cube's centre at less than R = spacingsPerRadius x d from the centre is
@@ -66,6 +66,7 @@ struct PennyCase {
     double boxRadii;               // cube edge / R
     double tensileStrength = 1e12; // Pa; the default is unbreakable
     double modelResolution = 10.0; // cm
+    bool voronoi = false;          // Voronoi springs instead of the plain lattice
 };
 
 // The opening against Sneddon's.
@@ -114,7 +115,7 @@ public:
         model_.modelType = 1;
         model_.length = model_.width = model_.height = case_.boxRadii * radius_;
         model_.modelResolution = case_.modelResolution;
-        model_.useVoronoi = false;
+        model_.useVoronoi = case_.voronoi;
         model_.gravity = 0.0;
         model_.material = "rock";
         MaterialProperty rock;

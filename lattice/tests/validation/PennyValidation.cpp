@@ -1,7 +1,7 @@
 // lattice_validation: the full cases of the penny-crack validation, with
 // their figures on standard output (scripts/validate.sh runs it).
 //
-//   lattice_validation [elastic|sneddon|box|toughness|all]
+//   lattice_validation [elastic|sneddon|voronoi|box|toughness|all]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -10,6 +10,8 @@
 //            E = 30 GPa and nu = 0.1, 0.25 and 0.35.
 // sneddon:   Sneddon's crack at 4, 8 and 16 spacings per radius in a cube
 //            of 6 R: opening magnitude, profile ring by ring, face force.
+// voronoi:   the same crack in a lattice of Voronoi springs, 4 and 8
+//            spacings per radius.
 // box:       8 spacings per radius in cubes of 4, 6 and 8 R: what the
 //            clamped faces take off the opening.
 // toughness: a cut penny in breakable rock (T = 5 MPa) under a pressure
@@ -138,6 +140,13 @@ void sneddon() {
         sneddonRow({n, 6.0});
 }
 
+void voronoi() {
+    std::printf("\nSneddon's penny crack in a lattice of Voronoi springs, cube of 6 R with clamped faces\n");
+    sneddonHeader();
+    for (double n : {4.0, 8.0})
+        sneddonRow({n, 6.0, 1e12, 10.0, true});
+}
+
 void box() {
     std::printf("\nThe clamped faces: 8 spacings per radius in cubes of 4, 6 and 8 R\n");
     sneddonHeader();
@@ -200,12 +209,13 @@ int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
     if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
-        std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0) {
-        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|box|toughness|all]\n");
+        std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0) {
+        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|all]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();
     if (all || std::strcmp(what, "sneddon") == 0) sneddon();
+    if (all || std::strcmp(what, "voronoi") == 0) voronoi();
     if (all || std::strcmp(what, "box") == 0) box();
     if (all || std::strcmp(what, "toughness") == 0) toughness();
     return 0;

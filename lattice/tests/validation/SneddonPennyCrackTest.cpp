@@ -61,42 +61,47 @@ TEST(SneddonPennyCrack, opensAsSneddonsEllipsoidAndItsFacesTakePTimesTheArea) {
 // The faces of 96 disks of 4 spacings per radius, at random places and
 // orientations in one cube, after one force pass under 1 MPa: each crack
 // spring pushes with p Ap along itself, and over the disks the force along
-// their normals averages p pi R^2 (before the pressure area followed the
-// brick: 1.85 p pi R^2). Measured: mean 0.993, spread 3.9 %.
+// their normals averages p pi R^2, on the plain lattice and on Voronoi
+// springs. Before the pressure areas followed the brick and the facets:
+// 1.85 and 1.12 p pi R^2. Measured: plain 0.993, spread 3.9 %; Voronoi
+// 1.006, spread 2.8 %.
 TEST(SneddonPennyCrack, cutSpringsCarryThePressureOverTheCrackArea) {
-    PennyCrackModel m({4.0, 10.0});
-    ASSERT_EQ(nullptr, m.build());
-    std::mt19937_64 draw(20240611);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    const double R = m.radius(), half = 0.5 * 10.0 * R;
-    const DVect3 centre(-half, 0.0, -half);
-    struct Placed {
-        PennyCrackModel::Disk disk;
-        DVect3 normal;
-    };
-    std::vector<Placed> disks;
-    while (disks.size() < 96) {
-        DVect3 n(unit(draw), unit(draw), unit(draw));
-        if (n.mag() > 1.0 || n.mag() < 0.1) continue;
-        const DVect3 at = centre + DVect3(unit(draw), unit(draw), unit(draw)) * (half - 1.5 * R);
-        disks.push_back({m.cutDisk(at, n / n.mag(), R), n / n.mag()});
+    for (const bool voronoi : {false, true}) {
+        SCOPED_TRACE(voronoi ? "Voronoi springs" : "plain lattice");
+        PennyCrackModel m({4.0, voronoi ? 8.0 : 10.0, 1e12, 10.0, voronoi});
+        ASSERT_EQ(nullptr, m.build());
+        std::mt19937_64 draw(20240611);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        const double R = m.radius(), half = 0.5 * (voronoi ? 8.0 : 10.0) * R;
+        const DVect3 centre(-half, 0.0, -half);
+        struct Placed {
+            PennyCrackModel::Disk disk;
+            DVect3 normal;
+        };
+        std::vector<Placed> disks;
+        while (disks.size() < 96) {
+            DVect3 n(unit(draw), unit(draw), unit(draw));
+            if (n.mag() > 1.0 || n.mag() < 0.1) continue;
+            const DVect3 at = centre + DVect3(unit(draw), unit(draw), unit(draw)) * (half - 1.5 * R);
+            disks.push_back({m.cutDisk(at, n / n.mag(), R), n / n.mag()});
+        }
+        m.pressurise(1e6);
+        for (Placed& d : disks)
+            for (morvellattice::SpringML* s : d.disk.springs)
+                s->matrixPressureRef() = 1e6;
+        m.step();
+        double sum = 0.0, squares = 0.0;
+        for (const Placed& d : disks) {
+            double force = 0.0;
+            for (const morvellattice::SpringML* s : d.disk.springs)
+                force += std::fabs(s->normalForceRef().dot(d.normal));
+            const double ratio = force / (1e6 * pi * R * R);
+            sum += ratio;
+            squares += ratio * ratio;
+        }
+        const double mean = sum / double(disks.size());
+        const double spread = std::sqrt(squares / double(disks.size()) - mean * mean);
+        EXPECT_NEAR(1.0, mean, 0.015);
+        EXPECT_LT(spread, 0.06);
     }
-    m.pressurise(1e6);
-    for (Placed& d : disks)
-        for (morvellattice::SpringML* s : d.disk.springs)
-            s->matrixPressureRef() = 1e6;
-    m.step();
-    double sum = 0.0, squares = 0.0;
-    for (const Placed& d : disks) {
-        double force = 0.0;
-        for (const morvellattice::SpringML* s : d.disk.springs)
-            force += std::fabs(s->normalForceRef().dot(d.normal));
-        const double ratio = force / (1e6 * pi * R * R);
-        sum += ratio;
-        squares += ratio * ratio;
-    }
-    const double mean = sum / double(disks.size());
-    const double spread = std::sqrt(squares / double(disks.size()) - mean * mean);
-    EXPECT_NEAR(1.0, mean, 0.015);
-    EXPECT_LT(spread, 0.06);
 }
