@@ -156,7 +156,7 @@ public:
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
-    // The contact-area scale of a plain lattice tiled from that brick with
+    // The pressure-area scale of a plain lattice tiled from that brick with
     // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
     double brickPressureAreaScale(double searchFactor) const;
 

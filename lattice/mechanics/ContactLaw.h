@@ -12,14 +12,13 @@
 // Pressure area Ap = plain pressure-area scale x contactArea (plain) or
 // Voronoi pressure-area scale x contactArea (Voronoi): the share of a plane
 // that one spring crossing it stands for; failure area Q = A_V (Voronoi) or
-// Ap (plain). An
-// intact spring fails when Fn + pm Q exceeds the tensile limit T (or, for a
-// Voronoi spring without active sub-lattice, the toughness limit G); equal
-// to the limit stays intact. A failing spring is queued as a break candidate
-// (the law returns false: it keeps last step's force); without a candidate
-// list it is not queued. No failure in elastic mode, for an unbreakable
-// spring, or when an end node has at most "loose node criterion" intact
-// springs (Node::connectionCount_).
+// Ap (plain). An intact spring fails when Fn + pm Q exceeds the tensile
+// limit T (or, for a Voronoi spring without active sub-lattice, the
+// toughness limit G); equal to the limit stays intact. A failing spring is
+// queued as a break candidate (the law returns false: it keeps last step's
+// force); without a candidate list it is not queued. No failure in elastic
+// mode, for an unbreakable spring, or when an end node has at most "loose
+// node criterion" intact springs (Node::connectionCount_).
 //
 // A broken spring (microcrack) carries compression only: closed (aperture
 // a <= 0) it loads as an intact spring in compression and opens once
