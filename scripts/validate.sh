@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the full validation cases of the lattice against closed
 # forms and prints their figures as tables (the small cases run as tests:
-# lattice_sneddon_tests). Takes about half an hour on 8 threads.
+# lattice_sneddon_tests). Took 50 minutes on a shared 15-core machine at load
+# 40 to 70 (16 spacings per radius, 885,000 nodes: 32 minutes of it).
 #   ./scripts/validate.sh              every section
 #   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box, toughness
 set -euo pipefail
