@@ -93,7 +93,10 @@ public:
         double anisotropyCoefficient = 0.175; // spring model property 4
         double permeabilityCoefficient = 0.215;
         double springSearchFactor = 1.2874; // connection distance in resolutions
-        double jointLengthFactor = 0.39;    // on springs that carry a joint direction
+        // Voronoi pressure-area scale: a Voronoi spring's pressure area per
+        // contact area; set from the facets by initialisation of a Voronoi
+        // lattice (about 0.35 for the built-in brick).
+        double jointLengthFactor = 0.39;
         // Flat-joint model settings, copied from the model and saved.
         bool flatJointActive = false;
         int32_t flatJointContactPoints = 3;
@@ -104,8 +107,12 @@ public:
     // G: spring contact area scale (x resolution^2), turning spring
     // stiffness into fluid pressure; H: thermal conductance scale
     // (x spacing^2); J: stiffness multiplier, spring normal stiffness =
-    // J x mean of the end nodes' stiffnesses. B, C, D, E, I and K are kept
-    // in the state file only.
+    // J x mean of the end nodes' stiffnesses; D: pressure-area scale of a
+    // plain spring (pressure area = D x contact area), set by initialisation
+    // of a plain lattice from its brick (NodeBrick::pressureAreaScale: 1 for
+    // a simple cubic brick, about 0.52 for the built-in packing; 1 in state
+    // files written before it was). B, C, E, I and K are kept in the state
+    // file only.
     struct LatticeConstants {
         double latticeConstantB = 1.4;
         double latticeConstantC = 1.2;

@@ -156,6 +156,9 @@ public:
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
+    // The pressure-area scale of a plain lattice tiled from that brick with
+    // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
+    double brickPressureAreaScale(double searchFactor) const;
 
     // ---- Base lattice: nodes from brick replicas, neighbour springs ----
     // (generation/LatticeNodes.cpp, generation/LatticeSprings.cpp)
@@ -218,6 +221,13 @@ public:
     // box that is not finite and positive, more nodes than 32-bit ids hold,
     // and the failures of trimOverlappedNodes().
     void addVoronoiSprings(Global& global);
+    // The pressure area of a Voronoi spring per contact area (resolution^2
+    // s^2) for which a plane takes, on average, the pressure times its area:
+    // the facets' mean weighted by the springs' lengths (a spring crosses a
+    // plane with a chance of its length),
+    //   sum A L / sum (resolution^2 s^2 L)
+    // over the springs of positive facet area A; 0 without any.
+    double facetPressureAreaScale(double resolution) const;
     // Marks with Overlapped (bit 46) and deletes the coarser of every two
     // nodes of different size factor closer than 0.8 x resolution x the
     // smaller size factor, scanning from each region node (isRegionNode,

@@ -41,6 +41,7 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
         s.cavitationPressure = model->fluid().cavitationPressure;
         s.fluidVolumeFactor = model->fluid().fluidVolumeFactor;
         s.voronoiPressureAreaScale = model->springModel().jointLengthFactor;
+        s.plainPressureAreaScale = model->constants().latticeConstantD;
         s.subLatticeActive = s.connectivity.subLatticeActive;
         s.proppantLimit = model->maxPackingFraction();
         s.proppantPackModulus = model->packedProppantModulus();
@@ -144,7 +145,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const double dFn = kn * dt * vn - kn * thermalStrain;
 
     const bool voronoi = s.area_ > 0.0;
-    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Ap = (voronoi ? cs.voronoiPressureAreaScale : cs.plainPressureAreaScale) * r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
     nodes.bind(); // bound by the force pass before its workers start
     const NodeStore::State& e1 = nodes.store().state[size_t(s.end1())];
@@ -201,10 +202,11 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
         else
             r.normalForce = -pm * Ap;
     } else {
-        // Closed: compression only; opens once Fn + pm Ap > 0.
+        // Closed: compression only; opens once Fn + pm Ap > 0, by what the
+        // contact would stretch beyond zero contact force.
         r.normalForce += dFn;
         if (r.normalForce + pm * Ap > 0.0) {
-            a = r.normalForce / kn;
+            a = (r.normalForce + pm * Ap) / kn;
             r.normalForce = -pm * Ap;
         }
     }

@@ -65,7 +65,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     const double dt = unitStep ? 1.0 : cs.timeStep;
     const DVect3& n = r.normal;
     const bool voronoi = s.area_ > 0.0;
-    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Ap = (voronoi ? cs.voronoiPressureAreaScale : cs.plainPressureAreaScale) * r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
     const double a = Ap / W; // pressure area of one element
     const double t = r.tensileLimit / W, g = r.toughnessLimit / W;

@@ -45,9 +45,10 @@ int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 
 DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5; }
 
-// Ap = contactArea; Voronoi springs: pressure-area scale x contactArea.
+// Ap = plain pressure-area scale x contactArea; Voronoi springs: Voronoi
+// pressure-area scale x contactArea.
 double pressureArea(const Global& model, const SpringML& s, const SpringWorkRecord& r) {
-    return s.area_ > 0.0 ? model.springModel().jointLengthFactor * r.contactArea : r.contactArea;
+    return (s.area_ > 0.0 ? model.springModel().jointLengthFactor : model.constants().latticeConstantD) * r.contactArea;
 }
 
 // Work record of one spring as the force workers start it.

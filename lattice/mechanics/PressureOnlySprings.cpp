@@ -13,6 +13,7 @@ PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
     law.fluidVolumeFactor = cs.fluidVolumeFactor;
     law.voronoiPressureAreaScale = cs.voronoiPressureAreaScale;
     law.contact = &cs;
+    law.plainPressureAreaScale = cs.plainPressureAreaScale;
     return law;
 }
 

@@ -11,7 +11,8 @@
 // contact-area scale, n the unit vector from end 2 to end 1 or the stored
 // normal, v the relative velocity at the contact, p the pressure of the
 // spring's fluid joint, L its mean pipe length):
-//   Ac = a s^2,  Ap = Ac (facet of A > 0: voronoiPressureAreaScale Ac),
+//   Ac = a s^2,  Ap = plainPressureAreaScale Ac (facet of A > 0:
+//   voronoiPressureAreaScale Ac),
 //   Fn = -p Ap (0 without a fluid joint),  pm = p,  F' = Fn n,
 //   with "allow aperture change": aperture w += (v . n) dt within
 //   [1e-6 m, loose-node limit], joint volume pi L^2 w x volume factor, the
@@ -69,7 +70,7 @@ struct PressureOnlyLaw {
                 fluidpass::holdFluid(joint, c, CrackJointCoupling::modulus(*contact, joint),
                                      contact->cavitationPressure != 0.0);
         }
-        const double Ap = A > 0.0 ? voronoiPressureAreaScale * Ac : Ac;
+        const double Ap = (A > 0.0 ? voronoiPressureAreaScale : plainPressureAreaScale) * Ac;
         matrixPressure = joint.pressure_;
         return -joint.pressure_ * Ap;
     }
@@ -80,6 +81,7 @@ struct PressureOnlyLaw {
     double fluidVolumeFactor = 0.0;
     double voronoiPressureAreaScale = 0.0;
     const ContactLawSettings* contact = nullptr; // the joints' modulus and cavitation setting
+    double plainPressureAreaScale = 0.0;
 };
 
 class PressureOnlySprings : public OwnSpringLoop {
