@@ -132,7 +132,6 @@ TEST(RecycleFile, aFileOnAnotherDeviceGoesToTheTrashOfItsTopFolder) {
         shm.st_dev == data.st_dev || ::access("/dev/shm", W_OK) != 0)
         GTEST_SKIP() << "no second writable device";
     const QString trash = QStringLiteral("/dev/shm/.Trash-%1").arg(::getuid());
-    const bool existed = QFile::exists(trash);
     QTemporaryDir there(QStringLiteral("/dev/shm/recycle-XXXXXX"));
     const QString path = there.filePath(QStringLiteral("far.txt"));
     writeBytes(path, "far");
@@ -141,7 +140,9 @@ TEST(RecycleFile, aFileOnAnotherDeviceGoesToTheTrashOfItsTopFolder) {
     EXPECT_EQ("far", readBytes(trashed));
     QFile::remove(trashed);
     QFile::remove(trash + "/info/far.txt.trashinfo");
-    if (!existed) QDir(trash).removeRecursively();
+    // Folders left empty go (another run's files keep them).
+    for (const QString& f : {trash + "/files", trash + "/info", trash})
+        ::rmdir(QFile::encodeName(f).constData());
 }
 
 TEST(OSName, namesTheDistributionAndTheKernel) {

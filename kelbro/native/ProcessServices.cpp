@@ -39,6 +39,8 @@ const char* signalName(int signal) {
     }
 }
 
+const unsigned kCloseRangeCloexec = 4; // CLOSE_RANGE_CLOEXEC of linux/close_range.h
+
 // fork without the handlers registered with pthread_atfork, which may take
 // locks (the allocator's) that the crashed thread holds.
 pid_t forkBare() {
@@ -181,6 +183,13 @@ bool launchProcess(const char* program, char* arguments) {
             }
             ::_exit(0);
         }
+        // No descriptor of the caller passes on: all but the standard three
+        // close at the exec (the pipe too, which so reports success).
+#ifdef SYS_close_range
+        if (::syscall(SYS_close_range, 3u, ~0u, kCloseRangeCloexec) != 0)
+#endif
+            for (int fd = 3; fd < 4096; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         // A signal handler's blocked signals would pass on through exec.
         sigset_t none;
         sigemptyset(&none);

@@ -43,7 +43,8 @@ std::tuple<unsigned, unsigned, unsigned, unsigned, unsigned, unsigned> utcTime(s
 // Starts the program (at most 2047 characters of its path) with the words
 // of the argument text, split at blanks (3096 characters at most), as its
 // arguments, in the caller's environment and folder, detached in a session
-// of its own; the caller does not wait for it. True when the program was
+// of its own and with none of the caller's descriptors but the standard
+// three; the caller does not wait for it. True when the program was
 // executed; false when it is missing or cannot be run.
 bool launchProcess(const char* program, char* arguments);
 

@@ -20,6 +20,8 @@
 #include <QThread>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using kelbrotest::runChild;
 
@@ -125,16 +127,22 @@ TEST(ProcessServices, launchProcessRunsTheProgramWithTheWordsOfTheArguments) {
     QDir(folder.path()).mkpath(QStringLiteral("tool dir"));
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.txt.part\"\n"
-               "mv \"$(dirname \"$0\")/args.txt.part\" \"$(dirname \"$0\")/args.txt\"\n");
+    // It writes its arguments and whether it holds descriptor 200.
+    file.write("#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\nprintf '%s|' \"$@\" > \"$out.part\"\n"
+               "if [ -e /proc/$$/fd/200 ]; then echo inherited; else echo own; fi >> \"$out.part\"\n"
+               "mv \"$out.part\" \"$out\"\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString args = folder.filePath(QStringLiteral("tool dir/args.txt"));
+    // A descriptor without close-on-exec, which the program must not get.
+    const int open = ::open("/dev/null", O_RDONLY);
+    ASSERT_EQ(200, ::dup2(open, 200));
+    ::close(open);
 
     const struct {
         const char* arguments;
         const char* received;
-    } cases[] = {{"CRASH", "CRASH|"}, {"two  words ", "two|words|"}, {"", "|"}};
+    } cases[] = {{"CRASH", "CRASH|own\n"}, {"two  words ", "two|words|own\n"}, {"", "|own\n"}};
     for (const auto& c : cases) {
         QFile::remove(args);
         char text[64];
@@ -147,6 +155,7 @@ TEST(ProcessServices, launchProcessRunsTheProgramWithTheWordsOfTheArguments) {
         kelbro::native::launchProcess(folder.filePath(QStringLiteral("missing")).toLocal8Bit().constData(), text));
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(kelbro::native::launchProcess(script.toLocal8Bit().constData(), text)) << "not executable";
+    ::close(200);
 }
 
 TEST(CrashHandler, everyKindOfCrashIsReportedThenLoggedAndEndedInTestRuns) {

@@ -85,7 +85,7 @@ TEST(DpiScaling, aDisplayIsLargeWhenItsLargerSidePassesTwoThousandPixels) {
         const auto v = result.values();
         EXPECT_EQ(c.large, v.value(QStringLiteral("large"))) << result.err.toStdString();
         EXPECT_EQ(QStringLiteral("%1x%2").arg(c.width).arg(c.height), v.value(QStringLiteral("screen")))
-            << "the display " << server.display().toStdString() << " is another server's";
+            << "the display " << server.display().toStdString() << " is another server's: " << result.err.toStdString();
     }
     QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
     noDisplay.remove(QStringLiteral("DISPLAY"));

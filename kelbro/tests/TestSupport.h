@@ -53,16 +53,17 @@ inline ChildResult runChild(const QStringList& arguments, const QString& folder,
 }
 
 // An X server (Xvfb) of one screen, ended with the object; display() is
-// empty when it did not start.
+// empty when it did not start. Without -noreset the server would reset when
+// its last client leaves and refuse the next one meanwhile.
 class XServer {
 public:
     XServer(int width, int height, int dpi) {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (program.isEmpty()) return;
-        process_.start(program,
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-dpi"),
-                        QString::number(dpi), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        process_.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                 QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                                 QStringLiteral("-dpi"), QString::number(dpi), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
         // The display number arrives on the descriptor once the server listens.
         QByteArray number;
         while (!number.endsWith('\n') && process_.waitForReadyRead(10000))
