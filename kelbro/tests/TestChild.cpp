@@ -59,6 +59,9 @@ void print(const char* key, const QString& value) {
 
 volatile int* volatile nowhere = nullptr;
 
+// A real fault, also in builds whose sanitizer would catch the null first.
+__attribute__((noinline, no_sanitize("null"))) void writeNowhere() { *nowhere = 1; }
+
 volatile int bottomless = 1 << 30;
 
 __attribute__((noinline)) int recurse(int depth) {
@@ -79,12 +82,12 @@ int crash(int argc, char** argv) {
     kelbro::systemExceptionData.setCodeName("abc");
     if (!kelbro::installSystemExceptionHandler()) return 3;
     if (argc > 4 && ::chdir(argv[4]) != 0) return 4;
-    if (kind == "null") *nowhere = 1;
+    if (kind == "null") writeNowhere();
     if (kind == "abort") std::abort();
     if (kind == "purevirtual") Derived derived;
     if (kind == "raise") kelbro::native::raisePureVirtualException();
     if (kind == "overflow") return recurse(0);
-    if (kind == "thread") std::thread([] { *nowhere = 1; }).join();
+    if (kind == "thread") std::thread(writeNowhere).join();
     return 5;
 }
 
