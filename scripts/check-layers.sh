@@ -32,6 +32,7 @@ LAYERS = [
     (1, "common/worrin", "worker pool, memory pools, accumulators, timers"),
     (1, "common/morvel", "kernel output interface"),
     (1, "common/trabe", "fracture-network files"),
+    (1, "common/plenth", "system functions: trash, operating-system name, program exit"),
     (2, "common/tests", "tests of the base layers and the program runner of the command-line tests"),
     (2, "lattice/dxf", "DXF drawings"),
     (3, "lattice/geometry", "geometric predicates, triangulated surfaces"),
