@@ -28,32 +28,57 @@ RunTotals RunTotals::measure(bool withVolumes) {
     return t;
 }
 
+RunTotals::Meter::Record RunTotals::Meter::record() const {
+    const Global* model = Global::instance();
+    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network) return own_;
+    const FluidJoint::Balance& b = network->balance_;
+    return {b.metered, b.delivered, b.deliveredUntil, b.initialStored, b.initialDrawn, b.initialLeakedOff};
+}
+
+void RunTotals::Meter::setRecord(const Record& r) {
+    Global* model = Global::instance();
+    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    if (!network) {
+        own_ = r;
+        return;
+    }
+    network->balance_ = {r.metered, r.delivered, r.deliveredUntil, r.initialStored, r.initialDrawn, r.initialLeakedOff};
+}
+
 void RunTotals::Meter::start() {
     const Global* model = Global::instance();
-    lastTime_ = model ? model->clock().time : 0.0;
-    if (!started_) {
+    Record r = record();
+    const bool continued = !started_ && r.metered;
+    if (!continued) r.deliveredUntil = model ? model->clock().time : 0.0;
+    if (!r.metered) {
         const RunTotals t = measure(true);
-        initialStore_ = t.stored;
-        initialDrawn_ = t.drawn;
-        initialLeakedOff_ = t.leakedOff;
+        r.initialStored = t.stored;
+        r.initialDrawn = t.drawn;
+        r.initialLeakedOff = t.leakedOff;
+        r.metered = true;
     }
+    setRecord(r);
     started_ = true;
 }
 
 void RunTotals::Meter::step() {
     const Global* model = Global::instance();
     if (!model) return;
+    Record r = record();
     const double t = model->clock().time;
-    const double dt = t - lastTime_;
-    lastTime_ = t;
+    const double dt = t - r.deliveredUntil;
+    r.deliveredUntil = t;
     const FluidBHContainer* wells = model->boreholeNetwork();
-    if (!wells || !(dt > 0.0)) return;
-    // q dt over the well nodes that feed a cluster, in chain order
-    double rate = 0.0;
-    for (const auto& well : wells->boreholes_)
-        for (int i = 0; i < well->nodeCount(); ++i)
-            rate += well->node(i).clusterRate_;
-    delivered_ += rate * dt;
+    if (wells && dt > 0.0) {
+        // q dt over the well nodes that feed a cluster, in chain order
+        double rate = 0.0;
+        for (const auto& well : wells->boreholes_)
+            for (int i = 0; i < well->nodeCount(); ++i)
+                rate += well->node(i).clusterRate_;
+        r.delivered += rate * dt;
+    }
+    setRecord(r);
 }
 
 double RunTotals::Meter::injected() const {
@@ -61,7 +86,7 @@ double RunTotals::Meter::injected() const {
     if (const Global* model = Global::instance())
         for (const StageRecord& stage : model->stages())
             pumped += stage.totInjVol;
-    return delivered_ + pumped;
+    return record().delivered + pumped;
 }
 
 } // namespace morvellattice

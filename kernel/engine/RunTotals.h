@@ -32,24 +32,35 @@ struct RunTotals {
 
     // Integrates the wells' delivery: step() after every model step adds
     // (t - t_previous) x the rates into the clusters at the step's end.
+    // What it counts lives in the model's fluid network
+    // (FluidJoint::Balance), so that a run continued from the state file
+    // counts on from where the saved run stood.
     class Meter {
     public:
-        // Call at the start of every run (the previous time is the model's).
+        // Call at the start of every run. The previous time is the model's,
+        // except at the first run of this engine on a model restored from
+        // a state whose runs were metered: that one goes on from the
+        // saved count.
         void start();
         void step();
         double injected() const;
         // The fluid the joints held, had drawn and had leaked off when the
-        // first run started.
-        double initialStore() const { return initialStore_; }
-        double initialDrawn() const { return initialDrawn_; }
-        double initialLeakedOff() const { return initialLeakedOff_; }
+        // first run of the model started.
+        double initialStore() const { return record().initialStored; }
+        double initialDrawn() const { return record().initialDrawn; }
+        double initialLeakedOff() const { return record().initialLeakedOff; }
 
     private:
-        double delivered_ = 0.0;
-        double lastTime_ = 0.0;
-        double initialStore_ = 0.0;
-        double initialDrawn_ = 0.0;
-        double initialLeakedOff_ = 0.0;
+        struct Record {
+            bool metered = false;
+            double delivered = 0.0, deliveredUntil = 0.0;
+            double initialStored = 0.0, initialDrawn = 0.0, initialLeakedOff = 0.0;
+        };
+        // The network's record, or own_ without a network.
+        Record record() const;
+        void setRecord(const Record& r);
+
+        Record own_;
         bool started_ = false;
     };
 };

@@ -433,7 +433,7 @@ public:
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
     // Pore fluid new joints took in when they got their first volume, m3,
-    // since the network was built or restored (not saved).
+    // since the network was built (the state file carries it).
     double drawnVolume_ = 0.0;
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
@@ -587,6 +587,28 @@ public:
     // damaged record, a write) ends the call with an Exception on every
     // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // What the console engine's fluid balance has counted since the first
+    // run of the model (RunTotals::Meter; m3, s): the wells' delivery into
+    // the clusters up to the model time deliveredUntil, and what the joints
+    // held, had drawn and had leaked off when the first run started
+    // (metered once that happened).
+    struct Balance {
+        bool metered = false;
+        double delivered = 0.0;
+        double deliveredUntil = 0.0;
+        double initialStored = 0.0;
+        double initialDrawn = 0.0;
+        double initialLeakedOff = 0.0;
+    };
+    Balance balance_;
+    // The section's last item (from minor 37): the fluid-step count, the
+    // new-joint flag, the balance's flag, then runValues() as an int32
+    // count and as many doubles. A reader takes the values it knows and
+    // skips the others; values an older file lacks keep theirs. A new
+    // cumulative value of the network is one more entry at the end of
+    // runValues().
+    void archiveRunState(Archive& ar);
+    std::vector<double*> runValues();
     // The records of a split run's store, gathered to rank 0 (defined with
     // archive).
     struct SplitStore;

@@ -41,6 +41,7 @@ constexpr int32_t maxFlowRateMinor = 30;
 constexpr int32_t linkRecordMinor = 4;
 constexpr int32_t convectionMinor = 24;
 constexpr int32_t thermalCalibrationMinor = 27;
+constexpr int32_t runStateMinor = 37;
 
 constexpr int32_t linkHeaderBytes = 12;
 // Shortest fluid record: 3 doubles, an empty string's count, 9 doubles, a
@@ -294,11 +295,47 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
     // 16: groups.
     archiveGroups(ar, idMap, split ? &split->domain : nullptr);
 
+    // 17, from minor 37: the run values.
+    if (StateVersion::inForce() >= runStateMinor) archiveRunState(ar);
+
     if (!store && springlessRestored_ > 0 && model.output())
         model.output()->information(
             QString("%1 fluid joints name springs that are not in the restored lattice; they stay without a spring "
                     "and inactive")
                 .arg(springlessRestored_));
+}
+
+std::vector<double*> FluidJoint::runValues() {
+    return {&drawnVolume_,
+            &timeStep1_,
+            &pressureDropWeight_,
+            &totalInflow_,
+            &totalOutflow_,
+            &totalVolume_,
+            &matrixInflow_,
+            &matrixOutflow_,
+            &balance_.delivered,
+            &balance_.deliveredUntil,
+            &balance_.initialStored,
+            &balance_.initialDrawn,
+            &balance_.initialLeakedOff};
+}
+
+void FluidJoint::archiveRunState(Archive& ar) {
+    const bool store = ar.isStore();
+    ar.archiveInt32(fluidStepCount_);
+    ar.archiveBool(jointsAdded_);
+    ar.archiveBool(balance_.metered);
+    const std::vector<double*> values = runValues();
+    int32_t count = int32_t(values.size());
+    ar.archiveCount(count, sizeof(double));
+    // A file of another build may hold fewer values (the rest stay as they
+    // are) or more (skipped).
+    for (int32_t i = 0; i < count; ++i) {
+        double v = size_t(i) < values.size() ? *values[size_t(i)] : 0.0;
+        ar.archiveDouble(v);
+        if (!store && size_t(i) < values.size()) *values[size_t(i)] = v;
+    }
 }
 
 void FluidJoint::archiveHeader(Archive& ar) {
