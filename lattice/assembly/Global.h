@@ -449,7 +449,9 @@ public:
     static double takeCarterIncrements(StageRecord& stage);
     static double stageTotalCarterLeakoff(const StageRecord& stage);
     // The stage section of the state file: int32 count, then the stored
-    // fields of each record. A restore first rebuilds the table from model
+    // fields of each record (from minor 37 also the regime's volumes and
+    // pressure step: feVol, chFeVol, pressureIncrement; vol is the
+    // set-up's). A restore first rebuilds the table from model
     // (emptied without one) and reads the records into it; more records
     // than stages is a damaged file (Exception, the table as rebuilt).
     void archiveStages(const ModelData* model, Archive& archive);

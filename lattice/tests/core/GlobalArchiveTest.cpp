@@ -60,7 +60,7 @@ constexpr int32_t jointId = 17, eventMode = 1;
 constexpr double contactX = 0.125, auxValue2 = 0.375, jointCrossing = 0.4375, relativePressure = 1500.0;
 // From minor 37: the node sums, the spring's pressure ramp, the
 // variability distribution, the last cycle's end.
-constexpr double nodeValueSum = 2.5e5, rampStartTime = 0.625, cycleEnd = 12.5;
+constexpr double nodeValueSum = 2.5e5, rampStartTime = 0.625, cycleEnd = 12.5, stimulatedVolume = 0.75;
 constexpr int32_t nodeSumCount = 3;
 const DVect3 modelMin(-4.0, -2.0, -4.0), modelMax(0.0, 2.0, 0.0);
 const DVect3 node0(-1.0, 0.0, -1.0), node1(-1.5, 0.0, -1.0);
@@ -294,6 +294,7 @@ struct LayoutWriter {
         mark("springModelCount");
         i32(withSpringModel ? 1 : 0);
         if (withSpringModel) qstr(QString::fromLatin1(TestSpringModel::modelName)), i32(99);
+        if (minor >= 37) ds({stimulatedVolume, 0.0, 0.0});
 
         // Back in the model section: fluid network, histories, materials,
         // borehole flow network, sub-lattice.
@@ -677,6 +678,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(sp.rampStartTime(), since(minor, 37, rampStartTime, 0.0));
         EXPECT_EQ(sp.pressureRamp(), since(minor, 37, true, false));
         EXPECT_EQ(l.nodeArray()[1]->valueSum_, since(minor, 37, nodeValueSum, 0.0));
+        EXPECT_EQ(l.statistics().stimulatedVolume, since(minor, 37, stimulatedVolume, 0.0));
         EXPECT_EQ(l.nodeArray()[1]->sumCount(), since(minor, 37, nodeSumCount, 0));
         EXPECT_EQ(m.variabilityDistribution, since(minor, 37, std::string("Gauss"), std::string()));
         // A state from minor 37 carries the cycle it was saved after, which

@@ -312,8 +312,9 @@ std::string sectionOfVersion(int32_t minor, Global& global, ModelData& model) {
         events.acousticEmission().archive(ar, &events);
         global.simplifiedLogic().archive(ar, global, &model);
     }
-    i32(0); // failure latency
-    i32(0); // spring models
+    i32(0);                                  // failure latency
+    i32(0);                                  // spring models
+    if (minor >= 37) ds({0.5, -1e-6, 2e-6}); // run sums
     return s.str();
 }
 
@@ -361,6 +362,8 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
         EXPECT_EQ(l.stores().jointProps[0]->jointId_, c.jointId ? 17 : 0);
         EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
         EXPECT_EQ(l.stores().jointProps[0]->name_, "set A");
+        EXPECT_EQ(l.statistics().stimulatedVolume, c.minor >= 37 ? 0.5 : 0.0);
+        EXPECT_EQ(l.statistics().matrixBoundaryFlows[1], c.minor >= 37 ? 2e-6 : 0.0);
     }
 }
 
@@ -436,11 +439,12 @@ TEST(LatticeSection, springModelItemHoldsTheLoadedModelsTheDescriptionUses) {
             testSpringModel().modelValue = 77;
             bytes = saveSection(global, &model);
         }
-        // The item ends the section: the count, then per model its name
-        // and the plug-in's own state (here one int32).
+        // The item comes before the section's last, the run sums (three
+        // doubles): the count, then per model its name and the plug-in's own
+        // state (here one int32).
         const size_t itemBytes = c.count == 0 ? 4 : 4 + 8 + std::strlen(c.springModel) + 1 + 4;
-        ASSERT_GE(bytes.size(), itemBytes);
-        const std::string item = bytes.substr(bytes.size() - itemBytes);
+        ASSERT_GE(bytes.size(), itemBytes + 24);
+        const std::string item = bytes.substr(bytes.size() - 24 - itemBytes, itemBytes);
         EXPECT_EQ(item.substr(0, 4), std::string(1, char(c.count)) + std::string(3, '\0'));
         if (c.count == 1) {
             EXPECT_EQ(item.substr(12, std::strlen(c.springModel)), c.springModel);
