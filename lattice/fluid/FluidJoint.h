@@ -357,6 +357,10 @@ public:
     // network's process domain); an element of negative level is filed
     // under level 0, so that it still takes part in every sub-step.
     void assignStepLevels();
+    // The second half of assignStepLevels: files the joints by the levels
+    // they hold and the pipes by theirs (a restore, whose joints come back
+    // with their levels).
+    void fileStepLevels();
     // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
     // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
     // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2;

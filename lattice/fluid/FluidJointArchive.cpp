@@ -297,6 +297,8 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
 
     // 17, from minor 37: the run values.
     if (StateVersion::inForce() >= runStateMinor) archiveRunState(ar);
+    // Thermal multistepping goes on with the levels the joints came back with.
+    if (!store && StateVersion::inForce() >= runStateMinor && description.thermalMultisteppingActive) fileStepLevels();
 
     if (!store && springlessRestored_ > 0 && model.output())
         model.output()->information(
