@@ -149,6 +149,9 @@ int ConsoleRun::exec() {
         else if (kernel.getGlobal())
             output_.information(
                 QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
+        // The model time this run starts from: a continued run's rate counts
+        // the time it simulated itself.
+        const double startTime = kernel.getGlobal() ? kernel.simulationTime() : 0.0;
 
         QString label;
         LatticeInterface* facade = kernel.latticeInterface();
@@ -185,7 +188,7 @@ int ConsoleRun::exec() {
                     QFileInfo(project).fileName().toLocal8Bit().constData(), int(steps.size()),
                     static_cast<unsigned long long>(t.steps), simulated);
         std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
-                    runSeconds > 0.0 ? simulated / runSeconds : 0.0);
+                    runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
         std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                     static_cast<long long>(t.brokenSprings));
         // stored: what the joints hold beyond the fluid they held at the start;
