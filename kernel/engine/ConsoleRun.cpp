@@ -278,6 +278,9 @@ int ConsoleRun::run() {
             output_.information(
                 QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
     }
+    // The model time this run starts from: a continued run's rate counts
+    // the time it simulated itself.
+    const double startTime = kernel.getGlobal() ? kernel.simulationTime() : 0.0;
 
     QString label;
     LatticeInterface* facade = kernel.latticeInterface();
@@ -385,7 +388,7 @@ int ConsoleRun::run() {
                     "reached are saved, and a run over the same project file continues from there\n",
                     name.constData(), reached.step + 1, int(steps.size()), simulated);
     std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
-                runSeconds > 0.0 ? simulated / runSeconds : 0.0);
+                runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
     std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                 static_cast<long long>(t.brokenSprings));
     if (const IGlobal* global = kernel.getGlobal())

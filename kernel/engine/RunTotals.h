@@ -20,6 +20,8 @@
 // took up, unbalanced the pumped volume the fractures have not taken up
 // yet, leakedOff the stages' leak-off, drawn 0.
 
+#include "fluid/FluidBalance.h"
+
 #include <cstdint>
 
 namespace morvellattice {
@@ -46,31 +48,33 @@ struct RunTotals {
     // step just done fed: the inside joints' injection rates of kind-0
     // clusters as read at the previous call (a step's wellbore flow sets
     // them for the next step) and the well nodes' rates into open-hole and
-    // tunnel clusters as read now.
+    // tunnel clusters as read now. What it counts lives in the model's fluid
+    // network (FluidJoint::meter_), so that a run continued from the state
+    // file counts on from where the saved run stood.
     class Meter {
     public:
-        // Call at the start of every run (the previous time is the model's).
+        // Call at the start of every run. The previous time is the model's,
+        // except at the first run of this engine on a model restored from
+        // a state whose runs were metered: that one goes on from the
+        // saved count.
         void start();
         void step();
         double injected() const;
         // The fluid the joints held, had taken in, had drawn and had leaked
-        // off (and the stages' unbalanced volume) when the first run started.
-        double initialStore() const { return initialStore_; }
-        double initialTaken() const { return initialTaken_; }
-        double initialDrawn() const { return initialDrawn_; }
-        double initialLeakedOff() const { return initialLeakedOff_; }
-        double initialUnbalanced() const { return initialUnbalanced_; }
+        // off (and the stages' unbalanced volume) when the first run of the
+        // model started.
+        double initialStore() const { return record().initialStored; }
+        double initialTaken() const { return record().initialTaken; }
+        double initialDrawn() const { return record().initialDrawn; }
+        double initialLeakedOff() const { return record().initialLeakedOff; }
+        double initialUnbalanced() const { return record().initialUnbalanced; }
 
     private:
-        double delivered_ = 0.0;
-        double lastRate_ = 0.0;      // m3/s, in force during the step now running
-        double initialPumped_ = 0.0; // the stages' totals when the first run started
-        double initialUnbalanced_ = 0.0;
-        double lastTime_ = 0.0;
-        double initialStore_ = 0.0;
-        double initialTaken_ = 0.0;
-        double initialDrawn_ = 0.0;
-        double initialLeakedOff_ = 0.0;
+        // The network's record, or own_ without a network.
+        FluidMeterRecord record() const;
+        void setRecord(const FluidMeterRecord& r);
+
+        FluidMeterRecord own_;
         bool started_ = false;
     };
 };

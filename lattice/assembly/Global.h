@@ -247,7 +247,7 @@ public:
     struct Clock {
         double time = 0.0;
         double timeStep = 0.0;         // current mechanical step
-        uint32_t stepCount = 0;        // mechanical steps of the current run
+        uint32_t stepCount = 0;        // mechanical steps of the current cycle (a resumed one goes on counting)
         double computedTimeStep = 0.0; // 0 when the lattice gives no positive step
         double loopFactor = 1.0;
         double mechanicalStepFactor = 1.0;
@@ -265,6 +265,34 @@ public:
         int32_t carriedCount = 0;
         double fluidStepMs = 0.0;      // wall time of the last fluid step
         double mechanicalStepMs = 0.0; // wall time of the last mechanical step
+        // Simulated time since the last thermal-mechanical equilibrium.
+        double sinceEquilibrium = 0.0;
+    };
+
+    // The last cycle, as the state file carries it: the options it ran
+    // with, the time it was asked to reach and whether it got there. A
+    // restored model resumes that cycle (resumeCycle) when the next cycle
+    // runs with the same options: the step count, the stage logic's cycle
+    // start and the equilibrium clock go on, the fluid set-up of a cycle
+    // start is not repeated, and the cycle ends at the saved end + its
+    // duration (where one run of the summed duration would end; a cycle
+    // that was stopped early ends its duration after the time it reached).
+    struct CycleRecord {
+        bool ran = false; // a cycle has run since the model was built
+        bool reachedEnd = false;
+        double end = 0.0; // s, the model time the cycle was asked to reach
+        // The options; compared, never applied.
+        bool mechanical = false, elastic = false, preventMicroCracking = false, reduceMatrixStiffness = false;
+        bool fluid = false, approximatePressureGradient = false, thermal = false, matrixFlow = false;
+        int32_t fluidMode = 0;
+        double stiffnessValue = 0.0, equilibriumFrequency = 0.0, mechanicalEquilibriumTime = 0.0;
+        double fluidSteadyStateTime = 0.0, equilibriumFluidTimeStepFactor = 0.0, convergenceFactor = 0.0;
+        // Not saved: set by a restore of a state that holds this record.
+        bool resume = false;
+
+        // Copies the options of a cycle (not its duration).
+        void take(const SimulationOptions& options, bool matrixFlow, double convergenceFactor);
+        bool sameOptions(const CycleRecord& other) const;
     };
 
     // Values that are only saved and restored.
@@ -313,6 +341,8 @@ public:
     const Run& run() const { return run_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    CycleRecord& lastCycle() { return lastCycle_; }
+    const CycleRecord& lastCycle() const { return lastCycle_; }
     Saved& saved() { return saved_; }
     const Saved& saved() const { return saved_; }
     // Rows of the material table.
@@ -431,7 +461,9 @@ public:
     static double takeCarterIncrements(StageRecord& stage);
     static double stageTotalCarterLeakoff(const StageRecord& stage);
     // The stage section of the state file: int32 count, then the stored
-    // fields of each record. A restore first rebuilds the table from model
+    // fields of each record (from minor 37 also the regime's volumes and
+    // pressure step: feVol, chFeVol, pressureIncrement; vol is the
+    // set-up's). A restore first rebuilds the table from model
     // (emptied without one) and reads the records into it; more records
     // than stages is a damaged file (Exception, the table as rebuilt).
     void archiveStages(const ModelData* model, Archive& archive);
@@ -641,6 +673,15 @@ public:
     void computeReferenceMinimumStress(const ModelData& model);
     // Saves or restores the model; returns the restored major version.
     uint32_t archive(ModelData* model, Archive& archive);
+    // The model section's last item (from minor 37): what a continued run
+    // needs beyond the settings: the last cycle (CycleRecord), the clock's
+    // equilibrium time, mass scale and carried count, the stage logic's
+    // cycle start, idle step, change flag and interpolated rate and
+    // fraction, the run's fluid mode and option copies, the implicit
+    // solver's last figures, the steady-state flag and the critical time
+    // step. A restore lets the next cycle resume the
+    // saved one.
+    void archiveRunState(Archive& archive);
 
     // ---- Time loop (cycle/, one file per operation) ----
     // Advances the model by options.duration seconds of simulated time: per
@@ -651,7 +692,9 @@ public:
     // check) or at an abort of the stage logic; all three take the same end
     // (forced sample, event filter, timing report, cycleCompleted). A model
     // restored from a results file only gets the warning "Cannot cycle a
-    // results file". Exceptions of the passes propagate.
+    // results file". The first cycle after a restore resumes the saved
+    // cycle when the options are the same (CycleRecord). Exceptions of the
+    // passes propagate.
     void cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
     // The step's fluid part; dtStep gets the step's fluid time (0 when the
     // step has none), which becomes the mechanical step at the mass scale
@@ -768,6 +811,7 @@ private:
     Mechanics mechanics_;
     Run run_;
     Clock clock_;
+    CycleRecord lastCycle_;
     Saved saved_;
     int32_t materialCount_ = 0;
 

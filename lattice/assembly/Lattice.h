@@ -357,7 +357,8 @@ public:
     // nodes, joint properties and springs, the velocity source, the node
     // cell-space geometry, boreholes, clusters, microcrack-area histories,
     // acoustic emission, stage table and simplified-regime parameters,
-    // failure latency list and spring-model states. A restore fills a
+    // failure latency list, spring-model states and, from minor 37, the
+    // stimulated volume and the matrix boundary fluxes. A restore fills a
     // freshly constructed lattice and checks every count against the bytes
     // that remain and every node material, spring end, joint-property
     // index and source node against its table (Exception otherwise); it

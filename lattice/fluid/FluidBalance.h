@@ -28,4 +28,24 @@ struct FluidBalance {
     void archive(Archive& ar);
 };
 
+// What the console engine's summary has counted since the first run of a
+// model (its RunTotals::Meter; m3, m3/s, s), kept with the network so that a
+// run continued from the state file counts on: the wells' delivery into the
+// clusters up to the model time deliveredUntil with the rate in force in the
+// step now running, and what the joints held, had taken in, had drawn and
+// had leaked off (and the stages had pumped and left unbalanced) when the
+// first run started (metered once that happened).
+struct FluidMeterRecord {
+    bool metered = false;
+    double delivered = 0.0;
+    double deliveredUntil = 0.0;
+    double lastRate = 0.0;
+    double initialStored = 0.0;
+    double initialTaken = 0.0;
+    double initialDrawn = 0.0;
+    double initialLeakedOff = 0.0;
+    double initialUnbalanced = 0.0;
+    double initialPumped = 0.0;
+};
+
 } // namespace morvellattice

@@ -359,6 +359,10 @@ public:
     // network's process domain); an element of negative level is filed
     // under level 0, so that it still takes part in every sub-step.
     void assignStepLevels();
+    // The second half of assignStepLevels: files the joints by the levels
+    // they hold and the pipes by theirs (a restore, whose joints come back
+    // with their levels).
+    void fileStepLevels();
     // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
     // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
     // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2;
@@ -608,6 +612,16 @@ public:
     // damaged record, a write) ends the call with an Exception on every
     // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // The console engine's count for its summary (saved with the run values).
+    FluidMeterRecord meter_;
+    // The section's last item (from minor 37): the fluid-step count, the
+    // new-joint flag, the meter's flag, then runValues() as an int32
+    // count and as many doubles. A reader takes the values it knows and
+    // skips the others; values an older file lacks keep theirs. A new
+    // cumulative value of the network is one more entry at the end of
+    // runValues().
+    void archiveRunState(Archive& ar);
+    std::vector<double*> runValues();
     // The records of a split run's store, gathered to rank 0 (defined with
     // archive).
     struct SplitStore;

@@ -3,7 +3,7 @@
 // code 1 with the message), and the small sample dataset run end to end: the
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
 // threads, the job-script command line, a second run continuing from the
-// saved state, and the dataset and earlier results left as they were by a
+// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were by a
 // failed or interrupted run. What a run keeps: a table that cannot be
 // written fails the run but the state is saved; a state that cannot be
 // written (a full disk) leaves every earlier file; a run stopped by SIGTERM
@@ -594,6 +594,83 @@ TEST(ConsoleEngineSample, secondRunContinuesFromTheSavedState) {
     ASSERT_EQ(0, edited.exitCode) << edited.out << edited.err;
     EXPECT_NE(std::string::npos, edited.out.find("the run starts from the beginning")) << edited.out;
     EXPECT_NEAR(0.001, summaryValue(edited.out, "simulated time"), 1e-4);
+}
+
+namespace {
+
+// The run's summary without its wall time and the project's name.
+std::string summaryFigures(const std::string& out) {
+    const size_t from = out.rfind("Run of ");
+    const size_t to = out.rfind("Results:");
+    if (from == std::string::npos || to == std::string::npos || to < from) return std::string();
+    std::string figures;
+    for (const QString& line : QString::fromStdString(out.substr(from, to - from)).split('\n')) {
+        if (line.contains(QLatin1String("wall time"))) continue;
+        const int finished = line.indexOf(QLatin1String("finished:"));
+        figures += (finished >= 0 ? line.mid(finished) : line).toStdString() + "\n";
+    }
+    return figures;
+}
+
+} // namespace
+
+// A run continued from its state file is the run it continues: two runs of
+// 0.015 s over one project file (the second continuing from the state the
+// first saved) end, byte for byte, where one run of 0.03 s on one thread
+// ends: the history of every step (the first run's last step is not
+// repeated), every microcrack with its cluster, the cluster tables, the
+// state after the project's digest and the summary's figures, the fluid
+// balance included. With -acc d, once on one thread and then on four, once
+// the other way round. Cracks open and join clusters on both sides of the
+// restart.
+TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole.xml");
+    // Every step sampled: each step's histories are compared, wherever the
+    // first run ends.
+    const auto project = [](const char* seconds) {
+        return sampleWithBatchItems(sampleWithTime(seconds),
+                                    {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
+    };
+    writeFile(whole, project("0.03"));
+    const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, one.exitCode) << one.out << one.err;
+    EXPECT_NE(std::string::npos, summaryFigures(one.out).find("2000 mechanical steps")) << one.out;
+    const QByteArray state = contents(dir.filePath("whole.sav"));
+    ASSERT_GT(state.size(), 20);
+
+    const struct {
+        const char* name;
+        const char* firstThreads;
+        const char* secondThreads;
+    } cases[] = {{"one", "1", "4"}, {"other", "4", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.firstThreads) + " then " + c.secondThreads + " threads");
+        const QString halves = dir.filePath(QStringLiteral("%1.xml").arg(c.name));
+        writeFile(halves, project("0.015"));
+        const ProgramResult first = runEngine({"-in", halves, "-procs", c.firstThreads, "-acc", "d"});
+        ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+        const double cracksAtRestart = summaryValue(first.out, "springs,");
+        EXPECT_GE(cracksAtRestart, 1.0) << first.out;
+        EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
+        const ProgramResult second = runEngine({"-in", halves, "-procs", c.secondThreads, "-acc", "d"});
+        ASSERT_EQ(0, second.exitCode) << second.out << second.err;
+        ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.015")) << second.out;
+
+        EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
+        // The tables and the rows they hold at least: a row a step, one a
+        // broken spring.
+        const struct {
+            const char* suffix;
+            int rows;
+        } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
+        for (const auto& t : tables) {
+            const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
+            EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
+            EXPECT_TRUE(expected == contents(dir.filePath(QStringLiteral("%1%2").arg(c.name, t.suffix)))) << t.suffix;
+        }
+        EXPECT_TRUE(state.mid(20) == contents(dir.filePath(QStringLiteral("%1.sav").arg(c.name))).mid(20));
+    }
 }
 
 // A step that resets the lattice before it runs: the reset goes through the
