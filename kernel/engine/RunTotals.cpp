@@ -77,19 +77,15 @@ WellRates wellRates(const Global& model) {
 
 } // namespace
 
-FluidMeterRecord RunTotals::Meter::record() const {
+FluidMeterRecord RunTotals::Meter::record() {
     const Global* model = Global::instance();
     const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
-    return network ? network->meter_ : own_;
+    return network ? network->meter_ : FluidMeterRecord();
 }
 
 void RunTotals::Meter::setRecord(const FluidMeterRecord& r) {
     Global* model = Global::instance();
-    FluidJoint* network = model ? model->fluidNetwork() : nullptr;
-    if (network)
-        network->meter_ = r;
-    else
-        own_ = r;
+    if (FluidJoint* network = model ? model->fluidNetwork() : nullptr) network->meter_ = r;
 }
 
 void RunTotals::Meter::start() {
@@ -139,5 +135,11 @@ double RunTotals::Meter::injected() const {
     const FluidMeterRecord r = record();
     return r.delivered + pumped - r.initialPumped;
 }
+
+double RunTotals::Meter::initialStore() const { return record().initialStored; }
+double RunTotals::Meter::initialTaken() const { return record().initialTaken; }
+double RunTotals::Meter::initialDrawn() const { return record().initialDrawn; }
+double RunTotals::Meter::initialLeakedOff() const { return record().initialLeakedOff; }
+double RunTotals::Meter::initialUnbalanced() const { return record().initialUnbalanced; }
 
 } // namespace morvellattice

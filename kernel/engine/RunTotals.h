@@ -20,11 +20,11 @@
 // took up, unbalanced the pumped volume the fractures have not taken up
 // yet, leakedOff the stages' leak-off, drawn 0.
 
-#include "fluid/FluidBalance.h"
-
 #include <cstdint>
 
 namespace morvellattice {
+
+struct FluidMeterRecord;
 
 struct RunTotals {
     double time = 0.0; // s
@@ -63,18 +63,18 @@ struct RunTotals {
         // The fluid the joints held, had taken in, had drawn and had leaked
         // off (and the stages' unbalanced volume) when the first run of the
         // model started.
-        double initialStore() const { return record().initialStored; }
-        double initialTaken() const { return record().initialTaken; }
-        double initialDrawn() const { return record().initialDrawn; }
-        double initialLeakedOff() const { return record().initialLeakedOff; }
-        double initialUnbalanced() const { return record().initialUnbalanced; }
+        double initialStore() const;
+        double initialTaken() const;
+        double initialDrawn() const;
+        double initialLeakedOff() const;
+        double initialUnbalanced() const;
 
     private:
-        // The network's record, or own_ without a network.
-        FluidMeterRecord record() const;
-        void setRecord(const FluidMeterRecord& r);
+        // The network's record (a model without a fluid network meters
+        // nothing: an empty record, and nothing kept).
+        static FluidMeterRecord record();
+        static void setRecord(const FluidMeterRecord& r);
 
-        FluidMeterRecord own_;
         bool started_ = false;
     };
 };

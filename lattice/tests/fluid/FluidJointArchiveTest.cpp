@@ -141,7 +141,7 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         written.pluggedWithFines_ = true;
         written.implicitValues_[0] = 1.0;
         written.implicitValues_[1] = 2.0;
-        written.fresh_ = true;
+        written.balancedVolume_ = 4e-6;
         written.referenceAperture_ = 3e-4;
         // A compensated sum whose value alone would lose its compensation.
         written.matrixLeakoffVolume_ += 1.0;
@@ -157,7 +157,7 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         EXPECT_EQ(read.implicitValues_[0], c.minor >= 25 ? 1.0 : 0.0);
         EXPECT_EQ(read.implicitValues_[1], c.minor >= 35 ? 2.0 : 0.0);
         // From 37 the record carries what a continued run goes on from.
-        EXPECT_EQ(read.fresh_, c.minor >= 37);
+        EXPECT_EQ(read.balancedVolume_, c.minor >= 37 ? 4e-6 : 0.0);
         EXPECT_EQ(read.referenceAperture_, c.minor >= 37 ? 3e-4 : 0.0);
         const morvel::Accumulator::State sum = read.matrixLeakoffVolume_.state();
         const morvel::Accumulator::State expected =
