@@ -312,6 +312,22 @@ QByteArray sampleWithTime(const char* seconds) {
     return QString::fromUtf8(contents(sample)).replace(time, QLatin1String(seconds)).toUtf8();
 }
 
+// The Solution page's history sampling interval (20 steps in the sample) is
+// the run's while no batch step sets its own: a history row every 20 steps,
+// not every 500 (the facade's default).
+TEST(ConsoleEngineSample, theSolutionPagesSamplingIntervalIsTheRuns) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("sampled.xml"));
+    writeFile(project, sampleWithTime("3e-3"));
+    const ProgramResult r = runEngine({"-in", project, "-procs", "2"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    const double steps = summaryValue(r.out, "batch steps,");
+    ASSERT_GT(steps, 100.0) << r.out;
+    const int rows = contents(dir.filePath(QStringLiteral("sampled_history.csv"))).count('\n') - 1;
+    EXPECT_GE(rows, int(steps) / 20) << r.out;
+    EXPECT_LE(rows, int(steps) / 20 + 2) << r.out;
+}
+
 // The sample with post-processing items of its batch step set to values.
 QByteArray sampleWithBatchItems(const QByteArray& text, const std::vector<std::pair<QString, QString>>& items) {
     QString t = QString::fromUtf8(text);
