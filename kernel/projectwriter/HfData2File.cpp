@@ -3,6 +3,7 @@
 #include "model/Distribution.h"
 #include "model/ModelData.h"
 #include "project/ItemValue.h"
+#include "project/TableSchemas.h"
 #include "projectwriter/ProjectXmlFormat.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ bool HfData2File::writeBd(QFile* target, BatchSimulation& batch, ParametricStudy
         si.pumpingSchedules = data_->pumpingSchedules;
         si.clusterDesigns = data_->clusterDesigns;
         si.conductivityCurves = data_->conductivityCurves;
-        si.convertTables(false);
+        schema::convertTableUnits(si, false);
         si.stageDesigns = data_->stageDesigns;
         si.clusterColors = data_->clusterColors;
         si.simSequenceTable = data_->simSequenceTable;

@@ -1,0 +1,302 @@
+// The item tables of the library records: a record with every item filled
+// is written and read back equal, the tables name every item the shipped
+// template gives a record (its commented examples too), and their units
+// convert as the model's own table conversion does, to the bit.
+
+#include "WriterTestSupport.h"
+
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/TableSchemas.h"
+#include "project/XmlReader.h"
+
+#include <QDomComment>
+#include <QDomDocument>
+
+#include <cstring>
+#include <functional>
+
+using namespace morvellattice;
+using schema::Item;
+using schema::Kind;
+using schema::Schema;
+using writertest::Workspace;
+using writertest::Written;
+
+namespace {
+
+// Gives every value item of r (in Groups too) a value of its kind that
+// no other item and no default holds; seed numbers the values.
+template <class R> void fill(const Schema<R>& items, R& r, int& seed) {
+    for (const Item<R>& i : items) {
+        if (i.group()) fill(*i.group(), r, seed);
+        if (i.isOlder() || !i.holdsValue()) continue;
+        ++seed;
+        const QString text = QStringLiteral("value %1").arg(seed);
+        if (double* v = i.number(r)) *v = 1.5 + 0.25 * seed;
+        if (int32_t* v = i.integer(r)) *v = seed + 2;
+        if (uint32_t* v = i.unsignedInteger(r)) *v = uint32_t(seed + 2);
+        if (bool* v = i.flag(r)) *v = !*v;
+        if (QString* v = i.qtext(r)) *v = text;
+        if (std::string* v = i.text8(r)) *v = text.toStdString();
+        if (DVect3* v = i.numbers(r)) *v = DVect3(seed, seed + 0.5, seed + 0.75);
+    }
+}
+
+template <class R> R filled(const Schema<R>& items, int& seed) {
+    R r;
+    fill(items, r, seed);
+    return r;
+}
+
+// Every item the table writes for a reads back as b holds it.
+template <class R> void expectSame(const Schema<R>& items, const R& a, const R& b, const char* record) {
+    for (const Item<R>& i : items) {
+        if (i.group()) expectSame(*i.group(), a, b, record);
+        if (i.isWrittenFor(a)) EXPECT_EQ(i.text(a), i.text(b)) << record << ": " << i.name();
+    }
+}
+
+// Every number item of a and b holds the same bits.
+template <class R> void expectSameBits(const Schema<R>& items, R a, R b, const char* record) {
+    for (const Item<R>& i : items) {
+        if (i.group()) expectSameBits(*i.group(), a, b, record);
+        if (const double* v = i.number(a)) EXPECT_EQ(0, std::memcmp(v, i.number(b), sizeof(double))) << i.name();
+    }
+}
+
+// The item names of group (and of its Groups with a table) that items does
+// not name; a nested group no Group item names goes to nested.
+template <class R>
+void uncovered(const QDomElement& group, const Schema<R>& items, QStringList& missing,
+               const std::function<void(const QDomElement&, QStringList&)>& nested) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        const Item<R>* i = items.find(name);
+        if (e.tagName() == QLatin1String("group") && !(i && i->group())) {
+            nested(e, missing);
+        } else if (!i) {
+            missing << name;
+        } else if (i->group()) {
+            uncovered(e, *i->group(), missing, nested);
+        }
+    }
+}
+
+const std::function<void(const QDomElement&, QStringList&)> noNested = [](const QDomElement& e, QStringList& m) {
+    m << QStringLiteral("group ") + e.attribute(QStringLiteral("name"));
+};
+
+template <class R> std::function<void(const QDomElement&, QStringList&)> rowsOf(const Schema<R>& rows) {
+    return [&rows](const QDomElement& e, QStringList& missing) { uncovered(e, rows, missing, noNested); };
+}
+
+// The record groups of a template table: its groups, and those of the
+// examples it holds in comments.
+QVector<QDomElement> templateRecords(const QDomDocument& doc, const QString& table, QVector<QDomDocument>& keep) {
+    QVector<QDomElement> records;
+    for (QDomElement t = doc.documentElement().firstChildElement(QStringLiteral("table")); !t.isNull();
+         t = t.nextSiblingElement(QStringLiteral("table"))) {
+        if (t.attribute(QStringLiteral("name")) != table) continue;
+        for (QDomNode n = t.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (n.isElement() && n.toElement().tagName() == QLatin1String("group")) records << n.toElement();
+            if (!n.isComment()) continue;
+            QDomDocument example;
+            if (!example.setContent(QStringLiteral("<t>%1</t>").arg(n.toComment().data()))) continue;
+            keep << example;
+            for (QDomElement g = example.documentElement().firstChildElement(QStringLiteral("group")); !g.isNull();
+                 g = g.nextSiblingElement(QStringLiteral("group")))
+                records << g;
+        }
+    }
+    return records;
+}
+
+struct TableCase {
+    const char* table;
+    // Puts one record with every item filled into the model.
+    std::function<void(ModelData&, int&)> fill;
+    std::function<void(const ModelData&, const ModelData&)> expectSame;
+    // The template items of one record group that no table names.
+    std::function<void(const QDomElement&, QStringList&)> uncovered;
+};
+
+std::vector<TableCase> tableCases() {
+    using namespace schema;
+    std::vector<TableCase> cases;
+    cases.push_back({"rock", [](ModelData& m, int& seed) { m.materials["Shale"] = filled(rockItems(), seed); },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(rockItems(), a.materials.at("Shale"), b.materials.at("Shale"), "rock");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, rockItems(), m, noNested); }});
+    cases.push_back({"fluid", [](ModelData& m, int& seed) { m.fluids["Brine"] = filled(fluidItems(), seed); },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(fluidItems(), a.fluids.at("Brine"), b.fluids.at("Brine"), "fluid");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, fluidItems(), m, noNested); }});
+    cases.push_back({"pumping schedule",
+                     [](ModelData& m, int& seed) {
+                         PumpingSchedule s = filled(pumpingScheduleItems(), seed);
+                         s.rows = {filled(scheduleRowItems(), seed), filled(scheduleRowItems(), seed)};
+                         m.pumpingSchedules["Main"] = s;
+                     },
+                     [](const ModelData& a, const ModelData& b) {
+                         const PumpingSchedule& s = a.pumpingSchedules.at("Main");
+                         const PumpingSchedule& t = b.pumpingSchedules.at("Main");
+                         expectSame(pumpingScheduleItems(), s, t, "schedule");
+                         ASSERT_EQ(s.rows.size(), t.rows.size());
+                         for (std::size_t n = 0; n < s.rows.size(); ++n)
+                             expectSame(scheduleRowItems(), s.rows[n], t.rows[n], "schedule row");
+                     },
+                     [](const QDomElement& g, QStringList& m) {
+                         uncovered(g, pumpingScheduleItems(), m, rowsOf(scheduleRowItems()));
+                     }});
+    cases.push_back({"stage design",
+                     [](ModelData& m, int& seed) {
+                         StageDesign s = filled(stageDesignItems(), seed);
+                         s.name = "Toe";
+                         m.stageDesigns.insert(QStringLiteral("Toe"), s);
+                     },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(stageDesignItems(), a.stageDesigns.value(QStringLiteral("Toe")),
+                                    b.stageDesigns.value(QStringLiteral("Toe")), "stage design");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, stageDesignItems(), m, noNested); }});
+    cases.push_back(
+        {"cluster design",
+         [](ModelData& m, int& seed) { m.clusterDesigns["Six shots"] = filled(clusterDesignItems(), seed); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(clusterDesignItems(), a.clusterDesigns.at("Six shots"), b.clusterDesigns.at("Six shots"),
+                        "cluster design");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, clusterDesignItems(), m, noNested); }});
+    cases.push_back(
+        {"cluster color",
+         [](ModelData& m, int& seed) {
+             const ClusterColorEntry e = filled(clusterColorItems(), seed);
+             m.clusterColors.insert(e.cluster, e.color);
+         },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1, b.clusterColors.size());
+             expectSame(clusterColorItems(), ClusterColorEntry{a.clusterColors.firstKey(), a.clusterColors.first()},
+                        ClusterColorEntry{b.clusterColors.firstKey(), b.clusterColors.first()}, "cluster color");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, clusterColorItems(), m, noNested); }});
+    cases.push_back(
+        {"conductivity curves",
+         [](ModelData& m, int& seed) {
+             ConductivityCurve c = filled(conductivityCurveItems(), seed);
+             c.stressConductivity = {filled(conductivityPointItems(), seed), filled(conductivityPointItems(), seed)};
+             m.conductivityCurves.insert(QStringLiteral("Sand"), {c, c});
+             m.conductivityCurves[QStringLiteral("Sand")][1].concentration += 1.0;
+         },
+         [](const ModelData& a, const ModelData& b) {
+             const auto& s = a.conductivityCurves.value(QStringLiteral("Sand"));
+             const auto& t = b.conductivityCurves.value(QStringLiteral("Sand"));
+             ASSERT_EQ(s.size(), t.size());
+             for (int n = 0; n < s.size(); ++n) {
+                 expectSame(conductivityCurveItems(), s[n], t[n], "curve");
+                 ASSERT_EQ(s[n].stressConductivity.size(), t[n].stressConductivity.size());
+                 for (int p = 0; p < s[n].stressConductivity.size(); ++p)
+                     expectSame(conductivityPointItems(), s[n].stressConductivity[p], t[n].stressConductivity[p],
+                                "curve point");
+             }
+         },
+         // A proppant's groups are its curves.
+         [](const QDomElement& g, QStringList& m) {
+             for (QDomElement c = g.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                 uncovered(c, conductivityCurveItems(), m, rowsOf(conductivityPointItems()));
+         }});
+    cases.push_back(
+        {"simulation sequence table",
+         [](ModelData& m, int& seed) {
+             SimSequence s = filled(sequenceItems(), seed);
+             s.injectionSequences = {filled(injectionPhaseItems(), seed), filled(injectionPhaseItems(), seed)};
+             m.simSequenceTable.insert(QStringLiteral("Sequence"), s);
+         },
+         [](const ModelData& a, const ModelData& b) {
+             const SimSequence& s = a.simSequenceTable.value(QStringLiteral("Sequence"));
+             const SimSequence& t = b.simSequenceTable.value(QStringLiteral("Sequence"));
+             expectSame(sequenceItems(), s, t, "sequence");
+             ASSERT_EQ(s.injectionSequences.size(), t.injectionSequences.size());
+             for (int n = 0; n < s.injectionSequences.size(); ++n)
+                 expectSame(injectionPhaseItems(), s.injectionSequences[n], t.injectionSequences[n], "injection phase");
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, sequenceItems(), m, rowsOf(injectionPhaseItems()));
+         }});
+    return cases;
+}
+
+QString readBack(const QByteArray& text, ModelData& model) {
+    DataBase db;
+    DbWriter writer(&db.root);
+    XmlReader reader(writer);
+    if (!reader.parse(text)) return QStringLiteral("parse: ") + reader.errorText();
+    return db.populateStaticModelData(&model);
+}
+
+} // namespace
+
+TEST(RecordTables, aRecordWithEveryItemFilledReadsBackEqual) {
+    for (const TableCase& c : tableCases()) {
+        SCOPED_TRACE(c.table);
+        ModelData model;
+        int seed = 0;
+        c.fill(model, seed);
+        Workspace ws;
+        const Written w = ws.write(model);
+        ASSERT_TRUE(w.ok) << w.error.toStdString();
+        ModelData back;
+        ASSERT_EQ(QString(), readBack(w.text, back));
+        c.expectSame(model, back);
+    }
+}
+
+TEST(RecordTables, nameEveryItemOfTheShippedTemplatesRecords) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const TableCase& c : tableCases()) {
+        SCOPED_TRACE(c.table);
+        QVector<QDomDocument> examples;
+        const QVector<QDomElement> records = templateRecords(doc, QString::fromLatin1(c.table), examples);
+        EXPECT_FALSE(records.isEmpty());
+        QStringList missing;
+        for (const QDomElement& r : records)
+            c.uncovered(r, missing);
+        EXPECT_EQ(QStringList(), missing);
+    }
+}
+
+// The tables' units against the model's own conversion of its tables, both
+// ways, on records whose every number is set.
+TEST(RecordTables, unitsConvertAsTheModelsTableConversionToTheBit) {
+    ModelData model;
+    int seed = 0;
+    for (const TableCase& c : tableCases())
+        c.fill(model, seed);
+    for (bool toField : {true, false}) {
+        SCOPED_TRACE(toField ? "to field units" : "to SI");
+        ModelData byModel = model, byTables = model;
+        byModel.convertTables(toField);
+        schema::convertTableUnits(byTables, toField);
+        expectSameBits(schema::rockItems(), byModel.materials.at("Shale"), byTables.materials.at("Shale"), "rock");
+        expectSameBits(schema::fluidItems(), byModel.fluids.at("Brine"), byTables.fluids.at("Brine"), "fluid");
+        for (std::size_t n = 0; n < 2; ++n)
+            expectSameBits(schema::scheduleRowItems(), byModel.pumpingSchedules.at("Main").rows[n],
+                           byTables.pumpingSchedules.at("Main").rows[n], "schedule row");
+        expectSameBits(schema::clusterDesignItems(), byModel.clusterDesigns.at("Six shots"),
+                       byTables.clusterDesigns.at("Six shots"), "cluster design");
+        const auto& curves = byModel.conductivityCurves[QStringLiteral("Sand")];
+        const auto& converted = byTables.conductivityCurves[QStringLiteral("Sand")];
+        for (int n = 0; n < curves.size(); ++n) {
+            expectSameBits(schema::conductivityCurveItems(), curves[n], converted[n], "curve");
+            for (int p = 0; p < curves[n].stressConductivity.size(); ++p)
+                expectSameBits(schema::conductivityPointItems(), curves[n].stressConductivity[p],
+                               converted[n].stressConductivity[p], "curve point");
+        }
+        // The conversion is no identity on the values that carry a unit.
+        EXPECT_NE(model.materials.at("Shale").youngsModulus, byTables.materials.at("Shale").youngsModulus);
+        EXPECT_NE(model.materials.at("Shale").permeabilityK2.x(), byTables.materials.at("Shale").permeabilityK2.x());
+    }
+}
