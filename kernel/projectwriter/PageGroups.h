@@ -3,6 +3,7 @@
 // groups: the copy itself, the prototype lookup and record tables that map
 // an item name to the member it is written from.
 
+#include "project/RecordSchema.h"
 #include "projectwriter/HfData2File.h"
 
 #include "gorsk/Vector.h"
@@ -17,6 +18,16 @@ namespace morvellattice {
 namespace pagegroups {
 
 inline QString itemName(const QDomElement& e) { return e.attribute(QStringLiteral("name")); }
+
+// Sets the text of every item element among the children of properties
+// that items names and writes for r; other children keep the template's.
+template <class R>
+void setNamedItems(HfData2File& w, const QDomNode& properties, const schema::Schema<R>& items, const R& r) {
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const schema::Item<R>* i = items.find(itemName(e));
+        if (i && i->isWrittenFor(r)) w.setItemText(e, i->text(r));
+    }
+}
 
 // A deep copy of prototype without its "name" and "prototype" attributes,
 // named name.

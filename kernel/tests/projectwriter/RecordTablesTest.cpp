@@ -7,6 +7,7 @@
 
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
@@ -66,14 +67,15 @@ template <class R> void expectSameBits(const Schema<R>& items, R a, R b, const c
 }
 
 // The item names of group (and of its Groups with a table) that items does
-// not name; a nested group no Group item names goes to nested.
+// not name; a nested group no Group item names goes to nested (a Group
+// without a table is the page's business and counts as named).
 template <class R>
 void uncovered(const QDomElement& group, const Schema<R>& items, QStringList& missing,
                const std::function<void(const QDomElement&, QStringList&)>& nested) {
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.attribute(QStringLiteral("name"));
         const Item<R>* i = items.find(name);
-        if (e.tagName() == QLatin1String("group") && !(i && i->group())) {
+        if (e.tagName() == QLatin1String("group") && !(i && i->kind() == Kind::Group)) {
             nested(e, missing);
         } else if (!i) {
             missing << name;
@@ -264,6 +266,74 @@ TEST(RecordTables, nameEveryItemOfTheShippedTemplatesRecords) {
         QStringList missing;
         for (const QDomElement& r : records)
             c.uncovered(r, missing);
+        EXPECT_EQ(QStringList(), missing);
+    }
+}
+
+namespace {
+
+// The pages whose items fill one settings record.
+struct PageCase {
+    const char* page;
+    std::function<void(ModelData&, int&)> fill;
+    std::function<QStringList(DataBase&, ModelData&)> read;
+    std::function<void(const ModelData&, const ModelData&)> expectSame;
+    std::function<void(const QDomElement&, QStringList&)> uncovered;
+};
+
+std::vector<PageCase> pageCases() {
+    using namespace schema;
+    return {
+        {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
+         [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, fluidsPageItems(), m, noNested); }},
+        {"proppant page", [](ModelData& m, int& seed) { fill(proppantPageItems(), m.proppant, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateProppantPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(proppantPageItems(), a.proppant, b.proppant, "proppant page");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, proppantPageItems(), m, noNested); }},
+    };
+}
+
+QDomElement pageProperties(const QDomDocument& doc, const QString& page) {
+    const QDomElement model = doc.documentElement().firstChildElement(QStringLiteral("model"));
+    for (QDomElement p = model.firstChildElement(QStringLiteral("page")); !p.isNull();
+         p = p.nextSiblingElement(QStringLiteral("page")))
+        if (p.attribute(QStringLiteral("name")) == page) return p.firstChildElement(QStringLiteral("properties"));
+    return QDomElement();
+}
+
+} // namespace
+
+TEST(PageTables, aRecordWithEveryItemFilledReadsBackEqual) {
+    const QByteArray shipped = writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"));
+    for (const PageCase& c : pageCases()) {
+        SCOPED_TRACE(c.page);
+        ModelData model;
+        int seed = 0;
+        c.fill(model, seed);
+        Workspace ws;
+        const Written w = ws.write(model, shipped);
+        ASSERT_TRUE(w.ok) << w.error.toStdString();
+        DataBase db;
+        ASSERT_TRUE(writertest::parseWritten(db, w.text));
+        ModelData back;
+        ASSERT_EQ(QStringList(), c.read(db, back));
+        c.expectSame(model, back);
+    }
+}
+
+TEST(PageTables, nameEveryItemOfTheShippedTemplatesPage) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const PageCase& c : pageCases()) {
+        SCOPED_TRACE(c.page);
+        const QDomElement properties = pageProperties(doc, QString::fromLatin1(c.page));
+        ASSERT_FALSE(properties.isNull());
+        QStringList missing;
+        c.uncovered(properties, missing);
         EXPECT_EQ(QStringList(), missing);
     }
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The tables of the project pages whose items fill one settings record:
+// "fluids" (FluidSettings) and "proppant page" (ProppantSettings). Each
+// lists the items of the page's properties in the template's order; the
+// page reader reads a properties child through it, the page writer sets
+// the text of each template item it names, and an item it names as Kept
+// keeps the template's text. Page values are held in the model's own unit
+// system: no item carries a unit.
+
+#include "project/RecordSchema.h"
+
+namespace morvellattice {
+
+struct FluidSettings;
+struct ProppantSettings;
+
+namespace schema {
+
+const Schema<FluidSettings>& fluidsPageItems();
+// The two value tables are Groups the page reads and writes (rows of two
+// numbers); "conductivity curves", the older in-page curves, is read only.
+const Schema<ProppantSettings>& proppantPageItems();
+
+} // namespace schema
+} // namespace morvellattice
