@@ -1,6 +1,8 @@
 #include "project/KnownItems.h"
 
 #include "project/DbWriter.h"
+#include "project/PageSchemas.h"
+#include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
 #include <QFile>
@@ -9,20 +11,16 @@ namespace morvellattice {
 
 namespace {
 
-// Names the readers take that the template does not carry: the items of
-// earlier versions, the items a dialog may add to a batch step and those
-// the writer adds to records the template has none of (the joint sets
-// made from files, cluster colours).
+// Names the readers take that neither the template nor the item tables of
+// the records (TableSchemas.h, PageSchemas.h) carry: the items of earlier
+// versions, the items a dialog may add to a batch step and those the
+// writer adds to records the template has none of (the joint sets made
+// from files).
 const char* const olderItems[] = {
     "aperture change",
     "maximum aperture",
     "use average aperture cap",
-    "fluid flow type",
-    "simplified toughness dominated regime flag",
     "reset all fluid nodes",
-    "initialize matrix flow",
-    "young modulus",
-    "poisson ratio",
     "history sampling interval active",
     "apply max proppant stress",
     "max proppant stress",
@@ -37,12 +35,6 @@ const char* const olderItems[] = {
     "shear stiffiness",
     "propertyname",
     "excavation",
-    // the items of a cluster colour (the template's table is empty)
-    "cluster name",
-    "red",
-    "green",
-    "blue color",
-    "transparency",
     // a template entry marked by an item rather than the attribute
     "prototype",
 };
@@ -116,6 +108,8 @@ const KnownItems& KnownItems::projectTemplate() {
 
 KnownItems::KnownItems(const Data& templateRoot) {
     collect(templateRoot, names_);
+    schema::addTableItemNames(names_);
+    schema::addPageItemNames(names_);
     for (const char* n : olderItems)
         names_.insert(QString::fromLatin1(n));
 }

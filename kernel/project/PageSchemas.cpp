@@ -78,5 +78,10 @@ const Schema<ProppantSettings>& proppantPageItems() {
     return s;
 }
 
+void addPageItemNames(QSet<QString>& names) {
+    fluidsPageItems().addNames(names);
+    proppantPageItems().addNames(names);
+}
+
 } // namespace schema
 } // namespace morvellattice

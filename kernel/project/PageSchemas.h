@@ -9,6 +9,8 @@
 
 #include "project/RecordSchema.h"
 
+#include <QSet>
+
 namespace morvellattice {
 
 struct FluidSettings;
@@ -20,6 +22,9 @@ const Schema<FluidSettings>& fluidsPageItems();
 // The two value tables are Groups the page reads and writes (rows of two
 // numbers); "conductivity curves", the older in-page curves, is read only.
 const Schema<ProppantSettings>& proppantPageItems();
+
+// Adds the item names of every page table above (older names included).
+void addPageItemNames(QSet<QString>& names);
 
 } // namespace schema
 } // namespace morvellattice

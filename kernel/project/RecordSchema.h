@@ -241,6 +241,13 @@ public:
         for (const Data& d : group.children)
             if (!item::isAttribute(d)) read(r, d);
     }
+    // Adds the name of every item, in Groups too, older names included.
+    template <class Set> void addNames(Set& names) const {
+        for (const Item<R>& i : *this) {
+            names.insert(QString::fromLatin1(i.name()));
+            if (i.group()) i.group()->addNames(names);
+        }
+    }
     // Converts every item with a unit, in Groups too (see Unit). An older
     // name fills the member of a current one and is left out, so that no
     // member is converted twice.

@@ -347,6 +347,20 @@ const Schema<InjectionSequence>& injectionPhaseItems() {
     return s;
 }
 
+void addTableItemNames(QSet<QString>& names) {
+    rockItems().addNames(names);
+    fluidItems().addNames(names);
+    pumpingScheduleItems().addNames(names);
+    scheduleRowItems().addNames(names);
+    stageDesignItems().addNames(names);
+    clusterDesignItems().addNames(names);
+    clusterColorItems().addNames(names);
+    conductivityCurveItems().addNames(names);
+    conductivityPointItems().addNames(names);
+    sequenceItems().addNames(names);
+    injectionPhaseItems().addNames(names);
+}
+
 void convertTableUnits(ModelData& model, bool toField) {
     for (auto& entry : model.materials)
         rockItems().convert(entry.second, toField);

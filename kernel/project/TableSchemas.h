@@ -13,6 +13,7 @@
 #include "model/DesignRecords.h"
 
 #include <QPair>
+#include <QSet>
 
 namespace morvellattice {
 
@@ -55,6 +56,9 @@ const Schema<SimSequence>& sequenceItems();
 // flag" "yes" sets the simplified regime, "fluid flow type" 0 or 1 full
 // flow and 2 the simplified regime (other codes change nothing).
 const Schema<InjectionSequence>& injectionPhaseItems();
+
+// Adds the item names of every table above (older names included).
+void addTableItemNames(QSet<QString>& names);
 
 // Converts the tables of model that the file holds in SI to field units
 // (toField) or back, item by item by its unit.
