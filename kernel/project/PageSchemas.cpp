@@ -1,5 +1,6 @@
 #include "project/PageSchemas.h"
 
+#include "model/ModelData.h"
 #include "model/ModelSettings.h"
 
 namespace morvellattice {
@@ -66,7 +67,153 @@ const Item<P> kProppantPage[] = {
     Item<P>("conductivity curves", Kind::Group).older(),
 };
 
+// ---- Solution ----
+
+using M = ModelData;
+
+// The limits of the range go through the model's setters.
+void readLimitFrom(M& m, const Data& d) { m.setLimitRangeVectFrom(item::numbers(d)); }
+void readLimitTo(M& m, const Data& d) { m.setLimitRangeVectTo(item::numbers(d)); }
+void readLimitBool(M& m, const Data& d) { m.setLimitRangeVectBool(item::flag(d)); }
+DVect3& extentLower(M& m) { return m.subgridExtent.lower(); }
+DVect3& extentUpper(M& m) { return m.subgridExtent.upper(); }
+
+const Item<M> kSolutionPage[] = {
+    // Lattice and run control.
+    {"model resolution (cm)", at<&M::modelResolution>},
+    {"seed value", at<&M::seedValue>},
+    {"grid edge", at<&M::gridEdge>},
+    {"spin", at<&M::spin>},
+    {"use voronoi", at<&M::useVoronoi>},
+    {"preserve inner cluster spring intact", at<&M::preserveInnerClusterSpringIntact>},
+    {"gravity", at<&M::gravity>},
+    {"use field units", at<&M::useFieldUnits>},
+    {"history sampling interval", at<&M::historySamplingInterval>},
+    {"roller far field boundary", at<&M::rollerFarFieldBoundary>},
+    {"override min. stress reference value", at<&M::overrideMinStressReference>},
+    {"deterministic behavior type", at<&M::deterministicBehaviorType>},
+    Item<M>("limit range vector from", at<&M::limitRangeVectFrom>).readBy(readLimitFrom),
+    Item<M>("limit range vector to", at<&M::limitRangeVectTo>).readBy(readLimitTo),
+    Item<M>("limit range vector bool", at<&M::limitRangeVectBool>).readBy(readLimitBool),
+    // Accumulator limits of the deterministic mode.
+    {"64-bit integer average pipe length accumulator limit", at<&M::avgPipeLengthAccumulatorLimit>},
+    {"64-bit integer unbalanced flow rate accumulator limit", at<&M::unbalancedFlowRateAccumulatorLimit>},
+    {"64-bit integer maximum flow rate accumulator limit", at<&M::maxFlowRateAccumulatorLimit>},
+    {"64-bit integer flow rate accumulator limit", at<&M::flowRateAccumulatorLimit>},
+    {"64-bit integer proppant conc. increment accumulator limit", at<&M::proppantConcIncrementAccumulatorLimit>},
+    {"64-bit integer nodal forces accumulator limit", at<&M::nodalForcesAccumulatorLimit>},
+    {"64-bit integer moment accumulator limit", at<&M::momentAccumulatorLimit>},
+    // Fluid flow and implicit solver.
+    {"fluid flow option", at<&M::fluidFlowOption>},
+    {"matrix flow option", at<&M::matrixFlowOption>},
+    {"carter leak-off option", at<&M::carterLeakOffOption>},
+    {"fluid initi. convergence factor", at<&M::fluidInitConvergenceFactor>},
+    {"tolerance angle for joint intersection", at<&M::jointIntersectionToleranceAngle>},
+    {"fluid time step update interval", at<&M::fluidTimeStepUpdateInterval>},
+    {"fluid time step factor", at<&M::fluidTimeStepFactor>},
+    {"j-i mode tolerance", at<&M::jiModeTolerance>},
+    {"hydraulically connected to intersected HF", at<&M::hydraulicallyConnectedToIntersectedHF>},
+    {"Min. number of iterations", at<&M::implicitMinIterations>},
+    {"Max. number of iterations", at<&M::implicitMaxIterations>},
+    {"% for conversion criteria", at<&M::implicitConvergenceCriterion>},
+    // Aperture change and aperture cap.
+    {"allow aperture change", at<&M::allowApertureChange>},
+    {"apply aperture cap", at<&M::applyApertureCap>},
+    {"fixed aperture cap", at<&M::fixedApertureCap>},
+    {"cluster average cap factor", at<&M::clusterAverageCapFactor>},
+    {"cluster average update interval", at<&M::clusterAverageUpdateInterval>},
+    {"pressure drop update interval", at<&M::pressureDropUpdateInterval>},
+    {"aperture cap effect", at<&M::apertureCapEffect>},
+    // Simplified toughness-dominated regime.
+    {"simplified maximum time step", at<&M::simplifiedMaxTimeStep>},
+    {"simplified relaxation factor", at<&M::simplifiedRelaxationFactor>},
+    {"simplified maximum unbalanced volume", at<&M::simplifiedMaxUnbalancedVolume>},
+    {"simplified maximum number of mehanical steps", at<&M::simplifiedMaxMechanicalSteps>},
+    {"simplified fluid velocity factor", at<&M::simplifiedFluidVelocityFactor>},
+    {"simplified reference young's modulus", at<&M::simplifiedReferenceYoungsModulus>},
+    {"simplified uses smallest model young's modules", at<&M::simplifiedUsesSmallestYoungsModulus>},
+    {"simplified pressure drop relaxation factor", at<&M::simplifiedPressureDropRelaxationFactor>},
+    // Mechanics, loose nodes, sub-stepping, flat joints.
+    {"mechanical timestep factor", at<&M::mechanicalTimestepFactor>},
+    {"loose node criterion", at<&M::looseNodeCriterion>},
+    {"delete initial loose nodes", at<&M::deleteInitialLooseNodes>},
+    {"loose node aperture limit", at<&M::looseNodeApertureLimit>},
+    {"spring failure latency radius multiplier", at<&M::springFailureLatencyRadiusMultiplier>},
+    {"spring failure latency time step multiplier", at<&M::springFailureLatencyTimeStepMultiplier>},
+    {"substep active", at<&M::substepActive>},
+    {"substep max value", at<&M::substepMaxValue>},
+    {"substep factor", at<&M::substepFactor>},
+    {"flat joint model active", at<&M::flatJointModelActive>},
+    {"flat joint model number of contact points", at<&M::flatJointContactPoints>},
+    {"flat joint model disk radius multiplier", at<&M::flatJointDiskRadiusMultiplier>},
+    // Calibration mode.
+    {"calibration mode", at<&M::calibrationMode>},
+    {"calibration velocity", at<&M::calibrationVelocity>},
+    {"calibration confinement pressure", at<&M::calibrationConfinementPressure>},
+    {"calibration bending test", at<&M::calibrationBendingTest>},
+    {"calibration area resolution factor", at<&M::calibrationAreaResolutionFactor>},
+    {"calibration symmetry", at<&M::calibrationSymmetry>},
+    // Thermal.
+    {"thermal active", at<&M::thermalActive>},
+    {"thermal multistepping active", at<&M::thermalMultisteppingActive>},
+    {"initial rock temperature", at<&M::initialRockTemperature>},
+    {"initial fluid temperature", at<&M::initialFluidTemperature>},
+    {"initial injected fluid temperature", at<&M::initialInjectedFluidTemperature>},
+    {"fix North temperature", at<&M::fixNorthTemperature>},
+    {"fix South temperature", at<&M::fixSouthTemperature>},
+    {"fix East temperature", at<&M::fixEastTemperature>},
+    {"fix West temperature", at<&M::fixWestTemperature>},
+    {"fix Top temperature", at<&M::fixTopTemperature>},
+    {"fix Bottom temperature", at<&M::fixBottomTemperature>},
+    {"temperature BC N", at<&M::temperatureBcNorth>},
+    {"temperature BC S", at<&M::temperatureBcSouth>},
+    {"temperature BC E", at<&M::temperatureBcEast>},
+    {"temperature BC W", at<&M::temperatureBcWest>},
+    {"temperature BC T", at<&M::temperatureBcTop>},
+    {"temperature BC B", at<&M::temperatureBcBottom>},
+    {"apply rock temperature gradient", at<&M::applyRockTemperatureGradient>},
+    {"gradient rock temperature", at<&M::rockTemperatureGradient>},
+    {"rock temperature gradient elevation", at<&M::rockTemperatureGradientElevation>},
+    {"apply fluid temperature gradient", at<&M::applyFluidTemperatureGradient>},
+    {"gradient fluid temperature", at<&M::fluidTemperatureGradient>},
+    {"fluid temperature gradient elevation", at<&M::fluidTemperatureGradientElevation>},
+    {"Max. number of fluid flow steps per conduction step", at<&M::maxFluidStepsPerConductionStep>},
+    {"Max. number of advection steps per conduction step", at<&M::maxAdvectionStepsPerConductionStep>},
+    {"Advection time step factor", at<&M::advectionTimeStepFactor>},
+    // Microseismicity and stimulated-area histories.
+    {"shear volume threshold", at<&M::shearVolumeThreshold>},
+    {"microseismicity event type", at<&M::microseismicityEventType>},
+    {"microseismicity event minimum magnitude", at<&M::microseismicityMinMagnitude>},
+    {"stimulated area history conductivity threshold", at<&M::stimulatedAreaConductivityThreshold>},
+    {"stimulated area history use this aperture cap", at<&M::stimulatedAreaUseApertureCap>},
+    {"stimulated area history aperture cap", at<&M::stimulatedAreaApertureCap>},
+    // Sub-lattice.
+    {"subgrid active", at<&M::subgridActive>},
+    {"subgrid resolution", at<&M::subgridResolution>},
+    {"subgrid add dxf seams with neighbor info", at<&M::subgridAddDxfSeamsWithNeighborInfo>},
+    {"intepolation grid factor", at<&M::interpolationGridFactor>},
+    // The page reads them into a box of its own (a file without them gets
+    // the model box).
+    {"subgrid extent lower", extentLower},
+    {"subgrid extent upper", extentUpper},
+    // Earlier names; "aperture change" also marks an older file for the page.
+    Item<M>("aperture change", at<&M::allowApertureChange>).older(),
+    Item<M>("maximum aperture", at<&M::fixedApertureCap>).older(),
+    // Switches the template keeps.
+    Item<M>("use average aperture cap", Kind::Kept),
+    Item<M>("j-i mode active", Kind::Kept),
+    Item<M>("acoustic emission active", Kind::Kept),
+    Item<M>("remove top values", Kind::Kept),
+    Item<M>("implicit convergence factor active", Kind::Kept),
+    Item<M>("loosenode aperture limit factor", Kind::Kept),
+};
+
 } // namespace
+
+const Schema<ModelData>& solutionPageItems() {
+    static const Schema<ModelData> s(kSolutionPage);
+    return s;
+}
 
 const Schema<FluidSettings>& fluidsPageItems() {
     static const Schema<FluidSettings> s(kFluidsPage);
@@ -79,6 +226,7 @@ const Schema<ProppantSettings>& proppantPageItems() {
 }
 
 void addPageItemNames(QSet<QString>& names) {
+    solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);
     proppantPageItems().addNames(names);
 }

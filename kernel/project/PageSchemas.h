@@ -1,6 +1,7 @@
 #pragma once
 // The tables of the project pages whose items fill one settings record:
-// "fluids" (FluidSettings) and "proppant page" (ProppantSettings). Each
+// "Solution" (the solver and run settings of ModelData), "fluids"
+// (FluidSettings) and "proppant page" (ProppantSettings). Each
 // lists the items of the page's properties in the template's order; the
 // page reader reads a properties child through it, the page writer sets
 // the text of each template item it names, and an item it names as Kept
@@ -13,11 +14,15 @@
 
 namespace morvellattice {
 
+class ModelData;
 struct FluidSettings;
 struct ProppantSettings;
 
 namespace schema {
 
+// "aperture change" (older) and the two "subgrid extent" items carry page
+// rules the page reader applies (DataBaseSolutionPage.cpp).
+const Schema<ModelData>& solutionPageItems();
 const Schema<FluidSettings>& fluidsPageItems();
 // The two value tables are Groups the page reads and writes (rows of two
 // numbers); "conductivity curves", the older in-page curves, is read only.

@@ -284,6 +284,10 @@ struct PageCase {
 std::vector<PageCase> pageCases() {
     using namespace schema;
     return {
+        {"Solution", [](ModelData& m, int& seed) { fill(solutionPageItems(), m, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateSolutionPage(&m); },
+         [](const ModelData& a, const ModelData& b) { expectSame(solutionPageItems(), a, b, "Solution"); },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, solutionPageItems(), m, noNested); }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
