@@ -1,5 +1,6 @@
 #include "project/KnownItems.h"
 
+#include "project/BatchSchemas.h"
 #include "project/DbWriter.h"
 #include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
@@ -12,24 +13,10 @@ namespace morvellattice {
 namespace {
 
 // Names the readers take that neither the template nor the item tables of
-// the records (TableSchemas.h, PageSchemas.h) carry: the items of earlier
-// versions, the items a dialog may add to a batch step and those the
-// writer adds to records the template has none of (the joint sets made
-// from files).
+// the records (TableSchemas.h, PageSchemas.h, BatchSchemas.h) carry: items
+// of earlier versions and those the writer adds to records the template
+// has none of (the joint sets made from files).
 const char* const olderItems[] = {
-    "aperture change",
-    "maximum aperture",
-    "use average aperture cap",
-    "reset all fluid nodes",
-    "history sampling interval active",
-    "apply max proppant stress",
-    "max proppant stress",
-    "simplified maximum number of mehanical steps active",
-    "filter fluid element connected only",
-    "filter fluid element min creation time",
-    "filter fluid element max creation time",
-    "output fluid elements file name",
-    "relaxation grid factor",
     "fracture number",
     "normal stiffiness",
     "shear stiffiness",
@@ -110,6 +97,7 @@ KnownItems::KnownItems(const Data& templateRoot) {
     collect(templateRoot, names_);
     schema::addTableItemNames(names_);
     schema::addPageItemNames(names_);
+    schema::addBatchItemNames(names_);
     for (const char* n : olderItems)
         names_.insert(QString::fromLatin1(n));
 }

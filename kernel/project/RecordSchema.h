@@ -54,6 +54,7 @@ enum class Kind : uint8_t {
     Choice,          // int32_t code spelt by its name
     Group,           // a group of items of its own table
     Kept,            // a template item no member holds
+    Custom,          // a value read and spelt by the item's own functions (readBy, writtenAs)
 };
 
 // The unit of a value that the file holds in SI and a field-unit model in
@@ -125,7 +126,8 @@ public:
     Item(const char* name, QString& (*m)(R&)) : name_(name), kind_(Kind::Text) { at_.text = m; }
     Item(const char* name, std::string& (*m)(R&)) : name_(name), kind_(Kind::Text8) { at_.text8 = m; }
     Item(const char* name, DVect3& (*m)(R&)) : name_(name), kind_(Kind::Numbers) { at_.numbers = m; }
-    // A Group (with its table, or null: the page reads it) or a Kept item.
+    // A Group (with its table, or null: the page reads it), a Kept or a
+    // Custom item.
     Item(const char* name, Kind kind, const Schema<R>* items = nullptr) : name_(name), kind_(kind), group_(items) {}
 
     // A name of earlier files: read, never written.
@@ -165,7 +167,7 @@ public:
     bool isOlder() const { return older_; }
     const Schema<R>* group() const { return group_; }
     // A value item: one the reader fills and the writer spells.
-    bool holdsValue() const { return kind_ != Kind::Group && kind_ != Kind::Kept; }
+    bool holdsValue() const { return kind_ != Kind::Group && kind_ != Kind::Kept && kind_ != Kind::Custom; }
     // The writer spells it: a value item of a current name, or a custom text.
     bool isWritten() const { return !older_ && (holdsValue() || text_); }
     bool isWrittenFor(const R& r) const { return isWritten() && (!when_ || when_(r)); }
@@ -227,12 +229,12 @@ public:
             if (name == QLatin1String(i.name())) return &i;
         return nullptr;
     }
-    // Reads d into r when its item holds a value or is a Group with its
-    // table: true. False (nothing read) for an item of another name, a
-    // Kept item and a Group the page reads.
+    // Reads d into r when its item holds a value, is Custom or is a Group
+    // with its table: true. False (nothing read) for an item of another
+    // name, a Kept item and a Group the page reads.
     bool read(R& r, const Data& d) const {
         const Item<R>* i = find(d.name);
-        if (!i || !(i->holdsValue() || i->group())) return false;
+        if (!i || !(i->holdsValue() || i->group() || i->kind() == Kind::Custom)) return false;
         i->read(r, d);
         return true;
     }
@@ -299,6 +301,7 @@ template <class R> void Item<R>::read(R& r, const Data& d) const {
         if (group_) group_->readAll(r, d);
         break;
     case Kind::Kept:
+    case Kind::Custom:
         break;
     }
 }
@@ -327,6 +330,7 @@ template <class R> QString Item<R>::text(const R& record) const {
         return choice_->name(at_.integer(r));
     case Kind::Group:
     case Kind::Kept:
+    case Kind::Custom:
         break;
     }
     return QString();

@@ -19,14 +19,21 @@ namespace pagegroups {
 
 inline QString itemName(const QDomElement& e) { return e.attribute(QStringLiteral("name")); }
 
-// Sets the text of every item element among the children of properties
-// that items names and writes for r; other children keep the template's.
+// Sets the text of e from r when items names e and writes it for r: true.
+// False (e unchanged) otherwise, for the page to handle.
+template <class R> bool setNamedItem(HfData2File& w, QDomElement e, const schema::Schema<R>& items, const R& r) {
+    const schema::Item<R>* i = items.find(itemName(e));
+    if (!i || !i->isWrittenFor(r)) return false;
+    w.setItemText(e, i->text(r));
+    return true;
+}
+
+// setNamedItem for every element child of properties; other children keep
+// the template's text.
 template <class R>
 void setNamedItems(HfData2File& w, const QDomNode& properties, const schema::Schema<R>& items, const R& r) {
-    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const schema::Item<R>* i = items.find(itemName(e));
-        if (i && i->isWrittenFor(r)) w.setItemText(e, i->text(r));
-    }
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        setNamedItem(w, e, items, r);
 }
 
 // A deep copy of prototype without its "name" and "prototype" attributes,

@@ -5,11 +5,13 @@
 
 #include "WriterTestSupport.h"
 
+#include "project/BatchSchemas.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
 #include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
+#include "study/BatchSimulation.h"
 
 #include <QDomComment>
 #include <QDomDocument>
@@ -340,6 +342,55 @@ TEST(PageTables, nameEveryItemOfTheShippedTemplatesPage) {
         c.uncovered(properties, missing);
         EXPECT_EQ(QStringList(), missing);
     }
+}
+
+// A batch step with every item of its own, its reset and its
+// post-processing filled, and the template's step prototype.
+TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
+    BatchSimulation batch;
+    BatchSimulationData step;
+    int seed = 0;
+    fill(schema::batchStepItems(), step, seed);
+    fill(schema::resetItems(), step.reset, seed);
+    fill(schema::postProcessItems(), step.postProcess, seed);
+    batch.items = {step, step};
+    batch.items[1].description = QStringLiteral("second");
+
+    Workspace ws;
+    ModelData model;
+    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    QFile file(ws.path(QStringLiteral("out.xml")));
+    ASSERT_TRUE(writer.writeBd(&file, batch, nullptr)) << writer.errorString().toStdString();
+
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml")))));
+    BatchSimulation back;
+    db.populateBatchSimulationPage(&model, back);
+    ASSERT_EQ(2u, back.items.size());
+    for (std::size_t n = 0; n < 2; ++n) {
+        const BatchSimulationData& a = batch.items[n];
+        const BatchSimulationData& b = back.items[n];
+        expectSame(schema::batchStepItems(), a, b, "batch step");
+        expectSame(schema::resetItems(), a.reset, b.reset, "reset");
+        expectSame(schema::postProcessItems(), a.postProcess, b.postProcess, "post-processing");
+    }
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    const QDomElement properties = pageProperties(doc, QStringLiteral("batch simulation"));
+    const QDomElement prototype = properties.firstChildElement(QStringLiteral("group"));
+    ASSERT_EQ(QStringLiteral("batch"), prototype.attribute(QStringLiteral("name")));
+    QStringList missing;
+    for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (!schema::batchStepItems().find(name) && !schema::resetItems().find(name) &&
+            !schema::postProcessItems().find(name))
+            missing << name;
+    }
+    EXPECT_EQ(QStringList(), missing);
 }
 
 // The tables' units against the model's own conversion of its tables, both

@@ -1,0 +1,31 @@
+#pragma once
+// The tables of a batch step of the page "batch simulation": the step's
+// own items, its lattice reset and its post-processing (the last shared
+// with the output page of a parametric study). The page reader reads a
+// step group's children through them, the page writer sets each template
+// item they name. The page keeps its rules across items: the reset type
+// derived from older items, the defaults a step takes from the model, the
+// post-processing grid box read apart (DataBase::readPostProcessItem) and
+// the resolution domains, numbered copies of the template's.
+
+#include "project/RecordSchema.h"
+
+#include <QSet>
+
+namespace morvellattice {
+
+class BatchSimulationData;
+struct PostProcess;
+struct ResetLattice;
+
+namespace schema {
+
+const Schema<BatchSimulationData>& batchStepItems();
+const Schema<ResetLattice>& resetItems();
+const Schema<PostProcess>& postProcessItems();
+
+// Adds the item names of the three tables (older names included).
+void addBatchItemNames(QSet<QString>& names);
+
+} // namespace schema
+} // namespace morvellattice
