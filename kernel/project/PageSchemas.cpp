@@ -1,5 +1,8 @@
 #include "project/PageSchemas.h"
 
+#include "project/HistoryTypeName.h"
+
+#include "model/History.h"
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
 
@@ -208,7 +211,40 @@ const Item<M> kSolutionPage[] = {
     Item<M>("loosenode aperture limit factor", Kind::Kept),
 };
 
+// ---- Histories ----
+
+using H = History;
+
+void readHistoryType(H& h, const Data& d) { h.type = historyTypeFromName(d.value.toUtf8().constData()); }
+QString typeText(const H& h) { return QString::fromUtf8(historyTypeText(h.type)); }
+double& locationEast(H& h) { return h.location.x(); }
+double& locationNorth(H& h) { return h.location.y(); }
+double& locationUp(H& h) { return h.location.z(); }
+
+const Item<H> kHistory[] = {
+    {"name", at<&H::name>},
+    Item<H>("type", Kind::Custom).readBy(readHistoryType).writtenAs(typeText),
+    {"reference point east", locationEast},
+    {"reference point north", locationNorth},
+    {"reference point up", locationUp},
+    {"cluster index", at<&H::clusterIndex>},
+    {"stage name", at<&H::stageName>},
+    {"stimulated area type", at<&H::stimulatedAreaType>},
+    {"stimulated area layer", at<&H::stimulatedAreaLayer>},
+    {"uses global coordinate", at<&H::usesGlobalCoordinate>},
+    {"accumulate stimulated area by layer", at<&H::accumulateByLayer>},
+    {"include pre-existing joints", at<&H::includePreexistingJoints>},
+    {"macrocrack area method", at<&H::macrocrackAreaMethod>},
+    {"from well trajectory build", at<&H::fromWellTrajectoryBuild>},
+    Item<H>("by cluster", Kind::Kept),
+};
+
 } // namespace
+
+const Schema<History>& historyItems() {
+    static const Schema<History> s(kHistory);
+    return s;
+}
 
 const Schema<ModelData>& solutionPageItems() {
     static const Schema<ModelData> s(kSolutionPage);
@@ -226,6 +262,7 @@ const Schema<ProppantSettings>& proppantPageItems() {
 }
 
 void addPageItemNames(QSet<QString>& names) {
+    historyItems().addNames(names);
     solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);
     proppantPageItems().addNames(names);

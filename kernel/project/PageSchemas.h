@@ -1,5 +1,6 @@
 #pragma once
-// The tables of the project pages whose items fill one settings record:
+// The tables of the project pages whose items fill one record, a history
+// definition and these settings records:
 // "Solution" (the solver and run settings of ModelData), "fluids"
 // (FluidSettings) and "proppant page" (ProppantSettings). Each
 // lists the items of the page's properties in the template's order; the
@@ -14,12 +15,16 @@
 
 namespace morvellattice {
 
+class History;
 class ModelData;
 struct FluidSettings;
 struct ProppantSettings;
 
 namespace schema {
 
+// A history definition of the page "histories" (one group per history;
+// "type" names its kind).
+const Schema<History>& historyItems();
 // "aperture change" (older) and the two "subgrid extent" items carry page
 // rules the page reader applies (DataBaseSolutionPage.cpp).
 const Schema<ModelData>& solutionPageItems();

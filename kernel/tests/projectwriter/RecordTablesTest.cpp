@@ -11,6 +11,8 @@
 #include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
+
+#include "model/History.h"
 #include "study/BatchSimulation.h"
 
 #include <QDomComment>
@@ -290,6 +292,20 @@ std::vector<PageCase> pageCases() {
          [](DataBase& db, ModelData& m) { return db.populateSolutionPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(solutionPageItems(), a, b, "Solution"); },
          [](const QDomElement& g, QStringList& m) { uncovered(g, solutionPageItems(), m, noNested); }},
+        {"histories",
+         [](ModelData& m, int& seed) {
+             m.histories = {filled(historyItems(), seed), filled(historyItems(), seed)};
+             m.histories[0].type = History::HistType(1);
+             m.histories[1].type = History::HistType(History::maxType);
+         },
+         [](DataBase& db, ModelData& m) { return db.populateHistoriesPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.histories.size(), b.histories.size());
+             for (std::size_t n = 0; n < a.histories.size(); ++n)
+                 expectSame(historyItems(), a.histories[n], b.histories[n], "history");
+             EXPECT_EQ(History::HistType(History::maxType), b.histories[1].type);
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, historyItems(), m, rowsOf(historyItems())); }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
