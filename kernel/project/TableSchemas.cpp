@@ -272,6 +272,11 @@ const Item<Q> kSequence[] = {
     {"save state results file phase 4", at<&Q::saveStateResultsFilePhase4>},
     {"allow aperture change", at<&Q::allowApertureChange>},
     {"reset sub-grid flag phase4", at<&Q::resetSubGridPhase4>},
+    // Items of the page's sequence that no member holds (the template's
+    // text stays).
+    Item<Q>("relaxation grid factor active", Kind::Kept),
+    Item<Q>("relaxation grid factor", Kind::Kept),
+    Item<Q>("fluid nodes search factor", Kind::Kept),
 };
 
 void readOlderRegimeFlag(P& p, const Data& d) {

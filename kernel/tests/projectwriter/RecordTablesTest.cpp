@@ -13,6 +13,7 @@
 #include "project/XmlReader.h"
 
 #include "model/History.h"
+#include "model/SimSequence.h"
 #include "study/BatchSimulation.h"
 
 #include <QDomComment>
@@ -306,6 +307,43 @@ std::vector<PageCase> pageCases() {
              EXPECT_EQ(History::HistType(History::maxType), b.histories[1].type);
          },
          [](const QDomElement& g, QStringList& m) { uncovered(g, historyItems(), m, rowsOf(historyItems())); }},
+        {"simulation sequence page",
+         [](ModelData& m, int& seed) {
+             SimSequence q = filled(sequenceItems(), seed);
+             q.name = QStringLiteral("Zipper");
+             q.injectionSequences = {filled(injectionPhaseItems(), seed), filled(injectionPhaseItems(), seed)};
+             for (InjectionSequence& p : q.injectionSequences)
+                 p.wellStages = {{QStringLiteral("W1"), QStringLiteral("S1")}};
+             m.simSequences = {q};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateSimSequencePage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1, b.simSequences.size());
+             const SimSequence& s = a.simSequences[0];
+             const SimSequence& t = b.simSequences[0];
+             EXPECT_EQ(s.name, t.name);
+             expectSame(sequenceItems(), s, t, "sequence");
+             ASSERT_EQ(s.injectionSequences.size(), t.injectionSequences.size());
+             for (int n = 0; n < s.injectionSequences.size(); ++n)
+                 expectSame(injectionPhaseItems(), s.injectionSequences[n], t.injectionSequences[n], "injection phase");
+         },
+         // The page's own: the sequence's name and fluid, its domains (of
+         // the resolution page's items) and a phase's well-stage pairs.
+         [](const QDomElement& properties, QStringList& m) {
+             const auto phases = [](const QDomElement& e, QStringList& missing) {
+                 if (e.attribute(QStringLiteral("name")) == QLatin1String("batch resolution specification")) return;
+                 if (e.attribute(QStringLiteral("name")) != QLatin1String("injection phase group"))
+                     return noNested(e, missing);
+                 for (QDomElement p = e.firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
+                     uncovered(p, injectionPhaseItems(), missing, [](const QDomElement&, QStringList&) {});
+             };
+             for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement()) {
+                 QStringList missing;
+                 uncovered(g, sequenceItems(), missing, phases);
+                 for (const QString& name : missing)
+                     if (name != QLatin1String("description") && name != QLatin1String("Fluid Type")) m << name;
+             }
+         }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
