@@ -1,6 +1,7 @@
 #include "project/BatchSchemas.h"
 
 #include "study/BatchSimulation.h"
+#include "study/ParamDfn.h"
 
 #include <QStringList>
 
@@ -229,7 +230,42 @@ const Item<P> kPostProcess[] = {
     {"output microcracks grid file upper extent", gridUpper},
 };
 
+// ---- A DFN of the parametric setup page ----
+
+using D = ParamDfn;
+
+template <std::size_t A> double& translation(D& d) { return d.translation[A]; }
+
+const Item<D> kParamDfn[] = {
+    {"parameter active", at<&D::active>},
+    {"label", at<&D::label>},
+    {"filename", at<&D::filename>},
+    {"description", at<&D::description>},
+    {"translation x", translation<0>},
+    {"translation y", translation<1>},
+    {"translation z", translation<2>},
+    {"rotation", at<&D::rotation>},
+    {"override normal stiffness", at<&D::overrideKn>},
+    {"override shear stiffness", at<&D::overrideKs>},
+    {"override aperture", at<&D::overrideApert>},
+    {"impermeable", at<&D::impermeable>},
+    {"exclude from sub-lattice creation", at<&D::excludeFromSubLatticeCreation>},
+    {"tensile strength", at<&D::tensileStrength>},
+    {"friction", at<&D::friction>},
+    {"cohesion", at<&D::cohesion>},
+    {"dilation_angle", at<&D::dilationAngle>},
+    {"zero_dilation_slip", at<&D::zeroDilationSlip>},
+    {"normal_stiffness", at<&D::normalStiffness>},
+    {"shear_stiffness", at<&D::shearStiffness>},
+    {"aperture", at<&D::aperture>},
+};
+
 } // namespace
+
+const Schema<ParamDfn>& paramDfnItems() {
+    static const Schema<ParamDfn> s(kParamDfn);
+    return s;
+}
 
 const Schema<BatchSimulationData>& batchStepItems() {
     static const Schema<BatchSimulationData> s(kStep);
@@ -250,6 +286,7 @@ void addBatchItemNames(QSet<QString>& names) {
     batchStepItems().addNames(names);
     resetItems().addNames(names);
     postProcessItems().addNames(names);
+    paramDfnItems().addNames(names);
 }
 
 } // namespace schema

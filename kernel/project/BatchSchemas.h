@@ -1,7 +1,8 @@
 #pragma once
 // The tables of a batch step of the page "batch simulation": the step's
 // own items, its lattice reset and its post-processing (the last shared
-// with the output page of a parametric study). The page reader reads a
+// with the output page of a parametric study); and the table of a
+// fracture network of the parametric setup page. The page reader reads a
 // step group's children through them, the page writer sets each template
 // item they name. The page keeps its rules across items: the reset type
 // derived from older items, the defaults a step takes from the model, the
@@ -15,6 +16,7 @@
 namespace morvellattice {
 
 class BatchSimulationData;
+class ParamDfn;
 struct PostProcess;
 struct ResetLattice;
 
@@ -24,7 +26,10 @@ const Schema<BatchSimulationData>& batchStepItems();
 const Schema<ResetLattice>& resetItems();
 const Schema<PostProcess>& postProcessItems();
 
-// Adds the item names of the three tables (older names included).
+// A fracture network of the parametric setup page (its DFN groups).
+const Schema<ParamDfn>& paramDfnItems();
+
+// Adds the item names of the tables above (older names included).
 void addBatchItemNames(QSet<QString>& names);
 
 } // namespace schema

@@ -59,7 +59,9 @@ template <class R> R filled(const Schema<R>& items, int& seed) {
 template <class R> void expectSame(const Schema<R>& items, const R& a, const R& b, const char* record) {
     for (const Item<R>& i : items) {
         if (i.group()) expectSame(*i.group(), a, b, record);
-        if (i.isWrittenFor(a)) EXPECT_EQ(i.text(a), i.text(b)) << record << ": " << i.name();
+        if (i.isWrittenFor(a)) {
+            EXPECT_EQ(i.text(a), i.text(b)) << record << ": " << i.name();
+        }
     }
 }
 
@@ -67,7 +69,9 @@ template <class R> void expectSame(const Schema<R>& items, const R& a, const R& 
 template <class R> void expectSameBits(const Schema<R>& items, R a, R b, const char* record) {
     for (const Item<R>& i : items) {
         if (i.group()) expectSameBits(*i.group(), a, b, record);
-        if (const double* v = i.number(a)) EXPECT_EQ(0, std::memcmp(v, i.number(b), sizeof(double))) << i.name();
+        if (const double* v = i.number(a)) {
+            EXPECT_EQ(0, std::memcmp(v, i.number(b), sizeof(double))) << record << ": " << i.name();
+        }
     }
 }
 
