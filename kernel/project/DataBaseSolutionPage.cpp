@@ -66,12 +66,8 @@ QStringList DataBase::populateFileInformationPage(ModelData* model) {
         return {QStringLiteral("Unable to find 'File information/properties' node in XML data")};
     }
     if (model) {
-        for (const Data& d : currentNode()->children) {
-            if (d.name == QLatin1String("user notes"))
-                model->userNotes = d.value;
-            else if (d.name == QLatin1String("file information"))
-                model->fileInformation = d.value;
-        }
+        for (const Data& d : currentNode()->children)
+            schema::fileInformationPageItems().read(*model, d);
     }
     leave();
     leave();

@@ -211,6 +211,77 @@ const Item<M> kSolutionPage[] = {
     Item<M>("loosenode aperture limit factor", Kind::Kept),
 };
 
+// ---- mainrock, stress, file information ----
+
+const char* const kModelTypes[] = {nullptr, "cube", "lop bench"};
+const Choice kModelType{kModelTypes, 3, Qt::CaseInsensitive, 0, "Invalid Model"};
+
+// Empty class names are written as the reader takes them, so that the
+// file reads back as written.
+QString mpiDomainText(const ModelData& m) {
+    return m.mpiDomain.isEmpty() ? QString::fromLatin1(ModelData::defaultMpiDomain) : m.mpiDomain;
+}
+QString mpiCommunicatorText(const ModelData& m) {
+    return m.mpiDomainCommunicator.isEmpty() ? QString::fromLatin1(ModelData::defaultMpiDomainCommunicator)
+                                             : m.mpiDomainCommunicator;
+}
+
+const Item<ModelData> kMainrock[] = {
+    {"modeltype", at<&ModelData::modelType>, kModelType},
+    Item<ModelData>("mpi domain", at<&ModelData::mpiDomain>).writtenAs(mpiDomainText),
+    Item<ModelData>("mpi domain communicator", at<&ModelData::mpiDomainCommunicator>).writtenAs(mpiCommunicatorText),
+    {"reference point", at<&ModelData::referencePoint>},
+    {"azimuth", at<&ModelData::azimuth>},
+    {"spring model", at<&ModelData::springModel>},
+    {"material", at<&ModelData::material>},
+    {"length (L)", at<&ModelData::length>},
+    {"height (H)", at<&ModelData::height>},
+    {"width (W)", at<&ModelData::width>},
+};
+
+// A principal stress: (magnitude, dip direction, dip angle) and its
+// gradient; a group that lacks a part leaves it 0 (the gradient as it was).
+// Its spread is written as 0 and not read.
+template <DVect3 ModelData::*S, double ModelData::*G> const Schema<ModelData>& sigmaItems() {
+    static const Item<ModelData> items[] = {
+        {"magnitude", [](ModelData& m) -> double& { return (m.*S).x(); }},
+        {"dip angle", [](ModelData& m) -> double& { return (m.*S).z(); }},
+        {"dip direction", [](ModelData& m) -> double& { return (m.*S).y(); }},
+        {"gradient", [](ModelData& m) -> double& { return m.*G; }},
+        Item<ModelData>("std deviation", Kind::Kept).writtenAs([](const ModelData&) { return item::numberText(0.0); }),
+    };
+    static const Schema<ModelData> schema(items);
+    return schema;
+}
+template <DVect3 ModelData::*S> void clearSigma(ModelData& m) { m.*S = DVect3(0.0, 0.0, 0.0); }
+
+using MD = ModelData;
+
+const Item<MD> kStressGroup[] = {
+    {"xx-Stress", [](MD& m) -> double& { return m.stress.x(); }},
+    {"yy-Stress", [](MD& m) -> double& { return m.stress.y(); }},
+    {"zz-Stress", [](MD& m) -> double& { return m.stress.z(); }},
+    {"xx-Stress Top", [](MD& m) -> double& { return m.stressTop.x(); }},
+    {"yy-Stress Top", [](MD& m) -> double& { return m.stressTop.y(); }},
+    {"zz-Stress Top", [](MD& m) -> double& { return m.stressTop.z(); }},
+    Item<MD>("Sigma1", Kind::Group, &sigmaItems<&MD::sigma1, &MD::sigma1Gradient>()).startedBy(clearSigma<&MD::sigma1>),
+    Item<MD>("Sigma2", Kind::Group, &sigmaItems<&MD::sigma2, &MD::sigma2Gradient>()).startedBy(clearSigma<&MD::sigma2>),
+    Item<MD>("Sigma3", Kind::Group, &sigmaItems<&MD::sigma3, &MD::sigma3Gradient>()).startedBy(clearSigma<&MD::sigma3>),
+    // The page's group "Boundaries": switches of the block's faces that no
+    // member holds.
+    Item<MD>("free x0-bound (West face)", Kind::Kept),
+    Item<MD>("free x1-bound (East face)", Kind::Kept),
+    Item<MD>("free y0-bound (South face)", Kind::Kept),
+    Item<MD>("free y1-bound (North face)", Kind::Kept),
+    Item<MD>("free z0-bound (Down face)", Kind::Kept),
+    Item<MD>("free z1-bound (Up face)", Kind::Kept),
+};
+
+const Item<MD> kFileInformation[] = {
+    {"user notes", at<&MD::userNotes>},
+    {"file information", at<&MD::fileInformation>},
+};
+
 // ---- Histories ----
 
 using H = History;
@@ -241,6 +312,19 @@ const Item<H> kHistory[] = {
 
 } // namespace
 
+const Schema<ModelData>& mainrockPageItems() {
+    static const Schema<ModelData> s(kMainrock);
+    return s;
+}
+const Schema<ModelData>& stressGroupItems() {
+    static const Schema<ModelData> s(kStressGroup);
+    return s;
+}
+const Schema<ModelData>& fileInformationPageItems() {
+    static const Schema<ModelData> s(kFileInformation);
+    return s;
+}
+
 const Schema<History>& historyItems() {
     static const Schema<History> s(kHistory);
     return s;
@@ -262,6 +346,9 @@ const Schema<ProppantSettings>& proppantPageItems() {
 }
 
 void addPageItemNames(QSet<QString>& names) {
+    mainrockPageItems().addNames(names);
+    stressGroupItems().addNames(names);
+    fileInformationPageItems().addNames(names);
     historyItems().addNames(names);
     solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);

@@ -22,6 +22,13 @@ struct ProppantSettings;
 
 namespace schema {
 
+// The pages "mainrock" (model kind, MPI classes, reference point, rock,
+// dimensions) and "file information page", and the groups of the page
+// "stress" ("Stress": the stress profile and the principal stresses
+// "Sigma1" to "Sigma3", Groups of their own tables; "Boundaries").
+const Schema<ModelData>& mainrockPageItems();
+const Schema<ModelData>& stressGroupItems();
+const Schema<ModelData>& fileInformationPageItems();
 // A history definition of the page "histories" (one group per history;
 // "type" names its kind).
 const Schema<History>& historyItems();

@@ -28,12 +28,18 @@ template <class R> bool setNamedItem(HfData2File& w, QDomElement e, const schema
     return true;
 }
 
-// setNamedItem for every element child of properties; other children keep
-// the template's text.
+// setNamedItem for every element child of properties, and within a group
+// that a Group item with a table names, for its children by that table;
+// other children keep the template's text.
 template <class R>
 void setNamedItems(HfData2File& w, const QDomNode& properties, const schema::Schema<R>& items, const R& r) {
-    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        setNamedItem(w, e, items, r);
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const schema::Item<R>* i = items.find(itemName(e));
+        if (i && i->group())
+            setNamedItems(w, e, *i->group(), r);
+        else
+            setNamedItem(w, e, items, r);
+    }
 }
 
 // A deep copy of prototype without its "name" and "prototype" attributes,

@@ -18,6 +18,7 @@
 
 #include <QDomComment>
 #include <QDomDocument>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <functional>
@@ -293,6 +294,36 @@ struct PageCase {
 std::vector<PageCase> pageCases() {
     using namespace schema;
     return {
+        {"mainrock",
+         [](ModelData& m, int& seed) {
+             fill(mainrockPageItems(), m, seed);
+             m.modelType = 2;
+         },
+         [](DataBase& db, ModelData& m) {
+             return QStringList(db.populateMainrockPage(&m)).filter(QRegularExpression("."));
+         },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(mainrockPageItems(), a, b, "mainrock");
+             EXPECT_EQ(2, b.modelType);
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, mainrockPageItems(), m, noNested); }},
+        {"stress", [](ModelData& m, int& seed) { fill(stressGroupItems(), m, seed); },
+         [](DataBase& db, ModelData& m) {
+             return QStringList(db.populateStressPage(&m)).filter(QRegularExpression("."));
+         },
+         [](const ModelData& a, const ModelData& b) { expectSame(stressGroupItems(), a, b, "stress"); },
+         // The page's groups, "Stress" and "Boundaries".
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, stressGroupItems(), m, [](const QDomElement& e, QStringList& missing) {
+                 uncovered(e, stressGroupItems(), missing, noNested);
+             });
+         }},
+        {"file information page", [](ModelData& m, int& seed) { fill(fileInformationPageItems(), m, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateFileInformationPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(fileInformationPageItems(), a, b, "file information page");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, fileInformationPageItems(), m, noNested); }},
         {"Solution", [](ModelData& m, int& seed) { fill(solutionPageItems(), m, seed); },
          [](DataBase& db, ModelData& m) { return db.populateSolutionPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(solutionPageItems(), a, b, "Solution"); },
