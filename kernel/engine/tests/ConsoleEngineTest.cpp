@@ -3,14 +3,12 @@
 // code 1 with the message), and the small sample dataset run end to end: the
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
 // threads, the job-script command line, a second run continuing from the
-// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were by a
-// failed or interrupted run. What a run keeps: a table that cannot be
-// written fails the run but the state is saved; a state that cannot be
-// written (a full disk) leaves every earlier file; a run stopped by SIGTERM
-// is continued by the next to the end of an uninterrupted one; the state
-// pairs with the project content the run loaded; a second run on the same
-// project is refused while the first holds its lock. A batch of two steps
-// writes each step's post-processing files under post_process.
+// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were
+// by a failed or interrupted run. What a run keeps: a table that cannot be written fails the run but the state is
+// saved; a state that cannot be written (a full disk) leaves every earlier file; a run stopped by SIGTERM is continued
+// by the next to the end of an uninterrupted one; the state pairs with the project content the run loaded; a second run
+// on the same project is refused while the first holds its lock. A batch of two steps writes each step's
+// post-processing files under post_process.
 
 #include "../../../common/tests/RunProgram.h"
 
