@@ -34,8 +34,7 @@ bool Application::copyDirectories(const QStringList& sources, const QDir& target
 
 qint64 Application::sizeOfDirectory(const QDir& folder) {
     qint64 size = 0;
-    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         size += it.fileInfo().size();

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 namespace morvel3d {
 

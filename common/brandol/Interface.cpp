@@ -35,8 +35,7 @@ QString Interface::sendCommand(const QStringList& lines) {
     return result;
 }
 
-bool Interface::createQuill(const QStringList& names, const QStringList& init, const QList<int>& types,
-                            QWidget*) {
+bool Interface::createQuill(const QStringList& names, const QStringList& init, const QList<int>& types, QWidget*) {
     if (!global_ || names.size() != init.size() || names.size() != types.size()) return false;
     for (int i = 0; i < names.size(); ++i) {
         const QString value = types[i] == Variant::String ? QStringLiteral("'%1'").arg(init[i]) : init[i];

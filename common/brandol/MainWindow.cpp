@@ -69,8 +69,8 @@ void MainWindow::openItems() {
             if (QDir::match(openTypes_[i].filter.split(QLatin1Char(' ')), QFileInfo(file).fileName()))
                 type = &openTypes_[i];
         if (!type || !type->receiver) continue;
-        const QByteArray slot = type->slot.left(type->slot.indexOf('(') < 0 ? type->slot.size()
-                                                                          : type->slot.indexOf('('));
+        const QByteArray slot =
+            type->slot.left(type->slot.indexOf('(') < 0 ? type->slot.size() : type->slot.indexOf('('));
         QMetaObject::invokeMethod(type->receiver, slot.constData(), Q_ARG(QString, file));
     }
 }

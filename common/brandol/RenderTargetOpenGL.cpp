@@ -111,8 +111,7 @@ void RenderTargetOpenGL::setColor(unsigned value) {
         return;
     }
     current_ = QColor::fromRgba(value);
-    glColor4ub(GLubyte(current_.red()), GLubyte(current_.green()), GLubyte(current_.blue()),
-               GLubyte(current_.alpha()));
+    glColor4ub(GLubyte(current_.red()), GLubyte(current_.green()), GLubyte(current_.blue()), GLubyte(current_.alpha()));
 }
 
 void RenderTargetOpenGL::setColor(const QColor& color, quint8 alpha) {
@@ -137,9 +136,7 @@ void RenderTargetOpenGL::setLineWidth(double width) { glLineWidth(GLfloat(width)
 
 void RenderTargetOpenGL::setPolygonMode(unsigned face, unsigned mode) { glPolygonMode(face, mode); }
 
-void RenderTargetOpenGL::setBlendFunction(unsigned source, unsigned destination) {
-    glBlendFunc(source, destination);
-}
+void RenderTargetOpenGL::setBlendFunction(unsigned source, unsigned destination) { glBlendFunc(source, destination); }
 
 void RenderTargetOpenGL::setDepthMask(bool write) { glDepthMask(write ? GL_TRUE : GL_FALSE); }
 
@@ -209,9 +206,7 @@ void RenderTargetOpenGL::translate(const DVect3& offset) { glTranslated(offset.x
 
 void RenderTargetOpenGL::scale(const DVect3& factors) { glScaled(factors.x(), factors.y(), factors.z()); }
 
-void RenderTargetOpenGL::rotate(double angle, const DVect3& axis) {
-    glRotated(angle, axis.x(), axis.y(), axis.z());
-}
+void RenderTargetOpenGL::rotate(double angle, const DVect3& axis) { glRotated(angle, axis.x(), axis.y(), axis.z()); }
 
 void RenderTargetOpenGL::multiply(const double matrix[16]) { glMultMatrixd(matrix); }
 
@@ -470,8 +465,7 @@ void RenderTargetOpenGL::setQuadricDrawStyle(void* quadric, unsigned style) {
     if (quadric) gluQuadricDrawStyle(static_cast<GLUquadric*>(quadric), style);
 }
 
-void RenderTargetOpenGL::drawCylinder(void* quadric, double base, double top, double height, int slices,
-                                      int stacks) {
+void RenderTargetOpenGL::drawCylinder(void* quadric, double base, double top, double height, int slices, int stacks) {
     if (quadric) gluCylinder(static_cast<GLUquadric*>(quadric), base, top, height, slices, stacks);
 }
 

@@ -141,8 +141,8 @@ void View::setEye(const DVect3& eye) {
     const DVect3 n = towardEye / d;
     // keep the roll: the new frame's up is the unrolled up of the new
     // normal turned by the old roll
-    DVect3 a = anglesOf(n, unrolledUp(std::acos(std::clamp(n.z(), -1.0, 1.0)) / degree,
-                                      std::atan2(n.x(), n.y()) / degree));
+    DVect3 a =
+        anglesOf(n, unrolledUp(std::acos(std::clamp(n.z(), -1.0, 1.0)) / degree, std::atan2(n.x(), n.y()) / degree));
     a.z() = rotation_.z();
     rotation_ = normalised(a);
     distance_ = d;
@@ -251,8 +251,8 @@ void View::reset(bool fit) {
 void View::snap(double step) {
     if (!usable(step)) return;
     const DVect3 r = rotation_;
-    setRotation(DVect3(std::round(r.x() / step) * step, std::round(r.y() / step) * step,
-                       std::round(r.z() / step) * step));
+    setRotation(
+        DVect3(std::round(r.x() / step) * step, std::round(r.y() / step) * step, std::round(r.z() / step) * step));
 }
 
 void View::setSketchMode(bool on) {
@@ -300,8 +300,8 @@ void View::assign(const View& other) {
 
 void View::save(QDataStream& stream) const {
     SaveBlock block(stream, 1, QStringLiteral("View"));
-    stream << centre_.x() << centre_.y() << centre_.z() << rotation_.x() << rotation_.y() << rotation_.z()
-           << distance_ << magnification_ << qint32(mode_) << minClip_ << maxClip_;
+    stream << centre_.x() << centre_.y() << centre_.z() << rotation_.x() << rotation_.y() << rotation_.z() << distance_
+           << magnification_ << qint32(mode_) << minClip_ << maxClip_;
 }
 
 void View::restore(QDataStream& stream) {

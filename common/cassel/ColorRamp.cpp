@@ -9,8 +9,7 @@ ColorRampRegistry* ColorRampRegistry::global_ = nullptr;
 ColorRamp::ColorRamp(const QString& name, QVector<Stop> stops) : name_(name), stops_(std::move(stops)) {
     for (Stop& s : stops_)
         s.first = std::clamp(s.first, 0.0, 1.0);
-    std::stable_sort(stops_.begin(), stops_.end(),
-                     [](const Stop& a, const Stop& b) { return a.first < b.first; });
+    std::stable_sort(stops_.begin(), stops_.end(), [](const Stop& a, const Stop& b) { return a.first < b.first; });
 }
 
 QColor ColorRamp::at(double t) const {

@@ -86,8 +86,8 @@ quint32 RestoreBlock::restoreHeader(QDataStream& stream, quint32 highestVersion,
         nameBytes = (quint32(quint8(peek[0])) << 24) | (quint32(quint8(peek[1])) << 16) |
                     (quint32(quint8(peek[2])) << 8) | quint32(quint8(peek[3]));
         if (stream.byteOrder() == QDataStream::LittleEndian)
-            nameBytes = (nameBytes >> 24) | ((nameBytes >> 8) & 0xFF00u) | ((nameBytes << 8) & 0xFF0000u) |
-                        (nameBytes << 24);
+            nameBytes =
+                (nameBytes >> 24) | ((nameBytes >> 8) & 0xFF00u) | ((nameBytes << 8) & 0xFF0000u) | (nameBytes << 24);
     }
     if (nameBytes != 0xFFFFFFFFu && nameBytes > longestName)
         throw Exception("The data hold no %1 block here.", className);
@@ -103,8 +103,7 @@ quint32 RestoreBlock::restoreHeader(QDataStream& stream, quint32 highestVersion,
     QIODevice* device = stream.device();
     if (!device) throw Exception("The %1 block is truncated.", className);
     if (!device->isSequential()) {
-        if (length > quint64(device->size() - device->pos()))
-            throw Exception("The %1 block is truncated.", className);
+        if (length > quint64(device->size() - device->pos())) throw Exception("The %1 block is truncated.", className);
         end_ = device->pos() + qint64(length);
     } else {
         // read the content ahead, in pieces, so a damaged length allocates

@@ -112,7 +112,8 @@ GeneralTab::GeneralTab(QWidget* parent, IHistoryList* histories, IParticleTraceL
     logRow->addWidget(logFileLabel_, 0, 1);
     logRow->addWidget(choose, 0, 2);
     layout->addLayout(logRow);
-    QList<QWidget*> controls{title1, title2, job, jobEdit, notices, warnings, caseBox, echo, log, logFileLabel_, choose};
+    QList<QWidget*> controls{title1,  title2, job, jobEdit,       notices, warnings,
+                             caseBox, echo,   log, logFileLabel_, choose};
     auto stepRow = [&](const QString& text, int value, void (GeneralTab::*slot)(int)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(3);
@@ -145,8 +146,7 @@ GeneralTab::GeneralTab(QWidget* parent, IHistoryList* histories, IParticleTraceL
 }
 
 void GeneralTab::changeLogFileName() {
-    const QString name =
-        QFileDialog::getOpenFileName(this, tr("SelectLog File"), QString(), tr("Log Files (*.log)"));
+    const QString name = QFileDialog::getOpenFileName(this, tr("SelectLog File"), QString(), tr("Log Files (*.log)"));
     if (name.isEmpty()) return;
     logFile_ = name;
     logFileLabel_->setText(name);
@@ -166,7 +166,8 @@ QStringList GeneralTab::commandsFor(morvel::IProgram* program) const {
         if (log_ != s->getLog()) commands << QStringLiteral("set log %1").arg(toQString(log_));
         if (logFile_ != s->getLogFile())
             commands << QStringLiteral("set logfile '%1'")
-                            .arg(quotedForCommand(logFile_.isEmpty() ? logFile_ : QDir::current().relativeFilePath(logFile_)));
+                            .arg(quotedForCommand(logFile_.isEmpty() ? logFile_
+                                                                     : QDir::current().relativeFilePath(logFile_)));
         if (echo_ != s->getEcho()) commands << QStringLiteral("set echo %1").arg(toQString(echo_));
     }
     if (const auto* h = morvel::findInterface<IHistoryList>(program))
@@ -196,11 +197,11 @@ QuillTab::QuillTab(QWidget* parent, morvel::IQuill* quill) : OptionsTab(parent) 
         bool value;
         void (QuillTab::*slot)(bool);
     };
-    const Row rows[4] = {{"&Case sensitivity during definition", caseSensitivity_, &QuillTab::setCaseSensitivity},
-                         {"&Safe conversion in command interpreter (@ required)", safeConversion_,
-                          &QuillTab::setSafeConversion},
-                         {"&Automatic creation of global symbols", autoCreate_, &QuillTab::setAutoCreate},
-                         {"Allow conversion of &integers to indices", intConversion_, &QuillTab::setIntConversion}};
+    const Row rows[4] = {
+        {"&Case sensitivity during definition", caseSensitivity_, &QuillTab::setCaseSensitivity},
+        {"&Safe conversion in command interpreter (@ required)", safeConversion_, &QuillTab::setSafeConversion},
+        {"&Automatic creation of global symbols", autoCreate_, &QuillTab::setAutoCreate},
+        {"Allow conversion of &integers to indices", intConversion_, &QuillTab::setIntConversion}};
     for (const Row& r : rows) {
         QCheckBox* box = checkBox(tr(r.text), r.value, this);
         connect(box, &QCheckBox::clicked, this, r.slot);

@@ -32,8 +32,8 @@ CopyAppDataDialog::~CopyAppDataDialog() { delete ui_; }
 
 void CopyAppDataDialog::browse() {
     const QString start = QDir(folder_).exists() ? folder_ : QDir::homePath();
-    const QString chosen = QFileDialog::getExistingDirectory(this, Application::getDialogTitle(), start,
-                                                             QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, Application::getDialogTitle(), start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return;
     ui_->folder->setText(chosen + QStringLiteral("/Morvel/") + GuiInterface::getFolderName());
 }

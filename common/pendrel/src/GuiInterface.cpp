@@ -61,9 +61,7 @@ GuiInterface::~GuiInterface() {
 
 bool GuiInterface::startKernel(QThread::Priority priority) { return kernel_ && kernel_->startThread(priority); }
 
-bool GuiInterface::initializeKernel() {
-    return kernel_ && kernel_->initialize(textIO_, communication_, pollster_);
-}
+bool GuiInterface::initializeKernel() { return kernel_ && kernel_->initialize(textIO_, communication_, pollster_); }
 
 bool GuiInterface::launchKernel(const QStringList& startupList) { return kernel_ && kernel_->launch(startupList); }
 
@@ -125,9 +123,12 @@ QString GuiInterface::getFolderName() {
 }
 
 QStringList GuiInterface::getDataFileFilters() {
-    return {qformatPercent("*.%1", getExtension(QStringLiteral("dat"))), QStringLiteral("*.dat"),
-            QStringLiteral("*.qul"), qformatPercent("*.%1", getExtension(QStringLiteral("qul"))),
-            QStringLiteral("*.dvr"), qformatPercent("*.%1", getExtension(QStringLiteral("dvr")))};
+    return {qformatPercent("*.%1", getExtension(QStringLiteral("dat"))),
+            QStringLiteral("*.dat"),
+            QStringLiteral("*.qul"),
+            qformatPercent("*.%1", getExtension(QStringLiteral("qul"))),
+            QStringLiteral("*.dvr"),
+            qformatPercent("*.%1", getExtension(QStringLiteral("dvr")))};
 }
 
 quint64 GuiInterface::getCurrentStep() {

@@ -152,18 +152,19 @@ void GuiKernel::run() {
     try {
         body();
     } catch (const std::exception& e) {
-        win32::recordExceptionInformation(e, QStringLiteral("Engine"),
-                                          MorvelApplication::instance ? MorvelApplication::instance->getMajorVersion()
-                                                                      : 0,
-                                          MorvelApplication::instance ? MorvelApplication::instance->getMinorVersion()
-                                                                      : 0,
-                                          false, MorvelApplication::autotestLogPath().toUtf8());
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
+        win32::recordExceptionInformation(
+            e, QStringLiteral("Engine"),
+            MorvelApplication::instance ? MorvelApplication::instance->getMajorVersion() : 0,
+            MorvelApplication::instance ? MorvelApplication::instance->getMinorVersion() : 0, false,
+            MorvelApplication::autotestLogPath().toUtf8());
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
     } catch (...) {
         const std::runtime_error e("Unknown exception");
         win32::recordExceptionInformation(e, QStringLiteral("Engine"), 0, 0, false,
                                           MorvelApplication::autotestLogPath().toUtf8());
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
     }
 }
 
@@ -192,11 +193,10 @@ void GuiKernel::loadStage() {
     connect(source, SIGNAL(popInputItem(const char*, QString)), this, SIGNAL(popInputItem(const char*, QString)),
             Qt::QueuedConnection);
     connect(source, SIGNAL(saveModelState(QString)), this, SIGNAL(saveModelState(QString)), Qt::QueuedConnection);
-    connect(source, SIGNAL(restoreModelState(QString)), this, SIGNAL(restoreModelState(QString)),
-            Qt::QueuedConnection);
+    connect(source, SIGNAL(restoreModelState(QString)), this, SIGNAL(restoreModelState(QString)), Qt::QueuedConnection);
     connect(source, SIGNAL(resetModelState()), this, SIGNAL(resetModelState()), Qt::QueuedConnection);
-    connect(source, SIGNAL(startProcessingFile(QString, QString)), this,
-            SIGNAL(startProcessingFile(QString, QString)), Qt::QueuedConnection);
+    connect(source, SIGNAL(startProcessingFile(QString, QString)), this, SIGNAL(startProcessingFile(QString, QString)),
+            Qt::QueuedConnection);
     connect(source, SIGNAL(modelChangedNotice(bool)), this, SIGNAL(modelChanged(bool)), Qt::QueuedConnection);
     connect(source, SIGNAL(projectChangedNotice(bool)), this, SIGNAL(projectChanged(bool)), Qt::QueuedConnection);
 }

@@ -44,8 +44,7 @@ public:
     void setProgramAccess(GuiProgram* access) { access_ = access; }
     // Each true when no load error was reported (which is shown in a box).
     bool startThread(QThread::Priority priority);
-    bool initialize(morvel::ITextIO* textIO, morvel::IKernelCommunication* communication,
-                    morvel::IPollster* pollster);
+    bool initialize(morvel::ITextIO* textIO, morvel::IKernelCommunication* communication, morvel::IPollster* pollster);
     bool launch(const QStringList& startupList);
     void addDocumentation(const QString& name, const QStringList& lines);
     void addDocumentationFile(const QString& fileName);

@@ -102,7 +102,8 @@ void GuiKernelCommunication::command(const morvel::IParse& par, int kind) {
     QDeadlineTimer deadline(kind == 0 ? qint64(-1) : qint64(plotTimeoutMs_));
     while (!answered_ && !condition_.isUnblocked()) {
         if (deadline.hasExpired()) throw Exception("5 minute timeout waiting for PLOT command to process!");
-        condition_.wait(&mutex_, kind == 0 ? ULONG_MAX : static_cast<unsigned long>(qMax<qint64>(1, deadline.remainingTime())));
+        condition_.wait(&mutex_,
+                        kind == 0 ? ULONG_MAX : static_cast<unsigned long>(qMax<qint64>(1, deadline.remainingTime())));
     }
     if (access_) access_->checkQuit();
     waiting_ = Nothing;
@@ -184,7 +185,8 @@ void GuiKernelCommunication::connectNotify(const QMetaMethod& signal) {
 
 void GuiKernelCommunication::disconnectNotify(const QMetaMethod& signal) {
     TIMED_LOCK(mutex_);
-    if (signal == QMetaMethod::fromSignal(&GuiKernelCommunication::guiCommandSignal)) guiReceivers_ = qMax(0, guiReceivers_ - 1);
+    if (signal == QMetaMethod::fromSignal(&GuiKernelCommunication::guiCommandSignal))
+        guiReceivers_ = qMax(0, guiReceivers_ - 1);
     if (signal == QMetaMethod::fromSignal(&GuiKernelCommunication::plotCommandSignal))
         plotReceivers_ = qMax(0, plotReceivers_ - 1);
 }

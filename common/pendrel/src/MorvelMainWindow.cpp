@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -150,7 +151,10 @@ MorvelMainWindow::~MorvelMainWindow() {
     settings.endGroup();
     if (MorvelApplication* app = MorvelApplication::instance) app->setCenterWidget(nullptr);
     instance = nullptr;
-    QCoreApplication::quit();
+    // a window that goes while the event loop runs ends the program; after
+    // the loop there is nothing to end (and no later dialog may be made to
+    // return at once)
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
 }
 
 QIcon MorvelMainWindow::menuIcon(const QString& name, bool normalActive) const {
@@ -262,8 +266,8 @@ QList<QAction*> MorvelMainWindow::projectActions() const {
 }
 
 QList<QAction*> MorvelMainWindow::pageFileActions() const {
-    return {pageSaveAction_, pageSaveAsAction_, pageRenameAction_, pageCloseAction_, pagePrintAction_,
-            pageExportAction_};
+    return {pageSaveAction_,  pageSaveAsAction_, pageRenameAction_,
+            pageCloseAction_, pagePrintAction_,  pageExportAction_};
 }
 
 QIcon MorvelMainWindow::morvelIcon() {

@@ -33,8 +33,9 @@ const char* const layoutNames[4] = {"horizontal", "vertical", "single", "wide"};
 
 void MorvelMainWindow::saveLayout() {
     const QString code = GuiInterface::getExtension(QStringLiteral("layout"));
-    QFileDialog dialog(this, Application::getDialogTitle(), QDir::currentPath(),
-                       tr("%1 Layout Files (*.%2 *.layout);;All Files (*)").arg(MorvelApplication::programName(), code));
+    QFileDialog dialog(
+        this, Application::getDialogTitle(), QDir::currentPath(),
+        tr("%1 Layout Files (*.%2 *.layout);;All Files (*)").arg(MorvelApplication::programName(), code));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

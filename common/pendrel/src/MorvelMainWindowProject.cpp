@@ -28,7 +28,6 @@
 #include "gorsk/Exception.h"
 
 #include <QBuffer>
-#include <cstring>
 #include <QDataStream>
 #include <QDir>
 #include <QFileDialog>
@@ -38,6 +37,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QToolBar>
+#include <cstring>
 
 namespace morvel3d {
 
@@ -110,8 +110,8 @@ bool MorvelMainWindow::querySaveChanges() {
     bool model = false, project = false;
     if (!queryModified(model, project)) return false;
     const QString subject = model && project ? tr("model and project") : project ? tr("project") : tr("model");
-    QMessageBox box(QMessageBox::Warning, Application::getDialogTitle(), tr("Save changes to the current %1?").arg(subject),
-                    QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, Application::getDialogTitle(),
+                    tr("Save changes to the current %1?").arg(subject), QMessageBox::NoButton, this);
     QPushButton* saveAs = box.addButton(tr("Save As..."), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
@@ -195,7 +195,9 @@ bool MorvelMainWindow::saveProject(const QString& file, bool interactive) {
         QMessageBox::warning(this, Application::getDialogTitle(), message, QMessageBox::Ok);
         return false;
     };
-    QSaveFile out(info.fileName());
+    // by its whole path: a folder that is not there fails here, not in the
+    // directory that happens to be current
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return fail(tr("Failed to open file %1.").arg(path));
     QDataStream stream(&out);
     writeProjectHeader(stream);
@@ -241,8 +243,8 @@ bool MorvelMainWindow::readProjectHeader(QDataStream& stream, const QString& fil
     unsigned char version[4];
     if (stream.readRawData(reinterpret_cast<char*>(version), 4) != 4)
         return refuse(QMessageBox::Warning, nameText(), tr("%1 is not a project file.").arg(file));
-    const qint32 streamVersion = qint32(version[0]) | (qint32(version[1]) << 8) | (qint32(version[2]) << 16) |
-                                 (qint32(version[3]) << 24);
+    const qint32 streamVersion =
+        qint32(version[0]) | (qint32(version[1]) << 8) | (qint32(version[2]) << 16) | (qint32(version[3]) << 24);
     if (streamVersion < 1 || streamVersion > QDataStream::Qt_DefaultCompiledVersion)
         return refuse(QMessageBox::Warning, nameText(), tr("%1 is not a project file.").arg(file));
     stream.setVersion(streamVersion);
@@ -271,7 +273,7 @@ bool MorvelMainWindow::openProject(const QString& file) {
     const QFileInfo info(file);
     QDir::setCurrent(info.absolutePath());
     if (isDirectoryProtected(info.absolutePath(), GuiInterface::getFolderName()) && !askProtected(this)) return false;
-    ProgressFile in(info.fileName());
+    ProgressFile in(info.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         QMessageBox::warning(this, nameText(), tr("Failed to open file %1.").arg(info.absoluteFilePath()),
                              QMessageBox::Ok);

@@ -104,8 +104,7 @@ bool MorvelMainWindow::loadEngine() {
 
 bool MorvelMainWindow::startEngine(const QStringList& arguments) {
     if (GuiInterface* commands = GuiInterface::instance()) {
-        connect(commands, &GuiInterface::startupSignal, this, &MorvelMainWindow::postCustomEvent,
-                Qt::UniqueConnection);
+        connect(commands, &GuiInterface::startupSignal, this, &MorvelMainWindow::postCustomEvent, Qt::UniqueConnection);
         if (commands->launchKernel(arguments)) return true;
         postCustomEvent();
         return false;

@@ -28,7 +28,9 @@ PlotPage::~PlotPage() {
     if (current_ == this) current_ = nullptr;
 }
 
-QString PlotPage::getLongName() const { return QDir(QDir::currentPath()).relativeFilePath(fileInfo_.absoluteFilePath()); }
+QString PlotPage::getLongName() const {
+    return QDir(QDir::currentPath()).relativeFilePath(fileInfo_.absoluteFilePath());
+}
 
 QString PlotPage::getPageTitle() const { return QStringLiteral("Plot %1 - %2").arg(plotId_).arg(getShortName()); }
 

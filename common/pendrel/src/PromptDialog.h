@@ -17,8 +17,7 @@ public:
                         unsigned cancel, QWidget* parent);
 
 private:
-    PromptDialog(const QString& message, const QStringList& options, const QString& keys, unsigned ok,
-                 QWidget* parent);
+    PromptDialog(const QString& message, const QStringList& options, const QString& keys, unsigned ok, QWidget* parent);
 };
 
 } // namespace morvel3d

@@ -25,7 +25,7 @@ TestDialog::~TestDialog() { delete ui_; }
 QUILLInput* TestDialog::input() const { return ui_->input; }
 
 int TestDialog::typeCode(int i) {
-    static const int codes[6] = {Variant::Bool, Variant::Int, Variant::Double,
+    static const int codes[6] = {Variant::Bool,  Variant::Int,   Variant::Double,
                                  Variant::Vect2, Variant::Vect3, Variant::String};
     return i >= 0 && i < 6 ? codes[i] : Variant::Vect2;
 }
