@@ -1,16 +1,26 @@
 #include "cassel/ProgramAccess.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace morvel3d {
 
-ProgramAccess* ProgramAccess::instance_ = nullptr;
+namespace {
 
-ProgramAccess::ProgramAccess() { instance_ = this; }
-
-ProgramAccess::~ProgramAccess() {
-    if (instance_ == this) instance_ = nullptr;
+// every live object, the most recent last
+std::vector<ProgramAccess*>& live() {
+    static std::vector<ProgramAccess*> objects;
+    return objects;
 }
+
+} // namespace
+
+ProgramAccess::ProgramAccess() { live().push_back(this); }
+
+ProgramAccess::~ProgramAccess() { live().erase(std::remove(live().begin(), live().end(), this), live().end()); }
+
+ProgramAccess* ProgramAccess::instance() { return live().empty() ? nullptr : live().back(); }
 
 ClaimProgram::ClaimProgram(unsigned timeout) {
     if (ProgramAccess* access = ProgramAccess::instance()) granted_ = access->claimAccess(timeout);

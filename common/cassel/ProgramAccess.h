@@ -6,7 +6,8 @@
 // every claim is granted at once.
 //
 // ProgramAccess is the abstract object both sides talk to; the framework's
-// GuiProgram implements it. instance() is the most recently built one.
+// GuiProgram implements it. instance() is the most recently built one that
+// still exists.
 
 #include <QtGlobal>
 
@@ -27,7 +28,7 @@ public:
     ProgramAccess& operator=(const ProgramAccess&) = delete;
 
     // The program-access object, null before one exists.
-    static ProgramAccess* instance() { return instance_; }
+    static ProgramAccess* instance();
 
     virtual void setProgram(morvel::IProgram* program) { program_ = program; }
     virtual bool isAccessGranted() = 0;
@@ -50,9 +51,6 @@ public:
 
 protected:
     morvel::IProgram* program_ = nullptr;
-
-private:
-    static ProgramAccess* instance_;
 };
 
 // A GUI-side claim of the program for the claim's lifetime. Test granted()

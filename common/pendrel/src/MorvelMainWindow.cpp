@@ -34,7 +34,6 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace morvel3d {
 
@@ -106,11 +105,10 @@ MorvelMainWindow::MorvelMainWindow(const QString& kernelName, const QString& ver
     waitNotice_ = new QDialog(this);
     waitNotice_->setWindowTitle(tr("Please wait..."));
     waitNotice_->setModal(true);
-    auto* noticeLayout = new QVBoxLayout(waitNotice_);
+    // the notice is sized to its label by hand (no layout)
     waitLabel_ = new QLabel(waitNotice_);
     waitLabel_->setAlignment(Qt::AlignLeft);
     waitLabel_->setWordWrap(true);
-    noticeLayout->addWidget(waitLabel_);
     waitNotice_->hide();
     waitNotice_->setEnabled(false);
     waitLabel_->hide();

@@ -52,6 +52,7 @@ void MorvelMainWindow::waitNotice(bool show, const QString& message) {
     const QFontMetrics metrics(waitLabel_->font());
     const QSize text = metrics.size(Qt::TextExpandTabs, message);
     waitLabel_->resize(text);
+    waitLabel_->move(metrics.maxWidth(), metrics.lineSpacing());
     waitNotice_->resize(text + QSize(2 * metrics.maxWidth(), 2 * metrics.lineSpacing()));
     waitLabel_->show();
     waitNotice_->show();

@@ -3,8 +3,8 @@
 // the dialog follows the bytes read, in per mille of the file's size.
 
 #include <QFile>
-
-class QProgressDialog;
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace morvel3d {
 
@@ -28,7 +28,8 @@ private:
     int shown_ = 0;
     qint64 size_ = 0;
     qint64 read_ = 0;
-    QProgressDialog* dialog_ = nullptr;
+    // the dialog is a child of its parent window, which may go first
+    QPointer<QProgressDialog> dialog_;
 };
 
 } // namespace morvel3d

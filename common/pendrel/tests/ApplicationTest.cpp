@@ -74,7 +74,7 @@ TEST(MorvelApplication, anExceptionOfAnEventHandlerIsShownAndTheProgramGoesOn) {
         Thrower thrower;
         thrower.toss = c.toss;
         QString text, title;
-        modal::answer([&](QWidget* w) {
+        const auto answer1 = modal::answer([&](QWidget* w) {
             text = modal::text(w);
             title = w->windowTitle();
             modal::press(w, "OK");

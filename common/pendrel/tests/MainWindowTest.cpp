@@ -238,7 +238,7 @@ TEST(MorvelMainWindow, theSaveQuestionNamesWhatChangedAndCancelKeepsTheWindowOpe
         w->setWindowModified(c.project);
         QString text;
         QStringList buttons;
-        modal::answer([&](QWidget* box) {
+        const auto answer1 = modal::answer([&](QWidget* box) {
             text = modal::text(box);
             buttons = modal::buttonTexts(box);
             modal::escape(box);
@@ -252,10 +252,10 @@ TEST(MorvelMainWindow, theSaveQuestionNamesWhatChangedAndCancelKeepsTheWindowOpe
     auto w = window();
     w->setWindowModified(true);
     w->show();
-    modal::answer([](QWidget* box) { modal::press(box, "Cancel"); });
+    const auto answer2 = modal::answer([](QWidget* box) { modal::press(box, "Cancel"); });
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
-    modal::answer([](QWidget* box) { modal::press(box, "Discard"); });
+    const auto answer3 = modal::answer([](QWidget* box) { modal::press(box, "Discard"); });
     EXPECT_TRUE(w->close());
     // nothing changed: no question
     auto quiet = window();

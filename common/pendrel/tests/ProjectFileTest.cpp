@@ -164,7 +164,7 @@ TEST_F(ProjectFile, aRefusedFileChangesNeitherTheProjectNorTheCurrentDirectory) 
         write(file, c.bytes);
         QDir::setCurrent(elsewhere.path());
         QString text, title;
-        modal::answer([&](QWidget* box) {
+        const auto answer1 = modal::answer([&](QWidget* box) {
             text = modal::text(box);
             title = box->windowTitle();
             modal::press(box, "OK");
@@ -235,7 +235,7 @@ TEST_F(ProjectFile, aModuleThatFailsWhileSavingLeavesThePreviousFileIntact) {
         EXPECT_EQ(QString("Failed to open file %1.").arg(QFileInfo(nowhere).absoluteFilePath()), e.message());
     }
     QString text;
-    modal::answer([&](QWidget* box) {
+    const auto answer2 = modal::answer([&](QWidget* box) {
         text = modal::text(box);
         modal::press(box, "OK");
     });
@@ -246,7 +246,7 @@ TEST_F(ProjectFile, aModuleThatFailsWhileSavingLeavesThePreviousFileIntact) {
 TEST_F(ProjectFile, theProgramsOwnFolderIsProtected) {
     const QString inProgram = QCoreApplication::applicationDirPath() + "/Protected.prj";
     QString text;
-    modal::answer([&](QWidget* box) {
+    const auto answer3 = modal::answer([&](QWidget* box) {
         text = modal::text(box);
         modal::press(box, "Cancel");
     });
@@ -257,7 +257,7 @@ TEST_F(ProjectFile, theProgramsOwnFolderIsProtected) {
     EXPECT_EQ(QDir(folder.path()).canonicalPath(), QDir::current().canonicalPath());
     // opening there asks too, before anything is read
     text.clear();
-    modal::answer([&](QWidget* box) {
+    const auto answer4 = modal::answer([&](QWidget* box) {
         text = modal::text(box);
         modal::press(box, "Cancel");
     });
@@ -268,10 +268,10 @@ TEST_F(ProjectFile, theProgramsOwnFolderIsProtected) {
 TEST_F(ProjectFile, escapeInTheSaveQuestionCancelsClose) {
     ASSERT_TRUE(window->saveProject(path("Stay.prj"), false));
     window->setWindowModified(true);
-    modal::answer([](QWidget* box) { modal::escape(box); });
+    const auto answer5 = modal::answer([](QWidget* box) { modal::escape(box); });
     window->onFileClose();
     EXPECT_TRUE(window->getProjectFile().endsWith("Stay.prj"));
-    modal::answer([](QWidget* box) { modal::press(box, "Discard"); });
+    const auto answer6 = modal::answer([](QWidget* box) { modal::press(box, "Discard"); });
     window->onFileClose();
     EXPECT_TRUE(window->getProjectFile().isEmpty());
 }

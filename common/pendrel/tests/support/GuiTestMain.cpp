@@ -3,6 +3,7 @@
 // framework application named Dravo (version 9, minor 0, build 36, product
 // 4.0) with the framework's objects, then the tests.
 
+#include "MorvelMainWindow.h"
 #include "TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,10 @@ int main(int argc, char** argv) {
     app.setup(QStringLiteral("Dravo"), 9, 0, 36);
     app.setProductVersion(4, 0);
     app.createFrameworkObjects();
-    // the staged start-up of every window the tests make runs whenever an
-    // event loop does; it ends without the start-up dialog unless a test
-    // asks for it
+    // the windows the tests make take no start-up steps (the step counter is
+    // process-wide) unless a test starts the count again, and a start-up
+    // that runs ends without the start-up dialog unless a test asks for it
+    morvel3d::MorvelMainWindow::startupStepCounter = 1000;
     app.setStartupProjectChoice(4);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

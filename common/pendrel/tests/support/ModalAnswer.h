@@ -1,7 +1,9 @@
 #pragma once
 // Answers the next modal dialog from a timer: once a modal widget is up,
 // the answer runs with it (read its texts, press a button, press Escape).
-// The timer gives up after a few seconds so a test never hangs.
+// The timer lives as long as the Answer returned (keep it in the scope of
+// the dialog) and gives up after a few seconds, so a test never hangs and
+// no answer outlives its test.
 
 #include <gtest/gtest.h>
 
@@ -22,22 +24,33 @@
 
 namespace modal {
 
+class Answer {
+public:
+    explicit Answer(QTimer* timer) : timer_(timer) {}
+    Answer(Answer&& o) noexcept : timer_(o.timer_) { o.timer_ = nullptr; }
+    ~Answer() { delete timer_; }
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
+
+private:
+    QTimer* timer_;
+};
+
 // Runs answer with the next modal widget that is not ignore.
-inline void answer(std::function<void(QWidget*)> answer, QWidget* ignore = nullptr) {
+[[nodiscard]] inline Answer answer(std::function<void(QWidget*)> answer, QWidget* ignore = nullptr) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, answer, ignore] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w != ignore && w->isVisible()) {
             timer->stop();
-            timer->deleteLater();
             answer(w);
         } else if (++*tries > 500) {
             timer->stop();
-            timer->deleteLater();
         }
     });
     timer->start(10);
+    return Answer(timer);
 }
 
 // The button of a message box (or dialog) with that text, null when none.
