@@ -11,8 +11,10 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace morvel3d {
 
@@ -52,7 +54,9 @@ int MorvelMainWindow::readVersionNumber(const QString& reply, bool* found) {
     }
     // strtol: leading blanks, a sign, digits up to the first other character
     const QByteArray digits = value.toLatin1();
-    return int(std::strtol(digits.constData(), nullptr, 10));
+    const long number = std::strtol(digits.constData(), nullptr, 10);
+    // a number beyond int is held at its end
+    return int(std::clamp<long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void MorvelMainWindow::checkModListVersion() {
