@@ -9,6 +9,11 @@
 #include <QObject>
 #include <QStringList>
 
+namespace morvel {
+class IKernelCommunication;
+class ITextIO;
+} // namespace morvel
+
 namespace morvel3d {
 
 class Interface : public QObject {
@@ -38,12 +43,24 @@ public:
     static bool createQuill(const QStringList& names, const QStringList& init, const QList<int>& types,
                             QWidget* parent);
 
+    // The channels of the command interface's kernel program: its text
+    // input and output and its communication with the user; null without a
+    // command interface. A kernel program reaches them here.
+    static morvel::ITextIO* textChannel() { return global_ ? global_->textChannel_ : nullptr; }
+    static morvel::IKernelCommunication* userChannel() { return global_ ? global_->userChannel_ : nullptr; }
+
 protected:
+    void setChannels(morvel::ITextIO* text, morvel::IKernelCommunication* user) {
+        textChannel_ = text;
+        userChannel_ = user;
+    }
     virtual void doPushCommand(const QString& text, QObject* receiver, const char* slot, quintptr id) = 0;
     virtual QString doSendCommand(const QString& text) = 0;
 
 private:
     static Interface* global_;
+    morvel::ITextIO* textChannel_ = nullptr;
+    morvel::IKernelCommunication* userChannel_ = nullptr;
 };
 
 } // namespace morvel3d

@@ -44,13 +44,18 @@ GuiInterface::GuiInterface(QObject* parent) : Interface(parent) {
     connect(textIO_, &GuiTextIO::processingSignal, this, &GuiInterface::processingSignal, Qt::QueuedConnection);
     communication_ = new GuiKernelCommunication(this, access_);
     connect(communication_, &GuiKernelCommunication::flush, textIO_, &GuiTextIO::flushOutput, Qt::DirectConnection);
-    connect(communication_, &GuiKernelCommunication::errorSignal, textIO_, &GuiTextIO::setLastError);
+    // the error is the running command's: it is taken on the kernel thread,
+    // before the kernel asks for the next command
+    connect(communication_, &GuiKernelCommunication::errorSignal, textIO_, &GuiTextIO::setLastError,
+            Qt::DirectConnection);
     connect(communication_, &GuiKernelCommunication::errorSignal, this, &GuiInterface::errorNotice);
     pollster_ = new GuiPollster(access_);
+    setChannels(textIO_, communication_);
 }
 
 GuiInterface::~GuiInterface() {
     if (kernel_) kernel_->shutdown(QString());
+    setChannels(nullptr, nullptr);
     delete pollster_;
     delete communication_;
     delete textIO_;

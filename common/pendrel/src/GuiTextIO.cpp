@@ -25,6 +25,8 @@ QStringList HighlightInfo::otherNames_;
 
 GuiTextIO::GuiTextIO(GuiProgram* programAccess, QObject* parent) : QIODevice(parent), access_(programAccess) {
     open(QIODevice::WriteOnly | QIODevice::Text);
+    // the id of a queued command crosses to its caller's slot queued
+    qRegisterMetaType<quintptr>("quintptr");
     stopIcon_ = QIcon(QStringLiteral(":/Icons/stop_normal_16x16.png"));
     executeIcon_.addFile(QStringLiteral(":/Icons/execute_active.png"), QSize(), QIcon::Active, QIcon::Off);
     executeAction_ = new QAction(executeIcon_, tr("Execute"), this);
@@ -145,10 +147,10 @@ QString GuiTextIO::getInput(const QString& prompt, const QString& start) {
             if (r.done) r.done->wakeAll();
             if (r.receiver && !r.slot.isEmpty()) {
                 QByteArray name = r.slot;
-                const int paren = name.indexOf('(');
-                if (paren >= 0) name.truncate(paren);
                 // a slot given as SLOT(...) carries Qt's code digit first
                 if (!name.isEmpty() && name[0] >= '0' && name[0] <= '9') name.remove(0, 1);
+                const int paren = name.indexOf('(');
+                if (paren >= 0) name.truncate(paren);
                 QMetaObject::invokeMethod(r.receiver, name.constData(), Qt::QueuedConnection, Q_ARG(quintptr, r.id),
                                           Q_ARG(QString, lastResult_));
             }
@@ -189,7 +191,10 @@ QString GuiTextIO::sendCommand(const QString& text) {
         {
             TIMED_LOCK(mutex_);
             if (lastFinishedSerial_ == serial) return lastResult_;
+            // output for the console wakes the wait, so it is taken at once
+            sending_ = &done;
             done.wait(&mutex_, 100);
+            sending_ = nullptr;
             if (lastFinishedSerial_ == serial) return lastResult_;
         }
         const qint64 now = access_ ? access_->getHandOverCount() : 0;
@@ -238,6 +243,7 @@ void GuiTextIO::flushOutput() {
         if (!onGuiThread) {
             // the console takes the batch on the GUI thread and answers
             emit outputSignal(batch);
+            if (sending_) sending_->wakeAll();
             if (outputReceivers_ > 0) outputCondition_.wait(&mutex_, 1000);
             return;
         }
@@ -347,6 +353,7 @@ void GuiTextIO::pageWait() {
     escape_ = false;
     pageAnswered_ = false;
     emit paginationWaitSignal();
+    if (sending_) sending_->wakeAll();
     while (!pageAnswered_ && !pageCondition_.isUnblocked())
         pageCondition_.wait(&mutex_, ULONG_MAX);
     lineCount_ = 0;

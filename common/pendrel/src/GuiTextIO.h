@@ -138,6 +138,8 @@ private:
     bool processing_ = false;
     bool canExecute_ = false;
     qint64 inactivityLimit_ = 120000;
+    // the wait of a running sendCommand, woken by output for the console
+    WaitCondition* sending_ = nullptr;
 };
 
 // The scripting names the editor's highlighter colours.
