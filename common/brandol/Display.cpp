@@ -138,6 +138,8 @@ Display::Display(QWidget* parent) : QOpenGLWidget(parent), view_(new View(this))
 }
 
 Display::~Display() {
+    // the context goes with the widget's base, after this object's part
+    disconnect(contextLost_);
     if (context() && isValid()) {
         makeCurrent();
         resetGLContext(this);
@@ -196,7 +198,8 @@ void Display::requestRender() { update(); }
 
 void Display::initializeGL() {
     initializeGL(this);
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    disconnect(contextLost_);
+    contextLost_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         resetGLContext(this);
         doneCurrent();

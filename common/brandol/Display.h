@@ -144,6 +144,7 @@ private:
     QPoint last_;
     bool leftDrag_ = false;
     bool rightDrag_ = false;
+    QMetaObject::Connection contextLost_;
 };
 
 } // namespace morvel3d
