@@ -55,7 +55,7 @@ void implicitSolve(benchmark::State& state) {
 void jacobiSweep(benchmark::State& state) {
     ImplicitGrid& g = grid();
     useParticipants(state.range(0));
-    g.network->setUpImplicitStep(false, false);
+    g.network->setUpImplicitStep(false);
     for (auto _ : state) {
         g.network->sumImplicitNeighbours();
         benchmark::DoNotOptimize(g.network->updateImplicitHeads());

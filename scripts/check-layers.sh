@@ -32,6 +32,8 @@ LAYERS = [
     (1, "common/worrin", "worker pool, memory pools, accumulators, timers"),
     (1, "common/morvel", "kernel output and kernel program interfaces"),
     (1, "common/vessik", "kernel settings and list interfaces the GUI reads"),
+    (1, "common/trabe", "fracture-network files"),
+    (1, "common/plenth", "system functions: trash, operating-system name, program exit"),
     (2, "common/cassel", "plot-item bases, drawing interface, program access, save blocks"),
     (3, "common/brandol", "application, main window, modules, pages, the OpenGL display"),
     (2, "common/tests", "tests of the base layers and the program runner of the command-line tests"),

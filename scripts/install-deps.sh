@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   clang libclang-rt-dev clang-format
+  slurmctld slurmd slurm-client munge
+  gridengine-master gridengine-exec gridengine-client tcsh
 )
 
 missing=()

@@ -2,7 +2,10 @@
 # Builds with clang and runs tests under a sanitizer; clang because libFuzzer
 # needs it, so the same build also gives the fuzz programs.
 #   scripts/sanitize.sh address   ASan+UBSan in build-asan: every test and
-#                                 every fuzz corpus replay, MPI tests included
+#                                 every fuzz corpus replay, MPI tests included,
+#                                 but those on the real job schedulers
+#                                 (label "scheduler": scripts/test.sh runs
+#                                 them against the daemons it starts)
 #   scripts/sanitize.sh thread    TSan in build-tsan: the tests that drive the
 #                                 worker pool and the threaded passes
 # The desktop program, the GUI base library and the benchmarks are left out.
@@ -48,7 +51,7 @@ case "$mode" in
     build="${DRAVO_ASAN_BUILD_DIR:-$here/build-asan}"
     flags=(-DDRAVO_SANITIZE=ON -DDRAVO_TSAN=OFF -DDRAVO_FUZZ=ON)
     targets=(all)
-    select=()
+    select=(-LE scheduler)
     ;;
   thread)
     build="${DRAVO_TSAN_BUILD_DIR:-$here/build-tsan}"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test. The
+# scheduler tests get a Slurm and a Grid Engine of their own on this machine
+# (scripts/schedulers.sh, configured in a temporary folder), started before
+# CTest and stopped when this script ends, however it ends.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -11,4 +14,17 @@ export OMPI_MCA_rmaps_base_oversubscribe=1
 if [ "$(id -u)" -eq 0 ]; then
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 fi
+schedulers="$(mktemp -d "${TMPDIR:-/tmp}/dravo-schedulers.XXXXXX")"
+stop_schedulers() {
+  "$here/scripts/schedulers.sh" stop "$schedulers"
+  rm -rf "$schedulers"
+}
+trap stop_schedulers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+if ! "$here/scripts/schedulers.sh" start "$schedulers"; then
+  echo "The job schedulers did not all start: the scheduler tests will fail (logs under $schedulers)"
+fi
+# shellcheck source=/dev/null
+source "$schedulers/env"
 "$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 600

@@ -1,7 +1,17 @@
 #include "gorsk/SymTensor.h"
 
+#include "gorsk/Orientation3.h"
+
 #include <cmath>
 #include <utility>
+
+Axes3D Axes3D::fromDipDDRoll(double dip, double dipDirection, double roll) {
+    const DVect3 e1 = Orientation3::getNormFromDipDD(dip, dipDirection);
+    const DVect3 strike(std::cos(dipDirection), -std::sin(dipDirection), 0.0);
+    const DVect3 across = e1.cross(strike);
+    const DVect3 e2 = strike * std::cos(roll) + across * std::sin(roll);
+    return Axes3D(e1, e2, e1.cross(e2));
+}
 
 double SymTensor::operator()(int i, int j) const {
     if (i > j) std::swap(i, j);

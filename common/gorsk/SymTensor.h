@@ -8,6 +8,11 @@ class Axes3D {
 public:
     Axes3D() : e_{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}} {}
     Axes3D(const DVect3& e1, const DVect3& e2, const DVect3& e3) : e_{e1, e2, e3} {}
+    // A right-handed frame from angles in radians: e1 the upward normal of
+    // the plane of that dip and dip direction (Orientation3), e2 the plane's
+    // strike (cos b, -sin b, 0) turned by roll about e1 towards e1 x strike,
+    // e3 = e1 x e2. All angles zero give e1 = z, e2 = x, e3 = y.
+    static Axes3D fromDipDDRoll(double dip, double dipDirection, double roll);
     const DVect3& e1() const { return e_[0]; }
     const DVect3& e2() const { return e_[1]; }
     const DVect3& e3() const { return e_[2]; }

@@ -77,3 +77,36 @@ TEST(Accumulator, modesKeepTheirLimitAndValueThroughResetAndModeChanges) {
     }
     EXPECT_LE(sizeof(morvel::Accumulator), 24u);
 }
+
+// A copy made from the state goes on as the original: the same sum after
+// the same further terms, where one made from the value alone drifts. A
+// state of the other kind or scale gives its value.
+TEST(Accumulator, aSumRestoredFromItsStateGoesOnAsTheOriginal) {
+    for (double limit : {0.0, 1e3}) {
+        SCOPED_TRACE(limit);
+        morvel::Accumulator original(limit);
+        for (int i = 0; i < 1000; ++i)
+            original.accumulate(0.1 + 1e-9 * i);
+        morvel::Accumulator copy(limit);
+        copy.setState(original.state());
+        for (int i = 0; i < 1000; ++i) {
+            original.accumulate(1.0 / 3.0);
+            copy.accumulate(1.0 / 3.0);
+        }
+        EXPECT_EQ(original.state().first, copy.state().first);
+        EXPECT_EQ(original.state().second, copy.state().second);
+    }
+    morvel::Accumulator compensated;
+    compensated.accumulate(1.0);
+    compensated.accumulate(1e-17);
+    morvel::Accumulator fixed(10.0);
+    fixed.setState(compensated.state());
+    EXPECT_NEAR(fixed.toDouble(), 1.0, 1e-15);
+    morvel::Accumulator otherScale(20.0);
+    fixed.accumulate(2.5);
+    otherScale.setState(fixed.state());
+    EXPECT_NEAR(otherScale.toDouble(), 3.5, 1e-15);
+    morvel::Accumulator back;
+    back.setState(fixed.state());
+    EXPECT_NEAR(back.toDouble(), 3.5, 1e-15);
+}

@@ -1,6 +1,7 @@
 #include "worrin/Accumulator.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace morvel {
@@ -29,6 +30,42 @@ void Accumulator::merge(const Accumulator& o) {
         return;
     }
     accumulate(o.toDouble());
+}
+
+Accumulator::State Accumulator::state() const {
+    State s;
+    s.fixedPoint = scale_ > 0.0;
+    if (s.fixedPoint) {
+        std::memcpy(&s.first, &fixed_, sizeof s.first);
+        std::memcpy(&s.second, &scale_, sizeof s.second);
+    } else {
+        std::memcpy(&s.first, &sum_, sizeof s.first);
+        std::memcpy(&s.second, &comp_, sizeof s.second);
+    }
+    return s;
+}
+
+void Accumulator::setState(const State& s) {
+    double second = 0.0;
+    std::memcpy(&second, &s.second, sizeof second);
+    if (s.fixedPoint) {
+        int64_t units = 0;
+        std::memcpy(&units, &s.first, sizeof units);
+        if (scale_ > 0.0 && second == scale_) {
+            fixed_ = units;
+        } else {
+            fromDouble(second > 0.0 ? static_cast<double>(units) / second : 0.0);
+        }
+        return;
+    }
+    double sum = 0.0;
+    std::memcpy(&sum, &s.first, sizeof sum);
+    if (scale_ > 0.0) {
+        fromDouble(sum + second);
+        return;
+    }
+    sum_ = sum;
+    comp_ = second;
 }
 
 void Accumulator::fromDouble(double v) {

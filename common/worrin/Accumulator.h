@@ -81,6 +81,19 @@ public:
     double toDouble() const { return scale_ > 0.0 ? static_cast<double>(fixed_) / scale_ : sum_ + comp_; }
     void fromDouble(double v);
 
+    // The whole state of the sum, for a copy that goes on as the original
+    // would: with a limit the fixed-point units and the scale, without one
+    // the sum and its compensation (both words as bits).
+    struct State {
+        bool fixedPoint = false;
+        uint64_t first = 0;
+        uint64_t second = 0;
+    };
+    State state() const;
+    // Takes a state of this sum's own kind (and scale) as it is; a state of
+    // the other kind or another scale sets the sum to its value.
+    void setState(const State& s);
+
 private:
     double scale_ = 0.0; // units per 1.0
     union {

@@ -261,9 +261,14 @@ bool Kernel::applyResetInitialState(const ResetLattice& reset) {
     log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
     QString check;
     QFile projectCheck, stateCheck;
-    const QString stateFile =
-        QString(projectFile).replace(QLatin1String(".xml"), QLatin1String(".sav"), Qt::CaseInsensitive);
-    if (!checkFile(projectFile, check, &projectCheck) || !checkFile(stateFile, check, &stateCheck)) {
+    // The state beside the project, named as saving names it: only the
+    // file's own suffix is replaced (a folder "set.xml.d" stays).
+    const QString stateFile = companionFileName(projectFile, QStringLiteral(".sav"));
+    if (stateFile.isEmpty())
+        check = QStringLiteral("\tUnable to apply initial state. File '%1' is not a project file (*.xml).")
+                    .arg(projectFile);
+    if (stateFile.isEmpty() || !checkFile(projectFile, check, &projectCheck) ||
+        !checkFile(stateFile, check, &stateCheck)) {
         // Missing files of an import are reported and the step goes on.
         warning(check);
         return true;

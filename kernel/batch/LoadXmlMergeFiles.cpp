@@ -1,11 +1,13 @@
 // The parametric study's merge files of simulation sequences and stage
 // designs: parsed into a tree of their own and read into one record. No
-// version check is made.
+// version check is made; a value that is not of its item's kind ends the
+// reading with its text.
 
 #include "core/Kernel.h"
 
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/ItemValue.h"
 #include "project/XmlReader.h"
 #include "study/ParametricStudy.h"
 
@@ -16,11 +18,17 @@ namespace {
 template <typename Populate> QStringList loadMergeFile(QIODevice& source, Populate&& populate) {
     DataBase db;
     DbWriter writer(&db.root);
-    XmlReader reader(writer);
+    // The parse error is returned, and shown by the caller.
+    XmlReader reader(writer, XmlReader::Errors::Return);
     // A tree cut short by a parse error is never read.
     if (!reader.parse(&source)) return {reader.errorText()};
     db.version = reader.version();
-    const QString text = populate(db);
+    QString text;
+    try {
+        text = populate(db);
+    } catch (const item::ValueError& e) {
+        text = db.refusalText(e);
+    }
     if (text.isEmpty()) return {};
     return {text};
 }

@@ -69,6 +69,19 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         lines << QStringLiteral("Setting Simplified Logic Maximum Number of Mechanical Interactions to %1")
                      .arg(number(r.simpMaxMechSteps));
     }
+    // Where the step's interval, the run's (the facade's) and the Solution
+    // page's differ, one sentence says which is used.
+    const int inForce = lattice_->histSamplingInterval();
+    if (r.historySamplingActive && r.historySamplingInterval != inForce)
+        lines << QStringLiteral("History sampling: the batch step's interval of %1 steps is used, not the %2 steps "
+                                "in force before the step.")
+                     .arg(r.historySamplingInterval)
+                     .arg(inForce);
+    else if (!r.historySamplingActive && inForce != d.historySamplingInterval)
+        lines << QStringLiteral("History sampling: the run's interval of %1 steps is used, not the %2 steps of the "
+                                "Solution page.")
+                     .arg(inForce)
+                     .arg(d.historySamplingInterval);
     if (r.historySamplingActive) {
         lattice_->setHistSamplingInterval(r.historySamplingInterval);
         d.historySamplingInterval = r.historySamplingInterval;
@@ -121,6 +134,13 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         const uint32_t n = lattice->reinstallJointStrength(0);
         lines << QStringLiteral("Restored strength on slipping joints %1 springs").arg(n);
     }
+    // A step's own "allow aperture change" shadows the Solution page's (a
+    // step without the item takes that one).
+    if (r.allowApertureChange != d.allowApertureChange)
+        lines << QStringLiteral("Aperture change: the batch step's \"allow aperture change\" (%1) is used, not the "
+                                "Solution page's (%2).")
+                     .arg(r.allowApertureChange ? QStringLiteral("yes") : QStringLiteral("no"),
+                          d.allowApertureChange ? QStringLiteral("yes") : QStringLiteral("no"));
     if (model->allowApertureChange() != r.allowApertureChange) {
         model->setAllowApertureChange(r.allowApertureChange);
         log(r.allowApertureChange ? QStringLiteral("Aperture change is allowed")

@@ -78,6 +78,8 @@ void Kernel::setTraceAfter(const double& time) { lattice_->setTraceAfter(time); 
 void Kernel::setDomainSimple(const Vector3<int>& split) { lattice_->setDomainSimple(split); }
 void Kernel::setHistSamplingInterval(int steps) { lattice_->setHistSamplingInterval(steps); }
 void Kernel::setEpsilon(const double& epsilon) { lattice_->setEpsilon(epsilon); }
+
+void Kernel::setCes(bool on) { lattice_->setCes(on); }
 void Kernel::readDxfFile(ModelData* model, const QString& path) { lattice_->readDxfFile(model, path); }
 DXFData* Kernel::readDxfFile(const QString& path) { return lattice_->readDxfFile(path); }
 void Kernel::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {

@@ -58,9 +58,11 @@ class ISpringModel;
 class LatticeInterface;
 class ModelData;
 class ParametricStudyData;
+class PostProcessBatch;
 class Param0SimSequence;
 class Param0StageDesign;
 struct InjectionSequence;
+struct PostProcess;
 struct ResetLattice;
 struct SimSequence;
 struct ImportedFJoint;
@@ -155,18 +157,36 @@ public:
     bool saveXmlFile(QFile& file, ModelData* model, BatchSimulation* batch, ParametricStudyData* study, QString& error);
 
     // ---- Project loading (KernelLoad.cpp) ----
+    // The largest project file read. A project is a model description; its
+    // bulk is what it holds inline: FracMan and rectangular fractures (about
+    // 1.3 kB each with their vertexes) and the faces of DXF joint sets and
+    // seams (about 0.4 kB each). The largest lattice the engine runs has
+    // some 10 million nodes, and a fracture set finer than one fracture per
+    // hundred nodes is below the lattice's resolution: 100,000 fractures,
+    // about 130 MB. Twice that is room for surfaces and libraries; a larger
+    // file is no project, and its tree (several times the file) would only
+    // exhaust the memory.
+    static constexpr qint64 maxProjectFileBytes = qint64(256) << 20;
     // Reads a project file into model (cleared first), batch and study (may
     // be null: its pages are not read). The first entry is empty exactly
-    // when the file was read: else it holds the parse error, the version
-    // refusal "XML Configuration file has an incorrect version." or the
-    // static-table failure. The other entries are the page readers'
-    // messages. A file that does not parse, or has a refused version, reads
-    // nothing: model stays cleared, batch and study untouched.
-    QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
-    // Reads path whole and loads it as above; a file that cannot be opened
-    // or read gives "Unable to open the project file '<path>'" as first
-    // entry. The digest of the content read (as getFileHash gives it) is
-    // kept as loadedProjectDigest(), empty after a failed read.
+    // when the file was read: else it holds the one text of the failure,
+    // shown by no one else: the size refusal, the parse error (with the
+    // format version the file states), the version refusal "XML
+    // Configuration file has an incorrect version.", the static-table
+    // failure, or the first value that is not of its item's kind (with its
+    // item, page and line; then the failure is the only entry). The other
+    // entries are the page readers' messages, then one warning per item
+    // name the project template does not know. A file that does not parse,
+    // is too large or has a refused version reads nothing: model stays
+    // cleared, batch and study untouched.
+    // Needs no kernel object (it reports through none).
+    static QStringList loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch,
+                                   ParametricStudyData* study);
+    // Reads path whole and loads it as above (a file larger than
+    // maxProjectFileBytes is refused before it is read); a file that cannot
+    // be opened or read gives "Unable to open the project file '<path>'" as
+    // first entry. The digest of the content read (as getFileHash gives it)
+    // is kept as loadedProjectDigest(), empty after a failed read.
     QStringList loadXmlFile(const QString& path, ModelData* model, BatchSimulation* batch, ParametricStudyData* study);
     const QByteArray& loadedProjectDigest() const { return loadedDigest_; }
 
@@ -303,6 +323,7 @@ public:
     void setDomainSimple(const Vector3<int>& split);
     void setHistSamplingInterval(int steps);
     void setEpsilon(const double& epsilon);
+    void setCes(bool on);
     void readDxfFile(ModelData* model, const QString& path);
     DXFData* readDxfFile(const QString& path);
     void applyBoreholeInitCondition(int borehole, const double& first, const double& second);
@@ -354,6 +375,43 @@ public:
     void exportClusterInjectionRateHistory(const QString& fileName);
     // One column per x, y, z displacement history.
     void exportDispHistory(const char* title, const char* fileName);
+
+    // ---- Microseismicity and cluster exports (kernel/exports/) ----
+    // The events of the lattice: "X, Y, Z, Layer, Time, Type, Moment,
+    // Energy, Magnitude, Labels", then one row per slip event ("Split
+    // Joint", x, y, z with three decimals, its joint names quoted last) and
+    // one per tension event ("Broken spring"), in event order, then an
+    // empty line. Positions in m or ft, in global coordinates when asked
+    // (the layer is that of the model-frame point). The interface may set
+    // cancel while events are processed (every 10000): the rows written so
+    // far stay, without the closing empty line, never "Finished". Refused
+    // in a run spread over several processes.
+    void exportAcousticEmissions(const char* fileName, bool globalCoordinates, bool* cancel);
+    // "Borehole logic:" with one block per flow borehole (its number, then
+    // a row per flow node after the head: position, pressure, injection
+    // rate, proppant concentration), when the model has flow boreholes;
+    // then "Lattice clusters:" with the clusters' own table. Refused in a
+    // split run.
+    void exportClusters(const char* fileName);
+
+    // ---- Peak values and post-processing (kernel/exports/) ----
+    // The parametric results of the post-processing folder holding path:
+    // for every peak file there (names in case-blind order; the file's own
+    // name tells the kind) that could not be opened, one line; then
+    // "Fracture area for clusters:", the labels of the first fracture-area
+    // file and the values line of each, and the same under "Peak pressure
+    // for clusters:"; "No statistics found." when neither kind was read.
+    QStringList createParamResults(const QString& path, bool includePeakPressure, bool includeFractureArea) const;
+    // Writes the files post asks for after a batch step into the folder
+    // "post_process" of folder (made when missing), named from name and the
+    // simulation time, then the peak-value files of the cluster pressures,
+    // fracture areas and flow rates the model samples (single process);
+    // see PostProcessBatch.h for the names. batch (may be null) holds the
+    // names earlier steps took and receives what this step wrote and why a
+    // file was not; true when every file was written. A name from the
+    // project that is not a plain file name refuses the whole step.
+    bool postProcessExecute(const PostProcess& post, const QString& folder, const QString& name,
+                            PostProcessBatch* batch = nullptr);
 
     // ---- Microcrack export (kernel/exports/) ----
     // One CSV line per broken spring of the main lattice or of the
@@ -492,6 +550,12 @@ protected:
                              bool* cancel);
     void exportHistoryType(const QString& fileName, const QString& kindName, int kind);
     void exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind);
+    // The peak-value file of the histories of kind (HistoryTable.h
+    // writePeakValues), labelled "<label>" in its messages. Nothing is
+    // written (the earlier file stays, the reason kept) without a model, in
+    // a split run, without a history of the kind, or when the records'
+    // width is not the model's number of definitions + 1.
+    void createMaxValueFile(const int& kind, const QString& label, const QString& fileName);
     // The microcrack walkers: the count of lines accepted, or -1 when the
     // walk was cancelled or stopped (a broken spring without a fluid element,
     // a model no longer ready).

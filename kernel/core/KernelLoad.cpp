@@ -6,6 +6,7 @@
 
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/KnownItems.h"
 #include "project/XmlReader.h"
 
 #include "model/ModelData.h"
@@ -16,17 +17,39 @@
 
 namespace morvellattice {
 
+namespace {
+
+QString tooLargeText(qint64 bytes) {
+    return QStringLiteral("The project file holds %1 bytes, more than a project can (%2 MiB at most); it is not read")
+        .arg(bytes)
+        .arg(Kernel::maxProjectFileBytes >> 20);
+}
+
+} // namespace
+
 QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimulation* batch,
                                 ParametricStudyData* study) {
     if (!model || !batch) return {QStringLiteral("No model description or batch to load the project into")};
     model->clear();
 
+    // Refused by its size before anything is read; a stream of unknown
+    // length is read up to the bound.
+    QByteArray streamed;
+    if (!source.isSequential()) {
+        if (source.size() - source.pos() > maxProjectFileBytes) return {tooLargeText(source.size() - source.pos())};
+    } else {
+        streamed = source.read(maxProjectFileBytes + 1);
+        if (streamed.size() > maxProjectFileBytes) return {tooLargeText(streamed.size())};
+    }
+
     DataBase db;
     DbWriter writer(&db.root);
-    XmlReader reader(writer);
-    // The reader has already shown a parse error; a partial tree is never
-    // read, so a damaged file cannot pass for a whole model.
-    if (!reader.parse(&source)) return {reader.errorText()};
+    // The loader's result carries a parse error; its callers show that.
+    XmlReader reader(writer, XmlReader::Errors::Return);
+    // A partial tree is never read, so a damaged file cannot pass for a
+    // whole model.
+    const bool parsed = source.isSequential() ? reader.parse(streamed) : reader.parse(&source);
+    if (!parsed) return {reader.errorText()};
 
     const QString& version = reader.version();
     if (version != QLatin1String("2.0.0") && version != QLatin1String("1.0.0"))
@@ -35,7 +58,10 @@ QStringList Kernel::loadXmlFile(QIODevice& source, ModelData* model, BatchSimula
 
     QStringList messages;
     messages << db.populateStaticModelData(model);
-    messages << db.populateModelData(model, *batch, study);
+    const QStringList pages = db.populateModelData(model, *batch, study);
+    if (!db.refusedValue().isEmpty()) return {messages.first().isEmpty() ? db.refusedValue() : messages.first()};
+    messages << pages;
+    messages << KnownItems::projectTemplate().unknownItems(db.root);
     return messages;
 }
 
@@ -44,7 +70,14 @@ QStringList Kernel::loadXmlFile(const QString& path, ModelData* model, BatchSimu
     loadedDigest_.clear();
     QFile file(path);
     QByteArray content;
-    if (file.open(QIODevice::ReadOnly)) content = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        // Refused by its size before it is read.
+        if (file.size() > maxProjectFileBytes) {
+            if (model) model->clear();
+            return {tooLargeText(file.size())};
+        }
+        content = file.readAll();
+    }
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         if (model) model->clear();
         const QString text = QStringLiteral("Unable to open the project file '%1'").arg(path);

@@ -4,9 +4,12 @@
 #include "StagedFiles.h"
 
 #include "batch/StepOptions.h"
+#include "core/IGlobal.h"
+#include "core/ILattice.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
+#include "exports/PostProcessBatch.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -185,6 +188,9 @@ int ConsoleRun::run() {
     for (int i = 1; i < messages.size(); ++i)
         if (!messages[i].isEmpty()) output_.information(messages[i]);
     if (options_.accumulationMode >= 0) model.deterministicBehaviorType = options_.accumulationMode;
+    // As the desktop program's Start does: the Solution page's interval is the
+    // run's, until a batch step sets its own.
+    if (model.historySamplingInterval > 0) kernel.setHistSamplingInterval(model.historySamplingInterval);
 
     QStringList errors, warnings;
     auto listed = [](const QStringList& texts) {
@@ -221,6 +227,20 @@ int ConsoleRun::run() {
             return fail(QStringLiteral("%1 is not valid:\n  %2").arg(name, listed(errors)));
         if (!(stepSeconds(step.simulationTime, step.simulationTimeType) >= 0.0))
             return fail(QStringLiteral("%1 has a negative simulation time").arg(name));
+        // The files a step names go beside the project and into its post_process folder.
+        const PostProcess& p = step.postProcess;
+        const QString named = p.outputFluidElements && !PostProcessBatch::isPlainName(p.outputFluidElemFileName) &&
+                                      !p.outputFluidElemFileName.isEmpty()
+                                  ? QStringLiteral("its fluid-element table '%1'").arg(p.outputFluidElemFileName)
+                              : p.outputMcUsingGrid && p.outputMcGridGenerate && !p.gridFileName.isEmpty() &&
+                                      !PostProcessBatch::isPlainName(p.gridFileName)
+                                  ? QStringLiteral("the grid file it generates '%1'").arg(p.gridFileName)
+                                  : QString();
+        if (!named.isEmpty())
+            return fail(QStringLiteral("%1 names %2, which is not a plain file name: the files a step writes go "
+                                       "beside the project and into its post_process folder, so the name holds no "
+                                       "folder, \"..\" or control character")
+                            .arg(name, ConsoleOutput::consoleText(named)));
     }
 
     // What a stopped run left: a journalled replacement is completed, its
@@ -261,6 +281,9 @@ int ConsoleRun::run() {
             output_.information(
                 QStringLiteral("Continuing from the saved state at t = %1 s").arg(kernel.simulationTime(), 0, 'g', 6));
     }
+    // The model time this run starts from: a continued run's rate counts
+    // the time it simulated itself.
+    const double startTime = kernel.getGlobal() ? kernel.simulationTime() : 0.0;
 
     QString label;
     LatticeInterface* facade = kernel.latticeInterface();
@@ -280,7 +303,15 @@ int ConsoleRun::run() {
     reached.steps = int(steps.size());
     bool ranAStep = false;
     bool complete = true;
-    for (size_t i = resuming ? size_t(resume.step) : 0; i < steps.size(); ++i) {
+    // Each step's post-processing files; those of the steps a continued run
+    // does not run again are theirs already.
+    const size_t first = resuming ? size_t(resume.step) : 0;
+    PostProcessBatch postProcessed{int(first)};
+    for (size_t j = 0; j < first; ++j)
+        for (const QString& f : PostProcessBatch::fixedTargets(steps[j].postProcess, QFileInfo(project).absolutePath(),
+                                                               QFileInfo(project).fileName()))
+            postProcessed.reserve(f);
+    for (size_t i = first; i < steps.size(); ++i) {
         const bool resumed = resuming && int(i) == resume.step && resume.begun;
         RunRecord at = resumed ? resume : RunRecord();
         reached.step = int(i);
@@ -300,6 +331,7 @@ int ConsoleRun::run() {
             complete = false;
             break;
         }
+        if (stopSignal != SIGINT) postProcess(kernel, steps[i], int(i), postProcessed);
     }
     if (stopSignal == SIGINT) {
         fail(
@@ -337,9 +369,11 @@ int ConsoleRun::run() {
                         .arg(stateFile, notReplaced.join(QStringLiteral("; "))));
     for (const QString& f : notReplaced)
         failures << f;
+    failures << postProcessFailures_;
     for (const QString& f : QStringList(written_))
         if (!QFileInfo(f).isFile()) written_.removeAll(f);
     written_.prepend(stateFile);
+    written_ << postProcessFiles_;
     if (Kernel::getFileHash(project) != projectDigest_)
         output_.warning(QStringLiteral("'%1' changed while the run went on: the state saved belongs to the content "
                                        "the run loaded, and a run over the changed file starts from the beginning")
@@ -357,21 +391,30 @@ int ConsoleRun::run() {
                     "reached are saved, and a run over the same project file continues from there\n",
                     name.constData(), reached.step + 1, int(steps.size()), simulated);
     std::printf("  wall time %.3g s on %d threads, %.4g simulated s per wall s\n", runSeconds, options_.threads,
-                runSeconds > 0.0 ? simulated / runSeconds : 0.0);
+                runSeconds > 0.0 ? (simulated - startTime) / runSeconds : 0.0);
     std::printf("  %d nodes, %d springs, %lld broken springs\n", kernel.getNNodes(), kernel.getSpringCount(),
                 static_cast<long long>(t.brokenSprings));
-    // stored: what the joints hold beyond the fluid they held at the start;
-    // drawn: the pore fluid new cracks took from the rock during the run
+    if (const IGlobal* global = kernel.getGlobal())
+        if (const ILattice* lattice = const_cast<IGlobal*>(global)->getLattice())
+            std::printf("  microseismic events: %d (%d from broken springs and %d from slipping joints)\n",
+                        int(lattice->tensionEventCount() + lattice->slipEventCount()),
+                        int(lattice->tensionEventCount()), int(lattice->slipEventCount()));
+    // taken: what the joints (or, in the simplified regime, the stages) took
+    // in from the wells during the run; stored: what they hold beyond the
+    // fluid they held at the start; drawn: the pore fluid new cracks took
+    // from the rock matrix
+    const double taken = t.taken - meter_.initialTaken();
     const double stored = t.stored - meter_.initialStore();
     const double drawn = t.drawn - meter_.initialDrawn();
     const double leakedOff = t.leakedOff - meter_.initialLeakedOff();
     const double unbalanced = t.unbalanced - meter_.initialUnbalanced();
-    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3\n", injected, stored, leakedOff);
+    std::printf("  fluid: injected %.9g m3, stored %.9g m3, leaked off %.9g m3 (the wells delivered %.9g m3)\n", taken,
+                stored, leakedOff, injected);
     // the simplified regime: pumped, not yet taken up by the fractures
     if (t.stageBooks) std::printf("  unbalanced stage volume: %.9g m3\n", unbalanced);
-    std::printf("  pore fluid drawn into new cracks: %.9g m3\n", drawn);
-    // injected + drawn - stored - unbalanced - leaked off: the fluid the measure does not account for
-    std::printf("  fluid balance: unaccounted %.9g m3\n", injected + drawn - stored - unbalanced - leakedOff);
+    std::printf("  pore fluid drawn from the matrix: %.9g m3\n", drawn);
+    // injected + drawn - stored - unbalanced - leaked off: the fluid the balance does not account for
+    std::printf("  fluid balance: unaccounted %.9g m3\n", taken + drawn - stored - unbalanced - leakedOff);
     std::printf("Results:\n");
     for (const QString& f : written_)
         std::printf("  %s\n", f.toLocal8Bit().constData());
@@ -391,7 +434,7 @@ QStringList ConsoleRun::resultTargets(const std::vector<BatchSimulationData>& st
     const QString base = project.left(project.size() - 4);
     QStringList targets;
     for (const char* suffix : {"_history.csv", "_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mc-grid.csv",
-                               "_JointNormDisp.csv", "_matrix.csv", "_temp-grid.cor"})
+                               "_JointNormDisp.csv", "_matrix.csv", "_mseis.csv", "_temp-grid.cor"})
         targets << base + QLatin1String(suffix);
     const QDir folder = QFileInfo(project).absoluteDir();
     for (const BatchSimulationData& s : steps) {
@@ -564,8 +607,20 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
         table(QStringLiteral("matrix table"), base + QStringLiteral("_matrix.csv"),
               [&](const QString& file) { kernel.exportMatrixCSVSprings(file, &cancel); });
     if (last.outputMicroseismicity)
-        output_.information(QStringLiteral("Not written (not available in this build): the microseismicity table"));
+        table(QStringLiteral("microseismicity table"), base + QStringLiteral("_mseis.csv"), [&](const QString& file) {
+            kernel.exportAcousticEmissions(file.toUtf8().constData(), last.useGlobalCoordinates, &cancel);
+        });
     return failures;
+}
+
+void ConsoleRun::postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files) {
+    const QFileInfo project(options_.inputFile);
+    files.beginStep(index);
+    kernel.postProcessExecute(step.postProcess, project.absolutePath(), project.fileName(), &files);
+    postProcessFiles_ << files.writtenFiles();
+    for (const QString& why : files.failures())
+        postProcessFailures_
+            << QStringLiteral("%1, post-processing: %2").arg(stepName(step, index), ConsoleOutput::consoleText(why));
 }
 
 } // namespace morvellattice

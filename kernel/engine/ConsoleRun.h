@@ -13,12 +13,17 @@
 //   <name>_cfrac.csv, <name>_pres.csv, <name>_inj.csv
 //                       cluster fracture area, pressure and flow rate
 //                       histories, when a step's post-processing asks
-//   <name>_mc-grid.csv, <name>_JointNormDisp.csv, <name>_matrix.csv
-//                       microcracks per grid cell, joint normal
-//                       displacement and matrix flow, when the last step's
-//                       post-processing asks (the grid file it names or
-//                       generates, <name>_temp-grid.cor by default)
+//   <name>_mc-grid.csv, <name>_JointNormDisp.csv, <name>_matrix.csv,
+//   <name>_mseis.csv    microcracks per grid cell, joint normal
+//                       displacement, matrix flow and microseismic events,
+//                       when the last step's post-processing asks (the grid
+//                       file it names or generates, <name>_temp-grid.cor by
+//                       default)
 //   the fluid-element table under the name a step gives it
+//   post_process/       after each step, the files its post-processing
+//                       asks for and the peak-value files
+//                       (Kernel::postProcessExecute), written as the step
+//                       ends and not replaced with the state
 //   <name>.lock         held while the run goes on (QLockFile): a second
 //                       run over the project is refused
 //
@@ -57,6 +62,7 @@ class BatchSimulationData;
 class Kernel;
 class ModelData;
 class ParametricStudyData;
+class PostProcessBatch;
 class StagedFiles;
 struct PostProcess;
 
@@ -79,6 +85,10 @@ private:
     // continued to the same end. False (reported) on the first failure.
     bool runStep(Kernel& kernel, ModelData& model, BatchSimulation& batch, ParametricStudyData& study,
                  const BatchSimulationData& step, int index, int count, bool resumed, RunRecord& at);
+    // The files the step's post-processing asks for, under "post_process"
+    // beside the project, named after it (Kernel::postProcessExecute);
+    // what was not written fails the run at its end, as a table does.
+    void postProcess(Kernel& kernel, const BatchSimulationData& step, int index, PostProcessBatch& files);
     // The result files of the run, to write beside the project.
     QStringList resultTargets(const std::vector<BatchSimulationData>& steps) const;
     // Writes the tables to their temporaries; one text per table not written.
@@ -91,6 +101,8 @@ private:
     ConsoleOutput output_;
     RunTotals::Meter meter_;
     QStringList written_;
+    QStringList postProcessFiles_;
+    QStringList postProcessFailures_;
     QByteArray projectDigest_;
 };
 

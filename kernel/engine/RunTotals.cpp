@@ -26,6 +26,7 @@ RunTotals RunTotals::measure(bool withVolumes) {
     if (model->simplifiedLogic().active) {
         t.stageBooks = true;
         for (const StageRecord& stage : model->stages()) {
+            t.taken += stage.totInjVol;
             t.stored += stage.storedVol;
             t.unbalanced += stage.unbalVol;
             t.leakedOff += stage.leakedOffVol;
@@ -33,10 +34,9 @@ RunTotals RunTotals::measure(bool withVolumes) {
         return t;
     }
     t.stored = network->heldVolume();
-    t.drawn = network->drawnVolume_ + network->heldVolume(true);
-    for (const FJoint* j : network->fjoints_)
-        if (!network->fjoints_.isGhost(j) && j->isOpen())
-            t.leakedOff += j->leakoffVolume_ + j->matrixLeakoffVolume_.toDouble();
+    t.taken = network->balance_.injected;
+    t.drawn = network->balance_.drawnFromMatrix;
+    t.leakedOff = network->balance_.leakedOff();
     return t;
 }
 
@@ -77,33 +77,54 @@ WellRates wellRates(const Global& model) {
 
 } // namespace
 
+FluidMeterRecord RunTotals::Meter::record() {
+    const Global* model = Global::instance();
+    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    return network ? network->meter_ : FluidMeterRecord();
+}
+
+void RunTotals::Meter::setRecord(const FluidMeterRecord& r) {
+    Global* model = Global::instance();
+    if (FluidJoint* network = model ? model->fluidNetwork() : nullptr) network->meter_ = r;
+}
+
 void RunTotals::Meter::start() {
     const Global* model = Global::instance();
-    lastTime_ = model ? model->clock().time : 0.0;
-    lastRate_ = model ? wellRates(*model).next : 0.0;
-    if (!started_) {
+    FluidMeterRecord r = record();
+    const bool continued = !started_ && r.metered;
+    if (!continued) {
+        r.deliveredUntil = model ? model->clock().time : 0.0;
+        r.lastRate = model ? wellRates(*model).next : 0.0;
+    }
+    if (!r.metered) {
         const RunTotals t = measure(true);
-        initialStore_ = t.stored;
-        initialDrawn_ = t.drawn;
-        initialLeakedOff_ = t.leakedOff;
-        initialUnbalanced_ = t.unbalanced;
+        r.initialStored = t.stored;
+        r.initialTaken = t.taken;
+        r.initialDrawn = t.drawn;
+        r.initialLeakedOff = t.leakedOff;
+        r.initialUnbalanced = t.unbalanced;
+        r.initialPumped = 0.0;
         if (model)
             for (const StageRecord& stage : model->stages())
-                initialPumped_ += stage.totInjVol;
+                r.initialPumped += stage.totInjVol;
+        r.metered = true;
     }
+    setRecord(r);
     started_ = true;
 }
 
 void RunTotals::Meter::step() {
     const Global* model = Global::instance();
     if (!model) return;
+    FluidMeterRecord r = record();
     const double t = model->clock().time;
-    const double dt = t - lastTime_;
-    lastTime_ = t;
+    const double dt = t - r.deliveredUntil;
+    r.deliveredUntil = t;
     // The step just done fed the joints the rates read before it.
     const WellRates rates = wellRates(*model);
-    if (dt > 0.0) delivered_ += (lastRate_ + rates.same) * dt;
-    lastRate_ = rates.next;
+    if (dt > 0.0) r.delivered += (r.lastRate + rates.same) * dt;
+    r.lastRate = rates.next;
+    setRecord(r);
 }
 
 double RunTotals::Meter::injected() const {
@@ -111,7 +132,14 @@ double RunTotals::Meter::injected() const {
     if (const Global* model = Global::instance())
         for (const StageRecord& stage : model->stages())
             pumped += stage.totInjVol;
-    return delivered_ + pumped - initialPumped_;
+    const FluidMeterRecord r = record();
+    return r.delivered + pumped - r.initialPumped;
 }
+
+double RunTotals::Meter::initialStore() const { return record().initialStored; }
+double RunTotals::Meter::initialTaken() const { return record().initialTaken; }
+double RunTotals::Meter::initialDrawn() const { return record().initialDrawn; }
+double RunTotals::Meter::initialLeakedOff() const { return record().initialLeakedOff; }
+double RunTotals::Meter::initialUnbalanced() const { return record().initialUnbalanced; }
 
 } // namespace morvellattice

@@ -5,20 +5,26 @@
 //
 // Volumes in m3. stored is the fluid the fracture joints hold, V (s + p / K)
 // summed over the open joints (V the joint volume, s its saturation, p its
-// pressure, K the joint's modulus); drawn the pore fluid new cracks took
-// from the rock when they opened (at zero pressure); leakedOff the Carter
-// and matrix leak-off of every joint. injected is what the wells delivered into the clusters:
+// pressure, K the joint's modulus); taken the fluid the joints took in from
+// their injection rates, drawn the pore fluid new cracks took from the rock
+// matrix when they opened and leakedOff the Carter and matrix leak-off, all
+// three as the network's balance booked them (fluid/FluidBalance.h, kept in
+// the state file). injected is what the wells delivered into the clusters:
 // the rate each well node sends into its cluster, integrated over the
-// steps by RunTotals::Meter while the wells flow.
+// steps by RunTotals::Meter while the wells flow; it follows the wells'
+// rates at the end of each step, so it differs from taken by the rate
+// changes within a step.
 //
-// Under the simplified regime the stages' books replace these: injected
-// what the stages pumped (totInjVol), stored the fracture volume their
-// clusters took up, unbalanced the pumped volume the fractures have not
-// taken up yet, leakedOff the stages' leak-off, drawn 0.
+// Under the simplified regime the stages' books replace these: taken what
+// the stages pumped (totInjVol), stored the fracture volume their clusters
+// took up, unbalanced the pumped volume the fractures have not taken up
+// yet, leakedOff the stages' leak-off, drawn 0.
 
 #include <cstdint>
 
 namespace morvellattice {
+
+struct FluidMeterRecord;
 
 struct RunTotals {
     double time = 0.0; // s
@@ -26,6 +32,7 @@ struct RunTotals {
     int64_t brokenSprings = 0;
     double injected = 0.0;
     double stored = 0.0;
+    double taken = 0.0;
     double drawn = 0.0;
     double leakedOff = 0.0;
     double unbalanced = 0.0;
@@ -41,29 +48,33 @@ struct RunTotals {
     // step just done fed: the inside joints' injection rates of kind-0
     // clusters as read at the previous call (a step's wellbore flow sets
     // them for the next step) and the well nodes' rates into open-hole and
-    // tunnel clusters as read now.
+    // tunnel clusters as read now. What it counts lives in the model's fluid
+    // network (FluidJoint::meter_), so that a run continued from the state
+    // file counts on from where the saved run stood.
     class Meter {
     public:
-        // Call at the start of every run (the previous time is the model's).
+        // Call at the start of every run. The previous time is the model's,
+        // except at the first run of this engine on a model restored from
+        // a state whose runs were metered: that one goes on from the
+        // saved count.
         void start();
         void step();
         double injected() const;
-        // The fluid the joints held, had drawn and had leaked off (and
-        // the stages' unbalanced volume) when the first run started.
-        double initialStore() const { return initialStore_; }
-        double initialDrawn() const { return initialDrawn_; }
-        double initialLeakedOff() const { return initialLeakedOff_; }
-        double initialUnbalanced() const { return initialUnbalanced_; }
+        // The fluid the joints held, had taken in, had drawn and had leaked
+        // off (and the stages' unbalanced volume) when the first run of the
+        // model started.
+        double initialStore() const;
+        double initialTaken() const;
+        double initialDrawn() const;
+        double initialLeakedOff() const;
+        double initialUnbalanced() const;
 
     private:
-        double delivered_ = 0.0;
-        double lastRate_ = 0.0;      // m3/s, in force during the step now running
-        double initialPumped_ = 0.0; // the stages' totals when the first run started
-        double initialUnbalanced_ = 0.0;
-        double lastTime_ = 0.0;
-        double initialStore_ = 0.0;
-        double initialDrawn_ = 0.0;
-        double initialLeakedOff_ = 0.0;
+        // The network's record (a model without a fluid network meters
+        // nothing: an empty record, and nothing kept).
+        static FluidMeterRecord record();
+        static void setRecord(const FluidMeterRecord& r);
+
         bool started_ = false;
     };
 };

@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 
+#include <limits>
+
 namespace morvellattice {
 
 namespace {
@@ -161,6 +163,27 @@ bool writeHistoryColumns(QTextStream& out, IHistoryContainer& records, int recor
         for (size_t j = 0; j < columns.size(); ++j)
             out << ',' << historyValueShown(kinds[j], record[static_cast<size_t>(columns[j])], fieldUnits);
         out << '\n';
+    }
+    return true;
+}
+
+bool writePeakValues(QTextStream& out, IHistoryContainer& records, int recordWidth, const QStringList& labels,
+                     const std::vector<int>& columns, int kind, bool fieldUnits) {
+    if (records.numPerRecord() != recordWidth) return false;
+    std::vector<double> record(static_cast<size_t>(recordWidth), 0.0);
+    std::vector<double> peak(columns.size(), -std::numeric_limits<double>::infinity());
+    const int count = records.numRecords();
+    for (int i = 0; i < count; ++i) {
+        records.getRecord(i, record.data(), static_cast<uint32_t>(recordWidth));
+        for (size_t j = 0; j < columns.size(); ++j) {
+            const double v = historyValueShown(kind, record[static_cast<size_t>(columns[j])], fieldUnits);
+            if (v > peak[j]) peak[j] = v;
+        }
+    }
+    out << labels.join(QLatin1Char(',')) << '\n';
+    for (size_t j = 0; j < peak.size() && count > 0; ++j) {
+        if (j > 0) out << ',';
+        out << peak[j];
     }
     return true;
 }

@@ -44,4 +44,15 @@ int writeHistoryTable(QTextStream& out, IHistoryContainer& records, const QStrin
 bool writeHistoryColumns(QTextStream& out, IHistoryContainer& records, int recordWidth, const QStringList& labels,
                          const std::vector<int>& columns, const std::vector<int>& kinds, bool fieldUnits);
 
+// The peak-value table of one kind: the labels joined by "," and a line
+// end, then the largest sample of each chosen column (columns[j] the record
+// column) joined by ",", in the stream's default notation, with no line end.
+// Peaks start from minus infinity, so a history negative throughout gives
+// its own largest value; a plain greater-than keeps the first of equal
+// samples and skips NaN; values are shown in the kind's units. Without
+// records the second line is empty. Returns false (nothing written) when
+// the container's record width is not recordWidth.
+bool writePeakValues(QTextStream& out, IHistoryContainer& records, int recordWidth, const QStringList& labels,
+                     const std::vector<int>& columns, int kind, bool fieldUnits);
+
 } // namespace morvellattice

@@ -239,8 +239,8 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
             else if (seam->shape() == Seam::Cylinder)
                 inside = Util::checkInsideCylinder(point, dip, dd, origin, seam->length(), seam->arcAngle() * degree,
                                                    0.5 * seam->thickness());
-            else if (seam->shape() == Seam::Triangular)
-                inside = Util::checkInsideTriangularVolume(point, dip, dd, origin, corner1, corner2, seam->thickness());
+            else if (seam->shape() == Seam::Triangular) // a prism as deep as the seam is long, as built
+                inside = Util::checkInsideTriangularVolume(point, dip, dd, origin, corner1, corner2, seam->length());
             // with quotes off a label holding a separator still stays one field
             if (inside)
                 return layerText(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())),

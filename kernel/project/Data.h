@@ -22,8 +22,11 @@ public:
     // The element's "name" attribute, else its type keyword; for an
     // attribute, the attribute's keyword.
     QString name;
+    // The line of the file where the element starts (1-based); 0 for a
+    // node that was not read from a file. Error texts cite it.
+    int line = 0;
 
-    Data(const QString& name = QString(), KW::Type type = KW::Unknown, const QString& value = QString())
+    explicit Data(const QString& name = QString(), KW::Type type = KW::Unknown, const QString& value = QString())
         : type(type), value(value), name(name) {}
 
     // Appends a new leaf child. The pointer stays valid until the next child

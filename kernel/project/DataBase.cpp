@@ -1,6 +1,23 @@
 #include "project/DataBase.h"
 
+#include "project/ItemValue.h"
+
 namespace morvellattice {
+
+namespace {
+
+// The nodes from node down to target (both included); false when target
+// is not in node's subtree.
+bool pathTo(const Data& node, const Data* target, QVector<const Data*>& path) {
+    path.append(&node);
+    if (&node == target) return true;
+    for (const Data& c : node.children)
+        if (pathTo(c, target, path)) return true;
+    path.removeLast();
+    return false;
+}
+
+} // namespace
 
 DataBase::DataBase(QObject* parent) : QObject(parent) { cursor.append(&root); }
 
@@ -55,6 +72,19 @@ void DataBase::value(QString& out) { out = cursor.last()->value; }
 void DataBase::name(QString& out) { out = cursor.last()->name; }
 
 void DataBase::type(QString& out) { out = KW::type(cursor.last()->type); }
+
+QString DataBase::refusalText(const item::ValueError& error) const {
+    QVector<const Data*> path;
+    if (!pathTo(root, error.item(), path)) return error.describe(QString(), QString());
+    // A page of the model node "data", else a table (or a merge file's
+    // group) at the root.
+    int pageAt = path.size() > 2 && path[1]->type == KW::Model ? 2 : 1;
+    const QString page = pageAt < path.size() - 1 ? path[pageAt]->name : QString();
+    QString record;
+    for (int i = path.size() - 2; i > pageAt && record.isEmpty(); --i)
+        if (path[i]->type == KW::Group) record = path[i]->name;
+    return error.describe(page, record);
+}
 
 void DataBase::resetDataBase() {
     root.clear();

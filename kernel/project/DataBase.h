@@ -32,6 +32,10 @@ struct SimSequence;
 struct StageDesign;
 struct PostProcess;
 
+namespace item {
+class ValueError;
+}
+
 class DataBase : public QObject, public IDataBase {
     Q_OBJECT
 
@@ -58,7 +62,8 @@ public:
     // A missing model node, mainrock or stress page ends the call with its
     // message alone. With useFieldUnits set at the end the tables are
     // converted to field units. A thrown failure ends the call with its
-    // text appended.
+    // text appended; a value that is not of its item's kind ends it too,
+    // its text kept as refusedValue() instead.
     QStringList populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study);
     // The mainrock page: from the root into "data", "mainrock" and its
     // "properties"; empty on success (cursor back on "data"), else the
@@ -211,6 +216,13 @@ public:
     QString populateSimSequenceData(Param0SimSequence* target);
     QString populateStageDesignData(Param0StageDesign* target);
 
+    // The text of a refused value with the page (or table) and the record
+    // it stands in, found in this tree (ItemValue.h).
+    QString refusalText(const item::ValueError& error) const;
+    // The refusal that ended the last populateModelData, empty when none;
+    // the loader fails with it.
+    const QString& refusedValue() const { return refused_; }
+
     // The node the cursor stands on; the page readers walk its children.
     Data* currentNode() const { return cursor.last(); }
 
@@ -280,6 +292,7 @@ public:
 private:
     // Path from root (always first) to the current node (last).
     QVector<Data*> cursor;
+    QString refused_;
 };
 
 } // namespace morvellattice

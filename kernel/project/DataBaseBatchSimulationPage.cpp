@@ -1,6 +1,5 @@
 #include "project/DataBase.h"
 
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 
 #include "study/BatchSimulation.h"
@@ -24,7 +23,7 @@ void convert(const Data& d, bool& out) { out = item::flag(d); }
 void convert(const Data& d, double& out) { out = item::number(d); }
 void convert(const Data& d, int32_t& out) { out = item::integer(d); }
 void convert(const Data& d, QString& out) { out = d.value; }
-void convert(const Data& d, DVect3& out) { out = DataString(d.value).toVect3(); }
+void convert(const Data& d, DVect3& out) { out = item::numbers(d); }
 
 template <class R, class T, std::size_t N> bool apply(const Field<R, T> (&table)[N], const Data& d, R& record) {
     for (const Field<R, T>& f : table) {
@@ -282,11 +281,11 @@ bool readResetItem(const Data& d, R& reset, StepMarks& marks) {
         return true;
     }
     if (is(d, "import proppant lower extent")) {
-        reset.importExtent.lower() = DataString(d.value).toVect3();
+        reset.importExtent.lower() = item::numbers(d);
         return true;
     }
     if (is(d, "import proppant upper extent")) {
-        reset.importExtent.upper() = DataString(d.value).toVect3();
+        reset.importExtent.upper() = item::numbers(d);
         return true;
     }
     return false;
@@ -327,13 +326,19 @@ int32_t derivedResetPressureType(const StepMarks& marks) {
 } // namespace
 
 bool DataBase::readPostProcessItem(PostProcess& target, const Data& d, DCube& extent) {
+    // The template of earlier versions held "no" in this number item; the
+    // files written from it carry that text.
+    if (is(d, "output aperture for conductivity") && d.value == QLatin1String("no")) {
+        target.apertureForConductivity = 0.0;
+        return true;
+    }
     if (apply(postFlags, d, target) || apply(postNumbers, d, target) || apply(postTexts, d, target)) return true;
     if (is(d, "output microcracks grid file lower extent")) {
-        extent.lower() = DataString(d.value).toVect3();
+        extent.lower() = item::numbers(d);
         return true;
     }
     if (is(d, "output microcracks grid file upper extent")) {
-        extent.upper() = DataString(d.value).toVect3();
+        extent.upper() = item::numbers(d);
         return true;
     }
     return false;

@@ -126,15 +126,12 @@ void readIntervalItem(const Data& d, InjectionRate& r) {
         r.stageName = d.value;
 }
 
-// Comma-separated joint-set ids; empty, unconvertible and zero parts are
-// left out, repeats held once.
-std::set<uint32_t> jointSetIds(const QString& text) {
+// Comma-separated joint-set ids; empty and zero parts are left out,
+// repeats held once.
+std::set<uint32_t> jointSetIds(const Data& d) {
     std::set<uint32_t> ids;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const uint id = part.toUInt(&ok, 10);
-        if (ok && id != 0) ids.insert(uint32_t(id));
-    }
+    for (uint32_t id : item::unsignedIntegers(d))
+        if (id != 0) ids.insert(id);
     return ids;
 }
 
@@ -167,7 +164,7 @@ void readClusterItem(const Data& d, ClusterSpecification& c) {
     else if (n == QLatin1String("select fluid nodes"))
         c.selectFluidNodes = item::flag(d);
     else if (n == QLatin1String("joint set include list"))
-        c.jointSetIncludeList = jointSetIds(d.value);
+        c.jointSetIncludeList = jointSetIds(d);
     else if (n == QLatin1String("stage name"))
         c.stageName = d.value;
 }

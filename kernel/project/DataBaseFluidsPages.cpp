@@ -1,7 +1,6 @@
 // The model-wide fluid settings and the proppant settings of a project file.
 
 #include "project/DataBase.h"
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 
 #include "model/ModelData.h"
@@ -84,7 +83,7 @@ void readFluidItem(FluidSettings& f, const Data& d) {
     else if (n == QLatin1String("sink dip direction"))
         f.sinkDipDirection = item::number(d);
     else if (n == QLatin1String("sink coordinate"))
-        f.sinkCoordinate = DataString(d.value).toVect3();
+        f.sinkCoordinate = item::numbers(d);
 }
 
 // One row per item group: (first, second, 0) from the two named items; a

@@ -13,23 +13,17 @@ namespace {
 
 const QString prototypeItem = QStringLiteral("prototype");
 
-uint32_t unsignedInteger(const QString& text) {
-    bool ok = false;
-    const uint v = text.toUInt(&ok, 10);
-    return ok ? uint32_t(v) : 0u;
-}
-
 // The items both page forms share; true when n is one of them.
 bool readPointItem(const Data& it, History& h) {
     const QString& n = it.name;
     if (n == QLatin1String("name"))
         h.name = it.value;
     else if (n == QLatin1String("reference point east"))
-        h.location.x() = item::number(it.value);
+        h.location.x() = item::number(it);
     else if (n == QLatin1String("reference point north"))
-        h.location.y() = item::number(it.value);
+        h.location.y() = item::number(it);
     else if (n == QLatin1String("reference point up"))
-        h.location.z() = item::number(it.value);
+        h.location.z() = item::number(it);
     else
         return false;
     return true;
@@ -49,19 +43,19 @@ bool readHistory(const Data& group, History& h) {
         else if (n == QLatin1String("stage name"))
             h.stageName = v;
         else if (n == QLatin1String("stimulated area type"))
-            h.stimulatedAreaType = unsignedInteger(v);
+            h.stimulatedAreaType = item::unsignedInteger(it);
         else if (n == QLatin1String("stimulated area layer"))
-            h.stimulatedAreaLayer = item::integer(v);
+            h.stimulatedAreaLayer = item::integer(it);
         else if (n == QLatin1String("uses global coordinate"))
-            h.usesGlobalCoordinate = item::flag(v);
+            h.usesGlobalCoordinate = item::flag(it);
         else if (n == QLatin1String("accumulate stimulated area by layer"))
-            h.accumulateByLayer = item::flag(v);
+            h.accumulateByLayer = item::flag(it);
         else if (n == QLatin1String("include pre-existing joints"))
-            h.includePreexistingJoints = item::flag(v);
+            h.includePreexistingJoints = item::flag(it);
         else if (n == QLatin1String("macrocrack area method"))
-            h.macrocrackAreaMethod = item::flag(v);
+            h.macrocrackAreaMethod = item::flag(it);
         else if (n == QLatin1String("from well trajectory build"))
-            h.fromWellTrajectoryBuild = item::flag(v);
+            h.fromWellTrajectoryBuild = item::flag(it);
     }
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "project/DataBase.h"
 
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 #include "project/PageValues.h"
 
@@ -28,13 +27,18 @@ bool is(const Data& d, const char* name) { return d.name == QLatin1String(name);
 
 void pumpEvents() { QCoreApplication::processEvents(); }
 
-// An "item id" of 0 (missing or no number included) takes the next id. The
-// writer gives ids in unsigned form, so 4294967295 is the id -1.
+// An empty "item id" (the template's new entry) takes the next id; "0"
+// stays 0, the id of a set that has none, so that a saved set comes back
+// as it was. The writer gives ids in unsigned form, so 4294967295 is the
+// id -1.
 void readItemId(JointSet& set, const Data& it, int& lastId) {
+    if (it.value.trimmed().isEmpty()) {
+        set.itemId = ++lastId;
+        return;
+    }
     bool ok = false;
-    int id = it.value.toInt(&ok, 10);
-    if (!ok) id = static_cast<int32_t>(it.value.toUInt(&ok, 10));
-    set.itemId = ok && id != 0 ? id : ++lastId;
+    const int id = it.value.trimmed().toInt(&ok, 10);
+    set.itemId = ok ? id : static_cast<int32_t>(item::unsignedInteger(it));
 }
 
 // The items a set of the given kind shares with the other kinds. False
@@ -121,7 +125,7 @@ JointFracture readFracture(const Data& fracture, int position, bool fracman) {
         if (item::isAttribute(c)) continue;
         if (c.name.contains(QLatin1String("vertexes"))) {
             for (const Data& v : c.children)
-                if (!item::isAttribute(v)) f.vertexes.append(DataString(v.value).toVect3());
+                if (!item::isAttribute(v)) f.vertexes.append(item::numbers(v));
         } else if (fracman ? c.name.contains(QLatin1String("properties")) : isFracturePropertiesGroup(c.name)) {
             for (const Data& p : c.children) {
                 if (is(p, "aperture"))

@@ -5,7 +5,6 @@
 
 #include "project/DataBase.h"
 
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 
 #include "model/ModelData.h"
@@ -24,7 +23,7 @@ void readMainrockItem(ModelData& m, const Data& d) {
     const QString& n = d.name;
     auto is = [&n](const char* name) { return n == QLatin1String(name); };
     if (is("reference point"))
-        m.referencePoint = DataString(d.value).toVect3();
+        m.referencePoint = item::numbers(d);
     else if (is("azimuth"))
         m.azimuth = item::number(d);
     else if (is("modeltype"))
@@ -81,9 +80,9 @@ QString DataBase::populateMainrockPage(ModelData* model) {
     }
     for (const Data& d : currentNode()->children)
         if (!item::isAttribute(d)) readMainrockItem(*model, d);
-    if (model->mpiDomain.isEmpty()) model->mpiDomain = QStringLiteral("SimpleRectangularDomain");
+    if (model->mpiDomain.isEmpty()) model->mpiDomain = QLatin1String(ModelData::defaultMpiDomain);
     if (model->mpiDomainCommunicator.isEmpty())
-        model->mpiDomainCommunicator = QStringLiteral("DomainInterCommunicatorGhostNodes");
+        model->mpiDomainCommunicator = QLatin1String(ModelData::defaultMpiDomainCommunicator);
     leave();
     leave();
     return QString();

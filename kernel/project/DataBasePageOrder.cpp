@@ -3,6 +3,8 @@
 
 #include "project/DataBase.h"
 
+#include "project/ItemValue.h"
+
 #include "model/ModelData.h"
 
 #include <exception>
@@ -19,6 +21,7 @@ const char* const namedHistoryPages[] = {"x-velocity", "y-velocity",   "z-veloci
 
 QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch, ParametricStudyData* study) {
     QStringList messages;
+    refused_.clear();
     if (!model) return {QStringLiteral("No model description to read the project into")};
     try {
         QString failure = populateMainrockPage(model);
@@ -52,6 +55,8 @@ QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch
 
         // The tables are held in SI in the file.
         if (model->useFieldUnits) model->convertTables(true);
+    } catch (const item::ValueError& e) {
+        refused_ = refusalText(e);
     } catch (const std::exception& e) {
         messages << QString::fromUtf8(e.what());
     } catch (...) {

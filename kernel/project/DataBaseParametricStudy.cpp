@@ -1,6 +1,5 @@
 #include "project/DataBase.h"
 
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 
 #include "study/ParametricStudy.h"
@@ -303,11 +302,10 @@ QStringList DataBase::populateParametricStudyRun(ParametricStudyRun* run) {
             run->noProcesses = item::integer(d);
         else if (is(d, "number of processes per node"))
             run->noProcsPerNode = item::integer(d);
-        else if (is(d, "status refresh interval")) {
-            const int v = item::integer(d);
-            run->statusRefreshInterval = v < 16 ? 15 : (v >= 300 ? 300 : v);
-        } else if (is(d, "domain partitioning")) {
-            const Vector3<double> v = DataString(d.value).toVect3();
+        else if (is(d, "status refresh interval"))
+            run->setStatusRefreshInterval(item::integer(d));
+        else if (is(d, "domain partitioning")) {
+            const Vector3<double> v = item::numbers(d);
             run->doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
         } else if (is(d, "deterministic behavior type"))
             run->setAccMode(item::integer(d));

@@ -9,13 +9,6 @@ namespace morvellattice {
 
 namespace {
 
-// "seam type" is stored as a 16-bit number: out of range reads as 0.
-int32_t shortInteger(const QString& text) {
-    bool ok = false;
-    const short v = text.toShort(&ok, 10);
-    return ok ? int32_t(v) : 0;
-}
-
 int32_t shapeCode(const QString& text) {
     for (int32_t code = 0; code < 3; ++code)
         if (text == QLatin1String(ResolutionSpecification::shapeNames[code])) return code;
@@ -31,51 +24,51 @@ void DataBase::readResolutionSpecItem(const Data& item, ResolutionSpecification&
     const QString& n = item.name;
     const QString& v = item.value;
     if (n == QLatin1String("origin east"))
-        origin.x() = item::number(v);
+        origin.x() = item::number(item);
     else if (n == QLatin1String("origin north"))
-        origin.y() = item::number(v);
+        origin.y() = item::number(item);
     else if (n == QLatin1String("origin up"))
-        origin.z() = item::number(v);
+        origin.z() = item::number(item);
     else if (n == QLatin1String("point1 X"))
-        point1.x() = item::number(v);
+        point1.x() = item::number(item);
     else if (n == QLatin1String("point1 Y"))
-        point1.y() = item::number(v);
+        point1.y() = item::number(item);
     else if (n == QLatin1String("point1 Z"))
-        point1.z() = item::number(v);
+        point1.z() = item::number(item);
     else if (n == QLatin1String("point2 X"))
-        point2.x() = item::number(v);
+        point2.x() = item::number(item);
     else if (n == QLatin1String("point2 Y"))
-        point2.y() = item::number(v);
+        point2.y() = item::number(item);
     else if (n == QLatin1String("point2 Z"))
-        point2.z() = item::number(v);
+        point2.z() = item::number(item);
     else if (n == QLatin1String("dip"))
-        spec.dip = item::number(v);
+        spec.dip = item::number(item);
     else if (n == QLatin1String("dip direction"))
-        spec.dipDirection = item::number(v);
+        spec.dipDirection = item::number(item);
     else if (n == QLatin1String("thickness"))
-        spec.thickness = item::number(v);
+        spec.thickness = item::number(item);
     else if (n == QLatin1String("shape"))
         spec.shape = shapeCode(v);
     else if (n == QLatin1String("length"))
-        spec.length = item::number(v);
+        spec.length = item::number(item);
     else if (n == QLatin1String("width"))
-        spec.width = item::number(v);
+        spec.width = item::number(item);
     else if (n == QLatin1String("seam type"))
-        spec.seamType = shortInteger(v);
+        spec.seamType = item::shortInteger(item);
     else if (n == QLatin1String("local resolution (cm)"))
-        spec.localResolution = item::number(v);
+        spec.localResolution = item::number(item);
     else if (n == QLatin1String("uses global coordinate"))
-        spec.usesGlobalCoordinate = item::flag(v);
+        spec.usesGlobalCoordinate = item::flag(item);
     else if (n == QLatin1String("uses flat joint model"))
-        spec.usesFlatJointModel = item::flag(v);
+        spec.usesFlatJointModel = item::flag(item);
     else if (n == QLatin1String("flat joint model disk radius multiplier"))
-        spec.flatJointDiskRadiusMultiplier = item::number(v);
+        spec.flatJointDiskRadiusMultiplier = item::number(item);
     else if (n == QLatin1String("flat joint model number of contact points"))
-        spec.flatJointNumberOfContactPoints = item::integer(v);
+        spec.flatJointNumberOfContactPoints = item::integer(item);
     else if (n == QLatin1String("resolution name"))
         spec.resolutionName = v;
     else if (n == QLatin1String("from well trajectory build"))
-        spec.fromWellTrajectoryBuild = item::flag(v);
+        spec.fromWellTrajectoryBuild = item::flag(item);
 }
 
 QStringList DataBase::populateResolutionSpecPage(ModelData* model) {
@@ -127,21 +120,21 @@ QStringList DataBase::populateDepletionSpecPage(ModelData* model) {
             if (n == QLatin1String("layer name"))
                 spec.layerName = v;
             else if (n == QLatin1String("origin east"))
-                spec.origin.x() = item::number(v);
+                spec.origin.x() = item::number(it);
             else if (n == QLatin1String("origin north"))
-                spec.origin.y() = item::number(v);
+                spec.origin.y() = item::number(it);
             else if (n == QLatin1String("origin up"))
-                spec.origin.z() = item::number(v);
+                spec.origin.z() = item::number(it);
             else if (n == QLatin1String("height"))
-                spec.height = item::number(v);
+                spec.height = item::number(it);
             else if (n == QLatin1String("radius1"))
-                spec.radius1 = item::number(v);
+                spec.radius1 = item::number(it);
             else if (n == QLatin1String("radius2"))
-                spec.radius2 = item::number(v);
+                spec.radius2 = item::number(it);
             else if (n == QLatin1String("pressure drop"))
-                spec.pressureDrop = item::number(v);
+                spec.pressureDrop = item::number(it);
             else if (n == QLatin1String("uses global coordinate"))
-                spec.usesGlobalCoordinate = item::flag(v);
+                spec.usesGlobalCoordinate = item::flag(it);
             else if (n == QLatin1String("name"))
                 spec.name = v;
         }

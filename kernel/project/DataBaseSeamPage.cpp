@@ -19,13 +19,6 @@ namespace {
 
 bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
 
-// "seam type" and "excavation state" are 16-bit numbers: out of range reads as 0.
-int32_t shortInteger(const QString& text) {
-    bool ok = false;
-    const short v = text.toShort(&ok, 10);
-    return ok ? int32_t(v) : 0;
-}
-
 // Sets component i of one of the seam's points.
 void setComponent(Seam& s, const DVect3& (Seam::*get)() const, void (Seam::*set)(const DVect3&), int i, double v) {
     DVect3 p = (s.*get)();
@@ -105,25 +98,26 @@ QStringList DataBase::populateSeamPage(ModelData* model, const QString& pageName
             }
             if (item::isAttribute(it)) continue;
             const QString& n = it.name;
-            const double v = item::number(it);
+            // Converted only for the items that are numbers.
+            auto v = [&it] { return item::number(it); };
             if (n == QLatin1String("origin east"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 0, v);
+                setComponent(s, &Seam::origin, &Seam::setOrigin, 0, v());
             else if (n == QLatin1String("origin north"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 1, v);
+                setComponent(s, &Seam::origin, &Seam::setOrigin, 1, v());
             else if (n == QLatin1String("origin up"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 2, v);
+                setComponent(s, &Seam::origin, &Seam::setOrigin, 2, v());
             else if (n == QLatin1String("point1 X"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 0, v);
+                setComponent(s, &Seam::point1, &Seam::setPoint1, 0, v());
             else if (n == QLatin1String("point1 Y"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 1, v);
+                setComponent(s, &Seam::point1, &Seam::setPoint1, 1, v());
             else if (n == QLatin1String("point1 Z"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 2, v);
+                setComponent(s, &Seam::point1, &Seam::setPoint1, 2, v());
             else if (n == QLatin1String("point2 X"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 0, v);
+                setComponent(s, &Seam::point2, &Seam::setPoint2, 0, v());
             else if (n == QLatin1String("point2 Y"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 1, v);
+                setComponent(s, &Seam::point2, &Seam::setPoint2, 1, v());
             else if (n == QLatin1String("point2 Z"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 2, v);
+                setComponent(s, &Seam::point2, &Seam::setPoint2, 2, v());
             else if (n == QLatin1String("material"))
                 s.setMaterial(item::text8(it.value));
             else if (n == QLatin1String("spring model"))
@@ -131,47 +125,47 @@ QStringList DataBase::populateSeamPage(ModelData* model, const QString& pageName
             else if (n == QLatin1String("uses flat joint model")) {
                 if (item::flag(it)) s.setSpringModel(QLatin1String(Seam::flatJointModelName));
             } else if (n == QLatin1String("dip"))
-                s.setDip(v);
+                s.setDip(v());
             else if (n == QLatin1String("dip direction"))
-                s.setDipDirection(v);
+                s.setDipDirection(v());
             else if (n == QLatin1String("thickness"))
-                s.setThickness(v);
+                s.setThickness(v());
             else if (n == QLatin1String("width"))
-                s.setWidth(v);
+                s.setWidth(v());
             else if (n == QLatin1String("length"))
-                s.setLength(v);
+                s.setLength(v());
             else if (n == QLatin1String("shape"))
                 s.setShape(seamShapeCode(it.value));
             else if (n == QLatin1String("uses default resolution"))
                 usesDefaultResolution = item::flag(it);
             else if (n == QLatin1String("seam resolution (cm)"))
-                resolution = v;
+                resolution = v();
             else if (n == QLatin1String("uses global coordinate"))
                 s.setUsesGlobalCoordinate(item::flag(it));
             else if (n == QLatin1String("flat joint model number of contact points"))
                 s.setFlatJointNumberOfContactPoints(item::integer(it));
             else if (n == QLatin1String("flat joint model disk radius multiplier"))
-                s.setFlatJointDiskRadiusMultiplier(v);
+                s.setFlatJointDiskRadiusMultiplier(v());
             else if (n == QLatin1String("initialize pressure active"))
                 s.setInitializePressureActive(item::flag(it));
             else if (n == QLatin1String("initialize pressure type"))
                 s.setInitializePressureType(item::integer(it));
             else if (n == QLatin1String("constant pressure"))
-                s.setConstantPressure(v);
+                s.setConstantPressure(v());
             else if (n == QLatin1String("apply pressure gradient"))
                 s.setApplyPressureGradient(item::flag(it));
             else if (n == QLatin1String("pressure gradient"))
-                s.setPressureGradient(v);
+                s.setPressureGradient(v());
             else if (n == QLatin1String("pressure grad elevation"))
-                s.setPressureGradElevation(v);
+                s.setPressureGradElevation(v());
             else if (n == QLatin1String("carter leakoff active"))
                 s.setCarterLeakoffActive(item::flag(it));
             else if (n == QLatin1String("excavation"))
                 s.setSeamType(item::flag(it) ? Seam::Excavation : Seam::InfinitePlane);
             else if (n == QLatin1String("seam type"))
-                s.setSeamType(shortInteger(it.value));
+                s.setSeamType(item::shortInteger(it));
             else if (n == QLatin1String("excavation state"))
-                s.setExcavationState(shortInteger(it.value));
+                s.setExcavationState(item::shortInteger(it));
             else if (n == QLatin1String("stress active"))
                 s.setStressActive(item::flag(it));
             else if (n == QLatin1String("seam label"))

@@ -2,7 +2,6 @@
 // file-information page.
 
 #include "project/DataBase.h"
-#include "project/DataString.h"
 #include "project/ItemValue.h"
 
 #include "model/ModelData.h"
@@ -47,9 +46,9 @@ void readSolutionItem(ModelData& m, SolutionRead& r, const Data& d) {
     else if (is("deterministic behavior type"))
         m.deterministicBehaviorType = item::integer(d);
     else if (is("limit range vector from"))
-        m.setLimitRangeVectFrom(DataString(d.value).toVect3());
+        m.setLimitRangeVectFrom(item::numbers(d));
     else if (is("limit range vector to"))
-        m.setLimitRangeVectTo(DataString(d.value).toVect3());
+        m.setLimitRangeVectTo(item::numbers(d));
     else if (is("limit range vector bool"))
         m.setLimitRangeVectBool(item::flag(d));
     // Accumulator limits of the deterministic mode.
@@ -241,10 +240,10 @@ void readSolutionItem(ModelData& m, SolutionRead& r, const Data& d) {
     else if (is("intepolation grid factor"))
         m.interpolationGridFactor = item::number(d);
     else if (is("subgrid extent lower")) {
-        r.extent.lower() = DataString(d.value).toVect3();
+        r.extent.lower() = item::numbers(d);
         r.extentRead = true;
     } else if (is("subgrid extent upper")) {
-        r.extent.upper() = DataString(d.value).toVect3();
+        r.extent.upper() = item::numbers(d);
         r.extentRead = true;
     }
 }

@@ -128,9 +128,11 @@ FluidProperty readFluid(const Data& group, double viscosityFloor) {
         if (item::isAttribute(d) || readNumber(kFluidNumbers, d, f)) continue;
         if (d.name == QLatin1String("newtonian")) f.newtonian = item::flag(d);
     }
-    // Viscosities are kept above a floor: flow through a joint goes as 1/viscosity.
+    // Viscosities are kept above a floor: flow through a joint goes as
+    // 1/viscosity. A negative one is kept as read, for the model check to
+    // refuse, not made a valid viscosity.
     for (double* v : {&f.viscosity, &f.lowerBoundViscosity, &f.upperBoundViscosity})
-        if (*v < viscosityFloor) *v = viscosityFloor;
+        if (*v >= 0.0 && *v < viscosityFloor) *v = viscosityFloor;
     return f;
 }
 
@@ -168,7 +170,7 @@ QString DataBase::populateStaticModelData(ModelData* model) {
             model->flowCalibrationFactors.clear();
             for (const Data& d : currentNode()->children)
                 if (!item::isAttribute(d))
-                    model->flowCalibrationFactors.emplace_back(item::number(d.name), item::number(d));
+                    model->flowCalibrationFactors.emplace_back(item::number(d, d.name), item::number(d));
 
             if (!enterTable("history")) return missingTable("history");
 
@@ -181,6 +183,8 @@ QString DataBase::populateStaticModelData(ModelData* model) {
             readDesignTables(model);
             return QString();
         }();
+    } catch (const item::ValueError& e) {
+        result = refusalText(e);
     } catch (const std::exception& e) {
         result = QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -1,12 +1,24 @@
 #include "project/DataString.h"
 
-#include "project/ItemValue.h"
-
 #include <QStringList>
 
 namespace morvellattice {
 
 namespace {
+
+// A part that is not a number gives 0 (the page readers refuse it instead,
+// project/ItemValue.h).
+double numberOrZero(const QString& p) {
+    bool ok = false;
+    const double v = p.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+int integerOrZero(const QString& p) {
+    bool ok = false;
+    const int v = p.toInt(&ok, 10);
+    return ok ? v : 0;
+}
 
 template <typename T, typename Convert> Vector3<T> splitVector(const QString& text, Convert convert) {
     Vector3<T> v;
@@ -18,12 +30,8 @@ template <typename T, typename Convert> Vector3<T> splitVector(const QString& te
 
 } // namespace
 
-Vector3<double> DataString::toVect3() const {
-    return splitVector<double>(*this, [](const QString& p) { return item::number(p); });
-}
+Vector3<double> DataString::toVect3() const { return splitVector<double>(*this, numberOrZero); }
 
-Vector3<int> DataString::toIVect3() const {
-    return splitVector<int>(*this, [](const QString& p) { return item::integer(p); });
-}
+Vector3<int> DataString::toIVect3() const { return splitVector<int>(*this, integerOrZero); }
 
 } // namespace morvellattice

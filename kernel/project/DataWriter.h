@@ -27,6 +27,14 @@ public:
     virtual bool closeElement(const QString& value) = 0;
     // The last error text; empty until a failure.
     virtual const QString& errstr() const = 0;
+
+    // The file line of the elements that start from now on (1-based; 0:
+    // not known). A reader sets it before each startElement; a sink may
+    // keep it with what it builds.
+    void setSourceLine(int line) { sourceLine_ = line; }
+
+protected:
+    int sourceLine_ = 0;
 };
 
 } // namespace morvellattice

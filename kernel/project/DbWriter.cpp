@@ -19,6 +19,7 @@ bool DbWriter::startElement(const QString& name, KW::Type type, const QVector<at
     } else {
         node = node->addChild(name, type, QString());
     }
+    node->line = sourceLine_;
     for (const attr_t& a : attributes)
         node->addChild(KW::type(a.type), KW::Attribute, a.value);
     openNodes.append(node);

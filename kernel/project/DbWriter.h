@@ -2,7 +2,7 @@
 // The sink that builds a Data tree under a given root node: the first
 // element becomes the root itself, every further element a child of the
 // innermost open one, its attributes leading children of type
-// KW::Attribute.
+// KW::Attribute. Every element node keeps the writer's source line.
 
 #include "project/Data.h"
 #include "project/DataWriter.h"

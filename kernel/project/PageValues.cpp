@@ -7,18 +7,10 @@
 
 namespace morvellattice {
 
-Vector3<double> parsePointText(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    Vector3<double> p(0.0, 0.0, 0.0);
-    for (int i = 0; i < 3 && i < parts.size(); ++i)
-        p[i] = item::number(parts[i]);
-    return p;
-}
-
 QVector<DVect3> trianglePoints(const Data& triangle) {
     QVector<DVect3> points;
     for (const Data& p : triangle.children)
-        if (!item::isAttribute(p)) points.append(parsePointText(p.value));
+        if (!item::isAttribute(p)) points.append(item::numbers(p));
     return points;
 }
 

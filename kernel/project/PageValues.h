@@ -1,7 +1,7 @@
 #pragma once
-// Value texts and items that several page readers share: point texts of
-// triangle items, the triangulated surfaces of DXF joint sets and seams,
-// and the shape names of seams and resolution domains.
+// Items that several page readers share: the points of triangle items,
+// the triangulated surfaces of DXF joint sets and seams, and the shape
+// names of seams and resolution domains.
 
 #include "project/Data.h"
 
@@ -13,13 +13,9 @@
 
 namespace morvellattice {
 
-// "x,y,z": the text split at commas (empty parts kept), the first three
-// parts read as numbers (0 when a part is no number); missing parts give
-// 0, so "1,2" is (1, 2, 0) and an empty text the origin.
-Vector3<double> parsePointText(const QString& text);
-
 // The points of one "triangle" item: its children's values (attributes
-// left out) in order, each read with parsePointText.
+// left out) in order, each an "x,y,z" list (item::numbers: missing parts
+// 0, so "1,2" is (1, 2, 0) and an empty text the origin).
 QVector<DVect3> trianglePoints(const Data& triangle);
 
 // Adds one face per child of triangles whose name contains "triangle",

@@ -5,7 +5,11 @@
 namespace morvellattice {
 
 QString XmlContentHandler::parseErrorText(const XmlParseError& error) {
-    return QStringLiteral("Dravo V1.0 File: Parse error at line %1, column %2:\n%3")
+    const QString file = error.version.isEmpty()
+                             ? QStringLiteral("Project file of unknown format version")
+                             : QStringLiteral("Project file of format version %1").arg(error.version);
+    return QStringLiteral("%1: parse error at line %2, column %3: %4")
+        .arg(file)
         .arg(error.line)
         .arg(error.column)
         .arg(error.message);

@@ -13,6 +13,9 @@ struct XmlParseError {
     qint64 line = 0;
     qint64 column = 0;
     QString message;
+    // The format version the file states at its root; empty before the
+    // root element was read or when the root is none of the formats.
+    QString version;
 };
 
 class XmlContentHandler {
@@ -27,7 +30,8 @@ public:
     // A malformed document or a refused event; false ends the parse.
     virtual bool fatalError(const XmlParseError& error) = 0;
 
-    // "Dravo V1.0 File: Parse error at line L, column C:\nMESSAGE".
+    // "Project file of format version V: parse error at line L, column C:
+    // MESSAGE" ("of unknown format version" when none was read).
     static QString parseErrorText(const XmlParseError& error);
     // Logs the parse-error text and shows it through the kernel's error
     // output when a kernel exists; returns false, which ends the parse.

@@ -16,6 +16,7 @@ bool XmlHandler::startElement(const QString& namespaceUri, const QString& localN
         const QString legacyVersion = QStringLiteral("1.0");
         if (qName == KW::type(KW::DUVoduruded)) {
             const QString v = attributes.value(KW::type(KW::Version)).toString();
+            stated = v.isEmpty() ? legacyVersion : v;
             if (v.isEmpty()) {
                 version = legacyVersion;
                 delegate = std::make_unique<HfVersion1Handler>(writer);
@@ -29,6 +30,7 @@ bool XmlHandler::startElement(const QString& namespaceUri, const QString& localN
         } else if (qName == KW::type(KW::Veltaconfig) ||
                    qName.toLower().remove(QLatin1Char('-')) == QLatin1String("lop")) {
             version = legacyVersion;
+            stated = legacyVersion;
             delegate = std::make_unique<HfVersion1Handler>(writer);
         } else {
             errorText = QStringLiteral("This file is not a DUVoduruded file.");

@@ -9,7 +9,9 @@
 //   "DUVoduruded" with another version               -> refused, "Version invalid"
 //   any other root                                   -> refused, "This file is not a DUVoduruded file."
 //
-// A refused root leaves the version "1.0.0" and no delegate.
+// A refused root leaves the version "1.0.0" and no delegate. The version
+// the root states ("3.0.0" of a refused root too, "1.0" for the legacy
+// roots) is kept apart for the parse-error text.
 
 #include "project/XmlContentHandler.h"
 
@@ -33,6 +35,8 @@ public:
     bool fatalError(const XmlParseError& error) override;
 
     const QString& fileVersion() const { return version; }
+    // Empty until a root naming a format was read.
+    const QString& statedVersion() const { return stated; }
     bool hasDelegate() const { return delegate != nullptr; }
 
 private:
@@ -40,6 +44,7 @@ private:
     DataWriter* writer;
     std::unique_ptr<XmlContentHandler> delegate;
     QString errorText;
+    QString stated;
 };
 
 } // namespace morvellattice

@@ -1,13 +1,16 @@
 #include "project/XmlReader.h"
 
+#include "project/DataWriter.h"
 #include "project/XmlHandler.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 namespace morvellattice {
 
-XmlReader::XmlReader(DataWriter& w) : handler(std::make_unique<XmlHandler>(&w)) {}
+XmlReader::XmlReader(DataWriter& w, Errors e) : handler(std::make_unique<XmlHandler>(&w)), writer(&w), errors(e) {}
 
 XmlReader::~XmlReader() = default;
 
@@ -32,9 +35,9 @@ bool XmlReader::parseFile(const QString& path) {
 }
 
 bool XmlReader::fail(qint64 line, qint64 column, const QString& message) {
-    const XmlParseError error{line, column, message};
+    const XmlParseError error{line, column, message, handler->statedVersion()};
     errorText_ = XmlContentHandler::parseErrorText(error);
-    handler->fatalError(error);
+    if (errors == Errors::Report) handler->fatalError(error);
     return false;
 }
 
@@ -57,6 +60,7 @@ bool XmlReader::run(QXmlStreamReader& xml) {
             if (++depth > maxDepth)
                 return fail(xml.lineNumber(), xml.columnNumber(),
                             QStringLiteral("Elements nested deeper than %1 levels").arg(maxDepth));
+            writer->setSourceLine(int(qMin<qint64>(xml.lineNumber(), std::numeric_limits<int>::max())));
             if (!handler->startElement(xml.namespaceUri().toString(), xml.name().toString(),
                                        xml.qualifiedName().toString(), xml.attributes()))
                 return refused();

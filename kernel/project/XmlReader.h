@@ -12,10 +12,17 @@
 // CR are read as LF.
 //
 // A failure (malformed XML, a refused root, tag or attribute) ends the
-// parse, is reported once through the kernel's error output as
-// "Dravo V1.0 File: Parse error at line L, column C:\nMESSAGE", and makes
-// parse() return false. The nodes built before it stay in the tree, so a
-// caller must not take a failed parse for a whole file.
+// parse and makes parse() return false; its text, "Project file of format
+// version V: parse error at line L, column C: MESSAGE" with the version the
+// root states, is errorText(). A reader made with Errors::Report also shows
+// it through the kernel's error output; one made with Errors::Return leaves
+// that to its caller, which returns the text as its own result (the
+// kernel's loaders), so that it is shown once. The nodes built before a
+// failure stay in the tree, so a caller must not take a failed parse for a
+// whole file.
+//
+// The writer is told the line of every element before it starts
+// (DataWriter::setSourceLine).
 //
 // One reader reads one document; create a fresh one per file.
 
@@ -37,7 +44,9 @@ public:
     // Far above the dozen levels real project files have.
     static constexpr int maxDepth = 256;
 
-    explicit XmlReader(DataWriter& writer);
+    enum class Errors { Report, Return };
+
+    explicit XmlReader(DataWriter& writer, Errors errors = Errors::Report);
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
@@ -59,6 +68,8 @@ private:
     bool fail(qint64 line, qint64 column, const QString& message);
 
     std::unique_ptr<XmlHandler> handler;
+    DataWriter* writer;
+    Errors errors;
     QString errorText_;
 };
 

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace morvellattice {
 
@@ -169,7 +172,16 @@ void HfData2File::setItemString(QDomElement element, const char* text) {
     setItemText(element, QString::fromUtf8(text));
 }
 
-QString HfData2File::doubleText(double value) { return QStringLiteral("%1").arg(value, 0, 'e', 9); }
+QString HfData2File::doubleText(double value) {
+    const QString text = QStringLiteral("%1").arg(value, 0, 'e', 9);
+    // Ten digits round the largest doubles (the empty box's corners) past
+    // the largest double, which reads back as an infinity: those get the
+    // shortest text that reads back exactly.
+    if (!std::isfinite(value)) return text;
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok ? text : QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 QString HfData2File::vectorText(double x, double y, double z) {
     return QStringLiteral("%1,%2,%3").arg(doubleText(x), doubleText(y), doubleText(z));

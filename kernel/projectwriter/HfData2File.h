@@ -117,6 +117,9 @@ public:
     QDomElement appendIntItem(QDomNode parent, const QString& tag, const QString& itemName, int value);
     QDomElement appendStringItem(QDomNode parent, const QString& tag, const QString& itemName, const char* value);
 
+    // "%1" in 'e' format with 9 decimals; a finite value that form would
+    // not read back (it rounds past the largest double) in the shortest
+    // form that does ("1.7976931348623157e+308").
     static QString doubleText(double value);
     static QString vectorText(double x, double y, double z);
     static QString boolText(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }

@@ -34,12 +34,14 @@ bool HfData2File::writeMainrockPage() {
     if (!findPageProperties(properties, QStringLiteral("mainrock"))) return false;
     const ModelData& m = *data_;
     walkChildren(properties, [&](QDomElement e, const QString& name) {
-        if (name == QLatin1String("modeltype"))
-            setItemText(e, modelTypeText(m.modelType));
+        if (name == QLatin1String("modeltype")) setItemText(e, modelTypeText(m.modelType));
+        // Empty class names are written as the reader takes them, so that
+        // the file reads back as written.
         else if (name == QLatin1String("mpi domain"))
-            setItemText(e, m.mpiDomain);
+            setItemText(e, m.mpiDomain.isEmpty() ? QLatin1String(ModelData::defaultMpiDomain) : m.mpiDomain);
         else if (name == QLatin1String("mpi domain communicator"))
-            setItemText(e, m.mpiDomainCommunicator);
+            setItemText(e, m.mpiDomainCommunicator.isEmpty() ? QLatin1String(ModelData::defaultMpiDomainCommunicator)
+                                                             : m.mpiDomainCommunicator);
         else if (name == QLatin1String("reference point"))
             setItemVector(e, m.referencePoint.x(), m.referencePoint.y(), m.referencePoint.z());
         else if (name == QLatin1String("azimuth"))

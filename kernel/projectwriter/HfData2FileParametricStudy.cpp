@@ -296,7 +296,7 @@ bool HfData2File::writeParametricRunPage(const ParametricStudyRun& run) {
         else if (name == QLatin1String("maximum run time"))
             setItemDouble(e, run.maxHoursRun);
         else if (name == QLatin1String("status refresh interval"))
-            setItemInt(e, run.statusRefreshInterval);
+            setItemInt(e, run.statusRefreshInterval());
         else if (name == QLatin1String("domain partitioning"))
             setItemVector(e, run.doms[0], run.doms[1], run.doms[2]);
         else if (name == QLatin1String("deterministic behavior type"))

@@ -192,6 +192,10 @@ bool HfData2File::writeStageDesignTable(const ModelData& tables) {
     for (auto it = tables.stageDesigns.constBegin(); it != tables.stageDesigns.constEnd(); ++it) {
         const StageDesign& s = it.value();
         GroupFiller g(*this, newGroup(doc_, t, it.key()));
+        // An empty name cannot stand as the group's name (an unnamed group
+        // reads as "group"): the item "name", which the reader prefers,
+        // carries it.
+        if (it.key().isEmpty()) g.s("name", it.key());
         g.b("install variable resolution", s.installVariableResolution);
         g.b("override width", s.overrideWidth);
         g.d("resolution", s.resolution());

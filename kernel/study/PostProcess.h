@@ -1,7 +1,10 @@
 #pragma once
 // What a batch step (or a parametric study) exports once its run has ended:
 // microcrack grids, cluster and stage results, histories, matrix and fluid
-// elements. Lengths, apertures and times in the model's unit system.
+// elements. Lengths, apertures and times in the model's unit system. The
+// post-processing of a step (Kernel::postProcessExecute) writes them into
+// the folder postProcDirNamedir() below the batch folder; the peak-value
+// files end in the three names below.
 
 #include "gorsk/Vector.h"
 
@@ -10,6 +13,18 @@
 namespace morvellattice {
 
 struct PostProcess {
+    // Every member back to its default but the fluid-element file name.
+    void reset() {
+        const QString fluidElementFile = outputFluidElemFileName;
+        *this = PostProcess();
+        outputFluidElemFileName = fluidElementFile;
+    }
+
+    static const char* postProcDirNamedir() { return "/post_process/"; }
+    static const char* peakPressFilename() { return "_peakPress.csv"; }
+    static const char* maxFratureAreaFilename() { return "_fracArea.csv"; }
+    static const char* maxInjectionRateFilename() { return "_peakInjRate.csv"; }
+
     bool useGlobalCoordinates = false;
     bool outputMicrocracks = false;
     bool outputMcUsingGrid = false;

@@ -80,6 +80,7 @@ struct ResetLattice {
     double fluidMaxTimeStep = 1.0;
     double advectionTimeStepFactor = 1.0; // not in file
     double implicitConvergenceFactor = 1.0;
+    bool fluidTimeStepFactorActive = false; // not in file; the dialog's check box, which the reset does not read
     bool fluidMaxTimeStepActive = false;
     bool advectionTimeStepActive = false; // not in file
     bool implicitConvergenceActive = false;

@@ -1,7 +1,11 @@
 // Kernel::verifyModelData: the checks a description must pass before the
 // lattice is built from it. Every finding is one text; no check stops the
 // others. A number that must be positive is refused when it is not finite;
-// one that must not be zero is refused when it is zero or not finite.
+// one that must not be zero is refused when it is zero or not finite. After
+// the checks of the format come those of the signs and ranges without which
+// a model means nothing (moduli, strengths, densities, viscosities and
+// resolutions positive, Poisson's ratio in (-1, 0.5), stresses, rates and
+// schedule rows finite), each naming its record and item.
 
 #include "core/Kernel.h"
 
@@ -11,7 +15,10 @@
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace morvellattice {
 
@@ -123,6 +130,143 @@ void verifyBoreholes(const ModelData& model, QStringList& errors) {
     }
 }
 
+// The checks of the signs and ranges without which a model means nothing;
+// each finding names the record and the item as the project file does.
+class RangeChecks {
+public:
+    explicit RangeChecks(QStringList& errors) : errors_(errors) {}
+
+    void positive(const QString& record, const char* item, double v) {
+        if (notPositive(v)) refuse(record, item, v, QStringLiteral("greater than 0"));
+    }
+    void finite(const QString& record, const char* item, double v) {
+        if (!std::isfinite(v)) refuse(record, item, v, QStringLiteral("a finite number"));
+    }
+    void finite(const QString& record, const char* item, const DVect3& v) {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(v[i])) {
+                refuse(record, item, v[i], QStringLiteral("a finite number"));
+                return;
+            }
+    }
+    // Poisson's ratio of an isotropic elastic solid: -1 < nu < 0.5.
+    void poissonsRatio(const QString& record, const char* item, double v) {
+        if (!(v > -1.0 && v < 0.5)) refuse(record, item, v, QStringLiteral("between -1 and 0.5 (both excluded)"));
+    }
+
+private:
+    void refuse(const QString& record, const char* item, double v, const QString& must) {
+        errors_ << QStringLiteral("%1: '%2' is %3; it must be %4.")
+                       .arg(record, QLatin1String(item), QString::number(v, 'g', 10), must);
+    }
+    QStringList& errors_;
+};
+
+// The rocks the model is built of: the main rock and the seams' rocks, each
+// once, in that order; a name missing from the rock table is left to the
+// lattice build.
+void verifyRocks(const ModelData& model, RangeChecks& check) {
+    std::vector<std::string> names{model.material};
+    for (const Seam* seam : model.seams)
+        if (std::find(names.begin(), names.end(), seam->material()) == names.end()) names.push_back(seam->material());
+    for (const std::string& name : names) {
+        const auto found = model.materials.find(name);
+        if (found == model.materials.end()) continue;
+        const MaterialProperty& r = found->second;
+        const QString record = QStringLiteral("Rock '%1'").arg(QString::fromStdString(name));
+        check.positive(record, "density", r.density);
+        check.positive(record, "youngs modulus", r.youngsModulus);
+        check.poissonsRatio(record, "poissons ratio", r.poissonsRatio);
+        check.positive(record, "UCS", r.ucs);
+        check.positive(record, "tensile strength", r.tensileStrength);
+        if (r.anisotropyActive) {
+            check.positive(record, "anisotropy youngs modulus", r.anisotropyYoungsModulus);
+            check.positive(record, "anisotropy tensile strength", r.anisotropyTensileStrength);
+        }
+    }
+}
+
+// The fluids a run with fluid flow pumps: the fluid type, and with a base
+// fluid the base and the high-viscosity fluid.
+void verifyFluids(const ModelData& model, RangeChecks& check) {
+    if (!model.fluidFlowOption) return;
+    QStringList names{model.fluid.fluidType};
+    if (model.fluid.baseFluidType.compare(QLatin1String(FluidSettings::noBaseFluid), Qt::CaseInsensitive) != 0)
+        names << model.fluid.baseFluidType << model.fluid.highViscosityFluidType;
+    names.removeDuplicates();
+    for (const QString& name : names) {
+        const auto found = model.fluids.find(name.toStdString());
+        if (found == model.fluids.end()) continue;
+        const FluidProperty& f = found->second;
+        const QString record = QStringLiteral("Fluid '%1'").arg(name);
+        check.positive(record, "density", f.density);
+        check.positive(record, "viscosity", f.viscosity);
+        check.positive(record, "lower bound viscosity", f.lowerBoundViscosity);
+        check.positive(record, "upper bound viscosity", f.upperBoundViscosity);
+        check.positive(record, "bulk modulus", f.bulkModulus);
+    }
+    check.positive(QStringLiteral("Fluids page"), "fluid resolution dsb", model.fluid.fluidResolution);
+}
+
+void verifyScheduleRows(const QString& owner, const std::vector<InjectionRate>& rows, RangeChecks& check) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const InjectionRate& r = rows[i];
+        const QString record = QStringLiteral("%1, injection schedule item %2").arg(owner).arg(i + 1);
+        check.finite(record, "start time", r.startTime);
+        check.finite(record, "finish time", r.finishTime);
+        check.finite(record, "initial injection rate", r.initialValue);
+        check.finite(record, "final injection rate", r.finalValue);
+        check.finite(record, "initial proppant concentration", r.initialProppantConcentration);
+        check.finite(record, "final proppant concentration", r.finalProppantConcentration);
+    }
+}
+
+void verifyRanges(const ModelData& model, QStringList& errors) {
+    RangeChecks check(errors);
+    const QString stress = QStringLiteral("Stress page");
+    check.finite(stress, "xx-Stress", model.stress.x());
+    check.finite(stress, "yy-Stress", model.stress.y());
+    check.finite(stress, "zz-Stress", model.stress.z());
+    check.finite(stress, "xx-Stress Top", model.stressTop.x());
+    check.finite(stress, "yy-Stress Top", model.stressTop.y());
+    check.finite(stress, "zz-Stress Top", model.stressTop.z());
+    check.finite(QStringLiteral("Stress page, Sigma1"), "magnitude", model.sigma1.x());
+    check.finite(QStringLiteral("Stress page, Sigma2"), "magnitude", model.sigma2.x());
+    check.finite(QStringLiteral("Stress page, Sigma3"), "magnitude", model.sigma3.x());
+    check.finite(QStringLiteral("Stress page, Sigma1"), "gradient", model.sigma1Gradient);
+    check.finite(QStringLiteral("Stress page, Sigma2"), "gradient", model.sigma2Gradient);
+    check.finite(QStringLiteral("Stress page, Sigma3"), "gradient", model.sigma3Gradient);
+    for (size_t i = 0; i < model.seams.size(); ++i) {
+        const Seam& seam = *model.seams[i];
+        const QString record = QStringLiteral("Seam %1").arg(i + 1);
+        check.finite(record, "Sigma1", seam.sigma1());
+        check.finite(record, "Sigma2", seam.sigma2());
+        check.finite(record, "Sigma3", seam.sigma3());
+    }
+
+    verifyRocks(model, check);
+    verifyFluids(model, check);
+
+    for (size_t i = 0; i < model.resolutionSpecifications.size(); ++i) {
+        const ResolutionSpecification& domain = model.resolutionSpecifications[i];
+        check.positive(QStringLiteral("Resolution domain '%1'")
+                           .arg(domain.resolutionName.isEmpty() ? QString::number(i + 1) : domain.resolutionName),
+                       "local resolution (cm)", domain.localResolution);
+    }
+    if (model.subgridActive)
+        check.positive(QStringLiteral("Solution page"), "subgrid resolution", model.subgridResolution);
+
+    for (const HfBorehole& well : model.boreholes) {
+        const QString record = QStringLiteral("Borehole '%1'").arg(well.name);
+        check.finite(record, "piping rate", well.pipingRate);
+        check.finite(record, "injection rate", well.injectionRate);
+        verifyScheduleRows(record, well.injectionRates, check);
+    }
+    for (const auto& entry : model.pumpingSchedules)
+        verifyScheduleRows(QStringLiteral("Pumping schedule '%1'").arg(QString::fromStdString(entry.first)),
+                           entry.second.rows, check);
+}
+
 } // namespace
 
 bool Kernel::verifyModelData(ModelData* modelPtr, QStringList& errors, QStringList& /*warnings*/) {
@@ -194,6 +338,7 @@ bool Kernel::verifyModelData(ModelData* modelPtr, QStringList& errors, QStringLi
                                  "selected.");
 
     verifyBoreholes(model, errors);
+    verifyRanges(model, errors);
     return errors.isEmpty();
 }
 

@@ -93,7 +93,10 @@ public:
         double anisotropyCoefficient = 0.175; // spring model property 4
         double permeabilityCoefficient = 0.215;
         double springSearchFactor = 1.2874; // connection distance in resolutions
-        double jointLengthFactor = 0.39;    // on springs that carry a joint direction
+        // Voronoi pressure-area scale: a Voronoi spring's pressure area per
+        // contact area; set from the facets by initialisation of a Voronoi
+        // lattice (about 0.35 for the built-in brick).
+        double jointLengthFactor = 0.39;
         // Flat-joint model settings, copied from the model and saved.
         bool flatJointActive = false;
         int32_t flatJointContactPoints = 3;
@@ -104,8 +107,12 @@ public:
     // G: spring contact area scale (x resolution^2), turning spring
     // stiffness into fluid pressure; H: thermal conductance scale
     // (x spacing^2); J: stiffness multiplier, spring normal stiffness =
-    // J x mean of the end nodes' stiffnesses. B, C, D, E, I and K are kept
-    // in the state file only.
+    // J x mean of the end nodes' stiffnesses; D: pressure-area scale of a
+    // plain spring (pressure area = D x contact area), set by initialisation
+    // of a plain lattice from its brick (NodeBrick::pressureAreaScale: 1 for
+    // a simple cubic brick, about 0.52 for the built-in packing; 1 in state
+    // files written before it was). B, C, E, I and K are kept in the state
+    // file only.
     struct LatticeConstants {
         double latticeConstantB = 1.4;
         double latticeConstantC = 1.2;
@@ -229,6 +236,7 @@ public:
         bool fluidInitialised = false; // initial flow done
         int32_t simplifiedRegime = 0;  // 1 when the run's fluid mode is 1
         int32_t runFluidMode = 0;
+        bool matrixFlow = false; // the run's "matrix flow option", set at every run start
         // Copied from the run's options at every run start.
         bool runOptionFlags[3] = {false, false, false};
         double runOptionValue = 0.0;
@@ -239,7 +247,7 @@ public:
     struct Clock {
         double time = 0.0;
         double timeStep = 0.0;         // current mechanical step
-        uint32_t stepCount = 0;        // mechanical steps of the current run
+        uint32_t stepCount = 0;        // mechanical steps of the current cycle (a resumed one goes on counting)
         double computedTimeStep = 0.0; // 0 when the lattice gives no positive step
         double loopFactor = 1.0;
         double mechanicalStepFactor = 1.0;
@@ -257,6 +265,34 @@ public:
         int32_t carriedCount = 0;
         double fluidStepMs = 0.0;      // wall time of the last fluid step
         double mechanicalStepMs = 0.0; // wall time of the last mechanical step
+        // Simulated time since the last thermal-mechanical equilibrium.
+        double sinceEquilibrium = 0.0;
+    };
+
+    // The last cycle, as the state file carries it: the options it ran
+    // with, the time it was asked to reach and whether it got there. A
+    // restored model resumes that cycle (resumeCycle) when the next cycle
+    // runs with the same options: the step count, the stage logic's cycle
+    // start and the equilibrium clock go on, the fluid set-up of a cycle
+    // start is not repeated, and the cycle ends at the saved end + its
+    // duration (where one run of the summed duration would end; a cycle
+    // that was stopped early ends its duration after the time it reached).
+    struct CycleRecord {
+        bool ran = false; // a cycle has run since the model was built
+        bool reachedEnd = false;
+        double end = 0.0; // s, the model time the cycle was asked to reach
+        // The options; compared, never applied.
+        bool mechanical = false, elastic = false, preventMicroCracking = false, reduceMatrixStiffness = false;
+        bool fluid = false, approximatePressureGradient = false, thermal = false, matrixFlow = false;
+        int32_t fluidMode = 0;
+        double stiffnessValue = 0.0, equilibriumFrequency = 0.0, mechanicalEquilibriumTime = 0.0;
+        double fluidSteadyStateTime = 0.0, equilibriumFluidTimeStepFactor = 0.0, convergenceFactor = 0.0;
+        // Not saved: set by a restore of a state that holds this record.
+        bool resume = false;
+
+        // Copies the options of a cycle (not its duration).
+        void take(const SimulationOptions& options, bool matrixFlow, double convergenceFactor);
+        bool sameOptions(const CycleRecord& other) const;
     };
 
     // Values that are only saved and restored.
@@ -305,6 +341,8 @@ public:
     const Run& run() const { return run_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    CycleRecord& lastCycle() { return lastCycle_; }
+    const CycleRecord& lastCycle() const { return lastCycle_; }
     Saved& saved() { return saved_; }
     const Saved& saved() const { return saved_; }
     // Rows of the material table.
@@ -423,7 +461,9 @@ public:
     static double takeCarterIncrements(StageRecord& stage);
     static double stageTotalCarterLeakoff(const StageRecord& stage);
     // The stage section of the state file: int32 count, then the stored
-    // fields of each record. A restore first rebuilds the table from model
+    // fields of each record (from minor 37 also the regime's volumes and
+    // pressure step: feVol, chFeVol, pressureIncrement; vol is the
+    // set-up's). A restore first rebuilds the table from model
     // (emptied without one) and reads the records into it; more records
     // than stages is a damaged file (Exception, the table as rebuilt).
     void archiveStages(const ModelData* model, Archive& archive);
@@ -633,6 +673,15 @@ public:
     void computeReferenceMinimumStress(const ModelData& model);
     // Saves or restores the model; returns the restored major version.
     uint32_t archive(ModelData* model, Archive& archive);
+    // The model section's last item (from minor 37): what a continued run
+    // needs beyond the settings: the last cycle (CycleRecord), the clock's
+    // equilibrium time, mass scale and carried count, the stage logic's
+    // cycle start, idle step, change flag and interpolated rate and
+    // fraction, the run's fluid mode and option copies, the implicit
+    // solver's last figures, the steady-state flag and the critical time
+    // step. A restore lets the next cycle resume the
+    // saved one.
+    void archiveRunState(Archive& archive);
 
     // ---- Time loop (cycle/, one file per operation) ----
     // Advances the model by options.duration seconds of simulated time: per
@@ -643,7 +692,9 @@ public:
     // check) or at an abort of the stage logic; all three take the same end
     // (forced sample, event filter, timing report, cycleCompleted). A model
     // restored from a results file only gets the warning "Cannot cycle a
-    // results file". Exceptions of the passes propagate.
+    // results file". The first cycle after a restore resumes the saved
+    // cycle when the options are the same (CycleRecord). Exceptions of the
+    // passes propagate.
     void cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options);
     // The step's fluid part; dtStep gets the step's fluid time (0 when the
     // step has none), which becomes the mechanical step at the mass scale
@@ -760,6 +811,7 @@ private:
     Mechanics mechanics_;
     Run run_;
     Clock clock_;
+    CycleRecord lastCycle_;
     Saved saved_;
     int32_t materialCount_ = 0;
 

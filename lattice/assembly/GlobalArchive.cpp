@@ -24,6 +24,7 @@
 #include "model/UnitFactors.h"
 
 #include "gorsk/Exception.h"
+#include "gorsk/Random.h"
 #include "morvel/IKernelOutput.h"
 
 #include <mpi.h>
@@ -41,6 +42,7 @@ namespace morvellattice {
 namespace {
 
 constexpr int32_t highestMajor = 50;
+constexpr int32_t runStateMinor = 37;
 // Name (empty), 16 doubles, flag, 3 doubles, normal, tensor, 4 doubles: the
 // shortest material item of any version.
 constexpr uint64_t minMaterialBytes = (8 + 1) + 16 * 8 + 1 + 3 * 8 + 3 * 8 + 6 * 8 + 4 * 8;
@@ -84,6 +86,9 @@ void archiveMaterial(Archive& ar, MaterialRecord& m, int32_t minor) {
         double reserved = 0.0;
         ar.archiveDouble(reserved);
     }
+    // The distribution the springs' variability factors are drawn from,
+    // which springs still without factors need in a continued run.
+    if (minor >= runStateMinor) ar.archiveStdString(m.variabilityDistribution);
 }
 
 // The sub-lattice section: resolution, mass scale, active flag and its
@@ -135,6 +140,41 @@ void checkAgainstDescription(const Global::Geometry& s, const ModelData& model) 
 }
 
 } // namespace
+
+void Global::archiveRunState(Archive& ar) {
+    CycleRecord& c = lastCycle_;
+    ar.archiveBool(c.ran);
+    ar.archiveBool(c.reachedEnd);
+    ar.archiveDouble(c.end);
+    for (bool* b : {&c.mechanical, &c.elastic, &c.preventMicroCracking, &c.reduceMatrixStiffness, &c.fluid,
+                    &c.approximatePressureGradient, &c.thermal, &c.matrixFlow})
+        ar.archiveBool(*b);
+    ar.archiveInt32(c.fluidMode);
+    for (double* v : {&c.stiffnessValue, &c.equilibriumFrequency, &c.mechanicalEquilibriumTime, &c.fluidSteadyStateTime,
+                      &c.equilibriumFluidTimeStepFactor, &c.convergenceFactor})
+        ar.archiveDouble(*v);
+    ar.archiveDouble(clock_.sinceEquilibrium);
+    ar.archiveDouble(clock_.massScaleFactor);
+    ar.archiveInt32(clock_.carriedCount);
+    ar.archiveDouble(pumping_.cycleStartTime);
+    ar.archiveInt32(pumping_.lastActiveStep);
+    ar.archiveBool(pumping_.stageChanged);
+    ar.archiveDouble(pumping_.currentRate);
+    ar.archiveDouble(pumping_.currentFraction);
+    ar.archiveInt32(run_.runFluidMode);
+    for (bool& b : run_.runOptionFlags)
+        ar.archiveBool(b);
+    ar.archiveDouble(run_.runOptionValue);
+    ar.archiveInt32(fluidSettings_.implicitIterations);
+    ar.archiveDouble(fluidSettings_.implicitRelativeChange);
+    ar.archiveBool(thermal_.steadyStateFirstStep);
+    double critical = tdelIntrinsic_.load();
+    ar.archiveDouble(critical);
+    if (ar.isStore()) return;
+    tdelIntrinsic_.store(critical);
+    // The next cycle may go on with the one this state was saved after.
+    c.resume = c.ran;
+}
 
 uint32_t Global::archive(ModelData* model, Archive& ar) {
     const char* const callerSection = ar.section();
@@ -348,6 +388,7 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             // A restore reads the fluid pressure gradient with the rest.
             if (!store) adoptBoreholeNetwork(new FluidBHContainer(0.0));
             boreholeNetwork_.get()->archive(ar, lattice);
+            if (!store && model) boreholeNetwork_.get()->assignWellIndices(*model);
         }
 
         if (!store) {
@@ -363,11 +404,21 @@ uint32_t Global::archive(ModelData* model, Archive& ar) {
             }
             histories_->relinkAll();
             applySpringModelProperties(*model);
+            // A spring's variability factors come from a stream of its id
+            // and the model's seed (mechanics/SpringVariability.h), as at
+            // the model's initialisation.
+            Random::Seed(model->seedValue);
         }
 
         // i: sub-lattice.
         ar.setSection("sub-lattice");
         archiveSubLattice(ar, bool(subLattice_));
+
+        // j, from minor 37: the run state.
+        if (StateVersion::inForce() >= runStateMinor) {
+            ar.setSection("run state");
+            archiveRunState(ar);
+        }
 
         if (defaultProcessDomain()) MPI_Barrier(MPI_COMM_WORLD);
         if (!store) lattice.runSettings().modelData = model;

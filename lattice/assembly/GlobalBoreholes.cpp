@@ -58,12 +58,12 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         return p;
     };
 
-    for (const HfBorehole& well : model->boreholes) {
+    for (size_t w = 0; w < model->boreholes.size(); ++w) {
+        const HfBorehole& well = model->boreholes[w];
+        if (!FluidBHContainer::buildsFlowBorehole(well)) continue;
         const double pressure = units::toSI(well.pipingRate, field, units::pascalPerPsi);
         const double radius = units::toSI(well.radius, field, metresPerInch);
         const double rate = units::toSI(well.injectionRate, field, cubicMetresPerSecondPerBblPerMin);
-        const bool scheduled = !well.injectionRates.empty();
-        if (radius == 0.0 || !(pressure != 0.0 || rate != 0.0 || scheduled)) continue;
 
         if (!pass) {
             // What every qualifying well needs, checked before anything is built.
@@ -81,7 +81,7 @@ FluidBHContainer* Global::setupBoreholes(ModelData* model) {
         }
         FluidBHContainer& network = *boreholeNetwork_.get();
         pass->container = &network;
-        pass->borehole = network.createBorehole(radius, well.applyProppantIntoClusters, well.name);
+        pass->borehole = network.createBorehole(radius, well.applyProppantIntoClusters, well.name, int32_t(w));
         pass->current = nullptr;
         if (well.segments.empty()) continue;
 

@@ -4,11 +4,13 @@
 //   wait notice; accumulator configuration and Voronoi constants; seed;
 //   Global::copyRunParameters; Global::buildMaterialTable; main-rock index;
 //   pipe index emptied; cancel check; the lattice; Lattice::readPBrick;
-//   length scale h, resolution; Global::applySpringModelProperties; first
+//   length scale h, resolution, a plain lattice's pressure-area scale
+//   from the brick; Global::applySpringModelProperties; first
 //   time step 5e-6 h; Global::addSegmentResolutionDomains;
 //   Global::buildExclusionRegions; TimeHist; Lattice::setupNodeCellSpace;
 //   Lattice::buildMaterialTable; Lattice::createNodesFromBricks; the
-//   spring passes; cancel check; the joint sets; spring set-up and loose
+//   spring passes (with Voronoi springs, their pressure-area scale from the
+//   facets); cancel check; the joint sets; spring set-up and loose
 //   nodes; Lattice::assignJointProperties; Lattice::resetBulkModulus;
 //   Global::computeTimestep; Lattice::markClusterNodesAndSprings; with
 //   fluid flow the fluid network, proppant, boreholes and cluster elements;
@@ -211,6 +213,10 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     const double h =
         model->modelResolution * units::factorFor(fu, units::metresPerFoot, units::metresPerCentimetre) / brickSpacing;
     geometry_.resolution = std::cbrt(brickVolume) * h;
+    // A plain spring's pressure area from the brick (a Voronoi spring's
+    // from the facets, once they exist).
+    if (!model->useVoronoi)
+        constants_.latticeConstantD = lattice.brickPressureAreaScale(springModel_.springSearchFactor);
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 
@@ -243,9 +249,12 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
     stage("Lattice::addSeams", [&] { seamsAdded = lattice.createSeamNodes(*this, *model); });
     stage("Lattice::addVariableResolutionRegions",
           [&] { regionsAdded = lattice.createVarResNodes(*this, *model, mainRock, working); });
-    if (model->useVoronoi)
+    if (model->useVoronoi) {
         stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, *this); });
-    else if (seamsAdded)
+        // A Voronoi spring's pressure area from the facets of the lattice.
+        const double facetScale = lattice.facetPressureAreaScale(geometry_.resolution);
+        if (facetScale > 0.0) springModel_.jointLengthFactor = facetScale;
+    } else if (seamsAdded)
         stage("Lattice::addSeamSprings", [&] { generation::addSeamSprings(lattice, *model); });
     else if (regionsAdded)
         stage("Lattice::addVarResSprings", [&] { generation::addVarResSprings(lattice, *model, working); });

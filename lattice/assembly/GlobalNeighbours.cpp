@@ -14,6 +14,7 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/FluidBHContainer.h"
 #include "fluid/FluidBorehole.h"
+#include "fluid/FluidJoint.h"
 #include "generation/NodeBucket.h"
 #include "history/HistContainer.h"
 
@@ -252,6 +253,11 @@ void Global::transferState(Global& oldModel, bool moveHistories) {
     if (lattice_ && oldModel.lattice_)
         lattice_.get()->statistics().stepClocks[3] = oldModel.lattice_.get()->statistics().stepClocks[3];
     if (histories_) history::attachAll(*histories_, *this);
+    // What the runs of the old model have delivered and booked counts on.
+    if (fluid_ && oldModel.fluid_) {
+        fluid_.get()->balance_ = oldModel.fluid_.get()->balance_;
+        fluid_.get()->meter_ = oldModel.fluid_.get()->meter_;
+    }
 }
 
 } // namespace morvellattice

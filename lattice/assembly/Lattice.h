@@ -156,6 +156,9 @@ public:
     // volume per distinct node in brick units cubed. On failure (Exception)
     // both stay as they were.
     double readPBrick(const QString& directory);
+    // The pressure-area scale of a plain lattice tiled from that brick with
+    // springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
+    double brickPressureAreaScale(double searchFactor) const;
 
     // ---- Base lattice: nodes from brick replicas, neighbour springs ----
     // (generation/LatticeNodes.cpp, generation/LatticeSprings.cpp)
@@ -218,6 +221,13 @@ public:
     // box that is not finite and positive, more nodes than 32-bit ids hold,
     // and the failures of trimOverlappedNodes().
     void addVoronoiSprings(Global& global);
+    // The pressure area of a Voronoi spring per contact area (resolution^2
+    // s^2) for which a plane takes, on average, the pressure times its area:
+    // the facets' mean weighted by the springs' lengths (a spring crosses a
+    // plane with a chance of its length),
+    //   sum A L / sum (resolution^2 s^2 L)
+    // over the springs of positive facet area A; 0 without any.
+    double facetPressureAreaScale(double resolution) const;
     // Marks with Overlapped (bit 46) and deletes the coarser of every two
     // nodes of different size factor closer than 0.8 x resolution x the
     // smaller size factor, scanning from each region node (isRegionNode,
@@ -347,7 +357,8 @@ public:
     // nodes, joint properties and springs, the velocity source, the node
     // cell-space geometry, boreholes, clusters, microcrack-area histories,
     // acoustic emission, stage table and simplified-regime parameters,
-    // failure latency list and spring-model states. A restore fills a
+    // failure latency list, spring-model states and, from minor 37, the
+    // stimulated volume and the matrix boundary fluxes. A restore fills a
     // freshly constructed lattice and checks every count against the bytes
     // that remain and every node material, spring end, joint-property
     // index and source node against its table (Exception otherwise); it
@@ -622,8 +633,24 @@ public:
     // Drops latency entries older than the latency time-step multiplier x dt.
     void pruneLatencyLists(const Global& model);
     // Breaks r.spring (microcrack, tension event, fluid joint) unless an end
-    // node has at most "loose node criterion" intact springs.
+    // node has at most "loose node criterion" intact springs. With fluid
+    // flow the crack starts at zero pressure with the fluid its joint draws
+    // from the rock (startCrackFluid); without, its aperture is Fn / kn.
     void breakSpring(SpringWorkRecord& r, Global& model);
+    // The first fluid of the joint a crack got when it broke: the spring
+    // gets the bulk factor of a crack (bulkFactor) unless it has one, so
+    // that its fluid stores against the stiffness the broken spring gave
+    // up; the joint, empty, takes the pore fluid of the rock around it,
+    //   D = min(V, phi (s d)^3 [+ pm / M with matrix flow]),
+    // V the joint's volume, phi the mean porosity of the end materials,
+    // (s d)^3 the rock volume the spring stands for, pm its matrix pore
+    // pressure and M the matrix storage modulus of the matrix-flow step
+    // (at least 0). The joint holds D at zero pressure; D is booked as
+    // drawn from the matrix in the network's balance and, with matrix
+    // flow, taken from the spring's matrix pressure at the next matrix
+    // sub-step. The spring's pm and pressure at break follow the joint.
+    // Nothing for a spring without fluid joint. Model thread only.
+    void startCrackFluid(SpringML& spring, Global& model);
     // Lowers the model's tdelIntrinsic for the stiffness an intact Voronoi
     // spring takes off its nodes when it breaks.
     void reduceTimestep(Global& model, const SpringML& spring);
@@ -697,6 +724,10 @@ public:
     // resolution or size factor, a bad end index or a material without
     // lattice record.
     void resetBulkModulus(const Global& model);
+    // The first term of that bulk modulus for spring (c = 1, no joint
+    // stiffness): the storage stiffness of a crack's fluid joint. Exception
+    // as resetBulkModulus.
+    double bulkFactor(const Global& model, const SpringML& spring, double stiffnessScale = 1.0) const;
 
     // ---- In-situ stress (mechanics/InSituStress.cpp) ----
     //

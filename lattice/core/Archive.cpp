@@ -134,6 +134,14 @@ void Archive::archiveAccumulator(morvel::Accumulator& a) {
     if (!store_) a.fromDouble(d);
 }
 
+void Archive::archiveAccumulatorState(morvel::Accumulator& a) {
+    morvel::Accumulator::State state = store_ ? a.state() : morvel::Accumulator::State();
+    archiveBool(state.fixedPoint);
+    archiveUInt64(state.first);
+    archiveUInt64(state.second);
+    if (!store_) a.setState(state);
+}
+
 void Archive::archiveAccumulator3(morvel::Accumulator& x, morvel::Accumulator& y, morvel::Accumulator& z) {
     archiveAccumulator(x);
     archiveAccumulator(y);

@@ -94,6 +94,11 @@ public:
     // The sum as one double (toDouble / fromDouble).
     void archiveAccumulator(morvel::Accumulator& a);
     void archiveAccumulator3(morvel::Accumulator& x, morvel::Accumulator& y, morvel::Accumulator& z);
+    // The whole state of the sum (Accumulator::State), for a sum that goes
+    // on from where it was saved: a kind byte (1 fixed point), then its two
+    // words; 17 bytes. A restore into a sum of the other kind or scale takes
+    // the value only.
+    void archiveAccumulatorState(morvel::Accumulator& a);
     // x lower, x upper, y lower, y upper, z lower, z upper.
     void archiveCube(DCube& c);
     // xx, yy, zz, xy, yz, xz.

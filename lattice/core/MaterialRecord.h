@@ -56,7 +56,7 @@ public:
     double tensileStrengthVariability = 0.0;
     double ucsVariability = 0.0;
     double toughnessVariability = 0.0;
-    std::string variabilityDistribution; // name of the distribution; not saved
+    std::string variabilityDistribution; // name of the distribution; saved from state minor 37
     double biotCoefficient = 0.0;
     double carterLeakoffCoefficient = 0.0;
     double carterSpurtLossCoefficient = 0.0;

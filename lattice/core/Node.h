@@ -129,12 +129,15 @@ public:
     // (3 doubles each), regionNumber_ (int32), size factor (double),
     // regionFlag_ (bool), mark_, springCount_ (int32), the cluster id
     // (64 bits, 0 for none), loose flag (bool), stiffnessSum_ (double),
-    // total displacement (3 doubles), connection count (int32).
-    // packState replaces out by the 222-byte big-endian QDataStream record;
-    // unpackState reads one (Exception for a record cut short); archiveState
-    // moves the same fields through the archive primitives and, restoring,
-    // clears sumCount_. The cluster id is that of boreholeLink_; a restored
-    // id waits in restoredClusterId_ until the lattice relinks its clusters.
+    // total displacement (3 doubles), connection count (int32); from state
+    // minor 37 the node sums of the last matrix-flow and thermal sub-step
+    // (valueSum_, temperature_ as doubles, sumCount_ as int32).
+    // packState replaces out by the 222-byte (242 from minor 37) big-endian
+    // QDataStream record; unpackState reads one (Exception for a record cut
+    // short); archiveState moves the same fields through the archive
+    // primitives (restoring a layout before 37 clears sumCount_). The
+    // cluster id is that of boreholeLink_; a restored id waits in
+    // restoredClusterId_ until the lattice relinks its clusters.
     virtual void archiveState(Archive& ar);
     virtual void packState(QByteArray& out) const;
     virtual void unpackState(QDataStream& in);

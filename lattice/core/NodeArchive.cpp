@@ -3,6 +3,7 @@
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
+#include "core/StateVersion.h"
 #include "fluid/Clust.h"
 
 #include "gorsk/Exception.h"
@@ -60,6 +61,8 @@ void Node::packState(QByteArray& out) const {
       << quint64(clusterId(*this)) << bool(loose() != 0) << stiffnessSum_;
     writeVector(s, totalDisp());
     s << qint32(connectionCount());
+    // The node sums of the last matrix-flow and thermal sub-step.
+    if (StateVersion::inForce() >= 37) s << valueSum_ << temperature_ << qint32(sumCount_);
 }
 
 void Node::unpackState(QDataStream& in) {
@@ -79,7 +82,10 @@ void Node::unpackState(QDataStream& in) {
     in >> stiffnessSum_;
     readVector(in, totalDisp());
     in >> connections;
+    qint32 sums = 0;
+    if (StateVersion::inForce() >= 37) in >> valueSum_ >> temperature_ >> sums;
     if (in.status() != QDataStream::Ok) throw Exception("Unable to restore a node: its record is cut short");
+    sumCount_ = sums;
 
     this->state() = state;
     this->material() = material;
@@ -115,12 +121,20 @@ void Node::archiveState(Archive& ar) {
     ar.archiveDouble(stiffnessSum_);
     ar.archiveVector3(totalDisp());
     ar.archiveInt32(connectionCount());
+    int32_t sums = sumCount_;
+    if (StateVersion::inForce() >= 37) {
+        ar.archiveDouble(valueSum_);
+        ar.archiveDouble(temperature_);
+        ar.archiveInt32(sums);
+    } else {
+        sums = 0;
+    }
     if (ar.isStore()) return;
     regionFlag_ = regionFlag ? 1 : 0;
     this->loose() = loose ? 1 : 0;
     boreholeLink_ = nullptr;
     restoredClusterId_ = cluster;
-    sumCount_ = 0;
+    sumCount_ = sums;
 }
 
 } // namespace morvellattice

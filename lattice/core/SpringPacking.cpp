@@ -297,6 +297,11 @@ QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const 
     out << qint32(breakStamp()) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
         << bool(aux.auxFlag2 != 0);
     if (StateVersion::inForce() >= 15) out << aux.auxValue2;
+    if (StateVersion::inForce() >= 37) {
+        const SpringCrackRecord& crack = sideRecords().crack.get();
+        out << crack.crackStiffnessPerArea << crack.pressureAtBreak << crack.rampStartTime << crack.rampStartPressure
+            << crack.pressureRamp;
+    }
     if (!getSpringModel()) {
         out << QString();
     } else {
@@ -325,6 +330,16 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     f >> aux.hydraulicStart;
     aux.auxFlag2 = readBool(f) ? 1 : 0;
     if (StateVersion::inForce() >= 15) f >> aux.auxValue2;
+    if (StateVersion::inForce() >= 37) {
+        SpringCrackRecord crack;
+        f >> crack.crackStiffnessPerArea >> crack.pressureAtBreak >> crack.rampStartTime >> crack.rampStartPressure >>
+            crack.pressureRamp;
+        setCrackStiffnessPerArea(crack.crackStiffnessPerArea);
+        setPressureAtBreak(crack.pressureAtBreak);
+        setRampStartTime(crack.rampStartTime);
+        setRampStartPressure(crack.rampStartPressure);
+        setPressureRamp(crack.pressureRamp);
+    }
     setAuxValue(aux.auxValue);
     setHydraulicStart(aux.hydraulicStart);
     setAuxFlag2(aux.auxFlag2);

@@ -36,7 +36,8 @@ struct SpringCrackRecord {
     double pressureAtBreak = 0.0;       // Pa, matrix pressure when the spring broke
     // While pressureRamp is set, the joint of the spring moves from
     // rampStartPressure (Pa) to its cluster-derived pressure over the 50
-    // steps after rampStartTime (s). Not saved.
+    // steps after rampStartTime (s). The state file carries the record from
+    // minor 37.
     double rampStartTime = 0.0;
     double rampStartPressure = 0.0;
     bool pressureRamp = false;

@@ -67,6 +67,35 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
 
 } // namespace
 
+void Global::CycleRecord::take(const SimulationOptions& o, bool matrixFlowOn, double convergence) {
+    mechanical = o.mechanical;
+    elastic = o.elastic;
+    preventMicroCracking = o.preventMicroCracking;
+    reduceMatrixStiffness = o.reduceMatrixStiffness;
+    fluid = o.fluid;
+    approximatePressureGradient = o.approximatePressureGradient;
+    thermal = o.thermal;
+    matrixFlow = matrixFlowOn;
+    fluidMode = o.fluidMode;
+    stiffnessValue = o.stiffnessValue;
+    equilibriumFrequency = o.equilibriumFrequency;
+    mechanicalEquilibriumTime = o.mechanicalEquilibriumTime;
+    fluidSteadyStateTime = o.fluidSteadyStateTime;
+    equilibriumFluidTimeStepFactor = o.equilibriumFluidTimeStepFactor;
+    convergenceFactor = convergence;
+}
+
+bool Global::CycleRecord::sameOptions(const CycleRecord& o) const {
+    return mechanical == o.mechanical && elastic == o.elastic && preventMicroCracking == o.preventMicroCracking &&
+           reduceMatrixStiffness == o.reduceMatrixStiffness && fluid == o.fluid &&
+           approximatePressureGradient == o.approximatePressureGradient && thermal == o.thermal &&
+           matrixFlow == o.matrixFlow && fluidMode == o.fluidMode && stiffnessValue == o.stiffnessValue &&
+           equilibriumFrequency == o.equilibriumFrequency && mechanicalEquilibriumTime == o.mechanicalEquilibriumTime &&
+           fluidSteadyStateTime == o.fluidSteadyStateTime &&
+           equilibriumFluidTimeStepFactor == o.equilibriumFluidTimeStepFactor &&
+           convergenceFactor == o.convergenceFactor;
+}
+
 void Global::cycle(const double& convergenceFactor, bool matrixFlow, const SimulationOptions& options) {
     if (run_.resultsFile) {
         if (output_) output_->warning(QStringLiteral("Cannot cycle a results file"));
@@ -81,6 +110,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     fluidSettings_.implicitIterations = 0;
     fluidSettings_.implicitRelativeChange = 0.0;
     run_.runFluidMode = options.fluidMode;
+    run_.matrixFlow = matrixFlow;
     run_.simplifiedRegime = options.fluidMode == 1 ? 1 : 0;
     run_.runOptionFlags[0] = options.elastic && options.mechanical && !options.fluid && !options.thermal;
     run_.runOptionFlags[1] = options.preventMicroCracking;
@@ -100,18 +130,31 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
 
     if (options.duration == 0.0) return;
 
+    // A restored model goes on with the cycle its state was saved after
+    // when this one runs with the same options: the cycle start below
+    // changes nothing that the saved cycle's next step would not find.
+    CycleRecord thisCycle;
+    thisCycle.take(options, matrixFlow, convergenceFactor);
+    const bool resume = lastCycle_.resume && lastCycle_.ran && lastCycle_.sameOptions(thisCycle);
     const double t0 = clock_.time;
+    const double end = (resume && lastCycle_.reachedEnd ? lastCycle_.end : t0) + options.duration;
+    thisCycle.ran = true;
+    thisCycle.end = end;
+    lastCycle_ = thisCycle;
+
     run_.runStarted = true;
     if (LatticeInterface* facade = LatticeInterface::me_) facade->emitCycleStarted(options.duration);
 
-    if (!options.mechanical) lattice->resetNodeVelocities();
+    if (!options.mechanical && !resume) lattice->resetNodeVelocities();
 
     if (fluid) {
-        if (fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2) updateClusterAverages();
-        network->resetRateAccumulators();
-        network->computeConductances();
-        network->computeTimeStep();
-        if (onRankZero()) {
+        if (!resume) {
+            if (fluidSettings_.allowApertureChange && fluidSettings_.apertureCapMode == 2) updateClusterAverages();
+            network->resetRateAccumulators();
+            network->computeConductances();
+            network->computeTimeStep();
+        }
+        if (onRankZero() && !resume) {
             std::printf("(Rank zero Only) Fluid initialization (Cycle). FTimeStep=%.14f FTimeStep1=%.14f "
                         "FBulkModUns= %.14f\n",
                         network->timeStep_, network->timeStep1_, network->compressibilityDiagnostic_);
@@ -133,10 +176,15 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         run_.injectionState = 0;
     }
 
-    clock_.stepCount = options.continued ? options.stepsDone : 0;
-    // The stage logic counts idle steps from this cycle's first step.
-    markCycleStart();
-    if (options.continued) pumping_.cycleStartTime = options.startTime;
+    if (!resume) {
+        // A cycle the console engine continues after a stop counts its steps
+        // on and interpolates its schedules from the stopped cycle's start.
+        clock_.stepCount = options.continued ? options.stepsDone : 0;
+        // The stage logic counts idle steps from this cycle's first step.
+        markCycleStart();
+        if (options.continued) pumping_.cycleStartTime = options.startTime;
+        clock_.sinceEquilibrium = 0.0;
+    }
 
     double dtRef = 0.0;
     if (network) {
@@ -148,7 +196,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     }
 
     double dtStep = 0.0;
-    double sinceEquilibrium = 0.0;
+    double& sinceEquilibrium = clock_.sinceEquilibrium;
     QElapsedTimer fluidTimer;
     QElapsedTimer mechanicalTimer;
     synchronizeTimeSteps();
@@ -157,7 +205,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
     bool stopped = false;
     {
         ProgressReporter progress(options.label, options.duration, output_);
-        while (clock_.time < t0 + options.duration) {
+        while (clock_.time < end) {
             if (!goOn()) {
                 stopped = true;
                 break;
@@ -190,9 +238,11 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
             }
         }
 
+        lastCycle_.reachedEnd = !(clock_.time < end);
+
         // ---- End ----
         // A cycle stopped before its end that a later run continues closes there.
-        const bool closes = !(stopped && options.continuable && clock_.time < t0 + options.duration);
+        const bool closes = !(stopped && options.continuable && clock_.time < end);
         if (HistContainer* h = histories(); h && closes) h->sample(clock_.stepCount, true);
         if (closes && isMicroseismicityActive() && options.mechanical) {
             const ModelData* description = lattice->runSettings().modelData;
@@ -202,7 +252,7 @@ void Global::cycle(const double& convergenceFactor, bool matrixFlow, const Simul
         reportTimings(splitDomain());
     }
     QCoreApplication::processEvents();
-    if (options.thermal && !(stopped && options.continuable && clock_.time < t0 + options.duration))
+    if (options.thermal && !(stopped && options.continuable && clock_.time < end))
         thermalMechanicalEquilibrium(options, dtStep, dtRef, fluidTimer, matrixFlow, mechanicalTimer, nullptr, 0.99,
                                      sinceEquilibrium);
     if (onRankZero())

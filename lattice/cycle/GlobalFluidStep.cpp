@@ -50,7 +50,7 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
     if (!updateActiveStages()) return false;
 
     if (fluidSettings_.clusterHoldMode != holdMode) network->applyClusterHoldMode();
-    interpolateSchedule(clock_.time, network->timeStep_, pumping_.currentRow.startTime);
+    interpolateSchedule(clock_.time, network->stepLength(*this), pumping_.currentRow.startTime);
 
     const bool multiplier = fluidSettings_.fluidOptionFlag;
     if (simplifiedLogic_.active) {
@@ -79,7 +79,9 @@ bool Global::fluidStep(double& dtStep, const double& dtRef, bool mechanical, boo
             network->computeTimeStep();
         else
             network->resetRateAccumulators();
-        const double dt = network->timeStep_;
+        // With the multiplier option the passes integrate over timeStep_ x
+        // the multiplier: the model time advances by that step too.
+        const double dt = network->stepLength(*this);
 
         // Without sub-stepping every step is one sub-step.
         int32_t subSteps = 1;

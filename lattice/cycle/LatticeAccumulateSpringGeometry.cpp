@@ -4,9 +4,11 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/FlatJoint.h"
+#include "core/JointProp.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/OwnEntities.h"
+#include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
 
@@ -52,8 +54,20 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         double k = 0.0, r1 = 0.0, r2 = 0.0;
         if (s.area_ == 0.0 || s.getJointProp() || s.brokenState() != 0) {
             // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
-            k = 0.5 * (n1.sizeFactor() + n2.sizeFactor()) * 0.5 * model.constants().latticeConstantJ *
+            const double sf = 0.5 * (n1.sizeFactor() + n2.sizeFactor());
+            k = sf * 0.5 * model.constants().latticeConstantJ *
                 (termsOf(terms, n1, s.end1()).normalStiffness + termsOf(terms, n2, s.end2()).normalStiffness);
+            if (s.getJointProp() && s.getFluidElement()) {
+                // The fluid of a joint stores against the joint's normal
+                // stiffness too: o kn_j more on the faces (o = 1.07 x area
+                // value x res^2 s^2, the joint law's area) beside the rock's
+                // share, which k covers (1.07 k: within the step's margin).
+                SpringML& jointed = *springs[i];
+                const double value = JointProp::valueOrNeighbourAverage(*jointed.getJointProp(), jointed);
+                const double d = model.geometry().resolution;
+                k += JointSpringLaw::jointAreaScale * (value > 0.0 ? value : 1.0) * d * d * sf * sf *
+                     s.normalStiffness();
+            }
         } else {
             if (!(L > 0.0)) continue;
             // k = A / L x (E1 + E2)/2 x F2; rotation k R^2 (flat joint) or

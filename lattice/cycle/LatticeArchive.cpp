@@ -2,7 +2,8 @@
 // joint properties, springs, the velocity source, the node cell-space
 // geometry, boreholes, clusters, microcrack-area histories, acoustic
 // emission, the stage table and simplified-regime parameters, the failure
-// latency list and the spring-model states, in that order. One routine
+// latency list, the spring-model states and (from minor 37) the run sums,
+// in that order. One routine
 // serves both directions; every count read is checked against the bytes
 // that remain and every index against the table it selects.
 
@@ -260,6 +261,14 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     // 31, 32.
     archiveFailureLatency(ar);
     archiveSpringModels(ar);
+
+    // 33, from minor 37: the sums a continued run goes on from (the volume
+    // around slipped joints, the last matrix sub-step's boundary fluxes).
+    if (minor >= 37) {
+        ar.archiveDouble(stats_.stimulatedVolume);
+        ar.archiveDouble(stats_.matrixBoundaryFlows[0]);
+        ar.archiveDouble(stats_.matrixBoundaryFlows[1]);
+    }
 
     if (!store) stats_.nextSpringId = springCount;
 }

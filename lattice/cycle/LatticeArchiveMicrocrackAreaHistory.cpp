@@ -9,20 +9,31 @@
 
 #include "gorsk/Exception.h"
 
+#include <vector>
+
 namespace morvellattice {
 
 using namespace latticesection;
 
 void Lattice::archiveMicrocrackAreaHistory(Archive& ar, QMap<const Clust*, QVector<double>>& map) {
-    const int32_t count = restoredCount(ar, storedCount(size_t(map.size()), "microcrack-area history"),
+    // In the order of the lattice's cluster list: the map's own order
+    // follows where the clusters lie in memory, which a restored model
+    // does not repeat.
+    std::vector<const Clust*> stored;
+    if (ar.isStore())
+        for (const Clust* cluster : wells_.clusters)
+            if (cluster && map.contains(cluster)) stored.push_back(cluster);
+    if (ar.isStore() && stored.size() != size_t(map.size()))
+        throw Exception("Unable to save the microcrack-area history: it holds a cluster that is not the lattice's");
+    const int32_t count = restoredCount(ar, storedCount(stored.size(), "microcrack-area history"),
                                         minClusterKeyEntryBytes, "microcrack-area history");
     if (ar.isStore()) {
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            ClusterKey key = it.key()->key();
+        for (const Clust* cluster : stored) {
+            ClusterKey key = cluster->key();
             ar.archiveInt32(key.wellIndex);
             ar.archiveInt32(key.segmentIndex);
             ar.archiveInt32(key.clusterIndex);
-            ar.archiveDoubleVector(it.value());
+            ar.archiveDoubleVector(map[cluster]);
         }
         return;
     }

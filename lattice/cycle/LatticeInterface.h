@@ -182,6 +182,9 @@ public:
     // Ghost margin (m) of the process boxes when positive; else not used.
     void setEpsilon(const double& epsilon) { epsilon_ = epsilon; }
     double epsilon() const { return epsilon_; }
+    // A flag the kernel stores on the facade; off in a fresh facade.
+    void setCes(bool on) { ces_ = on; }
+    bool ces() const { return ces_; }
     void setOutput(morvel::IKernelOutput* output) { output_ = output; }
     morvel::IKernelOutput* output() const { return output_; }
     // The facade owns the domain and communicator it holds; a setter does
@@ -288,6 +291,7 @@ private:
     morvelxd::IDomainInterComm* mpiCommunicator_ = nullptr;
     Vector3<int> domainSplit_{1, 1, 1};
     double epsilon_ = -1.0;
+    bool ces_ = false;
     Trace* trace_ = nullptr;
 };
 

@@ -144,8 +144,9 @@ public:
     // events left without springs are dropped. Exception naming the record
     // for a count or length beyond the bytes left or a damaged record.
     void archiveTensionEvents(Archive& ar, Lattice* lattice);
-    // From minor 20 on: the slip events as the tension events above; the
-    // spring map is empty after a restore that read events. Nothing below 20.
+    // From minor 20 on: the slip events as the tension events above; after
+    // a restore that read events the spring map holds the springs of the
+    // active ones. Nothing below 20.
     //
     // Split run (an initialised process domain), from minor 20 on: storing
     // is collective (GatheredEvents): every process sends its events with

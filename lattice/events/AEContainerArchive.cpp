@@ -240,8 +240,15 @@ void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_ = std::move(read);
+    // The springs of the events that are still slipping lead to them again,
+    // as they did before the save (an event leaves the map when it turns
+    // inactive), so that their slip goes on adding to the same event.
     slipEventOfSpring_.clear();
-    mappedSprings_.store(0);
+    for (AESlipJoint* e : slipEvents_)
+        if (e->active_)
+            for (SpringML* spring : e->springs_)
+                slipEventOfSpring_.insert(spring, e);
+    mappedSprings_.store(int32_t(slipEventOfSpring_.size()));
 }
 
 void AEContainer::replaceTensionEvents() {

@@ -385,6 +385,21 @@ void Clust::archive(Archive& ar, Lattice& lattice) {
         }
     }
     if (version >= 14) ar.archiveDouble(placedFines_);
+    if (version >= 37) {
+        // What the record above leaves out and a continued run goes on
+        // from: the first activation done (a restored cluster must not
+        // attach the joints of its inner springs a second time), the area
+        // not yet folded in, the aperture statistics, proppant, Carter
+        // increment and flow-volume sums, and the set-up counts.
+        ar.archiveBool(firstActivation_);
+        for (double* v : {&areaIncrement_, &maxAperture_, &placedProppant_, &stagePropConcInc_, &carterIncVol_,
+                          &flowVolumeSum_, &oldFlowVolumeSum_})
+            ar.archiveDouble(*v);
+        ar.archiveInt32(avgApertureCount_);
+        ar.archiveBool(dropExceeded_);
+        ar.archiveInt32(springsInCount_);
+        ar.archiveInt32(stateValue_);
+    }
 }
 
 void Clust::archiveFluidJoints(Archive& ar) {

@@ -190,10 +190,7 @@ public:
     bool boundaryUpper_ = false;
     bool boundaryDown_ = false;
     bool pressureFree_ = true; // false: pressure held fixed
-    // Created during the run and not yet counted: the next step pass adds
-    // the pore fluid it holds to the network's drawn volume (not saved).
-    bool fresh_ = false;
-    double pressure_ = 0.0; // Pa
+    double pressure_ = 0.0;    // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
     double injectionRate_ = 0.0;         // m3/s
     double saturation_ = 0.0;            // 0..1
@@ -228,20 +225,25 @@ public:
 
     // ---- Additions of other parts of the network (marked blocks) ----
 
+    // ---- Leak-off (FluidJointLeakoff.cpp) ----
+    // Carter leak-off rate g (m3/s) of the last leak-off pass, part of
+    // flowRate_ (as -g); the pressure passes book it. Not saved.
+    double leakoffRate_ = 0.0;
+
     // ---- Rock heat conduction (mechanics/ThermalStep.cpp) ----
     // The joint governs its spring's temperature: the thermal sub-step
-    // leaves that spring's temperature to the fluid. Not saved; false until
-    // a part of the network sets it.
+    // leaves that spring's temperature to the fluid. False until a part of
+    // the network sets it.
     bool governsTemperature_ = false;
     // Heat (J) the joint took from the rock since the rock's last
     // conduction sub-step, which gives it back (negative: heat given to the
-    // rock). Not saved.
+    // rock).
     morvel::Accumulator rockHeat_;
 
     // ---- Stage balance of the simplified regime (SimplifiedVolumeBalance.cpp) ----
     // The volume (m3) the stage balance has booked for the joint: its
     // volume when a run of the regime started (0 for a crack opened since),
-    // then its volume at each balance of the stage of its cluster. Not saved.
+    // then its volume at each balance of the stage of its cluster.
     double balancedVolume_ = 0.0;
 
     // ---- Initial pressures (InitialPressures.cpp) ----
@@ -261,8 +263,12 @@ public:
     // ---- Save state (FJointArchive.cpp) ----
     // The fluid-joint record: QDataStream fields (setupDataStream) of one
     // fixed length for the state minor version in force, 236 bytes up to
-    // 24, 252 up to 34, 260 from 35. id and springReference are its first
-    // two fields; the cluster goes as its id (0 for none).
+    // 24, 252 up to 34, 260 for 35 and 36, 492 from 37. id and
+    // springReference are its first two fields; the cluster goes as its id
+    // (0 for none). From 37 the record also holds what a continued run
+    // needs as it was: the whole state (Accumulator::State) of each of the
+    // eleven sums, balancedVolume_, the thermal step level and local step, the last
+    // two implicit values, referenceAperture_ and governsTemperature_.
     void packRecord(QByteArray& out, int64_t id, int64_t springReference) const;
     static int32_t recordLength();
     // Reads one record of recordLength() bytes: seq_ = the id, springId_ =

@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QDataStream>
 
+#include <array>
+
 namespace morvellattice {
 
 namespace {
@@ -19,11 +21,34 @@ namespace {
 // Fields that exist from this minor version on.
 constexpr int32_t firstImplicitValueMinor = 25;
 constexpr int32_t secondImplicitValueMinor = 35;
+constexpr int32_t runStateMinor = 37;
 
 double readAccumulator(QDataStream& in) {
     double v = 0.0;
     in >> v;
     return v;
+}
+
+// An accumulator's whole state (Accumulator::State): kind, two words.
+void writeState(QDataStream& s, const morvel::Accumulator& a) {
+    const morvel::Accumulator::State state = a.state();
+    s << state.fixedPoint << quint64(state.first) << quint64(state.second);
+}
+
+void readState(QDataStream& in, morvel::Accumulator& a) {
+    morvel::Accumulator::State state;
+    quint64 first = 0, second = 0;
+    in >> state.fixedPoint >> first >> second;
+    state.first = first;
+    state.second = second;
+    a.setState(state);
+}
+
+// The sums a continued run needs as they were, in record order.
+template <typename Joint> auto savedSums(Joint& j) {
+    return std::array{
+        &j.averageLength_,       &j.unitRate_,         &j.maxRate_,      &j.flowRate_,  &j.inflowRate_, &j.outflowRate_,
+        &j.matrixLeakoffVolume_, &j.proppantExchange_, &j.heatExchange_, &j.heatTotal_, &j.rockHeat_};
 }
 
 } // namespace
@@ -46,6 +71,12 @@ void FJoint::packRecord(QByteArray& out, int64_t id, int64_t springReference) co
       << heatExchange_.toDouble() << false << pluggedWithFines_ << fluidFraction_ << volumeChange_ << auxValue_;
     if (minor >= firstImplicitValueMinor) s << implicitValues_[0] << heatTotal_.toDouble();
     if (minor >= secondImplicitValueMinor) s << implicitValues_[1];
+    if (minor >= runStateMinor) {
+        for (const morvel::Accumulator* a : savedSums(*this))
+            writeState(s, *a);
+        s << balancedVolume_ << qint32(stepLevel_) << localTimeStep_ << implicitValues_[2] << implicitValues_[3]
+          << referenceAperture_ << governsTemperature_;
+    }
 }
 
 int32_t FJoint::recordLength() {
@@ -85,6 +116,14 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
         heatTotal_.fromDouble(readAccumulator(in));
     }
     if (minor >= secondImplicitValueMinor) in >> implicitValues_[1];
+    if (minor >= runStateMinor) {
+        for (morvel::Accumulator* a : savedSums(*this))
+            readState(in, *a);
+        qint32 level = 0;
+        in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >> referenceAperture_ >>
+            governsTemperature_;
+        stepLevel_ = level;
+    }
     seq_ = id;
     springId_ = springReference;
     position_ = DVect3(x, y, z);

@@ -117,16 +117,16 @@ void attachPipe(FJoint& joint, Pipe& pipe) {
     joint.pipes_.insert(&pipe);
 }
 
-// V = V0 = pi l^2 w f. A joint that had a volume and is counted keeps its
-// fluid (a new one is counted by the next step pass).
+// V = V0 = A w (A the storage area at the new mean pipe length); a joint
+// that had a volume keeps its fluid, one without keeps its pressure and
+// saturation.
 void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& fluids, double a, bool negative) {
     const double K = fluidpass::jointModulus(joint, fluids, a);
     const double V0 = joint.volume_;
     const double c = fluidpass::heldFluid(joint, K);
-    const double l = joint.averageLength_.toDouble();
-    joint.volume_ = M_PI * l * l * joint.aperture_ * volumeFactor;
+    joint.volume_ = fluidpass::storageArea(joint, volumeFactor) * joint.aperture_;
     joint.oldVolume_ = joint.volume_;
-    if (V0 > 0.0 && !joint.fresh_ && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, negative);
+    if (V0 > 0.0 && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, negative);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "fluid/FluidJoint.h"
 #include "fluid/FluidTable.h"
+#include "model/ModelData.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -28,12 +29,24 @@ double FluidBHContainer::frictionCoefficient(const FluidRecord& fluid, double a)
     return 2.0 * fluid.consistencyIndex * std::pow((3.0 * n + 1.0) / (wellPi * n * a * a * a), n) / a;
 }
 
-FluidBorehole* FluidBHContainer::createBorehole(double radius, bool applyProppantIntoClusters, const QString& name) {
+FluidBorehole* FluidBHContainer::createBorehole(double radius, bool applyProppantIntoClusters, const QString& name,
+                                                int32_t wellIndex) {
     const Global* model = Global::instance();
     const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     const double c = network ? frictionCoefficient(network->fluidTable_.current(), radius) : 0.0;
     boreholes_.push_back(std::make_unique<FluidBorehole>(this, c, radius, applyProppantIntoClusters, name));
+    boreholes_.back()->wellIndex_ = wellIndex;
     return boreholes_.back().get();
+}
+
+bool FluidBHContainer::buildsFlowBorehole(const HfBorehole& well) {
+    return well.radius != 0.0 && (well.pipingRate != 0.0 || well.injectionRate != 0.0 || !well.injectionRates.empty());
+}
+
+void FluidBHContainer::assignWellIndices(const ModelData& model) {
+    size_t next = 0;
+    for (size_t w = 0; w < model.boreholes.size() && next < boreholes_.size(); ++w)
+        if (buildsFlowBorehole(model.boreholes[w])) boreholes_[next++]->wellIndex_ = int32_t(w);
 }
 
 FluidBorehole& FluidBHContainer::borehole(int index) const {

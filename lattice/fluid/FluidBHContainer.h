@@ -32,6 +32,7 @@ class Archive;
 class Lattice;
 class ModelData;
 struct FluidRecord;
+struct HfBorehole;
 
 class FluidBHContainer final : public IFBoreholeContainer {
 public:
@@ -65,8 +66,17 @@ public:
     // (pi n a^3))^n / a, pi taken as 3.14159265.
     static double frictionCoefficient(const FluidRecord& fluid, double radius);
     // A new empty borehole with the friction coefficient of the current
-    // fluid of the model's fluid network (0 without one), appended.
-    FluidBorehole* createBorehole(double radius, bool applyProppantIntoClusters, const QString& name = QString());
+    // fluid of the model's fluid network (0 without one), appended; wellIndex
+    // is the model well it is built from.
+    FluidBorehole* createBorehole(double radius, bool applyProppantIntoClusters, const QString& name = QString(),
+                                  int32_t wellIndex = -1);
+    // Whether a well of the description gets a flow borehole: a radius, and
+    // a piping pressure, a constant rate or a schedule to pump.
+    static bool buildsFlowBorehole(const HfBorehole& well);
+    // The boreholes in order are the wells that build one, in model order:
+    // each gets its well's index (after a restore, which does not carry
+    // them). Boreholes beyond those wells keep -1.
+    void assignWellIndices(const ModelData& model);
 
     // ---- Proppant settings (fluid/ProppantProperties.cpp) ----
     // From the model's proppant page, in SI: particle density (x 16.0184633
@@ -98,12 +108,12 @@ public:
     // One fluid sub-step from time (s) over dt (s): per borehole in order,
     // calcWellboreFlowRate then RelaxStep with fluidPressureGradient_.
     void stepWellboreFlow(double time, double dt);
-    // The head of borehole index re-reads well index's rows of model. A head
-    // without a schedule list gets one when the well has rows (a head
-    // without list and without rows keeps its constant rate or pressure).
-    // std::out_of_range outside the container; Exception for a well index
-    // outside the model.
-    void rebuildInjectionSchedule(int index, const ModelData& model);
+    // The head of the borehole built from model well wellIndex re-reads that
+    // well's rows (a well skipped at set-up has no borehole: nothing
+    // happens). A head without a schedule list gets one when the well has
+    // rows (a head without list and without rows keeps its constant rate or
+    // pressure). Exception for a well index outside the model.
+    void rebuildInjectionSchedule(int wellIndex, const ModelData& model);
     // The context of a sub-step at time read from the model (Global).
     static FluidBorehole::FlowContext flowContext(double time);
 

@@ -148,11 +148,16 @@ void archiveNode(Archive& ar, FluidBHNode& node, const ClusterMap& clusters, int
     QString names = node.stageNamesText();
     ar.archiveString(names);
     if (!store) node.setStageNames(names);
+    // The second fluid's share, which a continued run goes on from.
+    if (minor >= 37) {
+        ar.archiveDouble(node.fluidFraction_);
+        ar.archiveDouble(node.fluidFractionIncrement_);
+    }
 }
 
 // Stored ends are node ids; a restore resolves them through byId (an
 // unknown id gives no node).
-void archiveSegment(Archive& ar, FluidBHSegment& segment, const NodeMap& byId) {
+void archiveSegment(Archive& ar, FluidBHSegment& segment, const NodeMap& byId, int32_t minor) {
     ar.archiveInt32(segment.id_);
     int32_t ends[3] = {segment.node1_ ? segment.node1_->id_ : 0, segment.node2_ ? segment.node2_->id_ : 0,
                        segment.next_ ? segment.next_->id_ : 0};
@@ -160,6 +165,7 @@ void archiveSegment(Archive& ar, FluidBHSegment& segment, const NodeMap& byId) {
         ar.archiveInt32(id);
     ar.archiveDouble(segment.resistance_);
     ar.archiveDouble(segment.elevationDrop_);
+    if (minor >= 37) ar.archiveDouble(segment.length_);
     if (ar.isStore()) return;
     const auto nodeOf = [&byId](int32_t id) -> FluidBHNode* {
         const auto found = byId.find(id);
@@ -197,7 +203,7 @@ void archiveBorehole(Archive& ar, FluidBorehole& borehole, const ClusterMap& clu
     FluidBHSegment* segment = borehole.firstSegment();
     for (int32_t i = 0; i < segments; ++i) {
         FluidBHSegment& s = store ? *segment : *borehole.appendRestoredSegment(nullptr, nullptr);
-        archiveSegment(ar, s, byId);
+        archiveSegment(ar, s, byId, minor);
         if (store) segment = segment->next_;
     }
 

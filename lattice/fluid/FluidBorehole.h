@@ -177,6 +177,10 @@ public:
     std::atomic<int32_t> nodeIdCounter_{0};
     std::atomic<int32_t> segmentIdCounter_{0};
     QString stageName_;
+    // The index of the model well it was built from (ModelData::boreholes;
+    // -1 not known); not part of the state, set again from the description
+    // after a restore (FluidBHContainer::assignWellIndices).
+    int32_t wellIndex_ = -1;
 
 private:
     bool inStage(const FluidBHNode& node, double t) const;

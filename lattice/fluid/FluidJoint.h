@@ -32,6 +32,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"
+#include "fluid/FluidBalance.h"
 #include "fluid/FluidElementArray.h"
 #include "fluid/FluidTable.h" // fluid table block
 #include "fluid/IFJointContainer.h"
@@ -239,8 +240,8 @@ public:
     // the leak-off clock starts once an end node lies outside its active
     // cluster, and a joint 10 kPa above its spring's reference pressure
     // loses g = pi r^2 f 2 C / sqrt(tau) (the spurt volume in the first
-    // step): flowRate_ = -g, leakoffVolume_ and the cluster's total grow by
-    // g dt. The joints run in fixed blocks; the clusters' totals are added
+    // step): flowRate_ = -g, leakoffRate_ = g, leakoffVolume_ and the
+    // cluster's total grow by g dt (dt = stepLength). The joints run in fixed blocks; the clusters' totals are added
     // afterwards in joint order (no locks; the same sums at any thread
     // count).
     void applyLeakoff();
@@ -358,6 +359,10 @@ public:
     // network's process domain); an element of negative level is filed
     // under level 0, so that it still takes part in every sub-step.
     void assignStepLevels();
+    // The second half of assignStepLevels: files the joints by the levels
+    // they hold and the pipes by theirs (a restore, whose joints come back
+    // with their levels).
+    void fileStepLevels();
     // Upwind advection over the open, owned pipes, dt = advectionTimeStep_:
     // H = f q dt T_up (T_up of fjoint2_ for q > 0, else of fjoint1_);
     // fjoint1_.heatExchange_ += H / V1, fjoint2_.heatExchange_ -= H / V2;
@@ -388,10 +393,10 @@ public:
         bool matrixFlow = false; // leak-off into the rock matrix
         bool thermal = false;    // the run includes thermal steps
     };
-    // The fluid a joint holds is V (s + p / K), a volume at zero pressure;
-    // the passes below keep it: a change of V or K re-expresses it as p and
-    // s, and a joint that gets its first volume (a new crack) fills with
-    // pore fluid of the rock at zero pressure, counted in drawnVolume_.
+    // The fluid a joint holds is c = V (s + p / K), a volume at zero
+    // pressure (fluid/FluidPassSupport.h); the passes below keep it: a
+    // change of V or K re-expresses it as p and s. What crosses the
+    // network's edges is booked in balance_.
     //
     // Stable step of the explicit update. Per joint: referenceAperture_ =
     // aperture_, a zero averageLength_ becomes (mean end size factor) x
@@ -408,22 +413,24 @@ public:
     // unitRate_ and maxRate_ of every open joint = 0.
     void resetRateAccumulators();
     // Pressure and volume update over dt = timeStep_ (x the step multiplier
-    // with multiplierOption, which also divides the modulus by it). A free,
-    // saturated joint takes p += K Q dt / V with Q = flowRate_ +
-    // injectionRate_ (minus its matrix leak-off rate), a group member its
-    // group's pressure; an unsaturated one fills first, the excess volume
-    // becoming pressure; a negative pressure without cavitation pressure
-    // lowers the saturation to 1 + p / K and becomes 0. Where allowed (not
-    // in initialisation) the aperture grows by w (1 + 0.7 Q dt / V); the
-    // inflow then fills the larger volume first and only the rest raises
-    // the pressure, so the joint holds V (1 + p / K) + Q dt. Proppant and
+    // with multiplierOption, which also divides the modulus by it). A free
+    // joint takes c' = c + (Q + I - m) dt, Q = flowRate_ (its pipes' net
+    // inflow less Carter leak-off), I = injectionRate_, m its matrix
+    // leak-off rate (with matrix flow), and holds c' at its modulus: full
+    // at p = K (c' / V - 1) when c' fills it (or, with a cavitation
+    // pressure, when it was full), else at zero pressure with saturation
+    // c' / V. A group member takes its group's pressure and gives off m.
+    // The aperture is the mechanics' (the contact laws), not changed here.
+    // A joint asked for more than it holds is left empty and the rest is
+    // counted in shortfall_. With the fluid time-step factor above 1 the
+    // implicit solve has moved the pipes' fluid: only m is taken here.
+    // balance_ books I dt, the Carter and the matrix leak-off. Proppant and
     // second-fluid changes of the flow pass are folded in (with a borehole
     // network, not in initialisation). Joints on cluster springs without an
     // upstream link look for one afterwards, in sequence order. With
     // mechanicalCoupling (not in initialisation) the spring's fluid pressure
     // (matrixPressureRef()) follows the joint. Sets advectionTimeStep_ = advection
-    // factor / 1.2 x the smallest local advection step. The explicit part
-    // is skipped when the fluid time-step factor exceeds 1 (implicit solver).
+    // factor / 1.2 x the smallest local advection step.
     void updatePressures(const StepOptions& options, bool mechanicalCoupling, bool initialisation,
                          bool multiplierOption);
     // advectionTimeStep_ = factor / 1.2 x the smallest local advection step
@@ -433,55 +440,71 @@ public:
     // Flow passes of the run, counted by the fluid step driver (substeps
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
-    // Pore fluid new joints took in when they got their first volume, m3,
-    // since the network was built or restored (not saved).
-    double drawnVolume_ = 0.0;
+    // What entered and left the network's fluid (m3, saved with the state).
+    FluidBalance balance_;
+    // Fluid the updates were asked to take from joints beyond what they
+    // held (m3, since the network was built; not saved): 0 unless the step
+    // is too long for the network.
+    double shortfall_ = 0.0;
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
     // pressure update, and computeTimeStep clears it.
     bool jointsAdded_ = false;
     // Sum of V (s + p / K) over the open joints held here, in container
-    // order (K divided by the step multiplier when its option is on); of
-    // those that are fresh_ only (their pore fluid not yet in drawnVolume_)
-    // with freshOnly.
-    double heldVolume(bool freshOnly = false) const;
+    // order (K divided by the step multiplier when its option is on).
+    double heldVolume() const;
+    // The step of the fluid passes: timeStep_ x the step multiplier with its
+    // option on; the model time advances by it.
+    double stepLength(const Global& model) const;
 
     // ---- Implicit pressure solver (FluidJointImplicitStep.cpp) ----
     // Point-Jacobi solve of the Crank-Nicolson balance of every free joint
-    //   (V / K) (h' - h) / dt = Q / 2 + sum C (h'_j - h') / 2 + I
+    //   (V / K) (h' - h) / dt = Q / 2 + sum C (h'_j - h') / 2 + I - g
     // with h = p + rho g z (the model's gravity as stored, rho mixed by the
-    // second-fluid share), Q the flow pass's net inflow at the old heads, I
-    // the injection rate, C the pipes' stored conductances, K as in the
-    // explicit update (divided by the multiplier with multiplierOption) and
-    // dt = timeStep_ (x the multiplier). Visited joints: not ghost, open, not
-    // wellbore. Unknowns are the free joints with referenceAperture_ > 0,
-    // volume_ > 0 and no group; every other visited joint (fixed pressure,
-    // grouped at its group's pressure, wellbore, empty) is held at its
-    // current head, which enters its neighbours' sums.
+    // second-fluid share), Q the pipes' net inflow of the flow pass at the
+    // old heads, g the joint's Carter leak-off rate, I the injection rate,
+    // C the pipes' stored conductances, K as in the explicit update
+    // (divided by the multiplier with multiplierOption) and dt = timeStep_
+    // (x the multiplier). Visited joints: not ghost, open, not wellbore.
+    // Unknowns are the free joints with referenceAperture_ > 0, volume_ > 0
+    // and no group; every other visited joint (fixed pressure, grouped at
+    // its group's pressure, wellbore, empty) is held at its current head,
+    // which enters its neighbours' sums. The sweeps use the pipes that are
+    // open, permeable, not between two wellbore joints and not drawing from
+    // a dry end in the flow pass (Pipe::fromDryEnd_). Apertures are the
+    // mechanics'.
     //
     // Set-up (once per substep): heads, c = K dt / (2 V), source
-    // (Q + 2 I) c + h, ffactor_ = K / referenceAperture_; with aperture
-    // change allowed (not in initialisation, not on core-edge springs, not
-    // in a group) w (1 + 0.7 (Q + I) dt / V) within [1e-6 m, loose-node
-    // limit], at least 1e-4 m on cluster springs.
-    void setUpImplicitStep(bool initialisation, bool multiplierOption);
+    // (Q - g + 2 I) c + h, ffactor_ = K / referenceAperture_.
+    void setUpImplicitStep(bool multiplierOption);
     // neighbourSum = sum C h_j and unitRate_ = sum C of every unknown over
-    // its open, permeable pipes not joining two wellbore joints, each joint
-    // summing its own pipes in pipe order (no locks; the same sums at any
-    // thread count).
+    // its swept pipes, each joint summing its own pipes in pipe order (no
+    // locks; the same sums at any thread count).
     void sumImplicitNeighbours();
-    // h' = (neighbourSum c + source) / (unitRate_ c + 1) and p = h' - rho g
-    // z on every unknown; both sums cleared. Stores the largest |(h' - h) /
-    // h| (old heads of 0 not counted) as the model's implicitRelativeChange.
-    // True when |criterion| >= that change on every process (MPI_MIN of the
-    // flag over MPI_COMM_WORLD in a split run: all ranks take one branch).
+    // h' = (neighbourSum c + source) / (unitRate_ c + 1) on every unknown
+    // (its pressure is left for finishImplicitStep); both sums cleared.
+    // Stores the largest |(h' - h) / h| (old heads of 0 not counted) as the
+    // model's implicitRelativeChange. True when |criterion| >= that change
+    // on every process (MPI_MIN of the flag over MPI_COMM_WORLD in a split
+    // run: all ranks take one branch).
     bool updateImplicitHeads();
+    // The fluid of every unknown after the sweeps, from the balance above
+    // with the fluxes of the final heads, each swept pipe's term the
+    // negative of its other end's: c' = c + dt (Q / 2 + sum C W (h_j - h) / 2
+    // + I - g), W = (3 - 2 s) s^2 of the end the pipe draws from (1 between
+    // full joints, none from a dry one); the joint holds c' at its modulus
+    // (fluidpass::holdFluid), so its pressure is h' - rho g z when the
+    // sweeps converged and the joints stay full. Books I dt and g dt in
+    // balance_ (a negative c' in shortfall_). Exact whatever the iteration
+    // count; stable where the sweeps bring the heads near the balance: with
+    // one sweep up to about twice the explicit step V / (K sum C).
+    void finishImplicitStep(bool multiplierOption);
     // One substep's solve: set-up, then sweeps while fewer than the minimum
-    // iterations ran, or fewer than the maximum and not converged. An
-    // unconverged solve is accepted. Stores and returns the sweep count
-    // (the model's implicitIterations). Exception in a split run whose
-    // network has ghost joints: their heads need the ghost exchange of the
-    // process domain, which this build does not contain.
+    // iterations ran, or fewer than the maximum and not converged (an
+    // unconverged solve is accepted), then finishImplicitStep. Stores and
+    // returns the sweep count (the model's implicitIterations). Exception in
+    // a split run whose network has ghost joints: their heads need the ghost
+    // exchange of the process domain, which this build does not contain.
     int32_t solveImplicitPressures(bool multiplierOption);
 
     // ---- Flow totals and cluster sums (FlowTotals.cpp) ----
@@ -553,7 +576,8 @@ public:
     // The fluid network's section of the state file, stored or restored by
     // ar's flag: the container values, the fluid table, the cell space, the
     // joint and pipe records (FJoint, Pipe), one link record per joint (from
-    // minor 4), the sink record (from minor 31) and the groups. model gives
+    // minor 4), the sink record (from minor 31), the groups and the fluid
+    // balance (from minor 37; rank 0's in a split run). model gives
     // the lattice (springs by id), the kernel output and the description
     // (sink switch). idMap (seq -> joint) is refilled by a restore, for the
     // cluster relink. Run on a new, empty network to restore.
@@ -588,6 +612,16 @@ public:
     // damaged record, a write) ends the call with an Exception on every
     // process, never a hang in a collective call.
     void archive(Archive& ar, Global& model, const ModelData& description, QHash<int64_t, FJoint*>& idMap);
+    // The console engine's count for its summary (saved with the run values).
+    FluidMeterRecord meter_;
+    // The section's last item (from minor 37): the fluid-step count, the
+    // new-joint flag, the meter's flag, then runValues() as an int32
+    // count and as many doubles. A reader takes the values it knows and
+    // skips the others; values an older file lacks keep theirs. A new
+    // cumulative value of the network is one more entry at the end of
+    // runValues().
+    void archiveRunState(Archive& ar);
+    std::vector<double*> runValues();
     // The records of a split run's store, gathered to rank 0 (defined with
     // archive).
     struct SplitStore;

@@ -259,6 +259,7 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
     FlowThreadRecord& record = pass.records[thread];
     for (PipeArray::Iterator it = first; it != last; ++it) {
         Pipe& pipe = **it;
+        pipe.fromDryEnd_ = false;
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.isImpermeable() || pipe.aperture_ <= 0.0) continue;
         FJoint& a = *pipe.fjoint1_;
         FJoint& b = *pipe.fjoint2_;
@@ -269,9 +270,10 @@ void flowWorker(PipeArray::Iterator& first, PipeArray::Iterator& last, uint32_t 
         // dH = (p2 + rho2 g z2) - (p1 + rho1 g z1), none drawn from a dry joint
         const double rhoA = f.density(a.fluidFraction_);
         const double rhoB = f.density(b.fluidFraction_);
-        const double dH = PipeFlow::headDifference(PipeFlow::head(a.pressure_, rhoA, g, a.position_.z()),
-                                                   PipeFlow::head(b.pressure_, rhoB, g, b.position_.z()), a.saturation_,
-                                                   b.saturation_);
+        const double headA = PipeFlow::head(a.pressure_, rhoA, g, a.position_.z());
+        const double headB = PipeFlow::head(b.pressure_, rhoB, g, b.position_.z());
+        const double dH = PipeFlow::headDifference(headA, headB, a.saturation_, b.saturation_);
+        pipe.fromDryEnd_ = dH == 0.0 && headB != headA;
 
         if (pass.updateConductance && pass.apertureFollowsJoints)
             pipe.aperture_ = wellboreA ? b.aperture_ : (wellboreB ? a.aperture_ : 0.5 * (a.aperture_ + b.aperture_));
@@ -384,7 +386,7 @@ FlowPass preparePass(FluidJoint& network, const Global& model, bool initialisati
     const Lattice* lattice = model.L();
     if (lattice && lattice->runSettings().modelData)
         pass.settlingTable = &lattice->runSettings().modelData->proppant.settlingVelocityVsConcentration;
-    pass.dt = network.timeStep_;
+    pass.dt = network.stepLength(model);
     pass.groupAperture = model.fluid().fixedApertureCap;
     return pass;
 }

@@ -88,9 +88,11 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
         if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(seq);
     }
 
-    joint->saturation_ = 1.0;
+    // A new joint holds no fluid until fluid flows into it (or its creator
+    // gives it some, booked where that fluid comes from).
+    joint->saturation_ = 0.0;
+    joint->pressure_ = 0.0;
     joint->pressureFree_ = connect;
-    joint->fresh_ = true;
     // w = max(l, 1e-6), l the given aperture or 1e-4 x the spring's size.
     l = aperture > 0.0 ? aperture : l * 1e-4;
     joint->aperture_ = std::max(l, 1e-6);

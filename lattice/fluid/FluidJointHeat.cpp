@@ -184,7 +184,10 @@ void FluidJoint::assignStepLevels() {
     // Joint levels from the local and the smallest advection step.
     for (FJoint* j : fjoints_)
         if (j) j->stepLevel_ = levelOf(j->localTimeStep_, timeStepDivisor_, advectionTimeStep_);
+    fileStepLevels();
+}
 
+void FluidJoint::fileStepLevels() {
     jointLevels_.clear();
     pipeLevels_.clear();
     morvelxd::IMPIDomain* owner = fjoints_.owner();

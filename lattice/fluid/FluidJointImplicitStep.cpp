@@ -1,11 +1,13 @@
 // The implicit pressure solver of the fluid network: a point-Jacobi
-// iteration of the Crank-Nicolson volume balance of the free joints. Each
-// pass runs over the joints in fixed blocks (fluid/JointBlocks.h) and every
-// joint reads only its own pipes in pipe order, so the heads do not depend
-// on the thread count.
+// iteration of the Crank-Nicolson balance of the free joints for their
+// heads, then the fluid each joint holds from that balance with the fluxes
+// of the final heads, so that what one end of a pipe gains the other loses
+// whatever the iteration count. Each pass runs over the joints in fixed
+// blocks (fluid/JointBlocks.h) and every joint reads only its own pipes in
+// pipe order, so the results do not depend on the thread count.
 //
 // implicitValues_ of a joint: [0] head h, [1] neighbour sum sum C h_j,
-// [2] coefficient c = K dt / (2 V), [3] source (Q + 2 I) c + h.
+// [2] coefficient c = K dt / (2 V), [3] source (Q - g + 2 I) c + h.
 
 #include "fluid/FluidJoint.h"
 
@@ -17,6 +19,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidPassSupport.h"
+#include "fluid/PipeFlow.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -49,12 +52,24 @@ struct ImplicitPass {
     FluidJoint* network;
     const FluidTable* fluid;
     double gravity;
-    double dt;         // timeStep_ x a
+    double dt;         // stepLength: timeStep_ x a
     double multiplier; // a: divides the modulus
-    bool apertureChange;
-    double looseNodeLimit;
-    double* maxChange; // per block
+    bool negativePressures;
+    double* maxChange;    // per block
+    FluidBalance* booked; // per block
+    double* shortfall;    // per block
 };
+
+// The pipes of a joint that take part in the sweeps: open, permeable, not
+// joining two wellbore joints and not drawing from a dry end.
+template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
+    for (const Pipe* p : j.pipes_) {
+        if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
+        const FJoint& other = *p->other(&j);
+        if (isWellbore(other) && isWellbore(j)) continue;
+        f(*p, other);
+    }
+}
 
 double density(const ImplicitPass& pass, const FJoint& j) {
     return pass.fluid->value(&FluidRecord::density, j.fluidFraction_);
@@ -90,23 +105,11 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         j.unitRate_.reset();
         if (!isUnknown(j)) continue;
         const double K = jointModulus(pass, j);
-        const double Q = j.flowRate_.toDouble();
-        // c = K dt / (2 V); source = (Q + 2 I) c + h
+        // c = K dt / (2 V); source = (Q - g + 2 I) c + h with Q = flowRate_:
+        // the pipes' inflow at the old heads (Q + g) takes half weight, the
+        // Carter leak-off g full weight, as the injection I does.
         v[Coefficient] = K * pass.dt / (2.0 * j.volume_);
-        v[Source] = (Q + 2.0 * j.injectionRate_) * v[Coefficient] + v[Head];
-        if (pass.apertureChange && !(j.spring_->flagWord() & Spring::CORE_EDGE)) {
-            // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs.
-            // The growth dV' takes its share of the inflow: source -= 2 dV' / dt c.
-            double w = j.aperture_ * (1.0 + 0.7 * (Q + j.injectionRate_) * pass.dt / j.volume_);
-            w = std::min(std::max(w, 1e-6), pass.looseNodeLimit);
-            if (Clust::ofSpring(*j.spring_)) w = std::max(w, 1e-4);
-            if (w != j.aperture_) {
-                const double grown = j.volume_ * (w / j.aperture_);
-                if (pass.dt > 0.0) v[Source] -= 2.0 * (grown - j.volume_) / pass.dt * v[Coefficient];
-                j.volume_ = grown;
-                j.aperture_ = w;
-            }
-        }
+        v[Source] = (j.flowRate_.toDouble() - j.leakoffRate_ + 2.0 * j.injectionRate_) * v[Coefficient] + v[Head];
     }
 }
 
@@ -120,14 +123,11 @@ void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         // sum C h_j over the joint's pipes, in pipe order
         double sum = 0.0;
-        for (const Pipe* p : j.pipes_) {
-            if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable()) continue;
-            const FJoint& other = *p->other(&j);
-            if (isWellbore(other) && isWellbore(j)) continue;
-            const double C = p->conductance_;
+        forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
+            const double C = p.conductance_;
             sum += C * other.implicitValues_[Head];
             j.unitRate_.accumulate(C);
-        }
+        });
         j.implicitValues_[NeighbourSum] = sum;
     }
 }
@@ -148,12 +148,58 @@ void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             const double next = (v[NeighbourSum] * c + v[Source]) / (j.unitRate_.toDouble() * c + 1.0);
             if (h != 0.0) largest = std::max(largest, std::fabs((next - h) / h));
             v[Head] = next;
-            j.pressure_ = next - density(pass, j) * pass.gravity * j.position_.z();
         }
         v[NeighbourSum] = 0.0;
         j.unitRate_.reset();
     }
     pass.maxChange[block] = largest;
+}
+
+// c' = c + dt (Q / 2 + sum C W (h_j - h) / 2 + I - g), Q the pipes' inflow
+// at the old heads (flowRate_ + g), the sum over the swept pipes at the
+// final heads, W = (3 - 2 s) s^2 of the end the pipe draws from (as in the
+// flow pass: none from a dry joint). Every pipe's term is the negative of
+// its other end's, so the network's fluid changes by I - g alone. Stored in
+// the neighbour sum (free after the sweeps) while the other joints still
+// read this joint's saturation; holdBlock then holds it.
+void finishBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    const PipeArray& pipes = pass.network->pipes_;
+    FJoint* const* element = joints.data();
+    FluidBalance& booked = pass.booked[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!isVisited(joints, j) || !isUnknown(j)) continue;
+        const double h = j.implicitValues_[Head];
+        double exchange = 0.0;
+        forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
+            const double hj = other.implicitValues_[Head];
+            const double from = hj > h ? other.saturation_ : j.saturation_;
+            exchange += p.conductance_ * PipeFlow::saturationWeight(from) * (hj - h);
+        });
+        const double g = j.leakoffRate_;
+        j.implicitValues_[NeighbourSum] =
+            fluidpass::heldFluid(j, jointModulus(pass, j)) +
+            pass.dt * (0.5 * (j.flowRate_.toDouble() + g) + 0.5 * exchange + j.injectionRate_ - g);
+        booked.injected += j.injectionRate_ * pass.dt;
+        booked.carterLeakoff += g * pass.dt;
+    }
+}
+
+void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    double& shortfall = pass.shortfall[block];
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!isVisited(joints, j) || !isUnknown(j)) continue;
+        double& c = j.implicitValues_[NeighbourSum];
+        if (c < 0.0) shortfall -= c;
+        fluidpass::holdFluid(j, c, jointModulus(pass, j), pass.negativePressures);
+        c = 0.0;
+    }
 }
 
 ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multiplierOption, double* maxChange) {
@@ -164,18 +210,18 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             model.mechanics().gravity,
             network.timeStep_ * a,
             a,
-            model.fluid().allowApertureChange,
-            model.mechanics().looseNodeApertureLimit,
-            maxChange};
+            model.fluid().cavitationPressure != 0.0,
+            maxChange,
+            nullptr,
+            nullptr};
 }
 
 } // namespace
 
-void FluidJoint::setUpImplicitStep(bool initialisation, bool multiplierOption) {
+void FluidJoint::setUpImplicitStep(bool multiplierOption) {
     const Global& model = modelOf("FluidJoint::setUpImplicitStep");
     jointBlocks_.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
-    pass.apertureChange = pass.apertureChange && !initialisation;
     jointBlocks_.run(&setUpBlock, &pass, morvel::ThreadPool::global_);
 }
 
@@ -216,15 +262,33 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     const Global::Fluid& st = model.fluid();
     int32_t count = 0;
     model.fluid().implicitIterations = 0;
-    setUpImplicitStep(false, multiplierOption);
+    setUpImplicitStep(multiplierOption);
     bool converged = false;
     do {
         ++count;
         sumImplicitNeighbours();
         converged = updateImplicitHeads();
     } while (count < st.minIterations || (count < st.maxIterations && !converged));
+    finishImplicitStep(multiplierOption);
     model.fluid().implicitIterations = count;
     return count;
+}
+
+void FluidJoint::finishImplicitStep(bool multiplierOption) {
+    const Global& model = modelOf("FluidJoint::finishImplicitStep");
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    FluidBalance booked[JointBlocks::maxBlocks];
+    double shortfall[JointBlocks::maxBlocks] = {};
+    ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
+    pass.booked = booked;
+    pass.shortfall = shortfall;
+    jointBlocks_.run(&finishBlock, &pass, morvel::ThreadPool::global_);
+    jointBlocks_.run(&holdBlock, &pass, morvel::ThreadPool::global_);
+    for (size_t b = 0; b < blocks; ++b) {
+        balance_.injected += booked[b].injected;
+        balance_.carterLeakoff += booked[b].carterLeakoff;
+        shortfall_ += shortfall[b];
+    }
 }
 
 } // namespace morvellattice

@@ -69,6 +69,7 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         j.flowRate_.reset();
         j.inflowRate_.reset();
         j.outflowRate_.reset();
+        j.leakoffRate_ = 0.0;
         if (!pass.active) continue;
 
         const SpringML& spring = *j.spring_;
@@ -84,6 +85,7 @@ void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         const double area = LeakOff::jointArea(j.averageLength_.toDouble(), pass.areaFactor);
         const double g = LeakOff::rate(area, C, spurt, pass.time - j.leakoffStartTime_, pass.dt);
         j.flowRate_.fromDouble(-g);
+        j.leakoffRate_ = g;
         j.leakoffVolume_ += g * pass.dt;
         if (j.cluster_ && j.isOwnedHere()) shares.push_back({j.cluster_, g * pass.dt});
     }
@@ -132,7 +134,7 @@ void FluidJoint::applyLeakoff() {
                      model.L(),
                      model.fluid().carterLeakoffOption,
                      model.clock().time,
-                     timeStep_,
+                     stepLength(model),
                      model.fluid().fluidVolumeFactor,
                      nullptr};
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));

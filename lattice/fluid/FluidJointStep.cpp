@@ -51,31 +51,21 @@ double jointModulus(const FJoint& j, const FluidValues& fluid) { return fluidpas
 
 // ---- Fluid held ----
 
-// V = pi r^2 w f, r the mean half pipe length (half the spring's fluid size
-// before a pipe has set it).
+// V = A w (A = pi r^2 f, r the mean half pipe length; half the spring's
+// fluid size before a pipe has set it).
 double jointVolume(FJoint& j, double fluidResolution, double areaFactor) {
-    double radius = j.averageLength_.toDouble();
-    if (radius == 0.0) {
-        radius = j.springSize() * fluidResolution * 0.5;
-        j.averageLength_.fromDouble(radius);
-    }
-    return pi * radius * radius * j.aperture_ * areaFactor;
+    if (j.averageLength_.toDouble() == 0.0) j.averageLength_.fromDouble(j.springSize() * fluidResolution * 0.5);
+    return fluidpass::storageArea(j, areaFactor) * j.aperture_;
 }
 
-// Gives a joint its volume at the current aperture and radius. Its fluid,
-// measured at its modulus K, stays; a joint new since the last pass (a new
-// crack, full of pore fluid at the pressure it opened with) or without a
-// volume so far returns what it holds, the volume drawn from the rock.
-double setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, bool negative) {
+// Gives a joint its volume at the current aperture and radius. A joint
+// that had a volume keeps its fluid, measured at its modulus K; one without
+// keeps its pressure and saturation.
+void setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, bool negative) {
     const double V0 = j.volume_;
     const double c = heldFluid(j, K);
     j.volume_ = jointVolume(j, fluidResolution, areaFactor);
-    if (j.fresh_ || !(V0 > 0.0)) {
-        j.fresh_ = false;
-        return heldFluid(j, K);
-    }
-    if (keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, negative);
-    return 0.0;
+    if (V0 > 0.0 && keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, negative);
 }
 
 // ---- Advection step ----
@@ -136,7 +126,6 @@ struct StepRecord {
     double minStep;      // V / (K sum C)
     double minFluidStep; // V / (Kfluid sum C)
     double maxRatio;     // maxRate / V
-    double drawn;        // m3, pore fluid of joints that got their first volume
 };
 
 struct StepPass {
@@ -158,12 +147,9 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
-        // K follows the reference aperture of a spring model's value; the
-        // fluid is measured at the new K (the reference aperture is not
-        // part of the saved state).
         j.referenceAperture_ = j.aperture_;
         const double K = jointModulus(j, pass.fluid) / pass.multiplier;
-        r.drawn += setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.negativePressures);
+        setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.negativePressures);
 
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
@@ -185,7 +171,8 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 struct PressureRecord {
     double minAdvection;
-    double drawn; // m3, pore fluid of joints that got their first volume
+    FluidBalance booked; // what this block's joints took in and gave off (m3)
+    double shortfall;    // m3 the joints were asked to give beyond what they held
 };
 
 struct PressurePass {
@@ -199,12 +186,10 @@ struct PressurePass {
     bool matrixFlow;
     bool mechanicalCoupling;
     bool initialisation;
-    bool apertureChange;
     bool proppant; // a borehole network exists
     bool twoFluids;
     bool leaveGroups;
     double cavitation;
-    double looseNodeLimit;
     double time;
     double areaFactor;
     double fluidResolution;
@@ -229,60 +214,34 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
     const double denominator = pass.viscosity * c * (pass.matrixFactor / 2.0) * n1.sizeFactor();
     if (!(denominator > 0.0) || !(k > 0.0)) return 0.0;
     const double G = std::sqrt(k / denominator) * invSqrtPi / std::sqrt(pass.time);
-    const double r = j.averageLength_.toDouble();
-    const double face = pi * r * r * pass.areaFactor;
+    const double face = fluidpass::storageArea(j, pass.areaFactor);
     if (!(face > 0.0)) return 0.0;
     return (j.pressure_ - s.relativeMatrixPressureValue()) * 2.0 * G * j.volume_ / face;
 }
 
-void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m) {
+// c' = c + (Q + I - m) dt, Q the pipes' net inflow less Carter leak-off,
+// I the injection rate, m the matrix leak-off rate; the joint holds c' at
+// modulus K (a negative c' leaves it empty, the rest counted as
+// shortfall). A group member takes its group's pressure (the group shares
+// its members' volume change at one pressure) and gives off m alone.
+void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, PressureRecord& r) {
     const double V = j.volume_;
     const double dt = pass.dt;
-    if (j.saturation_ < 1.0) {
-        if (pass.cavitation != 0.0) return; // an unsaturated joint keeps its state
-        // s += Q dt / V; the volume beyond a full joint becomes pressure
-        double Q = j.flowRate_.toDouble() + j.injectionRate_;
-        if (pass.matrixFlow) Q -= m;
-        if (V != 0.0) j.saturation_ += Q * dt / V;
-        if (j.saturation_ < 0.0) {
-            j.saturation_ = 0.0;
-            j.pressure_ = 0.0;
-        } else if (j.saturation_ > 1.0) {
-            j.pressure_ += K * (j.saturation_ - 1.0);
-            j.saturation_ = 1.0;
-        }
-        return;
-    }
+    const bool negative = pass.cavitation != 0.0;
     j.ffactor_ = K / j.referenceAperture_;
-    if (V != 0.0) {
-        if (j.group_) {
-            j.pressure_ = j.group_->groupValues_[0];
-        } else {
-            // p += K Q dt / V
-            double Q = j.flowRate_.toDouble() + j.injectionRate_;
-            if (pass.matrixFlow) Q -= m;
-            if (!pass.apertureChange) {
-                j.pressure_ += K * Q * dt / V;
-            } else {
-                // w (1 + 0.7 dV / V) within [1e-6 m, loose-node limit]; 1e-4 m on cluster springs.
-                // The inflow fills the grown joint first: p = K (c / V' - 1).
-                const double c = heldFluid(j, K) + Q * dt;
-                double w = j.aperture_ * (1.0 + 0.7 * Q * dt / V);
-                w = std::min(std::max(w, 1e-6), pass.looseNodeLimit);
-                if (j.spring_ && Clust::ofSpring(*j.spring_)) w = std::max(w, 1e-4);
-                if (w != j.aperture_) {
-                    j.volume_ = V * (w / j.aperture_);
-                    j.aperture_ = w;
-                }
-                j.pressure_ = K * (c / j.volume_ - 1.0);
-            }
-        }
+    if (V == 0.0) return;
+    const double taken = pass.matrixFlow ? m * dt : 0.0;
+    r.booked.matrixLeakoff += taken;
+    r.booked.injected += j.injectionRate_ * dt;
+    r.booked.carterLeakoff += j.leakoffRate_ * dt;
+    if (j.group_) {
+        j.pressure_ = j.group_->groupValues_[0];
+        if (taken == 0.0) return;
     }
-    if (pass.cavitation == 0.0 && j.pressure_ < 0.0) {
-        // a negative pressure empties the joint instead
-        j.saturation_ = K > 0.0 ? std::max(0.0, 1.0 + j.pressure_ / K) : 0.0;
-        j.pressure_ = 0.0;
-    }
+    double c = heldFluid(j, K) - taken;
+    if (!j.group_) c += (j.flowRate_.toDouble() + j.injectionRate_) * dt;
+    if (c < 0.0) r.shortfall -= c;
+    holdFluid(j, c, K, negative);
 }
 
 void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
@@ -296,12 +255,6 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen() || isWellbore(j)) continue;
 
-        // a joint added since the last step pass gets its volume first
-        if ((j.fresh_ || j.volume_ == 0.0) && j.aperture_ > 0.0) {
-            const double K = jointModulus(j, pass.advection.fluid) / pass.multiplier;
-            r.drawn += setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.cavitation != 0.0);
-        }
-
         double m = 0.0;
         if (pass.matrixFlow) {
             m = matrixLeakoffRate(j, pass);
@@ -314,9 +267,16 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
         if (pass.explicitUpdate && j.referenceAperture_ > 0.0) {
             if (j.pressureFree_)
-                explicitPressure(j, pass, K / pass.multiplier, m);
+                explicitPressure(j, pass, K / pass.multiplier, m, r);
             else
                 j.setSaturation(j.pressure_ != 0.0 ? 1.0 : 0.0);
+        } else if (!pass.explicitUpdate && pass.matrixFlow && keepsItsFluid(j) && j.volume_ > 0.0) {
+            // The implicit solve moved the pipes' fluid; the matrix takes its share here.
+            const double Ka = K / pass.multiplier;
+            double c = heldFluid(j, Ka) - m * pass.dt;
+            r.booked.matrixLeakoff += m * pass.dt;
+            if (c < 0.0) r.shortfall -= c;
+            holdFluid(j, c, Ka, pass.cavitation != 0.0);
         }
 
         if (pass.proppant && !pass.initialisation) {
@@ -366,7 +326,7 @@ double FluidJoint::computeTimeStep() {
     StepRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {cap, cap, 0.0, 0.0};
+        records[b] = {cap, cap, 0.0};
     StepPass pass{this,
                   {&fluidTable_},
                   model.fluid().fluidResolution,
@@ -380,12 +340,11 @@ double FluidJoint::computeTimeStep() {
     jointBlocks_.run(&timeStepBlock, &pass, morvel::ThreadPool::global_);
     jointsAdded_ = false;
 
-    StepRecord all{cap, cap, 0.0, 0.0};
+    StepRecord all{cap, cap, 0.0};
     for (size_t b = 0; b < blocks; ++b) {
         all.minStep = std::min(all.minStep, records[b].minStep);
         all.minFluidStep = std::min(all.minFluidStep, records[b].minFluidStep);
         all.maxRatio = std::max(all.maxRatio, records[b].maxRatio);
-        drawnVolume_ += records[b].drawn;
     }
     timeStep_ = all.minStep / timeStepDivisor_;
     timeStep1_ = all.minFluidStep / timeStepDivisor_;
@@ -432,7 +391,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {advectionTimeStep_, 0.0};
+        records[b] = {advectionTimeStep_, FluidBalance(), 0.0};
     if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
 
     PressurePass pass{};
@@ -446,13 +405,11 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     pass.matrixFlow = options.matrixFlow;
     pass.mechanicalCoupling = mechanicalCoupling;
     pass.initialisation = initialisation;
-    pass.apertureChange = model.fluid().allowApertureChange && !initialisation;
     pass.proppant = model.boreholeNetwork() != nullptr;
     pass.twoFluids = !singleFluid_;
     pass.leaveGroups = (fluidStepCount_ + 1) % std::max(1, model.fluid().pressureDropInterval) == 0 &&
                        model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1;
     pass.cavitation = model.fluid().cavitationPressure;
-    pass.looseNodeLimit = model.mechanics().looseNodeApertureLimit;
     pass.time = model.clock().time;
     pass.areaFactor = model.fluid().fluidVolumeFactor;
     pass.fluidResolution = model.fluid().fluidResolution;
@@ -473,7 +430,10 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     double minimum = advectionTimeStep_;
     for (size_t b = 0; b < blocks; ++b) {
         minimum = std::min(minimum, records[b].minAdvection);
-        drawnVolume_ += records[b].drawn;
+        balance_.injected += records[b].booked.injected;
+        balance_.carterLeakoff += records[b].booked.carterLeakoff;
+        balance_.matrixLeakoff += records[b].booked.matrixLeakoff;
+        shortfall_ += records[b].shortfall;
     }
     advectionTimeStep_ = model.thermal().advectionTimeStepFactor / timeStepDivisor_ * minimum;
 
@@ -486,7 +446,7 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {1e50, 0.0};
+        records[b] = {1e50, FluidBalance(), 0.0};
     PressurePass pass{};
     pass.network = this;
     pass.advection = advectionInputs(*this, model);
@@ -498,14 +458,14 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
     advectionTimeStep_ = factor / timeStepDivisor_ * minimum;
 }
 
-double FluidJoint::heldVolume(bool freshOnly) const {
+double FluidJoint::stepLength(const Global& model) const { return timeStep_ * fluidpass::stepMultiplier(model); }
+
+double FluidJoint::heldVolume() const {
     const Global* model = Global::instance();
-    const double a = model && model->fluid().fluidOptionFlag ? model->fluid().fluidOptionValue : 1.0;
-    const FluidValues fluid{&fluidTable_};
+    const double a = model ? fluidpass::stepMultiplier(*model) : 1.0;
     double held = 0.0;
     for (const FJoint* j : fjoints_)
-        if (!fjoints_.isGhost(j) && j->isOpen() && (j->fresh_ || !freshOnly))
-            held += heldFluid(*j, jointModulus(*j, fluid) / a);
+        if (!fjoints_.isGhost(j) && j->isOpen()) held += heldFluid(*j, fluidpass::jointModulus(*j, fluidTable_, a));
     return held;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the passes of the fluid network: the running model they work
-// on, the wellbore-joint test of the explicit and implicit steps, the fluid
-// a joint holds and the stamps of the pipe passes.
+// Shared by the passes of the fluid network and the contact laws that
+// couple cracks to it: the running model the passes work on, the
+// wellbore-joint test of the explicit and implicit steps, the fluid a joint
+// holds with its storage area and modulus, and the stamps of the pipe
+// passes.
 
 #include "assembly/Global.h"
 #include "core/SpringML.h"
@@ -37,18 +39,36 @@ inline bool isWellbore(const FJoint& joint) {
 // group or the wellbore).
 inline bool keepsItsFluid(const FJoint& j) { return j.pressureFree_ && !j.group_ && !isWellbore(j); }
 
-// The fluid a joint holds is V (s + p / K), a volume at zero pressure. The
-// passes that change a joint's volume or modulus re-express it as pressure
-// and saturation, so that the network gains or loses fluid only through its
-// flows, injection and leak-off.
+// The fluid a joint holds is c = V (s + p / K), a volume at zero pressure.
+// Only pipe flows, injection, leak-off and the pore fluid a new crack draws
+// from the rock change it; every pass that changes a joint's volume or
+// modulus (mechanics, pipes joining, the step pass) re-expresses the same c
+// as pressure and saturation (holdFluid), so that the network gains or
+// loses fluid only across its edges (FluidBalance).
 //
-// K = springValue x w when the spring's model gives a value, else the
-// fluid's bulk modulus (0 before the fluid table is built); divided by the
-// step multiplier a.
+// Storage area A = pi r^2 f (r the joint's mean half pipe length, f the
+// fluid-volume factor): V = A w for aperture w.
+inline double storageArea(double meanHalfPipeLength, double volumeFactor) {
+    constexpr double pi = 3.14159265358979323846;
+    return pi * meanHalfPipeLength * meanHalfPipeLength * volumeFactor;
+}
+inline double storageArea(const FJoint& j, double volumeFactor) {
+    return storageArea(j.averageLength_.toDouble(), volumeFactor);
+}
+
+// K = beta w at the joint's current aperture w, beta the spring's bulk
+// factor (springValue, Pa/m): with c kept, dp/dw = -beta, the stiffness the
+// fluid lends the crack's faces. The fluid's bulk modulus when the spring
+// gives no factor (0 before the fluid table is built). Divided by the step
+// multiplier a.
+inline double jointModulus(double beta, double aperture, double fluidModulus, double a = 1.0) {
+    return (beta != 0.0 ? beta * aperture : fluidModulus) / a;
+}
 inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a = 1.0) {
-    const double v = j.springValue();
-    if (v != 0.0) return v * j.referenceAperture_ / a;
-    return fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) / a : 0.0;
+    const double beta = j.springValue();
+    if (beta != 0.0) return jointModulus(beta, j.aperture_, 0.0, a);
+    return jointModulus(0.0, j.aperture_,
+                        fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0, a);
 }
 
 inline double heldFluid(const FJoint& j, double K) {

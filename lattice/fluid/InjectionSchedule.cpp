@@ -55,16 +55,21 @@ void FluidBHNode::initializeInjectionSchedule(const std::vector<InjectionRate>& 
     }
 }
 
-void FluidBHContainer::rebuildInjectionSchedule(int index, const ModelData& model) {
-    FluidBorehole& well = borehole(index);
-    if (size_t(index) >= model.boreholes.size())
-        throw Exception("Rebuilding the injection schedule of borehole %1: the model has %2 boreholes", index + 1,
+void FluidBHContainer::rebuildInjectionSchedule(int wellIndex, const ModelData& model) {
+    if (wellIndex < 0 || size_t(wellIndex) >= model.boreholes.size())
+        throw Exception("Rebuilding the injection schedule of borehole %1: the model has %2 boreholes", wellIndex + 1,
                         int64_t(model.boreholes.size()));
-    FluidBHNode* head = well.headNode();
-    if (!head) return;
-    const std::vector<InjectionRate>& rows = model.boreholes[size_t(index)].injectionRates;
-    if (!head->schedule_ && rows.empty()) return;
-    head->initializeInjectionSchedule(rows, model.useFieldUnits, particleDensity_);
+    // Paired by the well each borehole was built from: once a well is
+    // skipped at set-up, borehole i is no longer well i.
+    for (const std::unique_ptr<FluidBorehole>& borehole : boreholes_) {
+        if (borehole->wellIndex_ != wellIndex) continue;
+        FluidBHNode* head = borehole->headNode();
+        if (!head) return;
+        const std::vector<InjectionRate>& rows = model.boreholes[size_t(wellIndex)].injectionRates;
+        if (!head->schedule_ && rows.empty()) return;
+        head->initializeInjectionSchedule(rows, model.useFieldUnits, particleDensity_);
+        return;
+    }
 }
 
 } // namespace morvellattice

@@ -94,12 +94,17 @@ public:
     double fractionTransfer_ = 0.0;
     double heatTransfer_ = 0.0;
     bool clearsGroupNumbers_ = false;
+    // The flow pass found the end the head difference draws from dry and
+    // moved nothing: the implicit solve leaves the pipe out of its sweeps.
+    bool fromDryEnd_ = false;
     // ---- end of the pass values ----
 
     // ---- Save state (PipeArchive.cpp) ----
     // The pipe record: QDataStream fields (setupDataStream), 81 bytes up to
-    // state minor version 18, 82 from 19 (the plugged flag). The clusters go
-    // as their ids (0 for none).
+    // state minor version 18, 82 from 19 (the plugged flag), 94 from 37 (the
+    // conductance of the last flow pass and the thermal step level, which a
+    // continued run goes on from). The clusters go as their ids (0 for
+    // none).
     void packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) const;
     static int32_t recordLength();
     // Reads one record of recordLength() bytes: seq_, seq1_, seq2_ and the

@@ -15,6 +15,7 @@ namespace morvellattice {
 namespace {
 
 constexpr int32_t pluggedMinor = 19;
+constexpr int32_t runStateMinor = 37;
 
 } // namespace
 
@@ -28,6 +29,7 @@ void Pipe::packRecord(QByteArray& out, int64_t seq, int64_t seq1, int64_t seq2) 
       << qint64(cluster_ ? int64_t(cluster_->id_) : 0) << qint64(boundaryCluster_ ? int64_t(boundaryCluster_->id_) : 0)
       << previousFlowRate_ << flowCorrection_;
     if (StateVersion::inForce() >= pluggedMinor) s << plugged_;
+    if (StateVersion::inForce() >= runStateMinor) s << conductance_ << qint32(stepLevel_);
 }
 
 int32_t Pipe::recordLength() {
@@ -49,6 +51,11 @@ void Pipe::unpackRecord(const char* bytes, int32_t length) {
     in >> seq >> seq1 >> seq2 >> length_ >> flowRate_ >> aperture_ >> unused >> clusterId >> boundaryId >>
         previousFlowRate_ >> flowCorrection_;
     if (StateVersion::inForce() >= pluggedMinor) in >> plugged_;
+    if (StateVersion::inForce() >= runStateMinor) {
+        qint32 level = 0;
+        in >> conductance_ >> level;
+        stepLevel_ = level;
+    }
     seq_ = seq;
     seq1_ = seq1;
     seq2_ = seq2;

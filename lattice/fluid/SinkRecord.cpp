@@ -32,7 +32,18 @@ void SinkRecord::archive(Archive& ar, int32_t minorVersion, const ModelData& mod
         if (minorVersion > 31) ar.archiveAccumulator(power);
         if (minorVersion > 32) ar.archiveDouble(temperature);
     }
-    active = model.fluid.sinkActive;
+    // What a continued run goes on from: the sums as they were, whether the
+    // sink opened during the run (it stays open) and its pending watch.
+    bool opened = active;
+    if (minorVersion >= 37) {
+        ar.archiveAccumulatorState(energy);
+        ar.archiveAccumulatorState(power);
+        ar.archiveBool(opened);
+        ar.archiveBool(pending);
+        ar.archiveDouble(thresholdPressure);
+        ar.archiveDouble(pressureSum);
+    }
+    if (!ar.isStore()) active = model.fluid.sinkActive || (minorVersion >= 37 && opened);
 }
 
 } // namespace morvellattice

@@ -42,7 +42,10 @@ struct SinkRecord {
     bool thresholdReached(const ModelData& model);
 
     // From state minor version 31: energy, flowRate; above 31 power; above
-    // 32 temperature; nothing below 31. Afterwards active = "sink active".
+    // 32 temperature; nothing below 31. From 37 the whole state of energy
+    // and power (Archive::archiveAccumulatorState), active, pending,
+    // thresholdPressure and pressureSum. A restore sets active to "sink
+    // active", or to the stored active flag from 37 when that is set.
     void archive(Archive& ar, int32_t minorVersion, const ModelData& model);
 };
 

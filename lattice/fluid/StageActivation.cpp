@@ -118,12 +118,16 @@ bool Global::updateActiveStages() {
             }
         }
 
-        // A newly pumped stage opens the joints of its clusters' inner springs.
+        // A newly pumped stage opens the joints of its clusters' inner springs
+        // for good: the pending joint reset is cleared with the flag, so that
+        // reinstalling joint strength does not close them again.
         if (pumping_.currentStage && pumping_.currentStage != previous) {
             for (Clust* c : pumping_.currentStage->clusters)
                 for (ISpring* is : c->springsIn_) {
                     SpringML* s = dynamic_cast<SpringML*>(is);
-                    if (s && s->getJointProp()) s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+                    if (!s || !s->getJointProp()) continue;
+                    s->setFlags(s->getFlags() & ~uint32_t(Spring::IMPERMEABLE_JOINT));
+                    s->jointFlag_ = 0;
                 }
         }
 

@@ -284,6 +284,13 @@ void Global::archiveStages(const ModelData* model, Archive& ar) {
         ar.archiveDouble(s.buktVol);
         ar.archiveDouble(s.propVolFrac);
         ar.archiveDouble(s.activeVol);
+        // The volumes and the pressure step the simplified regime goes on
+        // from in a continued run.
+        if (minor >= 37) {
+            ar.archiveDouble(s.feVol);
+            ar.archiveDouble(s.chFeVol);
+            ar.archiveDouble(s.pressureIncrement);
+        }
     }
 }
 

@@ -11,4 +11,8 @@ double Lattice::readPBrick(const QString& directory) {
     return volume;
 }
 
+double Lattice::brickPressureAreaScale(double searchFactor) const {
+    return NodeBrick::pressureAreaScale(stores_.brickHeader, stores_.brickNodes, searchFactor);
+}
+
 } // namespace morvellattice

@@ -464,6 +464,20 @@ void Lattice::removeOutsideNodes() {
     if (!LatticeInterface::pollGuiEvents()) throw InterruptException(cancelled);
 }
 
+double Lattice::facetPressureAreaScale(double resolution) const {
+    double facets = 0.0, contacts = 0.0;
+    for (const SpringML* s : stores_.springs) {
+        if (!(s->area_ > 0.0)) continue;
+        const Node& a = nodeAt(s->end1());
+        const Node& b = nodeAt(s->end2());
+        const double L = (a.pos() - b.pos()).mag();
+        const double sf = 0.5 * (a.sizeFactor() + b.sizeFactor());
+        facets += s->area_ * L;
+        contacts += resolution * resolution * sf * sf * L;
+    }
+    return contacts > 0.0 ? facets / contacts : 0.0;
+}
+
 namespace generation {
 
 void addVoronoiSprings(Lattice& lattice, Global& global) {

@@ -143,4 +143,49 @@ NodeBrick NodeBrick::decode(const QByteArray& bytes, const QString& name) {
     return brick;
 }
 
+double NodeBrick::pressureAreaScale(const Pbrick& header, const std::vector<PbrickNode>& nodes, double searchFactor) {
+    const DVect3 edge = header.edge();
+    std::vector<DVect3> p;
+    p.reserve(nodes.size());
+    for (const PbrickNode& n : nodes)
+        if (!n.isImage()) p.push_back(n.position());
+    const double volume = edge.x() * edge.y() * edge.z();
+    if (p.empty() || !(volume > 0.0)) return 1.0;
+    const double d = std::cbrt(volume / double(p.size()));
+    const double reach = searchFactor * d;
+
+    // Each spring of the tiling once: a pair (i, j) with every image of j
+    // within reach of i, and a node with its own images (shift k != 0)
+    // counted half, since the spring to +k and the one to -k of the next
+    // replica are the same. With reach at most half of every edge only the
+    // nearest image of a pair can be within reach and no node reaches its own.
+    int shifts[3];
+    bool nearestOnly = true;
+    for (int a = 0; a < 3; ++a) {
+        shifts[a] = int(std::ceil(reach / edge[a]));
+        nearestOnly = nearestOnly && reach <= 0.5 * edge[a];
+    }
+    double lengths = 0.0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        for (size_t j = nearestOnly ? i + 1 : i; j < p.size(); ++j) {
+            DVect3 r = p[j] - p[i];
+            for (int a = 0; a < 3; ++a)
+                r[a] -= edge[a] * std::round(r[a] / edge[a]);
+            if (nearestOnly) {
+                const double L = r.mag();
+                if (L < reach) lengths += L;
+                continue;
+            }
+            const double share = i == j ? 0.5 : 1.0;
+            for (int kx = -shifts[0]; kx <= shifts[0]; ++kx)
+                for (int ky = -shifts[1]; ky <= shifts[1]; ++ky)
+                    for (int kz = -shifts[2]; kz <= shifts[2]; ++kz) {
+                        const double L = (r + DVect3(kx * edge[0], ky * edge[1], kz * edge[2])).mag();
+                        if (L > 0.0 && L < reach) lengths += share * L;
+                    }
+        }
+    }
+    return lengths > 0.0 ? 3.0 * volume / (d * d * lengths) : 1.0;
+}
+
 } // namespace morvellattice

@@ -52,6 +52,22 @@ public:
     // Decodes and checks a whole file image; name only labels the messages.
     static NodeBrick decode(const QByteArray& bytes, const QString& name);
 
+    // Pressure-area scale of the plain lattice tiled from the brick: the
+    // pressure area of each spring, in units of d^2 (d the cube root of the
+    // volume per distinct node), for which a pressure p on every spring is
+    // the stress -p I of the packing:
+    //   a = 3 V / (d^2 sum L),
+    // sum over the springs of the periodic tiling (distinct nodes closer
+    // than searchFactor x d, each pair with every image within reach, each
+    // spring once), V the box volume. A plane crossed by the springs then
+    // takes a face force of p per unit area: a spring of length L along n
+    // crosses a plane of normal m with probability L |n . m| / V per unit
+    // area and pushes on it with p a d^2 |n . m|, and n_m^2 averages 1/3
+    // over an isotropic packing. A simple cubic brick (six neighbours at d)
+    // gives 1; the built-in random packing 0.5235. 1 for a brick without
+    // springs.
+    static double pressureAreaScale(const Pbrick& header, const std::vector<PbrickNode>& nodes, double searchFactor);
+
     const Pbrick& header() const { return header_; }
     const std::vector<PbrickNode>& nodes() const { return nodes_; }
     std::vector<PbrickNode> takeNodes() { return std::move(nodes_); }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace morvellattice {
 
@@ -39,6 +40,7 @@ void HistContainer::clear() {
     numPerRecord_ = 0;
     numRecords_ = 0;
     started_ = false;
+    lastSampleTime_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 void HistContainer::appendHistory(Hist_base* history) {
@@ -106,6 +108,9 @@ void HistContainer::sample(uint32_t step, bool force) {
     if (step != 1 && !force && step % samplingInterval() != 0) return;
 
     Global* model = Global::instance();
+    // A forced sample at the model time of the last record would repeat it.
+    const double now = model ? model->clock().time : std::numeric_limits<double>::quiet_NaN();
+    if (force && numRecords_ > 0 && now == lastSampleTime_) return;
     if (model && model->L()) model->L()->updateClusterPressures();
     if (sinkValuesNeeded_ && model && model->fluidNetwork()) model->fluidNetwork()->sumSinkInflow();
 
@@ -139,6 +144,7 @@ void HistContainer::sample(uint32_t step, bool force) {
     if (domain) reduceOverRanks(record.get(), rank, size);
 
     appendRecord(std::move(record));
+    lastSampleTime_ = now;
     started_ = true;
 }
 

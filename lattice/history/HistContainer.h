@@ -19,6 +19,7 @@
 #include "history/IHistoryContainer.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,9 @@ public:
     // ignored). After the first sample the history is deleted unadded.
     void addHistory(Hist_base* history);
     // One sample at step: taken on step 1, on every multiple of the sampling
-    // interval and whenever force is set. Before the values are read: the
+    // interval and whenever force is set, except a forced one at the model
+    // time of the last record (the end of a run that sampled its last
+    // step), which would repeat that record. Before the values are read: the
     // clusters' pressures, the sink sums (with an active sink history), the
     // first prepareSample that does the work, the cluster volumes for the
     // first history that needs them. Under a process domain the values are
@@ -109,6 +112,9 @@ private:
     std::vector<char> receiveBuffer_;
     // The histories in list order: the reduction of each column.
     std::vector<Hist_base*> reductionList_;
+    // Model time of the last record: set by sample, and by a restore from
+    // the time column (column 0 a model-time history); NaN otherwise.
+    double lastSampleTime_ = std::numeric_limits<double>::quiet_NaN();
     bool injectionPending_ = true;
     bool sinkValuesNeeded_ = false;
     bool clusterFlowNeeded_ = false;

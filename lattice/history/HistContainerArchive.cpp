@@ -93,6 +93,7 @@ void HistContainer::archive(Archive& ar, Global* model) {
             ar.archiveDouble(values[size_t(i)]);
         appendRecord(std::move(values));
     }
+    if (head_ && head_->code() == 0 && lastRecord_) lastSampleTime_ = lastRecord_->values[0];
 }
 
 } // namespace morvellattice

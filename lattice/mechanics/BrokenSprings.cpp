@@ -18,7 +18,8 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
     areaScale_ = settings.areaScale;
     contact_ = &settings.flatJoint.contact;
-    pressureAreaScale_ = contact_->voronoiPressureAreaScale;
+    facetPressureAreaScale_ = contact_->voronoiPressureAreaScale;
+    plainPressureAreaScale_ = contact_->plainPressureAreaScale;
     switches_.thermalActive = settings.thermalActive;
     switches_.fluidActive = settings.fluidActive;
     switches_.simplifiedRegime = settings.simplifiedRegime;
@@ -69,7 +70,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     const double vn = v.dot(n);
     const double thermalStrain = 0.0;
     const double dFn = kn * dt_ * vn - kn * thermalStrain;
-    const double Ap = s.area_ > 0.0 ? pressureAreaScale_ * contactArea : contactArea;
+    const double Ap = (s.area_ > 0.0 ? facetPressureAreaScale_ : plainPressureAreaScale_) * contactArea;
     FJoint* const joint = s.getFluidElement();
     if ((joint || usableCluster_) && !contact_->connectivityCarried)
         CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], contact_->connectivity, switches_.fluidActive);
@@ -87,10 +88,11 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
             else
                 Fn = -pm * Ap;
         } else {
-            // Closed: compression only; opens once Fn + pm Ap > 0.
+            // Closed: compression only; opens once Fn + pm Ap > 0, by what
+            // the contact would stretch beyond zero contact force.
             Fn += dFn;
             if (Fn + pm * Ap > 0.0) {
-                a = Fn / kn;
+                a = (Fn + pm * Ap) / kn;
                 Fn = -pm * Ap;
             }
         }

@@ -12,13 +12,13 @@
 // Per crack of end nodes 1, 2 (s the mean size factor, j the stiffness
 // multiplier, a the pass's contact-area scale, n the stored normal or the
 // unit vector from end 2 to end 1, v the relative velocity at the contact,
-// pm the matrix pressure, Ap = a s^2 (times the Voronoi pressure-area scale
-// for a facet of positive area), u the crack's aperture):
+// pm the matrix pressure, Ap = a s^2 times the plain pressure-area scale
+// (the Voronoi one for a facet of positive area), u the crack's aperture):
 //   kn = (kn1 + kn2) j s / 2,  Fn = F . n,  vn = v . n,
 //   with a fluid joint: ContactLaw::crackWithJoint (pressure coupling or
 //     the simplified exchange);
 //   open (u > 0):  u += vn dt; u < 0 closes it (u = 0, Fn kept), else Fn = -pm Ap;
-//   closed:        Fn += kn dt vn; Fn + pm Ap > 0 opens it: u = Fn / kn, Fn = -pm Ap;
+//   closed:        Fn += kn dt vn; Fn + pm Ap > 0 opens it: u = (Fn + pm Ap) / kn, Fn = -pm Ap;
 //   F' = Fn n (no shear), slot k: F' (end 2), -F' (end 1), with spin
 //   (p1 - p2) / 2 x F' as the moment on both ends.
 // The cluster path is carried across the crack (CrackConnectivity::update)
@@ -81,7 +81,8 @@ private:
     const LatticeMaterial* materials_ = nullptr;
     double halfStiffnessMultiplier_ = 0.0;
     double areaScale_ = 0.0;
-    double pressureAreaScale_ = 0.0; // a facet's pressure area per contact area
+    double facetPressureAreaScale_ = 0.0; // a facet's pressure area per contact area
+    double plainPressureAreaScale_ = 0.0; // a plain crack's
     const ContactLawSettings* contact_ = nullptr;
     CouplingSwitches switches_;
     bool usableCluster_ = false;

@@ -14,33 +14,41 @@
 
 namespace morvellattice {
 
-void Lattice::resetBulkModulus(const Global& model) {
+double Lattice::bulkFactor(const Global& model, const SpringML& spring, double stiffnessScale) const {
     const char* op = "Lattice::resetBulkModulus";
     const double d = model.geometry().resolution;
     const double B = model.constants().latticeConstantJ; // stiffness multiplier
     if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
+    const int64_t nodeCount = int64_t(stores_.nodes.size());
+    if (spring.end1() < 0 || spring.end2() < 0 || spring.end1() >= nodeCount || spring.end2() >= nodeCount)
+        throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, spring.id_, spring.end1(),
+                        spring.end2(), nodeCount);
+    const Node& a = nodeAt(spring.end1());
+    const Node& b = nodeAt(spring.end2());
+    const double s = 0.5 * (a.sizeFactor() + b.sizeFactor());
+    if (!(s > 0.0)) throw Exception("%1: spring %2 has end nodes of size factor %3", op, spring.id_, s);
+    const double k1 = SpringEnds::terms(*this, a).normalStiffness;
+    const double k2 = SpringEnds::terms(*this, b).normalStiffness;
+    // s (k1 + k2) (B / 2) / (d^2 s^2 c)
+    return s * (k1 + k2) * (0.5 * B) / (d * d * s * s * stiffnessScale);
+}
+
+void Lattice::resetBulkModulus(const Global& model) {
+    const char* op = "Lattice::resetBulkModulus";
+    const double d = model.geometry().resolution;
+    if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
 
     // The line closes (and pending interface events run) on the way out.
     ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, run_.output);
-    const int64_t nodeCount = int64_t(stores_.nodes.size());
     for (SpringML* sp : stores_.springs) {
         if (!sp || (!sp->getJointProp() && !sp->getFluidElement())) continue;
-        if (sp->end1() < 0 || sp->end2() < 0 || sp->end1() >= nodeCount || sp->end2() >= nodeCount)
-            throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, sp->id_, sp->end1(),
-                            sp->end2(), nodeCount);
-        const Node& a = nodeAt(sp->end1());
-        const Node& b = nodeAt(sp->end2());
-        const double s = 0.5 * (a.sizeFactor() + b.sizeFactor());
-        if (!(s > 0.0)) throw Exception("%1: spring %2 has end nodes of size factor %3", op, sp->id_, s);
-        const double k1 = SpringEnds::terms(*this, a).normalStiffness;
-        const double k2 = SpringEnds::terms(*this, b).normalStiffness;
         double c = 1.0;
         if (sp->getJointProp()) {
             const double scale = JointProp::valueOrNeighbourAverage(*sp->getJointProp(), *sp);
             if (scale > 0.0) c = scale;
         }
         // K = s (k1 + k2) (B / 2) / (d^2 s^2 c) + kn_joint
-        sp->setHydraulicStart(s * (k1 + k2) * (0.5 * B) / (d * d * s * s * c) + sp->normalStiffness());
+        sp->setHydraulicStart(bulkFactor(model, *sp, c) + sp->normalStiffness());
     }
 }
 

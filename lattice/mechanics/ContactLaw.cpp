@@ -8,6 +8,8 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 #include "mechanics/CrackJointCoupling.h"
 
 #include <algorithm>
@@ -39,9 +41,12 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice) {
         s.cavitationPressure = model->fluid().cavitationPressure;
         s.fluidVolumeFactor = model->fluid().fluidVolumeFactor;
         s.voronoiPressureAreaScale = model->springModel().jointLengthFactor;
+        s.plainPressureAreaScale = model->constants().latticeConstantD;
         s.subLatticeActive = s.connectivity.subLatticeActive;
         s.proppantLimit = model->maxPackingFraction();
         s.proppantPackModulus = model->packedProppantModulus();
+        if (const FluidJoint* network = model->fluidNetwork()) s.fluids = &network->fluidTable_;
+        s.stepMultiplier = fluidpass::stepMultiplier(*model);
     }
     return s;
 }
@@ -50,43 +55,54 @@ void ContactLaw::crackWithJoint(const ContactLawSettings& cs, FJoint& joint, Spr
                                 double kn, double& normalForce, double dt, double vn, double dFn, double thermalStrain,
                                 double Ap, double& a, ClusterVolumeLog* clusterVolumeChange) {
     FluidCrackState st = CrackJointCoupling::stateOf(joint);
-    const bool coupled = sw.fluidActive && !sw.simplifiedRegime;
-    const bool freeJoint = coupled && !st.inGroup && st.pressureFree;
-
-    // Joint aperture and volume V = pi l^2 ja f (l the mean pipe length);
-    // an injecting joint stays at least 1e-4 m open.
-    CrackJointCoupling::moveAperture(cs, joint, st, sw, vn * dt, thermalStrain, st.injectionRate != 0.0,
-                                     clusterVolumeChange);
-
+    // An injecting joint stays at least 1e-4 m open.
+    const bool holdOpen = st.injectionRate != 0.0;
     double& pm = s.matrixPressureRef();
+
+    if (CrackJointCoupling::fullCoupling(sw)) {
+        // The network's fluid on the faces: the crack moves as in the
+        // simplified exchange, then the joint follows its opening.
+        const double p = st.pressure;
+        const double dp = p - pm;
+        const double carried = normalForce;
+        const bool packed = CrackJointCoupling::isPacked(cs, joint);
+        const double w = (packed && st.aperture != 0.0) ? kn / (cs.proppantPackModulus / st.aperture * Ap + kn) : 0.0;
+        normalForce += dFn - dp * Ap * w;
+        const bool open = a > 0.0 && !packed;
+        double closing = 0.0; // the opening beyond closure, a kn of compression
+        bool opened = false;
+        if (open) {
+            a += vn * dt;
+            if (sw.thermalActive) a -= thermalStrain;
+            if (a < 0.0) {
+                closing = a;
+                a = 0.0;
+            }
+        } else if (p * Ap + normalForce > 0.0) {
+            a = (a <= 0.0) ? (p * Ap + normalForce) / kn : a + vn * dt;
+            opened = true;
+        }
+        if (cs.allowApertureChange)
+            CrackJointCoupling::followOpening(cs, joint, st, sw, a, holdOpen, clusterVolumeChange);
+        else
+            CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
+        CrackJointCoupling::updateProppant(cs, joint, carried, pm, Ap);
+        if (open || opened) normalForce = closing * kn - st.pressure * Ap;
+        pm = st.pressure;
+        return;
+    }
+
+    // Joint aperture and volume V = A ja.
+    CrackJointCoupling::moveAperture(cs, joint, st, sw, vn * dt, thermalStrain, holdOpen, clusterVolumeChange);
+
     const double p = st.pressure;
     const double dp = p - pm;
     CrackJointCoupling::updateProppant(cs, joint, normalForce, pm, Ap);
-    if (freeJoint) CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
 
     // Packed proppant takes the share 1 - w of a pressure change,
     // w = kn / (Ep Ap / ja + kn).
     const bool packed = CrackJointCoupling::isPacked(cs, joint);
     const double w = (packed && st.aperture != 0.0) ? kn / (cs.proppantPackModulus / st.aperture * Ap + kn) : 0.0;
-
-    if (coupled) {
-        // Fn += dFn - dp Ap (x w while packed or closed); p' = p - dFn / Ap.
-        normalForce += dFn - dp * Ap * ((packed || a == 0.0) ? w : 1.0);
-        double pNew = s.lowConnectivityFlag() ? p : p - dFn / Ap;
-        if (pNew < 0.0 && cs.cavitationPressure == 0.0) pNew = 0.0;
-        if (packed || a == 0.0) {
-            if (a == 0.0 && pNew * Ap + normalForce > 0.0) {
-                a = (pNew * Ap + normalForce) / kn;
-                normalForce = -pNew * Ap;
-            }
-        } else {
-            a += dp * Ap / kn;
-        }
-        a = std::max(a, 0.0);
-        if (st.pressureFree) CrackJointCoupling::storePressure(joint, pNew);
-        pm = st.pressureFree ? pNew : p;
-        return;
-    }
 
     // Simplified exchange: the crack carries -p Ap while open.
     normalForce += dFn - dp * Ap * w;
@@ -129,7 +145,7 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
     const double dFn = kn * dt * vn - kn * thermalStrain;
 
     const bool voronoi = s.area_ > 0.0;
-    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Ap = (voronoi ? cs.voronoiPressureAreaScale : cs.plainPressureAreaScale) * r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
     nodes.bind(); // bound by the force pass before its workers start
     const NodeStore::State& e1 = nodes.store().state[size_t(s.end1())];
@@ -186,10 +202,11 @@ bool ContactLaw::apply(const ContactLawSettings& cs, NodeArray& nodes, SpringWor
         else
             r.normalForce = -pm * Ap;
     } else {
-        // Closed: compression only; opens once Fn + pm Ap > 0.
+        // Closed: compression only; opens once Fn + pm Ap > 0, by what the
+        // contact would stretch beyond zero contact force.
         r.normalForce += dFn;
         if (r.normalForce + pm * Ap > 0.0) {
-            a = r.normalForce / kn;
+            a = (r.normalForce + pm * Ap) / kn;
             r.normalForce = -pm * Ap;
         }
     }

@@ -9,23 +9,30 @@
 //   matrix stiffness is reduced),
 // vn = v . n, vt = v - vn n. Normal forces are positive in tension.
 //
-// Pressure area Ap = contactArea (plain) or Voronoi pressure-area scale x
-// contactArea (Voronoi); failure area Q = A_V (Voronoi) or Ap (plain). An
-// intact spring fails when Fn + pm Q exceeds the tensile limit T (or, for a
-// Voronoi spring without active sub-lattice, the toughness limit G); equal
-// to the limit stays intact. A failing spring is queued as a break candidate
-// (the law returns false: it keeps last step's force); without a candidate
-// list it is not queued. No failure in elastic mode, for an unbreakable
-// spring, or when an end node has at most "loose node criterion" intact
-// springs (Node::connectionCount_).
+// Pressure area Ap = plain pressure-area scale x contactArea (plain) or
+// Voronoi pressure-area scale x contactArea (Voronoi): the share of a plane
+// that one spring crossing it stands for; failure area Q = A_V (Voronoi) or
+// Ap (plain). An intact spring fails when Fn + pm Q exceeds the tensile
+// limit T (or, for a Voronoi spring without active sub-lattice, the
+// toughness limit G); equal to the limit stays intact. A failing spring is
+// queued as a break candidate (the law returns false: it keeps last step's
+// force); without a candidate list it is not queued. No failure in elastic
+// mode, for an unbreakable spring, or when an end node has at most "loose
+// node criterion" intact springs (Node::connectionCount_).
 //
 // A broken spring (microcrack) carries compression only: closed (aperture
 // a <= 0) it loads as an intact spring in compression and opens once
-// Fn + pm Ap > 0 (a = Fn / kn, then Fn = -pm Ap); open it widens with vn dt
-// and carries -pm Ap. With a fluid joint it exchanges pressure with the
-// joint (full coupling with the fluid switch on and the simplified regime
-// off). Its cluster connectivity is updated every step (CrackConnectivity),
-// here unless the force pass did so before its workers.
+// Fn + p Ap > 0 (a = (Fn + p Ap) / kn, the contact's stretch beyond zero
+// contact force, then Fn = -p Ap); open it widens with vn dt and carries
+// -p Ap, p the pressure on its faces: the matrix pressure pm without a
+// fluid joint, the joint's pressure with one. In full coupling (fluid
+// switch on, simplified regime off) the joint's fluid is the network's:
+// with "allow aperture change" the joint's aperture and volume follow the
+// crack's opening a and its pressure follows from the fluid it holds
+// (CrackJointCoupling::followOpening), which the open crack then carries;
+// without, the joint is left as it is. Its cluster connectivity is updated
+// every step (CrackConnectivity), here unless the force pass did so before
+// its workers.
 //
 // Runs on the worker that owns the spring's chunk; writes only the spring,
 // the record, the worker's candidate list and cluster sums, and the
@@ -48,6 +55,7 @@
 namespace morvellattice {
 
 class FJoint;
+class FluidTable;
 class Lattice;
 class NodeArray;
 struct CouplingSwitches;
@@ -65,9 +73,15 @@ struct ContactLawSettings {
     double cavitationPressure = 0.0;      // Pa; 0: joint pressures stay >= 0
     double fluidVolumeFactor = 1.18;
     double voronoiPressureAreaScale = 0.39;
+    double plainPressureAreaScale = 1.0; // the model's lattice constant D
     bool subLatticeActive = false;
     double proppantLimit = 1.0;        // the model's maximum packing fraction
     double proppantPackModulus = 1e10; // Pa, the model's packed-proppant modulus
+    // The fluid network's table (the joints' modulus where the spring gives
+    // no bulk factor; null without a network) and the step multiplier the
+    // joints' modulus is divided by.
+    const FluidTable* fluids = nullptr;
+    double stepMultiplier = 1.0;
     CrackConnectivitySettings connectivity;
     // The force pass carried the crack paths in spring order before its
     // workers started (CrackConnectivity::beforeForcePass): the laws leave them.

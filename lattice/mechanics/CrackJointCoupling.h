@@ -3,14 +3,28 @@
 // joint: the values they read, its aperture and volume update after a step
 // of opening, the pressure store and the proppant pack test.
 //
-// Aperture and volume: the fluid network keeps them itself for a joint in
-// full coupling (fluid switch on, simplified regime off) that belongs to no
-// group and whose pressure is free; otherwise, with "allow aperture change":
+// The joint holds the fluid c = V (s + p / K) (fluid/FluidPassSupport.h);
+// the mechanics never changes c, only the volume it fills.
+//
+// Full coupling (fluid switch on, simplified regime off) with "allow
+// aperture change": the joint's aperture follows the crack's mechanical
+// opening a (followOpening):
+//   w = max(a, 1e-6), at most the "loose node aperture limit", at least
+//       1e-4 m when the caller holds the joint open;
+//   V' = V, V = A w (A = pi l^2 f, l the joint's mean pipe length, f the
+//       fluid-volume factor);
+// a joint that keeps its fluid (free, in no group, not a wellbore joint)
+// then holds the same c at K = beta w: its pressure falls by beta dw while
+// it stays full, a constant stiffness beta Ap on the crack's faces (beta
+// the spring's bulk factor). Without aperture change the joint's aperture,
+// volume and pressure are the network's alone.
+//
+// Otherwise (no fluid flow, or the simplified regime), with "allow
+// aperture change" (moveAperture):
 //   ja = max(ja + du, 1e-6), minus L dT alpha with the thermal switch (again
 //        at least 1e-6), at most the "loose node aperture limit", at least
 //        1e-4 m when the caller holds the joint open;
-//   V' = V, V = pi l^2 ja f (l the joint's mean pipe length, f the
-//        fluid-volume factor).
+//   V' = V, V = A ja.
 // The volume change goes to the worker's log for the joint's cluster when
 // the approximate pressure gradient is off or the joint has a linked
 // entity, and this process owns the joint.
@@ -47,6 +61,7 @@ struct FluidCrackState {
     double previousVolume = 0.0;        // m3
     double averagePipeLength = 0.0;     // m
     double pressure = 0.0;              // Pa
+    double saturation = 0.0;            // 0..1
     bool pressureFree = true;           // false: the pressure is held fixed
     bool inGroup = false;               // belongs to a fluid-joint group
     bool hasLinkedEntity = false;       // has an upstream joint
@@ -66,6 +81,7 @@ public:
         st.previousVolume = j.oldVolume_;
         st.averagePipeLength = j.averageLength_.toDouble();
         st.pressure = j.pressure_;
+        st.saturation = j.saturation_;
         st.pressureFree = j.pressureFree_;
         st.inGroup = j.group_ != nullptr;
         st.hasLinkedEntity = j.upstream_ != nullptr;
@@ -93,13 +109,31 @@ public:
         j.updateProppantConcentration(cs.proppantLimit, normalForce, matrixPressure, area);
     }
 
-    // The network keeps the joint's aperture and volume (the update is skipped).
-    static bool networkKeepsGeometry(const CouplingSwitches& sw, const FluidCrackState& st) {
-        return sw.fluidActive && !sw.simplifiedRegime && !st.inGroup && st.pressureFree;
+    // Full coupling: the joint's fluid is the network's and its pressure
+    // acts on the crack's faces.
+    static bool fullCoupling(const CouplingSwitches& sw) { return sw.fluidActive && !sw.simplifiedRegime; }
+
+    // The joint's modulus K (Pa) at its current aperture, with the step
+    // multiplier of the settings.
+    static double modulus(const ContactLawSettings& cs, const FJoint& joint);
+
+    // Full coupling with "allow aperture change": the joint's aperture,
+    // volume and (for a joint that keeps its fluid) pressure and saturation
+    // after the crack's mechanical opening a (m), as above; st is updated
+    // alike. The previous volume is the volume before (also when nothing
+    // moved).
+    static void followOpening(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
+                              const CouplingSwitches& sw, double a, bool holdOpen,
+                              ClusterVolumeLog* clusterVolumeChange);
+    static void followOpening(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
+                              const SpringWorkRecord& r, double a, bool holdOpen,
+                              ClusterVolumeLog* clusterVolumeChange) {
+        followOpening(cs, joint, st, CouplingSwitches::of(r), a, holdOpen, clusterVolumeChange);
     }
 
-    // The joint's aperture moved by opening du (m) and its volume, as above;
-    // st (the joint's state read before) is updated alike. thermalStrain =
+    // Without full coupling: the joint's aperture moved by opening du (m)
+    // and its volume, as above; st (the joint's state read before) is
+    // updated alike. Nothing in full coupling or without aperture change. thermalStrain =
     // L dT alpha, used with sw.thermalActive. clusterVolumeChange: the
     // worker's log of cluster volume changes (null adds nothing).
     static void moveAperture(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
@@ -111,8 +145,8 @@ public:
         moveAperture(cs, joint, st, CouplingSwitches::of(r), du, thermalStrain, holdOpen, clusterVolumeChange);
     }
 
-    // V' = V, V = pi l^2 ja f for the joint's aperture st.aperture; stored
-    // with the aperture and logged for the cluster as above.
+    // V' = V, V = A ja for the joint's aperture st.aperture; stored with the
+    // aperture and logged for the cluster as above.
     static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st,
                             const CouplingSwitches& sw, ClusterVolumeLog* clusterVolumeChange);
     static void storeVolume(const ContactLawSettings& cs, FJoint& joint, FluidCrackState& st, const SpringWorkRecord& r,

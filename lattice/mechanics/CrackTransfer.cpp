@@ -16,6 +16,7 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 #include "generation/SpringBucket.h"
 #include "geometry/Util.h"
 
@@ -54,8 +55,7 @@ void takeOverFluidState(FJoint& target, const FJoint& source, double volumeFacto
     target.leakoffStartTime_ = source.leakoffStartTime_;
     target.leakoffVolume_ = source.leakoffVolume_;
     target.heatTotal_.fromDouble(source.heatTotal_.toDouble());
-    const double l = target.averageLength_.toDouble();
-    target.volume_ = M_PI * l * l * target.aperture_ * volumeFactor;
+    target.volume_ = fluidpass::storageArea(target, volumeFactor) * target.aperture_;
     target.oldVolume_ = target.volume_;
 }
 constexpr int closestAny = 0;

@@ -65,7 +65,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     const double dt = unitStep ? 1.0 : cs.timeStep;
     const DVect3& n = r.normal;
     const bool voronoi = s.area_ > 0.0;
-    const double Ap = voronoi ? cs.voronoiPressureAreaScale * r.contactArea : r.contactArea;
+    const double Ap = (voronoi ? cs.voronoiPressureAreaScale : cs.plainPressureAreaScale) * r.contactArea;
     const double Q = voronoi ? s.area_ : Ap;
     const double a = Ap / W; // pressure area of one element
     const double t = r.tensileLimit / W, g = r.toughnessLimit / W;
@@ -86,7 +86,7 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     // Fluid joint: pressure change dp = p - pm, packed-proppant share w.
     FJoint* joint = s.getFluidElement();
     FluidCrackState st;
-    // Without a joint dp = 0: the pressure estimate starts at pm.
+    // Without a joint dp = 0 and the faces carry pm.
     double dp = 0.0, w = 1.0, p = pm;
     bool packed = false;
     const bool fullCoupling = r.fluidActive && !r.simplifiedRegime;
@@ -105,7 +105,6 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
     }
     bool coupled = r.fluidActive && joint;
     bool jointPending = false; // coupled from its last failure on, joint made after the pass
-    double pNew = p;           // running pressure estimate p'
     bool apertureMoved = false;
 
     // Intact spring counts hold still during a pass (breaks lower them after
@@ -156,10 +155,8 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                         jointPending = true;
                         coupled = true;
                     }
-                    if (coupled) {
-                        if (Fn >= 0.0 && cs.cavitationPressure != 0.0) pNew -= FnOld / Ap;
-                        Fn = FnOld;
-                    }
+                    // A coupled element keeps its previous force this step.
+                    if (coupled) Fn = FnOld;
                 }
             }
         } else {
@@ -194,38 +191,27 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
                     }
                 }
             } else {
-                // Joint aperture ja += dt vn / W within [1e-6, limit], >= 1e-4 when injecting.
-                if (cs.allowApertureChange && (!fullCoupling || st.inGroup)) {
+                // Joint aperture ja += dt vn / W within [1e-6, limit], >= 1e-4 when injecting
+                // (in full coupling the joint follows the elements' mean gap after the pass).
+                if (cs.allowApertureChange && !fullCoupling) {
                     double ja =
                         std::min(std::max(st.aperture + dt * vn / W, minimumJointAperture), cs.looseNodeApertureLimit);
                     if (st.injectionRate != 0.0) ja = std::max(ja, minimumInjectionAperture);
                     st.aperture = ja;
                     apertureMoved = true;
                 }
+                // Fn = Fn_old + dFn - w dp a; -p a while open.
                 Fs = DVect3();
-                if (!fullCoupling) {
-                    // Simplified exchange: Fn = Fn_old + dFn - w dp a; -p a while open.
-                    Fn -= w * dp * a;
-                    if (gap > 0.0 && !packed) {
-                        gap += vn * dt - thermalStrain;
-                        if (gap < 0.0)
-                            gap = 0.0;
-                        else
-                            Fn = -p * a;
-                    } else if (p * a + Fn > 0.0) {
-                        gap = gap <= 0.0 ? (p * a + Fn) / kn : gap + vn * dt;
+                Fn -= w * dp * a;
+                if (gap > 0.0 && !packed) {
+                    gap += vn * dt - thermalStrain;
+                    if (gap < 0.0)
+                        gap = 0.0;
+                    else
                         Fn = -p * a;
-                    }
-                } else {
-                    // Full coupling: p' -= dFn / Ap; the gap follows the pressure.
-                    if (!s.lowConnectivityFlag()) pNew -= dFn / Ap;
-                    Fn -= w * dp * a;
-                    if (gap != 0.0 && !packed) {
-                        gap = std::max(0.0, gap + a * dp / kn);
-                    } else {
-                        gap = std::max(0.0, gap + (a * pNew + r.normalForce) / kn);
-                        if (a * pNew + r.normalForce >= 0.0) Fn = -pNew * a;
-                    }
+                } else if (p * a + Fn > 0.0) {
+                    gap = gap <= 0.0 ? (p * a + Fn) / kn : gap + vn * dt;
+                    Fn = -p * a;
                 }
             }
         }
@@ -243,28 +229,24 @@ bool FlatJointLaw::apply(const FlatJointLawSettings& fs, NodeArray& nodes, Sprin
 
     if (coupled) {
         s.setCrackStiffnessPerArea(Ap > 0.0 ? double(broken) / W * r.normalStiffness / Ap : 0.0);
-        if (pNew < 0.0 && cs.cavitationPressure == 0.0) {
-            // No suction: the joint's pressure p pushes every element apart.
-            pNew = 0.0;
-            const DVect3 push = n * (p * a);
-            for (int32_t i = 0; i < W; ++i)
-                contacts[i].force_ += push;
-            r.nodeForce1 -= n * (p * Ap);
-            r.nodeForce2 += n * (p * Ap);
-            s.normalForceRef() += n * (p * Ap);
-        }
+        // A joint made after the pass starts empty (Lattice::startCrackFluid).
         if (jointPending) {
-            // The new joint starts at p' (stored when it is made).
-            s.setPressureAtBreak(pNew);
-            pm = pNew;
+            s.setPressureAtBreak(0.0);
+            pm = 0.0;
         } else {
-            if (st.pressureFree) CrackJointCoupling::storePressure(*joint, pNew);
-            pm = st.pressureFree ? pNew : p;
+            pm = p;
         }
     }
 
-    if (joint && !fullCoupling && cs.allowApertureChange) {
-        // V = pi l^2 ja f (l the mean pipe length); the change goes to the cluster.
+    if (joint && fullCoupling && cs.allowApertureChange) {
+        // The joint follows the elements' mean gap; its pressure acts from the next step.
+        double gaps = 0.0;
+        for (int32_t i = 0; i < W; ++i)
+            gaps += contacts[i].state_ != 0 ? contacts[i].contactValue_ : 0.0;
+        CrackJointCoupling::followOpening(cs, *joint, st, r, gaps / W, st.injectionRate != 0.0, clusterVolumeChange);
+        pm = st.pressure;
+    } else if (joint && !fullCoupling && cs.allowApertureChange) {
+        // V = A ja; the change goes to the cluster.
         CrackJointCoupling::storeVolume(cs, *joint, st, r, clusterVolumeChange);
     } else if (joint && apertureMoved) {
         CrackJointCoupling::storeGeometry(*joint, st.aperture, st.volume, st.previousVolume);
@@ -301,7 +283,7 @@ void FlatJointLaw::registerBreaks(Lattice& lattice, Global& model, FlatJointBrea
         if (!b.needsFluidJoint || !network || s.getFluidElement()) continue;
         if (s.hasFlag(Spring::SUB_LATTICE)) continue;
         network->createFJoint(s, model, lattice, true, 0.0);
-        if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), s.pressureAtBreak());
+        lattice.startCrackFluid(s, model);
     }
 }
 

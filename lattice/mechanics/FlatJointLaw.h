@@ -13,18 +13,20 @@
 // no failure in elastic mode, for an unbreakable spring or when an end node
 // has at most "loose node criterion" intact springs. A failed element is a
 // frictional crack with its own gap: compression with Coulomb friction
-// (friction coefficient of the joint) while closed, -pm Ap / W while open,
-// and the pressure exchange with the spring's fluid joint when it has one.
-// The spring breaks in the step in which its last element fails.
+// (friction coefficient of the joint) while closed, -pm Ap / W while open;
+// with a fluid joint an open element carries -p Ap / W, p the joint's
+// pressure. In full coupling with "allow aperture change" the joint's
+// aperture then follows the elements' mean gap
+// (CrackJointCoupling::followOpening), its pressure acting from the next
+// step. The spring breaks in the step in which its last element fails.
 //
 // A spring whose last element fails with the fluid switch on and a fluid
 // network present (settings.fluidNetwork, with a break list to carry it),
-// and that has no fluid joint, counts as coupled from that
-// element on: its pressure estimate starts at the matrix pressure pm, and
-// p' (the opening pressure with a cavitation pressure) becomes its pressure
-// at break and its pm. Its fluid joint is made after the pass, on the
-// calling thread (registerBreaks), because making a joint touches the
-// network and its neighbours; it then takes p' as its pressure.
+// and that has no fluid joint, counts as coupled from that element on; its
+// pressure at break and pm become 0. Its fluid joint is made after the
+// pass, on the calling thread (registerBreaks), because making a joint
+// touches the network and its neighbours; it starts empty, with what it
+// draws from the rock matrix (Lattice::startCrackFluid).
 //
 // Intact spring counts: a spring that breaks in a pass lowers its end
 // nodes' counts only after the pass (registerBreaks, releaseEndNodes), so
@@ -96,7 +98,7 @@ public:
     // nodes' intact spring counts, are appended to the lattice's broken
     // springs and raise a tension event (worker 0);
     // a spring that needs one gets its fluid joint from the model's
-    // network, with its pressure at break as the joint's pressure. Empties
+    // network (Lattice::startCrackFluid gives it its first fluid). Empties
     // the lists. Exception when a joint is due and the fluid network's
     // operations are not installed.
     static void registerBreaks(Lattice& lattice, Global& model, FlatJointBreakLists& breaks);

@@ -15,9 +15,11 @@
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 #include "mechanics/BrokenSpringExchange.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
+#include "mechanics/MatrixPasses.h"
 #include "mechanics/SpringForceWorkers.h"
 
 #include "gorsk/Exception.h"
@@ -31,6 +33,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -42,9 +45,10 @@ int32_t intactCount(const Node& n) { return n.loadConnectionCount(); }
 
 DVect3 midpoint(const Node& a, const Node& b) { return (a.pos() + b.pos()) * 0.5; }
 
-// Ap = contactArea; Voronoi springs: pressure-area scale x contactArea.
+// Ap = plain pressure-area scale x contactArea; Voronoi springs: Voronoi
+// pressure-area scale x contactArea.
 double pressureArea(const Global& model, const SpringML& s, const SpringWorkRecord& r) {
-    return s.area_ > 0.0 ? model.springModel().jointLengthFactor * r.contactArea : r.contactArea;
+    return (s.area_ > 0.0 ? model.springModel().jointLengthFactor : model.constants().latticeConstantD) * r.contactArea;
 }
 
 // Work record of one spring as the force workers start it.
@@ -339,17 +343,17 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         if (s.area_ > 0.0) r.normalStiffness = k;
         s.setCrackStiffnessPerArea(Q > 0.0 ? k / Q : 0.0);
         if (!s.hasFlag(Spring::SUB_LATTICE)) network->createFJoint(s, model, *this, true, 0.0);
+        if (s.getFluidElement() && s.getHydraulicStart() == 0.0) s.setHydraulicStart(bulkFactor(model, s));
     }
     if (r.fluidActive) {
-        // The crack starts at the matrix pressure, held at the opening
-        // pressure -Fn/Q when cavitation is allowed.
+        // The crack's faces carry its joint's pressure: zero until fluid
+        // reaches it, whatever it draws from the rock filling it at zero
+        // pressure.
         r.normalForce = s.normalForceRef().dot(r.normal);
         r.shearForce = DVect3();
-        double pm = s.matrixPressureRef();
-        if (model.fluid().cavitationPressure != 0.0 && pm * Q + r.normalForce > 0.0 && Q > 0.0) pm = -r.normalForce / Q;
-        s.matrixPressureRef() = pm;
-        s.setPressureAtBreak(pm);
-        if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), pm);
+        s.matrixPressureRef() = 0.0;
+        s.setPressureAtBreak(0.0);
+        startCrackFluid(s, model);
     } else {
         // a = Fn / kn; the crack carries no force until it closes.
         s.setAperture(r.normalStiffness > 0.0 ? r.normalForce / r.normalStiffness : 0.0);
@@ -359,6 +363,43 @@ void Lattice::breakSpring(SpringWorkRecord& r, Global& model) {
         s.setPressureAtBreak(0.0);
         if (s.getFluidElement()) CrackJointCoupling::storePressure(*s.getFluidElement(), 0.0);
     }
+}
+
+void Lattice::startCrackFluid(SpringML& s, Global& model) {
+    FJoint* joint = s.getFluidElement();
+    FluidJoint* network = model.fluidNetwork();
+    if (!joint || !network) return;
+    if (s.getHydraulicStart() == 0.0) s.setHydraulicStart(bulkFactor(model, s));
+
+    const Node& n1 = nodeAt(s.end1());
+    const Node& n2 = nodeAt(s.end2());
+    const double porosity = 0.5 * (model.material(n1.material()).porosity + model.material(n2.material()).porosity);
+    double drawn = 0.0;
+    if (porosity > 0.0 && joint->volume_ > 0.0) {
+        // What the rock around the spring holds: phi (s d)^3, plus pm / M
+        // of the matrix-flow step's storage.
+        const double sf = 0.5 * (n1.sizeFactor() + n2.sizeFactor());
+        const double sd = sf * model.geometry().resolution;
+        double held = porosity * sd * sd * sd;
+        double M = 0.0;
+        if (model.run().matrixFlow) {
+            M = matrixpasses::storageModulus(sf, run_.materials.at(size_t(n1.material())).normalStiffness,
+                                             run_.materials.at(size_t(n2.material())).normalStiffness,
+                                             0.5 * model.constants().latticeConstantJ, model.geometry().resolution);
+            if (M > 0.0) held += s.relativeMatrixPressureValue() / M;
+        }
+        drawn = std::min(joint->volume_, std::max(0.0, held));
+        if (M > 0.0) joint->matrixLeakoffVolume_.accumulate(-drawn);
+    }
+    const double K = fluidpass::jointModulus(*joint, network->fluidTable_, fluidpass::stepMultiplier(model));
+    {
+        std::lock_guard<CheapSpinLock> guard(joint->lock_);
+        fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K,
+                             model.fluid().cavitationPressure != 0.0);
+    }
+    network->balance_.drawnFromMatrix += drawn;
+    s.matrixPressureRef() = joint->pressure_;
+    s.setPressureAtBreak(joint->pressure_);
 }
 
 void Lattice::reduceTimestep(Global& model, const SpringML& s) {

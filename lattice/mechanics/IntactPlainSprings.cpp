@@ -36,7 +36,7 @@ struct BlockLanes {
 
 // The pass's constants of the law.
 struct LawConstants {
-    double areaScale, stiffness, dt, shearScale;
+    double pressureAreaScale, stiffness, dt, shearScale; // pressureAreaScale: Ap / s^2
 };
 
 // The law on a block's lanes, pack by pack, at two widths (the same
@@ -106,7 +106,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     if (!beginShared(lattice, model, settings)) return;
     materials_ = lattice.runSettings().materials.data();
     halfStiffnessMultiplier_ = settings.halfStiffnessMultiplier;
-    areaScale_ = settings.areaScale;
+    pressureAreaScale_ = settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale;
     holdMask_ = holdBelowLimits_ ? -1 : 0;
     quadLanes_ = quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable();
 }
@@ -200,7 +200,7 @@ void IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         b.hold[j] = 0;
     }
 
-    const LawConstants constants{areaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
+    const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
 #if defined(DRAVO_WIDE_LANES)
     if (quadLanes_)
         quads::applyLaw<Spin>(b, constants);

@@ -10,8 +10,9 @@
 // is filled.
 //
 // Per spring of end nodes 1, 2 (s the mean size factor, j the stiffness
-// multiplier, a the pass's contact-area scale, n the unit vector from end 2
-// to end 1, v the relative velocity at the contact, pm the matrix pressure):
+// multiplier, a the pass's contact-area scale times the plain pressure-area
+// scale, n the unit vector from end 2 to end 1, v the relative velocity at
+// the contact, pm the matrix pressure):
 //   kn = (kn1 + kn2) j s / 2,  T = s^2 (T1 + T2) / 2,  Ap = a s^2,
 //   Fn = F . n + kn dt (v . n),  Fs = F - (F . n) n + 0.1 kn dt (v - (v . n) n),
 //   F' = Fn n + Fs,  slot k: F' (end 2), -F' (end 1), with spin
@@ -113,9 +114,9 @@ private:
 
     const LatticeMaterial* materials_ = nullptr;
     double halfStiffnessMultiplier_ = 0.0;
-    double areaScale_ = 0.0;
-    int64_t holdMask_ = 0;   // -1 with holdBelowLimits_
-    bool quadLanes_ = false; // the block law in 256-bit packs (AVX2)
+    double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
+    int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
+    bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {
@@ -141,7 +142,7 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     const NodeStore::Motion& k1 = motion_[e1];
     const NodeStore::Motion& k2 = motion_[e2];
     const double sf = 0.5 * (st1.sizeFactor + st2.sizeFactor);
-    const double Ap = areaScale_ * sf * sf;
+    const double Ap = pressureAreaScale_ * sf * sf;
     DVect3 v = k1.velocity - k2.velocity;
     const DVect3 d = position_[e1] - position_[e2];
     const double L = d.mag();

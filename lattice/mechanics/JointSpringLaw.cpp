@@ -16,22 +16,26 @@ namespace morvellattice {
 
 namespace {
 
-constexpr double jointAreaScale = 1.07;
+constexpr double jointAreaScale = JointSpringLaw::jointAreaScale;
 constexpr double jointStiffnessDivisor = 1.3;
 constexpr double rockShearRatio = 0.333;
 constexpr double elasticStrength = 1e30; // N, a joint that cannot fail
 // The joint's intact bit shares its value with the impermeable-joint flag.
 constexpr uint32_t jointIntact = Spring::IMPERMEABLE_JOINT;
 
-// Normal part of a joint that carries a fluid joint: the fluid joint's
-// aperture and volume, proppant, crack connectivity and the pressure
-// exchange. Updates Fn, the joint's aperture and the matrix pressure pm.
+// Normal part of a joint that carries a fluid joint: proppant, crack
+// connectivity and the joint's aperture and volume, with the pressure p of
+// the fluid joint on the faces (area o). In full coupling the joint moves
+// as in the simplified exchange and the fluid joint then follows its
+// opening (CrackJointCoupling::followOpening) with "allow aperture change".
+// Updates Fn, the joint's aperture and the matrix pressure pm.
 void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, SpringML& s, NodeArray& nodes,
                           SpringWorkRecord& r, double dt, double un, double dFn, double thermalStrain, double o,
                           double kj, double kN, double S, double& Fn, ClusterVolumeLog* clusterVolumeChange) {
     const ContactLawSettings& fs = cs.fluid;
     const double kn = r.normalStiffness;
     const bool latticeSpring = !s.hasFlag(Spring::SUB_LATTICE);
+    const bool fullCoupling = CrackJointCoupling::fullCoupling(CouplingSwitches::of(r));
     FluidCrackState st = CrackJointCoupling::stateOf(joint);
 
     // ja += un dt; a lattice spring whose joint is on a cluster stays open.
@@ -41,7 +45,8 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     double& pm = s.matrixPressureRef();
     const double p = st.pressure;
     const double dp = p - pm;
-    CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
+    const double carried = Fn;
+    if (!fullCoupling) CrackJointCoupling::updateProppant(fs, joint, Fn, pm, o);
     if (latticeSpring && !fs.connectivityCarried)
         CrackConnectivity::update(s, *nodes[size_t(s.end1())], *nodes[size_t(s.end2())], fs.connectivity,
                                   r.fluidActive);
@@ -58,40 +63,32 @@ void normalWithFluidJoint(const JointSpringLawSettings& cs, FJoint& joint, Sprin
     else if (!packed && kj != 0.0)
         w = kn / (kj * o + kn);
 
+    // An open joint (a > 0, not packed) moves with un dt and carries -p o
+    // (or a kN - p o when it closes); a closed one opens with
+    // a = (p o + Fn) / kN once p o + Fn > S.
     double a = s.apertureValue(); // written back on both ways out
     Fn += dFn - dp * o * w;
-    if (r.fluidActive && !r.simplifiedRegime) {
-        // Full coupling: p' = p - dFn / o; the joint opens against p' o + Fn.
-        double pNew = (latticeSpring && s.lowConnectivityFlag()) ? p : p - dFn / o;
-        if (pNew < 0.0 && fs.cavitationPressure == 0.0) pNew = 0.0;
-        if (st.pressureFree) CrackJointCoupling::storePressure(joint, pNew);
-        const double opening = pNew * o + Fn;
-        if (a > 0.0) {
-            if (opening > 0.0) a += opening / kN;
-            Fn = -pNew * o;
-        } else if (opening > S) {
-            a = opening / kN;
-            Fn = -pNew * o;
-        }
-        s.setAperture(a);
-        pm = st.pressureFree ? pNew : p;
-        return;
-    }
-
-    // Simplified exchange: an open joint moves with un dt and carries -p o.
-    if (a > 0.0 && !packed) {
+    const bool open = a > 0.0 && !packed;
+    double closing = 0.0;
+    if (open) {
         a += un * dt - thermalStrain;
         if (a < 0.0) {
-            Fn = a * kN - p * o;
+            closing = a;
             a = 0.0;
-        } else {
-            Fn = -p * o;
         }
     } else if (p * o + Fn > S) {
         a = (p * o + Fn) / kN;
     }
+    if (fullCoupling) {
+        if (fs.allowApertureChange)
+            CrackJointCoupling::followOpening(fs, joint, st, r, a, holdOpen, clusterVolumeChange);
+        else
+            CrackJointCoupling::storeGeometry(joint, st.aperture, st.volume, st.volume);
+        CrackJointCoupling::updateProppant(fs, joint, carried, pm, o);
+    }
+    if (open) Fn = closing * kN - st.pressure * o;
     s.setAperture(a);
-    pm = p;
+    pm = st.pressure;
 }
 
 } // namespace

@@ -78,6 +78,9 @@ struct JointSpringLawSettings {
 
 class JointSpringLaw {
 public:
+    // o = jointAreaScale x area value x contactArea.
+    static constexpr double jointAreaScale = 1.07;
+
     // Settings of the current model (Global::instance) for a pass over
     // lattice; defaults without a model. Call on the model thread.
     static JointSpringLawSettings currentSettings(Lattice& lattice);

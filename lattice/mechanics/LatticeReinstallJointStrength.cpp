@@ -6,6 +6,8 @@
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/FluidPassSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,13 @@ namespace morvellattice {
 uint32_t Lattice::reinstallJointStrength(int) {
     const Global* model = Global::instance();
     const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
-    constexpr double pi = 3.14159265358979323846;
+    const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
+    const double multiplier = model ? fluidpass::stepMultiplier(*model) : 1.0;
+    const bool negative = model && model->fluid().cavitationPressure != 0.0;
+    auto modulus = [&](const FJoint& j) {
+        return network ? fluidpass::jointModulus(j, network->fluidTable_, multiplier)
+                       : fluidpass::jointModulus(j.springValue(), j.aperture_, 0.0, multiplier);
+    };
     uint32_t count = 0;
     for (SpringML* s : stores_.springs) {
         if (!s || !s->getJointProp()) continue;
@@ -28,12 +36,16 @@ uint32_t Lattice::reinstallJointStrength(int) {
 
         FJoint* element = s->getFluidElement();
         if (element) {
-            // An injection element keeps at least 0.1 mm open; V = pi L^2 a f.
+            // An injection element keeps at least 0.1 mm open; V = A a. A
+            // joint that had a volume keeps its fluid.
+            const double V0 = element->volume_;
+            const double c = fluidpass::heldFluid(*element, modulus(*element));
             double a = std::max(s->initialFluidAperture(), 1e-6);
             if (element->injectionRate_ != 0.0) a = std::max(a, 1e-4);
             element->aperture_ = a;
-            const double L = element->getAverageLength();
-            element->volume_ = pi * L * L * a * volumeFactor;
+            element->volume_ = fluidpass::storageArea(*element, volumeFactor) * a;
+            if (V0 > 0.0 && fluidpass::keepsItsFluid(*element))
+                fluidpass::holdFluid(*element, c, modulus(*element), negative);
         }
 
         if (s->jointFlag_ & 1) {

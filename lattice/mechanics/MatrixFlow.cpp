@@ -99,8 +99,7 @@ void updatePressures(SpringIterator& first, SpringIterator& last, uint32_t worke
         const double q = p.flowFactor * N *
                          (h1 + h2 - 2.0 * s.relativeMatrixPressureValue() - p.rhoG * (a.pos().z() + b.pos().z())) / L;
         // M = s (kn1 + kn2) (B / 2) / (s d)^4
-        const double sd = sf * p.resolution;
-        const double M = sf * (m1.normalStiffness + m2.normalStiffness) * p.halfMultiplier / (sd * sd * sd * sd);
+        const double M = storageModulus(sf, m1.normalStiffness, m2.normalStiffness, p.halfMultiplier, p.resolution);
 
         // A fixed-pressure spring only reports its flux; the others take p += dt q M.
         if (s.hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {

@@ -71,6 +71,14 @@ struct SpringPass {
         to = std::min<int64_t>(last - begin, ownSprings);
     }
 };
+// Storage modulus of a spring's matrix pore pressure (Pa per m3 of fluid
+// taken in): M = s (kn1 + kn2) (B / 2) / (s d)^4, s the mean end size
+// factor, kn the end materials' unit normal stiffnesses, halfMultiplier =
+// B / 2, d the resolution.
+inline double storageModulus(double sizeFactor, double kn1, double kn2, double halfMultiplier, double resolution) {
+    const double sd = sizeFactor * resolution;
+    return sizeFactor * (kn1 + kn2) * halfMultiplier / (sd * sd * sd * sd);
+}
 // Exception naming operation unless dt (s) is positive and finite.
 void requireStep(double dt, const char* operation);
 // The node pass of the sums, after a spring pass that visited every spring.

@@ -12,6 +12,8 @@ PressureOnlyLaw PressureOnlyLaw::of(const SpringForceSettings& settings) {
     law.looseNodeApertureLimit = cs.looseNodeApertureLimit;
     law.fluidVolumeFactor = cs.fluidVolumeFactor;
     law.voronoiPressureAreaScale = cs.voronoiPressureAreaScale;
+    law.contact = &cs;
+    law.plainPressureAreaScale = cs.plainPressureAreaScale;
     return law;
 }
 

@@ -11,10 +11,12 @@
 // contact-area scale, n the unit vector from end 2 to end 1 or the stored
 // normal, v the relative velocity at the contact, p the pressure of the
 // spring's fluid joint, L its mean pipe length):
-//   Ac = a s^2,  Ap = Ac (facet of A > 0: voronoiPressureAreaScale Ac),
+//   Ac = a s^2,  Ap = plainPressureAreaScale Ac (facet of A > 0:
+//   voronoiPressureAreaScale Ac),
 //   Fn = -p Ap (0 without a fluid joint),  pm = p,  F' = Fn n,
 //   with "allow aperture change": aperture w += (v . n) dt within
-//   [1e-6 m, loose-node limit], joint volume pi L^2 w x volume factor;
+//   [1e-6 m, loose-node limit], joint volume pi L^2 w x volume factor, the
+//   fluid of a joint that keeps it held at the new volume (p before Fn);
 //   slot k: F' (end 2), -F' (end 1), with spin the moments b1 x F' and
 //   b2 x F' (b1 = p1 - c, b2 = c - p2 at an intact facet of A > 0, else
 //   the half branch for both).
@@ -30,6 +32,7 @@
 // a stimulated-area sample.
 
 #include "core/JointProp.h"
+#include "fluid/FluidPassSupport.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "mechanics/OwnSpringLoop.h"
 #include "mechanics/SpringGather.h"
@@ -55,17 +58,21 @@ struct PressureOnlyLaw {
     // p as matrixPressure.
     double normalForce(FJoint& joint, const DVect3& v, const DVect3& n, double A, double Ac,
                        double& matrixPressure) const {
-        constexpr double pi = 3.14159265358979323846;
         const FluidCrackState st = CrackJointCoupling::stateOf(joint);
         if (allowApertureChange) {
+            // A joint that keeps its fluid holds it at the new volume.
+            const double c = fluidpass::heldFluid(joint, CrackJointCoupling::modulus(*contact, joint));
             double w = st.aperture + v.dot(n) * dt;
             w = std::min(std::max(w, minimumAperture), looseNodeApertureLimit);
-            const double volume = pi * st.averagePipeLength * st.averagePipeLength * w * fluidVolumeFactor;
+            const double volume = fluidpass::storageArea(st.averagePipeLength, fluidVolumeFactor) * w;
             CrackJointCoupling::storeGeometry(joint, w, volume, st.volume);
+            if (fluidpass::keepsItsFluid(joint) && volume != st.volume)
+                fluidpass::holdFluid(joint, c, CrackJointCoupling::modulus(*contact, joint),
+                                     contact->cavitationPressure != 0.0);
         }
-        const double Ap = A > 0.0 ? voronoiPressureAreaScale * Ac : Ac;
-        matrixPressure = st.pressure;
-        return -st.pressure * Ap;
+        const double Ap = (A > 0.0 ? voronoiPressureAreaScale : plainPressureAreaScale) * Ac;
+        matrixPressure = joint.pressure_;
+        return -joint.pressure_ * Ap;
     }
 
     bool allowApertureChange = false;
@@ -73,6 +80,8 @@ struct PressureOnlyLaw {
     double looseNodeApertureLimit = 0.0;
     double fluidVolumeFactor = 0.0;
     double voronoiPressureAreaScale = 0.0;
+    const ContactLawSettings* contact = nullptr; // the joints' modulus and cavitation setting
+    double plainPressureAreaScale = 0.0;
 };
 
 class PressureOnlySprings : public OwnSpringLoop {

@@ -52,6 +52,9 @@ class DXFData;
 class ModelData {
 public:
     static constexpr const char* defaultSpringModel = "Default Model";
+    // The MPI classes a project file names when its items are empty.
+    static constexpr const char* defaultMpiDomain = "SimpleRectangularDomain";
+    static constexpr const char* defaultMpiDomainCommunicator = "DomainInterCommunicatorGhostNodes";
 
     ModelData();
     // Deep copies: joint sets and seams are cloned as their own kinds;

@@ -1,6 +1,6 @@
 // samplegen: writes the bundled sample datasets through the project writer.
 //
-//   samplegen OUT.xml [small|sequence]
+//   samplegen OUT.xml [small|sequence|batch]
 //
 // The model: a cube of sandstone under the in-situ stresses of about 2 km
 // depth (vertical 50 MPa, horizontal 45 MPa along north and 35 MPa along
@@ -10,8 +10,10 @@
 // well, normal to the least stress, from which the fracture grows. "small"
 // writes the variant the tests run: a smaller block at a coarser
 // resolution and a shorter pumping time; "sequence" the small one pumped by a
-// simulation sequence in place of its batch step (a fixture of the engine
-// tests).
+// simulation sequence in place of its batch step, "batch" the small one
+// pumped in two batch steps of half the time each, both post-processed (the
+// two are fixtures of the engine tests). The run records the microseismic
+// events of broken springs and slipping joints and its step writes them.
 
 #include "model/DesignRecords.h"
 #include "model/Distribution.h"
@@ -84,6 +86,7 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     // The fluid step stays below the mechanical one of the lattice.
     m.simplifiedMaxTimeStep = 1.5e-5; // s
     m.proppant.particleDensity = 2650.0;
+    m.microseismicityEventType = 2; // slip and tension events
 
     // The block spans [-edge, 0] east, [-edge/2, edge/2] north, [-edge, 0] up.
     const double east = -s.edge / 2.0, up = -s.edge / 2.0;
@@ -132,6 +135,9 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
         History area = pressure;
         area.type = History::FractureArea;
         m.histories.push_back(area);
+        History rate = pressure;
+        rate.type = History::ClusterFlowRate;
+        m.histories.push_back(rate);
     }
     History injected;
     injected.type = History::StageInjectedVolume;
@@ -151,11 +157,30 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     pumping.mechanicalFlag = true;
     pumping.fluidFlag = true;
     pumping.reset.allowApertureChange = false;
+    pumping.reset.toggleMicroseismicity = true;
+    pumping.reset.microseismicityChoice = 0; // on
     pumping.postProcess.outputHistories = true;
     pumping.postProcess.outputMicrocracks = true;
     pumping.postProcess.outputPressure = true;
     pumping.postProcess.outputClustFractureArea = true;
+    pumping.postProcess.outputMicroseismicity = true;
     batch.items.push_back(pumping);
+}
+
+// The small sample pumped in two steps of half its time, each writing its
+// cluster tables, histories, microseismic events and joint normal
+// displacements under post_process.
+void describeTwoStepSample(ModelData& m, BatchSimulation& batch) {
+    describeSample(m, batch, smallSize);
+    BatchSimulationData first = batch.items.front();
+    first.description = "pump the first half";
+    first.simulationTime = smallSize.pumpingTime / 2.0;
+    first.postProcess.outputInjectionRate = true;
+    first.postProcess.outputJointNormalDisplacement = true;
+    BatchSimulationData second = first;
+    second.description = "pump the second half";
+    second.reset.toggleMicroseismicity = false; // stays on
+    batch.items = {first, second};
 }
 
 // The small sample pumped by a simulation sequence instead of a batch step:
@@ -196,15 +221,18 @@ void describeSequenceSample(ModelData& m, BatchSimulation& batch) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const char* variant = argc == 3 ? argv[2] : "";
-    const bool small = std::strcmp(variant, "small") == 0, sequence = std::strcmp(variant, "sequence") == 0;
-    if (argc < 2 || argc > 3 || (argc == 3 && !small && !sequence)) {
-        std::fprintf(stderr, "usage: samplegen OUT.xml [small|sequence]\n");
+    const bool small = std::strcmp(variant, "small") == 0, sequence = std::strcmp(variant, "sequence") == 0,
+               twoSteps = std::strcmp(variant, "batch") == 0;
+    if (argc < 2 || argc > 3 || (argc == 3 && !small && !sequence && !twoSteps)) {
+        std::fprintf(stderr, "usage: samplegen OUT.xml [small|sequence|batch]\n");
         return 2;
     }
     ModelData model;
     BatchSimulation batch;
     if (sequence)
         describeSequenceSample(model, batch);
+    else if (twoSteps)
+        describeTwoStepSample(model, batch);
     else
         describeSample(model, batch, small ? smallSize : fullSize);
     QFile target(QString::fromLocal8Bit(argv[1]));

@@ -3,13 +3,14 @@
 // code 1 with the message), and the small sample dataset run end to end: the
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
 // threads, the job-script command line, a second run continuing from the
-// saved state, and the dataset and earlier results left as they were by a
+// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were by a
 // failed or interrupted run. What a run keeps: a table that cannot be
 // written fails the run but the state is saved; a state that cannot be
 // written (a full disk) leaves every earlier file; a run stopped by SIGTERM
 // is continued by the next to the end of an uninterrupted one; the state
 // pairs with the project content the run loaded; a second run on the same
-// project is refused while the first holds its lock.
+// project is refused while the first holds its lock. A batch of two steps
+// writes each step's post-processing files under post_process.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -32,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -174,6 +176,14 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
                       QStringLiteral("<item name=\"length (L)\" hint=\"length of cube [m]\">-"))
              .toUtf8(),
          "The model block's 'length (L)' must be greater than 0 m. Current value is -2"},
+        {"fluid.xml",
+         QString::fromUtf8(good)
+             .replace(QStringLiteral("<item name=\"output fluid elements\" type=\"bool\">no"),
+                      QStringLiteral("<item name=\"output fluid elements\" type=\"bool\">yes"))
+             .replace(QStringLiteral("<item name=\"output fluid elements file name\" type=\"string\"/>"),
+                      QStringLiteral("<item name=\"output fluid elements file name\" type=\"string\">../fe.csv</item>"))
+             .toUtf8(),
+         "names its fluid-element table '../fe.csv', which is not a plain file name"},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
@@ -185,7 +195,7 @@ TEST(ConsoleEngineRun, failuresEndWithTheirMessageAndCode1) {
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.name << "\n" << r.err;
         EXPECT_EQ(c.text, contents(path)) << c.name;
     }
-    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "length.xml", "other.xml", "steps.xml"}),
+    EXPECT_EQ(QStringList(QStringList{"cut.xml", "empty.xml", "fluid.xml", "length.xml", "other.xml", "steps.xml"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
 }
 
@@ -251,9 +261,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         EXPECT_NEAR(1.8e-4, injected, 2e-3 * 1.8e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
-        // New cracks fill with pore fluid; what the wells deliver and the
-        // cracks draw is what the joints store and leak off, to round-off.
-        EXPECT_GT(summaryValue(r.out, "new cracks:"), 0.0) << r.out;
+        // The rock has no porosity: new cracks draw nothing and hold only
+        // what flows into them; what the joints take in from the wells is
+        // what they store and leak off, to round-off.
+        EXPECT_EQ(0.0, summaryValue(r.out, "from the matrix:")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "springs,"), 1.0) << r.out;
         EXPECT_EQ(contents(sample), contents(run.project));
@@ -299,6 +310,22 @@ QByteArray sampleWithTime(const char* seconds) {
     const QRegularExpression time(
         QStringLiteral("(?<=<item name=\"simulation time\" type=\"double\">)[^<]*(?=</item>)"));
     return QString::fromUtf8(contents(sample)).replace(time, QLatin1String(seconds)).toUtf8();
+}
+
+// The Solution page's history sampling interval (20 steps in the sample) is
+// the run's while no batch step sets its own: a history row every 20 steps,
+// not every 500 (the facade's default).
+TEST(ConsoleEngineSample, theSolutionPagesSamplingIntervalIsTheRuns) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("sampled.xml"));
+    writeFile(project, sampleWithTime("3e-3"));
+    const ProgramResult r = runEngine({"-in", project, "-procs", "2"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    const double steps = summaryValue(r.out, "batch steps,");
+    ASSERT_GT(steps, 100.0) << r.out;
+    const int rows = contents(dir.filePath(QStringLiteral("sampled_history.csv"))).count('\n') - 1;
+    EXPECT_GE(rows, int(steps) / 20) << r.out;
+    EXPECT_LE(rows, int(steps) / 20 + 2) << r.out;
 }
 
 // The sample with post-processing items of its batch step set to values.
@@ -418,6 +445,127 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
     EXPECT_EQ(contents(file(projects[0], "_history.csv")), contents(file(projects[1], "_history.csv")));
 }
 
+// The sample's text with every item called name after the text after (or
+// only the first occurrences, count of them) set to value; empty when it
+// has none there.
+QByteArray withItem(const QByteArray& text, const QString& name, const QString& value, int count = -1,
+                    const QString& after = QString()) {
+    const QRegularExpression re(
+        QStringLiteral("(<item name=\"%1\"[^>]*?)(?:/>|>[^<]*</item>)").arg(QRegularExpression::escape(name)));
+    QString t = QString::fromUtf8(text);
+    QString out;
+    int from = 0;
+    const int start = after.isEmpty() ? 0 : t.indexOf(after);
+    if (start < 0) return QByteArray();
+    for (QRegularExpressionMatchIterator i = re.globalMatch(t, start); i.hasNext() && count != 0; --count) {
+        const QRegularExpressionMatch m = i.next();
+        out += t.mid(from, m.capturedStart() - from) + m.captured(1) + ">" + value + "</item>";
+        from = m.capturedEnd();
+    }
+    if (from == 0) return QByteArray();
+    return (out + t.mid(from)).toUtf8();
+}
+
+struct Setting {
+    const char* item;
+    const char* value;
+    int count;              // first occurrences set, -1 for all
+    const char* after = ""; // from this text on
+};
+
+// The fluid balance of every mode of the full flow, with springs breaking
+// and without: 0.01 s of pumping (667 steps); what the joints take in from
+// the wells and draw from the rock matrix is what they store and leak off,
+// to 1e-9 of the injected volume. Breaks come from a weak rock (tensile
+// strength 0.5 MPa) under least stresses of 3 to 5 MPa; none from a rock of
+// 5 GPa under the sample's stresses. A rock of porosity 0 draws nothing; a
+// porous one with matrix flow fills new cracks from its pores. One row per
+// mode: the rows run side by side, one engine each; the coupled cracks give
+// the same histories at 1 and 8 threads.
+TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
+    const std::vector<Setting> breaks = {{"tensile strength", "5.0e+05", 1},
+                                         {"magnitude", "5.0e+00", 1, "<group name=\"Sigma1\""},
+                                         {"magnitude", "4.5e+00", 1, "<group name=\"Sigma2\""},
+                                         {"magnitude", "3.0e+00", 1, "<group name=\"Sigma3\""}};
+    const std::vector<Setting> strong = {{"tensile strength", "5.0e+09", 1}};
+    const std::vector<Setting> fixedApertures = {{"allow aperture change", "no", -1}};
+    const std::vector<Setting> apertureChange = {{"allow aperture change", "yes", -1}};
+    const std::vector<Setting> implicitSolve = {{"allow aperture change", "yes", -1},
+                                                {"fluid time step factor", "5.0", -1}};
+    const std::vector<Setting> oneSweep = {{"allow aperture change", "yes", -1},
+                                           {"fluid time step factor", "5.0", -1},
+                                           {"Min. number of iterations", "1", -1},
+                                           {"Max. number of iterations", "1", -1}};
+    const std::vector<Setting> carter = {{"carter leak-off option", "yes", -1},
+                                         {"carter leak-off coefficient", "1.0e-04", 1}};
+    const std::vector<Setting> porous = {
+        {"porosity", "0.1", -1}, {"permeability", "1.0e-16", -1}, {"matrix flow option", "yes", -1}};
+    struct Row {
+        const char* name;
+        std::vector<std::vector<Setting>> settings;
+        bool breaks, leaks, draws;
+        int threads = 1;
+    };
+    const std::vector<Row> rows = {
+        {"full flow, fixed apertures", {fixedApertures, strong}, false, false, false},
+        {"full flow, fixed apertures, breaks", {fixedApertures, breaks}, true, false, false},
+        {"full flow, aperture change", {apertureChange, strong}, false, false, false},
+        {"full flow, aperture change, breaks", {apertureChange, breaks}, true, false, false},
+        {"implicit", {implicitSolve, strong}, false, false, false},
+        {"implicit, breaks", {implicitSolve, breaks}, true, false, false},
+        {"implicit, one sweep", {oneSweep, strong}, false, false, false},
+        {"implicit, one sweep, breaks", {oneSweep, breaks}, true, false, false},
+        {"fixed apertures, breaks, Carter leak-off", {fixedApertures, breaks, carter}, true, true, false},
+        {"fixed apertures, breaks, porous rock", {fixedApertures, breaks, porous}, true, true, true},
+        {"full flow, aperture change, breaks, 8 threads", {apertureChange, breaks}, true, false, false, 8},
+    };
+    const size_t oneThread = 3, eightThreads = rows.size() - 1; // the same bits
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> engines;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QByteArray text = sampleWithTime("0.01");
+        for (const std::vector<Setting>& group : rows[i].settings)
+            for (const Setting& setting : group) {
+                text = withItem(text, setting.item, setting.value, setting.count, setting.after);
+                ASSERT_FALSE(text.isEmpty()) << setting.item;
+            }
+        const QString project = dir.filePath(QStringLiteral("mode%1.xml").arg(i));
+        writeFile(project, text);
+        engines.push_back(std::make_unique<QProcess>());
+        engines.back()->start(engine, {"-in", project, "-procs", QString::number(rows[i].threads), "-acc", "d"});
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        QProcess& p = *engines[i];
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const std::string out = p.readAllStandardOutput().toStdString();
+        ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
+        const double injected = summaryValue(out, "injected");
+        EXPECT_NEAR(6e-5, injected, 5e-3 * 6e-5) << out; // 6e-3 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
+        EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
+        const double broken = summaryValue(out, "springs,");
+        if (row.breaks)
+            EXPECT_GT(broken, 5.0) << out;
+        else
+            EXPECT_EQ(0.0, broken) << out;
+        const double leaked = summaryValue(out, "leaked off");
+        if (row.leaks)
+            EXPECT_GT(leaked, 1e-6 * injected) << out;
+        else
+            EXPECT_EQ(0.0, leaked) << out;
+        const double drawn = summaryValue(out, "from the matrix:");
+        if (row.draws)
+            EXPECT_GT(drawn, 0.0) << out;
+        else
+            EXPECT_EQ(0.0, drawn) << out;
+    }
+    const auto history = [&](size_t i) { return contents(dir.filePath(QStringLiteral("mode%1_history.csv").arg(i))); };
+    EXPECT_GT(history(oneThread).count('\n'), 2);
+    EXPECT_EQ(history(oneThread), history(eightThreads));
+}
+
 // The joint normal displacement, matrix and microcrack grid tables a step
 // asks for are written beside the dataset, the grid generated first.
 TEST(ConsoleEngineSample, writesTheTablesTheStepAsksFor) {
@@ -464,6 +612,83 @@ TEST(ConsoleEngineSample, secondRunContinuesFromTheSavedState) {
     EXPECT_NEAR(0.001, summaryValue(edited.out, "simulated time"), 1e-4);
 }
 
+namespace {
+
+// The run's summary without its wall time and the project's name.
+std::string summaryFigures(const std::string& out) {
+    const size_t from = out.rfind("Run of ");
+    const size_t to = out.rfind("Results:");
+    if (from == std::string::npos || to == std::string::npos || to < from) return std::string();
+    std::string figures;
+    for (const QString& line : QString::fromStdString(out.substr(from, to - from)).split('\n')) {
+        if (line.contains(QLatin1String("wall time"))) continue;
+        const int finished = line.indexOf(QLatin1String("finished:"));
+        figures += (finished >= 0 ? line.mid(finished) : line).toStdString() + "\n";
+    }
+    return figures;
+}
+
+} // namespace
+
+// A run continued from its state file is the run it continues: two runs of
+// 0.015 s over one project file (the second continuing from the state the
+// first saved) end, byte for byte, where one run of 0.03 s on one thread
+// ends: the history of every step (the first run's last step is not
+// repeated), every microcrack with its cluster, the cluster tables, the
+// state after the project's digest and the summary's figures, the fluid
+// balance included. With -acc d, once on one thread and then on four, once
+// the other way round. Cracks open and join clusters on both sides of the
+// restart.
+TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
+    QTemporaryDir dir;
+    const QString whole = dir.filePath("whole.xml");
+    // Every step sampled: each step's histories are compared, wherever the
+    // first run ends.
+    const auto project = [](const char* seconds) {
+        return sampleWithBatchItems(sampleWithTime(seconds),
+                                    {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
+    };
+    writeFile(whole, project("0.03"));
+    const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, one.exitCode) << one.out << one.err;
+    EXPECT_NE(std::string::npos, summaryFigures(one.out).find("2000 mechanical steps")) << one.out;
+    const QByteArray state = contents(dir.filePath("whole.sav"));
+    ASSERT_GT(state.size(), 20);
+
+    const struct {
+        const char* name;
+        const char* firstThreads;
+        const char* secondThreads;
+    } cases[] = {{"one", "1", "4"}, {"other", "4", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.firstThreads) + " then " + c.secondThreads + " threads");
+        const QString halves = dir.filePath(QStringLiteral("%1.xml").arg(c.name));
+        writeFile(halves, project("0.015"));
+        const ProgramResult first = runEngine({"-in", halves, "-procs", c.firstThreads, "-acc", "d"});
+        ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+        const double cracksAtRestart = summaryValue(first.out, "springs,");
+        EXPECT_GE(cracksAtRestart, 1.0) << first.out;
+        EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
+        const ProgramResult second = runEngine({"-in", halves, "-procs", c.secondThreads, "-acc", "d"});
+        ASSERT_EQ(0, second.exitCode) << second.out << second.err;
+        ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.015")) << second.out;
+
+        EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
+        // The tables and the rows they hold at least: a row a step, one a
+        // broken spring.
+        const struct {
+            const char* suffix;
+            int rows;
+        } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
+        for (const auto& t : tables) {
+            const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
+            EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
+            EXPECT_TRUE(expected == contents(dir.filePath(QStringLiteral("%1%2").arg(c.name, t.suffix)))) << t.suffix;
+        }
+        EXPECT_TRUE(state.mid(20) == contents(dir.filePath(QStringLiteral("%1.sav").arg(c.name))).mid(20));
+    }
+}
+
 // A step that resets the lattice before it runs: the reset goes through the
 // kernel, then the step runs.
 TEST(ConsoleEngineSample, resetStepRuns) {
@@ -495,6 +720,102 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
     EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
     EXPECT_NEAR(6e-5, summaryValue(r.out, "injected"), 0.01 * 6e-5) << r.out;
+}
+
+namespace {
+
+// The rows of a microseismicity file: its lines between the header and the
+// closing empty line.
+QList<QByteArray> eventRows(const QString& path) {
+    QList<QByteArray> lines = contents(path).split('\n');
+    if (lines.size() < 3 || lines.first() != "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels" ||
+        !lines.back().isEmpty() || !lines[lines.size() - 2].isEmpty())
+        return {"not a closed microseismicity file: " + contents(path).left(200)};
+    return lines.mid(1, lines.size() - 3);
+}
+
+} // namespace
+
+// The sample pumped in two batch steps (samplegen's "batch" variant): after
+// each step its post-processing files appear under post_process, named by
+// the project and the step's end time, the peak files of the second step
+// with its stamp; the summary lists them all. The events file of the last
+// step lists every event of the run with its magnitude, as many of each kind
+// as the summary counts.
+TEST(ConsoleEngineBatch, eachStepsPostProcessingFilesUnderPostProcess) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("two-steps.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DRAVO_ENGINE_FIXTURES "/two-steps.xml"), project));
+    const ProgramResult r = runEngine({"-in", project, "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Running step 2 'pump the second half' of 2")) << r.out;
+
+    const QDir post(dir.filePath("post_process"));
+    const QRegularExpression timed(QStringLiteral("^two-steps_([0-9.e+-]+)_([A-Za-z-]+\\.csv)$"));
+    std::set<double> times;
+    for (const QString& f : post.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = timed.match(f);
+        if (m.hasMatch() && !m.captured(1).startsWith(QLatin1String("step"))) times.insert(m.captured(1).toDouble());
+    }
+    ASSERT_EQ(2u, times.size()) << post.entryList(QDir::Files).join(' ').toStdString();
+    const double first = *times.begin(), last = *times.rbegin();
+    EXPECT_NEAR(0.015, first, 1e-4);
+    EXPECT_NEAR(summaryValue(r.out, "simulated time"), last, 1e-9);
+    QStringList expected;
+    for (double t : {first, last})
+        for (const char* suffix :
+             {"_mc.csv", "_cfrac.csv", "_pres.csv", "_inj.csv", "_mseis.csv", "_JointNormDisp.csv", "_history.csv"})
+            expected << QStringLiteral("two-steps_%1%2").arg(QString::number(t, 'g', 6), QLatin1String(suffix));
+    for (const char* stamp : {"", "_step2"})
+        for (const char* suffix : {"_peakPress.csv", "_fracArea.csv", "_peakInjRate.csv"})
+            expected << QStringLiteral("two-steps%1%2").arg(QLatin1String(stamp), QLatin1String(suffix));
+    QStringList found = post.entryList(QDir::Files);
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(expected, found);
+    const std::string results = r.out.substr(r.out.rfind("Results:\n"));
+    for (const QString& f : expected)
+        EXPECT_NE(std::string::npos, results.find(post.filePath(f).toStdString())) << f.toStdString();
+    for (const char* peak : {"two-steps_peakPress.csv", "two-steps_step2_peakInjRate.csv"}) {
+        const QList<QByteArray> lines = contents(post.filePath(peak)).split('\n');
+        ASSERT_EQ(2, lines.size()) << peak;
+        EXPECT_EQ(3, lines[0].count("Cluster Well 1-Stage 1-1-")) << lines[0].toStdString();
+        EXPECT_EQ(3, lines[1].split(',').size()) << lines[1].toStdString();
+    }
+
+    const QRegularExpression counts(QStringLiteral("microseismic events: (\\d+) \\((\\d+) from broken springs and "
+                                                   "(\\d+) from slipping joints\\)"));
+    const QRegularExpressionMatch c = counts.match(QString::fromStdString(r.out));
+    ASSERT_TRUE(c.hasMatch()) << r.out;
+    const int tension = c.captured(2).toInt(), slip = c.captured(3).toInt();
+    EXPECT_EQ(c.captured(1).toInt(), tension + slip);
+    EXPECT_GT(tension + slip, 0) << r.out;
+    const QList<QByteArray> rows =
+        eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6))));
+    ASSERT_EQ(tension + slip, rows.size()) << rows.value(0).toStdString();
+    // Magnitudes from the moment M0 of a slip, (2/3) log10(M0) - 6, and from
+    // the value V of a tension event, (2/3) log10(0.01 V) - 3.2; -10 for
+    // none (a tension event of the run holds no value); to the 6 digits written.
+    int broken = 0, slipped = 0;
+    for (const QByteArray& row : rows) {
+        const QList<QByteArray> fields = row.split(',');
+        ASSERT_GE(fields.size(), 9) << row.toStdString();
+        const double moment = fields[6].toDouble(), value = fields[7].toDouble(), magnitude = fields[8].toDouble();
+        const bool slipRow = fields[5] == "Split Joint";
+        const double expected = slipRow ? (moment > 0.0 ? 2.0 / 3.0 * std::log10(moment) - 6.0 : -10.0)
+                                        : (value > 0.0 ? 2.0 / 3.0 * std::log10(0.01 * value) - 3.2 : -10.0);
+        EXPECT_NEAR(expected, magnitude, 1e-4) << row.toStdString();
+        broken += fields[5] == "Broken spring";
+        slipped += slipRow;
+    }
+    EXPECT_EQ(tension, broken);
+    EXPECT_EQ(slip, slipped);
+    EXPECT_LE(
+        eventRows(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(first, 'g', 6)))).size(),
+        rows.size());
+    // the last step's table beside the project holds the same events
+    EXPECT_EQ(contents(post.filePath(QStringLiteral("two-steps_%1_mseis.csv").arg(QString::number(last, 'g', 6)))),
+              contents(dir.filePath("two-steps_mseis.csv")));
 }
 
 // A run stopped by SIGINT, and one that fails, leave the state and results
@@ -573,8 +894,8 @@ struct RunningEngine {
 // failed table does not stay beside the new state.
 TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSaved) {
     const QByteArray text = sampleWithTime("0.001");
-    const QByteArray fluidElements = sampleWithBatchItems(
-        text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "gone/fe.csv"}});
+    const QByteArray fluidElements =
+        sampleWithBatchItems(text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "t_fe.csv"}});
     const QByteArray namedGrid = sampleWithBatchItems(
         text, {{"output microcracks using grid file", "yes"}, {"output microcracks grid file name", "missing.cor"}});
     ASSERT_FALSE(fluidElements.isEmpty());
@@ -585,15 +906,16 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         const char* folderInPlace; // a folder where the table goes, or null
         const char* failed;        // the table not written (%1 the folder)
         const char* reason;
+        int notWritten = 1; // the step's post-processing cannot write its file either
     } cases[] = {
         {"a folder in the history table's place", text, "_history.csv", "the history table '%1/t_history.csv'",
          "a folder stands in its place"},
         {"a folder in the microcrack table's place", text, "_mc.csv", "the microcrack table '%1/t_mc.csv'",
          "a folder stands in its place"},
-        {"the fluid-element table in a folder that does not exist", fluidElements, nullptr,
-         "the fluid-element table '%1/gone/fe.csv'", "No such file or directory"},
+        {"a folder in the fluid-element table's place", fluidElements, "_fe.csv",
+         "the fluid-element table '%1/t_fe.csv'", "a folder stands in its place"},
         {"a grid file that does not exist", namedGrid, nullptr, "the microcrack grid table '%1/t_mc-grid.csv'",
-         "its grid file '%1/missing.cor' was not read"},
+         "its grid file '%1/missing.cor' was not read", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,8 +930,9 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         ASSERT_TRUE(r.started);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         const std::string failed = QString::fromLatin1(c.failed).arg(dir.path()).toStdString();
-        EXPECT_NE(std::string::npos, r.err.find("1 of the results were not written; the state and the other results "
-                                                "were saved"))
+        EXPECT_NE(std::string::npos,
+                  r.err.find(std::to_string(c.notWritten) + " of the results were not written; the state and the other "
+                                                            "results were saved"))
             << r.err;
         EXPECT_NE(std::string::npos, r.err.find(failed + " was not written: ")) << failed << "\n" << r.err;
         EXPECT_NE(std::string::npos, r.err.find(QString::fromLatin1(c.reason).arg(dir.path()).toStdString())) << r.err;
@@ -691,7 +1014,7 @@ TEST(ConsoleEngineResults, oneRunAtATimeAndWhatAKilledRunLeavesIsCleared) {
     EXPECT_NE(std::string::npos,
               r.out.find("Removed '" + dir.filePath("t.sav.4242.part").toStdString() + "', left by a stopped run"))
         << r.out;
-    EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_pres.csv"}),
+    EXPECT_EQ(QStringList({"t.sav", "t.xml", "t_cfrac.csv", "t_history.csv", "t_mc.csv", "t_mseis.csv", "t_pres.csv"}),
               QDir(dir.path()).entryList(QDir::Files, QDir::Name));
 }
 

@@ -13,8 +13,12 @@
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudy.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -82,8 +86,21 @@ const SettingCase settingCases[] = {
          return s.model.simplifiedPressureDropRelaxationFactor == 0.25 && s.model.simplifiedMaxMechanicalSteps == 7;
      }},
     {"history sampling", false, [](ResetLattice& r) { r.historySamplingActive = true, r.historySamplingInterval = 20; },
+     "History sampling: the batch step's interval of 20 steps is used, not the 500 steps in force before the step.\n"
      "History sampling interval was set to 20",
      [](ResetScope& s) { return s.model.historySamplingInterval == 20 && s.facade().histSamplingInterval() == 20; }},
+    {"history sampling at the interval held", false,
+     [](ResetLattice& r) { r.historySamplingActive = true, r.historySamplingInterval = 500; },
+     "History sampling interval was set to 500",
+     [](ResetScope& s) { return s.facade().histSamplingInterval() == 500; }},
+    {"the run's interval in place of the Solution page's", false,
+     [](ResetLattice&) { LatticeInterface::me_->setHistSamplingInterval(50); },
+     "History sampling: the run's interval of 50 steps is used, not the 500 steps of the Solution page.",
+     [](ResetScope& s) { return s.facade().histSamplingInterval() == 50; }},
+    {"the step's aperture change in place of the Solution page's", false,
+     [](ResetLattice& r) { r.allowApertureChange = false; },
+     "Aperture change: the batch step's \"allow aperture change\" (no) is used, not the Solution page's (yes).",
+     [](ResetScope& s) { return !s.kernel->allowApertureChange() && s.model.allowApertureChange; }},
     {"node displacements", false, [](ResetLattice& r) { r.resetNodeDisplacement = true; },
      QStringLiteral("Reset node displacemnet was performed on %1 nodes"),
      [](ResetScope& s) {
@@ -258,6 +275,33 @@ TEST(LatticeReset, initialStateFromFilesThatAreMissingOrHoldNoValidState) {
     EXPECT_EQ(before, s.kernel->getGlobal());
     EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("\tGeometry check passed!")));
     EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Initial state was sucessfully applied to model!")));
+}
+
+// The state of an initial-state dataset is the one saving writes beside it:
+// only the file's suffix is replaced, not a ".xml" in a folder's name; a
+// file not named *.xml has no state and is reported as missing.
+TEST(LatticeReset, initialStateBesideAProjectInAFolderNamedLikeAProject) {
+    ResetScope s;
+    ASSERT_TRUE(QDir(s.dir.path()).mkdir(QStringLiteral("set.xml.d")));
+    ResetLattice r;
+    r.importInitialState = true;
+    r.initialStateFile = s.path("set.xml.d/run.xml");
+    QFile project(r.initialStateFile);
+    QString error;
+    ASSERT_TRUE(s.kernel->saveXmlFile(project, &s.model, nullptr, nullptr, error)) << error.toStdString();
+    ASSERT_TRUE(s.kernel->saveModel(r.initialStateFile, &s.model, false));
+    ASSERT_TRUE(QFile::exists(s.path("set.xml.d/run.sav")));
+    s.kernel->logActive(true);
+    EXPECT_TRUE(s.reset(r));
+    EXPECT_TRUE(s.output.warnings.isEmpty()) << s.output.warnings.join('\n').toStdString();
+    EXPECT_TRUE(s.kernel->log().contains(QStringLiteral("Initial state was sucessfully applied to model!")));
+
+    r.initialStateFile = s.path("set.xml.d/run.txt");
+    ASSERT_TRUE(QFile::copy(s.path("set.xml.d/run.xml"), r.initialStateFile));
+    s.kernel->logActive(false);
+    EXPECT_TRUE(s.reset(r));
+    ASSERT_EQ(1, s.output.warnings.size());
+    EXPECT_TRUE(s.output.warnings[0].contains("is not a project file")) << s.output.warnings[0].toStdString();
 }
 
 TEST(LatticeReset, withoutFluidNetworkThePressureResetIsReportedAndTheStepGoesOn) {

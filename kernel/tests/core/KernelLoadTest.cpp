@@ -1,8 +1,9 @@
 // Project loading through the kernel: the cube with its well read from a
 // project file gives the description the lattice tests build in code, and
 // it initialises and cycles; CR LF files read alike; a refused version, a
-// damaged file or a file cut at any byte fails in the first entry and
-// loads nothing.
+// damaged file, a file cut at any byte, a value not of its item's kind or a
+// file larger than any project fails in the first entry and loads nothing;
+// an unknown item name is a warning.
 
 #include "KernelTestSupport.h"
 
@@ -172,17 +173,94 @@ TEST(KernelLoad, RefusedAndDamagedFiles) {
         const QStringList messages = load(*s.kernel, c.bytes, m, b);
         ASSERT_EQ(1, messages.size()) << messages.join('\n').toStdString();
         if (c.first.isEmpty())
-            EXPECT_TRUE(messages[0].startsWith(QLatin1String("Dravo V1.0 File: Parse error")))
-                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QLatin1String(": parse error at line "))) << messages[0].toStdString();
         else
             EXPECT_EQ(c.first, messages[0]);
         expectNothingLoaded(m, b);
     }
+    // The parse errors are the loader's result only: shown once, by its caller.
+    EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();
     ModelData m;
     BatchSimulation b;
     const QStringList missing = s.kernel->loadXmlFile(s.path("absent.xml"), &m, &b, nullptr);
     ASSERT_EQ(1, missing.size());
     EXPECT_TRUE(missing[0].startsWith(QLatin1String("Unable to open the project file"))) << missing[0].toStdString();
+}
+
+// A value that is not of its item's kind fails the load with that one text,
+// shown by no one else; an item name the template does not know is a
+// warning after the page messages, and the load goes on.
+TEST(KernelLoad, ValuesNotOfTheirKindAndUnknownNames) {
+    kerneltest::KernelScope s;
+    const QByteArray whole = fixture("cube-well.xml");
+    struct Case {
+        const char* item;
+        const char* edited;
+        const char* first;   // the one entry of a failed load; empty: loaded
+        const char* warning; // the last entry of a load that went on
+    } const cases[] = {
+        {"<item name=\"youngs modulus\" type=\"double\">2e10</item>",
+         "<item name=\"youngs modulus\" type=\"double\">2.0OOe+10</item>",
+         "Line 12, page 'rock', record 'rock': the item 'youngs modulus' has the value '2.0OOe+10', which is not a "
+         "number.",
+         nullptr},
+        {"<item name=\"fluid flow option\" type=\"bool\">yes</item>",
+         "<item name=\"fluid flow option\" type=\"bool\">yess</item>",
+         "Line 115, page 'Solution': the item 'fluid flow option' has the value 'yess', which is not a flag word (yes "
+         "or no).",
+         nullptr},
+        {"<item name=\"initial injection rate\" type=\"double\">0.01</item>",
+         "<item name=\"initial injection rate\" type=\"double\">0.01x</item>",
+         "Line 86, page 'boreholes', record 'interval 1': the item 'initial injection rate' has the value '0.01x', "
+         "which is not a number.",
+         nullptr},
+        {"<item name=\"youngs modulus\" type=\"double\">2e10</item>",
+         "<item name=\"youngs modulus\" type=\"double\">2e10</item><item name=\"tensile strenght\">1e6</item>", "",
+         "Line 12, page 'rock', record 'rock': the item 'tensile strenght' is not known; it is ignored."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edited);
+        QByteArray text = whole;
+        ASSERT_GE(text.indexOf(c.item), 0);
+        text.replace(text.indexOf(c.item), int(qstrlen(c.item)), c.edited);
+        ModelData m;
+        BatchSimulation b;
+        const QStringList messages = load(*s.kernel, text, m, b);
+        ASSERT_FALSE(messages.isEmpty());
+        if (*c.first) {
+            EXPECT_EQ(QStringList{QString::fromUtf8(c.first)}, messages);
+        } else {
+            EXPECT_EQ(QString(), messages.first());
+            EXPECT_EQ(QString::fromUtf8(c.warning), messages.last());
+            EXPECT_EQ(1u, m.boreholes.size());
+        }
+    }
+    EXPECT_TRUE(s.output.errors.isEmpty()) << s.output.errors.join('\n').toStdString();
+}
+
+// A file larger than any project is refused by its size, before a byte of
+// it is read (a sparse file: nothing is written to the disk).
+TEST(KernelLoad, AFileLargerThanAnyProjectIsRefusedBySize) {
+    kerneltest::KernelScope s;
+    const QString path = s.path("huge.xml");
+    {
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 30));
+    }
+    ModelData m;
+    BatchSimulation b;
+    b.savedFilesDirectory = QStringLiteral("kept");
+    EXPECT_EQ(QStringList{QStringLiteral("The project file holds 1073741824 bytes, more than a project can (256 MiB at "
+                                         "most); it is not read")},
+              s.kernel->loadXmlFile(path, &m, &b, nullptr));
+    expectNothingLoaded(m, b);
+
+    // At the bound it is read (and fails as the file it is).
+    QFile::resize(path, morvellattice::Kernel::maxProjectFileBytes);
+    const QStringList atBound = s.kernel->loadXmlFile(path, &m, &b, nullptr);
+    ASSERT_EQ(1, atBound.size());
+    EXPECT_TRUE(atBound[0].contains(QLatin1String(": parse error at line "))) << atBound[0].toStdString();
 }
 
 // Read, but incomplete: the first entry names the missing static table, or
@@ -235,7 +313,7 @@ TEST(KernelLoad, FileCutAtEveryByte) {
         ASSERT_FALSE(messages.isEmpty()) << n;
         if (n < complete) {
             ASSERT_EQ(1, messages.size()) << n;
-            ASSERT_TRUE(messages[0].startsWith(QLatin1String("Dravo V1.0 File: Parse error"))) << n;
+            ASSERT_TRUE(messages[0].contains(QLatin1String(": parse error at line "))) << n;
             expectNothingLoaded(m, b);
             if (HasFailure()) return;
         } else {

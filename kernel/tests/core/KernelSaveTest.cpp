@@ -381,7 +381,9 @@ TEST(ProjectFileWrite, theBuiltInTemplateLoadsWithoutAMessage) {
 }
 
 // Through the kernel: the cube runs, its dataset is saved, and a fresh
-// kernel restores it with the same step count and time and runs on.
+// kernel restores it with the same step count and time and runs on, as
+// one run of the summed time would: to the first step at or past twice the
+// run's time, the step count going on.
 TEST(StateFileRestore, aSavedRunRestoresIntoAFreshKernel) {
     QTemporaryDir data;
     const QString projectFile = data.filePath("cube.xml");
@@ -418,9 +420,9 @@ TEST(StateFileRestore, aSavedRunRestoresIntoAFreshKernel) {
     EXPECT_EQ(nodes, k.getNNodes());
     EXPECT_TRUE(k.isSafeState());
 
-    const double restoredTime = k.simulationTime();
     EXPECT_EQ(QString(), k.run(&model, KernelScope::mechanical(runTime), {}));
-    EXPECT_GE(k.simulationTime(), restoredTime + runTime);
+    EXPECT_GE(k.simulationTime(), runTime + runTime);
+    EXPECT_GE(k.stepCount(), 2 * steps - 1);
 }
 
 TEST(StateFileRestore, refusesAStateThatIsNotTheProjectFilesOrIsDamaged) {

@@ -99,10 +99,15 @@ TEST(Kernel, installsItsOutputInTheFacadeAndForwardsSettings) {
     k.setDomainSimple(Vector3<int>(2, 3, 4));
     k.setEpsilon(0.25);
     k.setNoThreads(3);
+    EXPECT_FALSE(s.facade().ces());
+    k.setCes(true);
     EXPECT_EQ(7, s.facade().histSamplingInterval());
     EXPECT_EQ(Vector3<int>(2, 3, 4), s.facade().domainSimple());
     EXPECT_EQ(0.25, s.facade().epsilon());
     EXPECT_EQ(3, s.facade().noThreads());
+    EXPECT_TRUE(s.facade().ces());
+    k.setCes(false);
+    EXPECT_FALSE(s.facade().ces());
 }
 
 // What each report does with logging on and off: kept in the log, shown.

@@ -258,6 +258,36 @@ TEST(LayerOfAPoint, seamKindsAndGlobalCoordinates) {
         EXPECT_EQ(c.label, m.kernel->getLayer(c.point, false)) << c.label;
 }
 
+// A triangular seam is the prism the lattice build excludes: as deep below
+// its corners as the seam is long, whatever its thickness.
+TEST(LayerOfAPoint, aTriangularSeamIsAPrismAsDeepAsTheSeamIsLong) {
+    exporttest::ExportModel m;
+    m.kernel->setModelData(&m.model);
+    Seam* seam = new Seam;
+    seam->setSeamType(Seam::ClosedVolume);
+    seam->setShape(Seam::Triangular);
+    seam->setDip(90.0); // the prism goes straight down from the corners
+    seam->setOrigin(DVect3(0.0, 0.0, 0.0));
+    seam->setPoint1(DVect3(10.0, 0.0, 0.0));
+    seam->setPoint2(DVect3(0.0, 10.0, 0.0));
+    seam->setLength(10.0);
+    seam->setThickness(0.1);
+    seam->setMaterial("wedge");
+    m.model.seams.push_back(seam);
+    struct Case {
+        DVect3 point;
+        const char* label;
+    };
+    const Case cases[] = {
+        {DVect3(1.0, 1.0, -0.05), "Layer 1-wedge"},
+        {DVect3(1.0, 1.0, -5.0), "Layer 1-wedge"}, // 5 m into a seam 10 m long and 0.1 m thick
+        {DVect3(1.0, 1.0, -10.5), "Main Rock"},
+        {DVect3(6.0, 6.0, -5.0), "Main Rock"}, // beside the triangle
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.label, m.kernel->getLayer(c.point, false)) << c.point.z();
+}
+
 TEST(FracmanMicrocracks, cancelledExportKeepsThePreviousFile) {
     exporttest::ExportModel m;
     m.build();

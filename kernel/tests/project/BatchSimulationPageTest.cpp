@@ -201,19 +201,19 @@ TEST(BatchSimulationPage, stepItemCases) {
              EXPECT_FALSE(p.outputMicrocracks);
          },
          false},
-        {"each conversion: yes exactly, numbers, integers, texts, vectors",
+        {"each conversion: flags, numbers, integers, texts, vectors",
          {{"description", "Schritt Ü"},
           {"simulation time", "2.5e3"},
           {"simulation time type", "2"},
           {"mechanical flag", "no"},
           {"elastic flag", "yes"},
-          {"thermal flag", "Yes"},
+          {"thermal flag", "no"},
           {"prevent MC after elastic equ.", "yes"},
           {"therm. mech equil: time to fluid steady state (sec/sec)", "12"},
           {"status", "done"},
           {"microseismicit on", "2"},
-          {"cluster plugging balls number", "1.5"},
-          {"casing temperature", "abc"},
+          {"cluster plugging balls number", "3"},
+          {"casing temperature", "-12.5"},
           {"cement temperature", "80.25"},
           {"liner material for open-hole completion and perforated tunnel", "Stahl"},
           {"depletion - translation vector", "1,2,3"},
@@ -242,8 +242,8 @@ TEST(BatchSimulationPage, stepItemCases) {
              EXPECT_EQ(QStringLiteral("done"), s.status);
              const ResetLattice& r = s.reset;
              EXPECT_EQ(2, r.microseismicityChoice);
-             EXPECT_EQ(0, r.pluggingBallCount);
-             EXPECT_EQ(0.0, r.casingTemperature);
+             EXPECT_EQ(3, r.pluggingBallCount);
+             EXPECT_EQ(-12.5, r.casingTemperature);
              EXPECT_EQ(80.25, r.cementTemperature);
              EXPECT_EQ(QStringLiteral("Stahl"), r.linerMaterial);
              EXPECT_EQ(DVect3(1.0, 2.0, 3.0), r.depletionTranslation);
@@ -339,6 +339,37 @@ TEST(BatchSimulationPage, resetPressureTypeFromOlderItems) {
         const Read r = readOneStep(c.items, &model);
         ASSERT_EQ(1u, r.batch.items.size());
         EXPECT_EQ(c.type, r.batch.items[0].reset.resetPressureType);
+    }
+}
+
+// A value not of its item's kind is refused with its line and its step.
+TEST(BatchSimulationPage, aValueNotOfItsKindIsRefused) {
+    const struct {
+        Items items;
+        const char* refusal;
+    } cases[] = {
+        {{{"thermal flag", "Yes"}},
+         "the item 'thermal flag' has the value 'Yes', which is not a flag word (yes or no)."},
+        {{{"description", "s"}, {"cluster plugging balls number", "1.5"}},
+         "the item 'cluster plugging balls number' has the value '1.5', which is not a whole number."},
+        {{{"casing temperature", "abc"}}, "the item 'casing temperature' has the value 'abc', which is not a number."},
+        {{{"import proppant lower extent", "-1,-2,x"}},
+         "the item 'import proppant lower extent' has the value '-1,-2,x', in which 'x' is not a number."},
+        {{{"output microcracks grid file edge", "5 m"}},
+         "the item 'output microcracks grid file edge' has the value '5 m', which is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        DataBase db;
+        load(db, oneStep(c.items));
+        BatchSimulation batch;
+        ModelData model;
+        const QString refusal = projecttest::refusalOf(db, [&] { db.populateBatchSimulationPage(&model, batch); });
+        const int line = 2 + int(c.items.size()); // the last item
+        EXPECT_EQ(QStringLiteral("Line %1, page 'batch simulation', record 'batch 1': %2")
+                      .arg(line)
+                      .arg(QString::fromUtf8(c.refusal)),
+                  refusal);
     }
 }
 

@@ -137,7 +137,7 @@ TEST(DesignTables, stageDesigns) {
         EXPECT_EQ(c.clusterDesign, d.clusterDesignName);
         EXPECT_EQ(c.spacing, d.spacingBetweenClusters);
         EXPECT_EQ(c.variableResolution, d.installVariableResolution);
-        EXPECT_EQ(c.createLayers, d.createResolutionLayers); // "Yes" is no flag
+        EXPECT_EQ(c.createLayers, d.createResolutionLayers);
         EXPECT_EQ(c.overrideWidth, d.overrideWidth);
         EXPECT_EQ(c.dipDirectionType, d.resolutionDipDirectionType);
         EXPECT_EQ(c.layers, d.numberOfResolutionLayers);
@@ -213,7 +213,7 @@ TEST(DesignTables, clusterDesigns) {
         EXPECT_EQ(c.aperture, j.aperture.val());
         EXPECT_EQ(0.0, j.aperture.stdDev());
         EXPECT_EQ(QString(), j.aperture.distribution());
-        // Only the volume history is switched on ("Yes" is no flag).
+        // Only the volume history is switched on.
         EXPECT_EQ(c.pressureHistory, d.clusterPressureHistory);
         EXPECT_EQ(c.volumeHistory, d.clusterVolumeHistory);
         EXPECT_FALSE(d.clusterPressureDropHistory);
@@ -296,7 +296,7 @@ TEST(DesignTables, clusterColours) {
     const Case cases[] = {
         {"", 3, 0, 0, 0},                // no "cluster name"
         {"1-1-2", 255, 127, 0, 50},      // truncated; "blue" is no item
-        {"1-2-1", 0, -7, 2147483647, 0}, // the later group wins; out of range kept in range, nan 0
+        {"1-2-1", 0, -7, 2147483647, 0}, // the later group wins; out of range kept in range, inf 0
     };
     ASSERT_EQ(3, r.model.clusterColors.size());
     for (const Case& c : cases) {
@@ -308,6 +308,33 @@ TEST(DesignTables, clusterColours) {
         EXPECT_EQ(c.green, got.green);
         EXPECT_EQ(c.blue, got.blue);
         EXPECT_EQ(c.transparency, got.transparency);
+    }
+}
+
+// A value not of its item's kind in a design table is the reader's failure
+// text, with the table and the record.
+TEST(DesignTables, aValueNotOfItsKindIsTheFailure) {
+    const QByteArray whole = projecttest::fixture(QString::fromLatin1(kFixture));
+    struct Case {
+        const char* item;
+        const char* bad;
+        const char* refusal;
+    } const cases[] = {
+        {"<item name=\"red\" type=\"int\">255</item>", "<item name=\"red\" type=\"int\">25S</item>",
+         "page 'cluster color', record 'color 1': the item 'red' has the value '25S', which is not a number."},
+        {"<item name=\"create resolution layers\" type=\"bool\">no</item>",
+         "<item name=\"create resolution layers\" type=\"bool\">Yes</item>",
+         "page 'stage design', record 'A': the item 'create resolution layers' has the value 'Yes', which is not a "
+         "flag word (yes or no)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        QByteArray document = whole;
+        ASSERT_GE(document.indexOf(c.item), 0);
+        document.replace(document.indexOf(c.item), int(qstrlen(c.item)), c.bad);
+        const Read r(document);
+        EXPECT_TRUE(r.result.startsWith(QStringLiteral("Line "))) << r.result.toStdString();
+        EXPECT_TRUE(r.result.endsWith(QString::fromUtf8(c.refusal))) << r.result.toStdString();
     }
 }
 

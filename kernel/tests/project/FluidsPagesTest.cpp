@@ -39,6 +39,7 @@ void readModel(ModelData& m, const QByteArray& body, const std::function<QString
 QStringList readFluids(DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); }
 QStringList readProppant(DataBase& db, ModelData& m) { return db.populateProppantPage(&m); }
 
+// holds null: the value is refused.
 struct FluidCase {
     const char* name;
     const char* value;
@@ -55,10 +56,10 @@ TEST(FluidsPage, convertsEachItemIntoItsSetting) {
         {"high viscosity fluid type", "Gel", [](F f) { return f.highViscosityFluidType == QStringLiteral("Gel"); }},
         {"fluid resolution dsb", "1.1", [](F f) { return f.fluidResolution == 1.1; }},
         {"fluid cavitation pressure", "-5e4", [](F f) { return f.cavitationPressure == -5e4; }},
-        {"fluid cavitation pressure", "1,5", [](F f) { return f.cavitationPressure == 0.0; }},
+        {"fluid cavitation pressure", "1,5", nullptr},
         {"uniform pressure dsb", "3e7", [](F f) { return f.uniformPressure == 3e7; }},
         {"north checkbox", "yes", [](F f) { return f.pressureBoundaryNorth; }},
-        {"north checkbox", "Yes", [](F f) { return !f.pressureBoundaryNorth; }},
+        {"north checkbox", "Yes", nullptr},
         {"south checkbox", "yes", [](F f) { return f.pressureBoundarySouth; }},
         {"east checkbox", "yes", [](F f) { return f.pressureBoundaryEast; }},
         {"west checkbox", "yes", [](F f) { return f.pressureBoundaryWest; }},
@@ -74,7 +75,8 @@ TEST(FluidsPage, convertsEachItemIntoItsSetting) {
         {"gradient pressure", "9810", [](F f) { return f.pressureGradient == 9810.0; }},
         {"pressure gradient elevation", "-2500", [](F f) { return f.pressureGradientElevation == -2500.0; }},
         {"reset pressure type", "5", [](F f) { return f.resetPressureType == 5; }},
-        {"reset pressure type", "5.0", [](F f) { return f.resetPressureType == 0; }},
+        {"reset pressure type", "5.0", [](F f) { return f.resetPressureType == 5; }},
+        {"reset pressure type", "5.5", nullptr},
         {"reset boundary condition pressure type", "-3", [](F f) { return f.resetBoundaryPressureType == -3; }},
         {"sink active", "yes", [](F f) { return f.sinkActive; }},
         {"sink set fixed boundary", "yes", [](F f) { return f.sinkFixedBoundary; }},
@@ -94,6 +96,15 @@ TEST(FluidsPage, convertsEachItemIntoItsSetting) {
     };
     for (const FluidCase& c : cases) {
         ModelData m;
+        if (!c.holds) {
+            DataBase db;
+            projecttest::loadPages(db, projecttest::modelDocument(pageXml("fluids", itemXml(c.name, c.value))));
+            const QString refusal = projecttest::refusalOf(db, [&] { db.populateFluidsPage(&m); });
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("Line 2, page 'fluids': the item '%1' has the value '%2'")
+                                               .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.value))))
+                << refusal.toStdString();
+            continue;
+        }
         readModel(m, pageXml("fluids", itemXml(c.name, c.value)), readFluids);
         EXPECT_TRUE(c.holds(m.fluid)) << c.name << " = " << c.value;
     }

@@ -75,7 +75,7 @@ TEST(HistoriesPage, readsEveryItemAndDropsTemplates) {
     EXPECT_EQ(0u, p.stimulatedAreaType);
 
     EXPECT_EQ(History::CalibrationForce, model.histories[1].type);
-    EXPECT_FALSE(model.histories[1].usesGlobalCoordinate); // "Yes"
+    EXPECT_FALSE(model.histories[1].usesGlobalCoordinate);
     EXPECT_EQ(DVect3(0.0), model.histories[1].location);
 
     const History& a = model.histories[2];
@@ -91,9 +91,33 @@ TEST(HistoriesPage, readsEveryItemAndDropsTemplates) {
     EXPECT_EQ(0, a.auxiliaryValue);
     EXPECT_EQ(0, a.auxiliaryIndex);
 
-    // An unknown kind is kept with code 0; a negative unsigned reads 0.
+    // An unknown kind is kept with code 0.
     EXPECT_EQ(History::NoType, model.histories[3].type);
     EXPECT_EQ(0u, model.histories[3].stimulatedAreaType);
+}
+
+TEST(HistoriesPage, aValueNotOfItsKindIsRefused) {
+    struct Case {
+        const char* item;
+        const char* refusal;
+    } const cases[] = {
+        {"<item name=\"stimulated area type\">-1</item>",
+         "the item 'stimulated area type' has the value '-1', which is not a whole number from 0 to 4294967295."},
+        {"<item name=\"uses global coordinate\">Yes</item>",
+         "the item 'uses global coordinate' has the value 'Yes', which is not a flag word (yes or no)."},
+        {"<item name=\"reference point up\">-3000 m</item>",
+         "the item 'reference point up' has the value '-3000 m', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        DataBase db;
+        projecttest::loadPages(db, projecttest::modelDocument(QByteArray("<page name=\"histories\"><properties>"
+                                                                         "<group name=\"h\">") +
+                                                              c.item + "</group></properties></page>"));
+        ModelData model;
+        const QString refusal = projecttest::refusalOf(db, [&] { db.populateHistoriesPage(&model); });
+        EXPECT_EQ(QStringLiteral("Line 2, page 'histories', record 'h': ") + QString::fromUtf8(c.refusal), refusal);
+    }
 }
 
 TEST(NamedHistoryPages, readTheKindsOfVersionOneFilesAndReportMissingPages) {

@@ -71,7 +71,7 @@ TEST(StatisticalJointSetPage, readsEveryItemOfAFullSet) {
     EXPECT_EQ(QStringLiteral("Set A"), a->label);
     EXPECT_TRUE(a->usesGlobalCoordinate);
     EXPECT_TRUE(a->crackInitialization);
-    EXPECT_FALSE(a->impermeable); // "Yes" is not "yes"
+    EXPECT_FALSE(a->impermeable);
     EXPECT_TRUE(a->excludeFromSubLattice);
     EXPECT_DOUBLE_EQ(0.002, a->gap);
     EXPECT_TRUE(a->fromWellTrajectoryBuild);
@@ -114,7 +114,8 @@ TEST(StatisticalJointSetPage, idsMessagesAndPrototypes) {
         EXPECT_DOUBLE_EQ(cases[i].friction, s->friction);
         EXPECT_EQ(QString::fromUtf8(cases[i].label), s->label);
     }
-    // Set 1 and the first single joint of set 3 drew from the counter.
+    // Set 1 and the first single joint of set 3 drew from the counter, with
+    // empty ids; the "0" of set 4 is its own.
     EXPECT_EQ(2, model.lastJointSetId);
 
     // A failed distribution item is repeated after every later item until a
@@ -361,26 +362,12 @@ TEST(JointSetPages, missingPageOrPropertiesGivesOneMessageAndReadingGoesOn) {
     }
 }
 
-TEST(PointText, firstThreePartsZeroFilled) {
-    struct Case {
-        const char* text;
-        DVect3 point;
-    } const cases[] = {
-        {"1,2,3", {1, 2, 3}}, {"1.5,-2e3,0.25", {1.5, -2000, 0.25}},
-        {"1,2", {1, 2, 0}},   {"", {0, 0, 0}},
-        {"7", {7, 0, 0}},     {"1,,3,4", {1, 0, 3}},
-        {"a,2,3", {0, 2, 3}}, {" 1 , 2 ,3 ", {1, 2, 3}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.point, morvellattice::parsePointText(QString::fromUtf8(c.text))) << c.text;
-}
-
 TEST(DistributionItem, readsValueSpreadAndNameOrStopsAtTheFirstMissingChild) {
     // As the project writer puts them: the item's value after its children.
     auto db = loadDataBase(projectWith("<item name=\"whole\"><item name=\"std deviation\">0.5</item>"
                                        "<item name=\"distribution\">Uniform</item>3</item>"
                                        "<item name=\"noname\"><item name=\"std deviation\">0.6</item>4</item>"
-                                       "<item name=\"bare\">x</item>"));
+                                       "<item name=\"bare\">2</item><item name=\"bad\">x</item>"));
     const morvellattice::Data* data = db->root.child("data");
     ASSERT_TRUE(data);
     Distribution d(9, 9, "Gauss");
@@ -391,5 +378,46 @@ TEST(DistributionItem, readsValueSpreadAndNameOrStopsAtTheFirstMissingChild) {
     expectDistribution(d, 4, 0.6, "Uniform", "no name");
     EXPECT_EQ(QStringLiteral("Unable to get 'ctx/std deviation' node in XML data"),
               DataBase::readDistribution(*data->child("bare"), d, "ctx"));
-    expectDistribution(d, 0, 0.6, "Uniform", "bare");
+    expectDistribution(d, 2, 0.6, "Uniform", "bare");
+    EXPECT_THROW(DataBase::readDistribution(*data->child("bad"), d, "ctx"), morvellattice::item::ValueError);
+}
+
+// A value that is not of its item's kind is refused with its page and
+// record, on every kind of page.
+TEST(JointSetPages, aValueNotOfItsKindIsRefused) {
+    using Reader = std::function<QStringList(DataBase&, ModelData*)>;
+    const Reader dfn = [](DataBase& db, ModelData* m) { return db.populateDfnJointSetsPage(m); };
+    const Reader fracman = [](DataBase& db, ModelData* m) { return db.populateFracmanJointSetsPage(m); };
+    const Reader dxf = [](DataBase& db, ModelData* m) { return db.populateDxfJointSetsPage(m); };
+    struct Case {
+        const char* page;
+        const char* items;
+        const Reader& read;
+        const char* refusal;
+    } const cases[] = {
+        {"DFN Joint Sets", "<item name=\"impermeable\">Yes</item>", dfn,
+         "page 'DFN Joint Sets', record 's': the item 'impermeable' has the value 'Yes', which is not a flag word "
+         "(yes or no)."},
+        {"DFN Joint Sets", "<item name=\"friction\">0.6x</item>", dfn,
+         "the item 'friction' has the value '0.6x', which is not a number."},
+        {"DFN Joint Sets", "<item name=\"item id\">abc</item>", dfn,
+         "the item 'item id' has the value 'abc', which is not a whole number."},
+        {"fracman joint sets",
+         "<group name=\"fractures\"><group name=\"fracture1\"><group name=\"vertexes\">"
+         "<item name=\"vertex\" type=\"vector\">1,2,x</item></group></group></group>",
+         fracman, "record 'vertexes': the item 'vertex' has the value '1,2,x', in which 'x' is not a number."},
+        {"DXF Joint Sets", "<item name=\"rotation\">thirty</item>", dxf,
+         "the item 'rotation' has the value 'thirty', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        auto db = loadDataBase(projectWith((QByteArray("<page name=\"") + c.page + "\"><properties><group name=\"s\">" +
+                                            c.items + "</group></properties></page>")
+                                               .constData()));
+        ModelData model;
+        db->enter("data");
+        const QString refusal = projecttest::refusalOf(*db, [&] { c.read(*db, &model); });
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Line 1, page '%1'").arg(c.page))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+    }
 }

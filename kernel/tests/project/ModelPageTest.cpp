@@ -32,7 +32,8 @@ QByteArray document(const QByteArray& body, const char* version = "2.0.0") {
     return projecttest::modelDocument(body, version);
 }
 
-// populateModelData on a parsed document, as the loader calls it.
+// populateModelData on a parsed document, as the loader calls it; a
+// refused value comes last, after "refused: ".
 QStringList readModel(ModelData& m, const QByteArray& doc, BatchSimulation* batch = nullptr) {
     projecttest::Parsed p = projecttest::parse(doc);
     EXPECT_TRUE(p.ok) << p.error.toStdString();
@@ -40,7 +41,9 @@ QStringList readModel(ModelData& m, const QByteArray& doc, BatchSimulation* batc
     db.root = p.root;
     db.version = p.version;
     BatchSimulation local;
-    return db.populateModelData(&m, batch ? *batch : local, nullptr);
+    QStringList messages = db.populateModelData(&m, batch ? *batch : local, nullptr);
+    if (!db.refusedValue().isEmpty()) messages << QStringLiteral("refused: ") + db.refusedValue();
+    return messages;
 }
 
 const QByteArray plainStress = stress(item("xx-Stress", "1"));
@@ -50,7 +53,7 @@ TEST(MainrockPage, ItemsIntoTheDescription) {
     m.azimuth = 99;
     readModel(m, document(mainrock(item("modeltype", "Cube") + item("reference point", "1.5, -2") +
                                    item("material", "Gr\xc3\xa4nit") + item("spring model", "Linear") +
-                                   item("length (L)", "10") + item("width (W)", " 20 ") + item("height (H)", "x") +
+                                   item("length (L)", "10") + item("width (W)", " 20 ") + item("height (H)", "25") +
                                    item("height (H)", "30") + item("unknown", "7")) +
                           plainStress));
     EXPECT_EQ(1, m.modelType);
@@ -100,10 +103,10 @@ TEST(StressPage, ProfileAndPrincipalStresses) {
         "<group name=\"Sigma2\">" + item("magnitude", "20") + item("dip direction", "90") + "</group>";
     readModel(m, document(mainrock(item("modeltype", "cube")) +
                           stress(item("xx-Stress", "1") + item("yy-Stress", "2") + item("zz-Stress", "3") +
-                                 item("xx-Stress Top", "4") + item("yy-Stress Top", "5") +
-                                 item("zz-Stress Top", "abc") + sigma1 + sigma2 + "<group name=\"Sigma3\"/>")));
+                                 item("xx-Stress Top", "4") + item("yy-Stress Top", "5") + sigma1 + sigma2 +
+                                 "<group name=\"Sigma3\"/>")));
     EXPECT_EQ(DVect3(1, 2, 3), m.stress);
-    EXPECT_EQ(DVect3(4, 5, 0), m.stressTop);
+    EXPECT_EQ(DVect3(4, 5, 0), m.stressTop); // no zz-Stress Top: 0
     EXPECT_EQ(DVect3(30, 45, 60), m.sigma1);
     EXPECT_EQ(0.02, m.sigma1Gradient);
     EXPECT_EQ(DVect3(20, 90, 0), m.sigma2); // no dip angle: 0
@@ -140,6 +143,35 @@ TEST(ModelPages, MessagesThatEndTheReading) {
         EXPECT_EQ(QStringList{QLatin1String(c.message)}, readModel(m, c.doc));
         EXPECT_TRUE(m.boreholes.empty());
         EXPECT_EQ(c.mpiDefaults, !m.mpiDomain.isEmpty());
+    }
+}
+
+// A value that is not of its item's kind ends the reading with the item,
+// its page and its record; no later page is read.
+TEST(ModelPages, AValueNotOfItsKindEndsTheReading) {
+    const QByteArray well =
+        "<page name=\"boreholes\"><properties><group name=\"b\">" + item("name", "W1") + "</group></properties></page>";
+    struct Case {
+        QByteArray body;
+        const char* refusal;
+    } const cases[] = {
+        {mainrock(item("height (H)", "x")) + plainStress,
+         "page 'mainrock': the item 'height (H)' has the value 'x', which is not a number."},
+        {mainrock(item("reference point", "1,2,z")) + plainStress,
+         "page 'mainrock': the item 'reference point' has the value '1,2,z', in which 'z' is not a number."},
+        {mainrock(item("modeltype", "cube")) + stress(item("zz-Stress Top", "abc")),
+         "page 'stress', record 'Stress': the item 'zz-Stress Top' has the value 'abc', which is not a number."},
+        {mainrock(item("modeltype", "cube")) + stress("<group name=\"Sigma1\">" + item("magnitude", "3O") + "</group>"),
+         "page 'stress', record 'Sigma1': the item 'magnitude' has the value '3O', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        ModelData m;
+        const QStringList messages = readModel(m, document(c.body + well));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("refused: Line 2, "))) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().endsWith(QString::fromUtf8(c.refusal))) << messages.last().toStdString();
+        EXPECT_TRUE(m.boreholes.empty());
     }
 }
 

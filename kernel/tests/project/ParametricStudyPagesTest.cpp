@@ -92,7 +92,7 @@ TEST_P(ParametricStudyLineEnds, readsTheThreePagesAndLeavesTheCursorOnData) {
 
     ASSERT_EQ(1, setup.fluids.size());
     const auto& fluid = setup.fluids[0];
-    EXPECT_FALSE(fluid.active); // "Yes" is no flag
+    EXPECT_FALSE(fluid.active);
     EXPECT_EQ(QStringLiteral("Slickwater"), fluid.name);
     expectDistribution(fluid.viscosity, 0.0, 0.001, "Uniform", "viscosity");
     expectDistribution(fluid.flowBehaviorIndex, 0.0, 0.1, "Gauss", "flowBehaviorIndex");
@@ -166,7 +166,7 @@ TEST_P(ParametricStudyLineEnds, readsTheThreePagesAndLeavesTheCursorOnData) {
     EXPECT_FALSE(run.useSlurmScript);
     EXPECT_EQ(64, run.noProcesses);
     EXPECT_EQ(8, run.noProcsPerNode);
-    EXPECT_EQ(15, run.statusRefreshInterval);
+    EXPECT_EQ(15, run.statusRefreshInterval());
     EXPECT_EQ((std::array<int32_t, 3>{{2, 1, 3}}), run.doms);
     EXPECT_EQ(2, run.accMode());
     EXPECT_TRUE(run.useMpi);
@@ -220,7 +220,7 @@ TEST(ParametricStudyRunPage, itemCases) {
     struct Case {
         const char* what;
         Items items;
-        std::function<void(const ParametricStudyRun&)> check;
+        std::function<void(const ParametricStudyRun&)> check; // null: the first item is refused
     };
     const Case cases[] = {
         {"defaults of an empty page",
@@ -231,7 +231,7 @@ TEST(ParametricStudyRunPage, itemCases) {
              EXPECT_TRUE(r.useSlurmScript);
              EXPECT_EQ(24, r.noProcesses);
              EXPECT_EQ(1, r.noProcsPerNode);
-             EXPECT_EQ(120, r.statusRefreshInterval);
+             EXPECT_EQ(120, r.statusRefreshInterval());
              EXPECT_EQ(QStringLiteral("_"), r.fileConnectSymbol);
              EXPECT_TRUE(r.jobName.isEmpty() && r.projectName.isEmpty() && r.paralellEnvironment.isEmpty());
              EXPECT_EQ(200.0, r.maxHoursRun);
@@ -241,25 +241,23 @@ TEST(ParametricStudyRunPage, itemCases) {
          }},
         {"refresh 15",
          {{"status refresh interval", "15"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval()); }},
         {"refresh 16",
          {{"status refresh interval", "16"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(16, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(16, r.statusRefreshInterval()); }},
         {"refresh 20",
          {{"status refresh interval", "20"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(20, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(20, r.statusRefreshInterval()); }},
         {"refresh 299",
          {{"status refresh interval", "299"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(299, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(299, r.statusRefreshInterval()); }},
         {"refresh 1000",
          {{"status refresh interval", "1000"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(300, r.statusRefreshInterval); }},
-        {"refresh malformed",
-         {{"status refresh interval", "2 min"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(300, r.statusRefreshInterval()); }},
+        {"refresh malformed", {{"status refresh interval", "2 min"}}, nullptr},
         {"refresh negative",
          {{"status refresh interval", "-400"}},
-         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval); }},
+         [](const ParametricStudyRun& r) { EXPECT_EQ(15, r.statusRefreshInterval()); }},
         {"partitioning toward zero",
          {{"domain partitioning", "-2.9,0.99,-0.5"}},
          [](const ParametricStudyRun& r) {
@@ -270,25 +268,13 @@ TEST(ParametricStudyRunPage, itemCases) {
          [](const ParametricStudyRun& r) {
              EXPECT_EQ((std::array<int32_t, 3>{{INT32_MAX, INT32_MIN, 4}}), r.doms);
          }},
-        {"partitioning malformed",
-         {{"domain partitioning", "x,y"}},
-         [](const ParametricStudyRun& r) {
-             EXPECT_EQ((std::array<int32_t, 3>{{0, 0, 0}}), r.doms);
-         }},
-        {"flags need yes",
-         {{"use slurm script", "Yes"}, {"use MPI", "YES"}, {"use existing files", "true"}},
-         [](const ParametricStudyRun& r) {
-             EXPECT_FALSE(r.useSlurmScript);
-             EXPECT_FALSE(r.useMpi);
-             EXPECT_FALSE(r.useExistingFiles);
-         }},
-        {"malformed counts give 0",
-         {{"number of realizations", "many"}, {"number of processes(threads)", "1.5"}, {"maximum run time", "2h"}},
-         [](const ParametricStudyRun& r) {
-             EXPECT_EQ(0, r.noRealizations);
-             EXPECT_EQ(0, r.noProcesses);
-             EXPECT_EQ(0.0, r.maxHoursRun);
-         }},
+        {"partitioning malformed", {{"domain partitioning", "x,y"}}, nullptr},
+        {"flags are yes or no", {{"use slurm script", "Yes"}}, nullptr},
+        {"flags are yes or no", {{"use MPI", "YES"}}, nullptr},
+        {"flags are yes or no", {{"use existing files", "true"}}, nullptr},
+        {"malformed count", {{"number of realizations", "many"}}, nullptr},
+        {"malformed count", {{"number of processes(threads)", "1.5"}}, nullptr},
+        {"malformed time", {{"maximum run time", "2h"}}, nullptr},
         {"names are case-sensitive",
          {{"Job Name", "x"}, {"number of processes", "3"}},
          [](const ParametricStudyRun& r) {
@@ -303,7 +289,16 @@ TEST(ParametricStudyRunPage, itemCases) {
         ParametricStudyRun run;
         run.jobName = QStringLiteral("earlier");
         run.setAccMode(5);
-        run.statusRefreshInterval = 7;
+        run.setStatusRefreshInterval(300);
+        if (!c.check) {
+            const QString refusal = projecttest::refusalOf(db, [&] { db.populateParametricStudyRun(&run); });
+            EXPECT_TRUE(
+                refusal.startsWith(QStringLiteral("Line 2, page 'parametric study run': the item '%1' has the "
+                                                  "value '%2'")
+                                       .arg(QString::fromUtf8(c.items[0].first), QString::fromUtf8(c.items[0].second))))
+                << refusal.toStdString();
+            continue;
+        }
         EXPECT_EQ(QStringList(), db.populateParametricStudyRun(&run));
         EXPECT_EQ(QStringLiteral("data"), db.currentNode()->name);
         if (c.items.empty()) {

@@ -4,9 +4,13 @@
 //
 //   dump(tree) gives one line per node, indented two blanks per level:
 //     "name (type) = value", the value part left out when empty.
+//   refusalOf(db, read) runs a reader and gives the text of the value it
+//     refused (DataBase::refusalText), empty when it refused none.
 
 #include "project/Data.h"
+#include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/ItemValue.h"
 #include "project/XmlReader.h"
 
 #include <QByteArray>
@@ -52,6 +56,15 @@ struct Parsed {
     QString version;
     QString error;
 };
+
+template <class Read> QString refusalOf(const morvellattice::DataBase& db, Read read) {
+    try {
+        read();
+    } catch (const morvellattice::item::ValueError& e) {
+        return db.refusalText(e);
+    }
+    return QString();
+}
 
 inline Parsed parse(const QByteArray& document) {
     Parsed p;

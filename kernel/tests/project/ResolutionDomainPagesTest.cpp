@@ -18,6 +18,7 @@ namespace {
 
 const QString flatJointNotice = QStringLiteral("Flat joint model is not supported when specified in domain resolution");
 
+// holds null: the value is refused.
 struct ItemCase {
     const char* name;
     const char* value;
@@ -45,7 +46,7 @@ TEST(ResolutionSpecItem, convertsEachItemIntoItsField) {
         {"length", "12", [](const R& r, V, V, V) { return r.length == 12.0; }},
         {"width", "13", [](const R& r, V, V, V) { return r.width == 13.0; }},
         {"local resolution (cm)", " 25 ", [](const R& r, V, V, V) { return r.localResolution == 25.0; }},
-        {"local resolution (cm)", "25cm", [](const R& r, V, V, V) { return r.localResolution == 0.0; }},
+        {"local resolution (cm)", "25cm", nullptr},
         {"shape", "Retangular", [](const R& r, V, V, V) { return r.shape == 0; }},
         {"shape", "Cylinder", [](const R& r, V, V, V) { return r.shape == 1; }},
         {"shape", "Triangular", [](const R& r, V, V, V) { return r.shape == 2; }},
@@ -55,16 +56,16 @@ TEST(ResolutionSpecItem, convertsEachItemIntoItsField) {
         {"seam type", "-32768", [](const R& r, V, V, V) { return r.seamType == -32768; }},
         {"seam type", "32768", [](const R& r, V, V, V) { return r.seamType == 0; }},
         {"seam type", "70000", [](const R& r, V, V, V) { return r.seamType == 0; }},
-        {"seam type", "1.0", [](const R& r, V, V, V) { return r.seamType == 0; }},
+        {"seam type", "1.0", [](const R& r, V, V, V) { return r.seamType == 1; }},
+        {"seam type", "1.5", nullptr},
         {"uses global coordinate", "yes", [](const R& r, V, V, V) { return r.usesGlobalCoordinate; }},
-        {"uses global coordinate", "Yes", [](const R& r, V, V, V) { return !r.usesGlobalCoordinate; }},
+        {"uses global coordinate", "Yes", nullptr},
         {"uses flat joint model", "yes", [](const R& r, V, V, V) { return r.usesFlatJointModel; }},
         {"flat joint model disk radius multiplier", "0.7",
          [](const R& r, V, V, V) { return r.flatJointDiskRadiusMultiplier == 0.7; }},
         {"flat joint model number of contact points", "6",
          [](const R& r, V, V, V) { return r.flatJointNumberOfContactPoints == 6; }},
-        {"flat joint model number of contact points", "x",
-         [](const R& r, V, V, V) { return r.flatJointNumberOfContactPoints == 0; }},
+        {"flat joint model number of contact points", "x", nullptr},
         {"resolution name", "Zone Süd",
          [](const R& r, V, V, V) { return r.resolutionName == QStringLiteral("Zone Süd"); }},
         {"from well trajectory build", "yes", [](const R& r, V, V, V) { return r.fromWellTrajectoryBuild; }},
@@ -73,6 +74,11 @@ TEST(ResolutionSpecItem, convertsEachItemIntoItsField) {
         ResolutionSpecification spec;
         DVect3 origin, p1, p2;
         const Data item(QString::fromUtf8(c.name), KW::Double, QString::fromUtf8(c.value));
+        if (!c.holds) {
+            EXPECT_THROW(DataBase::readResolutionSpecItem(item, spec, origin, p1, p2), morvellattice::item::ValueError)
+                << c.name << " = " << c.value;
+            continue;
+        }
         DataBase::readResolutionSpecItem(item, spec, origin, p1, p2);
         EXPECT_TRUE(c.holds(spec, origin, p1, p2)) << c.name << " = " << c.value;
         // The vectors passed in take the points; the record's own stay at zero.
@@ -137,7 +143,7 @@ TEST(ResolutionSpecPage, readsDomainsNumbersUnnamedOnesAndDropsTheTemplate) {
     EXPECT_EQ(0.5, b.flatJointDiskRadiusMultiplier);
     EXPECT_EQ(3, b.flatJointNumberOfContactPoints);
 
-    // The named domain counts for the numbering; malformed numbers read 0.
+    // The named domain counts for the numbering; an empty number reads 0.
     const ResolutionSpecification& c = model.resolutionSpecifications[2];
     EXPECT_EQ(QStringLiteral("3"), c.resolutionName);
     EXPECT_EQ(0, c.shape);

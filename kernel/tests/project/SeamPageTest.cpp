@@ -98,7 +98,7 @@ TEST(SeamPage, itemOrderRulesAndSixteenBitTypes) {
 
 TEST(SeamPage, seamsWithOwnResolutionAddResolutionDomains) {
     const ModelData model = readSeams();
-    // Seam 1 (25 cm), seam 2 ("No" without a resolution item: 0) and the
+    // Seam 1 (25 cm), seam 2 ("no" without a resolution item: 0) and the
     // second DXF seam (50 cm); not the prototype entry nor "yes" seams.
     ASSERT_EQ(3u, model.resolutionSpecifications.size());
     const ResolutionSpecification& r = model.resolutionSpecifications[0];
@@ -177,6 +177,39 @@ TEST(SeamPage, missingPageOrPropertiesGivesOneMessage) {
         EXPECT_EQ(QStringList{QLatin1String(c.message)}, db->populateSeamPage(&model, "dxf seams"));
         EXPECT_EQ(QStringLiteral("data"), nodeName(*db));
         EXPECT_TRUE(model.seams.empty());
+    }
+}
+
+// Items are converted by their own kind only: a flag next to numbers is
+// read as a flag, and a value not of its item's kind is refused.
+TEST(SeamPage, aValueNotOfItsKindIsRefused) {
+    struct Case {
+        const char* item;
+        const char* refusal; // empty: read
+    } const cases[] = {
+        {"<item name=\"uses global coordinate\">yes</item>", ""},
+        {"<item name=\"uses default resolution\">No</item>",
+         "the item 'uses default resolution' has the value 'No', which is not a flag word (yes or no)."},
+        {"<item name=\"dip\">thirty</item>", "the item 'dip' has the value 'thirty', which is not a number."},
+        {"<item name=\"seam type\">one</item>",
+         "the item 'seam type' has the value 'one', which is not a whole number."},
+        {"<group name=\"Sigma1\"><item name=\"magnitude\">1O</item></group>",
+         "record 'Sigma1': the item 'magnitude' has the value '1O', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto db = loadDataBase(projectWith((QByteArray("<page name=\"seams\"><properties><group name=\"seam\">") +
+                                            c.item + "</group></properties></page>")
+                                               .constData()));
+        ModelData model;
+        db->enter("data");
+        const QString refusal = projecttest::refusalOf(*db, [&] { db->populateSeamPage(&model, "seams"); });
+        if (!*c.refusal) {
+            EXPECT_EQ(QString(), refusal);
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Line 1, page 'seams', "))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QString::fromUtf8(c.refusal))) << refusal.toStdString();
     }
 }
 

@@ -46,7 +46,7 @@ TEST(SimSequencePage, readsEveryPhaseItemAndLeavesDefaultsWhereAbsent) {
     const SimSequence& s = r.model.simSequences[0];
     EXPECT_EQ(QStringLiteral("Stage sequence"), s.name);
     EXPECT_TRUE(s.resetSubGridPhase3);
-    EXPECT_FALSE(s.resolutionGroupActive); // "Yes" is no "yes"
+    EXPECT_FALSE(s.resolutionGroupActive);
     EXPECT_FALSE(s.incrementCrackCounter);
     EXPECT_FALSE(s.saveStatePhase1);
     EXPECT_FALSE(s.saveStateProjectNamePhase1);
@@ -139,7 +139,7 @@ TEST(SimSequencePage, readsInjectionPhasesWithTheirWellStages) {
     // and 2 leaves the flow type of the simplified-regime flag.
     EXPECT_TRUE(phases[2].wellStages.isEmpty());
     EXPECT_EQ(1, phases[2].fluidFlowType);
-    // Older code 1 is full flow, a code that is no number reads as 0.
+    // Older code 1 is full flow.
     EXPECT_EQ(0, phases[3].fluidFlowType);
 }
 
@@ -182,4 +182,35 @@ TEST(SimSequenceGroup, aPrototypeItemAnywhereRefusesTheGroup) {
     SimSequence empty;
     EXPECT_TRUE(DataBase::readSimSequence(empty, items.constData(), items.constData()));
     EXPECT_TRUE(empty.name.isEmpty());
+}
+
+// A value not of its item's kind is refused, in the sequence's items and in
+// its injection phases.
+TEST(SimSequencePage, aValueNotOfItsKindIsRefused) {
+    struct Case {
+        const char* items;
+        const char* refusal;
+    } const cases[] = {
+        {"<item name=\"reset pressure\">si</item>",
+         "record 'seq': the item 'reset pressure' has the value 'si', which is not a flag word (yes or no)."},
+        {"<group name=\"injection phase group\"><group name=\"phase\">"
+         "<item name=\"fluid flow type\">oops</item></group></group>",
+         "record 'phase': the item 'fluid flow type' has the value 'oops', which is not a whole number."},
+        {"<group name=\"injection phase group\"><group name=\"phase\">"
+         "<item name=\"pumping time\">10 min</item></group></group>",
+         "record 'phase': the item 'pumping time' has the value '10 min', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        DataBase db;
+        projecttest::loadPages(
+            db, projecttest::modelDocument(QByteArray("<page name=\"simulation sequence page\"><properties>"
+                                                      "<group name=\"seq\">") +
+                                           c.items + "</group></properties></page>"));
+        ModelData model;
+        const QString refusal = projecttest::refusalOf(db, [&] { db.populateSimSequencePage(&model); });
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Line 2, page 'simulation sequence page', ")))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+    }
 }

@@ -40,6 +40,7 @@ QStringList readModel(ModelData& m, const QByteArray& body, const Reader& read =
     return readDocument(m, projecttest::modelDocument(body), read);
 }
 
+// holds null: the value is refused.
 struct ItemCase {
     const char* name;
     const char* value;
@@ -55,12 +56,13 @@ TEST(SolutionPage, convertsEachItemIntoItsMember) {
         {"seed value", "-7", [](M m) { return m.seedValue == -7; }},
         {"grid edge", "3.5", [](M m) { return m.gridEdge == 3.5; }},
         {"spin", "no", [](M m) { return !m.spin; }},
-        {"use voronoi", "Yes", [](M m) { return !m.useVoronoi; }},
+        {"use voronoi", "Yes", nullptr},
         {"preserve inner cluster spring intact", "yes", [](M m) { return m.preserveInnerClusterSpringIntact; }},
         {"gravity", "9.80665", [](M m) { return m.gravity == 9.80665; }},
         {"use field units", "yes", [](M m) { return m.useFieldUnits; }},
         {"history sampling interval", "250", [](M m) { return m.historySamplingInterval == 250; }},
-        {"history sampling interval", "250.0", [](M m) { return m.historySamplingInterval == 0; }},
+        {"history sampling interval", "250.0", [](M m) { return m.historySamplingInterval == 250; }},
+        {"history sampling interval", "2.5e2x", nullptr},
         {"roller far field boundary", "yes", [](M m) { return m.rollerFarFieldBoundary; }},
         {"override min. stress reference value", "12", [](M m) { return m.overrideMinStressReference == 12.0; }},
         {"deterministic behavior type", "2", [](M m) { return m.deterministicBehaviorType == 2; }},
@@ -179,6 +181,15 @@ TEST(SolutionPage, convertsEachItemIntoItsMember) {
     };
     for (const ItemCase& c : cases) {
         ModelData m;
+        if (!c.holds) {
+            DataBase db;
+            projecttest::loadPages(db, projecttest::modelDocument(solutionXml(itemXml(c.name, c.value))));
+            const QString refusal = projecttest::refusalOf(db, [&] { db.populateSolutionPage(&m); });
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("Line 2, page 'Solution': the item '%1' has the value '%2'")
+                                               .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.value))))
+                << refusal.toStdString();
+            continue;
+        }
         readModel(m, solutionXml(itemXml(c.name, c.value)));
         EXPECT_TRUE(c.holds(m)) << c.name << " = " << c.value;
     }
@@ -227,7 +238,7 @@ TEST(SolutionPage, zeroAccumulatorLimitsTakeTheirDefaults) {
         {"64-bit integer moment accumulator limit", [](const ModelData& m) { return m.momentAccumulatorLimit; }, 1e20},
     };
     for (const Case& c : cases)
-        for (const char* value : {"0", "0.0", "-0", "many"}) {
+        for (const char* value : {"0", "0.0", "-0", ""}) {
             ModelData m;
             readModel(m, solutionXml(itemXml(c.name, value)));
             EXPECT_EQ(c.fallback, c.limit(m)) << c.name << " = " << value;

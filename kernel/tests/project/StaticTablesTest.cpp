@@ -49,9 +49,9 @@ TEST(StaticTables, readsEveryTableOfTheFixture) {
     EXPECT_EQ(2700.0, g.density); // the first of two records of one name
     EXPECT_EQ(5e10, g.youngsModulus);
     EXPECT_EQ(0.25, g.poissonsRatio);
-    EXPECT_EQ(0.0, g.ucs);
+    EXPECT_EQ(0.0, g.ucs); // empty
     EXPECT_EQ(1e7, g.tensileStrength);
-    EXPECT_FALSE(g.anisotropyActive); // "Yes" is no flag
+    EXPECT_FALSE(g.anisotropyActive);
     EXPECT_EQ(QStringLiteral("Log-Normal"), g.spatialDistribution);
     EXPECT_EQ(1e-4, g.carterSpurtLoss);
     EXPECT_EQ(30.0, g.anisotropyDipAngle);
@@ -80,11 +80,11 @@ TEST(StaticTables, readsEveryTableOfTheFixture) {
     const FluidProperty& water = model.fluids.at("Water");
     EXPECT_EQ(1000.0, water.density);
     EXPECT_EQ(1e-13, water.viscosity);
-    EXPECT_EQ(1e-13, water.lowerBoundViscosity);
+    EXPECT_EQ(-1.0, water.lowerBoundViscosity); // not floored: kept for the model check to refuse
     EXPECT_EQ(0.5, water.upperBoundViscosity);
     EXPECT_FALSE(water.newtonian);
     EXPECT_EQ(250.0, water.convectionCoefficient);
-    EXPECT_FALSE(model.fluids.at("Gel").newtonian); // "YES" is no flag
+    EXPECT_FALSE(model.fluids.at("Gel").newtonian);
     const FluidProperty& plainFluid = model.fluids.at("Plain");
     EXPECT_EQ(0.001, plainFluid.viscosity);
     EXPECT_EQ(0.001, plainFluid.lowerBoundViscosity);
@@ -93,7 +93,7 @@ TEST(StaticTables, readsEveryTableOfTheFixture) {
     EXPECT_EQ(83.333, plainFluid.conductivityFactor);
     EXPECT_TRUE(plainFluid.newtonian);
 
-    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.6, 4.30}, {0.8, 1.31}, {1.0, 0.51}, {1.2, 0.19}, {0, 7}}),
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{0.6, 4.30}, {0.8, 1.31}, {1.0, 0.51}, {1.2, 0.19}, {1.4, 7}}),
               model.flowCalibrationFactors);
     EXPECT_EQ((std::vector<std::string>{"Very weak (0.01)", "Weak= (0.10)", "Medium (0.50)"}), model.jointConditions);
 
@@ -171,6 +171,43 @@ TEST(StaticTables, emptyTablesAndTheFieldUnitViscosityFloor) {
               empty.populateStaticModelData(&model));
 }
 
+// A value not of its item's kind ends the reading with its line, table and
+// record; so does a flow calibration point whose name is no number.
+TEST(StaticTables, aValueNotOfItsKindEndsTheReading) {
+    auto document = [](const char* rock, const char* fluid, const char* calibration) {
+        return QByteArray("<DUVoduruded version=\"2.0.0\">\n<table name=\"distribution\"/>\n"
+                          "<table name=\"rock\"><group name=\"Granite\">") +
+               rock + "</group></table>\n<table name=\"fluid\"><group name=\"Water\">" + fluid +
+               "</group></table>\n<table name=\"flow calibration factor\">" + calibration +
+               "</table>\n<table name=\"history\"/><table name=\"joint condition\"/></DUVoduruded>";
+    };
+    const char* const rock = "<item name=\"UCS\">100</item>";
+    const char* const fluid = "<item name=\"newtonian\">yes</item>";
+    const char* const calibration = "<item name=\"0.6\">4.3</item>";
+    struct Case {
+        QByteArray document;
+        const char* refusal;
+    } const cases[] = {
+        {document(rock, fluid, calibration), ""},
+        {document("<item name=\"UCS\">abc</item>", fluid, calibration),
+         "Line 3, page 'rock', record 'Granite': the item 'UCS' has the value 'abc', which is not a number."},
+        {document(rock, "<item name=\"newtonian\">YES</item>", calibration),
+         "Line 4, page 'fluid', record 'Water': the item 'newtonian' has the value 'YES', which is not a flag word "
+         "(yes "
+         "or no)."},
+        {document(rock, fluid, "<item name=\"0.6x\">4.3</item>"),
+         "Line 5, page 'flow calibration factor': the name of the item '0.6x' is not a number."},
+        {document(rock, fluid, "<item name=\"0.6\">4,3</item>"),
+         "Line 5, page 'flow calibration factor': the item '0.6' has the value '4,3', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        ModelData model;
+        DataBase db;
+        EXPECT_EQ(QString::fromUtf8(c.refusal), readTables(c.document, model, db));
+    }
+}
+
 TEST(StaticTables, principalDirectionGroups) {
     morvellattice::Data g(QStringLiteral("Sigma1"), morvellattice::KW::Group);
     double gradient = -1, deviation = -1;
@@ -181,9 +218,11 @@ TEST(StaticTables, principalDirectionGroups) {
     g.addChild(QStringLiteral("magnitude"), morvellattice::KW::Double, QStringLiteral("5"));
     g.addChild(QStringLiteral("magnitude"), morvellattice::KW::Double, QStringLiteral("6"));
     g.addChild(QStringLiteral("gradient"), morvellattice::KW::Double, QStringLiteral("0.02"));
-    g.addChild(QStringLiteral("std deviation"), morvellattice::KW::Double, QStringLiteral("x"));
+    g.addChild(QStringLiteral("std deviation"), morvellattice::KW::Double, QStringLiteral("0.5"));
     EXPECT_EQ(DVect3(6, 0, 10), DataBase::readPrincipalStress(&g, gradient, deviation));
     EXPECT_EQ(0.02, gradient);
-    EXPECT_EQ(0.0, deviation);
+    EXPECT_EQ(0.5, deviation);
     EXPECT_EQ(DVect3(0, 0, 0), DataBase::readPrincipalStress(nullptr, gradient, deviation));
+    g.addChild(QStringLiteral("std deviation"), morvellattice::KW::Double, QStringLiteral("x"));
+    EXPECT_THROW(DataBase::readPrincipalStress(&g, gradient, deviation), morvellattice::item::ValueError);
 }

@@ -10,6 +10,7 @@
 #include "model/WellGeometry.h"
 #include "model/WellRecords.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ TEST(BoreholesPage, readsBoreholesSegmentsClustersAndIntervals) {
     EXPECT_EQ(2.5, b.pipingRate);
     EXPECT_EQ(0.08, b.injectionRate);
     EXPECT_TRUE(b.usesGlobalCoordinate);
-    EXPECT_FALSE(b.applyProppantIntoClusters); // "Yes" is not "yes"
+    EXPECT_FALSE(b.applyProppantIntoClusters);
     EXPECT_EQ(0, b.latticeLink);
 
     // Two "segments" groups in document order, the template segment left out.
@@ -145,7 +146,7 @@ TEST(BoreholesPage, readsBoreholesSegmentsClustersAndIntervals) {
     EXPECT_EQ(ClusterSpecification::Spherical, d.shape);
     EXPECT_EQ(QStringLiteral("Stage 1"), d.stageName);
 
-    // The stage name after the clusters reaches no cluster; "fast" reads 0.
+    // The stage name after the clusters reaches no cluster; an empty depth reads 0.
     const Segment& s2 = b.segments[1];
     ASSERT_EQ(1u, s2.clusters.size());
     EXPECT_TRUE(s2.clusters[0].stageName.isEmpty());
@@ -213,11 +214,19 @@ TEST(Clusters, jointSetIncludeLists) {
     struct Case {
         const char* list;
         std::set<uint32_t> ids;
+        bool refused;
     };
     const Case cases[] = {
-        {"3,,0,3,x,7", {3, 7}}, {"", {}},    {"12", {12}},
-        {"5,-1,2.0", {5}},      {",,,", {}}, {"4294967295,4294967296", {4294967295u}},
-        {"9,8,9,1", {1, 8, 9}},
+        {"3,,0,3,7", {3, 7}, false},
+        {"", {}, false},
+        {"12", {12}, false},
+        {"5,2.0", {2, 5}, false},
+        {",,,", {}, false},
+        {"4294967295", {4294967295u}, false},
+        {"9,8,9,1", {1, 8, 9}, false},
+        {"3,x,7", {}, true},
+        {"5,-1", {}, true},
+        {"4294967295,4294967296", {}, true},
     };
     for (const Case& c : cases) {
         Data clusters(QStringLiteral("clusters"), KW::Group);
@@ -226,6 +235,11 @@ TEST(Clusters, jointSetIncludeLists) {
         cluster->addChild(QStringLiteral("joint set include list"), KW::String, QStringLiteral("99"));
         cluster->addChild(QStringLiteral("joint set include list"), KW::String, QString::fromLatin1(c.list));
         Segment segment;
+        if (c.refused) {
+            EXPECT_THROW(DataBase::readClusters(clusters, segment, QString()), morvellattice::item::ValueError)
+                << c.list;
+            continue;
+        }
         EXPECT_TRUE(DataBase::readClusters(clusters, segment, QString()).isEmpty()) << c.list;
         ASSERT_EQ(1u, segment.clusters.size()) << c.list;
         EXPECT_EQ(c.ids, segment.clusters[0].jointSetIncludeList) << c.list;
@@ -309,7 +323,7 @@ TEST(WellTrajectoryPage, readsTrajectoriesStationsStagesAndTheirDesigns) {
     EXPECT_EQ(-13.0, w.surveyStations[0].easting);
     EXPECT_EQ(0.0, w.surveyStations[1].measuredDepth);
     EXPECT_EQ(90.0, w.surveyStations[1].azimuth);
-    EXPECT_EQ(0.0, w.surveyStations[1].inclination); // "steep"
+    EXPECT_EQ(0.0, w.surveyStations[1].inclination); // empty
 
     // Stages in document order, the template stage left out; a stage
     // without "stage name" is named after its design.
@@ -345,7 +359,7 @@ TEST(WellTrajectoryPage, readsTrajectoriesStationsStagesAndTheirDesigns) {
     EXPECT_EQ(defaults.overrideWidth, n.overrideWidth);
     EXPECT_EQ(135.0, n.resolutionDipDirection());
     EXPECT_EQ(StageDesign::Input, n.resolutionDipDirectionType);
-    EXPECT_FALSE(n.createResolutionLayers);   // "Yes"
+    EXPECT_FALSE(n.createResolutionLayers);
     EXPECT_EQ(3, n.numberOfResolutionLayers); // the later stage of this name changes nothing
     EXPECT_EQ(2.5, n.firstLayerDimension);
     EXPECT_EQ(1.5, n.layerDimensionFactor);
@@ -367,6 +381,46 @@ TEST(WellTrajectoryPage, readsTrajectoriesStationsStagesAndTheirDesigns) {
         EXPECT_EQ(defaults.numberOfResolutionLayers, d.numberOfResolutionLayers) << name;
         EXPECT_EQ(defaults.layerResolutionFactor, d.layerResolutionFactor) << name;
         EXPECT_EQ(defaults.resolutionDomain.seamType, d.resolutionDomain.seamType) << name;
+    }
+}
+
+// A value not of its item's kind is refused with its page and record, in
+// a borehole, its schedule and a trajectory's stations.
+TEST(WellPages, aValueNotOfItsKindIsRefused) {
+    using Reader = std::function<void(DataBase&, ModelData&)>;
+    const Reader boreholes = [](DataBase& db, ModelData& m) { db.populateBoreholesPage(&m); };
+    const Reader trajectories = [](DataBase& db, ModelData& m) { db.populateWellTrajectoryPage(&m); };
+    struct Case {
+        const char* page;
+        const char* group;
+        const Reader& read;
+        const char* refusal;
+    } const cases[] = {
+        {"boreholes", "<item name=\"radius\">0.2m</item>", boreholes,
+         "record 'w': the item 'radius' has the value '0.2m', which is not a number."},
+        {"boreholes", "<item name=\"apply propprnt into clusters\">Yes</item>", boreholes,
+         "record 'w': the item 'apply propprnt into clusters' has the value 'Yes', which is not a flag word (yes or "
+         "no)."},
+        {"boreholes",
+         "<group name=\"injection rates\"><group name=\"interval 1\">"
+         "<item name=\"initial injection rate\">6.0e-03x</item></group></group>",
+         boreholes,
+         "record 'interval 1': the item 'initial injection rate' has the value '6.0e-03x', which is not a number."},
+        {"well trajectory page",
+         "<group name=\"segments\"><group name=\"station 1\"><item name=\"inclination\">steep</item></group>"
+         "</group>",
+         trajectories, "record 'station 1': the item 'inclination' has the value 'steep', which is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QByteArray page = QByteArray("<page name=\"") + c.page + "\"><properties><group name=\"w\">" + c.group +
+                                "</group></properties></page>";
+        auto db = projecttest::loadDataBase(projecttest::projectWith(page.constData()));
+        ASSERT_TRUE(db->enter(QStringLiteral("data")));
+        ModelData model;
+        const QString refusal = projecttest::refusalOf(*db, [&] { c.read(*db, model); });
+        EXPECT_EQ(QStringLiteral("Line 1, page '%1', %2").arg(QString::fromUtf8(c.page), QString::fromUtf8(c.refusal)),
+                  refusal);
     }
 }
 

@@ -33,8 +33,10 @@ void expectClean(const projecttest::Parsed& p, const std::string& what) {
     if (p.ok) {
         EXPECT_TRUE(p.error.isEmpty()) << what;
     } else {
-        EXPECT_TRUE(p.error.startsWith(QStringLiteral("Dravo V1.0 File: Parse error at line "))) << what;
-        EXPECT_GT(p.error.size(), 45) << what; // the message itself is not empty
+        EXPECT_TRUE(p.error.startsWith(QStringLiteral("Project file of "))) << what;
+        const int at = p.error.indexOf(QStringLiteral(": parse error at line "));
+        EXPECT_GT(at, 0) << what;
+        EXPECT_GT(p.error.size(), at + 40) << what; // the message itself is not empty
     }
 }
 

@@ -48,6 +48,7 @@ struct Case {
     const char* tree;
     const char* error; // the handler's or the parser's message; empty when ok
     int errorLine;
+    const char* stated = ""; // the format version a failure's text names; empty: unknown
 };
 
 QByteArray file(const char* name) { return projecttest::fixture(QString::fromLatin1(name)); }
@@ -80,21 +81,21 @@ TEST(XmlReader, readsEachRootVersionAndElementAsTheFormatSays) {
         {"lop in capitals", "<LOP><x>1</x></LOP>", true, "1.0", "LOP (7)\n  x (7) = 1\n", "", 0},
         {"lop mixed case", "<Lop/>", true, "1.0", "Lop (7)\n", "", 0},
         {"lop with hyphens", "<l-o-p/>", true, "1.0", "l-o-p (7)\n", "", 0},
-        {"other root", file("other-root.xml"), false, "1.0.0", " (0)\n", "This file is not a DUVoduruded file.", 2},
+        {"other root", file("other-root.xml"), false, "1.0.0", " (0)\n", "This file is not a DUVoduruded file.", 2, ""},
         {"Veltaconfig compared exactly", "<veltaconfig/>", false, "1.0.0", " (0)\n",
-         "This file is not a DUVoduruded file.", 1},
-        {"version 3.0.0", file("bad-version.xml"), false, "1.0.0", " (0)\n", "Version invalid", 2},
+         "This file is not a DUVoduruded file.", 1, ""},
+        {"version 3.0.0", file("bad-version.xml"), false, "1.0.0", " (0)\n", "Version invalid", 2, "3.0.0"},
         {"unknown element keeps the nodes before it", file("unknown-element.xml"), false, "2.0.0",
          "DUVoduruded (1)\n"
          "  version (32) = 2.0.0\n"
          "  data (16)\n"
          "    mainrock (17)\n",
-         "Unknown element <float>", 5},
+         "Unknown element <float>", 5, "2.0.0"},
         {"attribute spelled Name", file("unknown-attribute.xml"), false, "2.0.0",
          "DUVoduruded (1)\n"
          "  version (32) = 2.0.0\n"
          "  data (16)\n",
-         "Unknown attribute <Name>", 4},
+         "Unknown attribute <Name>", 4, "2.0.0"},
         {"text belongs to the element it stands in", file("stray-text.xml"), true, "2.0.0",
          "DUVoduruded (1)\n"
          "  version (32) = 2.0.0\n"
@@ -115,14 +116,14 @@ TEST(XmlReader, readsEachRootVersionAndElementAsTheFormatSays) {
          "  version (32) = 2.0.0\n"
          "  data (16)\n"
          "    mainrock (17)\n",
-         "Opening and ending tag mismatch.", 5},
-        {"empty file", file("empty.xml"), false, "1.0.0", " (0)\n", "Premature end of document.", 1},
+         "Opening and ending tag mismatch.", 5, "2.0.0"},
+        {"empty file", file("empty.xml"), false, "1.0.0", " (0)\n", "Premature end of document.", 1, ""},
         {"truncated after the root start", "<DUVoduruded version=\"2.0.0\"><model name=\"data\">", false, "2.0.0",
-         "DUVoduruded (1)\n  version (32) = 2.0.0\n  data (16)\n", "Premature end of document.", 1},
+         "DUVoduruded (1)\n  version (32) = 2.0.0\n  data (16)\n", "Premature end of document.", 1, "2.0.0"},
         {"second root", "<DUVoduruded version=\"2.0.0\"/><page/>", false, "2.0.0",
-         "DUVoduruded (1)\n  version (32) = 2.0.0\n", "Extra content at end of document.", 1},
+         "DUVoduruded (1)\n  version (32) = 2.0.0\n", "Extra content at end of document.", 1, "2.0.0"},
         {"undeclared namespace prefix", "<DUVoduruded version=\"2.0.0\"><x:page/></DUVoduruded>", false, "2.0.0",
-         "DUVoduruded (1)\n  version (32) = 2.0.0\n", "Namespace prefix 'x' not declared", 1},
+         "DUVoduruded (1)\n  version (32) = 2.0.0\n", "Namespace prefix 'x' not declared", 1, "2.0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,10 +134,11 @@ TEST(XmlReader, readsEachRootVersionAndElementAsTheFormatSays) {
         if (c.ok) {
             EXPECT_EQ(QString(), p.error);
         } else {
-            const QString head = QStringLiteral("Dravo V1.0 File: Parse error at line %1, column ").arg(c.errorLine);
+            const QString file = *c.stated ? QStringLiteral("Project file of format version %1").arg(c.stated)
+                                           : QStringLiteral("Project file of unknown format version");
+            const QString head = QStringLiteral("%1: parse error at line %2, column ").arg(file).arg(c.errorLine);
             EXPECT_TRUE(p.error.startsWith(head)) << p.error.toStdString();
-            EXPECT_TRUE(p.error.endsWith(QStringLiteral(":\n") + QString::fromLatin1(c.error)))
-                << p.error.toStdString();
+            EXPECT_TRUE(p.error.endsWith(QStringLiteral(": ") + QString::fromLatin1(c.error))) << p.error.toStdString();
         }
     }
 }

@@ -1,16 +1,19 @@
 // The shipped project template and whole projects written from it: its
 // tables and pages in the format's order, the libraries a new dataset
-// starts with, the override beside the program, and a fully populated model
-// written, read and written again (SI and oil-field units).
+// starts with, the override beside the program, a fully populated model
+// written, read and written again (SI and oil-field units), and the shipped
+// samples and a new model saved as they load, byte for byte.
 
 #include "FullModel.h"
 #include "StudyPagesSupport.h"
 #include "WriterTestSupport.h"
 
 #include "model/JointSet.h"
+#include "model/JointSetStat.h"
 #include "model/Seam.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/KnownItems.h"
 #include "project/SimSequenceItems.h"
 #include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
@@ -38,7 +41,8 @@ namespace {
 const QString shippedTemplate = QStringLiteral(":/hf/hfconfig.xml");
 
 // The road of a project load: parse, version, static tables, pages. Every
-// message in order; a clean load gives only empty texts.
+// message in order, then a refused value and the unknown item names; a
+// clean load gives only empty texts.
 QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batch,
                  morvellattice::ParametricStudyData* study = nullptr) {
     model.clear();
@@ -50,6 +54,9 @@ QStringList load(const QByteArray& text, ModelData& model, BatchSimulation& batc
     QStringList messages;
     messages << db.populateStaticModelData(&model);
     messages << db.populateModelData(&model, batch, study);
+    if (!db.refusedValue().isEmpty()) messages << db.refusedValue();
+    // What the writer writes is known to the template.
+    messages << morvellattice::KnownItems::projectTemplate().unknownItems(db.root);
     return messages;
 }
 
@@ -818,4 +825,65 @@ TEST(FullProject, savingAFieldUnitModelLeavesItsTablesExactly) {
     const int from = first.text.indexOf("<item name=\"density\">", at) + 21;
     const double written = first.text.mid(from, first.text.indexOf('<', from) - from).toDouble();
     EXPECT_NEAR(1030.0 / 0.0083454045, written, 1e-3);
+}
+
+// A project loaded and saved again is the same file, byte for byte: every
+// shipped sample, and a new model's project saved, loaded and saved.
+TEST(RoundTrip, theShippedSamplesAndANewModelSaveAsTheyLoad) {
+    writertest::Workspace ws;
+    QStringList files;
+    for (const QFileInfo& f : QDir(QStringLiteral(DRAVO_SAMPLES)).entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
+        files << f.absoluteFilePath();
+    ASSERT_GE(files.size(), 2);
+    ModelData fresh;
+    const Saved first = save(fresh, ws.path(QStringLiteral("new.xml")));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    files << ws.path(QStringLiteral("new.xml"));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray text = readAll(file);
+        ModelData model;
+        BatchSimulation batch;
+        const QStringList messages = load(text, model, batch);
+        ASSERT_TRUE(clean(messages)) << messages.join('|').toStdString();
+        const Saved again = save(model, ws.path(QStringLiteral("again.xml")), &batch);
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        EXPECT_TRUE(text == again.text);
+        // The empty sub-lattice box of a new model reads back empty.
+        if (file.endsWith(QLatin1String("new.xml"))) EXPECT_TRUE(model.subgridExtent == DCube());
+    }
+}
+
+// Records that earlier came back changed: a joint set without an id (not
+// given the next one) and a stage design with an empty name (not renamed
+// "group" and moved to the end of the table).
+TEST(RoundTrip, aJointSetWithoutIdAndAStageDesignWithoutName) {
+    ModelData model;
+    auto* set = new morvellattice::JointSetStat;
+    set->itemId = 0;
+    model.jointSets.push_back(set);
+    auto* numbered = new morvellattice::JointSetStat;
+    numbered->itemId = 7;
+    model.jointSets.push_back(numbered);
+    morvellattice::StageDesign unnamed;
+    unnamed.numberOfClusters = 4;
+    model.stageDesigns.insert(QString(), unnamed);
+    morvellattice::StageDesign a;
+    a.name = "A";
+    model.stageDesigns.insert(QStringLiteral("A"), a);
+
+    writertest::Workspace ws;
+    const Saved first = save(model, ws.path(QStringLiteral("first.xml")));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ModelData back;
+    BatchSimulation batch;
+    ASSERT_TRUE(clean(load(first.text, back, batch)));
+    ASSERT_EQ(2u, back.jointSets.size());
+    EXPECT_EQ(0, back.jointSets[0]->itemId);
+    EXPECT_EQ(7, back.jointSets[1]->itemId);
+    EXPECT_EQ((QStringList{QString(), QStringLiteral("A")}), back.stageDesigns.keys());
+    EXPECT_EQ(4, back.stageDesigns.value(QString()).numberOfClusters);
+    const Saved second = save(back, ws.path(QStringLiteral("second.xml")));
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_TRUE(first.text == second.text);
 }

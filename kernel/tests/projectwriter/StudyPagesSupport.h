@@ -270,7 +270,7 @@ inline BatchSimulationData step(const char* name) {
     r.cementTemperature = 75.0;
     r.microseismicityChoice = 1;
     r.eventMinimumMagnitude = -3.5;
-    r.segmentTemperatureValues = {90.5, std::string("T-top")};
+    r.segmentTemperatureValues = {85.5, std::string("Loose")};
     r.resetPressureType = 5;
     r.jointLabels = QStringLiteral("fault-1");
     r.uniformPressure = 25.0;
@@ -424,7 +424,7 @@ inline ParametricStudyData fullStudy() {
     r.noRealizations = 30;
     r.noProcesses = 48;
     r.noProcsPerNode = 8;
-    r.statusRefreshInterval = 60;
+    r.setStatusRefreshInterval(60);
     r.useExistingFiles = true;
     r.useSlurmScript = false;
     r.useMpi = true;

@@ -1,6 +1,7 @@
 // The checks a model description and a batch step must pass before a run:
 // one text per finding, in the order of the checks, over small variations
-// of the sound cube with its well.
+// of the sound cube with its well; the signs and ranges of rocks, fluids,
+// resolutions, stresses, rates, schedule rows and step times.
 
 #include "../core/KernelTestSupport.h"
 
@@ -43,9 +44,13 @@ const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinite = std::numeric_limits<double>::infinity();
 
 // The cube with its well, made sound: a joint aperture of 1 mm, a grid
-// edge and principal stresses vertical, north and east.
+// edge, principal stresses vertical, north and east, and strengths of the
+// rock and a bulk modulus of the water.
 void describeSoundModel(ModelData& model) {
     facadetest::describeCubeWithWell(model);
+    model.materials.at("rock").tensileStrength = 5e6;
+    model.materials.at("rock").ucs = 100.0;
+    model.fluids.at("Water").bulkModulus = 2.2e9;
     model.jointSets[0]->aperture.setValue(0.001);
     model.gridEdge = 50.0;
     model.sigma1 = DVect3(10.0, 0.0, 90.0);
@@ -348,6 +353,123 @@ TEST(ModelValidation, ModelBlockSidesMustBePositive) {
     }
 }
 
+// The signs and ranges without which a model means nothing, each refusal
+// naming its record and item; a rock or fluid the model does not use is
+// not checked.
+TEST(ModelValidation, SignsAndRangesNameTheirRecordAndItem) {
+    auto rock = [](ModelData& m) -> MaterialProperty& { return m.materials.at("rock"); };
+    auto row = [](ModelData& m) -> InjectionRate& { return m.boreholes[0].injectionRates[0]; };
+    const std::vector<ModelCase> cases = {
+        {"zero modulus",
+         [&](ModelData& m) { rock(m).youngsModulus = 0.0; },
+         {"Rock 'rock': 'youngs modulus' is 0; it must be greater than 0."}},
+        {"negative tensile strength",
+         [&](ModelData& m) { rock(m).tensileStrength = -5e6; },
+         {"Rock 'rock': 'tensile strength' is -5000000; it must be greater than 0."}},
+        {"no UCS and no density",
+         [&](ModelData& m) {
+             rock(m).ucs = 0.0;
+             rock(m).density = notANumber;
+         },
+         {"Rock 'rock': 'density' is nan; it must be greater than 0.",
+          "Rock 'rock': 'UCS' is 0; it must be greater than 0."}},
+        {"Poisson's ratio of one half",
+         [&](ModelData& m) { rock(m).poissonsRatio = 0.5; },
+         {"Rock 'rock': 'poissons ratio' is 0.5; it must be between -1 and 0.5 (both excluded)."}},
+        {"Poisson's ratio of -1",
+         [&](ModelData& m) { rock(m).poissonsRatio = -1.0; },
+         {"Rock 'rock': 'poissons ratio' is -1; it must be between -1 and 0.5 (both excluded)."}},
+        {"negative Poisson's ratio above -1", [&](ModelData& m) { rock(m).poissonsRatio = -0.3; }, {}},
+        {"anisotropy on without its modulus",
+         [&](ModelData& m) {
+             rock(m).anisotropyActive = true;
+             rock(m).anisotropyTensileStrength = 1e6;
+         },
+         {"Rock 'rock': 'anisotropy youngs modulus' is 0; it must be greater than 0."}},
+        {"a rock of no use", [](ModelData& m) { m.materials["spare"] = MaterialProperty(); }, {}},
+        {"a seam's rock",
+         [](ModelData& m) {
+             m.materials["clay"] = m.materials.at("rock");
+             m.materials["clay"].youngsModulus = -1.0;
+             Seam* seam = new Seam;
+             seam->setMaterial("clay");
+             m.seams.push_back(seam);
+         },
+         {"Rock 'clay': 'youngs modulus' is -1; it must be greater than 0."}},
+        {"negative viscosities",
+         [](ModelData& m) {
+             m.fluids.at("Water").viscosity = -1e-3;
+             m.fluids.at("Water").lowerBoundViscosity = -1.0;
+         },
+         {"Fluid 'Water': 'viscosity' is -0.001; it must be greater than 0.",
+          "Fluid 'Water': 'lower bound viscosity' is -1; it must be greater than 0."}},
+        {"zero bulk modulus",
+         [](ModelData& m) { m.fluids.at("Water").bulkModulus = 0.0; },
+         {"Fluid 'Water': 'bulk modulus' is 0; it must be greater than 0."}},
+        {"fluids unchecked without fluid flow",
+         [](ModelData& m) {
+             m.fluids.at("Water").bulkModulus = 0.0;
+             m.fluidFlowOption = false;
+         },
+         {}},
+        {"zero fluid resolution",
+         [](ModelData& m) { m.fluid.fluidResolution = 0.0; },
+         {"Fluids page: 'fluid resolution dsb' is 0; it must be greater than 0."}},
+        {"infinite stress",
+         [](ModelData& m) { m.stress.y() = infinite; },
+         {"Stress page: 'yy-Stress' is inf; it must be a finite number."}},
+        {"a principal stress not a number",
+         [](ModelData& m) { m.sigma2.x() = notANumber; },
+         {"Stress page, Sigma2: 'magnitude' is nan; it must be a finite number."}},
+        {"a seam stress",
+         [](ModelData& m) {
+             Seam* seam = new Seam;
+             seam->setSigma3(DVect3(infinite, 0.0, 0.0));
+             m.seams.push_back(seam);
+         },
+         {"Seam 1: 'Sigma3' is inf; it must be a finite number."}},
+        {"a domain without resolution",
+         [](ModelData& m) {
+             ResolutionSpecification domain;
+             domain.resolutionName = "near well";
+             m.resolutionSpecifications.push_back(domain);
+         },
+         {"Resolution domain 'near well': 'local resolution (cm)' is 0; it must be greater than 0."}},
+        {"sub-lattice without resolution",
+         [](ModelData& m) {
+             m.subgridActive = true;
+             m.subgridResolution = -1.0;
+         },
+         {"Solution page: 'subgrid resolution' is -1; it must be greater than 0."}},
+        {"infinite injection rate",
+         [&](ModelData& m) { row(m).initialValue = infinite; },
+         {"Borehole 'W1', injection schedule item 1: 'initial injection rate' is inf; it must be a finite number."}},
+        {"finish time not a number",
+         [&](ModelData& m) { row(m).finishTime = notANumber; },
+         {"Borehole 'W1', injection schedule item 1: 'finish time' is nan; it must be a finite number."}},
+        {"a constant well rate",
+         [](ModelData& m) { m.boreholes[0].injectionRate = -infinite; },
+         {"Borehole 'W1': 'injection rate' is -inf; it must be a finite number."}},
+        {"a library schedule",
+         [&](ModelData& m) {
+             PumpingSchedule schedule;
+             schedule.rows.push_back(row(m));
+             schedule.rows.push_back(row(m));
+             schedule.rows[1].finalProppantConcentration = infinite;
+             m.pumpingSchedules["Main"] = schedule;
+         },
+         {"Pumping schedule 'Main', injection schedule item 2: 'final proppant concentration' is inf; it must be a "
+          "finite number."}},
+    };
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelData model;
+        describeSoundModel(model);
+        c.change(model);
+        EXPECT_EQ(c.expected, verify(model));
+    }
+}
+
 TEST(ModelValidation, EarlierEntriesAreKeptAndCount) {
     ModelData model;
     describeSoundModel(model);
@@ -414,6 +536,40 @@ TEST(BatchItemValidation, BaseFluidCases) {
         EXPECT_EQ(c.expected.isEmpty(), Kernel::verifyBatchItemData(&model, &step, errors, warnings));
         EXPECT_EQ(c.expected, errors);
         EXPECT_TRUE(warnings.isEmpty());
+    }
+}
+
+TEST(BatchItemValidation, TimesAreFinite) {
+    ModelData model;
+    describeSoundModel(model);
+    struct Case {
+        const char* name;
+        std::function<void(BatchSimulationData&)> change;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"sound", [](BatchSimulationData& s) { s.simulationTime = 0.03; }, {}},
+        {"endless",
+         [](BatchSimulationData& s) {
+             s.description = "pump";
+             s.simulationTime = infinite;
+         },
+         {"Batch step 'pump': 'simulation time' is inf; it must be a finite number."}},
+        {"a clock set to no time",
+         [](BatchSimulationData& s) {
+             s.reset.resetSimulationTime = true;
+             s.reset.newSimulationTime = notANumber;
+         },
+         {"Batch step: 'reset simulation time to' is nan; it must be a finite number."}},
+        {"no time set", [](BatchSimulationData& s) { s.reset.newSimulationTime = notANumber; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchSimulationData step;
+        c.change(step);
+        QStringList errors, warnings;
+        EXPECT_EQ(c.expected.isEmpty(), Kernel::verifyBatchItemData(&model, &step, errors, warnings));
+        EXPECT_EQ(c.expected, errors);
     }
 }
 

@@ -243,6 +243,21 @@ TEST(ArchiveEncoding, eachPrimitiveWritesExactlyItsBytes) {
              a.archiveAccumulator3(x, y, z);
          },
          dbl(1) + dbl(2) + dbl(3)},
+        {"accumulator state: kind, sum, compensation",
+         [](Archive& a) {
+             morvel::Accumulator s;
+             s.accumulate(1.0);
+             s.accumulate(0x1p-60);
+             a.archiveAccumulatorState(s);
+         },
+         nul + dbl(1.0) + dbl(0x1p-60)},
+        {"accumulator state: kind, units, scale",
+         [](Archive& a) {
+             morvel::Accumulator s(0x1p62);
+             s.accumulate(3.0);
+             a.archiveAccumulatorState(s);
+         },
+         "\x01" + le64(3) + dbl(1.0)},
         {"cube x, y, z with lower before upper",
          [](Archive& a) {
              DCube c({1, 2, 3}, {4, 5, 6});

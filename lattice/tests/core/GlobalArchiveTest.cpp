@@ -58,6 +58,10 @@ constexpr double clock3 = 7.5, clock4 = 8.5, thermalTerm = 5.5, fluidVelocityFac
                  toughnessRatio = 0.6;
 constexpr int32_t jointId = 17, eventMode = 1;
 constexpr double contactX = 0.125, auxValue2 = 0.375, jointCrossing = 0.4375, relativePressure = 1500.0;
+// From minor 37: the node sums, the spring's pressure ramp, the
+// variability distribution, the last cycle's end.
+constexpr double nodeValueSum = 2.5e5, rampStartTime = 0.625, cycleEnd = 12.5, stimulatedVolume = 0.75;
+constexpr int32_t nodeSumCount = 3;
 const DVect3 modelMin(-4.0, -2.0, -4.0), modelMax(0.0, 2.0, 0.0);
 const DVect3 node0(-1.0, 0.0, -1.0), node1(-1.5, 0.0, -1.0);
 constexpr int64_t springId = 5;
@@ -185,6 +189,7 @@ struct LayoutWriter {
             q << 0.5 << 0.0 << 0.0 << p.x() << p.y() << p.z() << 1.0 << 2.0 << 3.0 << quint64(0x2000000000ull)
               << qint32(0) << 0.0 << 0.0 << 1e-6 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint32(1000002) << 0.5
               << true << qint32(1) << qint32(6) << quint64(0) << false << 2e9 << 0.0 << 0.0 << -1e-5 << qint32(5);
+            if (minor >= 37) q << nodeValueSum << 40.0 << qint32(nodeSumCount);
             raw(r);
         }
 
@@ -223,6 +228,7 @@ struct LayoutWriter {
             if (minor >= 36) q << relativePressure;
             q << qint32(1) << 0.0 << false << 0.0 << false;
             if (minor >= 15) q << auxValue2;
+            if (minor >= 37) q << 2e12 << 1e6 << rampStartTime << 3e6 << true;
             if (withSpringModel) {
                 q << QString::fromLatin1(TestSpringModel::modelName);
                 l.at["springModelStateSize"] = size_t(s.tellp()) + size_t(r.size());
@@ -288,6 +294,7 @@ struct LayoutWriter {
         mark("springModelCount");
         i32(withSpringModel ? 1 : 0);
         if (withSpringModel) qstr(QString::fromLatin1(TestSpringModel::modelName)), i32(99);
+        if (minor >= 37) ds({stimulatedVolume, 0.0, 0.0});
 
         // Back in the model section: fluid network, histories, materials,
         // borehole flow network, sub-lattice.
@@ -306,12 +313,28 @@ struct LayoutWriter {
         if (minor >= 7) ds({carter, 1e-4});
         if (minor >= 18) ds({toughnessRatio});
         if (minor >= 24) ds({0.0});
+        if (minor >= 37) str("Gauss");
         mark("boreholeFlowPresent");
         b(false);
         ds({0.0, 1.0});
         mark("subLatticeActive");
         b(false);
         i32(0);
+
+        // Run state: a cycle that reached its end with mechanics on, the
+        // clock, stage logic, option copies, solver figures, critical step.
+        if (minor >= 37) {
+            b(true), b(true), ds({cycleEnd});
+            b(true), b(false), b(false), b(false), b(false), b(false), b(false), b(false);
+            i32(0);
+            ds({0.0, 0.0, 0.0, 0.0, 1.0, 1.0});
+            ds({0.0, 1.0}), i32(0);
+            ds({0.0}), i32(0), b(false), ds({0.0, 0.0});
+            i32(0), b(false), b(false), b(false), ds({0.0});
+            i32(0), ds({0.0});
+            b(true);
+            ds({timeStep});
+        }
 
         l.bytes = s.str();
         return l;
@@ -572,9 +595,9 @@ TEST(ModelSaveState, stateFileFollowsTheDocumentedLayout) {
 TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
     using namespace written;
     const std::vector<std::pair<int32_t, int32_t>> versions = {
-        {1, 5},   {2, 6},   {3, 7},   {4, 8},   {5, 14},  {6, 15},  {7, 16},  {8, 17},
-        {9, 18},  {10, 19}, {11, 20}, {11, 21}, {11, 23}, {11, 24}, {11, 25}, {11, 26},
-        {11, 27}, {11, 28}, {11, 29}, {11, 33}, {11, 34}, {11, 35}, {11, 36}, {50, 36}};
+        {1, 5},   {2, 6},   {3, 7},   {4, 8},   {5, 14},  {6, 15},  {7, 16},  {8, 17},  {9, 18},
+        {10, 19}, {11, 20}, {11, 21}, {11, 23}, {11, 24}, {11, 25}, {11, 26}, {11, 27}, {11, 28},
+        {11, 29}, {11, 33}, {11, 34}, {11, 35}, {11, 36}, {11, 37}, {50, 37}};
     const Global::Fluid fluidDefaults;
     const Global::SpringModel springModelDefaults;
     const Global::Proppant proppantDefaults;
@@ -652,6 +675,16 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(sp.auxValue2(), since(minor, 15, auxValue2, 0.0));
         EXPECT_EQ(sp.jointCrossing(), since(minor, 34, jointCrossing, springDefaults.jointCrossing()));
         EXPECT_EQ(sp.relativeMatrixPressureValue(), since(minor, 36, relativePressure, 0.0));
+        EXPECT_EQ(sp.rampStartTime(), since(minor, 37, rampStartTime, 0.0));
+        EXPECT_EQ(sp.pressureRamp(), since(minor, 37, true, false));
+        EXPECT_EQ(l.nodeArray()[1]->valueSum_, since(minor, 37, nodeValueSum, 0.0));
+        EXPECT_EQ(l.statistics().stimulatedVolume, since(minor, 37, stimulatedVolume, 0.0));
+        EXPECT_EQ(l.nodeArray()[1]->sumCount(), since(minor, 37, nodeSumCount, 0));
+        EXPECT_EQ(m.variabilityDistribution, since(minor, 37, std::string("Gauss"), std::string()));
+        // A state from minor 37 carries the cycle it was saved after, which
+        // the next cycle may resume.
+        EXPECT_EQ(r.global->lastCycle().end, since(minor, 37, cycleEnd, 0.0));
+        EXPECT_EQ(r.global->lastCycle().resume, minor >= 37);
         ASSERT_EQ(l.wells().boreholes.size(), 1u);
         EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.stores().springs[0]});
         EXPECT_EQ(l.runSettings().sourceElement.get()->nodes, std::vector<int32_t>{1});
@@ -849,21 +882,27 @@ TEST(NodeSaveState, archiveFormMovesTheFieldsOfThePackedRecord) {
     n.loose() = 1;
     n.connectionCount() = 5;
     n.totalDisp() = DVect3(0, 0, -1);
-    QByteArray record;
-    n.packState(record);
-    EXPECT_EQ(record.size(), 222);
+    n.valueSum_ = 3e6;
+    n.sumCount_ = 2;
+    for (int32_t minor : {36, 37}) {
+        SCOPED_TRACE(minor);
+        StateVersion::Scope version(minor);
+        QByteArray record;
+        n.packState(record);
+        EXPECT_EQ(record.size(), minor >= 37 ? 242 : 222);
 
-    std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
-    Archive out(&s, true, true, false);
-    n.archiveState(out);
-    EXPECT_EQ(s.str().size(), 222u);
+        std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
+        Archive out(&s, true, true, false);
+        n.archiveState(out);
+        EXPECT_EQ(s.str().size(), size_t(record.size()));
 
-    Node back;
-    back.sumCount_ = 3;
-    Archive in(&s, false, true, false);
-    back.archiveState(in);
-    QByteArray again;
-    back.packState(again);
-    EXPECT_EQ(again, record);
-    EXPECT_EQ(back.sumCount_, 0);
+        Node back;
+        back.sumCount_ = 3;
+        Archive in(&s, false, true, false);
+        back.archiveState(in);
+        QByteArray again;
+        back.packState(again);
+        EXPECT_EQ(again, record);
+        EXPECT_EQ(back.sumCount_, minor >= 37 ? 2 : 0);
+    }
 }

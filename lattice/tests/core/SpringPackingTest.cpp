@@ -37,7 +37,7 @@ constexpr int baseBytes = 37;
 constexpr int dataBytes = 270;
 constexpr int flatJointBytes = 20;
 constexpr int contactBytes = 81;
-constexpr int mainBytes = 34;
+constexpr int mainBytes = 67;
 
 // A spring model whose per-spring state is 12 bytes.
 class TwelveByteModel : public ISpringModel {
@@ -109,6 +109,11 @@ void fillSpring(SpringML& s) {
     s.setHydraulicStart(33.0);
     s.setAuxFlag2(1);
     s.setAuxValue2(34.0);
+    s.setCrackStiffnessPerArea(3.5e12);
+    s.setPressureAtBreak(3.6e6);
+    s.setRampStartTime(0.37);
+    s.setRampStartPressure(3.8e6);
+    s.setPressureRamp(true);
 }
 
 void giveFlatJoint(SpringData& s, int contacts) {
@@ -169,8 +174,8 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         int data;
         int main;
     };
-    const Case cases[] = {{7, 230, 26},  {8, 254, 26},  {14, 254, 26}, {15, 254, 34},
-                          {33, 254, 34}, {34, 262, 34}, {35, 262, 34}, {36, 270, 34}};
+    const Case cases[] = {{7, 230, 26},  {8, 254, 26},  {14, 254, 26}, {15, 254, 34}, {33, 254, 34},
+                          {34, 262, 34}, {35, 262, 34}, {36, 270, 34}, {37, 270, 67}};
     std::unique_ptr<SpringML> s(new SpringML);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -182,7 +187,7 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         EXPECT_EQ(baseBytes + c.data + c.main, SpringML::packedSize(true, nullptr));
     }
     EXPECT_EQ(StateVersion::current, StateVersion::inForce());
-    EXPECT_EQ(36, StateVersion::current);
+    EXPECT_EQ(37, StateVersion::current);
 }
 
 TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {
@@ -225,7 +230,7 @@ TEST(SpringPackingLayout, baseBlockIsBigEndianAndNullModelNameEndsTheRecord) {
 TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
     std::unique_ptr<SpringML> original(new SpringML);
     fillSpring(*original);
-    for (int32_t version : {7, 8, 15, 33, 34, 35, 36}) {
+    for (int32_t version : {7, 8, 15, 33, 34, 35, 36, 37}) {
         SCOPED_TRACE(version);
         StateVersion::Scope scope(version);
         const QByteArray bytes = original->packState(true, original->end1(), original->end2());
@@ -242,6 +247,12 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
         EXPECT_EQ(version >= 34 ? 0.29 : 1e-30, r->jointCrossing());
         EXPECT_EQ(version >= 36 ? -3e5 : 0.0, r->relativeMatrixPressureValue());
         EXPECT_EQ(version >= 15 ? 34.0 : 0.0, r->auxValue2());
+        // From 37 the crack record: its coupling and the pressure ramp.
+        EXPECT_EQ(version >= 37 ? 3.5e12 : 0.0, r->crackStiffnessPerArea());
+        EXPECT_EQ(version >= 37 ? 3.6e6 : 0.0, r->pressureAtBreak());
+        EXPECT_EQ(version >= 37 ? 0.37 : 0.0, r->rampStartTime());
+        EXPECT_EQ(version >= 37 ? 3.8e6 : 0.0, r->rampStartPressure());
+        EXPECT_EQ(version >= 37, r->pressureRamp());
         EXPECT_EQ(nullptr, r->getJointProp());
         EXPECT_EQ(nullptr, r->getFlatJoint());
         EXPECT_EQ(nullptr, r->getSpringModel());
@@ -390,7 +401,7 @@ TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     const int jointIndexAt = baseBytes + 72;
     const int contactCountAt = baseBytes + dataBytes + 16;
     const int mainAt = baseBytes + dataBytes + flatJointBytes + contactBytes;
-    const int nameLengthAt = mainAt + 30;
+    const int nameLengthAt = mainAt + 63; // after the crack record of minor 37
     const int stateSizeAt = nameLengthAt + 4 + 20;
 
     struct Case {

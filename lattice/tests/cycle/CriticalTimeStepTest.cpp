@@ -5,6 +5,8 @@
 
 #include "core/FlatJoint.h"
 #include "core/IMPIDomain.h"
+#include "core/JointProp.h"
+#include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
 
@@ -94,6 +96,42 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
         }
         const double t = chain.lattice->accumulateSpringGeometry(chain.global);
         EXPECT_NEAR(t, c.expected, 1e-12 * c.expected);
+    }
+}
+
+// A joint's fluid stores against the joint's normal stiffness kn_j as
+// well: a jointed spring with a fluid joint adds 1.07 x area value x res^2
+// s^2 x kn_j (its faces' fluid stiffness beyond the rock's) to the lattice
+// term; without a fluid joint, or with kn_j = 0, the lattice term alone.
+TEST(CriticalTimeStep, jointFluidAddsTheJointsNormalStiffness) {
+    const double lattice = 1.0 * 1.0 / 2.0 * (kn + kn), knj = 1e11, d = 0.2, value = 0.5;
+    struct Case {
+        const char* name;
+        bool fluidJoint;
+        double jointStiffness;
+        double k; // N/m, the spring's share of each end's sum
+    } cases[] = {
+        {"fluid joint", true, knj, lattice + 1.07 * value * d * d * knj},
+        {"no fluid joint", false, knj, lattice},
+        {"no joint stiffness", true, 0.0, lattice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain(1, DVect3(1, 0, 0));
+        setRock(chain);
+        chain.global.geometry().resolution = d;
+        JointProp joint;
+        joint.areaFactor_ = value;
+        SpringML& s = chain.spring(0);
+        s.setJointProp(&joint);
+        s.setNormalStiffness(c.jointStiffness);
+        FJoint fluid(0);
+        if (c.fluidJoint) s.setFluidElement(&fluid);
+        const double t = chain.lattice->accumulateSpringGeometry(chain.global);
+        s.setFluidElement(nullptr);
+        s.setJointProp(nullptr);
+        EXPECT_NEAR(c.k, chain.node(0).stiffnessSum_, 1e-12 * c.k);
+        EXPECT_NEAR(std::sqrt(mass / c.k), t, 1e-12 * t);
     }
 }
 

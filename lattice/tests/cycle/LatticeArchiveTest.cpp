@@ -151,7 +151,7 @@ std::string savedFullSection(ModelData& model, const std::function<void(Lattice&
 
 // ---- Fixed records ----
 
-TEST(LatticeRecords, nodeRecordIsThe222BigEndianBytesOfItsFieldTable) {
+TEST(LatticeRecords, nodeRecordIsTheBigEndianBytesOfItsFieldTable) {
     Node n;
     n.vel() = DVect3(1.0, -2.0, 3.5);
     n.pos() = DVect3(-0.5, 0.25, -4.0);
@@ -172,12 +172,24 @@ TEST(LatticeRecords, nodeRecordIsThe222BigEndianBytesOfItsFieldTable) {
     n.stiffnessSum_ = 2.5e9;
     n.totalDisp() = DVect3(0.0, 0.0, -1e-5);
     n.connectionCount() = 9;
+    n.valueSum_ = 4.5e6;
+    n.temperature_ = 60.0;
+    n.sumCount_ = 3;
 
     BigEndian golden;
     golden.v3(n.vel()).v3(n.pos()).d(10.0).d(0.0).d(-0.125).i64(0x0000800040000001ll).i32(3);
     golden.v3(n.disp()).d(0.0).d(0.75).d(0.0).v3(n.angularVelocity()).i32(1000002).d(0.5).b(true).i32(1).i32(12);
     golden.i64(0x0102030405ll).b(true).d(2.5e9).v3(n.totalDisp()).i32(9);
     ASSERT_EQ(golden.bytes.size(), 222);
+    {
+        StateVersion::Scope older(36);
+        QByteArray record;
+        n.packState(record);
+        EXPECT_EQ(record.toHex().toStdString(), golden.bytes.toHex().toStdString());
+    }
+    // From minor 37 the node sums of the last sub-step follow.
+    golden.d(4.5e6).d(60.0).i32(3);
+    ASSERT_EQ(golden.bytes.size(), 242);
 
     QByteArray record;
     n.packState(record);
@@ -186,7 +198,7 @@ TEST(LatticeRecords, nodeRecordIsThe222BigEndianBytesOfItsFieldTable) {
     // A fresh node's record has the same length: readers size by it.
     QByteArray fresh;
     Node().packState(fresh);
-    EXPECT_EQ(fresh.size(), 222);
+    EXPECT_EQ(fresh.size(), 242);
 
     // Unpacking gives every field back, the cluster id waiting to be relinked.
     Node back;
@@ -195,6 +207,7 @@ TEST(LatticeRecords, nodeRecordIsThe222BigEndianBytesOfItsFieldTable) {
     back.unpackState(in);
     EXPECT_EQ(back.restoredClusterId_, 0x0102030405ull);
     EXPECT_EQ(back.boreholeLink_, nullptr);
+    EXPECT_EQ(back.sumCount(), 3);
     QByteArray again;
     back.packState(again);
     EXPECT_EQ(again, golden.bytes);
@@ -266,7 +279,10 @@ std::string sectionOfVersion(int32_t minor, Global& global, ModelData& model) {
 
     i32(1);
     QByteArray node;
-    Node().packState(node);
+    {
+        StateVersion::Scope version(minor);
+        Node().packState(node);
+    }
     ar.archiveBytes(node.data(), node.size());
 
     i32(1);
@@ -296,8 +312,9 @@ std::string sectionOfVersion(int32_t minor, Global& global, ModelData& model) {
         events.acousticEmission().archive(ar, &events);
         global.simplifiedLogic().archive(ar, global, &model);
     }
-    i32(0); // failure latency
-    i32(0); // spring models
+    i32(0);                                  // failure latency
+    i32(0);                                  // spring models
+    if (minor >= 37) ds({0.5, -1e-6, 2e-6}); // run sums
     return s.str();
 }
 
@@ -309,7 +326,7 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
     const Case cases[] = {
         {15, false, false, false, false}, {16, true, false, false, false}, {20, true, false, false, false},
         {21, true, true, false, false},   {27, true, true, false, false},  {28, true, true, true, false},
-        {29, true, true, true, true},     {36, true, true, true, true},
+        {29, true, true, true, true},     {36, true, true, true, true},    {37, true, true, true, true},
     };
     StateVersion::Scope keep(StateVersion::current);
     for (const Case& c : cases) {
@@ -345,6 +362,8 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
         EXPECT_EQ(l.stores().jointProps[0]->jointId_, c.jointId ? 17 : 0);
         EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
         EXPECT_EQ(l.stores().jointProps[0]->name_, "set A");
+        EXPECT_EQ(l.statistics().stimulatedVolume, c.minor >= 37 ? 0.5 : 0.0);
+        EXPECT_EQ(l.statistics().matrixBoundaryFlows[1], c.minor >= 37 ? 2e-6 : 0.0);
     }
 }
 
@@ -356,7 +375,7 @@ TEST(LatticeSection, sectionSavedAtAnOlderMinorVersionRestoresAndSavesIdenticall
     struct WrittenBack {
         ~WrittenBack() { StateVersion::writtenMinor() = StateVersion::current; }
     } writtenBack;
-    for (int32_t minor : {5, 6, 8, 15, 16, 17, 20, 21, 25, 26, 27, 28, 29, 34, 35, 36}) {
+    for (int32_t minor : {5, 6, 8, 15, 16, 17, 20, 21, 25, 26, 27, 28, 29, 34, 35, 36, 37}) {
         SCOPED_TRACE("minor " + std::to_string(minor));
         StateVersion::writtenMinor() = minor;
         ModelData model;
@@ -420,11 +439,12 @@ TEST(LatticeSection, springModelItemHoldsTheLoadedModelsTheDescriptionUses) {
             testSpringModel().modelValue = 77;
             bytes = saveSection(global, &model);
         }
-        // The item ends the section: the count, then per model its name
-        // and the plug-in's own state (here one int32).
+        // The item comes before the section's last, the run sums (three
+        // doubles): the count, then per model its name and the plug-in's own
+        // state (here one int32).
         const size_t itemBytes = c.count == 0 ? 4 : 4 + 8 + std::strlen(c.springModel) + 1 + 4;
-        ASSERT_GE(bytes.size(), itemBytes);
-        const std::string item = bytes.substr(bytes.size() - itemBytes);
+        ASSERT_GE(bytes.size(), itemBytes + 24);
+        const std::string item = bytes.substr(bytes.size() - 24 - itemBytes, itemBytes);
         EXPECT_EQ(item.substr(0, 4), std::string(1, char(c.count)) + std::string(3, '\0'));
         if (c.count == 1) {
             EXPECT_EQ(item.substr(12, std::strlen(c.springModel)), c.springModel);

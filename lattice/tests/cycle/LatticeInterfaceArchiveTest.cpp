@@ -119,11 +119,11 @@ protected:
 
 // Offsets in the body of the hand-built model without fluid network: the
 // major version after the model flag; from the end, the events (a null
-// reference time, its count and NUL, and no events: 9 + 4 bytes), the
-// sub-lattice (21 bytes) and the borehole-flow byte.
+// reference time, its count and NUL, and no events: 9 + 4 bytes), the run
+// state (155 bytes), the sub-lattice (21 bytes) and the borehole-flow byte.
 constexpr size_t majorAt = 1;
 constexpr size_t resultsAt = 5;
-size_t boreholeFlowAt(const std::string& body) { return body.size() - 13 - 21 - 1; }
+size_t boreholeFlowAt(const std::string& body) { return body.size() - 13 - 155 - 21 - 1; }
 
 } // namespace
 
@@ -161,7 +161,7 @@ TEST_F(StateBody, storingWithWritingDisabledWritesNoByteYetRunsEverySection) {
     addEvents();
     EXPECT_EQ(save(&model, true, false), "");
     EXPECT_EQ(facade->majorRestoredVersion(), 11);
-    EXPECT_EQ(facade->minorRestoredVersion(), 36);
+    EXPECT_EQ(facade->minorRestoredVersion(), 37);
     EXPECT_TRUE(held()->isModelReady());
 }
 
@@ -220,7 +220,7 @@ TEST_F(StateBody, restoreNumbersTheDescriptionsWellsAfterTheLatticeBoreholes) {
 // new facade and saves the same bytes at its own version; saved at the
 // current version it holds every item again and keeps them.
 TEST_F(StateBody, bodiesSavedAtEachGatedMinorVersionRestoreAndSaveTheSameBytes) {
-    const int minors[] = {36, 35, 34, 33, 29, 28, 27, 26, 25, 24, 23, 21, 20, 18, 17, 16, 15, 8, 7, 6, 5};
+    const int minors[] = {37, 36, 35, 34, 33, 29, 28, 27, 26, 25, 24, 23, 21, 20, 18, 17, 16, 15, 8, 7, 6, 5};
     enum Kind { NoModel, Plain, PlainResults, Pumped, Kinds };
     const char* names[Kinds] = {"no model", "model", "model with results flag", "pumped cube with fluid"};
     auto describe = [](Kind kind, ModelData& model) {

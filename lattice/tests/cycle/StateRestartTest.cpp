@@ -1,15 +1,16 @@
 // A run continued from its state file: a model cycled for t1, saved,
 // restored by a new facade in a state as a new process has it and cycled
-// for t2 ends where the same model cycled for t1 and then t2 without the
-// file ends, bit for bit: node positions, displacements and velocities,
-// fluid pressures and apertures, history records, model time.
+// for t2 ends where the same model cycled once for t1 + t2 ends, bit for
+// bit: node positions, displacements and velocities, fluid pressures and
+// apertures, every history record, model time. The restored model resumes
+// the saved cycle (its step count, sampling and end time go on); two
+// cycles in one process start the second anew, with the same state and
+// histories sampled by each cycle's own step count.
 //
 // What a state file cannot carry and a new process must take from the
 // description or the run options: the accumulator limits (set from the
 // description by initialisation), the facade's sampling interval and the
-// worker pool. Against one cycle of t1 + t2 a continued run samples its
-// histories once more, at the first step of the second cycle (the step
-// counter counts the steps of one cycle); the state itself agrees.
+// worker pool.
 
 #include "../core/RockCubeSupport.h"
 #include "FacadeModelSupport.h"
@@ -196,48 +197,41 @@ private:
 
 } // namespace
 
-TEST(StateRestart, mechanicalRunContinuedFromItsStateFileEndsBitForBitAsTheUnbrokenRun) {
-    RockCubeRestart r;
+namespace {
+
+// t1 ends on a sampled step (3 steps at the sampling interval 3), t2 a
+// quarter step short of 4 more.
+void expectContinuedRunIsTheUnbrokenOne(Restart& r, bool withFluid) {
     r.cycled({0.0}, false);
     const double dt = r.step();
     ASSERT_GT(dt, 0.0);
-    // 4 steps, then 3: t1 and t2 a quarter step short of whole steps.
-    const double t1 = 3.75 * dt, t2 = 2.75 * dt;
-    const Snapshot twoCycles = r.cycled({t1, t2}, false);
-    const Snapshot restarted = r.cycled({t1, t2}, true);
-    EXPECT_EQ(differing(restarted.nodes, twoCycles.nodes), 0u);
-    EXPECT_EQ(differing(restarted.fluid, twoCycles.fluid), 0u);
-    EXPECT_EQ(restarted.records, twoCycles.records);
-    EXPECT_EQ(differing(restarted.histories, twoCycles.histories), 0u);
-    EXPECT_EQ(restarted.time, twoCycles.time);
-
-    // One cycle of t1 + t2 runs the same 7 steps to the same state; the
-    // histories are sampled by the step count of each cycle, so the two
-    // cycles' records are more.
+    const double t1 = 2.75 * dt, t2 = 3.75 * dt;
     const Snapshot oneCycle = r.cycled({t1 + t2}, false);
-    EXPECT_EQ(differing(restarted.nodes, oneCycle.nodes), 0u);
+    const Snapshot restarted = r.cycled({t1, t2}, true);
+    EXPECT_EQ(oneCycle.fluid.empty(), !withFluid);
+    EXPECT_EQ(differing(restarted.nodes, oneCycle.nodes), 0u) << restarted.nodes.size();
+    EXPECT_EQ(differing(restarted.fluid, oneCycle.fluid), 0u) << restarted.fluid.size();
+    EXPECT_EQ(restarted.records, oneCycle.records);
+    EXPECT_EQ(differing(restarted.histories, oneCycle.histories), 0u);
     EXPECT_EQ(restarted.time, oneCycle.time);
-    EXPECT_GT(restarted.records, oneCycle.records);
+
+    // Without the file the second cycle is a new one: the same state, and
+    // its own first step sampled once more.
+    const Snapshot twoCycles = r.cycled({t1, t2}, false);
+    EXPECT_EQ(differing(twoCycles.nodes, oneCycle.nodes), 0u);
+    EXPECT_EQ(differing(twoCycles.fluid, oneCycle.fluid), 0u);
+    EXPECT_EQ(twoCycles.time, oneCycle.time);
+    EXPECT_GT(twoCycles.records, oneCycle.records);
+}
+
+} // namespace
+
+TEST(StateRestart, mechanicalRunContinuedFromItsStateFileEndsBitForBitAsTheUnbrokenRun) {
+    RockCubeRestart r;
+    expectContinuedRunIsTheUnbrokenOne(r, false);
 }
 
 TEST(StateRestart, pumpedRunContinuedFromItsStateFileEndsBitForBitAsTheUnbrokenRun) {
     PumpedCubeRestart r;
-    r.cycled({0.0}, false);
-    const double dt = r.step();
-    ASSERT_GT(dt, 0.0);
-    const double t1 = 3.75 * dt, t2 = 2.75 * dt;
-    const Snapshot twoCycles = r.cycled({t1, t2}, false);
-    const Snapshot restarted = r.cycled({t1, t2}, true);
-    ASSERT_FALSE(twoCycles.fluid.empty());
-    EXPECT_EQ(differing(restarted.nodes, twoCycles.nodes), 0u) << restarted.nodes.size();
-    EXPECT_EQ(differing(restarted.fluid, twoCycles.fluid), 0u) << restarted.fluid.size();
-    EXPECT_EQ(restarted.records, twoCycles.records);
-    EXPECT_EQ(differing(restarted.histories, twoCycles.histories), 0u);
-    EXPECT_EQ(restarted.time, twoCycles.time);
-    // Against one cycle of t1 + t2: the same state, more history samples.
-    const Snapshot oneCycle = r.cycled({t1 + t2}, false);
-    EXPECT_EQ(differing(restarted.nodes, oneCycle.nodes), 0u);
-    EXPECT_EQ(differing(restarted.fluid, oneCycle.fluid), 0u);
-    EXPECT_EQ(restarted.time, oneCycle.time);
-    EXPECT_GT(restarted.records, oneCycle.records);
+    expectContinuedRunIsTheUnbrokenOne(r, true);
 }

@@ -133,16 +133,23 @@ TEST(EventSaveState, restoreRebuildsTheEventsAndSavesTheSameBytes) {
         EXPECT_EQ(m.spring(2).tensionEvent(), nullptr);
         EXPECT_EQ(m.events().active_, minor >= 17);
         EXPECT_EQ(m.events().mode_, minor >= 17 ? 2 : 0);
-        EXPECT_TRUE(m.events().slipEventOfSpring_.isEmpty());
         if (minor >= 20) {
             const auto& slip = m.events().slipEvents_;
             ASSERT_EQ(slip.size(), 2u);
+            // The springs of the active event lead to it again; those of
+            // the inactive one no longer do, as before the save.
+            ASSERT_TRUE(slip[0]->active_);
+            QHash<const SpringML*, AESlipJoint*> mapped;
+            for (SpringML* s : slip[0]->springs_)
+                mapped.insert(s, slip[0]);
+            EXPECT_EQ(m.events().slipEventOfSpring_, mapped);
             EXPECT_EQ(slip[1]->springs_, (QList<SpringML*>{&m.spring(0), &m.spring(2)}));
             EXPECT_EQ(slip[1]->jointNames_, (QSet<QString>{"J1", "J2"}));
             EXPECT_FALSE(slip[1]->active_);
             EXPECT_EQ(slip[1]->count_, 2);
             EXPECT_EQ(slip[0]->lastSlipTime_, 1.5);
         } else {
+            EXPECT_TRUE(m.events().slipEventOfSpring_.isEmpty());
             EXPECT_TRUE(m.events().slipEvents_.empty());
         }
         m.events().mode_ = 2;

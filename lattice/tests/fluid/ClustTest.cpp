@@ -386,6 +386,19 @@ void fill(Clust& c, Borehole* owner, SpringML& in1, SpringML& in2, SpringML& cro
     c.propVolume_ = 0.3;
     c.volume_ = 2.5;
     c.placedFines_ = 0.0625;
+    // From minor 37.
+    c.firstActivation_ = false;
+    c.areaIncrement_ = 0.03125;
+    c.maxAperture_ = 0.004;
+    c.placedProppant_ = 0.015625;
+    c.stagePropConcInc_ = 0.05;
+    c.carterIncVol_ = 0.0078125;
+    c.flowVolumeSum_ = 7.5;
+    c.oldFlowVolumeSum_ = 6.5;
+    c.avgApertureCount_ = 9;
+    c.dropExceeded_ = true;
+    c.springsInCount_ = 2;
+    c.stateValue_ = 1;
 }
 
 void expectSameRecord(const Clust& a, const Clust& b) {
@@ -431,6 +444,18 @@ void expectSameRecord(const Clust& a, const Clust& b) {
     EXPECT_EQ(a.propVolume_, b.propVolume_);
     EXPECT_EQ(a.volume_, b.volume_);
     EXPECT_EQ(a.placedFines_, b.placedFines_);
+    EXPECT_EQ(a.firstActivation_, b.firstActivation_);
+    EXPECT_EQ(a.areaIncrement_, b.areaIncrement_);
+    EXPECT_EQ(a.maxAperture_, b.maxAperture_);
+    EXPECT_EQ(a.placedProppant_, b.placedProppant_);
+    EXPECT_EQ(a.stagePropConcInc_, b.stagePropConcInc_);
+    EXPECT_EQ(a.carterIncVol_, b.carterIncVol_);
+    EXPECT_EQ(a.flowVolumeSum_, b.flowVolumeSum_);
+    EXPECT_EQ(a.oldFlowVolumeSum_, b.oldFlowVolumeSum_);
+    EXPECT_EQ(a.avgApertureCount_, b.avgApertureCount_);
+    EXPECT_EQ(a.dropExceeded_, b.dropExceeded_);
+    EXPECT_EQ(a.springsInCount_, b.springsInCount_);
+    EXPECT_EQ(a.stateValue_, b.stateValue_);
 }
 
 struct RecordModel : HandLattice {
@@ -468,7 +493,9 @@ TEST(ClustArchive, restoreReproducesEveryStoredFieldAndRelinksTheSprings) {
     for (SpringML* s : {m.springs[0], m.springs[2], m.springs[3]})
         EXPECT_EQ(Clust::ofSpring(*s), &restored);
     EXPECT_EQ(Clust::ofSpring(*m.springs[1]), nullptr);
-    EXPECT_TRUE(restored.firstActivation_);
+    // A cluster activated before the save does not attach the joints of
+    // its inner springs a second time.
+    EXPECT_FALSE(restored.firstActivation_);
     EXPECT_EQ(restored.listIndex_, 1);
     EXPECT_EQ(m.stored(restored), bytes);
 }
@@ -501,8 +528,9 @@ TEST(ClustArchive, olderRecordsEndEarlierAndReadTheLegacyList) {
     fill(original, nullptr, *m.springs[0], *m.springs[1], *m.springs[2]);
     std::string current = m.stored(original);
     // Tail of a current record: active, pressure, drop (17) + two volumes
-    // (16) + an empty legacy list (4) + placed fines (8).
-    const size_t base = current.size() - 45;
+    // (16) + an empty legacy list (4) + placed fines (8) + from minor 37 the
+    // run values (70).
+    const size_t base = current.size() - 45 - 70;
     struct Case {
         int32_t version;
         std::string tail; // bytes after the inside count
@@ -514,6 +542,7 @@ TEST(ClustArchive, olderRecordsEndEarlierAndReadTheLegacyList) {
         // Two legacy entries of two doubles each before version 21.
         {9, current.substr(base, 33) + raw(int32_t(2)) + raw(1.0) + raw(2.0) + raw(3.0) + raw(4.0)},
         {21, current.substr(base, 33) + raw(int32_t(1)) + raw(1.0) + raw(2.0) + raw(3.0) + raw(0.5)},
+        {36, current.substr(base, 45)},
     };
     for (const Case& k : cases) {
         StateVersion::Scope scope(k.version);
@@ -524,7 +553,9 @@ TEST(ClustArchive, olderRecordsEndEarlierAndReadTheLegacyList) {
         EXPECT_EQ(ar.bytesRemaining(), 0) << k.version;
         EXPECT_EQ(restored.pressure_, k.version >= 2 ? original.pressure_ : 0.0);
         EXPECT_EQ(restored.volume_, k.version >= 3 ? original.volume_ : 0.0);
-        EXPECT_EQ(restored.placedFines_, k.version >= 21 ? 0.5 : 0.0);
+        EXPECT_EQ(restored.placedFines_, k.version >= 36 ? original.placedFines_ : k.version >= 21 ? 0.5 : 0.0);
+        EXPECT_TRUE(restored.firstActivation_) << k.version;
+        EXPECT_EQ(restored.carterIncVol_, 0.0) << k.version;
     }
 }
 
@@ -543,7 +574,7 @@ TEST(ClustArchive, aHugeLegacyListFromAStreamOfUnknownLengthEndsAtTheData) {
     Clust& original = m.blankCluster();
     fill(original, nullptr, *m.springs[0], *m.springs[1], *m.springs[2]);
     const std::string current = m.stored(original);
-    const size_t base = current.size() - 45;
+    const size_t base = current.size() - 45 - 70;
     const int32_t count = int32_t(1) << 30;
     std::string bytes = current.substr(0, base + 33);
     bytes.append(reinterpret_cast<const char*>(&count), sizeof count);

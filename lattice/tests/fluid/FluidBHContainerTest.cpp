@@ -333,9 +333,9 @@ TEST(InjectionSchedule, rowsArriveInSIWithTheirGapsClosed) {
 
 TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     FluidBHContainer container(1000.0);
-    FluidBorehole& constant = *container.createBorehole(0.1, false);
+    FluidBorehole& constant = *container.createBorehole(0.1, false, QString(), 0);
     constant.createNode(false, {}, false, QString(), 0.0, 0.05, nullptr, nullptr, nullptr);
-    FluidBorehole& pressure = *container.createBorehole(0.1, false);
+    FluidBorehole& pressure = *container.createBorehole(0.1, false, QString(), 1);
     pressure.createNode(false, {}, true, QString(), 1e6, 0.0, nullptr, nullptr, nullptr);
 
     ModelData model;
@@ -348,9 +348,40 @@ TEST(InjectionSchedule, rebuildGivesAHeadWithoutListOneWhenTheWellHasRows) {
     container.rebuildInjectionSchedule(1, model);
     EXPECT_EQ(nullptr, pressure.headNode()->schedule_) << "no rows: the pressure head stays as it was";
 
-    EXPECT_THROW(container.rebuildInjectionSchedule(2, model), std::out_of_range);
-    model.boreholes.resize(1);
-    EXPECT_THROW(container.rebuildInjectionSchedule(1, model), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(2, model), Exception);
+    EXPECT_THROW(container.rebuildInjectionSchedule(-1, model), Exception);
+}
+
+// Once a well is skipped at set-up (no radius), borehole i is no longer
+// well i: each borehole pumps the rows of the well it was built from, also
+// after a restore, which sets the pairing again from the description.
+TEST(InjectionSchedule, rebuildPairsEachBoreholeWithTheWellItWasBuiltFrom) {
+    ModelData model;
+    model.boreholes.resize(3);
+    model.boreholes[0].radius = 0.0; // no flow borehole
+    for (size_t w = 0; w < 3; ++w)
+        model.boreholes[w].injectionRates.resize(w + 1); // well w pumps w + 1 rows, no gaps between
+    ASSERT_FALSE(FluidBHContainer::buildsFlowBorehole(model.boreholes[0]));
+    ASSERT_TRUE(FluidBHContainer::buildsFlowBorehole(model.boreholes[1]));
+
+    for (bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "set up");
+        FluidBHContainer container(1000.0);
+        for (int32_t w : {1, 2}) {
+            FluidBorehole& b = *container.createBorehole(0.1, false, QString(), restored ? -1 : w);
+            b.createNode(false, {}, false, QString(), 0.0, 0.0, &model.boreholes[size_t(w)].injectionRates, nullptr,
+                         nullptr);
+        }
+        if (restored) container.assignWellIndices(model);
+        model.boreholes[1].injectionRates.resize(4);
+        model.boreholes[2].injectionRates.resize(5);
+        container.rebuildInjectionSchedule(2, model);
+        container.rebuildInjectionSchedule(0, model); // skipped at set-up: nothing to rebuild
+        EXPECT_EQ(2u, container.borehole(0).headNode()->schedule_->size()) << "well 1 as built";
+        EXPECT_EQ(5u, container.borehole(1).headNode()->schedule_->size()) << "well 2's five rows";
+        model.boreholes[1].injectionRates.resize(2);
+        model.boreholes[2].injectionRates.resize(3);
+    }
 }
 
 namespace {
@@ -393,6 +424,8 @@ struct SavedNetwork {
         a->proppantIncrement_ = 0.001;
         a->reserved1_ = 1.0;
         a->reserved2_ = 2.0;
+        a->fluidFraction_ = 0.25;
+        a->fluidFractionIncrement_ = 0.125;
         w.stageName_ = "S1";
         container.createBorehole(0.2, false)
             ->createNode(false, {1, 1, 1}, true, QString(), 1e6, 0, nullptr, nullptr, nullptr);
@@ -467,6 +500,8 @@ TEST(FluidBHContainerSaveState, restoreReproducesTheNetworkAndSavesIdentically) 
         EXPECT_EQ(o.volume_, n.volume_);
         EXPECT_EQ(o.reserved2_, n.reserved2_);
         EXPECT_EQ(o.scheduleIndex_, n.scheduleIndex_);
+        EXPECT_EQ(o.fluidFraction_, n.fluidFraction_);
+        EXPECT_EQ(o.fluidFractionIncrement_, n.fluidFractionIncrement_);
         EXPECT_EQ(o.stageNames_, n.stageNames_);
         EXPECT_EQ(o.cluster_, n.cluster_) << "clusters found again by id";
         EXPECT_EQ(i < 2 ? &w.node(i + 1) : nullptr, n.next_);
@@ -484,7 +519,8 @@ TEST(FluidBHContainerSaveState, restoreReproducesTheNetworkAndSavesIdentically) 
     EXPECT_EQ(&w.node(1), s->node2_);
     EXPECT_EQ(5.0, s->elevationDrop_);
     EXPECT_DOUBLE_EQ(35.0, s->resistance_);
-    EXPECT_EQ(0.0, s->length_) << "length is not stored";
+    EXPECT_GT(s->length_, 0.0);
+    EXPECT_EQ(original.firstSegment()->length_, s->length_);
     EXPECT_EQ(&w.node(2), s->next_->node2_);
     EXPECT_FALSE(back.borehole(1).node(0).rateControlled_);
 }
@@ -492,13 +528,17 @@ TEST(FluidBHContainerSaveState, restoreReproducesTheNetworkAndSavesIdentically) 
 TEST(FluidBHContainerSaveState, olderMinorsLeaveOutTheirLaterFields) {
     SavedNetwork net;
     const size_t current = net.save(StateVersion::current).size();
-    // Minor 22: no proppant byte per borehole (2). Minor 21: also no
-    // boundary-condition kind per row (1 row). Minor 8: no trailing byte.
+    // Minor 36: no second-fluid share per node (4 nodes, 16 bytes each) and
+    // no length per segment (2, 8 bytes each). Minor 22: also no proppant
+    // byte per borehole (2). Minor 21: also no boundary-condition kind per
+    // row (1 row). Minor 8: no trailing byte.
     struct Case {
         int32_t minor;
         size_t fewer;
     };
-    const Case cases[] = {{23, 0}, {22, 2}, {21, 2 + 4}, {8, 2 + 4 + 1}};
+    constexpr size_t runState = 4 * 16 + 2 * 8;
+    const Case cases[] = {
+        {36, runState}, {23, runState}, {22, runState + 2}, {21, runState + 2 + 4}, {8, runState + 2 + 4 + 1}};
     for (const Case& c : cases) {
         const std::string bytes = net.save(c.minor);
         EXPECT_EQ(current - c.fewer, bytes.size()) << c.minor;
@@ -508,6 +548,7 @@ TEST(FluidBHContainerSaveState, olderMinorsLeaveOutTheirLaterFields) {
         EXPECT_EQ(c.minor >= 22 ? InjectionRate::Pressure : InjectionRate::Rate,
                   back.borehole(0).node(0).schedule_->at(0).boundaryConditionType)
             << c.minor;
+        EXPECT_EQ(0.0, back.borehole(0).node(1).fluidFraction_) << c.minor;
     }
 }
 

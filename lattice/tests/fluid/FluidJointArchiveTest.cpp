@@ -99,6 +99,15 @@ struct SavedNetwork : NetworkModel {
         n.fluidTable_.restore({water, gel}, true, 1, -1, -1);
         n.singleFluidIndex_ = 1;
         n.sink_.flowRate = 3e-4;
+        n.balance_ = {1e-3, 2e-5, -3e-6, 4e-7};
+        // A sink that opened during the run (the description's is off).
+        n.sink_.active = true;
+        n.sink_.pending = false;
+        n.sink_.pressureSum = 4e7;
+        n.sink_.energy += 1.0;
+        n.sink_.energy += 1e-17;
+        n.fluidStepCount_ = 41;
+        n.meter_ = {true, 1.25e-4, 0.5, 2e-3, 3e-5, 6e-5, 1e-6, 0.0, 0.0, 0.0};
         lattice->indexSpringsById(int(lattice->stores().springs.size()));
     }
 
@@ -117,8 +126,8 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         int32_t minor;
         int32_t joint;
         int32_t pipe;
-    } cases[] = {{3, 236, 81},  {18, 236, 81}, {19, 236, 82}, {24, 236, 82},
-                 {25, 252, 82}, {34, 252, 82}, {35, 260, 82}, {StateVersion::current, 260, 82}};
+    } cases[] = {{3, 236, 81},  {18, 236, 81}, {19, 236, 82}, {24, 236, 82}, {25, 252, 82},
+                 {34, 252, 82}, {35, 260, 82}, {36, 260, 82}, {37, 492, 94}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minor);
         StateVersion::Scope version(c.minor);
@@ -132,6 +141,11 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         written.pluggedWithFines_ = true;
         written.implicitValues_[0] = 1.0;
         written.implicitValues_[1] = 2.0;
+        written.balancedVolume_ = 4e-6;
+        written.referenceAperture_ = 3e-4;
+        // A compensated sum whose value alone would lose its compensation.
+        written.matrixLeakoffVolume_ += 1.0;
+        written.matrixLeakoffVolume_ += 1e-17;
         QByteArray bytes;
         written.packRecord(bytes, 5, 77);
         FJoint read(0);
@@ -142,16 +156,26 @@ TEST(FluidNetworkSaveState, recordLengthsFollowTheFormatVersion) {
         EXPECT_TRUE(read.pluggedWithFines_);
         EXPECT_EQ(read.implicitValues_[0], c.minor >= 25 ? 1.0 : 0.0);
         EXPECT_EQ(read.implicitValues_[1], c.minor >= 35 ? 2.0 : 0.0);
+        // From 37 the record carries what a continued run goes on from.
+        EXPECT_EQ(read.balancedVolume_, c.minor >= 37 ? 4e-6 : 0.0);
+        EXPECT_EQ(read.referenceAperture_, c.minor >= 37 ? 3e-4 : 0.0);
+        const morvel::Accumulator::State sum = read.matrixLeakoffVolume_.state();
+        const morvel::Accumulator::State expected =
+            c.minor >= 37 ? written.matrixLeakoffVolume_.state() : morvel::Accumulator().state();
+        EXPECT_EQ(sum.first, expected.first);
+        EXPECT_EQ(sum.second, expected.second);
         EXPECT_THROW(read.unpackRecord(bytes.constData(), int32_t(bytes.size()) - 1), Exception);
 
         Pipe pipe(3);
         pipe.plugged_ = true;
+        pipe.conductance_ = 4e-12;
         pipe.packRecord(bytes, 3, 1, 2);
         Pipe back(0);
         back.unpackRecord(bytes.constData(), int32_t(bytes.size()));
         EXPECT_EQ(back.seq1_, 1);
         EXPECT_EQ(back.seq2_, 2);
         EXPECT_EQ(back.plugged_, c.minor >= 19);
+        EXPECT_EQ(back.conductance_, c.minor >= 37 ? 4e-12 : 0.0);
         EXPECT_THROW(back.unpackRecord(bytes.constData(), int32_t(bytes.size()) + 1), Exception);
     }
 }
@@ -179,12 +203,30 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     EXPECT_EQ(r->pipes_[1]->fjoint2_, c);
     EXPECT_TRUE(r->pipes_[1]->plugged_);
     EXPECT_EQ(b->heatTotal_.toDouble(), 42.0);
+    // The run values: the fluid-step count and what the engine's summary
+    // counted.
+    EXPECT_EQ(r->fluidStepCount_, 41);
+    EXPECT_TRUE(r->meter_.metered);
+    EXPECT_EQ(r->meter_.delivered, 1.25e-4);
+    EXPECT_EQ(r->meter_.deliveredUntil, 0.5);
+    EXPECT_EQ(r->meter_.lastRate, 2e-3);
+    EXPECT_EQ(r->meter_.initialStored, 3e-5);
+    EXPECT_EQ(r->meter_.initialTaken, 6e-5);
     // The cell space finds the restored joints.
     EXPECT_EQ(r->cellSpace_->findClosest(DVect3(2, 0, 0.1), 0.5, false), c);
     // The sink set is rebuilt from the state bits.
     EXPECT_EQ(r->sink_.joints.size(), 1u);
     EXPECT_EQ(r->sink_.joints.count(c), 1u);
     EXPECT_EQ(r->sink_.flowRate, 3e-4);
+    // The balance: injected, Carter and matrix leak-off, drawn.
+    EXPECT_EQ(r->balance_.injected, 1e-3);
+    EXPECT_EQ(r->balance_.carterLeakoff, 2e-5);
+    EXPECT_EQ(r->balance_.matrixLeakoff, -3e-6);
+    EXPECT_EQ(r->balance_.drawnFromMatrix, 4e-7);
+    EXPECT_TRUE(r->sink_.active);
+    EXPECT_FALSE(r->sink_.pending);
+    EXPECT_EQ(r->sink_.pressureSum, 4e7);
+    EXPECT_EQ(r->sink_.energy.state().second, m.network->sink_.energy.state().second);
     // Groups come back in their order (newest first), members pointing back.
     ASSERT_NE(r->groups_, nullptr);
     EXPECT_EQ(r->groups_->groupValues_[2], 0.5);
@@ -217,6 +259,20 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
         EXPECT_TRUE(saveNetwork(*r, empty.global, description) == bytes);
     }
 
+    // Minor 36 has no balance: it starts from zero, the bytes of the rest alike.
+    {
+        SavedNetwork m;
+        const std::string current = saveNetwork(*m.network, m.global, m.description);
+        StateVersion::Scope version(36);
+        const std::string old = saveNetwork(*m.network, m.global, m.description);
+        // minor 37 adds the balance's four values among the run state
+        EXPECT_GT(current.size(), old.size() + 4 * sizeof(double));
+        std::unique_ptr<FluidJoint> o = restoreNetwork(old, m.global, m.description);
+        EXPECT_EQ(o->balance_.injected, 0.0);
+        EXPECT_EQ(o->balance_.drawnFromMatrix, 0.0);
+        EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
+    }
+
     // Minor 3 has no link records: pipes and upstream stay empty.
     SavedNetwork m;
     StateVersion::Scope version(3);
@@ -227,6 +283,32 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
     EXPECT_EQ(o->fjoints_[2]->upstream_, nullptr);
     EXPECT_EQ(o->pipes_[0]->fjoint2_, o->fjoints_[1]);
     EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
+}
+
+// The run values go as a counted list: a file of a build that knew fewer
+// leaves the rest as they are, one that knew more has its extra values
+// skipped.
+TEST(FluidNetworkSaveState, runValuesOfAnotherBuildAreReadAsFarAsTheyGo) {
+    SavedNetwork m;
+    const std::string bytes = saveNetwork(*m.network, m.global, m.description);
+    const size_t known = m.network->runValues().size();
+    const size_t listAt = bytes.size() - 4 - 8 * known;
+    auto withCount = [&](int32_t count, const std::string& values) {
+        std::string b = bytes.substr(0, listAt);
+        b.append(reinterpret_cast<const char*>(&count), 4);
+        return b + values;
+    };
+    const std::string values = bytes.substr(listAt + 4);
+    std::unique_ptr<FluidJoint> fewer = restoreNetwork(withCount(1, values.substr(0, 8)), m.global, m.description);
+    EXPECT_EQ(fewer->timeStep1_, m.network->timeStep1_);
+    EXPECT_EQ(fewer->meter_.delivered, 0.0);
+    EXPECT_TRUE(fewer->meter_.metered);
+    const double extra[2] = {1.0, 2.0};
+    std::unique_ptr<FluidJoint> more =
+        restoreNetwork(withCount(int32_t(known + 2), values + std::string(reinterpret_cast<const char*>(extra), 16)),
+                       m.global, m.description);
+    EXPECT_EQ(more->meter_.initialStored, 3e-5);
+    EXPECT_TRUE(saveNetwork(*more, m.global, m.description) == bytes);
 }
 
 TEST(FluidNetworkSaveState, clusterIdsRelinkAfterTheRestore) {

@@ -76,8 +76,8 @@ TEST(ImplicitSolverSweeps, sweepCountsAndConvergenceOnEveryRank) {
             const double Qa = C * (2e6 - c.p1) + C * (c.p2 - c.p1), Qb = C * (c.p1 - c.p2);
             const double ha = (C * (2e6 + c.p2) * ca + Qa * ca + c.p1) / (2.0 * C * ca + 1.0);
             const double hb = (C * c.p1 * cb + Qb * cb + c.p2) / (C * cb + 1.0);
-            EXPECT_NEAR(a.pressure_, ha, 1e-9 * std::fabs(ha));
-            EXPECT_NEAR(b.pressure_, hb, 1e-9 * std::fabs(hb) + 1e-9);
+            EXPECT_NEAR(a.implicitValues_[0], ha, 1e-9 * std::fabs(ha));
+            EXPECT_NEAR(b.implicitValues_[0], hb, 1e-9 * std::fabs(hb) + 1e-9);
             const double change = std::fabs((ha - c.p1) / c.p1);
             const double expected = c.p2 != 0.0 ? std::max(change, std::fabs((hb - c.p2) / c.p2)) : change;
             EXPECT_NEAR(m.global.fluid().implicitRelativeChange, expected, 1e-9 * expected);

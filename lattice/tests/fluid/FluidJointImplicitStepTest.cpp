@@ -141,25 +141,51 @@ TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
 }
 
 TEST(ImplicitSolverDiffusion, closedChainStoresExactlyTheInjectedVolume) {
-    // No fixed joint: sum V dp / K equals the injected volume I t.
-    const int n = 30;
-    FlowModel m;
-    buildChain(m, n, 1e6);
-    m.joint(3).injectionRate_ = 1e-6;
-    std::vector<double> before;
-    for (FJoint* j : m.network->fjoints_)
-        before.push_back(j->pressure_);
-    m.global.fluid().convergenceCriterion = 1e-15;
-    m.global.fluid().maxIterations = 20000;
-    const double dt = 2e-3;
-    for (int step = 0; step < 20; ++step)
-        implicitStep(m, dt);
-    double stored = 0.0;
-    for (size_t i = 0; i < before.size(); ++i)
-        stored += m.joint(i).volume_ * (m.joint(i).pressure_ - before[i]) / bulk;
-    const double injected = 1e-6 * 20 * dt;
-    EXPECT_NEAR(stored, injected, 1e-10 * injected);
-    EXPECT_GT(m.joint(n - 1).pressure_, 1e6); // the pulse reached the far end
+    // No fixed joint: sum V dp / K equals the injected volume I t, to
+    // round-off whether the sweeps converge or stop after one or three: the
+    // fluid follows from the fluxes of the final heads, which each pipe
+    // gives one end and takes from the other. Converged, the step may be
+    // far beyond the explicit limit V / (K sum C); a few sweeps leave the
+    // highest modes as an explicit step would, stable up to about twice
+    // that limit (here 1.5 times).
+    struct Case {
+        const char* name;
+        int32_t minimum, maximum;
+        double criterion;
+        double explicitLimits; // dt in explicit limits, 0 for 2e-3 s
+    } cases[] = {{"converged", 1, 20000, 1e-15, 0.0}, {"one sweep", 1, 1, 0.0, 1.5}, {"three sweeps", 3, 3, 0.0, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = 30;
+        FlowModel m;
+        buildChain(m, n, 1e6);
+        m.joint(3).injectionRate_ = 1e-6;
+        std::vector<double> before;
+        for (FJoint* j : m.network->fjoints_)
+            before.push_back(j->pressure_);
+        m.global.fluid().convergenceCriterion = c.criterion;
+        m.global.fluid().minIterations = c.minimum;
+        m.global.fluid().maxIterations = c.maximum;
+        const FJoint& mid = m.joint(size_t(n / 2));
+        const double limit = mid.volume_ / (bulk * 2.0 * m.pipe(size_t(n / 2)).conductance_);
+        const double dt = c.explicitLimits > 0.0 ? c.explicitLimits * limit : 2e-3;
+        if (c.explicitLimits == 0.0) {
+            ASSERT_GT(dt, 10.0 * limit);
+        }
+        for (int step = 0; step < 20; ++step)
+            implicitStep(m, dt);
+        double stored = 0.0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            stored += m.joint(i).volume_ * (m.joint(i).pressure_ - before[i]) / bulk;
+            EXPECT_GE(m.joint(i).pressure_, 1e6 * (1.0 - 1e-12)) << i; // no joint drained below its start
+        }
+        const double injected = 1e-6 * 20 * dt;
+        EXPECT_NEAR(stored, injected, 1e-10 * injected);
+        EXPECT_NEAR(m.network->balance_.injected, injected, 1e-12 * injected);
+        if (c.maximum > 1) {
+            EXPECT_GT(m.joint(n - 1).pressure_, 1e6); // the pulse reached the far end
+        }
+    }
 }
 
 TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {

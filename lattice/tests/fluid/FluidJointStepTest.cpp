@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <vector>
 
@@ -87,22 +89,29 @@ TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
 
 TEST(FluidPressureUpdate, oneJointUpdateCases) {
     // A free joint of V = 1e-6 m3, K = 2e9 Pa, dt = 1e-3 s with net inflow Q.
+    // With a cavitation pressure a full joint may go below zero pressure,
+    // and an unsaturated one still takes its inflow.
     struct Case {
         const char* name;
         double saturation, pressure, inflow; // -, Pa, m3/s
         double factor;                       // fluid time-step factor
+        double cavitation;                   // Pa
         double expectSaturation, expectPressure;
     };
     const double V = 1e-6, dt = 1e-3;
     const Case cases[] = {
-        {"saturated: p += K Q dt / V", 1.0, 1e5, 1e-6, 1.0, 1.0, 1e5 + bulk * 1e-6 * dt / V},
-        {"filling to the top turns the excess into pressure", 0.9995, 0.0, 1e-6, 1.0, 1.0, bulk * 0.0005},
-        {"negative pressure empties the joint", 1.0, 1e5, -2e-7, 1.0, 1.0 + (1e5 - bulk * 2e-7 * dt / V) / bulk, 0.0},
-        {"implicit factor skips the explicit update", 1.0, 1e5, 1e-6, 2.0, 1.0, 1e5},
+        {"saturated: p += K Q dt / V", 1.0, 1e5, 1e-6, 1.0, 0.0, 1.0, 1e5 + bulk * 1e-6 * dt / V},
+        {"filling to the top turns the excess into pressure", 0.9995, 0.0, 1e-6, 1.0, 0.0, 1.0, bulk * 0.0005},
+        {"negative pressure empties the joint", 1.0, 1e5, -2e-7, 1.0, 0.0, 1.0 + (1e5 - bulk * 2e-7 * dt / V) / bulk,
+         0.0},
+        {"implicit factor skips the explicit update", 1.0, 1e5, 1e-6, 2.0, 0.0, 1.0, 1e5},
+        {"cavitation pressure: a full joint goes below zero", 1.0, 1e5, -2e-7, 1.0, 1e6, 1.0, 1e5 - 4e5},
+        {"cavitation pressure: an unsaturated joint fills", 0.5, 0.0, 1e-7, 1.0, 1e6, 0.5 + 1e-7 * dt / V, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlowModel m;
+        m.global.fluid().cavitationPressure = c.cavitation;
         FJoint& j = m.addJoint(DVect3(), 1e-4, c.pressure);
         j.saturation_ = c.saturation;
         j.volume_ = V;
@@ -175,9 +184,9 @@ TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSat
 // A small network: an injecting joint, a fixed-pressure joint and a
 // leaking joint on a loop of six joints with a branch, run 1000 steps.
 // Injected = stored change + leak-off + outflow through the fixed joint,
-// to 1e-9 of the injected volume.
-// With aperture change the joints grow with their inflow; the fluid that
-// fills the growth does not raise the pressure as well.
+// to 1e-9 of the injected volume, as the network's balance books it.
+// With aperture change the apertures stay the mechanics': the inflow does
+// not widen a joint.
 TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
     for (const bool apertureChange : {false, true}) {
         SCOPED_TRACE(apertureChange ? "aperture change" : "fixed apertures");
@@ -234,9 +243,48 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
         EXPECT_GT(outflow, 0.01 * injected);
         EXPECT_NEAR(injected, stored + leaked + outflow, 1e-9 * injected);
         EXPECT_NEAR(cluster->totalCarterLeakoff_, leaked, 1e-12 * leaked);
-        if (apertureChange) {
-            EXPECT_GT(injector.aperture_, 1.001e-4);
+        EXPECT_NEAR(injected, m.network->balance_.injected, 1e-12 * injected);
+        EXPECT_NEAR(leaked, m.network->balance_.carterLeakoff, 1e-12 * leaked);
+        EXPECT_EQ(1e-4, injector.aperture_);
+    }
+}
+
+// With the step multiplier a the fluid step integrates over timeStep_ x a
+// (the modulus divided by a keeps it stable), and the model time advances
+// by that same step: an injecting joint takes I x the time that passed, the
+// wellbore and the balance alike.
+TEST(FluidStepMultiplier, theModelTimeAdvancesByTheStepThePassesIntegrate) {
+    for (const bool option : {false, true}) {
+        SCOPED_TRACE(option ? "multiplier 10" : "no multiplier");
+        FlowModel m;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
+        m.global.fluid().fluidOptionFlag = option;
+        m.global.fluid().fluidOptionValue = 10.0;
+        m.global.fluid().simplifiedMaxTimeStep = 1e-4;
+        m.global.clock().computedTimeStep = 1e-5; // the mechanical step the fluid step replaces
+        FJoint& a = m.addJoint(DVect3(0, 0, 0), 1e-4, 1e5);
+        FJoint& b = m.addJoint(DVect3(1, 0, 0), 1e-4, 1e5);
+        m.connect(a, b, 1e-4, 1.0);
+        m.prepare();
+        a.injectionRate_ = 1e-7;
+        m.network->computeConductances();
+        m.network->computeTimeStep(); // volumes
+        const double before = m.network->heldVolume();
+        QElapsedTimer timer;
+        double elapsed = 0.0;
+        for (int step = 0; step < 20; ++step) {
+            double dtStep = 0.0;
+            ASSERT_TRUE(m.global.fluidStep(dtStep, 0.0, false, true, false, timer));
+            EXPECT_EQ(dtStep, m.network->timeStep_ * (option ? 10.0 : 1.0));
+            EXPECT_EQ(dtStep, m.global.clock().timeStep);
+            m.global.clock().time += m.global.clock().timeStep;
+            elapsed += dtStep;
         }
+        EXPECT_GT(m.network->timeStep_, 0.0);
+        EXPECT_NEAR(m.global.clock().time, elapsed, 1e-15);
+        EXPECT_NEAR(1e-7 * elapsed, m.network->balance_.injected, 1e-12 * 1e-7 * elapsed);
+        EXPECT_NEAR(1e-7 * elapsed, m.network->heldVolume() - before, 1e-9 * 1e-7 * elapsed);
     }
 }
 

@@ -101,6 +101,7 @@ TEST(FluidJointCreation, elementsComeFromTheirPoolsAndGoBack) {
     EXPECT_EQ(groups, FJgroup::pool().liveCount());
 }
 
+// A new joint holds no fluid: empty and at zero pressure until fluid flows in.
 TEST(FluidJointGrowth, aNewJointTakesItsApertureFromTheSpringSizeOrTheGivenValue) {
     struct Case {
         const char* name;
@@ -121,7 +122,8 @@ TEST(FluidJointGrowth, aNewJointTakesItsApertureFromTheSpringSizeOrTheGivenValue
         EXPECT_NEAR(c.expected, j->aperture_, c.expected * 1e-12);
         EXPECT_EQ(j, s.getFluidElement());
         EXPECT_EQ(&s, j->spring_);
-        EXPECT_DOUBLE_EQ(1.0, j->saturation_);
+        EXPECT_EQ(0.0, j->saturation_);
+        EXPECT_EQ(0.0, j->pressure_);
         EXPECT_TRUE(j->pressureFree_);
     }
 }
@@ -385,7 +387,7 @@ TEST(FluidJointQueries, saturationAndRockTemperatureReachOpenJointsOnly) {
     intact.spring_->setTemperature(60.0);
     m.network->setSaturationAll(0.25);
     EXPECT_DOUBLE_EQ(0.25, open.saturation_);
-    EXPECT_DOUBLE_EQ(1.0, intact.saturation_);
+    EXPECT_DOUBLE_EQ(0.0, intact.saturation_); // as made
     EXPECT_EQ(QString("Applied rock temperature to 1 fluid nodes."), m.network->applyRockTemperature());
     EXPECT_DOUBLE_EQ(80.0, open.temperature_);
     EXPECT_DOUBLE_EQ(0.0, intact.temperature_);

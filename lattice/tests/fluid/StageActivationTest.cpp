@@ -146,7 +146,9 @@ TEST(StageActivation, aNewlyPumpedStageOpensTheJointsOfItsInnerSprings) {
     m.global.readPumpingRows(m.model);
     ASSERT_TRUE(m.global.updateActiveStages());
     EXPECT_FALSE(jointed.hasFlag(Spring::IMPERMEABLE_JOINT));
+    EXPECT_EQ(0, jointed.jointFlag_) << "the pending joint reset goes with the flag";
     EXPECT_TRUE(plain.hasFlag(Spring::IMPERMEABLE_JOINT)) << "no joint property";
+    EXPECT_EQ(1, plain.jointFlag_);
     c.springsIn_.clear();
 }
 

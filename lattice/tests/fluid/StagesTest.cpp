@@ -241,8 +241,8 @@ TEST(StageArchive, roundTripKeepsTheStoredFieldsAndTheRebuiltClusters) {
     const std::vector<StageRecord> saved = m.global.stages();
 
     const std::string bytes = store(m.global, &m.model);
-    // Count, then 11 doubles and one bool per record.
-    ASSERT_EQ(4u + 2u * (11u * 8u + 1u), bytes.size());
+    // Count, then 14 doubles and one bool per record.
+    ASSERT_EQ(4u + 2u * (14u * 8u + 1u), bytes.size());
 
     for (StageRecord& s : m.global.stages())
         s = StageRecord();
@@ -256,16 +256,13 @@ TEST(StageArchive, roundTripKeepsTheStoredFieldsAndTheRebuiltClusters) {
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(clusterIndices(a), clusterIndices(b));
         EXPECT_EQ(a.active, b.active);
-        for (auto f :
-             {&StageRecord::incInjFluid, &StageRecord::pres, &StageRecord::propVolInc, &StageRecord::unbalVol,
-              &StageRecord::totInjVol, &StageRecord::totPropInjVol, &StageRecord::propBuktVol, &StageRecord::injRate,
-              &StageRecord::buktVol, &StageRecord::propVolFrac, &StageRecord::activeVol})
+        for (auto f : {&StageRecord::incInjFluid, &StageRecord::pres, &StageRecord::propVolInc, &StageRecord::unbalVol,
+                       &StageRecord::totInjVol, &StageRecord::totPropInjVol, &StageRecord::propBuktVol,
+                       &StageRecord::injRate, &StageRecord::buktVol, &StageRecord::propVolFrac, &StageRecord::activeVol,
+                       &StageRecord::feVol, &StageRecord::chFeVol, &StageRecord::pressureIncrement})
             EXPECT_EQ(a.*f, b.*f);
-        // Not stored: the volume is the set-up's, the others start at 0.
+        // Not stored: the volume is the set-up's.
         EXPECT_NEAR(wellbore(0.1, 10), b.vol, 1e-15);
-        EXPECT_EQ(0.0, b.feVol);
-        EXPECT_EQ(0.0, b.chFeVol);
-        EXPECT_EQ(0.0, b.pressureIncrement);
     }
 }
 
@@ -288,11 +285,19 @@ TEST(StageArchive, olderFilesAndDamagedCountsAreHandled) {
         EXPECT_EQ(0.0, m.global.stages()[0].totPropInjVol);
     }
     {
+        SCOPED_TRACE("minor version 36: no volumes and pressure step of the regime");
+        StateVersion::Scope older(36);
+        const std::string bytes = store(m.global, &m.model);
+        EXPECT_EQ(4u + 2u * (11u * 8u + 1u), bytes.size());
+        restore(m.global, &m.model, bytes);
+        EXPECT_EQ(0.0, m.global.stages()[0].pressureIncrement);
+    }
+    {
         SCOPED_TRACE("fewer records than stages leave the rest as set up");
         std::string bytes = store(m.global, &m.model);
         const int32_t one = 1;
         bytes.replace(0, 4, reinterpret_cast<const char*>(&one), 4);
-        bytes.resize(4 + 11 * 8 + 1);
+        bytes.resize(4 + 14 * 8 + 1);
         restore(m.global, &m.model, bytes);
         EXPECT_TRUE(m.global.stages()[0].active);
         EXPECT_FALSE(m.global.stages()[1].active);

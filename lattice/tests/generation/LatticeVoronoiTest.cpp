@@ -134,7 +134,8 @@ size_t springsInCells(const SpringBucket& cells) {
 
 // Simple cubic nodes at spacing s: every cell is a cube, so each spring
 // joins two nodes s apart, has area s^2 and its contact at the face centre.
-// The outer layer of nodes lies outside the model extent and goes.
+// The outer layer of nodes lies outside the model extent and goes. The
+// facets' pressure-area scale is 1.
 TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
     const double s = 0.5;
     const int n = 6;
@@ -177,6 +178,8 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
         EXPECT_NEAR((r.contact - (a + b) * 0.5).mag(), 0.0, 1e-12 * s);
     }
     EXPECT_GT(m.lattice->statistics().nextSpringId, lastId);
+    // Square facets of s^2 on springs of s: a pressure area of the full contact area.
+    EXPECT_NEAR(m.lattice->facetPressureAreaScale(s), 1.0, 1e-12);
 
     // Both cell spaces are current: every spring is listed once.
     ASSERT_TRUE(m.lattice->stores().springCells);

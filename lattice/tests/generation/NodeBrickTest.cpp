@@ -261,6 +261,51 @@ TEST_F(BuiltInBrick, isADenseRandomPackingOfNearlyEqualSpheres) {
     EXPECT_LT(coordination, 6.2);
 }
 
+// The pressure area per spring, 3 V / (d^2 sum L), of tilings with known
+// answers: a simple cubic one (six springs of d per node: 1, whether one
+// node reaches its own images or eight nodes reach each other's), a face-
+// centred cubic one (twelve of a / sqrt 2 = 1.1225 d, d = a / cbrt 4:
+// 6 / (12 x 1.1225) = 0.4454) and the built-in packing (10.40 springs per
+// node of mean length 1.10 d).
+TEST(NodeBrickPressureArea, isThePlaneShareOfACrossingSpring) {
+    auto lattice = [](double edge, const std::vector<DVect3>& points) {
+        Pbrick h;
+        for (int a = 0; a < 3; ++a)
+            h.boxMax[a] = edge;
+        std::vector<PbrickNode> nodes(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                nodes[i].pos[a] = points[i][a];
+        return std::make_pair(h, nodes);
+    };
+    std::vector<DVect3> cubic8;
+    for (int i = 0; i < 8; ++i)
+        cubic8.push_back(DVect3(0.05 + 0.1 * (i & 1), 0.05 + 0.1 * ((i >> 1) & 1), 0.05 + 0.1 * ((i >> 2) & 1)));
+    std::vector<DVect3> fcc;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                for (const DVect3& b : {DVect3(0, 0, 0), DVect3(0.5, 0.5, 0), DVect3(0.5, 0, 0.5), DVect3(0, 0.5, 0.5)})
+                    fcc.push_back((DVect3(i, j, k) + b) * 0.25);
+    NodeBrick builtIn;
+    builtIn.read(QString());
+    struct Case {
+        const char* name;
+        std::pair<Pbrick, std::vector<PbrickNode>> brick;
+        double expected, tolerance;
+    };
+    const Case cases[] = {
+        {"one node, its own images", lattice(0.2, {DVect3(0.1, 0.1, 0.1)}), 1.0, 1e-12},
+        {"eight nodes of a simple cubic tiling", lattice(0.2, cubic8), 1.0, 1e-12},
+        {"face-centred cubic", lattice(1.0, fcc), 6.0 / (12.0 * std::sqrt(0.5) * std::cbrt(4.0)), 1e-12},
+        {"the built-in packing", {builtIn.header(), builtIn.nodes()}, 0.5235, 5e-5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.expected, NodeBrick::pressureAreaScale(c.brick.first, c.brick.second, 1.2874), c.tolerance);
+    }
+}
+
 // ---- reading from a directory ----
 
 TEST(NodeBrickRead, fileInTheDirectoryTakesPrecedenceAndEveryReadReplaces) {

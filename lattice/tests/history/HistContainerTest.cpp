@@ -97,12 +97,9 @@ TEST(HistorySampling, firstStepMultiplesOfTheIntervalAndTheForcedEndAreSampled) 
         uint32_t steps;
         std::vector<double> times; // column 0 of every record
     } cases[] = {
-        {1, 3, {0.5, 1.0, 1.5, 1.5}},
-        {500, 3, {0.5, 1.5}},
-        {2, 5, {0.5, 1.0, 2.0, 2.5}},
-        // A last step on a multiple is sampled twice: two records of equal time.
-        {500, 1000, {0.5, 250.0, 500.0, 500.0}},
-        {0, 2, {0.5, 1.0, 1.0}}, // an interval below 1 samples every step
+        // The forced end sample at the time of the last record adds none.
+        {1, 3, {0.5, 1.0, 1.5}},          {500, 3, {0.5, 1.5}}, {2, 5, {0.5, 1.0, 2.0, 2.5}},
+        {500, 1000, {0.5, 250.0, 500.0}}, {0, 2, {0.5, 1.0}}, // an interval below 1 samples every step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "interval " << c.interval << ", " << c.steps << " steps");
@@ -124,7 +121,7 @@ TEST(HistorySampling, theFirstSampleFreezesTheListOfHistories) {
 
 TEST(HistoryRecords, readsFollowTheLastRecordReadAndBadRequestsLeaveTheBuffer) {
     SampledModel m(1);
-    m.run(6); // times 0.5 .. 3.0, then 3.0 again
+    m.run(6); // times 0.5 .. 3.0
     HistContainer& h = m.histories();
     double v = -1.0;
     h.getRecord(0, &v, 1);
@@ -192,6 +189,11 @@ TEST(HistoryArchive, storeThenRestoreGivesTheSameColumnsAndRecordsBitForBit) {
         restored.getRecord(i, row, 3);
         EXPECT_EQ(0, std::memcmp(&records[size_t(i)], &row[0], sizeof(double)));
     }
+    // The restored container knows the time of its last record: a run that
+    // ends there at once does not repeat it.
+    r.global.clock().time = 1.0 / 3.0;
+    restored.sample(1, true);
+    EXPECT_EQ(int32_t(records.size()), restored.numRecords());
 }
 
 TEST(HistoryArchive, savedSectionMatchesTheGoldenFile) {
@@ -204,7 +206,7 @@ TEST(HistoryArchive, savedSectionMatchesTheGoldenFile) {
     auto* area = new StimulatedAreaHist(23, &m.global);
     area->setSelection(1, 4, false);
     m.histories().addHistory(area);
-    m.run(2);
+    m.run(3);
     std::ifstream golden(DRAVO_HISTORY_GOLDEN_DIR "/history_section.hex");
     ASSERT_TRUE(golden.good());
     std::string bytes;

@@ -215,11 +215,12 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
          }},
-        {"reduced matrix stiffness, another pressure-area scale and a unit step",
+        {"reduced matrix stiffness, other pressure-area scales and a unit step",
          [](CrackedCube&, SpringForceSettings& s) {
              s.flatJoint.contact.reduceMatrixStiffness = true;
              s.flatJoint.contact.matrixStiffnessFactor = 0.3;
              s.flatJoint.contact.voronoiPressureAreaScale = 0.7;
+             s.flatJoint.contact.plainPressureAreaScale = 0.52;
              s.flatJoint.contact.timeStep = 0.37;
              s.unitStep = true;
          }},
@@ -311,7 +312,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
 // without a fluid joint; a crack between two anisotropic ends goes the
 // general way, one with an end in the removed core is left out. A dry crack
 // that stays open carries -pm Ap (Ap = res^2 at size factor 1, times the
-// pressure-area scale on a facet); closed ones in tension open.
+// plain or the facet pressure-area scale); closed ones in tension open.
 TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     CrackedCube t;
     t.addJoints(0.0);
@@ -358,8 +359,9 @@ TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
             }
             if (!wasOpen && s.apertureValue() > 0.0) ++opened;
             if (wasOpen && s.apertureValue() > 0.0 && pm > 0.0) {
+                const ContactLawSettings& c = settings.flatJoint.contact;
                 const double Ap =
-                    settings.areaScale * (s.area_ > 0.0 ? settings.flatJoint.contact.voronoiPressureAreaScale : 1.0);
+                    settings.areaScale * (s.area_ > 0.0 ? c.voronoiPressureAreaScale : c.plainPressureAreaScale);
                 EXPECT_NEAR(s.normalForceRef().mag(), pm * Ap, 1e-12 * pm * Ap);
                 ++carrying;
             }

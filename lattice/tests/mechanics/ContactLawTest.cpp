@@ -68,6 +68,40 @@ TEST(ContactLaw, microcrackOpensUnderTensionAndClosesUnderCompression) {
     EXPECT_EQ(1u, m.candidates.size());
 }
 
+// A closed crack without fluid joint under matrix pressure pm (pushing its
+// faces apart with pm Ap, Ap the plain pressure-area scale x contact area)
+// opens by what its contact would stretch beyond zero contact force,
+// (Fn + pm Ap) / kn, and carries -pm Ap from then on; pulled it widens with
+// the motion, pushed it closes and takes compression from zero aperture.
+TEST(ContactLaw, matrixPressureOpensAClosedDryCrack) {
+    SpringPair m;
+    m.base.normalStiffness = 1e9;
+    m.settings.plainPressureAreaScale = 0.5; // Ap = 0.005 m2
+    m.spring->setBrokenState(1);
+    m.spring->matrixPressureRef() = 2e6; // pm Ap = 1e4 N
+    m.spring->normalForceRef() = {-4e4, 0, 0};
+    const DVect3 rest(0, 0, 0), pull(2e-1, 0, 0), push(-2e-1, 0, 0); // kn dt vn = +-2e4 N
+    struct Expect {
+        const DVect3* v;
+        double normalForce; // N
+        double aperture;    // m
+    };
+    // Contact force Fn + pm Ap: -3e4, -1e4, then +1e4 N would be tension:
+    // open by 1e4 N / kn; widens, narrows, closes keeping its force, then
+    // takes compression from zero aperture.
+    const Expect sequence[] = {
+        {&rest, -4e4, 0},    {&pull, -2e4, 0},    {&pull, -1e4, 1e-5}, {&rest, -1e4, 1e-5},
+        {&pull, -1e4, 3e-5}, {&push, -1e4, 1e-5}, {&push, -1e4, 0},    {&push, -3e4, 0},
+    };
+    int i = 0;
+    for (const Expect& e : sequence) {
+        SCOPED_TRACE(i++);
+        EXPECT_TRUE(m.step(*e.v));
+        EXPECT_NEAR(e.normalForce, m.normalForce(), 1e-9);
+        EXPECT_NEAR(e.aperture, m.spring->apertureValue(), 1e-18);
+    }
+}
+
 // Full coupling: a closed crack whose joint pressure p pushes it open gets
 // a = p Ap / kn and carries -p Ap; the joint keeps p and the matrix
 // pressure follows it.

@@ -178,7 +178,7 @@ TEST(FlatJointLaw, SimplifiedExchangeCarriesTheJointPressureAndMovesItsVolume) {
     EXPECT_EQ(1e4, j.spring->matrixPressureRef());
 }
 
-TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
+TEST(FlatJointLaw, FullCouplingLeavesTheJointPressureToTheNetwork) {
     Joint4 j;
     j.base.fluidActive = true;
     j.element(0).state_ = 1; // closed failed element; the other three intact
@@ -186,18 +186,18 @@ TEST(FlatJointLaw, FullCouplingRaisesTheJointPressureUnderCompression) {
     joint.pressure_ = 1e4;
     j.spring->matrixPressureRef() = 1e4; // dp = 0
 
-    // vn = -1e-6: dFn = -0.1 N per element; the crack element raises
-    // p' = p - dFn / Ap = 1e4 + 10 Pa, opens by a p' / kn and carries -p' a.
+    // vn = -1e-6: dFn = -0.1 N per element. The closed crack element feels
+    // p a + Fn = 25 - 0.1 N > 0: it opens by (p a + Fn) / kn and carries
+    // -p a; the joint's pressure stays the network's.
     const SpringWorkRecord r = j.step({-1e-6, 0, 0});
-    const double pNew = 1e4 + 10.0;
-    EXPECT_NEAR(2.5e-3 * pNew / 4e9, j.element(0).contactValue_, 1e-24);
-    EXPECT_NEAR(-2.5e-3 * pNew, j.element(0).force_.x(), 1e-9);
+    EXPECT_NEAR(24.9 / 4e9, j.element(0).contactValue_, 1e-24);
+    EXPECT_NEAR(-25.0, j.element(0).force_.x(), 1e-9);
     EXPECT_NEAR(-0.1, j.element(1).force_.x(), 1e-13);
-    EXPECT_NEAR(pNew, joint.pressure_, 1e-8);
-    EXPECT_NEAR(pNew, j.spring->matrixPressureRef(), 1e-8);
+    EXPECT_EQ(1e4, joint.pressure_);
+    EXPECT_EQ(1e4, j.spring->matrixPressureRef());
     // Crack stiffness per area: 1 / 4 x kn / Ap.
     EXPECT_NEAR(1e11, j.spring->crackStiffnessPerArea(), 1e-1);
-    EXPECT_NEAR(2.5e-3 * pNew + 0.3, r.nodeForce1.x(), 1e-9);
+    EXPECT_NEAR(25.0 + 0.3, r.nodeForce1.x(), 1e-9);
 }
 
 } // namespace

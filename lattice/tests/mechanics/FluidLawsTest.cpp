@@ -1,5 +1,5 @@
 // Jointed and flat-joint springs with a real fluid joint of the network:
-// the pressure exchange of full coupling, the share w of a pressure change
+// the joint's pressure on the faces in full coupling, the share w of a pressure change
 // that reaches the spring, the joint's aperture and volume, and the fluid
 // joint that a flat-joint spring gets when its last element fails, with its
 // registration as a broken spring (once, and alike at 1 and 8 threads).
@@ -76,25 +76,37 @@ struct JointWithFluid {
     }
 };
 
-// Full coupling, open joint (a = 1e-4 m), p = 1 MPa, pm = 0, kj o = kn:
-//   dFn = kn un dt = 300 N (no series stiffness with a fluid joint),
-//   p' = p - dFn / o,  w = kn / (kj o + kn) = 1/2,
-//   Fn = 0 + dFn - p o w,  a' = a + (p' o + Fn) / kn,  then Fn = -p' o
-// and p' becomes the joint's pressure and the spring's pm.
-TEST(FluidLaws, jointedSpringExchangesPressureWithItsFluidJointInFullCoupling) {
-    JointWithFluid j(1e6);
-    j.halfShare();
-    j.spring->setAperture(1e-4);
-    j.step(1e-3, true, false);
-    const double dFn = kn * 1e-3 * dt;
-    const double pNew = 1e6 - dFn / o;
-    const double Fn = dFn - 1e6 * o * 0.5;
-    expectRel(pNew, j.fluid->pressure_, "joint pressure p'");
-    expectRel(pNew, j.spring->matrixPressureRef(), "pm = p'");
-    expectRel(1e-4 + (pNew * o + Fn) / kn, j.spring->apertureValue(), "joint aperture");
-    expectRel(-pNew * o, j.last.normalForce, "open joint carries -p' o");
-    // The free joint's geometry is the network's: untouched.
-    expectRel(1e-3, j.fluid->aperture_, "fluid joint aperture");
+// Full coupling, open joint (a = 1e-4 m) opened by du = un dt = 1e-7 m,
+// p = 1 MPa on its fluid joint (aperture 1e-4 m, storage area A, bulk
+// factor beta = 1e11 Pa/m, K = beta w), pm = p. Without aperture change
+// the fluid joint is left to the network: p stays, the joint carries -p o.
+// With it the fluid joint follows the opening, w = a, and keeps its fluid
+// c = V (1 + p / K): p' = p - beta du, carried as -p' o.
+TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
+    constexpr double beta = 1e11, w0 = 1e-4, un = 1e-3;
+    for (const bool follows : {false, true}) {
+        SCOPED_TRACE(follows ? "aperture change" : "fixed apertures");
+        JointWithFluid j(1e6);
+        j.halfShare();
+        j.settings.fluid.allowApertureChange = follows;
+        j.spring->setHydraulicStart(beta);
+        j.spring->setAperture(w0);
+        j.spring->matrixPressureRef() = 1e6;
+        j.fluid->aperture_ = w0;
+        j.fluid->averageLength_.fromDouble(0.1);
+        j.fluid->volume_ = M_PI * 0.01 * w0 * j.settings.fluid.fluidVolumeFactor;
+        j.fluid->saturation_ = 1.0;
+        const double held = j.fluid->volume_ * (1.0 + 1e6 / (beta * w0));
+        j.step(un, true, false);
+        const double du = un * dt;
+        const double p = follows ? 1e6 - beta * du : 1e6;
+        expectRel(w0 + du, j.spring->apertureValue(), "the joint opens by un dt");
+        expectRel(follows ? w0 + du : w0, j.fluid->aperture_, "fluid joint aperture");
+        expectRel(p, j.fluid->pressure_, "joint pressure");
+        expectRel(p, j.spring->matrixPressureRef(), "pm = p");
+        expectRel(-p * o, j.last.normalForce, "open joint carries -p o");
+        expectRel(held, j.fluid->volume_ * (1.0 + j.fluid->pressure_ / (beta * j.fluid->aperture_)), "fluid held");
+    }
 }
 
 // Opening and closing of the joint itself, kj = 0 (w = 0), pm = 0, Fn = 0
@@ -128,28 +140,37 @@ TEST(FluidLaws, jointWithFluidJointOpensAndClosesAgainstThePressure) {
     EXPECT_LT(1e5 * o, S);
 }
 
-// A weakly connected spring leaves the joint's pressure unchanged; without a
-// cavitation pressure a pressure drop stops at 0; a fixed pressure is kept
-// and becomes pm.
+// Whatever the spring does, the mechanics never moves a joint's pressure
+// by itself: with fixed apertures a weakly connected spring, a strong
+// opening and a fixed pressure all leave it; with aperture change a fixed
+// pressure is kept while the volume follows.
 TEST(FluidLaws, fullCouplingPressureRules) {
-    {
-        JointWithFluid j(1e6);
-        j.spring->lowConnectivityFlag() = 1;
-        j.step(1e-3, true, false);
-        expectRel(1e6, j.fluid->pressure_, "weakly connected: p' = p");
-    }
-    {
-        JointWithFluid j(1e3); // dFn / o = 3e4 Pa > p
-        j.step(1e-3, true, false);
-        EXPECT_EQ(0.0, j.fluid->pressure_);
-        EXPECT_EQ(0.0, j.spring->matrixPressureRef());
-    }
-    {
-        JointWithFluid j(1e6);
-        j.fluid->pressureFree_ = false;
-        j.step(1e-3, true, false);
-        expectRel(1e6, j.fluid->pressure_, "fixed pressure kept");
-        expectRel(1e6, j.spring->matrixPressureRef(), "pm = p");
+    struct Case {
+        const char* name;
+        bool weak, fixed, follows;
+        double p;
+    } cases[] = {
+        {"weakly connected", true, false, false, 1e6},
+        {"opening far beyond p o / kn", false, false, false, 1e3},
+        {"fixed pressure", false, true, false, 1e6},
+        {"fixed pressure, aperture change", false, true, true, 1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JointWithFluid j(c.p);
+        j.settings.fluid.allowApertureChange = c.follows;
+        j.spring->setHydraulicStart(1e11);
+        j.fluid->averageLength_.fromDouble(0.1);
+        j.fluid->saturation_ = 1.0;
+        if (c.weak) j.spring->lowConnectivityFlag() = 1;
+        j.fluid->pressureFree_ = !c.fixed;
+        j.spring->setAperture(1e-4);
+        j.step(1.0, true, false);
+        EXPECT_EQ(c.p, j.fluid->pressure_);
+        EXPECT_EQ(c.p, j.spring->matrixPressureRef());
+        if (c.follows) {
+            expectRel(1e-4 + dt, j.fluid->aperture_, "the volume follows");
+        }
     }
 }
 
@@ -255,10 +276,10 @@ struct FlatJointWithNetwork {
     }
 };
 
-// The last element's failure couples the spring: pressure at break and pm
-// are pm0 - Fn_old / Ap with a cavitation pressure (pm0 without); after the
-// pass the spring gets a fluid joint at that pressure and is registered
-// once, with one tension event.
+// The last element's failure couples the spring: its pressure at break
+// and pm become 0 (with or without a cavitation pressure); after the pass
+// the spring gets an empty fluid joint (the rock has no porosity) and is
+// registered once, with one tension event.
 TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce) {
     for (double cavitation : {0.0, -1e5}) {
         FlatJointWithNetwork f;
@@ -270,9 +291,8 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         const std::vector<AETensionEvent*>& created = events.workerTensionEvents_[0];
         f.settings.contact.cavitationPressure = cavitation;
         ASSERT_TRUE(f.step());
-        const double expected = cavitation != 0.0 ? 2e5 - 900.0 / contact : 2e5;
-        expectRel(expected, f.spring->pressureAtBreak(), "pressure at break");
-        expectRel(expected, f.spring->matrixPressureRef(), "pm");
+        EXPECT_EQ(0.0, f.spring->pressureAtBreak());
+        EXPECT_EQ(0.0, f.spring->matrixPressureRef());
         expectRel(4e9 / contact, f.spring->crackStiffnessPerArea(), "crack stiffness per area");
         ASSERT_EQ(1u, f.breaks[1].size());
         EXPECT_TRUE(f.breaks[1][0].needsFluidJoint);
@@ -280,7 +300,9 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
 
         FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
         ASSERT_NE(nullptr, f.spring->getFluidElement());
-        expectRel(expected, f.spring->getFluidElement()->pressure_, "joint pressure");
+        EXPECT_EQ(0.0, f.spring->getFluidElement()->pressure_);
+        EXPECT_EQ(0.0, f.spring->getFluidElement()->saturation_);
+        EXPECT_EQ(0.0, f.model.network->balance_.drawnFromMatrix);
         EXPECT_TRUE(f.spring->getFluidElement()->pressureFree_);
         EXPECT_EQ(std::vector<SpringML*>{f.spring}, f.model.lattice->failures().brokenSprings);
         ASSERT_EQ(1u, created.size());
@@ -292,6 +314,52 @@ TEST(FluidLaws, flatJointWhoseLastElementFailsGetsAFluidJointAndIsRegisteredOnce
         FlatJointLaw::registerBreaks(*f.model.lattice, f.model.global, f.breaks);
         EXPECT_EQ(1u, f.model.lattice->failures().brokenSprings.size());
         EXPECT_EQ(1u, created.size());
+    }
+}
+
+// A crack's joint starts empty and takes the pore fluid of the rock the
+// spring stands for, phi (s d)^3 (here 1 m3 x phi), at most its volume V;
+// with matrix flow also at most what the matrix holds, phi (s d)^3 +
+// pm / M (M = s (kn1 + kn2) (B / 2) / (s d)^4 = 1e9 Pa/m3 here), taken
+// from the matrix at its next sub-step. The joint holds it at zero
+// pressure; the balance books it; the spring gets a crack's bulk factor.
+TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
+    constexpr double w = 1e-4, r = 0.5;
+    const double V = M_PI * r * r * 1.18 * w; // 9.27e-5 m3
+    constexpr double M = 1e9;
+    struct Case {
+        const char* name;
+        double porosity;
+        bool matrixFlow;
+        double matrixPressure; // Pa
+        double drawn;          // m3
+    } cases[] = {
+        {"no porosity: nothing", 0.0, false, 0.0, 0.0},
+        {"pores hold less than the crack", 1e-5, false, 0.0, 1e-5},
+        {"pores hold more: the crack fills", 0.1, false, 0.0, V},
+        {"matrix flow: less where the matrix pressure is low", 0.1, true, -M * (0.1 - 1e-5), 1e-5},
+        {"matrix flow: nothing from a matrix below its pore volume", 0.1, true, -M * 0.2, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkModel m;
+        m.global.material(0).porosity = c.porosity;
+        m.lattice->runSettings().materials[0].normalStiffness = 1e9;
+        m.global.run().matrixFlow = c.matrixFlow;
+        SpringML& s = m.spring({0, 0, 0});
+        s.setRelativeMatrixPressure(c.matrixPressure);
+        FJoint* j = m.network->createFJoint(s, m.global, *m.lattice, true, w);
+        ASSERT_NE(nullptr, j);
+        j->averageLength_.fromDouble(r);
+        j->volume_ = V;
+        m.lattice->startCrackFluid(s, m.global);
+        expectRel(c.drawn, j->saturation_ * V, "fluid held");
+        EXPECT_EQ(0.0, j->pressure_);
+        EXPECT_EQ(0.0, s.matrixPressureRef());
+        expectRel(c.drawn, m.network->balance_.drawnFromMatrix, "booked as drawn");
+        expectRel(c.matrixFlow ? -c.drawn : 0.0, j->matrixLeakoffVolume_.toDouble(), "taken from the matrix");
+        expectRel(m.lattice->bulkFactor(m.global, s), s.getHydraulicStart(), "a crack's bulk factor");
+        EXPECT_GT(s.getHydraulicStart(), 0.0);
     }
 }
 

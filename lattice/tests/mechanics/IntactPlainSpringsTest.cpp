@@ -87,10 +87,11 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.lattice.runSettings().spin = false;
              s.spin = false;
          }},
-        {"elastic mode holding forces below the limits, with matrix pressure",
+        {"elastic mode holding forces below the limits, with matrix pressure on a pressure area",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
+             s.flatJoint.contact.plainPressureAreaScale = 0.52;
              for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
                  t.lattice.stores().springs[k]->matrixPressureRef() = 3e3 * double(k % 3);
          }},

@@ -7,6 +7,7 @@
 
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
+#include "fluid/FluidPassSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -120,17 +121,34 @@ void contactOpenCrack(const CaseRow& c) {
     expectColumn(c, "aperture", m.spring->apertureValue());
 }
 
-void contactCavitation(const CaseRow& c) {
+void contactCrackWithJoint(const CaseRow& c) {
+    constexpr double beta = 1e11, A = 0.1;
     SpringPair m;
+    m.settings.allowApertureChange = c.number("apertureChange") != 0.0;
     m.settings.cavitationPressure = c.number("cavitationPressure");
+    m.settings.fluidVolumeFactor = 1.0;
     m.base.normalStiffness = 1e9;
     m.base.fluidActive = true;
     m.spring->setBrokenState(1);
-    m.spring->normalForceRef() = {-1e6, 0, 0};
+    m.spring->setAperture(c.number("crackAperture"));
+    m.spring->setHydraulicStart(beta);
+    m.spring->normalForceRef() = {c.number("normalForce"), 0, 0};
     FJoint& j = m.jointOn(*m.spring);
-    j.pressure_ = c.number("jointPressure");
-    m.step({1.0, 0, 0});
-    expectColumn(c, "jointPressureAfter", j.pressure_);
+    j.averageLength_.fromDouble(std::sqrt(A / M_PI)); // pi r^2 f = A
+    j.aperture_ = c.number("jointAperture");
+    j.volume_ = A * j.aperture_;
+    j.pressure_ = c.number("pressure");
+    m.spring->matrixPressureRef() = j.pressure_; // no pressure change since the last step
+    const double held = fluidpass::heldFluid(j, beta * j.aperture_);
+    m.step({c.number("velocity"), 0, 0});
+    expectColumn(c, "pressureAfter", j.pressure_);
+    expectColumn(c, "saturationAfter", j.saturation_);
+    expectColumn(c, "normalForceAfter", m.normalForce());
+    expectColumn(c, "crackApertureAfter", m.spring->apertureValue());
+    expectColumn(c, "jointApertureAfter", j.aperture_);
+    EXPECT_NEAR(held, fluidpass::heldFluid(j, beta * j.aperture_), 1e-12 * held) << "fluid held";
+    EXPECT_NEAR(A * j.aperture_, j.volume_, 1e-15) << "V = A w";
+    EXPECT_EQ(j.pressure_, m.spring->matrixPressureRef()) << "pm follows the joint";
 }
 
 void contactPrepared(const CaseRow& c) {
@@ -288,8 +306,8 @@ TEST(ContactLaw, protectedSpringsNeverFail) { runCases("contact-protection.csv",
 
 TEST(ContactLaw, openCrackCarriesTheMatrixPressure) { runCases("contact-opencrack.csv", "contact", contactOpenCrack); }
 
-TEST(ContactLaw, jointPressureStaysNonNegativeWithoutCavitationPressure) {
-    runCases("contact-cavitation.csv", "contact", contactCavitation);
+TEST(ContactLaw, crackCarriesItsJointsPressureAndTheJointKeepsItsFluid) {
+    runCases("contact-crackjoint.csv", "contact", contactCrackWithJoint);
 }
 
 TEST(ContactLaw, preparedSpringCarriesTheMaterialStiffnessTimesItsOpening) {

@@ -152,10 +152,12 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              s.flatJoint.contact.allowApertureChange = true;
              s.flatJoint.contact.timeStep = 40.0;
          }},
-        {"aperture change in a unit step, without spin",
+        {"aperture change in a unit step, without spin, other pressure-area scales",
          [](WallCube& t, SpringForceSettings& s) {
              t.lattice.runSettings().spin = false;
              s.spin = false;
+             s.flatJoint.contact.voronoiPressureAreaScale = 0.7;
+             s.flatJoint.contact.plainPressureAreaScale = 0.52;
              s.flatJoint.contact.allowApertureChange = true;
              s.flatJoint.contact.timeStep = 0.37;
              s.unitStep = true;

@@ -65,7 +65,8 @@ TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
 
 TEST(ReinstallJointStrength, fluidElementsReopenToTheirSetsApertureAndFloor) {
     // The set's aperture, at least the gap; V = pi L^2 a f with the model's
-    // fluid-volume factor f.
+    // fluid-volume factor f; the joint keeps the fluid it held, V (s + p / K)
+    // with K the fluid's bulk modulus.
     const struct {
         const char* name;
         double setAperture;
@@ -86,10 +87,14 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirSetsApertureAndFloor) {
         FJoint& j = m.addJoint({0, 0, 0}, 7e-3);
         j.injectionRate_ = c.injectionRate;
         j.averageLength_.fromDouble(0.5);
+        j.volume_ = pi * 0.25 * 7e-3 * 0.81;
+        j.pressure_ = 1e5;
+        const double held = j.volume_ * (1.0 + 1e5 / 2e9);
         m.slipped(*m.lattice->stores().springs[0], c.gap, c.setAperture);
         EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
         EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
         EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
+        EXPECT_NEAR(held, j.volume_ * (1.0 + j.pressure_ / 2e9), 1e-12 * held);
     }
 }
 

@@ -1,1 +1,0 @@
-// The GUI base library; its classes are added with the interface.

@@ -1,0 +1,105 @@
+// The console engine on a copy of the small sample with one item changed:
+// a value that is not of its item's kind, an item name the template does
+// not know, and values without which the model means nothing. Each row
+// ends with exit code 1 and its message, before anything runs or is
+// written beside the project.
+
+#include "../../../common/tests/RunProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using programtest::ProgramResult;
+using programtest::runProgram;
+
+namespace {
+
+const QString engine = QStringLiteral(DRAVO_ENGINE_PATH);
+const QString sample = QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml");
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The 1-based line of the sample on which text starts.
+int lineOf(const QByteArray& text, const QByteArray& what) { return text.left(text.indexOf(what)).count('\n') + 1; }
+
+} // namespace
+
+TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
+    const QByteArray good = contents(sample);
+    ASSERT_FALSE(good.isEmpty());
+    const QByteArray modulus = "<item name=\"youngs modulus\">3.000000000e+10</item>";
+    const QByteArray strength = "<item name=\"tensile strength\">5.000000000e+06</item>";
+    const QByteArray flow = "<item name=\"fluid flow option\" type=\"bool\">yes</item>";
+    const QByteArray rate = "<item name=\"initial injection rate\" type=\"double\">6.000000000e-03</item>";
+    const QString rock = QStringLiteral("page 'rock', record 'sandstone'");
+    struct Case {
+        const char* what;
+        QByteArray item;   // as the sample holds it
+        QByteArray edited; // what replaces it
+        QString message;   // on the standard error
+        QString notice;    // on the standard output, empty when none
+    } const cases[] = {
+        {"a bad number", modulus, "<item name=\"youngs modulus\">3.0OOe+10</item>",
+         QStringLiteral("Line %1, %2: the item 'youngs modulus' has the value '3.0OOe+10', which is not a number.")
+             .arg(lineOf(good, modulus))
+             .arg(rock),
+         QString()},
+        {"a bad flag word", flow, "<item name=\"fluid flow option\" type=\"bool\">yess</item>",
+         QStringLiteral("Line %1, page 'Solution': the item 'fluid flow option' has the value 'yess', which is not a "
+                        "flag word (yes or no).")
+             .arg(lineOf(good, flow)),
+         QString()},
+        {"a trailing character", rate, "<item name=\"initial injection rate\" type=\"double\">6.0e-03x</item>",
+         QStringLiteral("Line %1, page 'boreholes', record 'injection rate 1': the item 'initial injection rate' has "
+                        "the value '6.0e-03x', which is not a number.")
+             .arg(lineOf(good, rate)),
+         QString()},
+        // The misspelt item is passed over, so the rock keeps no tensile
+        // strength (0), which the model check refuses.
+        {"an unknown item name", strength, "<item name=\"tensile strenght\">5.000000000e+06</item>",
+         QStringLiteral("Rock 'sandstone': 'tensile strength' is 0; it must be greater than 0."),
+         QStringLiteral("Line %1, %2: the item 'tensile strenght' is not known; it is ignored.")
+             .arg(lineOf(good, strength))
+             .arg(rock)},
+        {"a negative strength", strength, "<item name=\"tensile strength\">-5.0e+06</item>",
+         QStringLiteral("Rock 'sandstone': 'tensile strength' is -5000000; it must be greater than 0."), QString()},
+        {"a zero modulus", modulus, "<item name=\"youngs modulus\">0</item>",
+         QStringLiteral("Rock 'sandstone': 'youngs modulus' is 0; it must be greater than 0."), QString()},
+        {"a rate that is not finite", rate, "<item name=\"initial injection rate\" type=\"double\">inf</item>",
+         QStringLiteral("Borehole 'Well 1', injection schedule item 1: 'initial injection rate' is inf; it must be a "
+                        "finite number."),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("sample.xml"));
+        QByteArray text = good;
+        const int at = text.indexOf(c.item);
+        ASSERT_GE(at, 0);
+        text.replace(at, c.item.size(), c.edited);
+        {
+            QFile f(project);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        const ProgramResult r = runProgram(engine, {"-in", project});
+        ASSERT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        const std::string message = c.message.toStdString();
+        EXPECT_NE(std::string::npos, r.err.find(message)) << r.err;
+        EXPECT_EQ(r.err.find(message), r.err.rfind(message)) << "shown once:\n" << r.err;
+        if (!c.notice.isEmpty()) EXPECT_NE(std::string::npos, r.out.find(c.notice.toStdString())) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("Running")) << r.out;
+        EXPECT_EQ(QStringList{QStringLiteral("sample.xml")}, QDir(dir.path()).entryList(QDir::Files));
+    }
+}

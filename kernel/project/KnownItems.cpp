@@ -1,0 +1,131 @@
+#include "project/KnownItems.h"
+
+#include "project/DbWriter.h"
+#include "project/XmlReader.h"
+
+#include <QFile>
+
+namespace morvellattice {
+
+namespace {
+
+// Names the readers take that the template does not carry: the items of
+// earlier versions, the items a dialog may add to a batch step and those
+// the writer adds to records the template has none of (the joint sets
+// made from files, cluster colours).
+const char* const olderItems[] = {
+    "aperture change",
+    "maximum aperture",
+    "use average aperture cap",
+    "fluid flow type",
+    "simplified toughness dominated regime flag",
+    "reset all fluid nodes",
+    "initialize matrix flow",
+    "young modulus",
+    "poisson ratio",
+    "history sampling interval active",
+    "apply max proppant stress",
+    "max proppant stress",
+    "simplified maximum number of mehanical steps active",
+    "filter fluid element connected only",
+    "filter fluid element min creation time",
+    "filter fluid element max creation time",
+    "output fluid elements file name",
+    "relaxation grid factor",
+    "fracture number",
+    "normal stiffiness",
+    "shear stiffiness",
+    "propertyname",
+    "excavation",
+    // the items of a cluster colour (the template's table is empty)
+    "cluster name",
+    "red",
+    "green",
+    "blue color",
+    "transparency",
+    // a template entry marked by an item rather than the attribute
+    "prototype",
+};
+
+// Nodes whose items are entries, not settings: the tables of names and
+// numbers, and the point lists of triangles and fracture vertexes, which
+// the readers take by position.
+bool holdsData(const Data& d) {
+    if (d.type == KW::Table) {
+        for (const char* t : {"distribution", "flow calibration factor", "joint condition", "model resolution"})
+            if (d.name == QLatin1String(t)) return true;
+        return false;
+    }
+    return d.name.startsWith(QLatin1String("triangle")) || d.name.startsWith(QLatin1String("vertexes"));
+}
+
+bool isItem(const Data& d) { return d.type != KW::Attribute && !KW::isElement(d.type); }
+
+void collect(const Data& node, QSet<QString>& names) {
+    for (const Data& c : node.children) {
+        if (c.type == KW::Attribute) continue;
+        if (isItem(c) || c.type == KW::Group) names.insert(c.name);
+        collect(c, names);
+    }
+}
+
+struct Walk {
+    const KnownItems& known;
+    QStringList& out;
+    QString page;
+    QString record;
+
+    void visit(const Data& node) {
+        for (const Data& c : node.children) {
+            if (c.type == KW::Attribute || holdsData(c)) continue;
+            if (isItem(c) && !known.knows(c.name)) {
+                QStringList where;
+                if (c.line > 0) where << QStringLiteral("Line %1").arg(c.line);
+                if (!page.isEmpty()) where << QStringLiteral("page '%1'").arg(page);
+                if (!record.isEmpty()) where << QStringLiteral("record '%1'").arg(record);
+                const QString what = QStringLiteral("the item '%1' is not known; it is ignored.").arg(c.name);
+                out << (where.isEmpty() ? what : where.join(QStringLiteral(", ")) + QStringLiteral(": ") + what);
+                continue;
+            }
+            Walk inner = *this;
+            if (c.type == KW::Table || c.type == KW::Page)
+                inner.page = c.name, inner.record.clear();
+            else if (c.type == KW::Group)
+                inner.record = c.name;
+            inner.visit(c);
+        }
+    }
+};
+
+Data readTemplate() {
+    Data root;
+    QFile file(QStringLiteral(":/hf/hfconfig.xml"));
+    if (!file.open(QIODevice::ReadOnly)) return root;
+    DbWriter writer(&root);
+    XmlReader reader(writer, XmlReader::Errors::Return);
+    reader.parse(&file);
+    return root;
+}
+
+} // namespace
+
+const KnownItems& KnownItems::projectTemplate() {
+    static const KnownItems known(readTemplate());
+    return known;
+}
+
+KnownItems::KnownItems(const Data& templateRoot) {
+    collect(templateRoot, names_);
+    for (const char* n : olderItems)
+        names_.insert(QString::fromLatin1(n));
+}
+
+bool KnownItems::knows(const QString& name) const { return names_.contains(name); }
+
+QStringList KnownItems::unknownItems(const Data& root) const {
+    QStringList out;
+    Walk{*this, out, QString(), QString()}.visit(root);
+    return out;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,39 @@
+#pragma once
+// The item names a project file may use: every name the built-in project
+// template (":/hf/hfconfig.xml") gives an item or group, and the names of
+// earlier versions that the readers still take. An item of another name is
+// passed over by the readers, which leave its member at its default; the
+// loader warns about each one with its line, so that a misspelt name
+// ("tensile strenght") is not silently a default.
+//
+// Only items are checked: groups carry the names of records (a rock, a
+// borehole, a batch step), and the items of the tables whose entries are
+// names or numbers ("distribution", "flow calibration factor", "joint
+// condition", "model resolution") and the points of triangles and
+// fracture vertexes (read by position) are data.
+
+#include "project/Data.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace morvellattice {
+
+class KnownItems {
+public:
+    // The names of the built-in template, read once (thread-safe).
+    static const KnownItems& projectTemplate();
+
+    explicit KnownItems(const Data& templateRoot);
+
+    bool knows(const QString& name) const;
+    // One warning per item of root whose name is not known, in file order:
+    // "Line 55, page 'rock', record 'sandstone': the item 'tensile
+    // strenght' is not known; it is ignored."
+    QStringList unknownItems(const Data& root) const;
+
+private:
+    QSet<QString> names_;
+};
+
+} // namespace morvellattice

@@ -1,0 +1,222 @@
+// lattice_validation: the full cases of the penny-crack validation, with
+// their figures on standard output (scripts/validate.sh runs it).
+//
+//   lattice_validation [elastic|sneddon|voronoi|box|toughness|all]
+//
+// elastic:   the lattice's Young's modulus and Poisson's ratio from a
+//            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
+//            with the strain, the rest relaxed; the stress is the mean of
+//            F x L over the springs of the inner 60 %), for rocks of
+//            E = 30 GPa and nu = 0.1, 0.25 and 0.35.
+// sneddon:   Sneddon's crack at 4, 8 and 16 spacings per radius in a cube
+//            of 6 R: opening magnitude, profile ring by ring, face force.
+// voronoi:   the same crack in a lattice of Voronoi springs, 4 and 8
+//            spacings per radius.
+// box:       8 spacings per radius in cubes of 4, 6 and 8 R: what the
+//            clamped faces take off the opening.
+// toughness: a cut penny in breakable rock (T = 5 MPa) under a pressure
+//            raised in steps of 3 %, each step relaxed, until the crack has
+//            grown by half its cut area (broken springs beyond the cut at
+//            least half the cut springs): the breakdown pressure p_b and
+//            K_Ic,eff = 2 p_b sqrt(R / pi), for one radius R = 0.744 m at
+//            two resolutions (4 and 8 spacings per radius) and at twice the
+//            strength. The opening c of the same crack against Sneddon's,
+//            at a tenth of the starting pressure, is what the clamped faces
+//            leave of K_I: c K_Ic,eff is the crack tip's own.
+
+#include "PennyCrackModel.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace pennytest;
+
+namespace {
+
+void elasticRow(double nu) {
+    using namespace morvellattice;
+    facadetest::FacadeScope scope;
+    QTemporaryDir dir;
+    ModelData model;
+    model.modelType = 1;
+    const double edge = 2.0;
+    model.length = model.width = model.height = edge;
+    model.modelResolution = 10.0;
+    model.useVoronoi = false;
+    model.gravity = 0.0;
+    model.material = "rock";
+    MaterialProperty rock;
+    rock.name = "rock";
+    rock.density = 2500.0;
+    rock.youngsModulus = 3e10;
+    rock.poissonsRatio = nu;
+    rock.tensileStrength = 1e12;
+    rock.ucs = 1e7;
+    model.materials["rock"] = rock;
+    std::vector<ResolutionSpecification> resolutions;
+    if (const char* failure = scope.facade.init(&model, false, dir.path(), resolutions, false)) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    Global& g = *Global::instance();
+    Lattice& l = *g.L();
+    const double dt = g.clock().timeStep, strain = 1e-5;
+    const DVect3 c(-0.5 * edge, 0.0, -0.5 * edge);
+    // One step at the strain rate moves every node with the strain; then
+    // the free nodes relax while the bands stay.
+    for (int64_t i = 0; i < l.nodeCount(); ++i)
+        l.nodeAt(i).vel() = DVect3(0.0, 0.0, strain / dt * (l.nodeAt(i).pos().z() - c.z()));
+    {
+        QuietDebug quiet;
+        SimulationOptions options;
+        options.mechanical = true;
+        options.duration = dt;
+        scope.facade.cycle(1.0, false, options);
+        for (int64_t i = 0; i < l.nodeCount(); ++i)
+            l.nodeAt(i).vel() = DVect3();
+        options.duration = 2000 * dt;
+        scope.facade.cycle(1.0, false, options);
+    }
+    double s[3] = {0.0, 0.0, 0.0};
+    const double h = 0.3 * edge;
+    for (const SpringML* sp : l.stores().springs) {
+        const DVect3 p1 = l.nodeAt(sp->end1()).pos(), p2 = l.nodeAt(sp->end2()).pos();
+        const DVect3 m = (p1 + p2) * 0.5 - c;
+        if (std::fabs(m.x()) > h || std::fabs(m.y()) > h || std::fabs(m.z()) > h) continue;
+        const DVect3 F = sp->normalForceRef(), L = p1 - p2;
+        for (int a = 0; a < 3; ++a)
+            s[a] += F[a] * L[a];
+    }
+    const double V = 8.0 * h * h * h;
+    const double M = s[2] / (V * strain), lambda = 0.5 * (s[0] + s[1]) / (V * strain);
+    const double mu = 0.5 * (M - lambda);
+    const double E = mu * (3.0 * lambda + 2.0 * mu) / (lambda + mu), nuL = lambda / (2.0 * (lambda + mu));
+    const double plane = 3e10 / (1.0 - nu * nu), planeL = E / (1.0 - nuL * nuL);
+    std::printf("| %.2f | %.2f GPa | %.2f GPa | %.3f | %.3f | %.2f GPa | %.3f |\n", nu,
+                g.material(0).bulkModulus() * 1e-9, E * 1e-9, E / 3e10, nuL, planeL * 1e-9, planeL / plane);
+    std::fflush(stdout);
+}
+
+void elastic() {
+    std::printf("\nThe lattice's elastic constants (rock E = 30 GPa), uniaxial strain\n");
+    std::printf("| rock nu | rock K | lattice E | lattice E / E | lattice nu | lattice E' | lattice E' / rock E' |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (double nu : {0.1, 0.25, 0.35})
+        elasticRow(nu);
+}
+
+void sneddonRow(const PennyCase& c) {
+    QElapsedTimer clock;
+    clock.start();
+    PennyCrackModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    m.pressurise(1e6);
+    const int runs = m.relax(2e-4);
+    const Opening o = m.opening();
+    std::printf("| %4.0f | %3.0f R | %9lld | %5zu | %5d | %.3f | %.3f | %.3f | %.3f %.3f %.3f %.3f %.3f | %.3f | %.3f "
+                "| %5.0f s |\n",
+                c.spacingsPerRadius, c.boxRadii, (long long)m.lattice().nodeCount(), m.crack().size(), runs * 100,
+                m.faceForceRatio(), o.magnitude, o.centre, o.rings[0], o.rings[1], o.rings[2], o.rings[3], o.rings[4],
+                o.rms, o.strain * PennyCrackModel::youngsModulus / 1e6, clock.elapsed() * 1e-3);
+    std::fflush(stdout);
+}
+
+void sneddonHeader() {
+    std::printf("| R/d | box | nodes | crack springs | steps | face force / p pi R^2 | opening c | centre dz / w(0) | "
+                "rings 0-0.2-0.4-0.6-0.8-1 R | rms | strain b E / p | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+void sneddon() {
+    std::printf("\nSneddon's penny crack, p = 1 MPa, E = 30 GPa, nu = 0.25, cube of 6 R with clamped faces\n");
+    sneddonHeader();
+    for (double n : {4.0, 8.0, 16.0})
+        sneddonRow({n, 6.0});
+}
+
+void voronoi() {
+    std::printf("\nSneddon's penny crack in a lattice of Voronoi springs, cube of 6 R with clamped faces\n");
+    sneddonHeader();
+    for (double n : {4.0, 8.0})
+        sneddonRow({n, 6.0, 1e12, 10.0, true});
+}
+
+void box() {
+    std::printf("\nThe clamped faces: 8 spacings per radius in cubes of 4, 6 and 8 R\n");
+    sneddonHeader();
+    for (double b : {4.0, 6.0, 8.0})
+        sneddonRow({8.0, b});
+}
+
+// Raises the pressure from start in steps of 3 % until the crack has grown
+// by half its cut area.
+void toughnessRow(const PennyCase& c, double start) {
+    QElapsedTimer clock;
+    clock.start();
+    PennyCrackModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    const double d = m.global().geometry().resolution, R = m.radius();
+    const size_t cut = m.crack().size();
+    // The opening against Sneddon's at a tenth of the start, before any break.
+    m.pressurise(0.1 * start);
+    m.relax(1e-3, 100, 80);
+    const double magnitude = m.newBreaks() == 0 ? m.opening().magnitude : 0.0;
+    double firstBreak = 0.0, breakdown = 0.0;
+    for (double p = start; p < 100.0 * c.tensileStrength; p *= 1.03) {
+        m.pressurise(p);
+        m.relax(1e-3, 100, 80);
+        if (firstBreak == 0.0 && m.newBreaks() > 0) firstBreak = p;
+        if (2 * m.newBreaks() >= cut) {
+            breakdown = p;
+            break;
+        }
+    }
+    const double K = 2.0 * breakdown * std::sqrt(R / pi), T = c.tensileStrength;
+    std::printf(
+        "| %3.0f cm | %.4f | %4.0f | %3.0f MPa | %9lld | %5zu | %.2f MPa | %.2f MPa | %.2f MPa m^0.5 | %.2f | %.3f | "
+        "%.2f MPa m^0.5 | %5.0f s |\n",
+        c.modelResolution, d, c.spacingsPerRadius, T * 1e-6, (long long)m.lattice().nodeCount(), cut, firstBreak * 1e-6,
+        breakdown * 1e-6, K * 1e-6, K / (T * std::sqrt(d)), magnitude, magnitude * K * 1e-6, clock.elapsed() * 1e-3);
+    std::fflush(stdout);
+}
+
+void toughness() {
+    std::printf("\nThe lattice's toughness: a cut penny of R = 0.744 m in a cube of 4 R, breakable (E = 30 GPa, nu = "
+                "0.25), loaded to breakdown\n");
+    std::printf("| resolution | d (m) | R/d | T | nodes | crack springs | first break | p_b | K_Ic,eff = 2 p_b "
+                "sqrt(R/pi) | K_Ic,eff / (T sqrt d) | opening c | c K_Ic,eff | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    // Starting below the first break: K = 1.5 T sqrt(d).
+    auto start = [](double T, double d, double R) { return 1.5 * T * std::sqrt(d) / (2.0 * std::sqrt(R / pi)); };
+    const double d20 = 0.186107, d10 = 0.0930534;
+    toughnessRow({4.0, 4.0, 5e6, 20.0}, start(5e6, d20, 4.0 * d20));
+    toughnessRow({8.0, 4.0, 5e6, 10.0}, start(5e6, d10, 8.0 * d10));
+    toughnessRow({4.0, 4.0, 1e7, 20.0}, start(1e7, d20, 4.0 * d20));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* what = argc > 1 ? argv[1] : "all";
+    const bool all = std::strcmp(what, "all") == 0;
+    if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
+        std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0) {
+        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|all]\n");
+        return 2;
+    }
+    if (all || std::strcmp(what, "elastic") == 0) elastic();
+    if (all || std::strcmp(what, "sneddon") == 0) sneddon();
+    if (all || std::strcmp(what, "voronoi") == 0) voronoi();
+    if (all || std::strcmp(what, "box") == 0) box();
+    if (all || std::strcmp(what, "toughness") == 0) toughness();
+    return 0;
+}

@@ -1,0 +1,107 @@
+// Sneddon's penny crack in the plain lattice: a crack cut into unbreakable
+// rock and pushed open by a uniform pressure on its faces opens as
+// Sneddon's ellipsoid with his magnitude, and its faces take p pi R^2. The
+// full cases (16 spacings per radius, larger boxes, the lattice's
+// toughness) are run by scripts/validate.sh.
+
+#include "PennyCrackModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace pennytest;
+
+// Relaxed under 1 MPa: the opening against Sneddon's, fitted with the
+// strain between each node pair, ring by ring, and the face force. Measured
+// (built-in brick, fixed faces): 4 spacings in a 6 R box c = 0.969, force
+// 0.956 (a disk of 4 spacings is crossed by 3.9 % more or fewer springs from
+// place to place; this one by fewer); 8 spacings in a 4 R box c = 0.912
+// (the clamped faces 2 R away stiffen it by about 7 %), force 0.992. Before
+// the pressure area followed the brick the openings were 1.8 times these.
+// The cut springs are open and carry their pressure (at most one in a
+// hundred, steep ones near the front that the faces' sliding shortens,
+// closes: at 8 spacings 1 of 575).
+TEST(SneddonPennyCrack, opensAsSneddonsEllipsoidAndItsFacesTakePTimesTheArea) {
+    struct Case {
+        PennyCase model;
+        double magnitudeLow, magnitudeHigh; // c, opening over Sneddon's
+        double forceTolerance;              // relative, face force against p pi R^2
+    };
+    const Case cases[] = {
+        {{4.0, 6.0}, 0.93, 1.03, 0.06},
+        {{8.0, 4.0}, 0.88, 0.97, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model.spacingsPerRadius << " spacings per radius, box " << c.model.boxRadii
+                                        << " R");
+        PennyCrackModel m(c.model);
+        ASSERT_EQ(nullptr, m.build());
+        m.pressurise(1e6);
+        ASSERT_LE(m.relax(2e-3), 60) << "not settled";
+        EXPECT_EQ(0u, m.newBreaks());
+        size_t closed = 0;
+        for (const morvellattice::SpringML* s : m.crack())
+            closed += s->apertureValue() > 0.0 ? 0 : 1;
+        EXPECT_LE(100 * closed, m.crack().size());
+        EXPECT_NEAR(1.0, m.faceForceRatio(), c.forceTolerance);
+        const Opening o = m.opening();
+        EXPECT_GT(o.magnitude, c.magnitudeLow);
+        EXPECT_LT(o.magnitude, c.magnitudeHigh);
+        // Elliptical: inside 0.8 R every ring within 6 % of the fit; the
+        // ring at the front wider (the front lies between the last cut and
+        // the first intact spring, beyond R), within 15 %.
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(o.magnitude, o.rings[k], 0.06 * o.magnitude) << "ring " << k;
+        EXPECT_NEAR(o.magnitude, o.rings[4], 0.15 * o.magnitude);
+    }
+}
+
+// The faces of 96 disks of 4 spacings per radius, at random places and
+// orientations in one cube, after one force pass under 1 MPa: each crack
+// spring pushes with p Ap along itself, and over the disks the force along
+// their normals averages p pi R^2, on the plain lattice and on Voronoi
+// springs. Before the pressure areas followed the brick and the facets:
+// 1.85 and 1.12 p pi R^2. Measured: plain 0.993, spread 3.9 %; Voronoi
+// 1.006, spread 2.8 %.
+TEST(SneddonPennyCrack, cutSpringsCarryThePressureOverTheCrackArea) {
+    for (const bool voronoi : {false, true}) {
+        SCOPED_TRACE(voronoi ? "Voronoi springs" : "plain lattice");
+        PennyCrackModel m({4.0, voronoi ? 8.0 : 10.0, 1e12, 10.0, voronoi});
+        ASSERT_EQ(nullptr, m.build());
+        std::mt19937_64 draw(20240611);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        const double R = m.radius(), half = 0.5 * (voronoi ? 8.0 : 10.0) * R;
+        const DVect3 centre(-half, 0.0, -half);
+        struct Placed {
+            PennyCrackModel::Disk disk;
+            DVect3 normal;
+        };
+        std::vector<Placed> disks;
+        while (disks.size() < 96) {
+            DVect3 n(unit(draw), unit(draw), unit(draw));
+            if (n.mag() > 1.0 || n.mag() < 0.1) continue;
+            const DVect3 at = centre + DVect3(unit(draw), unit(draw), unit(draw)) * (half - 1.5 * R);
+            disks.push_back({m.cutDisk(at, n / n.mag(), R), n / n.mag()});
+        }
+        m.pressurise(1e6);
+        for (Placed& d : disks)
+            for (morvellattice::SpringML* s : d.disk.springs)
+                s->matrixPressureRef() = 1e6;
+        m.step();
+        double sum = 0.0, squares = 0.0;
+        for (const Placed& d : disks) {
+            double force = 0.0;
+            for (const morvellattice::SpringML* s : d.disk.springs)
+                force += std::fabs(s->normalForceRef().dot(d.normal));
+            const double ratio = force / (1e6 * pi * R * R);
+            sum += ratio;
+            squares += ratio * ratio;
+        }
+        const double mean = sum / double(disks.size());
+        const double spread = std::sqrt(squares / double(disks.size()) - mean * mean);
+        EXPECT_NEAR(1.0, mean, 0.015);
+        EXPECT_LT(spread, 0.06);
+    }
+}
