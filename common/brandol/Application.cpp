@@ -62,8 +62,8 @@ bool Application::copyFile(const QString& source, const QString& target) {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
     while (!in.atEnd()) {
-        const QByteArray piece = in.read(1 << 20);
-        if (piece.isEmpty() || out.write(piece) != piece.size()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
             out.cancelWriting();
             return false;
         }

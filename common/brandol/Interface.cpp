@@ -35,10 +35,24 @@ QString Interface::sendCommand(const QStringList& lines) {
     return result;
 }
 
+namespace {
+
+// A string value in single quotes, its quotes and backslashes doubled.
+QString quotedString(const QString& text) {
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\')) quoted += c;
+        quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
 bool Interface::createQuill(const QStringList& names, const QStringList& init, const QList<int>& types, QWidget*) {
     if (!global_ || names.size() != init.size() || names.size() != types.size()) return false;
     for (int i = 0; i < names.size(); ++i) {
-        const QString value = types[i] == Variant::String ? QStringLiteral("'%1'").arg(init[i]) : init[i];
+        const QString value = types[i] == Variant::String ? quotedString(init[i]) : init[i];
         pushCommand(QStringLiteral("[global %1 = %2]").arg(names[i], value));
     }
     return true;

@@ -38,8 +38,10 @@ public:
     static QString sendCommand(const QStringList& lines);
 
     // Creates scripting-language variables (names with their initial
-    // values and Variant::Type codes) by queued commands; false without a
-    // command interface or with lists of different lengths.
+    // values and Variant::Type codes) by queued commands
+    // ("[global name = value]", a String value in single quotes with its
+    // quotes and backslashes doubled); false without a command interface or
+    // with lists of different lengths.
     static bool createQuill(const QStringList& names, const QStringList& init, const QList<int>& types,
                             QWidget* parent);
 

@@ -106,12 +106,12 @@ quint32 RestoreBlock::restoreHeader(QDataStream& stream, quint32 highestVersion,
         if (length > quint64(device->size() - device->pos())) throw Exception("The %1 block is truncated.", className);
         end_ = device->pos() + qint64(length);
     } else {
-        // read the content ahead, in pieces, so a damaged length allocates
+        // read the content ahead, in chunks, so a damaged length allocates
         // no more than the data there are
         QByteArray content;
         while (quint64(content.size()) < length) {
-            const qint64 piece = qint64(qMin<quint64>(length - quint64(content.size()), 1u << 20));
-            const QByteArray part = device->read(piece);
+            const qint64 chunk = qint64(qMin<quint64>(length - quint64(content.size()), 1u << 20));
+            const QByteArray part = device->read(chunk);
             if (part.isEmpty()) throw Exception("The %1 block is truncated.", className);
             content += part;
         }

@@ -101,8 +101,8 @@ TEST(ProgressFile, readingFollowsTheBytesInPerMille) {
     EXPECT_EQ(QString("Reading project file %1...").arg(path), file.dialog()->labelText());
     EXPECT_EQ(0, file.shownValue());
     QList<int> shown;
-    char piece[512];
-    while (file.read(piece, sizeof piece) > 0)
+    char chunk[512];
+    while (file.read(chunk, sizeof chunk) > 0)
         shown << file.shownValue();
     EXPECT_EQ((QList<int>{256, 512, 768, 1000}), shown);
 
@@ -112,7 +112,7 @@ TEST(ProgressFile, readingFollowsTheBytesInPerMille) {
     morvel3d::ProgressFile none(empty);
     ASSERT_TRUE(none.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     none.showProgress("project", &parent);
-    none.read(piece, sizeof piece);
+    none.read(chunk, sizeof chunk);
     EXPECT_EQ(0, none.shownValue());
 }
 

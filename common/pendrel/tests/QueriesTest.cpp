@@ -104,6 +104,30 @@ TEST(QUILLInput, readsEachValueTypeIntoTheLanguagesNotation) {
     EXPECT_EQ(Variant::Vect2, dialog.input()->type());
 }
 
+// A command interface that keeps what is queued.
+class RecordingInterface : public morvel3d::Interface {
+public:
+    QStringList pushed;
+
+protected:
+    void doPushCommand(const QString& text, QObject*, const char*, quintptr) override { pushed << text; }
+    QString doSendCommand(const QString&) override { return QString(); }
+};
+
+TEST(TestDialog, theResultIsQueuedOnlyAfterItsVariables) {
+    morvel3d::TestDialog dialog;
+    const QStringList names{"a", "s"}, init{"2.5", "it's c:\\x"};
+    const QList<int> types{Variant::Double, Variant::String};
+    // without a command interface nothing can be created
+    dialog.setResult("done", names, init, types);
+
+    RecordingInterface commands;
+    dialog.setResult("done", names, init, {Variant::Double}); // the lists do not pair
+    EXPECT_TRUE(commands.pushed.isEmpty());
+    dialog.setResult("done", names, init, types);
+    EXPECT_EQ((QStringList{"[global a = 2.5]", "[global s = 'it''s c:\\\\x']", ";;; Result is done"}), commands.pushed);
+}
+
 TEST(ColorRamp, interpolatesBetweenStopsAndClamps) {
     const morvel3d::ColorRamp ramp("heat", {{1.0, Qt::red}, {0.0, Qt::blue}});
     EXPECT_EQ(QColor(Qt::blue), ramp.at(-1.0));
