@@ -1,5 +1,7 @@
 #include "cassel/AttributeWidget.h"
 
+#include "cassel/AttributeTools.h"
+
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
@@ -60,33 +62,78 @@ AttributeWidget::~AttributeWidget() = default;
 
 QString AttributeWidget::title() const { return title_->text(); }
 
-QCheckBox* AttributeWidget::addCheckTool(bool checked) {
-    auto* box = new QCheckBox(this);
-    box->setChecked(checked);
-    tools_->addWidget(box);
-    return box;
+CheckButton* AttributeWidget::addBoolTool(bool checked) {
+    boolTool_ = new CheckButton(checked, this);
+    tools_->addWidget(boolTool_);
+    return boolTool_;
 }
 
 QSpinBox* AttributeWidget::addIntTool(int value, int minimum, int maximum) {
-    auto* box = new QSpinBox(this);
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    tools_->addWidget(box, 1);
-    return box;
+    intTool_ = new QSpinBox(this);
+    intTool_->setRange(minimum, maximum);
+    intTool_->setValue(value);
+    tools_->addWidget(intTool_, 1);
+    return intTool_;
 }
 
-QLineEdit* AttributeWidget::addTextTool(const QString& text) {
-    auto* edit = new QLineEdit(text, this);
-    tools_->addWidget(edit, 1);
-    return edit;
+DoubleEdit* AttributeWidget::addDoubleTool(double value, double minimum, double maximum) {
+    doubleTool_ = new DoubleEdit(value, minimum, maximum, this);
+    tools_->addWidget(doubleTool_, 1);
+    return doubleTool_;
 }
 
-QComboBox* AttributeWidget::addComboTool(const QStringList& items, int current) {
-    auto* box = new QComboBox(this);
-    box->addItems(items);
-    box->setCurrentIndex(current);
-    tools_->addWidget(box, 1);
-    return box;
+DVectEdit* AttributeWidget::addDVectTool(const DVect3& value) {
+    dvectTool_ = new DVectEdit(value, this);
+    tools_->addWidget(dvectTool_, 1);
+    return dvectTool_;
+}
+
+TextEdit* AttributeWidget::addTextTool(const QString& text) {
+    textTool_ = new TextEdit(text, this);
+    tools_->addWidget(textTool_, 1);
+    return textTool_;
+}
+
+QComboBox* AttributeWidget::addListTool(const QStringList& items, int current) {
+    listTool_ = new QComboBox(this);
+    listTool_->addItems(items);
+    listTool_->setCurrentIndex(current);
+    tools_->addWidget(listTool_, 1);
+    return listTool_;
+}
+
+bool AttributeWidget::tie(QObject* tool, const char* toolSignal, const char* toolSlot, QObject* receiver,
+                          const char* slot, const char* signal) {
+    if (!tool || !receiver) return false;
+    bool ok = true;
+    if (slot) ok = connect(tool, toolSignal, receiver, slot) && ok;
+    if (signal) ok = connect(receiver, signal, tool, toolSlot) && ok;
+    return ok;
+}
+
+bool AttributeWidget::boolConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(boolTool_, SIGNAL(toggled(bool)), SLOT(setChecked(bool)), receiver, slot, signal);
+}
+
+bool AttributeWidget::intConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(intTool_, SIGNAL(valueChanged(int)), SLOT(setValue(int)), receiver, slot, signal);
+}
+
+bool AttributeWidget::doubleConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(doubleTool_, SIGNAL(valueChanged(double)), SLOT(setDouble(double)), receiver, slot, signal);
+}
+
+bool AttributeWidget::dvectConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(dvectTool_, SIGNAL(dvectChanged(DVect3)), SLOT(setDVect(DVect3)), receiver, slot, signal);
+}
+
+bool AttributeWidget::listConnect(QObject* receiver, const char* slot, const char* signal) {
+    // the user's choice only; the object's own changes set the index
+    return tie(listTool_, SIGNAL(activated(int)), SLOT(setCurrentIndex(int)), receiver, slot, signal);
+}
+
+bool AttributeWidget::textConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(textTool_, SIGNAL(textFinishedChanging(QString)), SLOT(setText(QString)), receiver, slot, signal);
 }
 
 QToolButton* AttributeWidget::addButtonTool(const QString& iconPath) {

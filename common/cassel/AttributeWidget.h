@@ -5,6 +5,8 @@
 // column of content rows under it; and the scrollable column they are
 // stacked in (AttributeWidgetBox inside an AttributeWidgetContainer).
 
+#include "gorsk/Vector.h"
+
 #include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
@@ -20,6 +22,11 @@ class QVBoxLayout;
 
 namespace morvel3d {
 
+class CheckButton;
+class DoubleEdit;
+class DVectEdit;
+class TextEdit;
+
 class AttributeWidget : public QWidget {
     Q_OBJECT
 
@@ -34,10 +41,12 @@ public:
     void setValue(const QVariant& value) { value_ = value; }
 
     // Tools, appended to the title row from left to right.
-    QCheckBox* addCheckTool(bool checked);
+    CheckButton* addBoolTool(bool checked);
     QSpinBox* addIntTool(int value, int minimum, int maximum);
-    QLineEdit* addTextTool(const QString& text);
-    QComboBox* addComboTool(const QStringList& items, int current);
+    DoubleEdit* addDoubleTool(double value, double minimum, double maximum);
+    DVectEdit* addDVectTool(const DVect3& value);
+    TextEdit* addTextTool(const QString& text);
+    QComboBox* addListTool(const QStringList& items, int current);
     // A button whose press emits buttonPressed with the widget's index.
     QToolButton* addButtonTool(const QString& iconPath);
     void addStretchTool(int weight);
@@ -49,10 +58,33 @@ public:
     int contentCount() const;
     QWidget* contentAt(int index) const;
 
+    // Tie the last tool of the kind to an object's value: the tool's change
+    // calls slot of receiver, the receiver's signal shows the value in the
+    // tool. slot and signal as SLOT() and SIGNAL() give them
+    // ("1setRadius(const double &)", "2radiusChanged(const double &)"), of
+    // the tool's value type (bool, int, double, int for a list's index,
+    // QString, DVect3). False when the widget has no such tool or Qt cannot
+    // connect them.
+    bool boolConnect(QObject* receiver, const char* slot, const char* signal);
+    bool intConnect(QObject* receiver, const char* slot, const char* signal);
+    bool doubleConnect(QObject* receiver, const char* slot, const char* signal);
+    bool dvectConnect(QObject* receiver, const char* slot, const char* signal);
+    bool listConnect(QObject* receiver, const char* slot, const char* signal);
+    bool textConnect(QObject* receiver, const char* slot, const char* signal);
+
 signals:
     void buttonPressed(int index);
 
 private:
+    static bool tie(QObject* tool, const char* toolSignal, const char* toolSlot, QObject* receiver, const char* slot,
+                    const char* signal);
+
+    CheckButton* boolTool_ = nullptr;
+    QSpinBox* intTool_ = nullptr;
+    DoubleEdit* doubleTool_ = nullptr;
+    DVectEdit* dvectTool_ = nullptr;
+    QComboBox* listTool_ = nullptr;
+    TextEdit* textTool_ = nullptr;
     QLabel* title_;
     QHBoxLayout* tools_;
     QWidget* content_;

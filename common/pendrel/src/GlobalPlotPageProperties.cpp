@@ -1,5 +1,6 @@
 #include "GlobalPlotPageProperties.h"
 
+#include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 
 #include <QCheckBox>
@@ -55,14 +56,14 @@ void GlobalPlotPageProperties::addControls(QWidget* parent, bool) {
     QSpinBox* steps = interval->addIntTool(movieInterval_, 1, 2147483647);
     connect(steps, QOverload<int>::of(&QSpinBox::valueChanged), this, &GlobalPlotPageProperties::setMovieInterval);
     auto* format = new AttributeWidget(tr("Movie Format"), parent);
-    QComboBox* formats = format->addComboTool(getImageFormats(), getImageFormatIndex(movieExtension_));
+    QComboBox* formats = format->addListTool(getImageFormats(), getImageFormatIndex(movieExtension_));
     connect(formats, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int i) { setMovieFileExtension(getImageFormat(i)); });
     auto* prefix = new AttributeWidget(tr("Movie Prefix"), parent);
     QLineEdit* text = prefix->addTextTool(moviePrefix_);
     connect(text, &QLineEdit::textChanged, this, &GlobalPlotPageProperties::setMovieFilePrefix);
     auto* dxf = new AttributeWidget(tr("DXF Warning"), parent);
-    QCheckBox* warn = dxf->addCheckTool(dxfWarning_);
+    QCheckBox* warn = dxf->addBoolTool(dxfWarning_);
     connect(warn, &QCheckBox::toggled, this, &GlobalPlotPageProperties::setDXFWarning);
 }
 

@@ -1,5 +1,6 @@
 #include "PlotPageProperties.h"
 
+#include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@ void PlotPageProperties::copy(const DisplayProperties* other) {
 
 void PlotPageProperties::addControls(QWidget* parent, bool) {
     auto* movie = new AttributeWidget(tr("Movie"), parent);
-    QCheckBox* on = movie->addCheckTool(movie_);
+    QCheckBox* on = movie->addBoolTool(movie_);
     connect(on, &QCheckBox::toggled, this, &PlotPageProperties::setMovie);
     connect(this, &PlotPageProperties::movieChanged, on, &QCheckBox::setChecked);
     auto* index = new AttributeWidget(tr("Next Movie Index"), parent);
