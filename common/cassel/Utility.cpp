@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace utility {
 
 QString addExtension(const QString& fileName, const QString& filter) {
@@ -28,6 +30,14 @@ QStringList getFileContents(const QString& path) {
     while (!text.atEnd())
         lines << text.readLine();
     return lines;
+}
+
+DVect3 rotateAbout(const DVect3& axis, const DVect3& v, double angle) {
+    const double length = axis.mag();
+    if (!(length > 0.0) || !std::isfinite(length)) return v;
+    const DVect3 k = axis / length;
+    const double c = std::cos(angle), s = std::sin(angle);
+    return v * c + k.cross(v) * s + k * (k.dot(v) * (1.0 - c));
 }
 
 } // namespace utility

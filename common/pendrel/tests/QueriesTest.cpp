@@ -22,6 +22,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 namespace {
 
 using morvel3d::GuiInterface;
@@ -71,6 +73,30 @@ TEST(Utility, addExtensionCompletesANameByTheChosenFilter) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, utility::addExtension(c.name, c.filter)) << c.name << " " << c.filter;
+}
+
+TEST(Utility, rotateAboutTurnsRightHandedAboutTheAxisDirection) {
+    constexpr double pi = 3.14159265358979323846;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        DVect3 axis, v;
+        double angle;
+        DVect3 turned;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, pi / 2, {0, 1, 0}},     // x to y about z: counter-clockwise from above
+        {{0, 0, -3}, {1, 0, 0}, pi / 2, {0, -1, 0}},   // the axis's direction, not its length
+        {{1, 0, 0}, {0, 1, 0}, pi / 2, {0, 0, 1}},     // y to z about x
+        {{1, 1, 1}, {1, 0, 0}, 2 * pi / 3, {0, 1, 0}}, // the body diagonal cycles the axes
+        {{0, 0, 1}, {0, 0, 2}, 1.0, {0, 0, 2}},        // along the axis: unchanged
+        {{0, 0, 0}, {1, 2, 3}, 1.0, {1, 2, 3}},        // no axis: unchanged
+        {{nan, 0, 0}, {1, 2, 3}, 1.0, {1, 2, 3}},
+        {{0, 1, 0}, {1, 0, 0}, -pi / 2, {0, 0, 1}}, // x to z about y, turned back
+    };
+    for (const Case& c : cases) {
+        const DVect3 r = utility::rotateAbout(c.axis, c.v, c.angle);
+        EXPECT_NEAR(0.0, (r - c.turned).mag(), 1e-12) << r.x() << " " << r.y() << " " << r.z();
+    }
 }
 
 TEST(QUILLInput, readsEachValueTypeIntoTheLanguagesNotation) {
