@@ -43,11 +43,18 @@ void MorvelDockWidget::activate(bool focus) {
     active_ = this;
     show();
     raise();
+    if (!page_) return;
     QWidget* widget = page_->getWidget();
     // a page that holds the focus already keeps it where it is
     QWidget* focused = QApplication::focusWidget();
     if (focus && widget && focused != widget && !widget->isAncestorOf(focused)) widget->setFocus(Qt::OtherFocusReason);
     page_->setActive(true);
+}
+
+void MorvelDockWidget::releasePage(IPage* page) {
+    if (page != page_) return;
+    page_ = nullptr;
+    if (active_ == this) active_ = nullptr;
 }
 
 void MorvelDockWidget::onHide() { hide(); }

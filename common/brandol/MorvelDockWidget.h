@@ -29,7 +29,11 @@ public:
     // Makes every group of tabbed docks show its active page in front.
     static void adjustForTabification();
 
+    // The page, null once it was released.
     IPage* getPage() const { return page_; }
+    // The page is going: the dock forgets it (a page's destructor calls
+    // this).
+    void releasePage(IPage* page);
     // The Windows menu's entry for this dock: shows and activates it.
     QAction* getAction() const { return action_; }
 
