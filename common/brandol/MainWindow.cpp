@@ -28,6 +28,22 @@ void MainWindow::registerModule(GuiModule* module) {
 
 void MainWindow::unregisterModule(GuiModule* module) { modules_.removeAll(module); }
 
+void MainWindow::sendFileOpenedSignal(const QString& path, const QString& module, const QVariant& data) {
+    emit fileOpened(path, module, data);
+}
+
+void MainWindow::sendFileClosedSignal(const QString& path, const QString& module, const QVariant& data) {
+    emit fileClosed(path, module, data);
+}
+
+void MainWindow::sendFileModifiedSignal(const QString& path, const QString& module, const QVariant& data) {
+    emit fileModified(path, module, data);
+}
+
+void MainWindow::sendFileRenamedSignal(const QString& oldPath, const QString& newPath, const QString& module) {
+    emit fileRenamed(oldPath, newPath, module);
+}
+
 QString MainWindow::generateWindowTitle() { return QStringLiteral("[*]"); }
 
 void MainWindow::applyWindowTitle() { setWindowTitle(generateWindowTitle()); }

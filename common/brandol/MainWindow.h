@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariant>
 
 class QDockWidget;
 class QFileDialog;
@@ -38,11 +39,24 @@ public:
     // openItems and handed to slot (const QString&) of receiver.
     void registerOpen(const QString& type, const QString& filter, QObject* receiver, const char* slot);
     // The dock goes into the left area, or as a tab beside tabWith.
-    void addDockWidget(MorvelDockWidget* dock, QDockWidget* tabWith);
+    virtual void addDockWidget(MorvelDockWidget* dock, QDockWidget* tabWith);
     using QMainWindow::addDockWidget;
 
 public slots:
     virtual void openItems();
+    // Relays of the modules' and pages' file notices: each emits the
+    // matching signal with what it was given (module: the type text of the
+    // module, "Plot", "Edit", "Save").
+    void sendFileOpenedSignal(const QString& path, const QString& module, const QVariant& data = QVariant());
+    void sendFileClosedSignal(const QString& path, const QString& module, const QVariant& data = QVariant());
+    void sendFileModifiedSignal(const QString& path, const QString& module, const QVariant& data = QVariant());
+    void sendFileRenamedSignal(const QString& oldPath, const QString& newPath, const QString& module);
+
+signals:
+    void fileOpened(const QString& path, const QString& module, const QVariant& data);
+    void fileClosed(const QString& path, const QString& module, const QVariant& data);
+    void fileModified(const QString& path, const QString& module, const QVariant& data);
+    void fileRenamed(const QString& oldPath, const QString& newPath, const QString& module);
 
 protected:
     virtual QFileDialog* createFileOpenItemDialog();

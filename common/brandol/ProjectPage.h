@@ -2,11 +2,15 @@
 // The base of the program's project page (the page with the model-input
 // form): one per process, reachable through global_. Its IPage operations
 // answer as a page that can only be activated; the program's page
-// overrides what it offers.
+// overrides what it offers. The page is a column of tabs: the program's
+// form and the modules' lists ("Data Files", "Saved States", "Plots") are
+// added as tabs.
 
 #include "brandol/IPage.h"
 
 #include <QWidget>
+
+class QTabWidget;
 
 namespace morvel3d {
 
@@ -26,6 +30,9 @@ public:
     QObject* getEntry() const override { return nullptr; }
     QWidget* getWidget() override { return this; }
     QDockWidget* getDock() const override;
+    // widget becomes the last tab, owned by the page; its index.
+    int addTab(QWidget* widget, const QString& title);
+    QTabWidget* tabs() const { return tabs_; }
     void addToolBarActions(QWidget*) override {}
     void save() override {}
     void saveAs() override {}
@@ -64,6 +71,9 @@ signals:
     void activateMe();
     void titleChanged(QString title);
     void hasBeenActivated(morvel3d::IPage* page);
+
+private:
+    QTabWidget* tabs_;
 };
 
 } // namespace morvel3d
