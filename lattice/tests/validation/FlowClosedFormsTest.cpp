@@ -73,9 +73,9 @@ TEST(CubicLawValidation, linearSheetCarriesTheCubicLawFlowPerUnitWidth) {
     // A sheet 20 L long, periodic across, its first and last columns held
     // at P0 and P1. Steady state: the pressure falls linearly along x (the
     // end pipes, N = 7, take 7/8 of an inner pipe's drop) and the flow per
-    // unit width is G w^3 (P0 - P1) / (12 mu l), l = 20 L, raised by the
-    // end pipes by 8 (nx - 1) / (8 (nx - 1) - 2) = 1.27 %: within 1e-6 of
-    // that discrete figure, within 1.5 % of the cubic law.
+    // unit width is G w^3 (P0 - P1) / (12 mu l), l = 20 L, times
+    // 8 (nx - 1) / (8 (nx - 1) - 2) = 1.0127 for the end pipes: within 1e-6
+    // of that discrete figure, within 1.5 % of the cubic law.
     const int nx = 21, ny = 8;
     const double L = 0.5, w = 2e-4, mu = 1e-3, G = 1.0;
     const double P0 = 3e6, P1 = 1e6;
