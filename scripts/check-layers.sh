@@ -34,9 +34,12 @@ import sys
 LAYERS = [
     (0, "common/gorsk", "base types: vectors, tensors, errors, formatting, numbers"),
     (1, "common/worrin", "worker pool, memory pools, accumulators, timers"),
-    (1, "common/morvel", "kernel output interface"),
+    (1, "common/morvel", "kernel output and kernel program interfaces"),
+    (1, "common/vessik", "kernel settings and list interfaces the GUI reads"),
     (1, "common/trabe", "fracture-network files"),
     (1, "common/plenth", "system functions: trash, operating-system name, program exit"),
+    (2, "common/cassel", "plot-item bases, drawing interface, program access, save blocks"),
+    (3, "common/brandol", "application, main window, modules, pages, the OpenGL display"),
     (2, "common/tests", "tests of the base layers and the program runner of the command-line tests"),
     (2, "lattice/dxf", "DXF drawings"),
     (3, "lattice/geometry", "geometric predicates, triangulated surfaces"),
@@ -57,7 +60,10 @@ LAYERS = [
     (16, "fuzz", "fuzz targets"),
     (16, "tools", "brick and sample-dataset generators"),
     (16, "kelbro", "GUI base library"),
+    (16, "common/pendrel", "GUI framework compiled into the desktop program"),
+    (17, "common/pendrel/tests", "tests of the GUI layers and the framework, the test kernel program"),
     (17, "app", "desktop program"),
+    (18, "app/tests", "tests of the desktop program"),
 ]
 
 # Includes that break the order today: (including file, included header,
@@ -103,10 +109,11 @@ EXCEPTIONS = [
 # deliverable it belongs to (kernel/ and lattice/ both have a core/).
 INCLUDE_ROOTS = {
     "common": ["common"],
+    "common/pendrel": ["common/pendrel/src", "kernel", "lattice", "common"],
     "lattice": ["lattice", "common"],
     "kernel": ["kernel", "lattice", "common"],
     "kelbro": ["kelbro", "common"],
-    "app": ["app", "kernel", "lattice", "kelbro", "common"],
+    "app": ["app", "common/pendrel/src", "kernel", "lattice", "kelbro", "common"],
 }
 OTHER_ROOTS = ["kernel", "lattice", "common"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
@@ -129,7 +136,11 @@ def layer_of(path):
 def resolve(source, name, quoted):
     """Repository path of an included file, or None when it is not ours."""
     candidates = [os.path.join(os.path.dirname(source), name)] if quoted else []
-    roots = INCLUDE_ROOTS.get(source.split("/")[0], OTHER_ROOTS)
+    roots = OTHER_ROOTS
+    for key in sorted(INCLUDE_ROOTS, key=len, reverse=True):
+        if source == key or source.startswith(key + "/"):
+            roots = INCLUDE_ROOTS[key]
+            break
     candidates += [os.path.join(root, name) for root in roots]
     for c in candidates:
         c = os.path.normpath(c)

@@ -9,7 +9,7 @@ packages=(
   libopenmpi-dev openmpi-bin
   libfmt-dev voro++-dev libeigen3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri libglu1-mesa-dev fonts-dejavu-core
   clang libclang-rt-dev clang-format
   slurmctld slurmd slurm-client munge
   gridengine-master gridengine-exec gridengine-client tcsh

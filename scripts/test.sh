@@ -2,7 +2,10 @@
 # Installs what is missing, builds everything and runs every test. The
 # scheduler tests get a Slurm and a Grid Engine of their own on this machine
 # (scripts/schedulers.sh, configured in a temporary folder), started before
-# CTest and stopped when this script ends, however it ends.
+# CTest and stopped when this script ends, however it ends. GUI tests run
+# offscreen; those that draw with OpenGL (display_render_tests,
+# dravo_screenshot_tests) run under xvfb-run with Mesa's software renderer,
+# as their CTest entries say.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs the full validation cases of the lattice against closed
-# forms and prints their figures as tables (the small cases run as tests:
-# lattice_sneddon_tests). Took 50 minutes on a shared 15-core machine at load
-# 40 to 70 (16 spacings per radius, 885,000 nodes: 32 minutes of it).
+# Builds and runs the full validation cases against closed forms and prints
+# their figures as tables (the small cases run as tests: lattice_sneddon_tests,
+# lattice_flow_validation_tests). The penny-crack sections took 50 minutes on a
+# shared 15-core machine at load 40 to 70 (16 spacings per radius, 885,000
+# nodes: 32 minutes of it); the radial fracture takes minutes per row.
 #   ./scripts/validate.sh              every section
-#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box, toughness
+#   ./scripts/validate.sh sneddon      one of: elastic, sneddon, voronoi, box,
+#                                      toughness, radial, flow
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 build="${DRAVO_BUILD_DIR:-$here/build}"
+section="${1:-all}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAVO_CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$(nproc)" --target lattice_validation
-"$build/bin/lattice_validation" "${1:-all}"
+cmake --build "$build" --parallel "$(nproc)" --target lattice_validation lattice_flow_validation_tests
+if [ "$section" = all ] || [ "$section" = flow ]; then
+  echo "The fluid network: the cubic law's steady flow and Carter leak-off"
+  "$build/bin/lattice_flow_validation_tests"
+fi
+if [ "$section" != flow ]; then
+  "$build/bin/lattice_validation" "$section"
+fi

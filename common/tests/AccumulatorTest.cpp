@@ -78,6 +78,43 @@ TEST(Accumulator, modesKeepTheirLimitAndValueThroughResetAndModeChanges) {
     EXPECT_LE(sizeof(morvel::Accumulator), 24u);
 }
 
+// A plain sum adds as doubles do, in the order given, and keeps its kind
+// and value through reset, restores and a change of kind.
+TEST(Accumulator, aPlainSumAddsAsDoublesAndKeepsItsKind) {
+    using Kind = morvel::Accumulator::Kind;
+    morvel::Accumulator a(1e3);
+    a.accumulate(0.75);
+    a.setPlain();
+    EXPECT_EQ(a.kind(), Kind::plain);
+    EXPECT_EQ(a.limit(), 0.0);
+    EXPECT_EQ(a.scale(), 0.0);
+    EXPECT_NEAR(a.toDouble(), 0.75, 1e-12);
+    a.reset();
+    double expected = 0.0;
+    for (double t : {1e16, 1.0, 1.0, -1e16, 0.1, 0.2}) {
+        a.accumulate(t);
+        expected += t;
+    }
+    EXPECT_EQ(a.toDouble(), expected); // 1e16 + 1 + 1 - 1e16 loses the ones
+    EXPECT_EQ(a.kind(), Kind::plain);
+
+    morvel::Accumulator copy;
+    copy.setPlain();
+    copy.setState(a.state());
+    copy.accumulate(0.3);
+    a.accumulate(0.3);
+    EXPECT_EQ(copy.toDouble(), a.toDouble());
+    copy.fromDouble(2.5);
+    EXPECT_EQ(copy.kind(), Kind::plain);
+    EXPECT_EQ(copy.toDouble(), 2.5);
+    copy.setLimit(0.0);
+    EXPECT_EQ(copy.kind(), Kind::compensated);
+    EXPECT_EQ(copy.toDouble(), 2.5);
+    copy.setLimit(10.0);
+    EXPECT_EQ(copy.kind(), Kind::fixedPoint);
+    EXPECT_NEAR(copy.toDouble(), 2.5, 1e-15);
+}
+
 // A copy made from the state goes on as the original: the same sum after
 // the same further terms, where one made from the value alone drifts. A
 // state of the other kind or scale gives its value.

@@ -24,6 +24,12 @@ void Accumulator::setLimit(double limit) {
     fromDouble(v);
 }
 
+void Accumulator::setPlain() {
+    const double v = toDouble();
+    scale_ = -1.0;
+    fromDouble(v);
+}
+
 void Accumulator::merge(const Accumulator& o) {
     if (scale_ > 0.0 && o.scale_ == scale_) {
         fixed_ = saturatingAdd(fixed_, o.fixed_);

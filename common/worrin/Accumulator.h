@@ -3,7 +3,8 @@
 // integer in units of limit / 2^62: integer addition is exact and does not
 // depend on the order of the terms, so threaded sums give the same result
 // whatever the scheduling. Terms beyond the limit saturate. Without a limit
-// the sum is a compensated (Neumaier) double sum.
+// the sum is a compensated (Neumaier) double sum; setPlain makes it a plain
+// double sum, for sums whose accuracy the accumulation mode leaves free.
 
 #include <array>
 #include <cmath>
@@ -13,7 +14,11 @@
 namespace morvel {
 
 struct AccumulatorConfig {
-    // 0: plain compensated sums; other values select the fixed-point sums.
+    // The accumulation mode: 0 non-deterministic, 1 deterministic with
+    // extended-precision floating-point sums, 2 deterministic with 64-bit
+    // integer sums. Each owner of sums picks their kind from it (the fluid
+    // joints take fixed point in modes 1 and 2, the node sums plain,
+    // compensated and fixed point sums in modes 0, 1, 2).
     int deterministicType = 0;
     // Limits in the order of the model's seven accumulator-limit items:
     // average pipe length, unbalanced flow rate, maximum flow rate, flow
@@ -25,11 +30,17 @@ class Accumulator {
 public:
     static AccumulatorConfig config_;
 
+    enum class Kind : uint8_t { plain, compensated, fixedPoint };
+
     Accumulator() = default;
     explicit Accumulator(double limit) { setLimit(limit); }
 
+    // A positive finite limit gives fixed point, any other a compensated sum.
     void setLimit(double limit);
+    // A plain double sum from now on, keeping the value.
+    void setPlain();
     double limit() const { return scale_ > 0.0 ? limit_ : 0.0; }
+    Kind kind() const { return scale_ > 0.0 ? Kind::fixedPoint : (scale_ < 0.0 ? Kind::plain : Kind::compensated); }
     void reset() {
         if (scale_ > 0.0) {
             fixed_ = 0;
@@ -41,6 +52,10 @@ public:
     void accumulate(double v) {
         if (scale_ > 0.0) {
             fixed_ = addUnits(fixed_, units(v, scale_));
+            return;
+        }
+        if (scale_ < 0.0) {
+            sum_ += v;
             return;
         }
         const double t = sum_ + v;
@@ -57,11 +72,11 @@ public:
     // Adds another partial sum with the same limit.
     void merge(const Accumulator& o);
 
-    // Fixed-point units per 1.0 (0 for a compensated sum). A sum made
+    // Fixed-point units per 1.0 (0 for a plain or compensated sum). A sum made
     // outside the accumulator in the same units, units(v, scale()) term by
     // term with addUnits, and added by accumulateUnits equals adding the
     // terms one by one, in any order.
-    double scale() const { return scale_; }
+    double scale() const { return scale_ > 0.0 ? scale_ : 0.0; }
     static int64_t units(double v, double scale) {
         const double f = std::nearbyint(v * scale);
         if (!(f < 9.2e18))
@@ -83,7 +98,8 @@ public:
 
     // The whole state of the sum, for a copy that goes on as the original
     // would: with a limit the fixed-point units and the scale, without one
-    // the sum and its compensation (both words as bits).
+    // the sum and its compensation (both words as bits; a plain sum's
+    // compensation stays as it was set).
     struct State {
         bool fixedPoint = false;
         uint64_t first = 0;
@@ -95,7 +111,7 @@ public:
     void setState(const State& s);
 
 private:
-    double scale_ = 0.0; // units per 1.0
+    double scale_ = 0.0; // units per 1.0; -1 marks a plain sum
     union {
         double sum_ = 0.0; // compensated
         int64_t fixed_;    // fixed point

@@ -187,7 +187,7 @@ int ConsoleRun::run() {
     projectDigest_ = kernel.loadedProjectDigest();
     for (int i = 1; i < messages.size(); ++i)
         if (!messages[i].isEmpty()) output_.information(messages[i]);
-    if (options_.accumulationMode >= 0) model.deterministicBehaviorType = options_.accumulationMode;
+    model.deterministicBehaviorType = options_.modeFor(model.deterministicBehaviorType);
     // As the desktop program's Start does: the Solution page's interval is the
     // run's, until a batch step sets its own.
     if (model.historySamplingInterval > 0) kernel.setHistSamplingInterval(model.historySamplingInterval);

@@ -42,6 +42,9 @@ public:
     int threads = 1;
     int domains[3] = {1, 1, 1};
     int accumulationMode = -1; // 0 n, 1 d, 2 i; -1 the project's own
+    // The accumulation mode a run of a project of projectMode ("deterministic
+    // behavior type") takes: -acc when given, else the project's.
+    int modeFor(int projectMode) const { return accumulationMode >= 0 ? accumulationMode : projectMode; }
     QString error;
 
 private:

@@ -34,11 +34,20 @@ private:
     bool projectChanged_ = false;
 };
 
+// The kernel's settings: no titles, case-insensitive, no log, no echo.
 class Settings : public morvel::ISettings {
 public:
     static Settings* global_;
     Settings();
     ~Settings() override;
+
+    QString getCustomerTitle1() const override { return QString(); }
+    QString getCustomerTitle2() const override { return QString(); }
+    QString getJobTitle() const override { return QString(); }
+    bool getCaseSensitivity() const override { return false; }
+    bool getLog() const override { return false; }
+    QString getLogFile() const override { return QString(); }
+    bool getEcho() const override { return false; }
 };
 
 class NoticeManager : public morvel::INoticeManager {

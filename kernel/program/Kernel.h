@@ -20,6 +20,15 @@ public:
                     morvel::IPollster* pollster) override = 0;
     void resetModel(bool) override {}
     void resetProject(bool) override {}
+    QObject* getSignalSource() override { return this; }
+    // No command loop runs in this system: nothing is stored, the start-up
+    // asks for no quit and every command request returns at once.
+    void setUserInterface(morvel::IUserInterface*) override {}
+    bool startup(const QStringList&) override { return false; }
+    bool processNext() override { return true; }
+    void addDocumentation(const QString&, const QStringList&) override {}
+    bool modelChanged() const override { return KernelBase::modelChanged(); }
+    bool projectChanged() const override { return KernelBase::projectChanged(); }
 
     void emitPushInputItem(const char* type, const QString& name, bool start) { emit pushInputItem(type, name, start); }
     void emitPopInputItem(const char* type, const QString& name) { emit popInputItem(type, name); }
@@ -37,6 +46,8 @@ signals:
     void resetModelState();
     void startProcessingFile(QString fullPathName, QString type);
     void stopProcessingFile(QString fullPathName, QString type);
+    void modelChangedNotice(bool changed);
+    void projectChangedNotice(bool changed);
 };
 
 } // namespace morvel3d

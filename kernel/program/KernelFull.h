@@ -24,6 +24,11 @@ public:
     void* findInterface(const QString& name) const override;
     void registerInterface(const QString& name, void* pointer, bool throwIfPresent) override;
     QStringList interfaceNames() const override { return registry_.keys(); }
+    morvel::IKernel* getKernel() override { return this; }
+    const morvel::IKernel* getKernel() const override { return this; }
+    // The program object keeps no step count of its own.
+    qint64 getCurrentStep() const override { return -1; }
+    void destroySelf() override { delete this; }
 
     // Creates the notice manager and both range lists and registers the
     // kernel, the notice manager, the named range list, the project range

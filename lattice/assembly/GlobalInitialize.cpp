@@ -26,6 +26,7 @@
 
 #include "assembly/Global.h"
 
+#include "assembly/AccumulatorSettings.h"
 #include "assembly/InitializationReport.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
@@ -161,12 +162,7 @@ QString Global::initialize(ModelData* model, bool calibrationMode, const QString
 
     if (output_) output_->waitNotice(QStringLiteral("Please wait, initializing model"));
 
-    morvel::AccumulatorConfig& accumulators = morvel::Accumulator::config_;
-    accumulators.deterministicType = model->deterministicBehaviorType;
-    accumulators.limits = {{model->avgPipeLengthAccumulatorLimit, model->unbalancedFlowRateAccumulatorLimit,
-                            model->maxFlowRateAccumulatorLimit, model->flowRateAccumulatorLimit,
-                            model->proppantConcIncrementAccumulatorLimit, model->nodalForcesAccumulatorLimit,
-                            model->momentAccumulatorLimit}};
+    applyAccumulatorSettings(*model);
 
     if (model->useVoronoi) {
         springModel_.springProperty1 = 2.634;

@@ -10,13 +10,17 @@
 // that on end 2 unless the spring's second-moment mark is set and its
 // second slot holds m2.
 //
-// A component's terms are added in the accumulators' mode: with a
-// fixed-point limit in the accumulator's units, term by term (exact, so the
-// result equals adding them one by one in any order), otherwise as a
-// compensated sum (TwoSum of every addition carried alongside) that the
-// accumulator takes in one addition. The compensated chains run two
-// components to a register; lane arithmetic is that of the scalar chains,
-// so the sums are the same bits.
+// A component's terms are added in the accumulators' kind: fixed point in
+// the accumulator's units, term by term (exact, so the result equals adding
+// them one by one in any order); a compensated sum (TwoSum of every addition
+// carried alongside); or a plain double sum. The accumulator takes a node's
+// sum in one addition. The chains run two components to a register; lane
+// arithmetic is that of the scalar chains, so the sums are the same bits.
+// Fixed-point terms are rounded in the registers (fixedLanes): for
+// |v scale| < 2^51, v scale + 1.5 2^52 rounds to the nearest integer, ties
+// to even, as nearbyint does, and its low bits are that integer; a node with
+// a larger, infinite or NaN term, or with more terms than the lanes can add
+// without overflow, takes the saturating scalar units instead.
 
 #include "gorsk/Vector.h"
 #include "worrin/Accumulator.h"
@@ -91,17 +95,64 @@ inline void twoSum(Pair& s, Pair& c, Pair v) {
     s = t;
 }
 
-// acc[a] += the sum of term(e)[a] over [first, last), in acc's mode.
+// Integer lanes, and the constants of the rounding in registers.
+typedef int64_t PairUnits __attribute__((vector_size(16)));
+constexpr double roundingShift = 6755399441055744.0; // 1.5 2^52
+constexpr double laneBound = 2251799813685248.0;     // 2^51: |v scale| below it rounds in the lanes
+constexpr int64_t laneTermLimit = 4095;              // terms of a node whose lane sums cannot overflow
+
+// Two terms' fixed-point units, round(f) for |f| < 2^51 (see above); ok
+// keeps the lanes' mask of terms within that bound (a NaN is not).
+inline PairUnits laneUnits(Pair f, PairUnits& ok) {
+    constexpr uint64_t magnitude = ~(uint64_t(1) << 63);
+    const PairBits mask = {magnitude, magnitude};
+    PairBits b;
+    std::memcpy(&b, &f, sizeof b);
+    b &= mask;
+    Pair a;
+    std::memcpy(&a, &b, sizeof a);
+    const Pair bound = {laneBound, laneBound};
+    ok &= (a < bound);
+    const Pair shift = {roundingShift, roundingShift};
+    const Pair t = f + shift;
+    PairUnits u, base;
+    std::memcpy(&u, &t, sizeof u);
+    std::memcpy(&base, &shift, sizeof base);
+    return u - base;
+}
+
+// acc[a] += the sum of term(e)[a] over [first, last), in acc's kind.
 template <typename Term>
 inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint32_t* last, Term term) {
+    using Kind = morvel::Accumulator::Kind;
+    const Kind kind = acc[0].kind();
     const double scale = acc[0].scale();
-    if (acc[1].scale() != scale || acc[2].scale() != scale) {
+    if (acc[1].kind() != kind || acc[2].kind() != kind || acc[1].scale() != scale || acc[2].scale() != scale) {
         for (int a = 0; a < 3; ++a)
             for (const uint32_t* e = first; e != last; ++e)
                 acc[a] += term(*e)[a];
         return;
     }
-    if (scale > 0.0) {
+    if (kind == Kind::fixedPoint) {
+        if (last - first <= laneTermLimit) {
+            // x and y in one register, z beside it.
+            PairUnits uxy = {0, 0}, uz = {0, 0};
+            PairUnits ok = {-1, -1};
+            const Pair sc = {scale, scale};
+            for (const uint32_t* e = first; e != last; ++e) {
+                const DVect3 v = term(*e);
+                const Pair xy = {v.x(), v.y()};
+                const Pair z = {v.z(), 0.0};
+                uxy += laneUnits(xy * sc, ok);
+                uz += laneUnits(z * sc, ok);
+            }
+            if (ok[0] && ok[1]) {
+                acc[0].accumulateUnits(uxy[0]);
+                acc[1].accumulateUnits(uxy[1]);
+                acc[2].accumulateUnits(uz[0]);
+                return;
+            }
+        }
         int64_t ux = 0, uy = 0, uz = 0;
         for (const uint32_t* e = first; e != last; ++e) {
             const DVect3 v = term(*e);
@@ -117,11 +168,20 @@ inline void addTerms(morvel::Accumulator* acc, const uint32_t* first, const uint
     // x and y in one register, z alone.
     Pair sxy = {0.0, 0.0}, cxy = {0.0, 0.0};
     double sz = 0.0, cz = 0.0;
-    for (const uint32_t* e = first; e != last; ++e) {
-        const DVect3 v = term(*e);
-        const Pair xy = {v.x(), v.y()};
-        twoSum(sxy, cxy, xy);
-        twoSum(sz, cz, v.z());
+    if (kind == Kind::plain) {
+        for (const uint32_t* e = first; e != last; ++e) {
+            const DVect3 v = term(*e);
+            const Pair xy = {v.x(), v.y()};
+            sxy += xy;
+            sz += v.z();
+        }
+    } else {
+        for (const uint32_t* e = first; e != last; ++e) {
+            const DVect3 v = term(*e);
+            const Pair xy = {v.x(), v.y()};
+            twoSum(sxy, cxy, xy);
+            twoSum(sz, cz, v.z());
+        }
     }
     acc[0] += sxy[0] + cxy[0];
     acc[1] += sxy[1] + cxy[1];
@@ -191,9 +251,83 @@ inline bool compensatedLanes(const GatherSlots& g, int64_t i, double v[6]) {
     return true;
 }
 
-inline bool compensated(const morvel::Accumulator* acc) {
-    return acc[0].scale() == 0.0 && acc[1].scale() == 0.0 && acc[2].scale() == 0.0;
+// The six terms of entry e of a spring-slot pass in three lane pairs:
+// (Fx, Fy), (Fz, mx), (my, mz), the force signed for the end.
+[[gnu::always_inline]] inline void slotLanes(const GatherSlots& g, uint32_t e, Pair& a, Pair& b, Pair& c) {
+    constexpr uint64_t signBit = uint64_t(1) << 63;
+    const int64_t k = spring(e);
+    const double* const r = &g.springSlots[k].force.x();
+    a = loadPair(r);
+    b = loadPair(r + 2);
+    c = loadPair(r + 4);
+    if (isEnd2(e) && g.second && g.second[k]) {
+        const double* const q = &g.secondMoments[k].x();
+        b[1] = q[0];
+        c = loadPair(q + 1);
+    }
+    const uint64_t sign = isEnd2(e) ? 0 : signBit;
+    const PairBits both = {sign, sign}, first = {sign, 0};
+    a = flipSigns(a, both);
+    b = flipSigns(b, first);
 }
+
+// With spin: the plain sums of node i's terms, force then moment; false (v
+// untouched) for a node without springs.
+inline bool plainLanes(const GatherSlots& g, int64_t i, double v[6]) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e0 == e1) return false;
+    Pair s0 = {0.0, 0.0}, s1 = {0.0, 0.0}, s2 = {0.0, 0.0};
+    for (const uint32_t* e = e0; e != e1; ++e) {
+        Pair a, b, c;
+        slotLanes(g, *e, a, b, c);
+        s0 += a;
+        s1 += b;
+        s2 += c;
+    }
+    v[0] = s0[0];
+    v[1] = s0[1];
+    v[2] = s1[0];
+    v[3] = s1[1];
+    v[4] = s2[0];
+    v[5] = s2[1];
+    return true;
+}
+
+// With spin: the fixed-point units of node i's terms, force in forceScale's
+// units, moment in momentScale's; false (u untouched) when the node takes
+// the scalar units (a term out of the lanes' bound, too many terms).
+inline bool fixedLanes(const GatherSlots& g, int64_t i, double forceScale, double momentScale, int64_t u[6]) {
+    const uint32_t* e0 = g.entries + g.offsets[i];
+    const uint32_t* e1 = g.entries + g.offsets[i + 1];
+    if (e1 - e0 > laneTermLimit) return false;
+    const Pair sa = {forceScale, forceScale}, sb = {forceScale, momentScale}, sc = {momentScale, momentScale};
+    PairUnits u0 = {0, 0}, u1 = {0, 0}, u2 = {0, 0};
+    PairUnits ok = {-1, -1};
+    for (const uint32_t* e = e0; e != e1; ++e) {
+        Pair a, b, c;
+        slotLanes(g, *e, a, b, c);
+        u0 += laneUnits(a * sa, ok);
+        u1 += laneUnits(b * sb, ok);
+        u2 += laneUnits(c * sc, ok);
+    }
+    if (!ok[0] || !ok[1]) return false;
+    u[0] = u0[0];
+    u[1] = u0[1];
+    u[2] = u1[0];
+    u[3] = u1[1];
+    u[4] = u2[0];
+    u[5] = u2[1];
+    return true;
+}
+
+// Whether the three sums are all of kind k (with one scale when fixed point).
+inline bool allOf(const morvel::Accumulator* acc, morvel::Accumulator::Kind k) {
+    return acc[0].kind() == k && acc[1].kind() == k && acc[2].kind() == k && acc[1].scale() == acc[0].scale() &&
+           acc[2].scale() == acc[0].scale();
+}
+
+inline bool compensated(const morvel::Accumulator* acc) { return allOf(acc, morvel::Accumulator::Kind::compensated); }
 
 // Adds node i's slots to its force and (with spin) moment sums.
 // Compensated force and moment sums run as six chains in three registers
@@ -207,20 +341,34 @@ inline void addNode(const GatherSlots& g, int64_t i, morvel::Accumulator* force,
         addTerms(force, e0, e1, [forces](uint32_t e) { return forceTerm(forces[spring(e)], e); });
         return;
     }
+    using Kind = morvel::Accumulator::Kind;
     const SpringSlot* const records = g.springSlots;
-    if (!compensated(force) || !compensated(moment)) {
-        addTerms(force, e0, e1, [records](uint32_t e) { return forceTerm(records[spring(e)].force, e); });
-        addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
-        return;
+    const Kind kind = force[0].kind();
+    if (allOf(force, kind) && allOf(moment, kind)) {
+        if (kind == Kind::fixedPoint) {
+            int64_t u[6];
+            if (fixedLanes(g, i, force[0].scale(), moment[0].scale(), u)) {
+                for (int a = 0; a < 3; ++a) {
+                    force[a].accumulateUnits(u[a]);
+                    moment[a].accumulateUnits(u[3 + a]);
+                }
+                return;
+            }
+        } else {
+            double v[6];
+            if (kind == Kind::plain)
+                plainLanes(g, i, v);
+            else
+                compensatedLanes(g, i, v);
+            for (int a = 0; a < 3; ++a) {
+                force[a] += v[a];
+                moment[a] += v[3 + a];
+            }
+            return;
+        }
     }
-    double v[6];
-    compensatedLanes(g, i, v);
-    force[0] += v[0];
-    force[1] += v[1];
-    force[2] += v[2];
-    moment[0] += v[3];
-    moment[1] += v[4];
-    moment[2] += v[5];
+    addTerms(force, e0, e1, [records](uint32_t e) { return forceTerm(records[spring(e)].force, e); });
+    addTerms(moment, e0, e1, [&g](uint32_t e) { return momentTerm(g, e); });
 }
 
 } // namespace gather

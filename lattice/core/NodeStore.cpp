@@ -6,9 +6,13 @@ namespace morvellattice {
 
 namespace {
 
-// Indices of the nodal-force and moment limits in the accumulator settings.
+// Indices of the nodal-force and moment limits in the accumulator settings,
+// and the model description's default of both (N, N m).
 constexpr int forceLimitIndex = 5;
 constexpr int momentLimitIndex = 6;
+constexpr double defaultLimit = 1e20;
+
+double limitOrDefault(double limit) { return limit > 0.0 ? limit : defaultLimit; }
 // Records of one nursery store: the nodes a thread creates before an array
 // takes them over. A full nursery is dropped once its nodes have left it.
 constexpr size_t nurseryCapacity = 16384;
@@ -73,10 +77,11 @@ void NodeStore::deferGather(const GatherSlots& g) {
     if (!commonSet_) {
         restarted_ = newSums();
         commonSet_ = true;
-        restartedCompensated_ = true;
+        const morvel::Accumulator::Kind kind = restarted_.force[0].kind();
+        restartedFloating_ = kind != morvel::Accumulator::Kind::fixedPoint;
         for (int a = 0; a < 3; ++a)
-            restartedCompensated_ =
-                restartedCompensated_ && restarted_.force[a].scale() == 0.0 && restarted_.moment[a].scale() == 0.0;
+            restartedFloating_ =
+                restartedFloating_ && restarted_.force[a].kind() == kind && restarted_.moment[a].kind() == kind;
     }
     due_ = g;
     due_.nodeCount = std::min<int64_t>(g.nodeCount, size());
@@ -91,12 +96,38 @@ void NodeStore::completeGather() {
     gatherTaken();
 }
 
+morvel::Accumulator::Kind NodeStore::sumKind() {
+    switch (morvel::Accumulator::config_.deterministicType) {
+    case 0:
+        return morvel::Accumulator::Kind::plain;
+    case 1:
+        return morvel::Accumulator::Kind::compensated;
+    default:
+        return morvel::Accumulator::Kind::fixedPoint;
+    }
+}
+
+double NodeStore::forceLimit() { return limitOrDefault(morvel::Accumulator::config_.limits[forceLimitIndex]); }
+
+double NodeStore::momentLimit() { return limitOrDefault(morvel::Accumulator::config_.limits[momentLimitIndex]); }
+
 NodeStore::Sums NodeStore::newSums() {
-    const auto& limits = morvel::Accumulator::config_.limits;
     Sums s;
-    for (int i = 0; i < 3; ++i) {
-        s.force[i].setLimit(limits[forceLimitIndex]);
-        s.moment[i].setLimit(limits[momentLimitIndex]);
+    switch (sumKind()) {
+    case morvel::Accumulator::Kind::plain:
+        for (int i = 0; i < 3; ++i) {
+            s.force[i].setPlain();
+            s.moment[i].setPlain();
+        }
+        break;
+    case morvel::Accumulator::Kind::compensated:
+        break;
+    case morvel::Accumulator::Kind::fixedPoint:
+        for (int i = 0; i < 3; ++i) {
+            s.force[i].setLimit(forceLimit());
+            s.moment[i].setLimit(momentLimit());
+        }
+        break;
     }
     return s;
 }

@@ -62,9 +62,13 @@ public:
         DVect3 displacement;      // m, reset by users of INode
         DVect3 totalDisplacement; // m, only accumulates
     };
+    // The node sums follow the accumulation mode (newSums): plain double
+    // sums in mode 0, compensated sums in mode 1, fixed point in mode 2.
+    // Modes 0 and 1 are order-fixed all the same: the gather adds each
+    // node's terms in incidence order, whatever the thread count.
     struct Sums {
-        morvel::Accumulator force[3];  // N; limit: the nodal-force accumulator limit
-        morvel::Accumulator moment[3]; // N m; limit: the moment accumulator limit
+        morvel::Accumulator force[3];  // N; fixed point: the nodal-force accumulator limit
+        morvel::Accumulator moment[3]; // N m; fixed point: the moment accumulator limit
     };
 
     // Restart marks.
@@ -127,13 +131,15 @@ public:
     uint8_t takeDueSums(int64_t i, double f[3], double m[3]) {
         const uint8_t mark = restart[size_t(i)];
         constexpr uint8_t restartsBoth = restartForce | restartMoment | commonLimits;
-        if (restartedCompensated_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
-            // Both sums restart as compensated sums from zero (z from the
-            // weight): local sums of that state, which the compiler sees.
-            morvel::Accumulator F[3], M[3];
+        if (restartedFloating_ && (mark & restartsBoth) == restartsBoth && due_.springSlots) {
+            // Both sums restart as plain or compensated sums from zero (z
+            // from the weight): local sums of that state, which the compiler sees.
+            morvel::Accumulator F[3] = {restarted_.force[0], restarted_.force[1], restarted_.force[2]};
+            morvel::Accumulator M[3] = {restarted_.moment[0], restarted_.moment[1], restarted_.moment[2]};
             if (mark & weighted) F[2] += weight[size_t(i)];
             double v[6];
-            if (gather::compensatedLanes(due_, i, v)) {
+            const bool plain = F[0].kind() == morvel::Accumulator::Kind::plain;
+            if (plain ? gather::plainLanes(due_, i, v) : gather::compensatedLanes(due_, i, v)) {
                 F[0] += v[0];
                 F[1] += v[1];
                 F[2] += v[2];
@@ -205,12 +211,26 @@ private:
     // The sums of a new record with the common limits, set once.
     Sums restarted_;
     bool commonSet_ = false;
-    bool restartedCompensated_ = false; // restarted_ holds compensated sums
+    bool restartedFloating_ = false; // restarted_ holds plain or compensated sums, all of one kind
 
 public:
+    // The sums of a new record in the accumulation mode in force
+    // (morvel::Accumulator::config_): of sumKind, with forceLimit and
+    // momentLimit when fixed point.
     static Sums newSums();
+    // Mode 0 plain, mode 1 compensated, mode 2 (and any other) fixed point.
+    static morvel::Accumulator::Kind sumKind();
+    // The nodal-force (N) and moment (N m) limits; a limit of 0 stands for
+    // the model description's default, 1e20. Negative limits are refused
+    // when the model is initialised or restored.
+    static double forceLimit();
+    static double momentLimit();
+    // The limit of a force sum over many nodes that per-worker partial sums
+    // add up (the platen reaction): 0 (compensated) in mode 0, else
+    // forceLimit, so that the total does not depend on the workers' share.
+    static double reactionLimit() { return morvel::Accumulator::config_.deterministicType != 0 ? forceLimit() : 0.0; }
     static bool sameLimit(const morvel::Accumulator& a, const morvel::Accumulator& b) {
-        return a.scale() == b.scale() && a.limit() == b.limit();
+        return a.kind() == b.kind() && a.scale() == b.scale() && a.limit() == b.limit();
     }
     bool hasCommonLimits(const Sums& s) const {
         if (!commonSet_) return false;

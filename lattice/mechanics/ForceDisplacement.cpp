@@ -1,7 +1,9 @@
 // The force-displacement step of the main lattice and spring breakage:
 // the parallel force pass, the serial breakage in key order with the
-// loose-node and latency limits, the break of one spring, the lowering of
-// the critical time step, and the clusters' bookkeeping of the step.
+// loose-node and latency limits (the candidates' forces then go to their
+// slots, so that they reach the nodes in the pass's parallel gather), the
+// break of one spring, the lowering of the critical time step, and the
+// clusters' bookkeeping of the step.
 
 #include "mechanics/ForceDisplacement.h"
 
@@ -19,8 +21,10 @@
 #include "mechanics/BrokenSpringExchange.h"
 #include "mechanics/ContactLaw.h"
 #include "mechanics/CrackJointCoupling.h"
+#include "mechanics/LatencyIndex.h"
 #include "mechanics/MatrixPasses.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringGather.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -125,47 +129,104 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists flatJointBreaks(workers);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringForceWorkers::run(*this, model, settings, lists, &wells_.workerClusterLogs);
+    SpringForceWorkers::runPass(*this, model, settings, lists, &wells_.workerClusterLogs);
     FlatJointLaw::registerBreaks(*this, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
     morvel::ScopedTimer breakage(ForceDisplacement::breakageTimer);
 
     morvelxd::IMPIDomain* domain = splitDomain();
+    // One process: the candidates' forces go to their slots and reach the
+    // nodes with the pass's gather. A split run writes its node sums before
+    // rank 0 decides, and the candidates' forces go to the nodes after.
+    if (domain) SpringForceWorkers::finishPass(*this);
+    SpringGather& gather = stores_.gather;
+    std::vector<const SpringBreakCandidate*> unslotted;
+    auto applyCandidate = [&](const SpringBreakCandidate& c) {
+        if (domain)
+            SpringForceWorkers::applySpringForce(*this, settings, c.record);
+        else if (c.slot >= 0)
+            SpringForceWorkers::applySpringForce(*this, settings, c.record, &gather, c.slot);
+        else
+            unslotted.push_back(&c);
+    };
 
     // Candidates of every worker in one order: largest failing force first,
-    // equal forces by smaller id. A candidate at a loose node stays intact.
-    std::map<BreakKey, SpringWorkRecord> candidates;
+    // equal forces by smaller id (keys sorted, the records stay in the
+    // workers' lists; of equal keys the last found counts). A candidate at
+    // a loose node stays intact.
+    struct CandidateKey {
+        BreakKey key;
+        uint32_t list = 0, index = 0;
+    };
+    std::vector<CandidateKey> keys;
     const int32_t criterion = model.mechanics().looseNodeCriterion;
-    for (std::vector<SpringBreakCandidate>& list : lists) {
-        for (SpringBreakCandidate& c : list) {
+    for (size_t w = 0; w < lists.size(); ++w) {
+        for (size_t i = 0; i < lists[w].size(); ++i) {
+            const SpringBreakCandidate& c = lists[w][i];
             const SpringML& s = *c.spring;
             if (intactCount(nodeAt(s.end1())) <= criterion || intactCount(nodeAt(s.end2())) <= criterion) {
-                SpringForceWorkers::applySpringForce(*this, settings, c.record);
+                applyCandidate(c);
                 continue;
             }
             const int64_t id = domain ? domain->globalSpringId(s.id_) : s.id_;
-            candidates[BreakKey{1.0 / c.record.effectiveTensileForce, id}] = c.record;
+            keys.push_back(CandidateKey{BreakKey{1.0 / c.record.effectiveTensileForce, id}, uint32_t(w), uint32_t(i)});
         }
     }
+    auto sameKey = [](const CandidateKey& a, const CandidateKey& b) { return !(a.key < b.key) && !(b.key < a.key); };
+    std::sort(keys.begin(), keys.end(), [&sameKey](const CandidateKey& a, const CandidateKey& b) {
+        if (!sameKey(a, b)) return a.key < b.key;
+        return a.list != b.list ? a.list < b.list : a.index < b.index;
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (i + 1 == keys.size() || !sameKey(keys[i], keys[i + 1])) keys[kept++] = keys[i];
+    keys.resize(kept);
+    auto candidate = [&lists](const CandidateKey& k) -> SpringBreakCandidate& { return lists[k.list][k.index]; };
 
     int32_t candidateCount = 0;
     int32_t latencyLength = 0;
     if (!domain) {
-        candidateCount = int32_t(candidates.size());
+        candidateCount = int32_t(keys.size());
         latencyLength = int32_t(failures_.failureLatencyList.records.size());
-        for (auto& entry : candidates) {
-            SpringWorkRecord& r = entry.second;
-            if (passesFailureLatency(model, *r.spring)) breakSpring(r, model);
-            SpringForceWorkers::applySpringForce(*this, settings, r);
+        // The latency test against the recent breaks by cell, the list read once.
+        const double m = model.mechanics().latencyRadiusMultiplier;
+        const bool latency = m > 0.0 && model.mechanics().latencyStepMultiplier > 0.0;
+        LatencyIndex recent(m * model.geometry().resolution);
+        if (latency && !keys.empty()) {
+            failures_.failureLatencyList.lock.acquire();
+            for (const FailureRecord& e : failures_.failureLatencyList.records)
+                if (e.spring) recent.add(midpoint(nodeAt(e.spring->end1()), nodeAt(e.spring->end2())), e.spring);
+            failures_.failureLatencyList.lock.release();
         }
+        for (const CandidateKey& k : keys) {
+            SpringBreakCandidate& c = candidate(k);
+            SpringML& s = *c.record.spring;
+            bool passes = true;
+            if (latency) {
+                const Node& n1 = nodeAt(s.end1());
+                const Node& n2 = nodeAt(s.end2());
+                const double t = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
+                const DVect3 p = midpoint(n1, n2);
+                passes = !recent.anyWithin(p, t, &s);
+                if (passes) {
+                    appendLatencyEntry(model.clock().time, s);
+                    recent.add(p, &s);
+                }
+            }
+            if (passes) breakSpring(c.record, model);
+            applyCandidate(c);
+        }
+        SpringForceWorkers::finishPass(*this);
+        for (const SpringBreakCandidate* c : unslotted)
+            SpringForceWorkers::applySpringForce(*this, settings, c->record);
     } else {
         const int32_t rank = domain->getRank();
         std::vector<BreakCandidateRecord> records;
-        records.reserve(candidates.size());
+        records.reserve(keys.size());
         std::vector<int32_t> ranks;
-        for (const auto& entry : candidates) {
-            const SpringML& s = *entry.second.spring;
+        for (const CandidateKey& k : keys) {
+            const SpringML& s = *candidate(k).record.spring;
             const Node& n1 = nodeAt(s.end1());
             const Node& n2 = nodeAt(s.end2());
             BreakCandidateRecord rec;
@@ -176,8 +237,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             rec.latencyRadiusSquared =
                 latencyRadiusSquared(model.mechanics().latencyRadiusMultiplier, model.geometry().resolution,
                                      n1.sizeFactor(), n2.sizeFactor());
-            rec.inverseForce = entry.first.inverseForce;
-            rec.springId = entry.first.springId;
+            rec.inverseForce = k.key.inverseForce;
+            rec.springId = k.key.springId;
             rec.node1Id = domain->globalNodeId(s.end1());
             rec.node2Id = domain->globalNodeId(s.end2());
             rec.node1IntactCount = intactCount(n1);
@@ -201,8 +262,8 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
             const int64_t idBound = std::max<int64_t>(int64_t(stores_.springs.size()), stats_.nextSpringId);
             const bool anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
-            for (auto& entry : candidates) {
-                SpringWorkRecord& r = entry.second;
+            for (const CandidateKey& k : keys) {
+                SpringWorkRecord& r = candidate(k).record;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
                     appendLatencyEntry(model.clock().time, *r.spring);

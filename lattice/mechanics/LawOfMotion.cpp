@@ -192,8 +192,8 @@ void Lattice::lawOfMotion(Global& model) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
 
-    // Platen reactions per worker, in the nodal-force accumulator's precision
-    // (exact and order-free when its limit is configured).
+    // Platen reactions per worker (NodeStore::reactionLimit: fixed point
+    // and order-free in the deterministic modes).
     constexpr uint32_t inlineWorkers = 32;
     morvel::Accumulator inlineSums[inlineWorkers];
     std::vector<morvel::Accumulator> heapSums;
@@ -202,8 +202,7 @@ void Lattice::lawOfMotion(Global& model) {
         heapSums.resize(workers);
         sums = heapSums.data();
     }
-    const double limit =
-        morvel::Accumulator::config_.deterministicType != 0 ? morvel::Accumulator::config_.limits[5] : 0.0;
+    const double limit = NodeStore::reactionLimit();
     for (uint32_t i = 0; i < workers; ++i)
         sums[i].setLimit(limit);
 

@@ -223,6 +223,26 @@ bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceS
 
 void SpringForceWorkers::run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                              BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
+    runPass(lattice, model, settings, candidates, clusterLogs);
+    // The candidates' slots stay cleared: their forces go to the nodes on their own.
+    finishPass(lattice);
+}
+
+void SpringForceWorkers::finishPass(Lattice& lattice) {
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+    SpringGather& gather = lattice.stores().gather;
+    // One process: the law of motion takes the sums from the slots. A split
+    // run exchanges its boundary nodes' sums first, so they are written now.
+    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
+    const int64_t ownSprings = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
+    if (ownSprings < 0)
+        gather.defer(lattice.nodeArray(), lattice.stores().incidence);
+    else
+        gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
+}
+
+void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                                 BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -292,12 +312,6 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
     }
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
     CrackConnectivity::releaseHeldJoints(heldJoints);
-    // One process: the law of motion takes the sums from the slots. A split
-    // run exchanges its boundary nodes' sums first, so they are written now.
-    if (pass.ownSprings < 0)
-        gather.defer(lattice.nodeArray(), lattice.stores().incidence);
-    else
-        gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
@@ -319,11 +333,17 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
     case SpringLaw::joint:
         JointSpringLaw::apply(settings.joint, nodes, r, settings.unitStep, clusterVolumeChange);
         break;
-    case SpringLaw::contact:
+    case SpringLaw::contact: {
+        const size_t queued = candidates.size();
         if (!ContactLaw::apply(settings.flatJoint.contact, nodes, r, settings.unitStep, &candidates,
-                               clusterVolumeChange))
-            return; // queued as a break candidate: last step's force stays
+                               clusterVolumeChange)) {
+            // Queued as a break candidate: last step's force stays, the slot
+            // waits for the breakage's decision.
+            if (candidates.size() > queued) candidates.back().slot = slot;
+            return;
+        }
         break;
+    }
     }
     applySpringForce(lattice, settings, r, gather, slot);
 }

@@ -88,6 +88,15 @@ public:
     // (emptied first; sumInSpringOrder adds them up).
     static void run(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                     BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr);
+    // run in two halves: the pass, which leaves every slot written but the
+    // candidates' (cleared, their slot in the candidate), and its node
+    // phase. Between them the caller may write the candidates' slots
+    // (applySpringForce with the lattice's gather and the slot); the node
+    // phase is left due in the node store in one process and written at
+    // once in a split run.
+    static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
+                        BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr);
+    static void finishPass(Lattice& lattice);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the
     // caller sets clusterVolumeChange's spring.

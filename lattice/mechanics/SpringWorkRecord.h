@@ -47,10 +47,13 @@ struct SpringWorkRecord {
     INode* endNode2 = nullptr;
 };
 
-// A spring that failed in this pass with a copy of its work record.
+// A spring that failed in this pass with a copy of its work record and
+// its slot in the pass's SpringGather (its index in the spring list; -1
+// when queued outside a pass).
 struct SpringBreakCandidate {
     SpringML* spring = nullptr;
     SpringWorkRecord record;
+    int64_t slot = -1;
 };
 
 } // namespace morvellattice

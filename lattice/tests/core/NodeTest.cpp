@@ -55,6 +55,8 @@ TEST(NodePool, nodesComeFromNodeMemoryAndGoBackThroughEitherBase) {
 
 TEST(NodeConstruction, forceAndMomentSumsTakeTheirConfiguredLimits) {
     const morvel::AccumulatorConfig saved = morvel::Accumulator::config_;
+    // The limits hold in the 64-bit integer mode.
+    morvel::Accumulator::config_.deterministicType = 2;
     morvel::Accumulator::config_.limits = {{1.0, 2.0, 3.0, 4.0, 5.0, 6e6, 7e7}};
     std::unique_ptr<Node> n(new Node);
     morvel::Accumulator::config_ = saved;

@@ -63,7 +63,11 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
         t.cube.global.clock().time += 1.0;
     }
     EXPECT_GT(t.lattice.brokenSpringCount(), 0); // the candidate path ran as well
-    return nodeValues(t.lattice);
+    // The broken springs in break order after the nodes.
+    std::vector<double> values = nodeValues(t.lattice);
+    for (const SpringML* s : t.lattice.failures().brokenSprings)
+        values.push_back(double(s->id_));
+    return values;
 }
 
 // The same cube, one node held in place (left out of the law of motion),
@@ -123,7 +127,8 @@ size_t differingBits(const std::vector<double>& a, const std::vector<double>& b)
 
 TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
     PoolScope restorePool;
-    const Mode modes[] = {{"compensated sums", 0, 0.0, 0.0}, {"fixed point, fine limits", 1, 1e7, 1e5}};
+    const Mode modes[] = {
+        {"plain sums", 0, 0.0, 0.0}, {"compensated sums", 1, 0.0, 0.0}, {"fixed point, fine limits", 2, 1e7, 1e5}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
         AccumulatorScope config(m.type, m.forceLimit, m.momentLimit);
@@ -140,9 +145,11 @@ TEST(SpringGather, lawOfMotionTakesTheSameSumsFromTheSlotsAsFromWrittenSums) {
 TEST(SpringGather, everyAccumulationModeGivesIdenticalNodesAtOneTwoAndEightThreads) {
     PoolScope restorePool;
     const Mode modes[] = {
-        {"compensated sums", 0, 0.0, 0.0},
-        {"fixed point, the model's default limits", 1, 1e20, 1e20},
-        {"fixed point, fine limits", 1, 1e7, 1e5},
+        {"plain sums", 0, 0.0, 0.0},
+        {"compensated sums", 1, 0.0, 0.0},
+        {"fixed point, the model's default limits", 2, 1e20, 1e20},
+        {"fixed point, the default for a limit of 0", 2, 0.0, 0.0},
+        {"fixed point, fine limits", 2, 1e7, 1e5},
     };
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);

@@ -121,7 +121,8 @@ TEST(MechanicalStepGolden, breakingCubeKeepsItsStoredForcesAndMotion) {
     PoolScope restorePool;
     const Case cases[] = {
         {"step_one_rock", false, 0, 0.0, 0.0, 2, 300},
-        {"step_two_rocks_fixed_point", true, 1, 1e7, 1e5, 7, 300},
+        {"step_one_rock_compensated", false, 1, 0.0, 0.0, 7, 300},
+        {"step_two_rocks_fixed_point", true, 2, 1e7, 1e5, 7, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

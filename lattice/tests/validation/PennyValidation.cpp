@@ -1,7 +1,7 @@
 // lattice_validation: the full cases of the penny-crack validation, with
 // their figures on standard output (scripts/validate.sh runs it).
 //
-//   lattice_validation [elastic|sneddon|voronoi|box|toughness|all]
+//   lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]
 //
 // elastic:   the lattice's Young's modulus and Poisson's ratio from a
 //            uniaxial strain of 1e-5 (the fixity bands of a 2 m cube moved
@@ -23,14 +23,20 @@
 //            strength. The opening c of the same crack against Sneddon's,
 //            at a tenth of the starting pressure, is what the clamped faces
 //            leave of K_I: c K_Ic,eff is the crack tip's own.
+// radial:    a radial hydraulic fracture driven from a notch at the centre
+//            of a cube (RadialFractureModel.h) against the
+//            toughness-dominated R(t) over a decade of time, at two
+//            strengths, and in full flow with a fluid of low viscosity.
 
 #include "PennyCrackModel.h"
+#include "RadialFractureModel.h"
 
 #include <QElapsedTimer>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace pennytest;
 
@@ -203,14 +209,72 @@ void toughness() {
     toughnessRow({4.0, 4.0, 1e7, 20.0}, start(1e7, d20, 4.0 * d20));
 }
 
+// One run of the radial fracture, a row per time: R against the
+// toughness-dominated radius for K, K_I = 2 p sqrt(R / pi) from the
+// pressure and radius, the fluid volume the cluster's joints hold and the
+// cracks' mechanical volume against the injected volume, and the storage
+// area of the joints against their pressure area.
+void radialRun(const char* title, const radialtest::RadialCase& c, double K, const std::vector<double>& times) {
+    QElapsedTimer clock;
+    clock.start();
+    radialtest::RadialFractureModel m(c);
+    if (const char* failure = m.build()) {
+        std::printf("build failed: %s\n", failure);
+        return;
+    }
+    std::printf("\n%s: %lld nodes, d = %.4f m, T = %.1f MPa, box %.0f m, q = %.0e m3/s, mu = %.0e Pa s\n", title,
+                (long long)m.lattice().nodeCount(), m.spacing(), c.tensileStrength * 1e-6, c.boxEdge, c.rate,
+                c.viscosity);
+    std::printf("| t | p | R | R closed | R / R closed | K_I | broken | off plane | fluid / injected | "
+                "mechanical / injected | As / Ap | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (double t : times) {
+        if (const char* failure = m.runTo(t)) {
+            std::printf("run failed: %s\n", failure);
+            return;
+        }
+        const radialtest::Snapshot s = m.snapshot();
+        const double closed = m.closedFormRadius(s.time, K);
+        const double As = s.crackStorageArea + s.notchStorageArea, Ap = s.crackPressureArea + s.notchPressureArea;
+        std::printf("| %.2f s | %.2f MPa | %.3f m | %.3f m | %.3f | %.2f MPa m^0.5 | %zu | %zu | %.3f | %.3f | %.3f | "
+                    "%.0f s |\n",
+                    s.time, s.pressure * 1e-6, s.radius, closed, s.radius / closed,
+                    2e-6 * s.pressure * std::sqrt(s.radius / pi), s.broken, s.offPlane, s.stored / s.injected,
+                    s.mechanical / s.injected, Ap > 0.0 ? As / Ap : 0.0, clock.elapsed() * 1e-3);
+        std::fflush(stdout);
+    }
+}
+
+// The radial hydraulic fracture from the notch at the centre of a cube of
+// 8 m at 20 cm (d = 0.186 m, the toughness section's first row, K_Ic,eff =
+// 10.25 MPa m^0.5 for T = 5 MPa), water at 1e-3 m3/s, over a decade of
+// time; the same at half the strength (the toughness-dominated radius grows
+// by 2^0.4 = 1.32); and the full-flow mode with a fluid of 0.1 mPa s.
+void radial() {
+    const double K = 10.25e6; // Pa m^0.5, T = 5 MPa at d = 0.186 m
+    const std::vector<double> decade = {1.0, 2.0, 5.0, 10.0};
+    radialtest::RadialCase c;
+    c.boxEdge = 8.0;
+    radialRun("The radial fracture, simplified regime", c, K, decade);
+    radialtest::RadialCase weak = c;
+    weak.tensileStrength = 2.5e6;
+    radialRun("The same at half the strength (R closed for K_Ic,eff / 2)", weak, 0.5 * K, decade);
+    radialtest::RadialCase full = c;
+    full.boxEdge = 6.0;
+    full.simplified = false;
+    full.viscosity = 1e-4;
+    radialRun("The radial fracture, full flow", full, K, {0.5, 1.0, 2.0});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     const bool all = std::strcmp(what, "all") == 0;
     if (!all && std::strcmp(what, "elastic") != 0 && std::strcmp(what, "sneddon") != 0 &&
-        std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0) {
-        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|all]\n");
+        std::strcmp(what, "voronoi") != 0 && std::strcmp(what, "box") != 0 && std::strcmp(what, "toughness") != 0 &&
+        std::strcmp(what, "radial") != 0) {
+        std::fprintf(stderr, "usage: lattice_validation [elastic|sneddon|voronoi|box|toughness|radial|all]\n");
         return 2;
     }
     if (all || std::strcmp(what, "elastic") == 0) elastic();
@@ -218,5 +282,6 @@ int main(int argc, char** argv) {
     if (all || std::strcmp(what, "voronoi") == 0) voronoi();
     if (all || std::strcmp(what, "box") == 0) box();
     if (all || std::strcmp(what, "toughness") == 0) toughness();
+    if (all || std::strcmp(what, "radial") == 0) radial();
     return 0;
 }

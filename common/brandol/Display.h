@@ -1,0 +1,150 @@
+#pragma once
+// The 3-D display: a QOpenGLWidget with a compatibility-profile context
+// that is its own OpenGL render target. It holds the plot items and the
+// camera (View) and draws in fixed steps that a plot page overrides:
+//
+//   paintGL (window) -> paintGL (target) -> calcPortExtent, render (target)
+//   render: frame defaults, clear, viewport = port, view matrices, then
+//           every active item twice: opaque parts (useAlpha false), then
+//           translucent parts (useAlpha true, blending on, depth read-only)
+//
+// Items number their pickable objects from 1 (0 is the background) in
+// item order; pick reads the numbers under a point from a frame drawn in
+// picking mode. renderImage draws a frame of any size into a framebuffer
+// object (makeCurrent, bind, viewport, paint, toImage), restoring the
+// context and the window size on every path; a display that was never
+// shown draws through a context of its own on an off-screen surface.
+//
+// The mouse turns the view (left drag; with Ctrl about the screen normal),
+// pans it (right drag) and moves in and out (wheel; Shift for fine steps);
+// Ctrl+R resets it, S snaps it to 15° steps, the arrow keys turn it by 5°.
+
+#include "brandol/RenderTargetOpenGL.h"
+#include "brandol/View.h"
+
+#include "cassel/PickObject.h"
+
+#include <QList>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QVector>
+
+class QDataStream;
+class QPainter;
+
+namespace morvel3d {
+
+class DisplayProperties;
+class PlotItem;
+
+// The plot items of a display, in drawing order; a destroyed item drops
+// out.
+class PlotItemList {
+public:
+    int size() const;
+    // The item at index, or null.
+    PlotItem* get(int index) const;
+    int indexOf(const PlotItem* item) const;
+
+private:
+    friend class Display;
+    void prune() const;
+    mutable QList<QPointer<PlotItem>> items_;
+};
+
+class Display : public QOpenGLWidget, public RenderTargetOpenGL {
+    Q_OBJECT
+
+public:
+    // Compatibility profile, OpenGL 2.1, 24-bit depth, 8-bit stencil, no
+    // multisampling (frames are reproducible).
+    static QSurfaceFormat defaultFormat();
+
+    explicit Display(QWidget* parent = nullptr);
+    ~Display() override;
+
+    View* getView() const { return view_; }
+    const PlotItemList& getPlotItemList() const { return items_; }
+    // The display becomes the item's parent; it draws from the next frame.
+    void addPlotItem(PlotItem* item);
+    // The item is no longer drawn (and no longer a child); false when it
+    // was not here.
+    bool removePlotItem(PlotItem* item);
+    void setBackgroundColor(const QColor& color);
+
+    // RenderTarget
+    IView* getIView() override { return view_; }
+    QWidget* getDisplayWidget() override { return this; }
+    DCube getModelExtent() const override;
+    void setCursor(const QCursor& cursor) override { QWidget::setCursor(cursor); }
+    void resetView() override { view_->reset(true); }
+    void regenerateAll() override;
+    void setSketchMode(bool on) override { view_->setSketchMode(on); }
+    void setTimedSketch() override { view_->startTimedSketch(); }
+    bool getSketchMode() const override { return view_->getSketchMode(); }
+
+    // The drawing steps.
+    virtual void initializeGL(RenderTarget* target);
+    virtual void paintGL(RenderTarget* target);
+    virtual void render(RenderTarget* target, bool picking);
+    // Draws the view into painter (a page adds its titles and legend
+    // unless baseOnly).
+    virtual void renderDevice(QPainter& painter, RenderTarget* target, bool baseOnly);
+    // The part of the window the scene fills (port()); the base fills the
+    // whole window.
+    virtual void calcPortExtent();
+    // The OpenGL context is lost or replaced: items forget what they keep
+    // in it.
+    virtual void resetGLContext(RenderTarget* target);
+    virtual void renderViewPlane(RenderTarget*) {}
+    virtual void initializePainter(QPainter* painter, const QSize& size, RenderTarget* target);
+    virtual void save(QDataStream& stream) const;
+    // Throws Exception on a damaged or newer block; the display is then
+    // unchanged.
+    virtual void restore(QDataStream& stream);
+    virtual void addDisplayControls(QWidget*) {}
+    virtual DisplayProperties* createDisplayProperties() { return nullptr; }
+
+    // The scene's rectangle in window pixels, from the lower left.
+    const QRect& port() const { return port_; }
+    void setPort(const QRect& port) { port_ = port; }
+
+    // A frame of size pixels drawn off screen; null when no context could
+    // be made or the size is empty.
+    QImage renderImage(const QSize& size);
+    // What lies within radius pixels of point (widget coordinates), the
+    // nearest first.
+    QVector<PickObject> pick(const QPoint& point, int radius = 3);
+
+public slots:
+    void requestRender();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class ContextScope;
+    struct Range {
+        QPointer<PlotItem> item;
+        unsigned first;
+        unsigned next;
+    };
+
+    View* view_;
+    PlotItemList items_;
+    QVector<Range> ranges_;
+    QRect port_;
+    QPoint last_;
+    bool leftDrag_ = false;
+    bool rightDrag_ = false;
+    QMetaObject::Connection contextLost_;
+};
+
+} // namespace morvel3d

@@ -1,0 +1,201 @@
+// The OpenGL display under Xvfb with Mesa's software renderer: a unit cube
+// from a fixed view drawn off screen at 1650 x 1238 against its reference
+// image, the same frame from a display never shown, picking by object
+// number, text, and the view turned and moved by the mouse.
+
+#include "support/ImageCompare.h"
+#include "support/QtPrinters.h"
+
+#include "brandol/Display.h"
+
+#include "cassel/PlotItem.h"
+#include "cassel/RenderTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QTest>
+
+namespace {
+
+using morvel3d::Display;
+using morvel3d::RenderTarget;
+
+constexpr unsigned glLighting = 0x0B50;
+constexpr unsigned glPolygonOffsetFill = 0x8037;
+
+// The unit cube [0, 1]^3 with each face in its own colour and number (from
+// the first number on), black edges and the label "unit cube" above it.
+class UnitCube : public morvel3d::PlotItem {
+public:
+    QString getTypeName() const override { return "unitcube"; }
+    QString getTypeNameString() const override { return "Unit Cube"; }
+    PlotItem* clone(QObject* parent) const override {
+        auto* c = new UnitCube;
+        c->setParent(parent);
+        return c;
+    }
+    DCube getExtent() const override { return DCube(DVect3(0, 0, 0), DVect3(1, 1, 1)); }
+    unsigned render(RenderTarget* t, bool useAlpha, unsigned first) override {
+        if (useAlpha) return first + 6;
+        struct Face {
+            DVect3 normal, corners[4];
+            QColor colour;
+        };
+        const Face faces[6] = {
+            {{0, 0, 1}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, QColor(220, 60, 50)},
+            {{0, 0, -1}, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, QColor(60, 160, 70)},
+            {{1, 0, 0}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, QColor(50, 90, 200)},
+            {{-1, 0, 0}, {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, QColor(230, 190, 40)},
+            {{0, 1, 0}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, QColor(150, 70, 180)},
+            {{0, -1, 0}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, QColor(40, 170, 170)},
+        };
+        t->setState(glLighting, true);
+        t->setState(glPolygonOffsetFill, true);
+        t->setPolygonOffset(1.0, 1.0);
+        for (int i = 0; i < 6; ++i) {
+            if (t->getPickingMode())
+                t->setColor(first + unsigned(i)); // the face's number
+            else
+                t->setColor(faces[i].colour, 255);
+            t->begin(RenderTarget::Quads);
+            t->setVertexNormal(faces[i].normal);
+            for (const DVect3& c : faces[i].corners)
+                t->setVertex(c);
+            t->end();
+        }
+        t->setState(glLighting, false);
+        t->setState(glPolygonOffsetFill, false);
+        t->setColor(QColor(Qt::black), 255);
+        t->setLineWidth(2.0);
+        t->begin(RenderTarget::Lines);
+        for (int a = 0; a < 3; ++a)
+            for (int i = 0; i < 4; ++i) {
+                DVect3 p;
+                p[(a + 1) % 3] = i & 1;
+                p[(a + 2) % 3] = (i >> 1) & 1;
+                DVect3 q = p;
+                q[a] = 1;
+                t->setVertex(p);
+                t->setVertex(q);
+            }
+        t->end();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(28);
+        t->renderText(DVect3(0.5, 0.5, 1.35), QStringLiteral("unit cube"), font, Qt::AlignHCenter | Qt::AlignBottom);
+        return first + 6;
+    }
+    QVector<morvel3d::PickObject> getPickObjects(const QList<unsigned>& numbers) const override {
+        QVector<morvel3d::PickObject> objects = PlotItem::getPickObjects(numbers);
+        for (morvel3d::PickObject& o : objects)
+            o.index = o.objectNumber - 1; // the face
+        return objects;
+    }
+};
+
+// The fixed view of the reference: from the south-south-west, 30° above
+// the horizon, centred on the cube.
+void fixedView(Display& d) {
+    morvel3d::View* v = d.getView();
+    v->setCenter(DVect3(0.5, 0.5, 0.5));
+    v->setRotation(DVect3(60, 210, 0));
+    v->setDistance(4.0);
+    v->setMagnification(1.0);
+    v->setViewMode(morvel3d::View::Model);
+    d.setBackgroundColor(Qt::white);
+}
+
+QString reference(const char* name) { return QStringLiteral(DRAVO_REFERENCE_DIR "/") + name; }
+
+// Per-pixel tolerance 8 of 255 per channel, 0.2 % of the pixels may differ
+// (antialiased text and edges between Mesa's builds).
+constexpr int tolerance = 8;
+constexpr double share = 0.002;
+
+TEST(DisplayRender, theUnitCubeFromAFixedViewOffScreen) {
+    Display display;
+    display.resize(400, 300);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    display.addPlotItem(new UnitCube);
+    fixedView(display);
+    const QImage image = display.renderImage(QSize(1650, 1238));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QSize(1650, 1238), image.size());
+    EXPECT_TRUE(imagecompare::matchesReference(image, reference("unit-cube-1650x1238.png"), tolerance, share));
+    // the frame on screen is untouched: its size and mode came back
+    EXPECT_EQ(display.size() * display.devicePixelRatioF(), display.getWindowSize());
+    EXPECT_TRUE(display.isOnScreen());
+    EXPECT_FALSE(display.getPickingMode());
+
+    // a display that was never shown draws the same frame through a context
+    // of its own
+    Display hidden;
+    hidden.addPlotItem(new UnitCube);
+    fixedView(hidden);
+    const QImage same = hidden.renderImage(QSize(1650, 1238));
+    const imagecompare::Result r = imagecompare::compare(image, same, tolerance);
+    EXPECT_TRUE(r.sizesMatch);
+    EXPECT_LE(r.share(), share);
+}
+
+TEST(DisplayRender, picksTheFaceUnderThePoint) {
+    Display display;
+    display.resize(400, 300);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    auto* cube = new UnitCube;
+    display.addPlotItem(cube);
+    fixedView(display);
+    display.getView()->setRotation(DVect3(0, 180, 0)); // plan view: the top face fills the middle
+    const QVector<morvel3d::PickObject> found = display.pick(QPoint(200, 150));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(1u, found.front().objectNumber);
+    EXPECT_EQ(cube, found.front().source.data());
+    EXPECT_EQ(0u, found.front().index);
+    EXPECT_TRUE(display.pick(QPoint(5, 5)).isEmpty()); // the background
+    // picking draws nothing on the screen's frame
+    EXPECT_FALSE(display.getPickingMode());
+}
+
+// A move with the button held, delivered at once (QTest::mouseMove moves the
+// pointer of the X server, whose event comes later).
+void dragTo(Display& d, const QPoint& to, Qt::MouseButton button) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(d.mapToGlobal(to)), Qt::NoButton, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(&d, &move);
+}
+
+TEST(DisplayRender, theMouseTurnsPansAndZoomsTheView) {
+    Display display;
+    display.resize(400, 300);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    display.addPlotItem(new UnitCube);
+    fixedView(display);
+    morvel3d::View* view = display.getView();
+    view->setRotation(DVect3(0, 180, 0));
+    // a left drag across half the width turns the scene by 90°
+    QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
+    dragTo(display, QPoint(300, 150), Qt::LeftButton);
+    EXPECT_TRUE(view->getSketchMode());
+    QTest::mouseRelease(&display, Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
+    EXPECT_FALSE(view->getSketchMode());
+    EXPECT_NEAR(-1.0, view->getNormal().x(), 1e-9);
+    // a right drag moves the centre the other way of the mouse
+    const DVect3 centre = view->getCenter();
+    QTest::mousePress(&display, Qt::RightButton, Qt::NoModifier, QPoint(200, 150));
+    dragTo(display, QPoint(200, 200), Qt::RightButton);
+    QTest::mouseRelease(&display, Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+    EXPECT_NE(centre, view->getCenter());
+    // the wheel moves in; Ctrl+R resets to the default view of the cube
+    const double distance = view->getDistance();
+    QWheelEvent wheel(QPointF(200, 150), QPointF(display.mapToGlobal(QPoint(200, 150))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&display, &wheel);
+    EXPECT_NEAR(distance / 1.1, view->getDistance(), 1e-9);
+    QTest::keyClick(&display, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(morvel3d::View::defaultRotation(), view->getRotation());
+    EXPECT_NEAR(0.5, view->getCenter().z(), 1e-12);
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+// The main of the display tests: an OpenGL compatibility-profile context by
+// default, then a plain Qt application (no framework objects).
+
+#include "brandol/Display.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+int main(int argc, char** argv) {
+    QSurfaceFormat::setDefaultFormat(morvel3d::Display::defaultFormat());
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

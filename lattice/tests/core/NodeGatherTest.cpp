@@ -1,0 +1,191 @@
+// The node gather's sums in each kind of accumulator against the same terms
+// added one by one: fixed point and plain sums must be the same bits (the
+// lanes round in registers as nearbyint does and fall back to the saturating
+// units where they cannot), a compensated sum keeps what a plain one loses.
+
+#include "core/NodeGather.h"
+
+#include "worrin/Accumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace morvellattice;
+
+namespace {
+
+using Kind = morvel::Accumulator::Kind;
+
+// One node (node 0) at end 2 or end 1 of each of its springs; node 1 holds
+// no spring.
+struct OneNode {
+    std::vector<SpringSlot> slots;
+    std::vector<DVect3> forces;
+    std::vector<uint8_t> second;
+    std::vector<DVect3> secondMoments;
+    std::vector<uint32_t> entries;
+    int64_t offsets[3] = {0, 0, 0};
+
+    void add(const DVect3& f, const DVect3& m, bool end2, const DVect3* m2 = nullptr) {
+        const uint32_t k = uint32_t(slots.size());
+        slots.push_back(SpringSlot{f, m});
+        forces.push_back(f);
+        second.push_back(m2 ? 1 : 0);
+        secondMoments.push_back(m2 ? *m2 : DVect3());
+        entries.push_back(2 * k + (end2 ? 1 : 0));
+        offsets[1] = offsets[2] = int64_t(entries.size());
+    }
+    GatherSlots terms(bool spin) const {
+        GatherSlots g;
+        g.offsets = offsets;
+        g.entries = entries.data();
+        if (spin) {
+            g.springSlots = slots.data();
+            g.second = second.data();
+            g.secondMoments = secondMoments.data();
+        } else {
+            g.forces = forces.data();
+        }
+        g.nodeCount = 2;
+        return g;
+    }
+    // The force and moment terms of the node, in incidence order.
+    void termsOneByOne(morvel::Accumulator* force, morvel::Accumulator* moment) const {
+        for (const uint32_t e : entries) {
+            const size_t k = e >> 1;
+            const bool end2 = (e & 1) != 0;
+            const DVect3 f = end2 ? slots[k].force : -slots[k].force;
+            const DVect3& m = end2 && second[k] ? secondMoments[k] : slots[k].moment;
+            for (int a = 0; a < 3; ++a) {
+                force[a] += f[a];
+                moment[a] += m[a];
+            }
+        }
+    }
+};
+
+void setKind(morvel::Accumulator* acc, Kind kind, double limit) {
+    for (int a = 0; a < 3; ++a) {
+        if (kind == Kind::plain)
+            acc[a].setPlain();
+        else
+            acc[a].setLimit(kind == Kind::fixedPoint ? limit : 0.0);
+    }
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Case {
+    const char* name;
+    double limit; // the fixed-point sums' limit (N and N m)
+    std::function<void(OneNode&)> build;
+};
+
+} // namespace
+
+TEST(NodeGather, fixedPointAndPlainSumsAreThoseOfTheTermsOneByOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double units = 4611686018427387904.0; // 2^62 per limit
+    const Case cases[] = {
+        {"mixed signs and magnitudes", 1e7,
+         [](OneNode& n) {
+             n.add({1.25, -3e4, 7e-9}, {2.0, -1e-3, 5e5}, true);
+             n.add({-0.5, 2e4, 1e-3}, {4e3, 3.0, -2.5}, false);
+             n.add({1e6, 1e-12, -8e5}, {-1e5, 1e2, 7.0}, true);
+         }},
+        {"terms half a unit apart round to even", 1.0,
+         [units](OneNode& n) {
+             for (int j = 0; j < 6; ++j) {
+                 const double half = (j + 0.5) / units;
+                 n.add({half, -half, 3 * half}, {-half, half, 5 * half}, j % 2 == 0);
+             }
+         }},
+        {"terms beyond the lanes' bound", 1e-6,
+         [](OneNode& n) {
+             n.add({3e-7, 1e-9, 0.0}, {0.0, 2e-7, 1e-8}, true);
+             n.add({1e-9, -2e-7, 5e-7}, {1e-7, 0.0, -4e-7}, true);
+         }},
+        {"sums that saturate", 1e-9,
+         [](OneNode& n) {
+             n.add({1.0, -1.0, 2e-10}, {1.0, 0.5, -3.0}, true);
+             n.add({2.0, -5.0, 1e-10}, {0.25, 8.0, -1.0}, true);
+         }},
+        {"an infinite and a NaN term", 1e7,
+         [inf](OneNode& n) {
+             n.add({inf, 1.0, std::nan("")}, {-inf, 2.0, 3.0}, true);
+             n.add({1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, false);
+         }},
+        {"second moments on end 2", 1e5,
+         [](OneNode& n) {
+             const DVect3 m2(9.0, -8.0, 7.5);
+             n.add({1.0, 2.0, 3.0}, {0.1, 0.2, 0.3}, true, &m2);
+             n.add({-4.0, 5.0, 6.0}, {0.4, -0.5, 0.6}, false, &m2);
+         }},
+        {"more terms than the lanes add", 1e12,
+         [](OneNode& n) {
+             for (int j = 0; j < 5000; ++j)
+                 n.add({1.0 + j, -7.0, 3.5}, {2.0, -j * 1e-3, 0.125}, j % 3 != 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneNode node;
+        c.build(node);
+        for (const Kind kind : {Kind::plain, Kind::fixedPoint}) {
+            SCOPED_TRACE(kind == Kind::plain ? "plain" : "fixed point");
+            morvel::Accumulator expectedF[3], expectedM[3];
+            setKind(expectedF, kind, c.limit);
+            setKind(expectedM, kind, c.limit);
+            node.termsOneByOne(expectedF, expectedM);
+            for (const bool spin : {true, false}) {
+                SCOPED_TRACE(spin ? "with spin" : "forces only");
+                morvel::Accumulator F[3], M[3];
+                setKind(F, kind, c.limit);
+                setKind(M, kind, c.limit);
+                const GatherSlots g = node.terms(spin);
+                gather::addNode(g, 0, F, M);
+                gather::addNode(g, 1, F, M); // no springs: nothing added
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_EQ(F[a].kind(), kind);
+                    EXPECT_TRUE(sameBits(F[a].toDouble(), expectedF[a].toDouble()))
+                        << "force " << a << ": " << F[a].toDouble() << " against " << expectedF[a].toDouble();
+                    if (spin)
+                        EXPECT_TRUE(sameBits(M[a].toDouble(), expectedM[a].toDouble()))
+                            << "moment " << a << ": " << M[a].toDouble() << " against " << expectedM[a].toDouble();
+                    else
+                        EXPECT_EQ(M[a].toDouble(), 0.0);
+                }
+            }
+        }
+    }
+}
+
+TEST(NodeGather, compensatedSumsKeepTheTermsPlainSumsLose) {
+    // 1e16 + 1 - 1e16 in every component: a plain sum loses the 1.
+    OneNode node;
+    node.add({1e16, 1e16, 1e16}, {1e16, 1e16, 1e16}, true);
+    node.add({-1.0, -1.0, -1.0}, {1.0, 1.0, 1.0}, false);
+    node.add({1e16, 1e16, 1e16}, {-1e16, -1e16, -1e16}, false);
+    const struct {
+        Kind kind;
+        double expected;
+    } kinds[] = {{Kind::plain, 0.0}, {Kind::compensated, 1.0}, {Kind::fixedPoint, 1.0}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(int(k.kind));
+        morvel::Accumulator F[3], M[3];
+        setKind(F, k.kind, 1e17);
+        setKind(M, k.kind, 1e17);
+        gather::addNode(node.terms(true), 0, F, M);
+        for (int a = 0; a < 3; ++a) {
+            // Fixed point with a limit of 1e17 keeps about 0.02 N.
+            EXPECT_NEAR(F[a].toDouble(), k.expected, 0.05) << "force " << a;
+            EXPECT_NEAR(M[a].toDouble(), k.expected, 0.05) << "moment " << a;
+        }
+    }
+}
