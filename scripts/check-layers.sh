@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Checks the folder order of the sources: a file may include headers of its
 # own folder and of folders below it in the table LAYERS, and from any folder
-# an interface header (I*.h) or the facade cycle/LatticeInterface.h. Every
+# an interface header (I*.h) or the facade cycle/LatticeInterface.h (the
+# includes of the facade from below it are counted as FACADE_INCLUDES). Every
 # other include of a folder at the same rank or above fails, naming the file,
 # the line and the include, unless the table EXCEPTIONS lists it with its
-# reason. A source file in a folder the table does not place fails too.
+# reason. Each exception records how many includes it covers: the check
+# prints the count of every exception and fails when one has grown (a count
+# that has fallen is noted, to be lowered in the table). A source file in a
+# folder the table does not place fails too.
 # Reads the tracked and the new (not ignored) *.h and *.cpp files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -63,40 +67,41 @@ LAYERS = [
 ]
 
 # Includes that break the order today: (including file, included header,
-# reason); shell patterns over paths from the repository root.
+# number of includes it covers, reason); shell patterns over paths from the
+# repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/Global.h", "lattice/fluid/*.h",
+    ("lattice/assembly/Global.h", "lattice/fluid/*.h", 3,
      "Global holds the pumping, stage and simplified-regime records by value"),
-    ("lattice/assembly/Global.h", "lattice/zones/Grid.h", "Global holds the zone grid by value"),
-    ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", "Lattice holds its event containers by value"),
-    ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", "Lattice holds the node brick by value"),
-    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h",
+    ("lattice/assembly/Global.h", "lattice/zones/Grid.h", 1, "Global holds the zone grid by value"),
+    ("lattice/assembly/Lattice.h", "lattice/events/AEContainer.h", 1, "Lattice holds its event containers by value"),
+    ("lattice/assembly/Lattice.h", "lattice/generation/Pbrick.h", 1, "Lattice holds the node brick by value"),
+    ("lattice/assembly/Lattice.h", "lattice/mechanics/*.h", 5,
      "Lattice holds the gather, incidence and break-candidate arrays of the step by value"),
-    ("lattice/assembly/Global*.cpp", "lattice/fluid/*.h",
+    ("lattice/assembly/Global*.cpp", "lattice/fluid/*.h", 16,
      "Global builds, saves and restores the fluid network, boreholes and clusters it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/history/HistContainer.h",
+    ("lattice/assembly/Global*.cpp", "lattice/history/HistContainer.h", 4,
      "Global builds, saves and restores the history container it owns"),
-    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h",
+    ("lattice/assembly/Global*.cpp", "lattice/generation/*.h", 5,
      "model initialisation drives the lattice build and its cell buckets"),
-    ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", "Lattice deletes the clusters it owns"),
-    ("lattice/core/NodeArchive.cpp", "lattice/fluid/Clust.h", "a node's record names its cluster"),
-    ("lattice/core/Node.cpp", "lattice/assembly/*.h", "a node looks its material up by name in the model's lattice"),
-    ("lattice/core/Spring*.cpp", "lattice/assembly/*.h",
+    ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
+    ("lattice/core/NodeArchive.cpp", "lattice/fluid/Clust.h", 1, "a node's record names its cluster"),
+    ("lattice/core/Node.cpp", "lattice/assembly/*.h", 2, "a node looks its material up by name in the model's lattice"),
+    ("lattice/core/Spring*.cpp", "lattice/assembly/*.h", 13,
      "the spring operations read the model's settings, materials and nodes from Global and Lattice "
      "and refuse the stages still waiting (NotAvailable)"),
-    ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", "a spring links to its cluster and fluid joint"),
-    ("lattice/core/Spring*.cpp", "lattice/generation/SpringBucket.h",
+    ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", 5, "a spring links to its cluster and fluid joint"),
+    ("lattice/core/Spring*.cpp", "lattice/generation/SpringBucket.h", 1,
      "spring links are found through the spring cell bucket"),
-    ("lattice/core/SpringData.cpp", "lattice/cycle/SpringNeighbourhood.h",
+    ("lattice/core/SpringData.cpp", "lattice/cycle/SpringNeighbourhood.h", 1,
      "a spring deletes the neighbourhood it caches for its local tensor"),
-    ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h",
+    ("lattice/generation/LatticeBoreholes.cpp", "lattice/fluid/*.h", 2,
      "the lattice build creates the borehole flow network"),
-    ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", "the lattice build creates the clusters"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/fluid/*.h",
+    ("lattice/generation/LatticeClusters.cpp", "lattice/fluid/Clust.h", 1, "the lattice build creates the clusters"),
+    ("lattice/generation/LatticeConnectivity.cpp", "lattice/fluid/*.h", 2,
      "connectivity clean-up removes clusters and fluid joints of loose nodes"),
-    ("lattice/generation/LatticeConnectivity.cpp", "lattice/history/HistContainer.h",
+    ("lattice/generation/LatticeConnectivity.cpp", "lattice/history/HistContainer.h", 1,
      "connectivity clean-up renumbers the node histories"),
-    ("lattice/fluid/FluidJointHeat.cpp", "lattice/history/HistContainer.h",
+    ("lattice/fluid/FluidJointHeat.cpp", "lattice/history/HistContainer.h", 1,
      "the heat pass feeds the joint temperature histories"),
 ]
 
@@ -113,6 +118,9 @@ INCLUDE_ROOTS = {
 OTHER_ROOTS = ["kernel", "lattice", "common"]
 INTERFACE = re.compile(r"I[A-Z][A-Za-z0-9]*\.h$")
 FACADE = "lattice/cycle/LatticeInterface.h"
+# Includes of the facade from folders below it, each an exception of its own
+# kind (the lower file reaches the event pump through it).
+FACADE_INCLUDES = 40
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
@@ -142,9 +150,9 @@ def resolve(source, name, quoted):
 
 
 def excepted(source, target, used):
-    for i, (src, tgt, _) in enumerate(EXCEPTIONS):
+    for i, (src, tgt, _, _) in enumerate(EXCEPTIONS):
         if fnmatch.fnmatchcase(source, src) and fnmatch.fnmatchcase(target, tgt):
-            used.add(i)
+            used[i] += 1
             return True
     return False
 
@@ -156,7 +164,8 @@ files = sorted({f for f in files if f and os.path.isfile(f)})
 
 faults = []
 unplaced = set()
-used = set()
+used = [0] * len(EXCEPTIONS)
+facade_includes = 0
 for source in files:
     here = layer_of(source)
     if here is None:
@@ -177,16 +186,33 @@ for source in files:
                 continue
             if there[1] == here[1] or there[0] < here[0]:
                 continue
-            if INTERFACE.match(os.path.basename(target)) or target == FACADE:
+            if INTERFACE.match(os.path.basename(target)):
+                continue
+            if target == FACADE:
+                facade_includes += 1
                 continue
             if excepted(source, target, used):
                 continue
             faults.append(f'{source}:{number}: includes "{name}": {here[1]} (rank {here[0]}) '
                           f'may not include {there[1]} (rank {there[0]})')
 
-for i, (src, tgt, _) in enumerate(EXCEPTIONS):
-    if i not in used:
+print("Includes behind each exception (now / recorded):")
+print(f"  {facade_includes:3d} / {FACADE_INCLUDES:3d}  files below lattice/cycle -> {FACADE}")
+if facade_includes > FACADE_INCLUDES:
+    faults.append(f"{facade_includes} include(s) of {FACADE} from below it, {FACADE_INCLUDES} recorded: "
+                  "the include(s) added break the folder order")
+elif facade_includes < FACADE_INCLUDES:
+    print(f"note: {facade_includes} include(s) of the facade from below it now; lower FACADE_INCLUDES to "
+          f"{facade_includes}")
+for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
+    print(f"  {used[i]:3d} / {recorded:3d}  {src} -> {tgt}")
+    if used[i] > recorded:
+        faults.append(f"exception {src} -> {tgt} covers {used[i]} include(s), {recorded} recorded: "
+                      "the include(s) added break the folder order")
+    elif used[i] == 0:
         print(f"note: exception {src} -> {tgt} matches no include any more; remove it from the table")
+    elif used[i] < recorded:
+        print(f"note: exception {src} -> {tgt} covers {used[i]} include(s) now; lower its count to {used[i]}")
 for folder in sorted(unplaced):
     faults.append(f"{folder}/: folder not placed in the layer table of scripts/check-layers.sh")
 if faults:

@@ -2,6 +2,7 @@
 
 #include "project/DataBase.h"
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
 
 #include "model/ModelData.h"
 
@@ -13,78 +14,6 @@ const QString prototypeItem = QStringLiteral("prototype");
 
 // Key under which the curves of the old in-page form are stored.
 const QString legacyCurvesName = QStringLiteral("For backwards compatility");
-
-void readFluidItem(FluidSettings& f, const Data& d) {
-    const QString& n = d.name;
-    if (n == QLatin1String("Fluid Type"))
-        f.fluidType = d.value;
-    else if (n == QLatin1String("base fluid type"))
-        f.baseFluidType = d.value;
-    else if (n == QLatin1String("high viscosity fluid type"))
-        f.highViscosityFluidType = d.value;
-    else if (n == QLatin1String("fluid resolution dsb"))
-        f.fluidResolution = item::number(d);
-    else if (n == QLatin1String("fluid cavitation pressure"))
-        f.cavitationPressure = item::number(d);
-    else if (n == QLatin1String("uniform pressure dsb"))
-        f.uniformPressure = item::number(d);
-    else if (n == QLatin1String("north checkbox"))
-        f.pressureBoundaryNorth = item::flag(d);
-    else if (n == QLatin1String("south checkbox"))
-        f.pressureBoundarySouth = item::flag(d);
-    else if (n == QLatin1String("east checkbox"))
-        f.pressureBoundaryEast = item::flag(d);
-    else if (n == QLatin1String("west checkbox"))
-        f.pressureBoundaryWest = item::flag(d);
-    else if (n == QLatin1String("top checkbox"))
-        f.pressureBoundaryTop = item::flag(d);
-    else if (n == QLatin1String("bottom checkbox"))
-        f.pressureBoundaryBottom = item::flag(d);
-    else if (n == QLatin1String("north dsb"))
-        f.boundaryPressureNorth = item::number(d);
-    else if (n == QLatin1String("south dsb"))
-        f.boundaryPressureSouth = item::number(d);
-    else if (n == QLatin1String("east dsb"))
-        f.boundaryPressureEast = item::number(d);
-    else if (n == QLatin1String("west dsb"))
-        f.boundaryPressureWest = item::number(d);
-    else if (n == QLatin1String("top dsb"))
-        f.boundaryPressureTop = item::number(d);
-    else if (n == QLatin1String("bottom dsb"))
-        f.boundaryPressureBottom = item::number(d);
-    else if (n == QLatin1String("apply pressure gradient"))
-        f.applyPressureGradient = item::flag(d);
-    else if (n == QLatin1String("gradient pressure"))
-        f.pressureGradient = item::number(d);
-    else if (n == QLatin1String("pressure gradient elevation"))
-        f.pressureGradientElevation = item::number(d);
-    else if (n == QLatin1String("reset pressure type"))
-        f.resetPressureType = item::integer(d);
-    else if (n == QLatin1String("reset boundary condition pressure type"))
-        f.resetBoundaryPressureType = item::integer(d);
-    else if (n == QLatin1String("sink active"))
-        f.sinkActive = item::flag(d);
-    else if (n == QLatin1String("sink set fixed boundary"))
-        f.sinkFixedBoundary = item::flag(d);
-    else if (n == QLatin1String("sink constant pressure active"))
-        f.sinkConstantPressureActive = item::flag(d);
-    else if (n == QLatin1String("sink constant pressure"))
-        f.sinkConstantPressure = item::number(d);
-    else if (n == QLatin1String("sink pressure gradient Z coordinate"))
-        f.sinkPressureGradientZ = item::number(d);
-    else if (n == QLatin1String("sink uses global coordinates"))
-        f.sinkUsesGlobalCoordinates = item::flag(d);
-    else if (n == QLatin1String("sink radius"))
-        f.sinkRadius = item::number(d);
-    else if (n == QLatin1String("sink length"))
-        f.sinkLength = item::number(d);
-    else if (n == QLatin1String("sink dip"))
-        f.sinkDip = item::number(d);
-    else if (n == QLatin1String("sink dip direction"))
-        f.sinkDipDirection = item::number(d);
-    else if (n == QLatin1String("sink coordinate"))
-        f.sinkCoordinate = item::numbers(d);
-}
 
 // One row per item group: (first, second, 0) from the two named items; a
 // group holding "prototype" is the template's row and adds nothing.
@@ -145,7 +74,7 @@ QStringList DataBase::populateFluidsPage(ModelData* model) {
     if (model) {
         FluidSettings& f = model->fluid;
         for (const Data& d : currentNode()->children)
-            readFluidItem(f, d);
+            schema::fluidsPageItems().read(f, d);
         // A sink given by its radius alone is as long as it is wide.
         if (f.sinkRadius != 0.0 && f.sinkLength < 1e-6) f.sinkLength = f.sinkRadius;
     }
@@ -163,28 +92,9 @@ QStringList DataBase::populateProppantPage(ModelData* model) {
     if (model) {
         ProppantSettings& p = model->proppant;
         for (const Data& d : currentNode()->children) {
+            if (schema::proppantPageItems().read(p, d)) continue;
             const QString& n = d.name;
-            if (n == QLatin1String("particle diameter"))
-                p.particleDiameter = item::number(d);
-            else if (n == QLatin1String("particle density"))
-                p.particleDensity = item::number(d);
-            else if (n == QLatin1String("volume fraction at max no-load packing"))
-                p.maxNoLoadPackingFraction = item::number(d);
-            else if (n == QLatin1String("confined modulus of packed proppant"))
-                p.packConfinedModulus = item::number(d);
-            else if (n == QLatin1String("screen out ratio"))
-                p.screenOutRatio = item::number(d);
-            else if (n == QLatin1String("allow screen out"))
-                p.allowScreenOut = item::flag(d);
-            else if (n == QLatin1String("proppant concentration max. fraction for viscosity calcalculation"))
-                p.viscosityMaxConcentrationFraction = item::number(d);
-            else if (n == QLatin1String("effect of prop on slurry viscosity"))
-                p.slurryViscosityEffect = item::integer(d);
-            else if (n == QLatin1String("conductivity function of stress and concentration table name"))
-                p.conductivityTableName = d.value;
-            else if (n == QLatin1String("permeability calculation method"))
-                p.permeabilityMethod = item::integer(d);
-            else if (n == QLatin1String("conductivity versus stress table"))
+            if (n == QLatin1String("conductivity versus stress table"))
                 readRows(p.conductivityVsStress, d, QStringLiteral("conductivity"), QStringLiteral("stress"));
             else if (n == QLatin1String("settling velocity vs concentration table"))
                 readRows(p.settlingVelocityVsConcentration, d, QStringLiteral("settling velocity"),

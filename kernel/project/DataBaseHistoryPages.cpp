@@ -4,6 +4,7 @@
 #include "project/DataBase.h"
 #include "project/HistoryTypeName.h"
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
 
 #include "model/ModelData.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 const QString prototypeItem = QStringLiteral("prototype");
 
-// The items both page forms share; true when n is one of them.
+// The items of a page of the 1.0.0 form (the current form reads a group
+// through historyItems()); true when n is one of them.
 bool readPointItem(const Data& it, History& h) {
     const QString& n = it.name;
     if (n == QLatin1String("name"))
@@ -32,30 +34,8 @@ bool readPointItem(const Data& it, History& h) {
 // False for the template's sample group.
 bool readHistory(const Data& group, History& h) {
     for (const Data& it : group.children) {
-        const QString& n = it.name;
-        const QString& v = it.value;
-        if (n == prototypeItem) return false;
-        if (readPointItem(it, h)) continue;
-        if (n == QLatin1String("type"))
-            h.type = historyTypeFromName(v.toUtf8().constData());
-        else if (n == QLatin1String("cluster index"))
-            h.clusterIndex = v;
-        else if (n == QLatin1String("stage name"))
-            h.stageName = v;
-        else if (n == QLatin1String("stimulated area type"))
-            h.stimulatedAreaType = item::unsignedInteger(it);
-        else if (n == QLatin1String("stimulated area layer"))
-            h.stimulatedAreaLayer = item::integer(it);
-        else if (n == QLatin1String("uses global coordinate"))
-            h.usesGlobalCoordinate = item::flag(it);
-        else if (n == QLatin1String("accumulate stimulated area by layer"))
-            h.accumulateByLayer = item::flag(it);
-        else if (n == QLatin1String("include pre-existing joints"))
-            h.includePreexistingJoints = item::flag(it);
-        else if (n == QLatin1String("macrocrack area method"))
-            h.macrocrackAreaMethod = item::flag(it);
-        else if (n == QLatin1String("from well trajectory build"))
-            h.fromWellTrajectoryBuild = item::flag(it);
+        if (it.name == prototypeItem) return false;
+        schema::historyItems().read(h, it);
     }
     return true;
 }

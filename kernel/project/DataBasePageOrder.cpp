@@ -4,6 +4,7 @@
 #include "project/DataBase.h"
 
 #include "project/ItemValue.h"
+#include "project/TableSchemas.h"
 
 #include "model/ModelData.h"
 
@@ -54,7 +55,7 @@ QStringList DataBase::populateModelData(ModelData* model, BatchSimulation& batch
         messages << populateParametricStudy(study);
 
         // The tables are held in SI in the file.
-        if (model->useFieldUnits) model->convertTables(true);
+        if (model->useFieldUnits) schema::convertTableUnits(*model, true);
     } catch (const item::ValueError& e) {
         refused_ = refusalText(e);
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "project/DataBase.h"
 
+#include "project/BatchSchemas.h"
+
 #include "project/ItemValue.h"
 
 #include "study/ParametricStudy.h"
@@ -71,64 +73,9 @@ bool readFluid(const Data& group, ParamFluid& f) {
 }
 
 bool readDfn(const Data& group, ParamDfn& f) {
-    struct Number {
-        const char* name;
-        double ParamDfn::*member;
-    };
-    static const Number numbers[] = {
-        {"tensile strength", &ParamDfn::tensileStrength},
-        {"cohesion", &ParamDfn::cohesion},
-        {"friction", &ParamDfn::friction},
-        {"dilation_angle", &ParamDfn::dilationAngle},
-        {"zero_dilation_slip", &ParamDfn::zeroDilationSlip},
-        {"normal_stiffness", &ParamDfn::normalStiffness},
-        {"shear_stiffness", &ParamDfn::shearStiffness},
-        {"aperture", &ParamDfn::aperture},
-        {"rotation", &ParamDfn::rotation},
-    };
-    struct Flag {
-        const char* name;
-        bool ParamDfn::*member;
-    };
-    static const Flag flags[] = {
-        {"parameter active", &ParamDfn::active},
-        {"override normal stiffness", &ParamDfn::overrideKn},
-        {"override shear stiffness", &ParamDfn::overrideKs},
-        {"override aperture", &ParamDfn::overrideApert},
-        {"impermeable", &ParamDfn::impermeable},
-        {"exclude from sub-lattice creation", &ParamDfn::excludeFromSubLatticeCreation},
-    };
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "label")) {
-            f.label = d.value;
-            continue;
-        }
-        if (is(d, "filename")) {
-            f.filename = d.value;
-            continue;
-        }
-        if (is(d, "description")) {
-            f.description = d.value;
-            continue;
-        }
-        if (is(d, "translation x") || is(d, "translation y") || is(d, "translation z")) {
-            f.translation[std::size_t(d.name.at(12).unicode() - 'x')] = item::number(d);
-            continue;
-        }
-        bool done = false;
-        for (const Number& n : numbers)
-            if (is(d, n.name)) {
-                f.*n.member = item::number(d);
-                done = true;
-                break;
-            }
-        if (done) continue;
-        for (const Flag& g : flags)
-            if (is(d, g.name)) {
-                f.*g.member = item::flag(d);
-                break;
-            }
+        schema::paramDfnItems().read(f, d);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "project/DataBase.h"
 #include "project/ItemValue.h"
-#include "project/SimSequenceItems.h"
+#include "project/TableSchemas.h"
 
 #include "model/ModelData.h"
 
@@ -41,37 +41,11 @@ bool readInjectionPhase(const Data& group, const QString& sequenceFluid, Injecti
         const QString& n = it.name;
         const QString& v = it.value;
         if (n == prototypeItem) return false;
-        if (n == QLatin1String("pumping schedule"))
-            phase.pumpingSchedule = v;
-        else if (n == QLatin1String("Fluid Type"))
-            phase.fluidType = v;
-        else if (n == QLatin1String("fluid time step factor"))
-            phase.fluidTimeStepFactor = item::number(it);
-        else if (n == QLatin1String("start time"))
-            phase.startTime = item::number(it);
-        else if (n == QLatin1String("pumping time"))
-            phase.pumpingTime = item::number(it);
-        else if (n == QLatin1String("well"))
+        if (schema::injectionPhaseItems().read(phase, it)) continue;
+        if (n == QLatin1String("well"))
             well = v;
         else if (n == QLatin1String("stage"))
             stage = v;
-        else if (n == QLatin1String("simplified toughness dominated regime flag")) {
-            if (item::flag(it)) phase.fluidFlowType = 1;
-        } else if (n == QLatin1String("fluid flow type")) {
-            // Older numbering: 0 and 1 full flow, 2 the simplified regime.
-            const int code = item::integer(it);
-            if (code == 0 || code == 1)
-                phase.fluidFlowType = 0;
-            else if (code == 2)
-                phase.fluidFlowType = 1;
-        } else if (n == QLatin1String("fluid flow type 2.0"))
-            phase.fluidFlowType = item::integer(it);
-        else if (n == QLatin1String("simplified toughness dominated regime approximate pressure gradient"))
-            phase.simplifiedPressureGradient = item::flag(it);
-        else if (n == QLatin1String("add cluster plugging balls"))
-            phase.addClusterPluggingBalls = item::flag(it);
-        else if (n == QLatin1String("cluster plugging balls number"))
-            phase.clusterPluggingBallsNumber = item::integer(it);
         else if (n.contains(QLatin1String("well-stage group"))) {
             bool sample = false;
             for (const Data& ws : it.children) {
@@ -121,19 +95,7 @@ bool DataBase::readSimSequence(SimSequence& sequence, const Data* first, const D
             }
             continue;
         }
-        bool matched = false;
-        for (const auto& f : sequenceFlagItems)
-            if (n == QLatin1String(f.name)) {
-                sequence.*f.member = item::flag(*it);
-                matched = true;
-                break;
-            }
-        if (matched) continue;
-        for (const auto& f : sequenceNumberItems)
-            if (n == QLatin1String(f.name)) {
-                sequence.*f.member = item::number(*it);
-                break;
-            }
+        schema::sequenceItems().read(sequence, *it);
     }
     return true;
 }

@@ -14,4 +14,9 @@ History::HistType historyTypeFromName(const char* name) {
     return History::NoType;
 }
 
+const char* historyTypeText(int32_t code) {
+    const char* name = History::typeName(code);
+    return name ? name : "Invalid History type";
+}
+
 } // namespace morvellattice

@@ -10,5 +10,8 @@ namespace morvellattice {
 // The code of the kind named name (8-bit text, UTF-8); History::NoType for
 // a null text or a name outside the table.
 History::HistType historyTypeFromName(const char* name);
+// The name a file gives the kind of code: History::typeName, or "Invalid
+// History type" for a code without one.
+const char* historyTypeText(int32_t code);
 
 } // namespace morvellattice

@@ -1,5 +1,6 @@
 #include "project/ItemValue.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -130,6 +131,21 @@ bool flag(const Data& d) {
     if (t.isEmpty() || t == QLatin1String("no")) return false;
     if (t == QLatin1String(KW::yes())) return true;
     throw ValueError(d, Kind::Flag, t);
+}
+
+QString numberText(double value) {
+    const QString text = QStringLiteral("%1").arg(value, 0, 'e', 9);
+    // Ten digits round the largest doubles (the empty box's corners) past
+    // the largest double, which reads back as an infinity: those get the
+    // shortest text that reads back exactly.
+    if (!std::isfinite(value)) return text;
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok ? text : QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString numbersText(const DVect3& v) {
+    return QStringLiteral("%1,%2,%3").arg(numberText(v.x()), numberText(v.y()), numberText(v.z()));
 }
 
 std::vector<uint32_t> unsignedIntegers(const Data& d) {

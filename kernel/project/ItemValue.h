@@ -1,6 +1,7 @@
 #pragma once
-// How every reader converts the value text of a project-file item, and the
-// one error a text that is not of its item's kind raises.
+// How every reader converts the value text of a project-file item, the one
+// error a text that is not of its item's kind raises, and how the writers
+// spell a value so that it reads back as written.
 //
 // Kinds (surrounding blanks are allowed in every form):
 //   number   a decimal floating-point text in the C locale ("2.5e+10",
@@ -79,6 +80,15 @@ int integer(const Data& d, const QString& text);
 DVect3 numbers(const Data& d, const QString& text);
 
 inline std::string text8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The written forms. A number is "%1" in 'e' form with nine decimals
+// (1010 -> "1.010000000e+03"); a finite value that form would not read
+// back (it rounds past the largest double) gets the shortest form that
+// does ("1.7976931348623157e+308"). A list is "x,y,z" of three numbers
+// without blanks; a flag "yes" or "no".
+QString numberText(double value);
+QString numbersText(const DVect3& v);
+inline QString flagText(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
 
 // An item name and the member of a record its value goes to.
 template <typename Record, typename Value> struct Member {

@@ -1,6 +1,9 @@
 #include "project/KnownItems.h"
 
+#include "project/BatchSchemas.h"
 #include "project/DbWriter.h"
+#include "project/PageSchemas.h"
+#include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
 #include <QFile>
@@ -9,40 +12,16 @@ namespace morvellattice {
 
 namespace {
 
-// Names the readers take that the template does not carry: the items of
-// earlier versions, the items a dialog may add to a batch step and those
-// the writer adds to records the template has none of (the joint sets
-// made from files, cluster colours).
+// Names the readers take that neither the template nor the item tables of
+// the records (TableSchemas.h, PageSchemas.h, BatchSchemas.h) carry: items
+// of earlier versions and those the writer adds to records the template
+// has none of (the joint sets made from files).
 const char* const olderItems[] = {
-    "aperture change",
-    "maximum aperture",
-    "use average aperture cap",
-    "fluid flow type",
-    "simplified toughness dominated regime flag",
-    "reset all fluid nodes",
-    "initialize matrix flow",
-    "young modulus",
-    "poisson ratio",
-    "history sampling interval active",
-    "apply max proppant stress",
-    "max proppant stress",
-    "simplified maximum number of mehanical steps active",
-    "filter fluid element connected only",
-    "filter fluid element min creation time",
-    "filter fluid element max creation time",
-    "output fluid elements file name",
-    "relaxation grid factor",
     "fracture number",
     "normal stiffiness",
     "shear stiffiness",
     "propertyname",
     "excavation",
-    // the items of a cluster colour (the template's table is empty)
-    "cluster name",
-    "red",
-    "green",
-    "blue color",
-    "transparency",
     // a template entry marked by an item rather than the attribute
     "prototype",
 };
@@ -116,6 +95,9 @@ const KnownItems& KnownItems::projectTemplate() {
 
 KnownItems::KnownItems(const Data& templateRoot) {
     collect(templateRoot, names_);
+    schema::addTableItemNames(names_);
+    schema::addPageItemNames(names_);
+    schema::addBatchItemNames(names_);
     for (const char* n : olderItems)
         names_.insert(QString::fromLatin1(n));
 }

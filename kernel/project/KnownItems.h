@@ -1,7 +1,9 @@
 #pragma once
 // The item names a project file may use: every name the built-in project
-// template (":/hf/hfconfig.xml") gives an item or group, and the names of
-// earlier versions that the readers still take. An item of another name is
+// template (":/hf/hfconfig.xml") gives an item or group, every name the
+// item tables of the records give (TableSchemas.h, PageSchemas.h, older
+// names included), and the other names of earlier versions that the
+// readers still take. An item of another name is
 // passed over by the readers, which leave its member at its default; the
 // loader warns about each one with its line, so that a misspelt name
 // ("tensile strenght") is not silently a default.

@@ -2,6 +2,8 @@
 
 #include "model/Distribution.h"
 #include "model/ModelData.h"
+#include "project/ItemValue.h"
+#include "project/TableSchemas.h"
 #include "projectwriter/ProjectXmlFormat.h"
 
 #include <QCoreApplication>
@@ -44,7 +46,7 @@ bool HfData2File::writeBd(QFile* target, BatchSimulation& batch, ParametricStudy
         si.pumpingSchedules = data_->pumpingSchedules;
         si.clusterDesigns = data_->clusterDesigns;
         si.conductivityCurves = data_->conductivityCurves;
-        si.convertTables(false);
+        schema::convertTableUnits(si, false);
         si.stageDesigns = data_->stageDesigns;
         si.clusterColors = data_->clusterColors;
         si.simSequenceTable = data_->simSequenceTable;
@@ -172,20 +174,9 @@ void HfData2File::setItemString(QDomElement element, const char* text) {
     setItemText(element, QString::fromUtf8(text));
 }
 
-QString HfData2File::doubleText(double value) {
-    const QString text = QStringLiteral("%1").arg(value, 0, 'e', 9);
-    // Ten digits round the largest doubles (the empty box's corners) past
-    // the largest double, which reads back as an infinity: those get the
-    // shortest text that reads back exactly.
-    if (!std::isfinite(value)) return text;
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok ? text : QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString HfData2File::doubleText(double value) { return item::numberText(value); }
 
-QString HfData2File::vectorText(double x, double y, double z) {
-    return QStringLiteral("%1,%2,%3").arg(doubleText(x), doubleText(y), doubleText(z));
-}
+QString HfData2File::vectorText(double x, double y, double z) { return item::numbersText(DVect3(x, y, z)); }
 
 void HfData2File::setItemDouble(QDomElement element, double value) { setItemText(element, doubleText(value)); }
 

@@ -126,9 +126,6 @@ public:
 
     const QDomDocument& document() const { return doc_; }
 
-    // Writes the stress items and the principal-stress groups ("Sigma1" to
-    // "Sigma3") found among the group's children; others stay as they are.
-    void writeStressGroup(QDomElement group);
     // One principal-stress group: stress is (magnitude, dip direction, dip
     // angle); "magnitude", "dip angle", "dip direction", "gradient" and
     // "std deviation" are written where the group holds them.

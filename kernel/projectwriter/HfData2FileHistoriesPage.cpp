@@ -1,9 +1,12 @@
 // The page "histories": one numbered group per history definition of the
 // model, in list order, each naming its kind by the project name of its
-// type code. Values are written as the model holds them.
+// type code, item by item through the history table (project/PageSchemas.h).
+// Values are written as the model holds them.
 
 #include "projectwriter/HfData2File.h"
 
+#include "project/HistoryTypeName.h"
+#include "project/PageSchemas.h"
 #include "projectwriter/PageGroups.h"
 
 #include "model/History.h"
@@ -11,35 +14,7 @@
 
 namespace morvellattice {
 
-using pagegroups::Field;
-using pagegroups::writeFrom;
-
-namespace {
-
-using H = History;
-
-const Field<H, QString> historyTexts[] = {
-    {"name", &H::name},
-    {"cluster index", &H::clusterIndex},
-    {"stage name", &H::stageName},
-};
-const Field<H, int32_t> historyIntegers[] = {
-    {"stimulated area layer", &H::stimulatedAreaLayer},
-};
-const Field<H, bool> historyFlags[] = {
-    {"uses global coordinate", &H::usesGlobalCoordinate},
-    {"accumulate stimulated area by layer", &H::accumulateByLayer},
-    {"include pre-existing joints", &H::includePreexistingJoints},
-    {"macrocrack area method", &H::macrocrackAreaMethod},
-    {"from well trajectory build", &H::fromWellTrajectoryBuild},
-};
-
-} // namespace
-
-const char* HfData2File::historyTypeName(const History& history) {
-    const char* name = History::typeName(history.type);
-    return name ? name : "Invalid History type";
-}
+const char* HfData2File::historyTypeName(const History& history) { return historyTypeText(history.type); }
 
 bool HfData2File::writeHistoriesPage() {
     const std::vector<History>& histories = data_->histories;
@@ -55,22 +30,8 @@ bool HfData2File::writeHistoriesPage() {
     for (std::size_t n = 0; n < histories.size(); ++n) {
         const History& h = histories[n];
         QDomElement copy = pagegroups::numberedCopy(prototype, word, int(n) + 1);
-        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            const QString name = pagegroups::itemName(e);
-            if (writeFrom(historyTexts, *this, e, name, h) || writeFrom(historyIntegers, *this, e, name, h) ||
-                writeFrom(historyFlags, *this, e, name, h))
-                continue;
-            if (name == QLatin1String("type"))
-                setItemString(e, historyTypeName(h));
-            else if (name == QLatin1String("reference point east"))
-                setItemDouble(e, h.location.x());
-            else if (name == QLatin1String("reference point north"))
-                setItemDouble(e, h.location.y());
-            else if (name == QLatin1String("reference point up"))
-                setItemDouble(e, h.location.z());
-            else if (name == QLatin1String("stimulated area type"))
-                setItemUInt(e, h.stimulatedAreaType); // the reader takes it unsigned
-        }
+        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            pagegroups::setNamedItem(*this, e, schema::historyItems(), h);
         properties.appendChild(copy);
     }
     return true;

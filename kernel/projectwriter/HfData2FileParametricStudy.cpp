@@ -6,16 +6,15 @@
 
 #include "projectwriter/HfData2File.h"
 
+#include "project/BatchSchemas.h"
 #include "projectwriter/PageGroups.h"
 
 #include "study/ParametricStudy.h"
 
 namespace morvellattice {
 
-using pagegroups::Field;
 using pagegroups::itemName;
 using pagegroups::numberedCopy;
-using pagegroups::writeFrom;
 
 namespace {
 
@@ -63,45 +62,9 @@ void writeFluid(HfData2File& w, QDomElement group, const ParamFluid& f) {
     }
 }
 
-using D = ParamDfn;
-const Field<D, bool> dfnFlags[] = {
-    {"parameter active", &D::active},
-    {"override normal stiffness", &D::overrideKn},
-    {"override shear stiffness", &D::overrideKs},
-    {"override aperture", &D::overrideApert},
-    {"impermeable", &D::impermeable},
-    {"exclude from sub-lattice creation", &D::excludeFromSubLatticeCreation},
-};
-const Field<D, QString> dfnTexts[] = {
-    {"label", &D::label},
-    {"filename", &D::filename},
-    {"description", &D::description},
-};
-const Field<D, double> dfnNumbers[] = {
-    {"tensile strength", &D::tensileStrength},
-    {"friction", &D::friction},
-    {"cohesion", &D::cohesion},
-    {"dilation_angle", &D::dilationAngle},
-    {"zero_dilation_slip", &D::zeroDilationSlip},
-    {"normal_stiffness", &D::normalStiffness},
-    {"shear_stiffness", &D::shearStiffness},
-    {"aperture", &D::aperture},
-    {"rotation", &D::rotation},
-};
-
 void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (writeFrom(dfnFlags, w, e, name, d) || writeFrom(dfnTexts, w, e, name, d) ||
-            writeFrom(dfnNumbers, w, e, name, d))
-            continue;
-        if (name == QLatin1String("translation x"))
-            w.setItemDouble(e, d.translation[0]);
-        else if (name == QLatin1String("translation y"))
-            w.setItemDouble(e, d.translation[1]);
-        else if (name == QLatin1String("translation z"))
-            w.setItemDouble(e, d.translation[2]);
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::paramDfnItems(), d);
 }
 
 void writeStress(HfData2File& w, QDomElement group, const ParamStress& s) {

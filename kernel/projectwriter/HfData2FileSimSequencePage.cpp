@@ -2,11 +2,13 @@
 // sequence of the model, each holding numbered copies of its injection
 // phases (with their well-stage pairs) and of its phase-1 resolution
 // domains. The same group writer fills the parametric setup page and the
-// simulation-sequence merge file. Values are written as the model holds
+// simulation-sequence merge file. A sequence's and a phase's items are
+// written through their tables (project/TableSchemas.h), as the model holds
 // them, in its own unit system.
 
 #include "projectwriter/HfData2File.h"
 
+#include "project/TableSchemas.h"
 #include "projectwriter/PageGroups.h"
 
 #include "model/ModelData.h"
@@ -14,69 +16,11 @@
 
 namespace morvellattice {
 
-using pagegroups::Field;
 using pagegroups::itemName;
 using pagegroups::numberedCopy;
-using pagegroups::writeFrom;
+using pagegroups::setNamedItem;
 
 namespace {
-
-using S = SimSequence;
-using I = InjectionSequence;
-
-const Field<S, QString> sequenceTexts[] = {
-    {"description", &S::name},
-};
-const Field<S, bool> sequenceFlags[] = {
-    {"equilibrate model active", &S::equilibrateActivePhase2},
-    {"elastic mode phase 2", &S::elasticModePhase2},
-    {"reset node displacement", &S::resetNodeDisplacementPhase2},
-    {"save state phase 2", &S::saveStatePhase2},
-    {"reset sub-grid flag phase2", &S::resetSubGridPhase2},
-    {"save state using project name phase 2", &S::saveStateProjectNamePhase2},
-    {"save state results file phase 2", &S::saveStateResultsFilePhase2},
-    {"equilibrate model active phase4", &S::equilibrateActivePhase4},
-    {"elastic mode phase 4", &S::elasticModePhase4},
-    {"reset node displacement phase4", &S::resetNodeDisplacementPhase4},
-    {"reset sub-grid flag phase4", &S::resetSubGridPhase4},
-    {"reset pressure", &S::resetPressure},
-    {"save state phase 4", &S::saveStatePhase4},
-    {"save state using project name phase 4", &S::saveStateProjectNamePhase4},
-    {"save state results file phase 4", &S::saveStateResultsFilePhase4},
-    {"allow aperture change", &S::allowApertureChange},
-    {"reset sub-grid flag", &S::resetSubGridPhase3},
-    {"save state phase 3", &S::saveStatePhase3},
-    {"save state using project name phase 3", &S::saveStateProjectNamePhase3},
-    {"save state results file phase 3", &S::saveStateResultsFilePhase3},
-    {"increment crack counter", &S::incrementCrackCounter},
-    {"save state phase 1", &S::saveStatePhase1},
-    {"save state using project name phase 1", &S::saveStateProjectNamePhase1},
-    {"save state results file phase 1", &S::saveStateResultsFilePhase1},
-    {"resolution group active", &S::resolutionGroupActive},
-};
-const Field<S, double> sequenceNumbers[] = {
-    {"equilibrate model simulation time", &S::equilibrateTimePhase2},
-    {"equilibrate model simulation time phase4", &S::equilibrateTimePhase4},
-    {"uniform pressure value", &S::uniformPressureValue},
-};
-
-const Field<I, QString> phaseTexts[] = {
-    {"pumping schedule", &I::pumpingSchedule},
-    {"Fluid Type", &I::fluidType},
-};
-const Field<I, double> phaseNumbers[] = {
-    {"start time", &I::startTime},
-    {"pumping time", &I::pumpingTime},
-    {"fluid time step factor", &I::fluidTimeStepFactor},
-};
-const Field<I, int32_t> phaseIntegers[] = {
-    {"fluid flow type 2.0", &I::fluidFlowType},
-    {"cluster plugging balls number", &I::clusterPluggingBallsNumber},
-};
-const Field<I, bool> phaseFlags[] = {
-    {"simplified toughness dominated regime approximate pressure gradient", &I::simplifiedPressureGradient},
-    {"add cluster plugging balls", &I::addClusterPluggingBalls},
-};
 
 const char* const missingDomainPrototype =
     "Invalid config file. Unable to retrieve prototype node from 'Simulation Sequence\\Resloution Spec'.";
@@ -113,11 +57,8 @@ QString writeInjectionPhases(HfData2File& w, QDomElement group, const QVector<In
         QDomElement p = numberedCopy(prototype, phaseWord, m + 1);
         QDomElement pairPrototype;
         for (QDomElement it = p.firstChildElement(); !it.isNull(); it = it.nextSiblingElement()) {
-            const QString item = itemName(it);
-            if (writeFrom(phaseTexts, w, it, item, phase) || writeFrom(phaseNumbers, w, it, item, phase) ||
-                writeFrom(phaseIntegers, w, it, item, phase) || writeFrom(phaseFlags, w, it, item, phase))
-                continue;
-            if (item == pairWord && pairPrototype.isNull()) pairPrototype = it;
+            if (setNamedItem(w, it, schema::injectionPhaseItems(), phase)) continue;
+            if (itemName(it) == pairWord && pairPrototype.isNull()) pairPrototype = it;
         }
         // Pairs without a prototype to copy would be lost.
         if (pairPrototype.isNull() && !phase.wellStages.isEmpty()) return QString::fromLatin1(missingPairPrototype);
@@ -162,10 +103,11 @@ bool HfData2File::writeSimSequenceGroup(const QVector<SimSequence>& sequences, c
         QString failure;
         for (QDomElement e = copy.firstChildElement(); !e.isNull() && failure.isEmpty(); e = e.nextSiblingElement()) {
             const QString name = itemName(e);
-            if (writeFrom(sequenceTexts, *this, e, name, s) || writeFrom(sequenceFlags, *this, e, name, s) ||
-                writeFrom(sequenceNumbers, *this, e, name, s))
-                continue;
-            if (name == QLatin1String("batch resolution specification")) {
+            if (setNamedItem(*this, e, schema::sequenceItems(), s)) continue;
+            // The page names a sequence by this item (the library by its group).
+            if (name == QLatin1String("description")) {
+                setItemText(e, s.name);
+            } else if (name == QLatin1String("batch resolution specification")) {
                 failure = writeSequenceDomains(*this, e, s.batchResolutionSpecifications);
                 domainsWritten = true;
             } else if (name == QLatin1String("injection phase group")) {

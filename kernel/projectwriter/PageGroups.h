@@ -3,6 +3,7 @@
 // groups: the copy itself, the prototype lookup and record tables that map
 // an item name to the member it is written from.
 
+#include "project/RecordSchema.h"
 #include "projectwriter/HfData2File.h"
 
 #include "gorsk/Vector.h"
@@ -17,6 +18,29 @@ namespace morvellattice {
 namespace pagegroups {
 
 inline QString itemName(const QDomElement& e) { return e.attribute(QStringLiteral("name")); }
+
+// Sets the text of e from r when items names e and writes it for r: true.
+// False (e unchanged) otherwise, for the page to handle.
+template <class R> bool setNamedItem(HfData2File& w, QDomElement e, const schema::Schema<R>& items, const R& r) {
+    const schema::Item<R>* i = items.find(itemName(e));
+    if (!i || !i->isWrittenFor(r)) return false;
+    w.setItemText(e, i->text(r));
+    return true;
+}
+
+// setNamedItem for every element child of properties, and within a group
+// that a Group item with a table names, for its children by that table;
+// other children keep the template's text.
+template <class R>
+void setNamedItems(HfData2File& w, const QDomNode& properties, const schema::Schema<R>& items, const R& r) {
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const schema::Item<R>* i = items.find(itemName(e));
+        if (i && i->group())
+            setNamedItems(w, e, *i->group(), r);
+        else
+            setNamedItem(w, e, items, r);
+    }
+}
 
 // A deep copy of prototype without its "name" and "prototype" attributes,
 // named name.

@@ -3,6 +3,7 @@
 // file against golden files, and the writers' failures.
 
 #include "exports/CornerPointGrid.h"
+#include "ExportGolden.h"
 #include "exports/BoundarySurface.h"
 
 #include <QBuffer>
@@ -16,11 +17,6 @@
 using namespace morvellattice;
 
 namespace {
-
-QByteArray golden(const char* name) {
-    QFile f(QStringLiteral(DRAVO_EXPORT_GOLDEN "/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing golden file");
-}
 
 BoundarySurfaces horizontalPlanes(std::initializer_list<double> heights) {
     BoundarySurfaces list;
@@ -153,7 +149,7 @@ TEST(CornerPointGrid, blockFileMatchesGolden) {
     CornerPointGrid grid;
     ASSERT_EQ(QString(), grid.build(horizontalPlanes({0.0, -10.0}), DVect3(-20, -5, -15), DVect3(0, 5, 0), 10.0));
     const QString text = written(grid);
-    EXPECT_EQ(QString::fromUtf8(golden("corner-point-blocks.txt")), text);
+    EXPECT_TRUE(exporttest::matchesGolden("corner-point-blocks.txt", text));
     // the first block is I = J = K = 1 and starts at the north-west top corner
     EXPECT_TRUE(text.startsWith(QStringLiteral("C GRID BLOCK: I = 1 , J = 1 , K = 1\n-20.000   5.000   0.000   ")));
 }
@@ -170,7 +166,7 @@ TEST(CornerPointGrid, zoneFileMatchesGolden) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_EQ(golden("corner-point-zones.t3grid"), text);
+    EXPECT_TRUE(exporttest::matchesGolden("corner-point-zones.t3grid", text));
     EXPECT_TRUE(text.contains("Z B8 1 1 2 3 5 4 7 6 8\nZ B8 2 5 6 7 9 8 11 10 12\n"));
 }
 

@@ -4,6 +4,7 @@
 // (DRAVO_WRITE_GOLDEN=1 rewrites them from the actual text).
 
 #include "../core/KernelTestSupport.h"
+#include "ExportGolden.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -106,18 +107,6 @@ struct ExportModel : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     morvellattice::ModelData model;
     QVector<QPair<QString, int>> status;
 };
-
-// The stored golden text (or a note that it is missing).
-inline QString golden(const QString& name, const QString& actual) {
-    const QString path = QStringLiteral(DRAVO_EXPORT_GOLDEN) + QLatin1Char('/') + name;
-    QFile file(path);
-    if (std::getenv("DRAVO_WRITE_GOLDEN")) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(actual.toUtf8());
-        return actual;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing golden file ") + path;
-    return QString::fromUtf8(file.readAll());
-}
 
 // The first count lines of text, each with its line break.
 inline QString head(const QString& text, int count) {

@@ -3,6 +3,7 @@
 // start-time filter, stopping, and records of another width.
 
 #include "exports/HistoryTable.h"
+#include "ExportGolden.h"
 
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
@@ -58,17 +59,6 @@ QStringList sampleLabels(bool field) {
     return labels;
 }
 
-QString golden(const QString& name, const QString& actual) {
-    const QString path = QStringLiteral(DRAVO_EXPORT_GOLDEN) + QLatin1Char('/') + name;
-    QFile file(path);
-    if (std::getenv("DRAVO_WRITE_GOLDEN")) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(actual.toUtf8());
-        return actual;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing golden file ") + path;
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 TEST(HistoryColumnUnits, suffixAndFieldValueFollowTheKind) {
@@ -119,7 +109,7 @@ TEST(HistoryTable, fullTableMatchesItsGoldenFileInBothUnitSystems) {
         QTextStream out(&text);
         EXPECT_EQ(3, writeHistoryTable(out, records, sampleLabels(field), sampleKinds, field, 0.0, nullptr));
         out.flush();
-        EXPECT_EQ(golden(field ? "history-full-field.csv" : "history-full-si.csv", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "history-full-field.csv" : "history-full-si.csv", text));
     }
 }
 
@@ -171,6 +161,6 @@ TEST(HistoryTable, chosenColumnsMatchTheirGoldenFileInBothUnitSystems) {
         EXPECT_TRUE(writeHistoryColumns(out, records, 6, labels, {3, 2},
                                         {History::ClusterPressure, History::Temperature}, field));
         out.flush();
-        EXPECT_EQ(golden(field ? "history-columns-field.csv" : "history-columns-si.csv", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "history-columns-field.csv" : "history-columns-si.csv", text));
     }
 }

@@ -54,7 +54,7 @@ TEST(AcousticEmissionExport, eventFileInEachUnitSystem) {
         m.status.clear();
         m.exportEvents("ms.csv");
         const QString text = m.text("ms.csv");
-        EXPECT_EQ(exporttest::golden(field ? "microseismicity-field.csv" : "microseismicity-si.csv", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "microseismicity-field.csv" : "microseismicity-si.csv", text));
         EXPECT_EQ(QString(), m.kernel->exportFailure());
         ASSERT_FALSE(m.status.isEmpty());
         EXPECT_EQ(qMakePair(QStringLiteral("Finished exporting microseismicity events. 2 records exported."), 2),
@@ -122,7 +122,7 @@ TEST(ClusterExport, boreholeBlocksThenTheLatticeClusters) {
         m.model.useFieldUnits = field;
         m.kernel->exportClusters(m.path("clusters.csv").toUtf8().constData());
         const QString text = m.text("clusters.csv");
-        EXPECT_EQ(exporttest::golden(field ? "clusters-field.csv" : "clusters-si.csv", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "clusters-field.csv" : "clusters-si.csv", text));
         EXPECT_EQ(QString(), m.kernel->exportFailure());
     }
     const QStringList lines = m.lines("clusters.csv");

@@ -59,7 +59,7 @@ TEST(FracmanMicrocracks, fileOfTheBrokenSpringsInEachUnitSystem) {
         m.status.clear();
         exportCracks(m, "cracks.fab");
         const QString text = m.text("cracks.fab");
-        EXPECT_EQ(exporttest::golden(field ? "fracman-cracks-field.fab" : "fracman-cracks-si.fab", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "fracman-cracks-field.fab" : "fracman-cracks-si.fab", text));
         EXPECT_EQ(QStringLiteral("Finished exporting microcracks. 2 microcracks exported. %1")
                       .arg(field ? "Aperture in inches." : "Aperture in meters"),
                   m.lastStatus());
@@ -162,7 +162,7 @@ TEST(FracmanJointSets, statisticalFracmanAndRectangularSetsNumberedInOrder) {
         m.status.clear();
         m.kernel->exportFluidElementsToFracman(m.path("sets.fab"), true, &cancel);
         const QString text = m.text("sets.fab");
-        EXPECT_EQ(exporttest::golden(field ? "fracman-sets-field.fab" : "fracman-sets-si.fab", text), text);
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "fracman-sets-field.fab" : "fracman-sets-si.fab", text));
         EXPECT_TRUE(m.status.contains(qMakePair(QStringLiteral("DFN joint is not supported!"), 0)));
         EXPECT_EQ(QStringLiteral("Finished exporting microcracks. 6 fluid nodes exported. %1")
                       .arg(field ? "Aperture in inches." : "Aperture in meters"),

@@ -34,9 +34,8 @@ TEST(JointDisplacementExport, headersAndLinesOfOpenElements) {
         m.model.useFieldUnits = field;
         exportJoints(m, "joints.csv");
         const QString text = m.text("joints.csv");
-        EXPECT_EQ(
-            exporttest::golden(field ? "joints-header-field.csv" : "joints-header-si.csv", exporttest::head(text, 1)),
-            exporttest::head(text, 1));
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "joints-header-field.csv" : "joints-header-si.csv",
+                                              exporttest::head(text, 1)));
         const QStringList rows = m.lines("joints.csv").mid(1);
         ASSERT_EQ(open, rows.size());
         for (const QString& row : rows) {

@@ -26,9 +26,8 @@ TEST(MatrixSpringExport, headersRowsAndFlowSwitch) {
         m.status.clear();
         m.kernel->exportMatrixCSVSprings(m.path("matrix.csv"), &cancel);
         const QString text = m.text("matrix.csv");
-        EXPECT_EQ(
-            exporttest::golden(c.field ? "matrix-header-field.csv" : "matrix-header-si.csv", exporttest::head(text, 1)),
-            exporttest::head(text, 1));
+        EXPECT_TRUE(exporttest::matchesGolden(c.field ? "matrix-header-field.csv" : "matrix-header-si.csv",
+                                              exporttest::head(text, 1)));
         const QStringList rows = m.lines("matrix.csv").mid(1);
         EXPECT_EQ(springs - broken, rows.size());
         EXPECT_EQ(QStringLiteral("Finished exporting matrix. %1 intact springs exported\n").arg(springs - broken),
@@ -86,9 +85,8 @@ TEST(MatrixGridExport, mappedAndMissedCellsInEachUnitSystem) {
         cells.push_back(qMakePair(DVect3(1000.0, 0.0, -3000.0), IVect3(4, 5, 6)));
         m.kernel->exportMatrixCSVGrid(m.path("grid.csv"), cells, &cancel);
         const QString text = m.text("grid.csv");
-        EXPECT_EQ(exporttest::golden(c.field ? "matrix-grid-header-field.csv" : "matrix-grid-header-si.csv",
-                                     exporttest::head(text, 1)),
-                  exporttest::head(text, 1));
+        EXPECT_TRUE(exporttest::matchesGolden(c.field ? "matrix-grid-header-field.csv" : "matrix-grid-header-si.csv",
+                                              exporttest::head(text, 1)));
         const QStringList rows = m.lines("grid.csv");
         ASSERT_EQ(2, rows.size());
         EXPECT_TRUE(rows[1].startsWith("1,2,3,")) << rows[1].toStdString();

@@ -4,6 +4,7 @@
 // the connectivity threshold, field units, cancel and the refusals.
 
 #include "../core/KernelTestSupport.h"
+#include "ExportGolden.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -70,11 +71,6 @@ struct GridExport : ::testing::Test, kerneltest::KernelScope {
     QVector<QPair<QString, int>> status;
 };
 
-QByteArray golden(const char* name) {
-    QFile f(QStringLiteral(DRAVO_EXPORT_GOLDEN "/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing golden file");
-}
-
 const char* const summary =
     "\tTotal points on grid: 4.\n\tPoints mapped         3.\n\tPoints Missed:        1.\nFinished exporting "
     "microcracks\n";
@@ -99,7 +95,7 @@ TEST_F(GridExport, layoutsAndUnitsMatchGolden) {
         standardCells(c.field ? 0.3048 : 1.0);
         exportTo(QStringLiteral("grid.csv"), c.ijk);
         EXPECT_EQ(qMakePair(QString::fromLatin1(summary), 4), status.back()) << c.golden;
-        EXPECT_EQ(golden(c.golden), content(QStringLiteral("grid.csv"))) << c.golden;
+        EXPECT_TRUE(exporttest::matchesGolden(c.golden, content(QStringLiteral("grid.csv")))) << c.golden;
         const QStringList lines = rows(QStringLiteral("grid.csv"));
         ASSERT_EQ(4, lines.size()) << c.golden;
         for (const QString& line : lines)

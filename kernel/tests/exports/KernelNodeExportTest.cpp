@@ -37,9 +37,8 @@ TEST(NodeExport, headersAndOneRowPerNodeInPositionIdOrder) {
         m.model.height = si.height * scale;
         exportNodes(m, "nodes.csv");
         const QString text = m.text("nodes.csv");
-        EXPECT_EQ(
-            exporttest::golden(field ? "nodes-header-field.csv" : "nodes-header-si.csv", exporttest::head(text, 2)),
-            exporttest::head(text, 2));
+        EXPECT_TRUE(exporttest::matchesGolden(field ? "nodes-header-field.csv" : "nodes-header-si.csv",
+                                              exporttest::head(text, 2)));
         const QStringList rows = m.lines("nodes.csv").mid(2);
         ASSERT_EQ(nodes, rows.size());
         qlonglong previous = -2;

@@ -30,7 +30,7 @@ TEST(PipeExport, runningSumsOverOpenPipes) {
 
     exportPipes(m, "pipes.csv");
     const QString si = m.text("pipes.csv");
-    EXPECT_EQ(exporttest::golden("pipes-sums.csv", si), si);
+    EXPECT_TRUE(exporttest::matchesGolden("pipes-sums.csv", si));
     m.model.useFieldUnits = true;
     exportPipes(m, "pipes.csv");
     EXPECT_EQ(si, m.text("pipes.csv")); // SI sums in both unit systems

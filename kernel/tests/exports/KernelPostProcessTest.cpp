@@ -157,7 +157,7 @@ TEST(PeakValueTable, largestSampleOfEachChosenHistory) {
     const QString golden =
         peaks(Records(4, {{0.0, 2.5e6, 3.1e6, 0.0}, {0.5, 7.25e7, 6.5e7, 1.0}, {1.0, 7.0e7, 6.75e7, 2.0}}), 4, {1, 2},
               pressure, false);
-    EXPECT_EQ(exporttest::golden("peak-pressure.csv", golden), golden);
+    EXPECT_TRUE(exporttest::matchesGolden("peak-pressure.csv", golden));
 }
 
 TEST(ParamResults, thePeakFilesOfTheFolder) {

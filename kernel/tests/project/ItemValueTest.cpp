@@ -186,6 +186,10 @@ TEST(KnownItems, itemsTheTemplateDoesNotKnowAreNamedWithTheirLine) {
     const morvellattice::KnownItems& known = morvellattice::KnownItems::projectTemplate();
     EXPECT_TRUE(known.knows(QStringLiteral("tensile strength")));
     EXPECT_TRUE(known.knows(QStringLiteral("aperture change"))) << "an item of earlier files";
+    // Names the template does not carry but the records' item tables read.
+    for (const char* name : {"young modulus", "poisson ratio", "fluid flow type",
+                             "simplified toughness dominated regime flag", "cluster name", "blue color"})
+        EXPECT_TRUE(known.knows(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(known.knows(QStringLiteral("tensile strenght")));
     const QByteArray document = "<?xml version=\"1.0\"?>\n"
                                 "<DUVoduruded version=\"2.0.0\">\n"

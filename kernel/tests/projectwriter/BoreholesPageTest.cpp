@@ -183,9 +183,7 @@ TEST(BoreholesPage, itemTextsGolden) {
     model.boreholes = {borehole("W\xc3\xa9ll", 1, 1)};
     const Written w = ws.write(model, templateWith(boreholesPage));
     ASSERT_TRUE(w.ok) << w.error.toStdString();
-    const QByteArray golden = writertest::readAll(writertest::fixturePath(QStringLiteral("boreholes-page.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden, pageText(w.text) + "\n");
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("boreholes-page.golden.xml"), pageText(w.text) + "\n"));
 }
 
 TEST(BoreholesPage, jointSetIncludeListText) {

@@ -145,10 +145,9 @@ TEST(DomainPages, itemTextsOfOneResolutionAndOneDepletionDomain) {
     model.depletionSpecifications = {depletion("old well", 3.5)};
     const Written w = ws.write(model, domainTemplate());
     ASSERT_TRUE(w.ok) << w.error.toStdString();
-    const QByteArray golden = writertest::readAll(writertest::fixturePath(QStringLiteral("domain-pages.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden, pageText(w.text, "resolution specification page") + "\n" +
-                          pageText(w.text, "depletion specification page") + "\n");
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("domain-pages.golden.xml"),
+                                          pageText(w.text, "resolution specification page") + "\n" +
+                                              pageText(w.text, "depletion specification page") + "\n"));
 }
 
 TEST(DomainPages, shapeCodesAsText) {

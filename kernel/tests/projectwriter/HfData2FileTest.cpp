@@ -74,9 +74,7 @@ TEST(ProjectDocument, smallProjectsGiveTheirGoldenFiles) {
         const Written w = ws.write(model);
         ASSERT_TRUE(w.ok) << w.error.toStdString();
         EXPECT_EQ(QString(), w.error);
-        const QByteArray golden = writertest::readAll(writertest::fixturePath(QString::fromLatin1(c.golden)));
-        ASSERT_FALSE(golden.isEmpty());
-        EXPECT_EQ(golden.toStdString(), w.text.toStdString());
+        EXPECT_TRUE(writertest::matchesGolden(QString::fromLatin1(c.golden), w.text));
     }
 }
 

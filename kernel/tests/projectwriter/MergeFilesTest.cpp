@@ -64,9 +64,7 @@ TEST(MergeFiles, stageDesignFileGolden) {
     const QString path = m.path(QStringLiteral("sd_stages-A.xml"));
     ASSERT_TRUE(m.writer.createCompletionDesignMergeFile(path, set)) << m.writer.errorString().toStdString();
     const QByteArray text = writertest::readAll(path);
-    const QByteArray golden = writertest::readAll(writertest::fixturePath(QStringLiteral("stage-merge.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden.toStdString(), text.toStdString());
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("stage-merge.golden.xml"), text));
     // Nothing but the merge file is left in the folder.
     EXPECT_EQ(QStringList({QStringLiteral("hfconfig.xml"), QStringLiteral("sd_stages-A.xml")}), m.files());
 

@@ -8,13 +8,13 @@
 #include "StudyPagesSupport.h"
 #include "WriterTestSupport.h"
 
+#include "SimSequenceItems.h"
 #include "model/JointSet.h"
 #include "model/JointSetStat.h"
 #include "model/Seam.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
 #include "project/KnownItems.h"
-#include "project/SimSequenceItems.h"
 #include "project/XmlReader.h"
 #include "study/BatchSimulation.h"
 

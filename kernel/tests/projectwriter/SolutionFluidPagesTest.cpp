@@ -305,9 +305,7 @@ TEST(SolutionFluidPages, goldenPages) {
     const int to = w.text.indexOf("</page>\n", w.text.indexOf("<page name=\"proppant page\">")) + 8;
     ASSERT_GE(from, 0);
     const QByteArray pages = w.text.mid(from, to - from);
-    const QByteArray golden = readAll(fixturePath(QStringLiteral("solution-fluid-pages.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty()) << pages.toStdString();
-    EXPECT_EQ(golden.toStdString(), pages.toStdString());
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("solution-fluid-pages.golden.xml"), pages));
 }
 
 TEST(SolutionFluidPages, roundTripThroughThePageReaders) {

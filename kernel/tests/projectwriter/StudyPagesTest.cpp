@@ -86,9 +86,8 @@ TEST(HistoriesPage, goldenGroup) {
     model.histories.push_back(history(History::ClusterPressure, "cluster p"));
     const Written w = writeStudy(model);
     ASSERT_TRUE(w.ok) << w.error.toStdString();
-    const QByteArray golden = writertest::readAll(writertest::fixturePath(QStringLiteral("histories-page.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden.toStdString(), (writertest::pageText(w.text, "histories") + "\n").toStdString());
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("histories-page.golden.xml"),
+                                          writertest::pageText(w.text, "histories") + "\n"));
 }
 
 TEST(StudyPages, emptyRecordsLeaveThePagesAsTheTemplateHasThem) {

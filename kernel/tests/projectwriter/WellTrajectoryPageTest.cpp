@@ -89,10 +89,7 @@ TEST(WellTrajectoryPage, itemTextsGolden) {
     model.wellGeometries["Br\xc3\xb8nn"] = trajectory("Br\xc3\xb8nn", 2, {stage("Stage 1", "Design A", 2500.0)});
     const Written w = ws.write(model, templateWith(trajectoryPage));
     ASSERT_TRUE(w.ok) << w.error.toStdString();
-    const QByteArray golden =
-        writertest::readAll(writertest::fixturePath(QStringLiteral("well-trajectory.golden.xml")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(golden, pageText(w.text) + "\n");
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("well-trajectory.golden.xml"), pageText(w.text) + "\n"));
 }
 
 TEST(WellTrajectoryPage, cutTemplatesFailWithTheirTexts) {

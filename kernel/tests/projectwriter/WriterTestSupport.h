@@ -1,6 +1,8 @@
 #pragma once
 // Writes projects from the small template fixture into a temporary folder.
 
+#include "../../../common/tests/GoldenFile.h"
+
 #include "model/ModelData.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
@@ -23,6 +25,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace writertest {
 
 inline QString fixturePath(const QString& name) { return QStringLiteral(DRAVO_WRITER_FIXTURES "/") + name; }
+
+// text against the golden file name in fixtures/ (common/tests/GoldenFile.h;
+// DRAVO_WRITE_GOLDEN=1 rewrites it).
+inline ::testing::AssertionResult matchesGolden(const QString& name, const QByteArray& text) {
+    return golden::matchesText(fixturePath(name).toStdString(), text.toStdString());
+}
 
 inline QByteArray readAll(const QString& path) {
     QFile f(path);

@@ -1,6 +1,6 @@
 #pragma once
-// The flag and number items of a simulation sequence, read alike by the
-// simulation-sequence page and by the sequence library of the static tables.
+// The flag and number items of a simulation sequence, listed apart from the
+// reader's table so that a whole-project round trip checks each member.
 
 #include "model/SimSequence.h"
 #include "project/ItemValue.h"

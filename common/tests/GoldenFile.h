@@ -1,0 +1,164 @@
+#pragma once
+// The golden-file comparison of every test suite: a result compared with the
+// copy stored beside the tests, a diff report that names the first differing
+// line (or byte) and how many differ, a tolerance for numbers, and one write
+// switch. With DRAVO_WRITE_GOLDEN set (to anything but "" or "0") a
+// comparison stores the result as the golden file and passes, so that
+//   DRAVO_WRITE_GOLDEN=1 ctest -R <suite>
+// rewrites a suite's files, to be read over in the diff before committing.
+//
+//   EXPECT_TRUE(golden::matchesText(dir + "/nodes.csv", text));
+//   EXPECT_TRUE(golden::matchesText(path, values, 1e-12)); // numbers within 1e-12 relative
+//   EXPECT_TRUE(golden::matchesBytes(path, stateFile));
+//
+// Text is compared line by line ('\n' ends a line; a final line without
+// one counts as a line). With a tolerance, two lines match when they split
+// into the same tokens at blanks, commas, semicolons and tabs, and every
+// pair of tokens is equal or both read whole as numbers with
+// |a - b| <= tolerance * max(|a|, |b|); with none they must be equal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace golden {
+
+inline bool writing() {
+    const char* v = std::getenv("DRAVO_WRITE_GOLDEN");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// The file's bytes; found false when it cannot be read.
+inline std::string read(const std::string& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = in.good();
+    return found ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+}
+
+inline bool store(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+namespace detail {
+
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+inline std::vector<std::string> tokens(const std::string& line) {
+    std::vector<std::string> out;
+    std::string t;
+    for (char c : line) {
+        if (c == ' ' || c == ',' || c == ';' || c == '\t' || c == '\r') {
+            if (!t.empty()) out.push_back(t);
+            t.clear();
+        } else {
+            t += c;
+        }
+    }
+    if (!t.empty()) out.push_back(t);
+    return out;
+}
+
+inline bool number(const std::string& t, double& v) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && !std::isnan(v);
+}
+
+inline bool sameLine(const std::string& a, const std::string& b, double tolerance) {
+    if (a == b) return true;
+    if (tolerance <= 0.0) return false;
+    const std::vector<std::string> ta = tokens(a), tb = tokens(b);
+    if (ta.size() != tb.size()) return false;
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+        if (ta[i] == tb[i]) continue;
+        double x = 0.0, y = 0.0;
+        if (!number(ta[i], x) || !number(tb[i], y)) return false;
+        if (!(std::fabs(x - y) <= tolerance * std::max(std::fabs(x), std::fabs(y)))) return false;
+    }
+    return true;
+}
+
+// Stores actual when writing; else reads the golden file into stored.
+inline bool prepare(const std::string& path, const std::string& actual, std::string& stored,
+                    ::testing::AssertionResult& result) {
+    if (writing()) {
+        result = store(path, actual) ? ::testing::AssertionSuccess()
+                                     : ::testing::AssertionFailure() << "cannot write golden file " << path;
+        return false;
+    }
+    bool found = false;
+    stored = read(path, found);
+    if (!found) {
+        result = ::testing::AssertionFailure() << "missing golden file " << path << " (DRAVO_WRITE_GOLDEN=1 writes it)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace detail
+
+// actual against the golden text file at path (see the head of the file).
+inline ::testing::AssertionResult matchesText(const std::string& path, const std::string& actual,
+                                              double tolerance = 0.0) {
+    std::string stored;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    if (!detail::prepare(path, actual, stored, result)) return result;
+    if (stored == actual) return result;
+    const std::vector<std::string> a = detail::lines(actual), s = detail::lines(stored);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), s.size()); ++i)
+        if (!detail::sameLine(a[i], s[i], tolerance) && differing++ == 0) first = i + 1;
+    if (differing == 0 && a.size() == s.size()) {
+        // Equal line by line: only a final line break differs, or numbers
+        // within the tolerance.
+        if (tolerance > 0.0 || (actual.empty() || actual.back() == '\n') == (stored.empty() || stored.back() == '\n'))
+            return result;
+        return ::testing::AssertionFailure() << path << ": the final line break differs";
+    }
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << path << ": " << differing << " differing line(s)";
+    if (a.size() != s.size()) failure << "; " << a.size() << " lines, the golden file " << s.size();
+    if (differing > 0)
+        failure << "\nfirst at line " << first << "\n  golden: " << s[first - 1] << "\n  actual: " << a[first - 1];
+    else
+        failure << "\nfirst at line " << std::min(a.size(), s.size()) + 1
+                << "\n  golden: " << (s.size() > a.size() ? s[a.size()] : std::string("(end)"))
+                << "\n  actual: " << (a.size() > s.size() ? a[s.size()] : std::string("(end)"));
+    return failure;
+}
+
+// actual against the golden binary file at path, byte for byte.
+inline ::testing::AssertionResult matchesBytes(const std::string& path, const std::string& actual) {
+    std::string stored;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    if (!detail::prepare(path, actual, stored, result)) return result;
+    if (stored == actual) return result;
+    std::size_t first = 0;
+    while (first < actual.size() && first < stored.size() && actual[first] == stored[first])
+        ++first;
+    return ::testing::AssertionFailure() << path << ": " << actual.size() << " bytes, the golden file " << stored.size()
+                                         << "; first differing byte " << first;
+}
+
+} // namespace golden

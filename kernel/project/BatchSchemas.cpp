@@ -1,0 +1,293 @@
+#include "project/BatchSchemas.h"
+
+#include "study/BatchSimulation.h"
+#include "study/ParamDfn.h"
+
+#include <QStringList>
+
+namespace morvellattice {
+namespace schema {
+
+namespace {
+
+using S = BatchSimulationData;
+using R = ResetLattice;
+using P = PostProcess;
+
+// Older flow types: 0 and 1 were both full flow, 2 the simplified logic;
+// other values leave the type as it is.
+void readOlderFlowType(S& s, const Data& d) {
+    const int v = item::integer(d);
+    if (v == 0 || v == 1)
+        s.fluidFlowType = 0;
+    else if (v == 2)
+        s.fluidFlowType = 1;
+}
+void readOlderRegimeFlag(S& s, const Data& d) {
+    if (item::flag(d)) s.fluidFlowType = 1;
+}
+
+const Item<S> kStep[] = {
+    {"simulation time", at<&S::simulationTime>},
+    {"therm. mech equil: frequence (days)", at<&S::equilibriumFrequency>},
+    {"therm. mech equil: mech. equilibrium time (sec/min)", at<&S::equilibriumTime>},
+    {"therm. mech equil: time to fluid steady state (sec/sec)", at<&S::fluidSteadyStateTime>},
+    {"therm. mech equil: fluid time step factor", at<&S::equilibriumFluidTimeStepFactor>},
+    {"reduce matrix stiffness value", at<&S::matrixStiffnessValue>},
+    {"simulation time type", at<&S::simulationTimeType>},
+    {"fluid flow type 2.0", at<&S::fluidFlowType>},
+    {"description", at<&S::description>},
+    {"status", at<&S::status>},
+    {"start time", at<&S::startTime>},
+    {"end time", at<&S::endTime>},
+    {"mechanical flag", at<&S::mechanicalFlag>},
+    {"elastic flag", at<&S::elasticFlag>},
+    {"fluid flag", at<&S::fluidFlag>},
+    {"prevent MC after elastic equ.", at<&S::preventMicrocracks>},
+    {"reduce matrix stiffness", at<&S::reduceMatrixStiffness>},
+    {"simplified toughness dominated regime approximate pressure gradient", at<&S::approximatePressureGradient>},
+    {"thermal flag", at<&S::thermalFlag>},
+    {"save state", at<&S::saveState>},
+    {"save state using project name", at<&S::saveStateProjectName>},
+    {"save state results file", at<&S::saveStateResultsFile>},
+    Item<S>("fluid flow type", at<&S::fluidFlowType>).readBy(readOlderFlowType).older(),
+    Item<S>("simplified toughness dominated regime flag", at<&S::fluidFlowType>).readBy(readOlderRegimeFlag).older(),
+    // Older items from which the page reader derives a reset type 0.
+    Item<S>("reset all fluid nodes", Kind::Kept).older(),
+    Item<S>("initialize matrix flow", Kind::Kept).older(),
+};
+
+// Each part of the comma-separated text that is a number is kept as one,
+// any other part as its text; parts are trimmed (the writer joins them with
+// a comma and a blank) and empty parts are dropped.
+void readSegmentTemperatures(R& r, const Data& d) {
+    r.segmentTemperatureValues.clear();
+    for (const QString& raw : d.value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty()) continue;
+        bool ok = false;
+        const double v = part.toDouble(&ok);
+        if (ok)
+            r.segmentTemperatureValues.emplace_back(v);
+        else
+            r.segmentTemperatureValues.emplace_back(item::text8(part));
+    }
+}
+// A number in its shortest form of six significant digits, a text unchanged.
+QString segmentTemperaturesText(const R& r) {
+    QStringList list;
+    for (const ResetLattice::SegmentTemperature& value : r.segmentTemperatureValues) {
+        if (const double* v = std::get_if<double>(&value))
+            list << QString::number(*v, 'g', 6);
+        else
+            list << QString::fromStdString(std::get<std::string>(value));
+    }
+    return list.join(QStringLiteral(", "));
+}
+// Written as an unsigned number, as it always has been.
+QString resetPressureTypeText(const R& r) { return QString::number(unsigned(r.resetPressureType)); }
+DVect3& importLower(R& r) { return r.importExtent.lower(); }
+DVect3& importUpper(R& r) { return r.importExtent.upper(); }
+
+const Item<R> kReset[] = {
+    {"reset node displacement", at<&R::resetNodeDisplacement>},
+    {"reset sub-grid", at<&R::resetSubGrid>},
+    {"increment crack counter", at<&R::incrementCrackCounter>},
+    {"initialize reference pressure", at<&R::initializeReferencePressure>},
+    {"remove core from open hole completion", at<&R::removeCoreOpenHole>},
+    {"remove core from perforated tunnel", at<&R::removeCorePerfTunnel>},
+    {"remove core from boreholes", at<&R::removeCoreBoreholes>},
+    {"install liner on boreholes", at<&R::installLiner>},
+    {"install cement on boreholes", at<&R::installCement>},
+    {"reset casing temperature", at<&R::resetCasingTemperature>},
+    {"reset cement temperature", at<&R::resetCementTemperature>},
+    {"reset pressure", at<&R::resetPressure>},
+    {"reset segment temperature", at<&R::resetSegmentTemperature>},
+    {"apply pressure gradient", at<&R::applyPressureGradient>},
+    {"toggle microseismicity", at<&R::toggleMicroseismicity>},
+    {"microseismicity event minimum on", at<&R::eventMinimumActive>},
+    {"combine microseismicity slip events", at<&R::combineSlipEvents>},
+    // A step without it takes the model's (the page reader).
+    {"allow aperture change", at<&R::allowApertureChange>},
+    {"add cluster plugging balls", at<&R::addPluggingBalls>},
+    {"remove diversion balls", at<&R::removeDiversionBalls>},
+    {"heal microcracks", at<&R::healMicrocracks>},
+    {"apply proppant fines to clusters", at<&R::applyProppantFines>},
+    {"reinstall strength on slipping joints", at<&R::reinstallSlipStrength>},
+    {"implicit convergence factor active", at<&R::implicitConvergenceActive>},
+    {"active fluid maximum timestep", at<&R::fluidMaxTimeStepActive>},
+    {"simplified pressure drop relaxation factor active", at<&R::simpPressureDropRelaxActive>},
+    {"resolution group active", at<&R::resolutionGroupActive>},
+    {"apply proppant concentration", at<&R::applyProppantConcentration>},
+    {"switch fluid type", at<&R::switchFluidType>},
+    {"import initial state", at<&R::importInitialState>},
+    {"import initial state only connected cracks", at<&R::initialStateConnectedOnly>},
+    {"import aperture or proppant active", at<&R::importFluidData>},
+    {"import proppant convert factor on", at<&R::importConvertFactor>},
+    {"import only connected microcracks on", at<&R::importConnectedOnly>},
+    {"depletion - use built-in definition", at<&R::depletionBuiltIn>},
+    {"depletion - use grid file", at<&R::depletionGridFileActive>},
+    {"depletion - rect uniform grid", at<&R::depletionUniformGrid>},
+    {"depletion - conversion", at<&R::depletionConversion>},
+    {"reset simulation time on", at<&R::resetSimulationTime>},
+    {"reset thermal timestep active", at<&R::resetThermalTimeStep>},
+    {"simplified relax factor active", at<&R::simpRelaxFactorActive>},
+    {"history sampling interval active", at<&R::historySamplingActive>},
+    {"apply max proppant stress", at<&R::applyMaxProppantStress>},
+    {"simplified maximum number of mehanical steps active", at<&R::simpMaxMechStepsActive>},
+    {"casing temperature", at<&R::casingTemperature>},
+    {"cement temperature", at<&R::cementTemperature>},
+    {"pressure gradient elevation", at<&R::gradientElevation>},
+    {"microseismicity event minimum mag", at<&R::eventMinimumMagnitude>},
+    {"gradient pressure", at<&R::gradientPressure>},
+    {"uniform pressure value", at<&R::uniformPressure>},
+    {"fines volume", at<&R::finesVolume>},
+    {"% for conversion criteria", at<&R::implicitConvergenceFactor>},
+    {"fluid time step factor", at<&R::fluidTimeStepFactor>},
+    {"fluid maximum timestep", at<&R::fluidMaxTimeStep>},
+    {"simplified pressure drop relaxation factor", at<&R::simpPressureDropRelaxFactor>},
+    // Written; its switch is not, so it only takes effect when a dialog
+    // turns it on.
+    {"relaxation grid factor", at<&R::relaxationGridFactor>},
+    {"joint volume fraction", at<&R::jointVolumeFraction>},
+    {"joint proppant concentration", at<&R::jointProppantConcentration>},
+    {"import proppant rotation", at<&R::importRotation>},
+    {"depletion - grid rotation", at<&R::depletionGridRotation>},
+    {"depletion - pressure conversion factor", at<&R::depletionPressureFactor>},
+    {"depletion - initial pressure", at<&R::depletionInitialPressure>},
+    {"reset simulation time to", at<&R::newSimulationTime>},
+    {"reset thermal timestep factor", at<&R::thermalTimeStepFactor>},
+    {"simplified relax factor value", at<&R::simpRelaxFactor>},
+    {"max proppant stress", at<&R::maxProppantStress>},
+    {"simplified maximum number of mehanical steps", at<&R::simpMaxMechSteps>},
+    {"microseismicit on", at<&R::microseismicityChoice>},
+    {"cluster plugging balls number", at<&R::pluggingBallCount>},
+    {"use volume factor or prop. conc.", at<&R::proppantMode>},
+    {"import aperture or prop concentration", at<&R::fluidDataKind>},
+    {"history sampling interval", at<&R::historySamplingInterval>},
+    {"liner material for open-hole completion and perforated tunnel", at<&R::linerMaterial>},
+    {"liner cement material", at<&R::linerCementMaterial>},
+    {"joint labels", at<&R::jointLabels>},
+    {"new fluid type", at<&R::newFluidType>},
+    {"import initial state file name", at<&R::initialStateFile>},
+    {"import proppant filename", at<&R::fluidDataFile>},
+    {"depletion - grid file", at<&R::depletionGridFile>},
+    {"depletion - pore pressure file", at<&R::depletionPressureFile>},
+    {"import proppant translation", at<&R::importTranslation>},
+    {"depletion - translation vector", at<&R::depletionTranslation>},
+    Item<R>("reset pressure type", at<&R::resetPressureType>).writtenAs(resetPressureTypeText),
+    Item<R>("reset segment temperature values", Kind::Custom)
+        .readBy(readSegmentTemperatures)
+        .writtenAs(segmentTemperaturesText),
+    {"import proppant lower extent", importLower},
+    {"import proppant upper extent", importUpper},
+    // Its domains, numbered copies of the template's (the page's own).
+    Item<R>("batch resolution specification", Kind::Group),
+    // Template items no member holds: they keep the template's text.
+    Item<R>("relaxation grid factor active", Kind::Kept),
+    Item<R>("trace interval", Kind::Kept),
+    Item<R>("uniform pressure flag", Kind::Kept),
+    Item<R>("east elevation", Kind::Kept),
+    Item<R>("active fluid time step factor", Kind::Kept),
+    Item<R>("resolution name", Kind::Kept),
+    Item<R>("fluid nodes search factor", Kind::Kept),
+    Item<R>("joint pressure", Kind::Kept),
+};
+
+DVect3& gridLower(P& p) { return p.outputMcGridExtent.lower(); }
+DVect3& gridUpper(P& p) { return p.outputMcGridExtent.upper(); }
+
+const Item<P> kPostProcess[] = {
+    {"output uses global coordinate", at<&P::useGlobalCoordinates>},
+    {"output microcracks", at<&P::outputMicrocracks>},
+    {"output microcracks using grid file", at<&P::outputMcUsingGrid>},
+    {"output microcracks using generated grid", at<&P::outputMcGridGenerate>},
+    {"output microcracks grid divide by seam", at<&P::outputMcGridDivideBySeam>},
+    {"output microcracks connected", at<&P::outputMcConnected>},
+    {"output microcracks propped", at<&P::outputMcPropped>},
+    {"output microcracks use sub-grid", at<&P::outputMcUseSubGrid>},
+    {"output use this aperture for conductivity", at<&P::useThisApertureForConductivity>},
+    {"output microcracks including natural fratures", at<&P::outputMcIncludeNaturalFractures>},
+    {"output microcracks include open fratures", at<&P::outputMcIncludeOpenFractures>},
+    {"output cluster fracture area", at<&P::outputClustFractureArea>},
+    {"output stage fracture area", at<&P::outputStageFractureArea>},
+    {"output cluster pressure", at<&P::outputPressure>},
+    {"output cluster injection rate", at<&P::outputInjectionRate>},
+    {"output microseismicity events", at<&P::outputMicroseismicity>},
+    {"output histories", at<&P::outputHistories>},
+    {"output joint normal displacement", at<&P::outputJointNormalDisplacement>},
+    {"output matrix", at<&P::outputMatrix>},
+    {"output fluid elements", at<&P::outputFluidElements>},
+    {"filter fluid element connected only", at<&P::outputFilterFluidElemConnectedOnly>},
+    {"output microcracks grid file edge", at<&P::outputMcGridEdge>},
+    {"output microcracks microcrack sub-grid connectivity threshold", at<&P::outputConnectivityThreshold>},
+    {"output aperture for conductivity", at<&P::apertureForConductivity>},
+    {"filter fluid element min creation time", at<&P::outputFilterFluidElemMinCreationTime>},
+    {"filter fluid element max creation time", at<&P::outputFilterFluidElemMaxCreationTime>},
+    {"output microcracks grid file name", at<&P::gridFileName>},
+    {"output fluid elements file name", at<&P::outputFluidElemFileName>},
+    {"output microcracks grid file lower extent", gridLower},
+    {"output microcracks grid file upper extent", gridUpper},
+};
+
+// ---- A DFN of the parametric setup page ----
+
+using D = ParamDfn;
+
+template <std::size_t A> double& translation(D& d) { return d.translation[A]; }
+
+const Item<D> kParamDfn[] = {
+    {"parameter active", at<&D::active>},
+    {"label", at<&D::label>},
+    {"filename", at<&D::filename>},
+    {"description", at<&D::description>},
+    {"translation x", translation<0>},
+    {"translation y", translation<1>},
+    {"translation z", translation<2>},
+    {"rotation", at<&D::rotation>},
+    {"override normal stiffness", at<&D::overrideKn>},
+    {"override shear stiffness", at<&D::overrideKs>},
+    {"override aperture", at<&D::overrideApert>},
+    {"impermeable", at<&D::impermeable>},
+    {"exclude from sub-lattice creation", at<&D::excludeFromSubLatticeCreation>},
+    {"tensile strength", at<&D::tensileStrength>},
+    {"friction", at<&D::friction>},
+    {"cohesion", at<&D::cohesion>},
+    {"dilation_angle", at<&D::dilationAngle>},
+    {"zero_dilation_slip", at<&D::zeroDilationSlip>},
+    {"normal_stiffness", at<&D::normalStiffness>},
+    {"shear_stiffness", at<&D::shearStiffness>},
+    {"aperture", at<&D::aperture>},
+};
+
+} // namespace
+
+const Schema<ParamDfn>& paramDfnItems() {
+    static const Schema<ParamDfn> s(kParamDfn);
+    return s;
+}
+
+const Schema<BatchSimulationData>& batchStepItems() {
+    static const Schema<BatchSimulationData> s(kStep);
+    return s;
+}
+
+const Schema<ResetLattice>& resetItems() {
+    static const Schema<ResetLattice> s(kReset);
+    return s;
+}
+
+const Schema<PostProcess>& postProcessItems() {
+    static const Schema<PostProcess> s(kPostProcess);
+    return s;
+}
+
+void addBatchItemNames(QSet<QString>& names) {
+    batchStepItems().addNames(names);
+    resetItems().addNames(names);
+    postProcessItems().addNames(names);
+    paramDfnItems().addNames(names);
+}
+
+} // namespace schema
+} // namespace morvellattice

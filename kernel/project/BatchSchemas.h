@@ -1,0 +1,36 @@
+#pragma once
+// The tables of a batch step of the page "batch simulation": the step's
+// own items, its lattice reset and its post-processing (the last shared
+// with the output page of a parametric study); and the table of a
+// fracture network of the parametric setup page. The page reader reads a
+// step group's children through them, the page writer sets each template
+// item they name. The page keeps its rules across items: the reset type
+// derived from older items, the defaults a step takes from the model, the
+// post-processing grid box read apart (DataBase::readPostProcessItem) and
+// the resolution domains, numbered copies of the template's.
+
+#include "project/RecordSchema.h"
+
+#include <QSet>
+
+namespace morvellattice {
+
+class BatchSimulationData;
+class ParamDfn;
+struct PostProcess;
+struct ResetLattice;
+
+namespace schema {
+
+const Schema<BatchSimulationData>& batchStepItems();
+const Schema<ResetLattice>& resetItems();
+const Schema<PostProcess>& postProcessItems();
+
+// A fracture network of the parametric setup page (its DFN groups).
+const Schema<ParamDfn>& paramDfnItems();
+
+// Adds the item names of the tables above (older names included).
+void addBatchItemNames(QSet<QString>& names);
+
+} // namespace schema
+} // namespace morvellattice

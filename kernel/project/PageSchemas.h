@@ -1,0 +1,47 @@
+#pragma once
+// The tables of the project pages whose items fill one record, a history
+// definition and these settings records:
+// "Solution" (the solver and run settings of ModelData), "fluids"
+// (FluidSettings) and "proppant page" (ProppantSettings). Each
+// lists the items of the page's properties in the template's order; the
+// page reader reads a properties child through it, the page writer sets
+// the text of each template item it names, and an item it names as Kept
+// keeps the template's text. Page values are held in the model's own unit
+// system: no item carries a unit.
+
+#include "project/RecordSchema.h"
+
+#include <QSet>
+
+namespace morvellattice {
+
+class History;
+class ModelData;
+struct FluidSettings;
+struct ProppantSettings;
+
+namespace schema {
+
+// The pages "mainrock" (model kind, MPI classes, reference point, rock,
+// dimensions) and "file information page", and the groups of the page
+// "stress" ("Stress": the stress profile and the principal stresses
+// "Sigma1" to "Sigma3", Groups of their own tables; "Boundaries").
+const Schema<ModelData>& mainrockPageItems();
+const Schema<ModelData>& stressGroupItems();
+const Schema<ModelData>& fileInformationPageItems();
+// A history definition of the page "histories" (one group per history;
+// "type" names its kind).
+const Schema<History>& historyItems();
+// "aperture change" (older) and the two "subgrid extent" items carry page
+// rules the page reader applies (DataBaseSolutionPage.cpp).
+const Schema<ModelData>& solutionPageItems();
+const Schema<FluidSettings>& fluidsPageItems();
+// The two value tables are Groups the page reads and writes (rows of two
+// numbers); "conductivity curves", the older in-page curves, is read only.
+const Schema<ProppantSettings>& proppantPageItems();
+
+// Adds the item names of every page table above (older names included).
+void addPageItemNames(QSet<QString>& names);
+
+} // namespace schema
+} // namespace morvellattice

@@ -1,0 +1,516 @@
+// The item tables of the library records: a record with every item filled
+// is written and read back equal, the tables name every item the shipped
+// template gives a record (its commented examples too), and their units
+// convert as the model's own table conversion does, to the bit.
+
+#include "WriterTestSupport.h"
+
+#include "project/BatchSchemas.h"
+#include "project/DataBase.h"
+#include "project/DbWriter.h"
+#include "project/PageSchemas.h"
+#include "project/TableSchemas.h"
+#include "project/XmlReader.h"
+
+#include "model/History.h"
+#include "model/SimSequence.h"
+#include "study/BatchSimulation.h"
+
+#include <QDomComment>
+#include <QDomDocument>
+#include <QRegularExpression>
+
+#include <cstring>
+#include <functional>
+
+using namespace morvellattice;
+using schema::Item;
+using schema::Kind;
+using schema::Schema;
+using writertest::Workspace;
+using writertest::Written;
+
+namespace {
+
+// Gives every value item of r (in Groups too) a value of its kind that
+// no other item and no default holds; seed numbers the values.
+template <class R> void fill(const Schema<R>& items, R& r, int& seed) {
+    for (const Item<R>& i : items) {
+        if (i.group()) fill(*i.group(), r, seed);
+        if (i.isOlder() || !i.holdsValue()) continue;
+        ++seed;
+        const QString text = QStringLiteral("value %1").arg(seed);
+        if (double* v = i.number(r)) *v = 1.5 + 0.25 * seed;
+        if (int32_t* v = i.integer(r)) *v = seed + 2;
+        if (uint32_t* v = i.unsignedInteger(r)) *v = uint32_t(seed + 2);
+        if (bool* v = i.flag(r)) *v = !*v;
+        if (QString* v = i.qtext(r)) *v = text;
+        if (std::string* v = i.text8(r)) *v = text.toStdString();
+        if (DVect3* v = i.numbers(r)) *v = DVect3(seed, seed + 0.5, seed + 0.75);
+    }
+}
+
+template <class R> R filled(const Schema<R>& items, int& seed) {
+    R r;
+    fill(items, r, seed);
+    return r;
+}
+
+// Every item the table writes for a reads back as b holds it.
+template <class R> void expectSame(const Schema<R>& items, const R& a, const R& b, const char* record) {
+    for (const Item<R>& i : items) {
+        if (i.group()) expectSame(*i.group(), a, b, record);
+        if (i.isWrittenFor(a)) {
+            EXPECT_EQ(i.text(a), i.text(b)) << record << ": " << i.name();
+        }
+    }
+}
+
+// Every number item of a and b holds the same bits.
+template <class R> void expectSameBits(const Schema<R>& items, R a, R b, const char* record) {
+    for (const Item<R>& i : items) {
+        if (i.group()) expectSameBits(*i.group(), a, b, record);
+        if (const double* v = i.number(a)) {
+            EXPECT_EQ(0, std::memcmp(v, i.number(b), sizeof(double))) << record << ": " << i.name();
+        }
+    }
+}
+
+// The item names of group (and of its Groups with a table) that items does
+// not name; a nested group no Group item names goes to nested (a Group
+// without a table is the page's business and counts as named).
+template <class R>
+void uncovered(const QDomElement& group, const Schema<R>& items, QStringList& missing,
+               const std::function<void(const QDomElement&, QStringList&)>& nested) {
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        const Item<R>* i = items.find(name);
+        if (e.tagName() == QLatin1String("group") && !(i && i->kind() == Kind::Group)) {
+            nested(e, missing);
+        } else if (!i) {
+            missing << name;
+        } else if (i->group()) {
+            uncovered(e, *i->group(), missing, nested);
+        }
+    }
+}
+
+const std::function<void(const QDomElement&, QStringList&)> noNested = [](const QDomElement& e, QStringList& m) {
+    m << QStringLiteral("group ") + e.attribute(QStringLiteral("name"));
+};
+
+template <class R> std::function<void(const QDomElement&, QStringList&)> rowsOf(const Schema<R>& rows) {
+    return [&rows](const QDomElement& e, QStringList& missing) { uncovered(e, rows, missing, noNested); };
+}
+
+// The record groups of a template table: its groups, and those of the
+// examples it holds in comments.
+QVector<QDomElement> templateRecords(const QDomDocument& doc, const QString& table, QVector<QDomDocument>& keep) {
+    QVector<QDomElement> records;
+    for (QDomElement t = doc.documentElement().firstChildElement(QStringLiteral("table")); !t.isNull();
+         t = t.nextSiblingElement(QStringLiteral("table"))) {
+        if (t.attribute(QStringLiteral("name")) != table) continue;
+        for (QDomNode n = t.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (n.isElement() && n.toElement().tagName() == QLatin1String("group")) records << n.toElement();
+            if (!n.isComment()) continue;
+            QDomDocument example;
+            if (!example.setContent(QStringLiteral("<t>%1</t>").arg(n.toComment().data()))) continue;
+            keep << example;
+            for (QDomElement g = example.documentElement().firstChildElement(QStringLiteral("group")); !g.isNull();
+                 g = g.nextSiblingElement(QStringLiteral("group")))
+                records << g;
+        }
+    }
+    return records;
+}
+
+struct TableCase {
+    const char* table;
+    // Puts one record with every item filled into the model.
+    std::function<void(ModelData&, int&)> fill;
+    std::function<void(const ModelData&, const ModelData&)> expectSame;
+    // The template items of one record group that no table names.
+    std::function<void(const QDomElement&, QStringList&)> uncovered;
+};
+
+std::vector<TableCase> tableCases() {
+    using namespace schema;
+    std::vector<TableCase> cases;
+    cases.push_back({"rock", [](ModelData& m, int& seed) { m.materials["Shale"] = filled(rockItems(), seed); },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(rockItems(), a.materials.at("Shale"), b.materials.at("Shale"), "rock");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, rockItems(), m, noNested); }});
+    cases.push_back({"fluid", [](ModelData& m, int& seed) { m.fluids["Brine"] = filled(fluidItems(), seed); },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(fluidItems(), a.fluids.at("Brine"), b.fluids.at("Brine"), "fluid");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, fluidItems(), m, noNested); }});
+    cases.push_back({"pumping schedule",
+                     [](ModelData& m, int& seed) {
+                         PumpingSchedule s = filled(pumpingScheduleItems(), seed);
+                         s.rows = {filled(scheduleRowItems(), seed), filled(scheduleRowItems(), seed)};
+                         m.pumpingSchedules["Main"] = s;
+                     },
+                     [](const ModelData& a, const ModelData& b) {
+                         const PumpingSchedule& s = a.pumpingSchedules.at("Main");
+                         const PumpingSchedule& t = b.pumpingSchedules.at("Main");
+                         expectSame(pumpingScheduleItems(), s, t, "schedule");
+                         ASSERT_EQ(s.rows.size(), t.rows.size());
+                         for (std::size_t n = 0; n < s.rows.size(); ++n)
+                             expectSame(scheduleRowItems(), s.rows[n], t.rows[n], "schedule row");
+                     },
+                     [](const QDomElement& g, QStringList& m) {
+                         uncovered(g, pumpingScheduleItems(), m, rowsOf(scheduleRowItems()));
+                     }});
+    cases.push_back({"stage design",
+                     [](ModelData& m, int& seed) {
+                         StageDesign s = filled(stageDesignItems(), seed);
+                         s.name = "Toe";
+                         m.stageDesigns.insert(QStringLiteral("Toe"), s);
+                     },
+                     [](const ModelData& a, const ModelData& b) {
+                         expectSame(stageDesignItems(), a.stageDesigns.value(QStringLiteral("Toe")),
+                                    b.stageDesigns.value(QStringLiteral("Toe")), "stage design");
+                     },
+                     [](const QDomElement& g, QStringList& m) { uncovered(g, stageDesignItems(), m, noNested); }});
+    cases.push_back(
+        {"cluster design",
+         [](ModelData& m, int& seed) { m.clusterDesigns["Six shots"] = filled(clusterDesignItems(), seed); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(clusterDesignItems(), a.clusterDesigns.at("Six shots"), b.clusterDesigns.at("Six shots"),
+                        "cluster design");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, clusterDesignItems(), m, noNested); }});
+    cases.push_back(
+        {"cluster color",
+         [](ModelData& m, int& seed) {
+             const ClusterColorEntry e = filled(clusterColorItems(), seed);
+             m.clusterColors.insert(e.cluster, e.color);
+         },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1, b.clusterColors.size());
+             expectSame(clusterColorItems(), ClusterColorEntry{a.clusterColors.firstKey(), a.clusterColors.first()},
+                        ClusterColorEntry{b.clusterColors.firstKey(), b.clusterColors.first()}, "cluster color");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, clusterColorItems(), m, noNested); }});
+    cases.push_back(
+        {"conductivity curves",
+         [](ModelData& m, int& seed) {
+             ConductivityCurve c = filled(conductivityCurveItems(), seed);
+             c.stressConductivity = {filled(conductivityPointItems(), seed), filled(conductivityPointItems(), seed)};
+             m.conductivityCurves.insert(QStringLiteral("Sand"), {c, c});
+             m.conductivityCurves[QStringLiteral("Sand")][1].concentration += 1.0;
+         },
+         [](const ModelData& a, const ModelData& b) {
+             const auto& s = a.conductivityCurves.value(QStringLiteral("Sand"));
+             const auto& t = b.conductivityCurves.value(QStringLiteral("Sand"));
+             ASSERT_EQ(s.size(), t.size());
+             for (int n = 0; n < s.size(); ++n) {
+                 expectSame(conductivityCurveItems(), s[n], t[n], "curve");
+                 ASSERT_EQ(s[n].stressConductivity.size(), t[n].stressConductivity.size());
+                 for (int p = 0; p < s[n].stressConductivity.size(); ++p)
+                     expectSame(conductivityPointItems(), s[n].stressConductivity[p], t[n].stressConductivity[p],
+                                "curve point");
+             }
+         },
+         // A proppant's groups are its curves.
+         [](const QDomElement& g, QStringList& m) {
+             for (QDomElement c = g.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                 uncovered(c, conductivityCurveItems(), m, rowsOf(conductivityPointItems()));
+         }});
+    cases.push_back(
+        {"simulation sequence table",
+         [](ModelData& m, int& seed) {
+             SimSequence s = filled(sequenceItems(), seed);
+             s.injectionSequences = {filled(injectionPhaseItems(), seed), filled(injectionPhaseItems(), seed)};
+             m.simSequenceTable.insert(QStringLiteral("Sequence"), s);
+         },
+         [](const ModelData& a, const ModelData& b) {
+             const SimSequence& s = a.simSequenceTable.value(QStringLiteral("Sequence"));
+             const SimSequence& t = b.simSequenceTable.value(QStringLiteral("Sequence"));
+             expectSame(sequenceItems(), s, t, "sequence");
+             ASSERT_EQ(s.injectionSequences.size(), t.injectionSequences.size());
+             for (int n = 0; n < s.injectionSequences.size(); ++n)
+                 expectSame(injectionPhaseItems(), s.injectionSequences[n], t.injectionSequences[n], "injection phase");
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, sequenceItems(), m, rowsOf(injectionPhaseItems()));
+         }});
+    return cases;
+}
+
+QString readBack(const QByteArray& text, ModelData& model) {
+    DataBase db;
+    DbWriter writer(&db.root);
+    XmlReader reader(writer);
+    if (!reader.parse(text)) return QStringLiteral("parse: ") + reader.errorText();
+    return db.populateStaticModelData(&model);
+}
+
+} // namespace
+
+TEST(RecordTables, aRecordWithEveryItemFilledReadsBackEqual) {
+    for (const TableCase& c : tableCases()) {
+        SCOPED_TRACE(c.table);
+        ModelData model;
+        int seed = 0;
+        c.fill(model, seed);
+        Workspace ws;
+        const Written w = ws.write(model);
+        ASSERT_TRUE(w.ok) << w.error.toStdString();
+        ModelData back;
+        ASSERT_EQ(QString(), readBack(w.text, back));
+        c.expectSame(model, back);
+    }
+}
+
+TEST(RecordTables, nameEveryItemOfTheShippedTemplatesRecords) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const TableCase& c : tableCases()) {
+        SCOPED_TRACE(c.table);
+        QVector<QDomDocument> examples;
+        const QVector<QDomElement> records = templateRecords(doc, QString::fromLatin1(c.table), examples);
+        EXPECT_FALSE(records.isEmpty());
+        QStringList missing;
+        for (const QDomElement& r : records)
+            c.uncovered(r, missing);
+        EXPECT_EQ(QStringList(), missing);
+    }
+}
+
+namespace {
+
+// The pages whose items fill one settings record.
+struct PageCase {
+    const char* page;
+    std::function<void(ModelData&, int&)> fill;
+    std::function<QStringList(DataBase&, ModelData&)> read;
+    std::function<void(const ModelData&, const ModelData&)> expectSame;
+    std::function<void(const QDomElement&, QStringList&)> uncovered;
+};
+
+std::vector<PageCase> pageCases() {
+    using namespace schema;
+    return {
+        {"mainrock",
+         [](ModelData& m, int& seed) {
+             fill(mainrockPageItems(), m, seed);
+             m.modelType = 2;
+         },
+         [](DataBase& db, ModelData& m) {
+             return QStringList(db.populateMainrockPage(&m)).filter(QRegularExpression("."));
+         },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(mainrockPageItems(), a, b, "mainrock");
+             EXPECT_EQ(2, b.modelType);
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, mainrockPageItems(), m, noNested); }},
+        {"stress", [](ModelData& m, int& seed) { fill(stressGroupItems(), m, seed); },
+         [](DataBase& db, ModelData& m) {
+             return QStringList(db.populateStressPage(&m)).filter(QRegularExpression("."));
+         },
+         [](const ModelData& a, const ModelData& b) { expectSame(stressGroupItems(), a, b, "stress"); },
+         // The page's groups, "Stress" and "Boundaries".
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, stressGroupItems(), m, [](const QDomElement& e, QStringList& missing) {
+                 uncovered(e, stressGroupItems(), missing, noNested);
+             });
+         }},
+        {"file information page", [](ModelData& m, int& seed) { fill(fileInformationPageItems(), m, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateFileInformationPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(fileInformationPageItems(), a, b, "file information page");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, fileInformationPageItems(), m, noNested); }},
+        {"Solution", [](ModelData& m, int& seed) { fill(solutionPageItems(), m, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateSolutionPage(&m); },
+         [](const ModelData& a, const ModelData& b) { expectSame(solutionPageItems(), a, b, "Solution"); },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, solutionPageItems(), m, noNested); }},
+        {"histories",
+         [](ModelData& m, int& seed) {
+             m.histories = {filled(historyItems(), seed), filled(historyItems(), seed)};
+             m.histories[0].type = History::HistType(1);
+             m.histories[1].type = History::HistType(History::maxType);
+         },
+         [](DataBase& db, ModelData& m) { return db.populateHistoriesPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.histories.size(), b.histories.size());
+             for (std::size_t n = 0; n < a.histories.size(); ++n)
+                 expectSame(historyItems(), a.histories[n], b.histories[n], "history");
+             EXPECT_EQ(History::HistType(History::maxType), b.histories[1].type);
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, historyItems(), m, rowsOf(historyItems())); }},
+        {"simulation sequence page",
+         [](ModelData& m, int& seed) {
+             SimSequence q = filled(sequenceItems(), seed);
+             q.name = QStringLiteral("Zipper");
+             q.injectionSequences = {filled(injectionPhaseItems(), seed), filled(injectionPhaseItems(), seed)};
+             for (InjectionSequence& p : q.injectionSequences)
+                 p.wellStages = {{QStringLiteral("W1"), QStringLiteral("S1")}};
+             m.simSequences = {q};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateSimSequencePage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1, b.simSequences.size());
+             const SimSequence& s = a.simSequences[0];
+             const SimSequence& t = b.simSequences[0];
+             EXPECT_EQ(s.name, t.name);
+             expectSame(sequenceItems(), s, t, "sequence");
+             ASSERT_EQ(s.injectionSequences.size(), t.injectionSequences.size());
+             for (int n = 0; n < s.injectionSequences.size(); ++n)
+                 expectSame(injectionPhaseItems(), s.injectionSequences[n], t.injectionSequences[n], "injection phase");
+         },
+         // The page's own: the sequence's name and fluid, its domains (of
+         // the resolution page's items) and a phase's well-stage pairs.
+         [](const QDomElement& properties, QStringList& m) {
+             const auto phases = [](const QDomElement& e, QStringList& missing) {
+                 if (e.attribute(QStringLiteral("name")) == QLatin1String("batch resolution specification")) return;
+                 if (e.attribute(QStringLiteral("name")) != QLatin1String("injection phase group"))
+                     return noNested(e, missing);
+                 for (QDomElement p = e.firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
+                     uncovered(p, injectionPhaseItems(), missing, [](const QDomElement&, QStringList&) {});
+             };
+             for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement()) {
+                 QStringList missing;
+                 uncovered(g, sequenceItems(), missing, phases);
+                 for (const QString& name : missing)
+                     if (name != QLatin1String("description") && name != QLatin1String("Fluid Type")) m << name;
+             }
+         }},
+        {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
+         [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, fluidsPageItems(), m, noNested); }},
+        {"proppant page", [](ModelData& m, int& seed) { fill(proppantPageItems(), m.proppant, seed); },
+         [](DataBase& db, ModelData& m) { return db.populateProppantPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             expectSame(proppantPageItems(), a.proppant, b.proppant, "proppant page");
+         },
+         [](const QDomElement& g, QStringList& m) { uncovered(g, proppantPageItems(), m, noNested); }},
+    };
+}
+
+QDomElement pageProperties(const QDomDocument& doc, const QString& page) {
+    const QDomElement model = doc.documentElement().firstChildElement(QStringLiteral("model"));
+    for (QDomElement p = model.firstChildElement(QStringLiteral("page")); !p.isNull();
+         p = p.nextSiblingElement(QStringLiteral("page")))
+        if (p.attribute(QStringLiteral("name")) == page) return p.firstChildElement(QStringLiteral("properties"));
+    return QDomElement();
+}
+
+} // namespace
+
+TEST(PageTables, aRecordWithEveryItemFilledReadsBackEqual) {
+    const QByteArray shipped = writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"));
+    for (const PageCase& c : pageCases()) {
+        SCOPED_TRACE(c.page);
+        ModelData model;
+        int seed = 0;
+        c.fill(model, seed);
+        Workspace ws;
+        const Written w = ws.write(model, shipped);
+        ASSERT_TRUE(w.ok) << w.error.toStdString();
+        DataBase db;
+        ASSERT_TRUE(writertest::parseWritten(db, w.text));
+        ModelData back;
+        ASSERT_EQ(QStringList(), c.read(db, back));
+        c.expectSame(model, back);
+    }
+}
+
+TEST(PageTables, nameEveryItemOfTheShippedTemplatesPage) {
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const PageCase& c : pageCases()) {
+        SCOPED_TRACE(c.page);
+        const QDomElement properties = pageProperties(doc, QString::fromLatin1(c.page));
+        ASSERT_FALSE(properties.isNull());
+        QStringList missing;
+        c.uncovered(properties, missing);
+        EXPECT_EQ(QStringList(), missing);
+    }
+}
+
+// A batch step with every item of its own, its reset and its
+// post-processing filled, and the template's step prototype.
+TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
+    BatchSimulation batch;
+    BatchSimulationData step;
+    int seed = 0;
+    fill(schema::batchStepItems(), step, seed);
+    fill(schema::resetItems(), step.reset, seed);
+    fill(schema::postProcessItems(), step.postProcess, seed);
+    batch.items = {step, step};
+    batch.items[1].description = QStringLiteral("second");
+
+    Workspace ws;
+    ModelData model;
+    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    QFile file(ws.path(QStringLiteral("out.xml")));
+    ASSERT_TRUE(writer.writeBd(&file, batch, nullptr)) << writer.errorString().toStdString();
+
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml")))));
+    BatchSimulation back;
+    db.populateBatchSimulationPage(&model, back);
+    ASSERT_EQ(2u, back.items.size());
+    for (std::size_t n = 0; n < 2; ++n) {
+        const BatchSimulationData& a = batch.items[n];
+        const BatchSimulationData& b = back.items[n];
+        expectSame(schema::batchStepItems(), a, b, "batch step");
+        expectSame(schema::resetItems(), a.reset, b.reset, "reset");
+        expectSame(schema::postProcessItems(), a.postProcess, b.postProcess, "post-processing");
+    }
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    const QDomElement properties = pageProperties(doc, QStringLiteral("batch simulation"));
+    const QDomElement prototype = properties.firstChildElement(QStringLiteral("group"));
+    ASSERT_EQ(QStringLiteral("batch"), prototype.attribute(QStringLiteral("name")));
+    QStringList missing;
+    for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (!schema::batchStepItems().find(name) && !schema::resetItems().find(name) &&
+            !schema::postProcessItems().find(name))
+            missing << name;
+    }
+    EXPECT_EQ(QStringList(), missing);
+}
+
+// The tables' units against the model's own conversion of its tables, both
+// ways, on records whose every number is set.
+TEST(RecordTables, unitsConvertAsTheModelsTableConversionToTheBit) {
+    ModelData model;
+    int seed = 0;
+    for (const TableCase& c : tableCases())
+        c.fill(model, seed);
+    for (bool toField : {true, false}) {
+        SCOPED_TRACE(toField ? "to field units" : "to SI");
+        ModelData byModel = model, byTables = model;
+        byModel.convertTables(toField);
+        schema::convertTableUnits(byTables, toField);
+        expectSameBits(schema::rockItems(), byModel.materials.at("Shale"), byTables.materials.at("Shale"), "rock");
+        expectSameBits(schema::fluidItems(), byModel.fluids.at("Brine"), byTables.fluids.at("Brine"), "fluid");
+        for (std::size_t n = 0; n < 2; ++n)
+            expectSameBits(schema::scheduleRowItems(), byModel.pumpingSchedules.at("Main").rows[n],
+                           byTables.pumpingSchedules.at("Main").rows[n], "schedule row");
+        expectSameBits(schema::clusterDesignItems(), byModel.clusterDesigns.at("Six shots"),
+                       byTables.clusterDesigns.at("Six shots"), "cluster design");
+        const auto& curves = byModel.conductivityCurves[QStringLiteral("Sand")];
+        const auto& converted = byTables.conductivityCurves[QStringLiteral("Sand")];
+        for (int n = 0; n < curves.size(); ++n) {
+            expectSameBits(schema::conductivityCurveItems(), curves[n], converted[n], "curve");
+            for (int p = 0; p < curves[n].stressConductivity.size(); ++p)
+                expectSameBits(schema::conductivityPointItems(), curves[n].stressConductivity[p],
+                               converted[n].stressConductivity[p], "curve point");
+        }
+        // The conversion is no identity on the values that carry a unit.
+        EXPECT_NE(model.materials.at("Shale").youngsModulus, byTables.materials.at("Shale").youngsModulus);
+        EXPECT_NE(model.materials.at("Shale").permeabilityK2.x(), byTables.materials.at("Shale").permeabilityK2.x());
+    }
+}
