@@ -3,14 +3,12 @@
 // code 1 with the message), and the small sample dataset run end to end: the
 // fluid balance, fractures at the clusters, the same histories at 1 and 8
 // threads, the job-script command line, a second run continuing from the
-// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were by a
-// failed or interrupted run. What a run keeps: a table that cannot be
-// written fails the run but the state is saved; a state that cannot be
-// written (a full disk) leaves every earlier file; a run stopped by SIGTERM
-// is continued by the next to the end of an uninterrupted one; the state
-// pairs with the project content the run loaded; a second run on the same
-// project is refused while the first holds its lock. A batch of two steps
-// writes each step's post-processing files under post_process.
+// saved state to where one uninterrupted run ends, byte for byte, and the dataset and earlier results left as they were
+// by a failed or interrupted run. What a run keeps: a table that cannot be written fails the run but the state is
+// saved; a state that cannot be written (a full disk) leaves every earlier file; a run stopped by SIGTERM is continued
+// by the next to the end of an uninterrupted one; the state pairs with the project content the run loaded; a second run
+// on the same project is refused while the first holds its lock. A batch of two steps writes each step's
+// post-processing files under post_process.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -255,10 +253,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
             EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
         EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
-        // The stage pumps 6e-3 m3/s for 0.03 s; the wells deliver from the
+        // The stage pumps 1.2e-2 m3/s for 0.03 s; the wells deliver from the
         // first fluid steps on.
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(1.8e-4, injected, 2e-3 * 1.8e-4) << r.out;
+        EXPECT_NEAR(3.6e-4, injected, 2e-3 * 3.6e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
         // The rock has no porosity: new cracks draw nothing and hold only
@@ -278,6 +276,64 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
     const QByteArray history = contents(runs[0].path("_history.csv"));
     EXPECT_GT(history.count('\n'), 2);
     EXPECT_EQ(history, contents(runs[1].path("_history.csv")));
+}
+
+// The sample's notches break down and their cracks grow: the highest
+// cluster pressure is reached above the least stress (7 MPa east) before the
+// pumping ends, that cluster's pressure then falls by at least 5 % while
+// springs go on breaking, and every broken spring belongs to a cluster, lies
+// within 1.5 lattice spacings (0.3 m) of its cluster's notch plane (normal
+// to east, through the cluster centre) and some lie beyond the notch's edge
+// (0.3 m from the well).
+TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBreakdown) {
+    SampleRun run;
+    runSample(run, {"-procs", "8"});
+    ASSERT_EQ(0, run.result.exitCode) << run.result.out << run.result.err;
+
+    // Columns: time, then pressure, fracture area and flow rate of each
+    // cluster, the stage's injected volume, the cracks.
+    std::vector<std::array<double, 5>> rows; // time, three pressures, cracks
+    const QList<QByteArray> lines = contents(run.path("_history.csv")).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        if (f.size() < 12) continue;
+        rows.push_back({f[0].toDouble(), f[1].toDouble(), f[4].toDouble(), f[7].toDouble(), f[11].toDouble()});
+    }
+    ASSERT_GT(rows.size(), 10u);
+    size_t peak = 0;
+    int cluster = 1;
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (int c = 1; c <= 3; ++c)
+            if (rows[k][size_t(c)] > rows[peak][size_t(cluster)]) {
+                peak = k;
+                cluster = c;
+            }
+    const auto& top = rows[peak];
+    const auto& last = rows.back();
+    SCOPED_TRACE("peak of cluster " + std::to_string(cluster) + " at t = " + std::to_string(top[0]));
+    EXPECT_GT(top[size_t(cluster)], 7e6);
+    EXPECT_LT(top[0], 0.95 * last[0]);
+    EXPECT_LT(last[size_t(cluster)], 0.95 * top[size_t(cluster)]);
+    EXPECT_GT(last[4], top[4]);
+
+    const double clusterEast[3] = {-1.5, -1.0, -0.5}; // m; the well at north 0, up -1
+    int beyondTheNotch = 0, cracks = 0;
+    const QList<QByteArray> table = contents(run.path("_mc.csv")).split('\n');
+    for (int i = 1; i < table.size(); ++i) {
+        const QList<QByteArray> f = table[i].split(',');
+        if (f.size() < 17) continue;
+        ++cracks;
+        const QByteArray name = f[16].trimmed();
+        SCOPED_TRACE(table[i].toStdString());
+        ASSERT_TRUE(name.startsWith("Well 1-Stage 1-1-"));
+        const int c = name.right(1).toInt();
+        ASSERT_TRUE(c >= 1 && c <= 3);
+        const double east = f[0].toDouble(), north = f[1].toDouble(), up = f[2].toDouble();
+        EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+        if (std::max(std::fabs(north), std::fabs(up + 1.0)) > 0.3) ++beyondTheNotch;
+    }
+    EXPECT_GE(cracks, 5);
+    EXPECT_GE(beyondTheNotch, 1);
 }
 
 // The line a cluster job script runs (numbered run files, 2 threads,
@@ -359,7 +415,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     const ProgramResult r = runEngine({"-in", project});
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
     const double injected = summaryValue(r.out, "injected");
-    EXPECT_NEAR(1.8e-4, injected, 5e-3 * 1.8e-4) << r.out; // delivery starts with the first fluid step
+    EXPECT_NEAR(3.6e-4, injected, 5e-3 * 3.6e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
 }
@@ -389,7 +445,7 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 // gradually, so no spring breaks farther than two lattice spacings (0.4 m)
 // from the cluster centres but those the in-situ stress breaks on its own
 // (the same model run without fluid for as long, in more steps). Every
-// pumped volume is in the summary once: what the stage pumped (6e-3 m3/s)
+// pumped volume is in the summary once: what the stage pumped (1.2e-2 m3/s)
 // = stored + unbalanced + leaked off to round-off. The histories are the
 // same bits at 1 and 8 threads.
 TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
@@ -424,12 +480,15 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(6e-3 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
+        EXPECT_NEAR(1.2e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_EQ(0.0, summaryValue(r.out, "leaked off")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
-        EXPECT_LE(std::fabs(injected - summaryValue(r.out, "stored") - summaryValue(r.out, "unbalanced stage volume:")),
-                  1e-9 * injected)
+        // The summary's figures carry 9 significant digits.
+        const double stored = summaryValue(r.out, "stored");
+        const double unbalanced = summaryValue(r.out, "unbalanced stage volume:");
+        EXPECT_LE(std::fabs(injected - stored - unbalanced),
+                  5e-9 * (injected + std::fabs(stored) + std::fabs(unbalanced)))
             << r.out;
         for (const std::array<long long, 3>& p : brokenSprings(file(projects[i], "_mc.csv"))) {
             double nearest = 1e30;
@@ -542,7 +601,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const std::string out = p.readAllStandardOutput().toStdString();
         ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
         const double injected = summaryValue(out, "injected");
-        EXPECT_NEAR(6e-5, injected, 5e-3 * 6e-5) << out; // 6e-3 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(1.2e-4, injected, 5e-3 * 1.2e-4) << out; // 1.2e-2 m3/s for 0.01 s, from the first fluid step
         EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
         EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
         const double broken = summaryValue(out, "springs,");
@@ -651,7 +710,11 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
     writeFile(whole, project("0.03"));
     const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
     ASSERT_EQ(0, one.exitCode) << one.out << one.err;
-    EXPECT_NE(std::string::npos, summaryFigures(one.out).find("2000 mechanical steps")) << one.out;
+    // The step is at most the fluid step's cap of 1.5e-5 s: 2000 steps or more.
+    const QRegularExpressionMatch steps =
+        QRegularExpression(QStringLiteral("(\\d+) mechanical steps")).match(QString::fromStdString(one.out));
+    ASSERT_TRUE(steps.hasMatch()) << one.out;
+    EXPECT_GE(steps.captured(1).toInt(), 2000) << one.out;
     const QByteArray state = contents(dir.filePath("whole.sav"));
     ASSERT_GT(state.size(), 20);
 
@@ -709,7 +772,7 @@ TEST(ConsoleEngineSample, resetStepRuns) {
 
 // A dataset with a simulation sequence and no batch steps (written by
 // samplegen's "sequence" variant): the sequence becomes its step and the
-// well's schedule, 6e-3 m3/s for 0.01 s.
+// well's schedule, 1.2e-2 m3/s for 0.01 s.
 TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     QTemporaryDir dir;
     const QString project = dir.filePath("sequence.xml");
@@ -719,7 +782,7 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NE(std::string::npos, r.out.find("1 batch steps made from 1 simulation sequences")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
     EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
-    EXPECT_NEAR(6e-5, summaryValue(r.out, "injected"), 0.01 * 6e-5) << r.out;
+    EXPECT_NEAR(1.2e-4, summaryValue(r.out, "injected"), 0.01 * 1.2e-4) << r.out;
 }
 
 namespace {
