@@ -120,8 +120,8 @@ void FJoint::unpackRecord(const char* bytes, int32_t length) {
         for (morvel::Accumulator* a : savedSums(*this))
             readState(in, *a);
         qint32 level = 0;
-        in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >> referenceAperture_ >>
-            governsTemperature_;
+        in >> balancedVolume_ >> level >> localTimeStep_ >> implicitValues_[2] >> implicitValues_[3] >>
+            referenceAperture_ >> governsTemperature_;
         stepLevel_ = level;
     }
     seq_ = id;

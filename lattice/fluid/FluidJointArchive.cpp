@@ -317,21 +317,11 @@ void FluidBalance::archive(Archive& ar) {
 }
 
 std::vector<double*> FluidJoint::runValues() {
-    return {&timeStep1_,
-            &pressureDropWeight_,
-            &totalInflow_,
-            &totalOutflow_,
-            &totalVolume_,
-            &matrixInflow_,
-            &matrixOutflow_,
-            &meter_.delivered,
-            &meter_.deliveredUntil,
-            &meter_.initialStored,
-            &meter_.initialDrawn,
-            &meter_.initialLeakedOff,
-            &meter_.lastRate,
-            &meter_.initialTaken,
-            &meter_.initialUnbalanced,
+    return {&timeStep1_,           &pressureDropWeight_, &totalInflow_,
+            &totalOutflow_,        &totalVolume_,        &matrixInflow_,
+            &matrixOutflow_,       &meter_.delivered,    &meter_.deliveredUntil,
+            &meter_.initialStored, &meter_.initialDrawn, &meter_.initialLeakedOff,
+            &meter_.lastRate,      &meter_.initialTaken, &meter_.initialUnbalanced,
             &meter_.initialPumped};
 }
 
