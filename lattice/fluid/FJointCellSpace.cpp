@@ -120,13 +120,14 @@ void attachPipe(FJoint& joint, Pipe& pipe) {
 // V = V0 = A w (A the storage area at the new mean pipe length); a joint
 // that had a volume keeps its fluid, one without keeps its pressure and
 // saturation.
-void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& fluids, double a, bool negative) {
+void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& fluids, double a,
+                         double cavitationPressure) {
     const double K = fluidpass::jointModulus(joint, fluids, a);
     const double V0 = joint.volume_;
     const double c = fluidpass::heldFluid(joint, K);
     joint.volume_ = fluidpass::storageArea(joint, volumeFactor) * joint.aperture_;
     joint.oldVolume_ = joint.volume_;
-    if (V0 > 0.0 && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, negative);
+    if (V0 > 0.0 && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, cavitationPressure);
 }
 } // namespace
 
@@ -136,14 +137,14 @@ void FJointCellSpace::connectNew(FJoint& joint, const Global& model, bool connec
     const double reach = model.fluid().fluidResolution * joint.springSize();
     const double volumeFactor = model.fluid().fluidVolumeFactor;
     const double a = fluidpass::stepMultiplier(model);
-    const bool negative = model.fluid().cavitationPressure != 0.0;
+    const double cavitation = model.fluid().cavitationPressure;
     joinNeighbours(joint, model, reach, nullptr, [&](Pipe& pipe, FJoint& f) {
         network_.registerPipe(pipe);
         attachPipe(joint, pipe);
         attachPipe(f, pipe);
         pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
-        setVolumeFromLength(f, volumeFactor, network_.fluidTable_, a, negative);
-        setVolumeFromLength(joint, volumeFactor, network_.fluidTable_, a, negative);
+        setVolumeFromLength(f, volumeFactor, network_.fluidTable_, a, cavitation);
+        setVolumeFromLength(joint, volumeFactor, network_.fluidTable_, a, cavitation);
     });
 }
 

@@ -52,12 +52,12 @@ struct ImplicitPass {
     FluidJoint* network;
     const FluidTable* fluid;
     double gravity;
-    double dt;         // stepLength: timeStep_ x a
-    double multiplier; // a: divides the modulus
-    bool negativePressures;
-    double* maxChange;    // per block
-    FluidBalance* booked; // per block
-    double* shortfall;    // per block
+    double dt;                 // stepLength: timeStep_ x a
+    double multiplier;         // a: divides the modulus
+    double cavitationPressure; // Pa
+    double* maxChange;         // per block
+    FluidBalance* booked;      // per block
+    double* shortfall;         // per block
 };
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
@@ -197,7 +197,7 @@ void holdBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         double& c = j.implicitValues_[NeighbourSum];
         if (c < 0.0) shortfall -= c;
-        fluidpass::holdFluid(j, c, jointModulus(pass, j), pass.negativePressures);
+        fluidpass::holdFluid(j, c, jointModulus(pass, j), pass.cavitationPressure);
         c = 0.0;
     }
 }
@@ -210,7 +210,7 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
             model.mechanics().gravity,
             network.timeStep_ * a,
             a,
-            model.fluid().cavitationPressure != 0.0,
+            model.fluid().cavitationPressure,
             maxChange,
             nullptr,
             nullptr};

@@ -61,11 +61,11 @@ double jointVolume(FJoint& j, double fluidResolution, double areaFactor) {
 // Gives a joint its volume at the current aperture and radius. A joint
 // that had a volume keeps its fluid, measured at its modulus K; one without
 // keeps its pressure and saturation.
-void setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, bool negative) {
+void setVolume(FJoint& j, double fluidResolution, double areaFactor, double K, double cavitationPressure) {
     const double V0 = j.volume_;
     const double c = heldFluid(j, K);
     j.volume_ = jointVolume(j, fluidResolution, areaFactor);
-    if (V0 > 0.0 && keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, negative);
+    if (V0 > 0.0 && keepsItsFluid(j) && j.volume_ != V0) holdFluid(j, c, K, cavitationPressure);
 }
 
 // ---- Advection step ----
@@ -133,9 +133,9 @@ struct StepPass {
     FluidValues fluid;
     double fluidResolution;
     double areaFactor;
-    bool groupsOnly;        // cap mode 1 with cap effect 1: grouped joints only drop their sums
-    double multiplier;      // the pressure update divides the modulus by it
-    bool negativePressures; // a cavitation pressure is set
+    bool groupsOnly;           // cap mode 1 with cap effect 1: grouped joints only drop their sums
+    double multiplier;         // the pressure update divides the modulus by it
+    double cavitationPressure; // Pa
     StepRecord* records;
 };
 
@@ -149,7 +149,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         if (joints.isGhost(&j) || !j.isOpen() || j.aperture_ == 0.0) continue;
         j.referenceAperture_ = j.aperture_;
         const double K = jointModulus(j, pass.fluid) / pass.multiplier;
-        setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.negativePressures);
+        setVolume(j, pass.fluidResolution, pass.areaFactor, K, pass.cavitationPressure);
 
         const double sumC = j.unitRate_.toDouble();
         if (!(pass.groupsOnly && j.group_) && !isWellbore(j) && sumC > 0.0) {
@@ -227,7 +227,6 @@ double matrixLeakoffRate(const FJoint& j, const PressurePass& pass) {
 void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, PressureRecord& r) {
     const double V = j.volume_;
     const double dt = pass.dt;
-    const bool negative = pass.cavitation != 0.0;
     j.ffactor_ = K / j.referenceAperture_;
     if (V == 0.0) return;
     const double taken = pass.matrixFlow ? m * dt : 0.0;
@@ -241,7 +240,7 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, P
     double c = heldFluid(j, K) - taken;
     if (!j.group_) c += (j.flowRate_.toDouble() + j.injectionRate_) * dt;
     if (c < 0.0) r.shortfall -= c;
-    holdFluid(j, c, K, negative);
+    holdFluid(j, c, K, pass.cavitation);
 }
 
 void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
@@ -276,7 +275,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             double c = heldFluid(j, Ka) - m * pass.dt;
             r.booked.matrixLeakoff += m * pass.dt;
             if (c < 0.0) r.shortfall -= c;
-            holdFluid(j, c, Ka, pass.cavitation != 0.0);
+            holdFluid(j, c, Ka, pass.cavitation);
         }
 
         if (pass.proppant && !pass.initialisation) {
@@ -333,7 +332,7 @@ double FluidJoint::computeTimeStep() {
                   model.fluid().fluidVolumeFactor,
                   model.fluid().apertureCapMode == 1 && model.fluid().apertureCapEffect == 1,
                   model.fluid().fluidOptionFlag ? model.fluid().fluidOptionValue : 1.0,
-                  model.fluid().cavitationPressure != 0.0,
+                  model.fluid().cavitationPressure,
                   records};
     if (!(pass.multiplier > 0.0))
         throw Exception("FluidJoint::computeTimeStep: the time-step multiplier %1 is not positive", pass.multiplier);

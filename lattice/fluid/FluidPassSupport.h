@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace morvellattice {
@@ -71,28 +72,40 @@ inline double jointModulus(const FJoint& j, const FluidTable& fluids, double a =
                         fluids.isBuilt() ? fluids.value(&FluidRecord::bulkModulus, j.fluidFraction_) : 0.0, a);
 }
 
+// A joint at pressure p and saturation s holds c = V s (1 + p / K): full
+// (s = 1) compressed to V at p; partly full at p = 0 (no cavitation
+// pressure) or at p = -pc, the cavitation pressure pc, where its fluid has
+// cavitated. K <= 0: c = V s.
 inline double heldFluid(const FJoint& j, double K) {
-    return j.volume_ * (j.saturation_ + (K > 0.0 ? j.pressure_ / K : 0.0));
+    return j.volume_ * (j.saturation_ * (1.0 + (K > 0.0 ? j.pressure_ / K : 0.0)));
 }
 
-// Puts the fluid c into the joint's volume at modulus K: full, at p =
-// K (c / V - 1), when it fills the joint or when a full joint may go below
-// zero pressure (cavitation pressure set); else partly full at zero
-// pressure.
-inline void holdFluid(FJoint& j, double c, double K, bool negativePressures) {
+// Puts the fluid c into the joint's volume V at modulus K: full, at p =
+// K (c / V - 1), while that is at least -pc; below, the joint desaturates
+// at p = -pc with s = c / (V (1 - pc / K)) (0 for a negative c), so that a
+// full joint that widens falls to the cavitation pressure and no further.
+// pc is the model's cavitation pressure (its magnitude), at most K / 2: a
+// joint of modulus below twice it (one nearly closed) cavitates once its
+// fluid has expanded to twice its volume at zero pressure. pc = 0: partly
+// full at zero pressure. K <= 0: s = c / V within [0, 1], the pressure
+// left as it is.
+inline void holdFluid(FJoint& j, double c, double K, double cavitationPressure) {
     const double V = j.volume_;
     if (!(V > 0.0)) return;
     if (!(K > 0.0)) {
         j.saturation_ = std::min(1.0, std::max(0.0, c / V));
         return;
     }
-    if (c >= V || (negativePressures && j.saturation_ >= 1.0)) {
+    const double pc = std::min(std::fabs(cavitationPressure), 0.5 * K);
+    const double full = K * (c / V - 1.0);
+    if (full >= -pc) {
         j.saturation_ = 1.0;
-        j.pressure_ = K * (c / V - 1.0);
-    } else {
-        j.saturation_ = std::max(0.0, c / V);
-        j.pressure_ = 0.0;
+        j.pressure_ = full;
+        return;
     }
+    // the volume unit fluid fills at -pc
+    j.saturation_ = std::min(1.0, std::max(0.0, c / (V * (1.0 - pc / K))));
+    j.pressure_ = pc > 0.0 ? -pc : 0.0;
 }
 
 // Stamps of the passes that leave values on the pipes for a joint phase

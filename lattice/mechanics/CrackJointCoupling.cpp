@@ -25,7 +25,7 @@ void CrackJointCoupling::followOpening(const ContactLawSettings& cs, FJoint& joi
     if (!fluidpass::keepsItsFluid(joint) || st.volume == st.previousVolume) return;
     {
         std::lock_guard<CheapSpinLock> guard(joint.lock_);
-        fluidpass::holdFluid(joint, c, modulus(cs, joint), cs.cavitationPressure != 0.0);
+        fluidpass::holdFluid(joint, c, modulus(cs, joint), cs.cavitationPressure);
         st.pressure = joint.pressure_;
         st.saturation = joint.saturation_;
     }

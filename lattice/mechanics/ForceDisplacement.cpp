@@ -455,8 +455,7 @@ void Lattice::startCrackFluid(SpringML& s, Global& model) {
     const double K = fluidpass::jointModulus(*joint, network->fluidTable_, fluidpass::stepMultiplier(model));
     {
         std::lock_guard<CheapSpinLock> guard(joint->lock_);
-        fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K,
-                             model.fluid().cavitationPressure != 0.0);
+        fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K, model.fluid().cavitationPressure);
     }
     network->balance_.drawnFromMatrix += drawn;
     s.matrixPressureRef() = joint->pressure_;

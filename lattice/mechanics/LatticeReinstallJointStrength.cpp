@@ -19,7 +19,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
     const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
     const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     const double multiplier = model ? fluidpass::stepMultiplier(*model) : 1.0;
-    const bool negative = model && model->fluid().cavitationPressure != 0.0;
+    const double cavitation = model ? model->fluid().cavitationPressure : 0.0;
     auto modulus = [&](const FJoint& j) {
         return network ? fluidpass::jointModulus(j, network->fluidTable_, multiplier)
                        : fluidpass::jointModulus(j.springValue(), j.aperture_, 0.0, multiplier);
@@ -45,7 +45,7 @@ uint32_t Lattice::reinstallJointStrength(int) {
             element->aperture_ = a;
             element->volume_ = fluidpass::storageArea(*element, volumeFactor) * a;
             if (V0 > 0.0 && fluidpass::keepsItsFluid(*element))
-                fluidpass::holdFluid(*element, c, modulus(*element), negative);
+                fluidpass::holdFluid(*element, c, modulus(*element), cavitation);
         }
 
         if (s->jointFlag_ & 1) {

@@ -68,7 +68,7 @@ struct PressureOnlyLaw {
             CrackJointCoupling::storeGeometry(joint, w, volume, st.volume);
             if (fluidpass::keepsItsFluid(joint) && volume != st.volume)
                 fluidpass::holdFluid(joint, c, CrackJointCoupling::modulus(*contact, joint),
-                                     contact->cavitationPressure != 0.0);
+                                     contact->cavitationPressure);
         }
         const double Ap = (A > 0.0 ? voronoiPressureAreaScale : plainPressureAreaScale) * Ac;
         matrixPressure = joint.pressure_;

@@ -2,9 +2,9 @@
 //
 //   samplegen OUT.xml [small|sequence|batch]
 //
-// The model: a cube of sandstone under the in-situ stresses of about 2 km
-// depth (vertical 50 MPa, horizontal 45 MPa along north and 35 MPa along
-// east), a horizontal well along east through its middle with one stage of
+// The model: a cube of weak sandstone under the in-situ stresses of about
+// 400 m depth (vertical 10 MPa, horizontal 9 MPa along north and 7 MPa
+// along east), a horizontal well along east through its middle with one stage of
 // three perforation clusters, water pumped at a constant rate, fluid flow
 // and mechanics on. Each cluster sits on a small vertical notch across the
 // well, normal to the least stress, from which the fracture grows. "small"
@@ -46,7 +46,7 @@ struct SampleSize {
 };
 
 const SampleSize fullSize{4.0, 15.0, 0.9, 0.3, 0.4, 1.5e-2, 0.03};
-const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 6e-3, 0.03};
+const SampleSize smallSize{2.0, 20.0, 0.5, 0.25, 0.3, 1.2e-2, 0.03};
 
 void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.modelType = 1; // cube
@@ -62,16 +62,19 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     rock.youngsModulus = 3e10;
     rock.poissonsRatio = 0.25;
     rock.ucs = 100.0;
-    rock.tensileStrength = 5e6;
+    rock.tensileStrength = 2e6;
     rock.fractureToughness = 1e6;
     rock.frictionAngle = 30.0;
     m.materials[rock.name] = rock;
     m.material = rock.name;
 
-    // (magnitude MPa, dip direction, dip): vertical, north, east
-    m.sigma1 = DVect3(50.0, 0.0, 90.0);
-    m.sigma2 = DVect3(45.0, 0.0, 0.0);
-    m.sigma3 = DVect3(35.0, 90.0, 0.0);
+    // (magnitude MPa, dip direction, dip): vertical, north, east, about
+    // 400 m deep. A notch of a few lattice spacings concentrates the net
+    // pressure at its edge only by about 0.6, so a deeper block would need
+    // a net pressure near the least stress itself to break down.
+    m.sigma1 = DVect3(10.0, 0.0, 90.0);
+    m.sigma2 = DVect3(9.0, 0.0, 0.0);
+    m.sigma3 = DVect3(7.0, 90.0, 0.0);
 
     FluidProperty water;
     water.density = 1000.0;
@@ -80,9 +83,9 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     m.fluids["Water"] = water;
     m.fluid.fluidType = "Water";
     m.fluidFlowOption = true;
-    // Joint apertures stay where the joints opened: the fluid network keeps
-    // its volume balance to round-off (the aperture-change coupling does not).
-    m.allowApertureChange = false;
+    // The joints' apertures follow their faces' opening and hold the fluid
+    // they are given: the cracks store the pumped fluid by opening.
+    m.allowApertureChange = true;
     // The fluid step stays below the mechanical one of the lattice.
     m.simplifiedMaxTimeStep = 1.5e-5; // s
     m.proppant.particleDensity = 2650.0;
@@ -156,7 +159,7 @@ void describeSample(ModelData& m, BatchSimulation& batch, const SampleSize& s) {
     pumping.simulationTime = s.pumpingTime;
     pumping.mechanicalFlag = true;
     pumping.fluidFlag = true;
-    pumping.reset.allowApertureChange = false;
+    pumping.reset.allowApertureChange = true;
     pumping.reset.toggleMicroseismicity = true;
     pumping.reset.microseismicityChoice = 0; // on
     pumping.postProcess.outputHistories = true;

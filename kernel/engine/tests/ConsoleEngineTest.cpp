@@ -253,10 +253,10 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
         for (size_t line = r.out.find('\n', results) + 1; line < r.out.size(); line = r.out.find('\n', line) + 1)
             EXPECT_EQ("  /", r.out.substr(line, 3)) << r.out.substr(results);
         EXPECT_EQ(std::string::npos, r.err.find("Destructing")) << r.err;
-        // The stage pumps 6e-3 m3/s for 0.03 s; the wells deliver from the
+        // The stage pumps 1.2e-2 m3/s for 0.03 s; the wells deliver from the
         // first fluid steps on.
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(1.8e-4, injected, 2e-3 * 1.8e-4) << r.out;
+        EXPECT_NEAR(3.6e-4, injected, 2e-3 * 3.6e-4) << r.out;
         EXPECT_GT(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_GE(summaryValue(r.out, "leaked off"), 0.0) << r.out;
         // The rock has no porosity: new cracks draw nothing and hold only
@@ -276,6 +276,71 @@ TEST(ConsoleEngineSample, runsEndToEndTheSameAtOneAndEightThreads) {
     const QByteArray history = contents(runs[0].path("_history.csv"));
     EXPECT_GT(history.count('\n'), 2);
     EXPECT_EQ(history, contents(runs[1].path("_history.csv")));
+}
+
+// The sample's notches break down and their cracks grow: a cluster's
+// pressure peaks above the least stress (7 MPa east) before the pumping
+// ends and then falls by at least 5 % while springs go on breaking, and every broken spring belongs to a cluster, lies
+// within 1.5 lattice spacings (0.3 m) of its cluster's notch plane (normal
+// to east, through the cluster centre) and some lie beyond the notch's edge
+// (0.3 m from the well).
+TEST(ConsoleEngineSample, cracksGrowFromTheClustersWithThePressureFallingAfterBreakdown) {
+    SampleRun run;
+    runSample(run, {"-procs", "8"});
+    ASSERT_EQ(0, run.result.exitCode) << run.result.out << run.result.err;
+
+    // Columns: time, then pressure, fracture area and flow rate of each
+    // cluster, the stage's injected volume, the cracks.
+    std::vector<std::array<double, 5>> rows; // time, three pressures, cracks
+    const QList<QByteArray> lines = contents(run.path("_history.csv")).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        if (f.size() < 12) continue;
+        rows.push_back({f[0].toDouble(), f[1].toDouble(), f[4].toDouble(), f[7].toDouble(), f[11].toDouble()});
+    }
+    ASSERT_GT(rows.size(), 10u);
+    // The cluster that breaks down: the one whose pressure falls most
+    // below its own peak by the end.
+    const auto& last = rows.back();
+    size_t peak = 0;
+    int cluster = 0;
+    double fall = 0.0;
+    for (int c = 1; c <= 3; ++c) {
+        size_t k = 0;
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (rows[i][size_t(c)] > rows[k][size_t(c)]) k = i;
+        const double f = 1.0 - last[size_t(c)] / rows[k][size_t(c)];
+        if (cluster == 0 || f > fall) {
+            peak = k;
+            cluster = c;
+            fall = f;
+        }
+    }
+    const auto& top = rows[peak];
+    SCOPED_TRACE("peak of cluster " + std::to_string(cluster) + " at t = " + std::to_string(top[0]));
+    EXPECT_GT(top[size_t(cluster)], 7e6);
+    EXPECT_LT(top[0], 0.95 * last[0]);
+    EXPECT_GT(fall, 0.05);
+    EXPECT_GT(last[4], top[4]);
+
+    const double clusterEast[3] = {-1.5, -1.0, -0.5}; // m; the well at north 0, up -1
+    int beyondTheNotch = 0, cracks = 0;
+    const QList<QByteArray> table = contents(run.path("_mc.csv")).split('\n');
+    for (int i = 1; i < table.size(); ++i) {
+        const QList<QByteArray> f = table[i].split(',');
+        if (f.size() < 17) continue;
+        ++cracks;
+        const QByteArray name = f[16].trimmed();
+        SCOPED_TRACE(table[i].toStdString());
+        ASSERT_TRUE(name.startsWith("Well 1-Stage 1-1-"));
+        const int c = name.right(1).toInt();
+        ASSERT_TRUE(c >= 1 && c <= 3);
+        const double east = f[0].toDouble(), north = f[1].toDouble(), up = f[2].toDouble();
+        EXPECT_LT(std::fabs(east - clusterEast[c - 1]), 0.3);
+        if (std::max(std::fabs(north), std::fabs(up + 1.0)) > 0.3) ++beyondTheNotch;
+    }
+    EXPECT_GE(cracks, 5);
+    EXPECT_GE(beyondTheNotch, 1);
 }
 
 // The line a cluster job script runs (numbered run files, 2 threads,
@@ -357,7 +422,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffWithTheJointsHeld) {
     const ProgramResult r = runEngine({"-in", project});
     ASSERT_EQ(0, r.exitCode) << r.out << r.err;
     const double injected = summaryValue(r.out, "injected");
-    EXPECT_NEAR(1.8e-4, injected, 5e-3 * 1.8e-4) << r.out; // delivery starts with the first fluid step
+    EXPECT_NEAR(3.6e-4, injected, 5e-3 * 3.6e-4) << r.out; // delivery starts with the first fluid step
     EXPECT_EQ(0.0, summaryValue(r.out, "springs,")) << r.out;
     EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
 }
@@ -387,7 +452,7 @@ std::set<std::array<long long, 3>> brokenSprings(const QString& path) {
 // gradually, so no spring breaks farther than two lattice spacings (0.4 m)
 // from the cluster centres but those the in-situ stress breaks on its own
 // (the same model run without fluid for as long, in more steps). Every
-// pumped volume is in the summary once: what the stage pumped (6e-3 m3/s)
+// pumped volume is in the summary once: what the stage pumped (1.2e-2 m3/s)
 // = stored + unbalanced + leaked off to round-off. The histories are the
 // same bits at 1 and 8 threads.
 TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheClusters) {
@@ -422,12 +487,15 @@ TEST(ConsoleEngineSample, simplifiedRegimeStartsWithoutBreakingAwayFromTheCluste
         const ProgramResult r = runEngine({"-in", projects[i], "-procs", i == 0 ? "1" : "8", "-acc", "d"});
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         const double injected = summaryValue(r.out, "injected");
-        EXPECT_NEAR(6e-3 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
+        EXPECT_NEAR(1.2e-2 * summaryValue(r.out, "simulated time"), injected, 1e-5 * injected) << r.out;
         EXPECT_GE(summaryValue(r.out, "stored"), 0.0) << r.out;
         EXPECT_EQ(0.0, summaryValue(r.out, "leaked off")) << r.out;
         EXPECT_LE(std::fabs(summaryValue(r.out, "unaccounted")), 1e-9 * injected) << r.out;
-        EXPECT_LE(std::fabs(injected - summaryValue(r.out, "stored") - summaryValue(r.out, "unbalanced stage volume:")),
-                  1e-9 * injected)
+        // The summary's figures carry 9 significant digits.
+        const double stored = summaryValue(r.out, "stored");
+        const double unbalanced = summaryValue(r.out, "unbalanced stage volume:");
+        EXPECT_LE(std::fabs(injected - stored - unbalanced),
+                  5e-9 * (injected + std::fabs(stored) + std::fabs(unbalanced)))
             << r.out;
         for (const std::array<long long, 3>& p : brokenSprings(file(projects[i], "_mc.csv"))) {
             double nearest = 1e30;
@@ -540,7 +608,7 @@ TEST(ConsoleEngineSample, fluidBalancesToRoundOffInEveryMode) {
         const std::string out = p.readAllStandardOutput().toStdString();
         ASSERT_EQ(0, p.exitCode()) << out << p.readAllStandardError().toStdString();
         const double injected = summaryValue(out, "injected");
-        EXPECT_NEAR(6e-5, injected, 5e-3 * 6e-5) << out; // 6e-3 m3/s for 0.01 s, from the first fluid step
+        EXPECT_NEAR(1.2e-4, injected, 5e-3 * 1.2e-4) << out; // 1.2e-2 m3/s for 0.01 s, from the first fluid step
         EXPECT_NEAR(injected, summaryValue(out, "wells delivered"), 1e-3 * injected) << out;
         EXPECT_LE(std::fabs(summaryValue(out, "unaccounted")), 1e-9 * injected) << out;
         const double broken = summaryValue(out, "springs,");
@@ -629,8 +697,8 @@ std::string summaryFigures(const std::string& out) {
 } // namespace
 
 // A run continued from its state file is the run it continues: two runs of
-// 0.015 s over one project file (the second continuing from the state the
-// first saved) end, byte for byte, where one run of 0.03 s on one thread
+// 0.02 s over one project file (the second continuing from the state the
+// first saved) end, byte for byte, where one run of 0.04 s on one thread
 // ends: the history of every step (the first run's last step is not
 // repeated), every microcrack with its cluster, the cluster tables, the
 // state after the project's digest and the summary's figures, the fluid
@@ -646,10 +714,14 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
         return sampleWithBatchItems(sampleWithTime(seconds),
                                     {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
     };
-    writeFile(whole, project("0.03"));
+    writeFile(whole, project("0.04"));
     const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
     ASSERT_EQ(0, one.exitCode) << one.out << one.err;
-    EXPECT_NE(std::string::npos, summaryFigures(one.out).find("2000 mechanical steps")) << one.out;
+    // The step is at most the fluid step's cap of 1.5e-5 s: 2000 steps or more.
+    const QRegularExpressionMatch steps =
+        QRegularExpression(QStringLiteral("(\\d+) mechanical steps")).match(QString::fromStdString(one.out));
+    ASSERT_TRUE(steps.hasMatch()) << one.out;
+    EXPECT_GE(steps.captured(1).toInt(), 2000) << one.out;
     const QByteArray state = contents(dir.filePath("whole.sav"));
     ASSERT_GT(state.size(), 20);
 
@@ -661,7 +733,7 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.firstThreads) + " then " + c.secondThreads + " threads");
         const QString halves = dir.filePath(QStringLiteral("%1.xml").arg(c.name));
-        writeFile(halves, project("0.015"));
+        writeFile(halves, project("0.02"));
         const ProgramResult first = runEngine({"-in", halves, "-procs", c.firstThreads, "-acc", "d"});
         ASSERT_EQ(0, first.exitCode) << first.out << first.err;
         const double cracksAtRestart = summaryValue(first.out, "springs,");
@@ -669,7 +741,7 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
         EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
         const ProgramResult second = runEngine({"-in", halves, "-procs", c.secondThreads, "-acc", "d"});
         ASSERT_EQ(0, second.exitCode) << second.out << second.err;
-        ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.015")) << second.out;
+        ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.02")) << second.out;
 
         EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
         // The tables and the rows they hold at least: a row a step, one a
@@ -707,7 +779,7 @@ TEST(ConsoleEngineSample, resetStepRuns) {
 
 // A dataset with a simulation sequence and no batch steps (written by
 // samplegen's "sequence" variant): the sequence becomes its step and the
-// well's schedule, 6e-3 m3/s for 0.01 s.
+// well's schedule, 1.2e-2 m3/s for 0.01 s.
 TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     QTemporaryDir dir;
     const QString project = dir.filePath("sequence.xml");
@@ -717,7 +789,7 @@ TEST(ConsoleEngineSample, simulationSequenceRunsAsItsSteps) {
     EXPECT_NE(std::string::npos, r.out.find("1 batch steps made from 1 simulation sequences")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Running step 1 'SIM-pump' of 1: 0.01 s")) << r.out;
     EXPECT_NEAR(0.01, summaryValue(r.out, "simulated time"), 1e-4);
-    EXPECT_NEAR(6e-5, summaryValue(r.out, "injected"), 0.01 * 6e-5) << r.out;
+    EXPECT_NEAR(1.2e-4, summaryValue(r.out, "injected"), 0.01 * 1.2e-4) << r.out;
 }
 
 namespace {
@@ -889,9 +961,10 @@ struct RunningEngine {
 
 // A table that cannot be written fails the run with its reason (exit code 1),
 // but the state and the other tables are saved; an earlier file of the
-// failed table does not stay beside the new state.
+// failed table does not stay beside the new state. The runs pump for
+// 0.02 s, until the first springs at the notches have broken.
 TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSaved) {
-    const QByteArray text = sampleWithTime("0.001");
+    const QByteArray text = sampleWithTime("0.02");
     const QByteArray fluidElements =
         sampleWithBatchItems(text, {{"output fluid elements", "yes"}, {"output fluid elements file name", "t_fe.csv"}});
     const QByteArray namedGrid = sampleWithBatchItems(

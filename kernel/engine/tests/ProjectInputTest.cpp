@@ -36,9 +36,9 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
     const QByteArray good = contents(sample);
     ASSERT_FALSE(good.isEmpty());
     const QByteArray modulus = "<item name=\"youngs modulus\">3.000000000e+10</item>";
-    const QByteArray strength = "<item name=\"tensile strength\">5.000000000e+06</item>";
+    const QByteArray strength = "<item name=\"tensile strength\">2.000000000e+06</item>";
     const QByteArray flow = "<item name=\"fluid flow option\" type=\"bool\">yes</item>";
-    const QByteArray rate = "<item name=\"initial injection rate\" type=\"double\">6.000000000e-03</item>";
+    const QByteArray rate = "<item name=\"initial injection rate\" type=\"double\">1.200000000e-02</item>";
     const QString rock = QStringLiteral("page 'rock', record 'sandstone'");
     struct Case {
         const char* what;
@@ -57,14 +57,14 @@ TEST(ConsoleEngineInput, aBadItemEndsTheRunWithItsMessageAndCode1) {
                         "flag word (yes or no).")
              .arg(lineOf(good, flow)),
          QString()},
-        {"a trailing character", rate, "<item name=\"initial injection rate\" type=\"double\">6.0e-03x</item>",
+        {"a trailing character", rate, "<item name=\"initial injection rate\" type=\"double\">1.2e-02x</item>",
          QStringLiteral("Line %1, page 'boreholes', record 'injection rate 1': the item 'initial injection rate' has "
-                        "the value '6.0e-03x', which is not a number.")
+                        "the value '1.2e-02x', which is not a number.")
              .arg(lineOf(good, rate)),
          QString()},
         // The misspelt item is passed over, so the rock keeps no tensile
         // strength (0), which the model check refuses.
-        {"an unknown item name", strength, "<item name=\"tensile strenght\">5.000000000e+06</item>",
+        {"an unknown item name", strength, "<item name=\"tensile strenght\">2.000000000e+06</item>",
          QStringLiteral("Rock 'sandstone': 'tensile strength' is 0; it must be greater than 0."),
          QStringLiteral("Line %1, %2: the item 'tensile strenght' is not known; it is ignored.")
              .arg(lineOf(good, strength))

@@ -89,8 +89,10 @@ TEST(FluidTimeStep, stableStepFromTheJointModulusAndConductanceSum) {
 
 TEST(FluidPressureUpdate, oneJointUpdateCases) {
     // A free joint of V = 1e-6 m3, K = 2e9 Pa, dt = 1e-3 s with net inflow Q.
-    // With a cavitation pressure a full joint may go below zero pressure,
-    // and an unsaturated one still takes its inflow.
+    // With a cavitation pressure pc a full joint may go below zero pressure
+    // down to -pc, where it desaturates holding the same fluid
+    // c = V s (1 - pc / K); an unsaturated one sits at -pc and still takes
+    // its inflow.
     struct Case {
         const char* name;
         double saturation, pressure, inflow; // -, Pa, m3/s
@@ -106,7 +108,10 @@ TEST(FluidPressureUpdate, oneJointUpdateCases) {
          0.0},
         {"implicit factor skips the explicit update", 1.0, 1e5, 1e-6, 2.0, 0.0, 1.0, 1e5},
         {"cavitation pressure: a full joint goes below zero", 1.0, 1e5, -2e-7, 1.0, 1e6, 1.0, 1e5 - 4e5},
-        {"cavitation pressure: an unsaturated joint fills", 0.5, 0.0, 1e-7, 1.0, 1e6, 0.5 + 1e-7 * dt / V, 0.0},
+        {"cavitation pressure: a full joint desaturates at -pc", 1.0, 1e5, -1e-6, 1.0, 1e6,
+         (1.0 + 1e5 / bulk - 1e-6 * dt / V) / (1.0 - 1e6 / bulk), -1e6},
+        {"cavitation pressure: an unsaturated joint fills at -pc", 0.5, 0.0, 1e-7, 1.0, 1e6,
+         (0.5 + 1e-7 * dt / V) / (1.0 - 1e6 / bulk), -1e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

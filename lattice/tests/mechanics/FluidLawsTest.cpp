@@ -109,6 +109,55 @@ TEST(FluidLaws, jointedSpringCarriesItsFluidJointsPressureInFullCoupling) {
     }
 }
 
+// A full fluid joint (p = 1e5 Pa, beta = 1e11 Pa/m, aperture 1e-4 m, so
+// K = 1e7 Pa) that its joint widens in full coupling with aperture change:
+// its pressure falls with the widening down to minus the cavitation pressure
+// pc and no further; beyond, it desaturates at -pc (at 0 without pc). It
+// keeps its fluid c = V s (1 + p / K) either way, and the joint carries
+// -p o.
+TEST(FluidLaws, aWideningFullJointFallsToTheCavitationPressureAndDesaturates) {
+    constexpr double beta = 1e11, w0 = 1e-4;
+    const struct Case {
+        const char* name;
+        double un; // m/s; the widening is un dt
+        double pc; // Pa
+        bool full; // stays full, above -pc
+    } cases[] = {
+        {"slight widening: still above zero", 1e-3, 1e6, true},
+        {"a tenth wider: below zero, above -pc", 0.1, 1e6, true},
+        {"twice as wide: desaturates at -pc", 1.0, 1e6, false},
+        {"a tenth wider without pc: desaturates at 0", 0.1, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JointWithFluid j(1e5);
+        j.settings.fluid.allowApertureChange = true;
+        j.settings.fluid.cavitationPressure = c.pc;
+        j.spring->setHydraulicStart(beta);
+        j.spring->setAperture(w0);
+        j.spring->matrixPressureRef() = 1e5;
+        j.fluid->aperture_ = w0;
+        j.fluid->averageLength_.fromDouble(0.1);
+        j.fluid->volume_ = M_PI * 0.01 * w0 * j.settings.fluid.fluidVolumeFactor;
+        j.fluid->saturation_ = 1.0;
+        const double held = j.fluid->volume_ * (1.0 + 1e5 / (beta * w0));
+        j.step(c.un, true, false);
+        const double w = w0 + c.un * dt, K = beta * w;
+        expectRel(w, j.fluid->aperture_, "the fluid joint follows the opening");
+        const FJoint& f = *j.fluid;
+        expectRel(held, f.volume_ * f.saturation_ * (1.0 + f.pressure_ / K), "fluid held");
+        EXPECT_GE(f.pressure_, -c.pc);
+        if (c.full) {
+            EXPECT_EQ(1.0, f.saturation_);
+            expectRel(K * (held / f.volume_ - 1.0), f.pressure_, "full: p = K (c / V - 1)");
+        } else {
+            EXPECT_LT(f.saturation_, 1.0);
+            EXPECT_EQ(-c.pc, f.pressure_);
+        }
+        expectRel(-f.pressure_ * o, j.last.normalForce, "open joint carries -p o");
+    }
+}
+
 // Opening and closing of the joint itself, kj = 0 (w = 0), pm = 0, Fn = 0
 // at the start. Full coupling: a closed joint opens when p' o + Fn exceeds
 // S = 1.5 tj o (tj = 1e5 Pa), with a = (p' o + Fn) / kn and Fn = -p' o.

@@ -17,7 +17,8 @@
 //
 // Sneddon's penny crack of radius R under p in an infinite body:
 //   w(r) = 8 (1 - nu^2) p R / (pi E) sqrt(1 - r^2 / R^2),
-//   total face force p pi R^2,  K_I = 2 p sqrt(R / pi).
+//   total face force p pi R^2,  K_I = 2 p sqrt(R / pi),
+//   volume V = 16 (1 - nu^2) p R^3 / (3 E).
 // The opening is the displacement jump dz across the plane of the two end
 // nodes of each crack spring (r: where the spring crosses the plane),
 // fitted as dz = c w(r) + b h, h the pair's height span: c is the opening
@@ -237,6 +238,17 @@ public:
         for (const morvellattice::SpringML* s : crack_)
             sum += std::fabs(s->normalForceRef().z());
         return sum / (pressure_ * pi * radius_ * radius_);
+    }
+
+    // The volume the faces enclose, sum a Ap over the cut springs (a a
+    // spring's opening, Ap = |F| / p its pressure area: the pressure's work
+    // on the faces is p dV), over Sneddon's V = 16 (1 - nu^2) p R^3 / (3 E).
+    double volumeRatio() {
+        double volume = 0.0;
+        for (const morvellattice::SpringML* s : crack_)
+            volume += std::max(s->apertureValue(), 0.0) * s->normalForceRef().mag() / pressure_;
+        const double nu = poissonsRatio;
+        return volume / (16.0 * (1.0 - nu * nu) * pressure_ * radius_ * radius_ * radius_ / (3.0 * youngsModulus));
     }
 
     // A disk of radius R about centre in the plane of unit normal m: the

@@ -125,18 +125,20 @@ void sneddonRow(const PennyCase& c) {
     m.pressurise(1e6);
     const int runs = m.relax(2e-4);
     const Opening o = m.opening();
-    std::printf("| %4.0f | %3.0f R | %9lld | %5zu | %5d | %.3f | %.3f | %.3f | %.3f %.3f %.3f %.3f %.3f | %.3f | %.3f "
-                "| %5.0f s |\n",
-                c.spacingsPerRadius, c.boxRadii, (long long)m.lattice().nodeCount(), m.crack().size(), runs * 100,
-                m.faceForceRatio(), o.magnitude, o.centre, o.rings[0], o.rings[1], o.rings[2], o.rings[3], o.rings[4],
-                o.rms, o.strain * PennyCrackModel::youngsModulus / 1e6, clock.elapsed() * 1e-3);
+    std::printf(
+        "| %4.0f | %3.0f R | %9lld | %5zu | %5d | %.3f | %.3f | %.3f | %.3f | %.3f %.3f %.3f %.3f %.3f | %.3f | "
+        "%.3f | %5.0f s |\n",
+        c.spacingsPerRadius, c.boxRadii, (long long)m.lattice().nodeCount(), m.crack().size(), runs * 100,
+        m.faceForceRatio(), m.volumeRatio(), o.magnitude, o.centre, o.rings[0], o.rings[1], o.rings[2], o.rings[3],
+        o.rings[4], o.rms, o.strain * PennyCrackModel::youngsModulus / 1e6, clock.elapsed() * 1e-3);
     std::fflush(stdout);
 }
 
 void sneddonHeader() {
-    std::printf("| R/d | box | nodes | crack springs | steps | face force / p pi R^2 | opening c | centre dz / w(0) | "
-                "rings 0-0.2-0.4-0.6-0.8-1 R | rms | strain b E / p | wall |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| R/d | box | nodes | crack springs | steps | face force / p pi R^2 | volume / Sneddon's | opening c | "
+        "centre dz / w(0) | rings 0-0.2-0.4-0.6-0.8-1 R | rms | strain b E / p | wall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void sneddon() {

@@ -1,8 +1,8 @@
 // Sneddon's penny crack in the plain lattice: a crack cut into unbreakable
 // rock and pushed open by a uniform pressure on its faces opens as
-// Sneddon's ellipsoid with his magnitude, and its faces take p pi R^2. The
-// full cases (16 spacings per radius, larger boxes, the lattice's
-// toughness) are run by scripts/validate.sh.
+// Sneddon's ellipsoid with his magnitude, its faces take p pi R^2 and
+// enclose his volume. The full cases (16 spacings per radius, larger boxes,
+// the lattice's toughness) are run by scripts/validate.sh.
 
 #include "PennyCrackModel.h"
 
@@ -55,6 +55,10 @@ TEST(SneddonPennyCrack, opensAsSneddonsEllipsoidAndItsFacesTakePTimesTheArea) {
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(o.magnitude, o.rings[k], 0.06 * o.magnitude) << "ring " << k;
         EXPECT_NEAR(o.magnitude, o.rings[4], 0.15 * o.magnitude);
+        // The faces enclose Sneddon's volume. Measured: 1.051 at 4 spacings,
+        // 0.983 at 8 (the openings take the strain of the rock between the
+        // nodes, which the profile's fit removes).
+        EXPECT_NEAR(1.0, m.volumeRatio(), 0.08);
     }
 }
 
