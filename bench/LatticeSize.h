@@ -3,6 +3,8 @@
 // --nodes=N (about N nodes; Google Benchmark's own flags pass through), and
 // the resident memory of the process for the per-node memory counters.
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,13 +43,11 @@ inline double residentBytes() {
     return 0.0;
 }
 
-// main of a pass benchmark: the size is read before the benchmarks run.
-#define DRAVO_BENCHMARK_MAIN_WITH_SIZE(sizeVariable, fallback)                                                         \
+// main of a pass benchmark: the size is read before the benchmarks run;
+// --tiny makes the fallback tinyFallback (bench/BenchMain.h).
+#define DRAVO_BENCHMARK_MAIN_WITH_SIZE(sizeVariable, fallback, tinyFallback)                                           \
     int main(int argc, char** argv) {                                                                                  \
-        sizeVariable = takeNodeCount(argc, argv, fallback);                                                            \
-        benchmark::Initialize(&argc, argv);                                                                            \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;                                              \
-        benchmark::RunSpecifiedBenchmarks();                                                                           \
-        benchmark::Shutdown();                                                                                         \
-        return 0;                                                                                                      \
+        benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);                                                       \
+        sizeVariable = takeNodeCount(argc, argv, benchTiny() ? (tinyFallback) : (fallback));                           \
+        return benchmain::run(argc, argv, nullptr);                                                                    \
     }

@@ -8,6 +8,7 @@
 //    midpoint, on 10^5 nodes with springs to their +x, +y, +z neighbours.
 // Items are queries (or nodes entered); items/s per 10^6 is the rate.
 
+#include "BenchMain.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringML.h"
@@ -142,11 +143,31 @@ void springsNear(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// 10^6 and 10^5 nodes; 1000 with --tiny.
+void registerAll() {
+    const int64_t nodes = benchTiny() ? 1000 : 1000000;
+    const int64_t springNodes = benchTiny() ? 1000 : 100000;
+    benchmark::RegisterBenchmark("nodeNeighboursAll", nodeNeighboursAll)
+        ->ArgName("nodes")
+        ->Arg(nodes)
+        ->Threads(1)
+        ->Threads(4)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("nodeNeighboursSized", nodeNeighboursSized)
+        ->ArgName("nodes")
+        ->Arg(nodes)
+        ->Threads(1)
+        ->Threads(4)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("nodeRefill", nodeRefill)->ArgName("nodes")->Arg(nodes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("springsNear", springsNear)
+        ->ArgName("nodes")
+        ->Arg(springNodes)
+        ->Threads(1)
+        ->Threads(4)
+        ->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(nodeNeighboursAll)->ArgName("nodes")->Arg(1000000)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(nodeNeighboursSized)->ArgName("nodes")->Arg(1000000)->Threads(1)->Threads(4)->UseRealTime();
-BENCHMARK(nodeRefill)->ArgName("nodes")->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(springsNear)->ArgName("nodes")->Arg(100000)->Threads(1)->Threads(4)->UseRealTime();
-
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN_REGISTERING(registerAll)

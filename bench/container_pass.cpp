@@ -1,7 +1,10 @@
 // One threaded pass of a node-like update over an entity container:
 // v += F/m dt, x += v dt, F = 0, for 10^6 and 10^7 elements on 1, 2, 4 and 8
-// participants (the caller plus a pool of participants - 1 threads).
+// participants (the caller plus a pool of participants - 1 threads), and the
+// cost of a region on a small container, passes following one another as the
+// fluid passes of one step do.
 
+#include "BenchMain.h"
 #include "core/MultiContainer.h"
 
 #include "gorsk/Vector.h"
@@ -50,12 +53,40 @@ void containerPass(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
+// Back-to-back passes over a few thousand elements: the region's own cost
+// (waking the pool, the chunk claims, the end of the region) dominates.
+void smallPass(benchmark::State& state) {
+    const size_t count = size_t(state.range(0));
+    const uint32_t participants = uint32_t(state.range(1));
+    morvel::ThreadPool pool(participants - 1);
+    std::vector<Particle> storage(count);
+    Particles particles;
+    particles.setChunkSize(200);
+    for (Particle& p : storage)
+        particles.push_back(&p);
+    for (auto _ : state) {
+        particles.run(lawOfMotion, true, &pool);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
+// 10^4 elements for the large pass with --tiny.
+void registerAll() {
+    const std::vector<int64_t> large =
+        benchTiny() ? std::vector<int64_t>{10000} : std::vector<int64_t>{1000000, 10000000};
+    benchmark::RegisterBenchmark("smallPass", smallPass)
+        ->ArgNames({"elements", "threads"})
+        ->ArgsProduct({{500, 2000, 5000, 20000}, {1, 8}})
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("containerPass", containerPass)
+        ->ArgNames({"elements", "threads"})
+        ->ArgsProduct({large, {1, 2, 4, 8}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(containerPass)
-    ->ArgNames({"elements", "threads"})
-    ->ArgsProduct({{1000000, 10000000}, {1, 2, 4, 8}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN_REGISTERING(registerAll)

@@ -4,6 +4,7 @@
 // (no owner, model box) and as a domain's own lattice asks (owner given).
 
 #include "../lattice/tests/generation/ExcludeCubeSupport.h"
+#include "BenchMain.h"
 
 #include "assembly/Global.h"
 #include "model/DomainRecords.h"
@@ -44,7 +45,7 @@ struct CubeModel {
         global.buildExclusionRegions(model, working);
 
         Random::Seed(1);
-        points.resize(1000000);
+        points.resize(benchTiny() ? 1000 : 1000000);
         const DVect3 lo = global.geometry().outerMin, hi = global.geometry().outerMax;
         for (DVect3& p : points)
             p = DVect3(lo.x() + Random::Uniform() * (hi.x() - lo.x()), lo.y() + Random::Uniform() * (hi.y() - lo.y()),
@@ -56,10 +57,9 @@ struct CubeModel {
     std::vector<DVect3> points;
 };
 
-CubeModel& cube() {
-    static CubeModel c;
-    return c;
-}
+KeptModel<CubeModel> kept;
+
+CubeModel& cube() { return kept.get(); }
 
 void isExcludedMainLattice(benchmark::State& state) {
     CubeModel& c = cube();
@@ -95,4 +95,4 @@ BENCHMARK(isExcludedOwnLattice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN()

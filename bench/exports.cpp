@@ -5,6 +5,7 @@
 // element, so the microcrack export writes a tenth of the springs; the node
 // export writes every node. Files go to a temporary folder.
 
+#include "BenchMain.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/IGlobal.h"
@@ -90,10 +91,9 @@ struct ExportModel {
     }
 };
 
-ExportModel& model() {
-    static ExportModel m;
-    return m;
-}
+KeptModel<ExportModel> kept;
+
+ExportModel& model() { return kept.get(); }
 
 void nodeExport(benchmark::State& state) {
     ExportModel& m = model();
@@ -123,6 +123,8 @@ BENCHMARK(microcrackExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
+    benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
+    if (benchTiny()) cubeEdge = 2.0;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--edge=", 7) == 0) {
             cubeEdge = std::atof(argv[i] + 7);
@@ -132,8 +134,5 @@ int main(int argc, char** argv) {
             break;
         }
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::run(argc, argv, nullptr);
 }

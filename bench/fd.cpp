@@ -92,17 +92,17 @@ struct ForceModel {
 
 // The model of the running benchmark: one at a time (the model is a
 // singleton), built on the first use of its kind.
+KeptModel<ForceModel> kept;
+bool built = false;
+Lattices builtKind = Lattices::plain;
+
 ForceModel& model(Lattices kind) {
-    static std::unique_ptr<ForceModel> m;
-    static bool built = false;
-    static Lattices builtKind = Lattices::plain;
     if (!built || builtKind != kind) {
-        m.reset();
-        m = std::make_unique<ForceModel>(kind);
+        kept.reset();
         built = true;
         builtKind = kind;
     }
-    return *m;
+    return kept.get(kind);
 }
 
 void timeForcePass(benchmark::State& state, Lattices kind) {
@@ -170,4 +170,4 @@ BENCHMARK(forceDisplacementBrokenOnPaths)->Apply(atThreadCounts);
 BENCHMARK(crackPathsInSpringOrder)->Apply(atThreadCounts);
 
 // The 27.2 m cube.
-DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812)
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812, 2000)

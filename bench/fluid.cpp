@@ -8,6 +8,7 @@
 // participants - 1 threads). The byte counters are the element records the
 // joint passes walk (joint, its pointer, the spring line they write).
 
+#include "BenchMain.h"
 #include "GridNetwork.h"
 #include "ThreadCounts.h"
 
@@ -31,13 +32,10 @@ struct FlowGrid : GridNetwork {
     }
 };
 
-constexpr int side = 1000;         // 10^6 joints
-constexpr int pipeCount = 1000000; // 10^6 pipes
+// 10^6 joints and pipes; 400 of each with --tiny.
+KeptModel<FlowGrid> kept;
 
-FlowGrid& grid() {
-    static FlowGrid g(side, pipeCount);
-    return g;
-}
+FlowGrid& grid() { return benchTiny() ? kept.get(20, 400) : kept.get(1000, 1000000); }
 
 void flowPass(benchmark::State& state) {
     FlowGrid& g = grid();
@@ -104,4 +102,4 @@ BENCHMARK(timeStepPass)->Apply(atThreadCounts);
 BENCHMARK(pressureUpdate)->Apply(atThreadCounts);
 BENCHMARK(fluidStep)->Apply(atThreadCounts);
 
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN()

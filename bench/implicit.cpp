@@ -4,6 +4,7 @@
 // Jacobi sweep count and the wall time per sweep, and one sweep alone
 // (neighbour sums and head update), on 1, 2, 4 and 8 participants.
 
+#include "BenchMain.h"
 #include "GridNetwork.h"
 #include "ThreadCounts.h"
 
@@ -33,10 +34,9 @@ struct ImplicitGrid : GridNetwork {
     }
 };
 
-ImplicitGrid& grid() {
-    static ImplicitGrid g(1000);
-    return g;
-}
+KeptModel<ImplicitGrid> kept;
+
+ImplicitGrid& grid() { return kept.get(benchTiny() ? 20 : 1000); }
 
 void implicitSolve(benchmark::State& state) {
     ImplicitGrid& g = grid();
@@ -68,4 +68,4 @@ void jacobiSweep(benchmark::State& state) {
 BENCHMARK(implicitSolve)->Apply(atThreadCounts);
 BENCHMARK(jacobiSweep)->Apply(atThreadCounts);
 
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN()

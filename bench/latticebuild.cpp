@@ -5,6 +5,7 @@
 // Counters: nodes, springs, and the peak resident set of the process so far
 // (getrusage, MB), which the 10^6 case sets when run after the other.
 
+#include "BenchMain.h"
 #include "CubeSetup.h"
 
 #include "assembly/Lattice.h"
@@ -41,10 +42,25 @@ void BM_BaseLatticeGeneration(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
 }
 
+// Argument: cube edge in decimetres; a 3 m cube with --tiny.
+void registerAll() {
+    if (benchTiny()) {
+        benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
+            ->Arg(30)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        return;
+    }
+    benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
+        ->Arg(216)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
+        ->Arg(465)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+}
+
 } // namespace
 
-// Argument: cube edge in decimetres.
-BENCHMARK(BM_BaseLatticeGeneration)->Arg(216)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BaseLatticeGeneration)->Arg(465)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN_REGISTERING(registerAll)

@@ -70,10 +70,9 @@ struct MotionModel {
     }
 };
 
-MotionModel& model() {
-    static MotionModel m;
-    return m;
-}
+KeptModel<MotionModel> kept;
+
+MotionModel& model() { return kept.get(); }
 
 void lawOfMotion(benchmark::State& state) {
     MotionModel& m = model();
@@ -97,4 +96,4 @@ void lawOfMotion(benchmark::State& state) {
 
 BENCHMARK(lawOfMotion)->Apply(atThreadCounts);
 
-DRAVO_BENCHMARK_MAIN_WITH_SIZE(nodeCount, 1000000)
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(nodeCount, 1000000, 2000)

@@ -63,10 +63,9 @@ struct StepModel {
     }
 };
 
-StepModel& model() {
-    static StepModel m;
-    return m;
-}
+KeptModel<StepModel> kept;
+
+StepModel& model() { return kept.get(); }
 
 void mechanicalStep(benchmark::State& state) {
     StepModel& m = model();
@@ -134,4 +133,4 @@ BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 
-DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 1000000)
+DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 1000000, 2000)

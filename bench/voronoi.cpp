@@ -8,6 +8,7 @@
 // resident set of the case (MB; VmHWM after resetting it through
 // /proc/self/clear_refs, else the process peak).
 
+#include "BenchMain.h"
 #include "CubeSetup.h"
 
 #include "assembly/Lattice.h"
@@ -78,9 +79,28 @@ void BM_VoronoiLatticeGeneration(benchmark::State& state) {
         morvel::ThreadPool::destroyGlobal();
 }
 
+// A 3 m cube with --tiny.
+void registerAll() {
+    if (benchTiny()) {
+        benchmark::RegisterBenchmark("BM_VoronoiLatticeGeneration", BM_VoronoiLatticeGeneration)
+            ->Args({30, 0})
+            ->Args({30, 3})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        return;
+    }
+    benchmark::RegisterBenchmark("BM_VoronoiLatticeGeneration", BM_VoronoiLatticeGeneration)
+        ->Args({216, 0})
+        ->Args({216, 7})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_VoronoiLatticeGeneration", BM_VoronoiLatticeGeneration)
+        ->Args({465, 0})
+        ->Args({465, 7})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
 } // namespace
 
-BENCHMARK(BM_VoronoiLatticeGeneration)->Args({216, 0})->Args({216, 7})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VoronoiLatticeGeneration)->Args({465, 0})->Args({465, 7})->Unit(benchmark::kMillisecond)->Iterations(1);
-
-BENCHMARK_MAIN();
+DRAVO_BENCHMARK_MAIN_REGISTERING(registerAll)

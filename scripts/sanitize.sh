@@ -5,10 +5,13 @@
 #                                 every fuzz corpus replay, MPI tests included,
 #                                 but those on the real job schedulers
 #                                 (label "scheduler": scripts/test.sh runs
-#                                 them against the daemons it starts)
+#                                 them against the daemons it starts); then
+#                                 every benchmark program once at its tiny
+#                                 size (--tiny), set-up and exit included
 #   scripts/sanitize.sh thread    TSan in build-tsan: the tests that drive the
 #                                 worker pool and the threaded passes
-# The desktop program, the GUI base library and the benchmarks are left out.
+# The desktop program and the GUI base library are left out, and the
+# benchmarks under TSan.
 # DRAVO_ASAN_BUILD_DIR / DRAVO_TSAN_BUILD_DIR choose other build directories.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,17 +48,17 @@ tsan_tests=(
 )
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-  -DDRAVO_BUILD_APP=OFF -DDRAVO_BUILD_BENCH=OFF -DDRAVO_BUILD_TESTS=ON)
+  -DDRAVO_BUILD_APP=OFF -DDRAVO_BUILD_TESTS=ON)
 case "$mode" in
   address)
     build="${DRAVO_ASAN_BUILD_DIR:-$here/build-asan}"
-    flags=(-DDRAVO_SANITIZE=ON -DDRAVO_TSAN=OFF -DDRAVO_FUZZ=ON)
+    flags=(-DDRAVO_SANITIZE=ON -DDRAVO_TSAN=OFF -DDRAVO_FUZZ=ON -DDRAVO_BUILD_BENCH=ON)
     targets=(all)
     select=(-LE scheduler)
     ;;
   thread)
     build="${DRAVO_TSAN_BUILD_DIR:-$here/build-tsan}"
-    flags=(-DDRAVO_SANITIZE=OFF -DDRAVO_TSAN=ON -DDRAVO_FUZZ=OFF)
+    flags=(-DDRAVO_SANITIZE=OFF -DDRAVO_TSAN=ON -DDRAVO_FUZZ=OFF -DDRAVO_BUILD_BENCH=OFF)
     targets=("${tsan_tests[@]}")
     select=(-R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$")
     ;;
@@ -78,3 +81,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every race of a test program is reported before it fails (exit code 66).
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1"
 "$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 1200 "${select[@]}"
+
+if [ "$mode" = address ]; then
+  status=0
+  for program in "$build"/bin/bench_*; do
+    echo "=== $(basename "$program") --tiny"
+    "$program" --tiny || { echo "=== $(basename "$program") --tiny: FAILED"; status=1; }
+  done
+  exit "$status"
+fi

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace {
 struct Recorder : morvel::ThreadObject {
@@ -119,4 +122,92 @@ TEST(ThreadPool, refusedThreadStopsTheStartedOnesAndRaisesClearly) {
     pool.startAll();
     pool.waitTillAllDone();
     EXPECT_EQ(r.calls, 3);
+}
+
+namespace {
+// A region's unit: the participants claim numbered shares from a counter,
+// as the entity containers claim their chunks.
+struct Shares : morvel::ThreadObject {
+    explicit Shares(int n) : total(n) {}
+    void run(uint32_t number, uint32_t count) override {
+        if (count != expectedCount) ++badCount;
+        for (int k = next++; k < total; k = next++) {
+            if (number == failOn) throw Exception("share on thread %1 failed", number);
+            ++done;
+        }
+    }
+    int total;
+    uint32_t expectedCount = 0;
+    uint32_t failOn = 99;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<int> badCount{0};
+};
+} // namespace
+
+// Regions and starts share the pool's threads: a start still runs every
+// attached object exactly once, whichever threads sat out the regions
+// before it, and a region's unit is never entered once the region ended.
+TEST(ThreadPool, regionsAndStartsInterleaveWithoutLosingOrRepeatingWork) {
+    morvel::ThreadPool pool(4);
+    Recorder r;
+    for (uint32_t i = 0; i < 4; ++i)
+        pool.getThread(i)->setObject(&r);
+    for (int round = 1; round <= 200; ++round) {
+        for (int shares : {1, 3, 40}) {
+            auto unit = std::make_unique<Shares>(shares);
+            unit->expectedCount = 5;
+            pool.runRegion(*unit);
+            ASSERT_EQ(unit->done, shares);
+            ASSERT_EQ(unit->badCount, 0);
+            unit.reset(); // a late thread touching it would read freed memory
+        }
+        pool.startAll();
+        pool.waitTillAllDone();
+        pool.checkForErrors();
+        ASSERT_EQ(r.calls, 4 * round);
+    }
+}
+
+TEST(ThreadPool, regionRunsOnTheCallerAloneWithoutThreads) {
+    morvel::ThreadPool pool(0);
+    Shares unit(10);
+    unit.expectedCount = 1;
+    pool.runRegion(unit);
+    EXPECT_EQ(unit.done, 10);
+    EXPECT_EQ(unit.badCount, 0);
+}
+
+// The caller's own failure wins over a pool thread's and leaves nothing
+// behind for the next region; a pool thread's failure is raised once.
+TEST(ThreadPool, regionRaisesTheCallersFailureElseAPoolThreads) {
+    morvel::ThreadPool pool(3);
+    {
+        Shares unit(1000);
+        unit.failOn = 0;
+        EXPECT_THROW(pool.runRegion(unit), Exception);
+        Shares next(10);
+        EXPECT_NO_THROW(pool.runRegion(next));
+        EXPECT_EQ(next.done, 10);
+    }
+    // Hold the caller back until a pool thread has failed.
+    struct LateCaller : morvel::ThreadObject {
+        void run(uint32_t number, uint32_t) override {
+            if (number != 0) {
+                failed = true;
+                throw Exception("worker %1 failed", number);
+            }
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!failed && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+        std::atomic<bool> failed{false};
+    } late;
+    try {
+        pool.runRegion(late);
+        FAIL() << "no failure raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("worker ", 0), 0u) << e.what();
+    }
+    EXPECT_NO_THROW(pool.checkForErrors());
 }

@@ -5,7 +5,21 @@
 #include <chrono>
 #include <system_error>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace morvel {
+
+namespace {
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+} // namespace
 
 ThreadPool* ThreadPool::global_ = nullptr;
 void (*ThreadPool::beforeThreadStart_)(uint32_t) = nullptr;
@@ -30,13 +44,13 @@ ThreadPool::~ThreadPool() { stopThreads(); }
 void ThreadPool::setNumberOfThreads(uint32_t n) {
     stopThreads();
     services_.assign(n, ThreadService());
-    quit_ = false;
-    generation_ = 0;
+    quit_.store(false);
     threads_.reserve(n);
+    const uint64_t seen = ticket_.load();
     for (uint32_t k = 1; k <= n; ++k) {
         try {
             if (beforeThreadStart_) beforeThreadStart_(k);
-            threads_.emplace_back(&ThreadPool::worker, this, k);
+            threads_.emplace_back(&ThreadPool::worker, this, k, seen);
         } catch (const std::system_error&) {
             // Threads 1 to k - 1 wait for work; stop them before the pool shrinks.
             stopThreads();
@@ -49,7 +63,7 @@ void ThreadPool::setNumberOfThreads(uint32_t n) {
 void ThreadPool::stopThreads() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        quit_ = true;
+        quit_.store(true);
     }
     wake_.notify_all();
     for (std::thread& t : threads_)
@@ -57,13 +71,22 @@ void ThreadPool::stopThreads() {
     threads_.clear();
 }
 
+void ThreadPool::publish(uint64_t ticket) {
+    ticket_.store(ticket);
+    // A thread counts itself a sleeper before its last look at the ticket,
+    // so either it sees the new ticket or it is seen here.
+    if (sleepers_.load() > 0) {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        wake_.notify_all();
+    }
+}
+
 void ThreadPool::startAll() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         running_ = uint32_t(threads_.size());
-        ++generation_;
     }
-    wake_.notify_all();
+    publish(((ticket_.load() >> 1) + 1) << 1);
 }
 
 bool ThreadPool::waitTillAllDone(uint32_t timeoutMs) {
@@ -84,20 +107,93 @@ void ThreadPool::checkForErrors() {
     if (e) std::rethrow_exception(e);
 }
 
-void ThreadPool::worker(uint32_t number) {
-    uint64_t seen = 0;
+void ThreadPool::runRegion(ThreadObject& work) {
+    const uint32_t count = uint32_t(threads_.size()) + 1;
+    if (count > 1) {
+        region_ = &work;
+        const uint64_t ticket = (((ticket_.load() >> 1) + 1) << 1) | 1u;
+        open_.store(ticket);
+        publish(ticket);
+    }
+    try {
+        work.run(0, count);
+    } catch (...) {
+        closeRegion();
+        // The caller's failure wins; a pool-thread failure of this region
+        // must not surface in the next one.
+        std::lock_guard<std::mutex> lock(mutex_);
+        error_ = nullptr;
+        throw;
+    }
+    closeRegion();
+    checkForErrors();
+}
+
+void ThreadPool::closeRegion() {
+    open_.store(0);
+    // Threads still inside are working on a claimed share or about to find
+    // none left; none of them sleeps in between.
+    for (uint32_t spins = 0; inside_.load() != 0; ++spins) {
+        if (spins < 4096)
+            cpuRelax();
+        else
+            std::this_thread::yield();
+    }
+    region_ = nullptr;
+}
+
+void ThreadPool::keepFailure(std::exception_ptr failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The worker lets go of its failure inside the lock, so the caller that
+    // takes it from error_ holds the only reference.
+    if (!error_) error_ = std::move(failure);
+    failure = nullptr;
+}
+
+uint64_t ThreadPool::awaitTicket(uint64_t seen) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::microseconds(kSpinMicroseconds);
+    for (uint32_t spins = 1;; ++spins) {
+        const uint64_t ticket = ticket_.load();
+        if (ticket != seen || quit_.load()) return ticket;
+        cpuRelax();
+        if (spins % 64 == 0 && Clock::now() >= until) break;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    sleepers_.fetch_add(1);
+    wake_.wait(lock, [&] { return quit_.load() || ticket_.load() != seen; });
+    sleepers_.fetch_sub(1);
+    return ticket_.load();
+}
+
+void ThreadPool::worker(uint32_t number, uint64_t seen) {
+    const uint32_t count = uint32_t(services_.size()) + 1;
     for (;;) {
-        ThreadObject* object = nullptr;
-        uint32_t count = 0;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-            object = services_[number - 1].object();
-            count = uint32_t(services_.size()) + 1;
-        }
+        const uint64_t ticket = awaitTicket(seen);
+        if (quit_.load()) return;
+        seen = ticket;
         std::exception_ptr failure;
+        if (ticket & 1u) {
+            // Entry is counted before the region is checked, and the caller
+            // closes it before it checks the count: either this thread sees
+            // the region closed or the caller waits for it.
+            inside_.fetch_add(1);
+            if (open_.load() == ticket) {
+                try {
+                    region_->run(number, count);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (failure) keepFailure(std::move(failure));
+            }
+            inside_.fetch_sub(1);
+            continue;
+        }
+        ThreadObject* object = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            object = services_[number - 1].object();
+        }
         if (object) {
             try {
                 object->run(number, count);
@@ -107,8 +203,6 @@ void ThreadPool::worker(uint32_t number) {
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            // The worker lets go of its failure inside the lock, so the caller that
-            // takes it from error_ holds the only reference.
             if (failure && !error_) error_ = std::move(failure);
             failure = nullptr;
             if (--running_ == 0) done_.notify_all();

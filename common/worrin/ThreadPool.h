@@ -4,11 +4,20 @@
 // thread 0 and then waits with waitTillAllDone. A failure on a pool thread
 // is kept and raised on the caller by checkForErrors.
 //
+// runRegion is the short form for work that is shared out by the work unit
+// itself (chunks claimed from a counter): the caller runs the unit as thread
+// 0, every pool thread that is awake while the region is open runs it too,
+// and the region ends as soon as the caller's share is done and no pool
+// thread is still inside; a thread that wakes later leaves the unit alone.
+// Idle threads spin for about kSpinMicroseconds before they sleep, so passes
+// that follow one another find them awake.
+//
 // Starting threads: when the system refuses thread k of the n asked for,
 // the threads already started are stopped and joined, the pool is left
 // with no threads and Exception "Unable to start worker thread k of n"
 // (k 1-based) is raised.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -38,6 +47,7 @@ class ThreadPool {
 public:
     static constexpr uint32_t kDefaultThreads = 12;
     static constexpr uint32_t kNoTimeout = 4294967295u;
+    static constexpr uint32_t kSpinMicroseconds = 50;
 
     // The process-wide pool; null until a caller creates it.
     static ThreadPool* global_;
@@ -69,8 +79,23 @@ public:
     // last run, and clears it.
     void checkForErrors();
 
+    // Runs work.run(number, n + 1) on the caller (number 0) and on the pool
+    // threads that join while it lasts (see above); the objects attached with
+    // setObject are not used. Returns when the caller's call has returned and
+    // no pool thread is inside work. A failure of the caller is raised again
+    // unchanged (a pool-thread failure of the same region is dropped), else
+    // the first pool-thread failure is raised. Not reentrant: one region or
+    // start at a time, from one thread.
+    void runRegion(ThreadObject& work);
+
 private:
-    void worker(uint32_t number);
+    // A ticket numbers each start; its low bit tells a region (1) from a
+    // startAll (0).
+    void worker(uint32_t number, uint64_t seen);
+    uint64_t awaitTicket(uint64_t seen);
+    void publish(uint64_t ticket);
+    void closeRegion();
+    void keepFailure(std::exception_ptr failure);
     void stopThreads();
 
     std::vector<ThreadService> services_;
@@ -78,9 +103,15 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    uint64_t generation_ = 0;
+    std::atomic<uint64_t> ticket_{0};
+    // Ticket of the open region, 0 when none is open.
+    std::atomic<uint64_t> open_{0};
+    ThreadObject* region_ = nullptr;
+    // Pool threads between their entry check and their exit of a region.
+    std::atomic<uint32_t> inside_{0};
+    std::atomic<uint32_t> sleepers_{0};
     uint32_t running_ = 0;
-    bool quit_ = false;
+    std::atomic<bool> quit_{false};
     std::exception_ptr error_;
 };
 

@@ -3,6 +3,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "assembly/NotAvailable.h"
+#include "core/DebugTrace.h"
 #include "core/ProcessDomain.h"
 #include "core/RegionContainer.h"
 #include "cycle/LatticeInterface.h"
@@ -17,7 +18,6 @@
 #include "gorsk/Random.h"
 #include "morvel/IKernelOutput.h"
 
-#include <QDebug>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -47,7 +47,9 @@ Global::Global(morvel::IKernelOutput* output) : output_(output) {
 Global::~Global() {
     modelReady_ = false;
     if (instance_ == this) instance_ = nullptr;
-    qDebug(" Destructing Global ... ");
+    // The debug trace, not Qt's logging: a model may be destroyed by the
+    // exit handlers, after Qt's own statics.
+    DebugTrace::print(output_, QStringLiteral(" Destructing Global ... "));
 
     progress(-1, QStringLiteral("Deleting Lattice"));
     lattice_.reset();

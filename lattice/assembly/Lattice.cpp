@@ -23,6 +23,8 @@ namespace morvellattice {
 namespace {
 constexpr uint64_t initialChunkSize = 1000;
 constexpr uint64_t entityChunkSize = 200;
+// Passes over fewer nodes or springs stay on the calling thread.
+constexpr uint64_t entitySerialBelow = 1024;
 constexpr int64_t nodesPerProgressUpdate = 100000;
 constexpr int64_t springsPerProgressUpdate = 250000;
 constexpr double pi = 3.14159265358979323846;
@@ -45,6 +47,8 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.springs.setChunkSize(initialChunkSize);
     stores_.nodes.setChunkSize(entityChunkSize);
     stores_.springs.setChunkSize(entityChunkSize);
+    stores_.nodes.setSerialBelow(entitySerialBelow);
+    stores_.springs.setSerialBelow(entitySerialBelow);
 
     // The containers took the process domain at construction when it is
     // initialised; the cluster exchange then needs its pair type.

@@ -18,6 +18,13 @@
 // stopped. One raised on the calling thread is raised again, unchanged, after
 // every pool thread has stopped. Nothing is rolled back.
 //
+// A container with fewer elements than its serial limit (setSerialBelow; 0,
+// the default, never) runs as without a pool: one call over the whole range
+// on the calling thread, thread number 0 of 1. A threaded run is a pool
+// region (worrin/ThreadPool.h): it ends when its chunks are done, pool
+// threads that wake later take no part, so a caller that reduces per-thread
+// slots must clear them all before the run, not rely on each thread to.
+//
 // The plan of a run is kept while the participant count and the storage stay
 // as they are, so a steady-state run allocates nothing. Any change of the
 // sequence other than an append followed by updateChunks must be followed by
@@ -58,7 +65,7 @@ public:
     using Function = void (*)(Iterator&, Iterator&, uint32_t, uint32_t);
     using DataFunction = void (*)(Iterator&, Iterator&, uint32_t, uint32_t, void*);
 
-    // The work unit attached to one pool thread for a run.
+    // The work unit of a run's region, shared by its participants.
     class MultiThreadObject : public ThreadObject {
     public:
         void run(uint32_t threadNumber, uint32_t threadCount) override {
@@ -74,10 +81,10 @@ public:
     MultiContainer() = default;
     MultiContainer(const MultiContainer& o)
         : Sequence(o), IMultiContainer(), chunkSize_(o.chunkSize_), function_(o.function_), userData_(o.userData_),
-          dataFunction_(o.dataFunction_) {}
+          dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_) {}
     MultiContainer(MultiContainer&& o)
         : Sequence(std::move(static_cast<Sequence&>(o))), IMultiContainer(), chunkSize_(o.chunkSize_),
-          function_(o.function_), userData_(o.userData_), dataFunction_(o.dataFunction_) {
+          function_(o.function_), userData_(o.userData_), dataFunction_(o.dataFunction_), serialBelow_(o.serialBelow_) {
         o.resetChunks();
     }
     MultiContainer& operator=(const MultiContainer& o) {
@@ -114,6 +121,10 @@ public:
         chunkSize_ = size;
         resetChunks();
     }
+
+    // Runs over fewer than count elements stay on the calling thread.
+    uint64_t serialBelow() const { return serialBelow_; }
+    void setSerialBelow(uint64_t count) { serialBelow_ = count; }
 
     // Chunks of the current plan (0 = no plan) and the participant count it
     // was built for; chunk k covers [chunkBounds()[k], chunkBounds()[k + 1]).
@@ -168,6 +179,7 @@ private:
         function_ = o.function_;
         userData_ = o.userData_;
         dataFunction_ = o.dataFunction_;
+        serialBelow_ = o.serialBelow_;
         resetChunks();
     }
 
@@ -206,15 +218,10 @@ private:
         }
     }
 
-    void detach(ThreadPool* pool, uint32_t n) {
-        for (uint32_t i = 0; i < n; ++i)
-            pool->getThread(i)->setObject(nullptr);
-    }
-
     void runMember(MemberFunction f, bool threaded, ThreadPool* pool) {
         if (this->empty()) return;
         const uint32_t n = pool ? pool->getNumberOfThreads() : 0;
-        if (n == 0 || !threaded) {
+        if (n == 0 || !threaded || uint64_t(this->size()) < serialBelow_) {
             Iterator first = this->begin();
             Iterator last = this->end();
             (this->*f)(first, last, 0, 1);
@@ -222,29 +229,9 @@ private:
         }
         nextChunk_.store(0);
         plan(int32_t(n + 1));
-        threadObjects_.resize(n);
-        for (uint32_t i = 0; i < n; ++i) {
-            threadObjects_[i].container_ = this;
-            threadObjects_[i].function_ = f;
-            pool->getThread(i)->setObject(&threadObjects_[i]);
-        }
-        pool->startAll();
-        try {
-            claimChunks(f, 0, n + 1);
-        } catch (...) {
-            pool->waitTillAllDone(ThreadPool::kNoTimeout);
-            detach(pool, n);
-            // The caller's failure wins; a pool-thread failure of this run
-            // must not surface in the next one.
-            try {
-                pool->checkForErrors();
-            } catch (...) {
-            }
-            throw;
-        }
-        pool->waitTillAllDone(ThreadPool::kNoTimeout);
-        detach(pool, n);
-        pool->checkForErrors();
+        work_.container_ = this;
+        work_.function_ = f;
+        pool->runRegion(work_);
     }
 
     void forwardFunction(Iterator& first, Iterator& last, uint32_t threadNumber, uint32_t threadCount) {
@@ -254,7 +241,7 @@ private:
         dataFunction_(first, last, threadNumber, threadCount, userData_);
     }
 
-    std::vector<MultiThreadObject> threadObjects_;
+    MultiThreadObject work_;
     std::atomic<int32_t> nextChunk_{0};
     int32_t chunkCount_ = 0;
     uint64_t chunkSize_ = 1000;
@@ -266,6 +253,7 @@ private:
     // Storage and size the plan was built over.
     const void* planStorage_ = nullptr;
     uint64_t planSize_ = 0;
+    uint64_t serialBelow_ = 0;
 };
 
 } // namespace morvel

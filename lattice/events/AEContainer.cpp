@@ -78,7 +78,11 @@ void ageEvents(AETensionEventVector::Iterator& first, AETensionEventVector::Iter
 
 } // namespace
 
-AEContainer::AEContainer(Lattice& owner) : owner_(owner) { tensionEvents_.setChunkSize(tensionChunkSize); }
+AEContainer::AEContainer(Lattice& owner) : owner_(owner) {
+    tensionEvents_.setChunkSize(tensionChunkSize);
+    // Ageing fewer events than this costs less than waking the pool.
+    tensionEvents_.setSerialBelow(1024);
+}
 
 AEContainer::~AEContainer() { clear(); }
 

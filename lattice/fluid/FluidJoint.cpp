@@ -15,6 +15,9 @@ namespace morvellattice {
 
 namespace {
 
+// Passes over fewer fluid elements stay on the calling thread.
+constexpr uint64_t serialPassBelow = 2048;
+
 int64_t positionKey(const morvelxd::IMPIDomain& domain, const FJoint* joint) {
     if (!joint) return -1;
     const double p[3] = {joint->position_.x(), joint->position_.y(), joint->position_.z()};
@@ -32,6 +35,8 @@ FluidJoint::FluidJoint() : cellSpace_(std::make_unique<FJointCellSpace>(*this)) 
     morvelxd::IMPIDomain* domain = splitDomain();
     fjoints_.setChunkSize(chunkSize);
     pipes_.setChunkSize(chunkSize);
+    fjoints_.setSerialBelow(serialPassBelow);
+    pipes_.setSerialBelow(serialPassBelow);
     fjoints_.setOwner(domain);
     pipes_.setOwner(domain);
     if (domain && mpiAvailable()) {

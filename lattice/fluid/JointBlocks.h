@@ -6,9 +6,11 @@
 // blocks of at least minBlock elements, at most maxBlocks of them, so that
 // per-block records fit in a fixed array on the stack.
 //
-// The element order is the container's (creation order, ascending sequence
-// number). run raises a worker's error on the calling thread once all
-// participants have stopped (core/MultiContainer.h).
+// Fewer than serialBelow elements run on the calling thread, block after
+// block, where waking the pool would cost more than the pass. The element
+// order is the container's (creation order, ascending sequence number).
+// run raises a worker's error on the calling thread once all participants
+// have stopped (core/MultiContainer.h).
 
 #include "core/MultiContainer.h"
 
@@ -22,6 +24,7 @@ class JointBlocks {
 public:
     static constexpr uint64_t minBlock = 256;
     static constexpr size_t maxBlocks = 64;
+    static constexpr uint64_t serialBelow = 2048;
 
     // f(block, begin, end, data): elements [begin, end) of block number
     // block (0 .. size() - 1).
@@ -43,10 +46,11 @@ public:
     }
     size_t size() const { return blocks_.size(); }
 
-    // Every block once, threaded when the pool has threads.
+    // Every block once, threaded when the pool has threads and the plan
+    // reaches serialBelow elements.
     void run(Function f, void* data, morvel::ThreadPool* pool) {
         Call call{this, f, data};
-        blocks_.run(&JointBlocks::forward, &call, true, pool);
+        blocks_.run(&JointBlocks::forward, &call, planned_ >= serialBelow, pool);
     }
 
 private:

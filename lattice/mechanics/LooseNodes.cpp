@@ -17,8 +17,10 @@
 #include "mechanics/ElementRemoval.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -65,22 +67,62 @@ void requireEnds(const SpringML& s, size_t nodeCount, const char* operation) {
 
 } // namespace
 
+namespace {
+
+struct IntactCountPass {
+    SpringML* const* springs;
+    Node* const* nodes;
+    size_t own;
+    size_t nodeCount;
+    // Index of the first own spring with an end outside the node array.
+    std::atomic<size_t> firstBad;
+};
+
+void findBadEnds(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+    IntactCountPass& p = *static_cast<IntactCountPass*>(data);
+    const size_t begin = size_t(&*first - p.springs);
+    const size_t end = std::min(p.own, begin + size_t(last - first));
+    for (size_t i = begin; i < end; ++i) {
+        const SpringML* s = p.springs[i];
+        if (!s) continue;
+        if (s->end1() >= 0 && s->end2() >= 0 && size_t(s->end1()) < p.nodeCount && size_t(s->end2()) < p.nodeCount)
+            continue;
+        size_t seen = p.firstBad.load(std::memory_order_relaxed);
+        while (i < seen && !p.firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+        }
+        return; // later springs of the chunk cannot come first
+    }
+}
+
+// Integer increments: the counts do not depend on the order of the springs.
+void countIntact(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
+    IntactCountPass& p = *static_cast<IntactCountPass*>(data);
+    const size_t begin = size_t(&*first - p.springs);
+    const size_t end = std::min(p.own, begin + size_t(last - first));
+    for (size_t i = begin; i < end; ++i) {
+        const SpringML* s = p.springs[i];
+        if (!s || !Lattice::countsAsIntact(*s)) continue;
+        __atomic_fetch_add(&p.nodes[s->end1()]->connectionCount(), 1, __ATOMIC_RELAXED);
+        __atomic_fetch_add(&p.nodes[s->end2()]->connectionCount(), 1, __ATOMIC_RELAXED);
+    }
+}
+
+} // namespace
+
+// Both passes on the worker pool; the first finds the spring a serial check
+// would name first, so that nothing is counted when any end is bad.
 void Lattice::updateIntactCounts() {
     const char* op = "Lattice::updateIntactCounts";
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, run_.output);
-    const size_t nodeCount = stores_.nodes.size();
-    const size_t own = ownSpringCount(stores_.springs);
-    SpringML* const* springs = stores_.springs.data();
-    for (size_t i = 0; i < own; ++i)
-        if (springs[i]) requireEnds(*springs[i], nodeCount, op);
-
-    Node* const* nodes = stores_.nodes.data();
-    for (size_t i = 0; i < own; ++i) {
-        const SpringML* s = springs[i];
-        if (!s || !countsAsIntact(*s)) continue;
-        __atomic_fetch_add(&nodes[s->end1()]->connectionCount(), 1, __ATOMIC_RELAXED);
-        __atomic_fetch_add(&nodes[s->end2()]->connectionCount(), 1, __ATOMIC_RELAXED);
-    }
+    if (stores_.springs.empty()) return;
+    IntactCountPass pass{stores_.springs.data(),
+                         stores_.nodes.data(),
+                         ownSpringCount(stores_.springs),
+                         stores_.nodes.size(),
+                         {std::numeric_limits<size_t>::max()}};
+    stores_.springs.run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
+    if (const size_t bad = pass.firstBad.load(); bad < pass.own) requireEnds(*pass.springs[bad], pass.nodeCount, op);
+    stores_.springs.run(&countIntact, &pass, true, morvel::ThreadPool::global_);
 }
 
 bool Lattice::deleteLooseNodes() {

@@ -17,6 +17,8 @@
 #include "gorsk/Random.h"
 #include "morvel/IKernelOutput.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +58,13 @@ TEST(GlobalSingleton, refusesASecondModelAndKeepsTheFirst) {
     EXPECT_EQ(&again, Global::instance());
 }
 
+namespace {
+int qtMessages = 0;
+void countQtMessage(QtMsgType, const QMessageLogContext&, const QString&) { ++qtMessages; }
+} // namespace
+
+// Nothing goes through Qt's logging: a model may be destroyed by the exit
+// handlers, after Qt's statics.
 TEST(GlobalDestruction, emptyModelReportsItsStagesInOrderAndClosesTheLine) {
     RecordingOutput out;
     auto g = std::make_unique<Global>(&out);
@@ -63,7 +72,11 @@ TEST(GlobalDestruction, emptyModelReportsItsStagesInOrderAndClosesTheLine) {
     g->resetMaterialTable(2);
     g->material(0).setName("granite");
     EXPECT_TRUE(out.calls.empty());
+    qtMessages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(&countQtMessage);
     g.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(0, qtMessages);
 
     const std::vector<std::pair<int, QString>> expected = {
         {-1, "Deleting Lattice"},     {-1, "Deleting Excludes"}, {-1, "Deleting Histories"},

@@ -187,19 +187,23 @@ TEST(MultiContainerRun, visitsEachElementOnceAcrossCallerAndPoolThreads) {
     EXPECT_EQ(total, 4000u);
 }
 
+// Also a container below its serial limit, which runs as without a pool.
 TEST(MultiContainerRun, singleThreadPathCallsOnceWithWholeRange) {
     morvel::ThreadPool none(0);
     morvel::ThreadPool three(3);
     struct Case {
         morvel::ThreadPool* pool;
         bool threaded;
+        uint64_t serialBelow;
     };
-    for (const Case& c : {Case{&none, true}, Case{&three, false}, Case{nullptr, true}}) {
+    for (const Case& c : {Case{&none, true, 0}, Case{&three, false, 0}, Case{nullptr, true, 0}, Case{&three, true, 501},
+                          Case{&three, true, 100000}}) {
         static int calls;
         static uint32_t number, count;
         static long length;
         calls = 0;
         Items items(500);
+        items.container.setSerialBelow(c.serialBelow);
         items.container.run(
             [](It& first, It& last, uint32_t n, uint32_t k) {
                 ++calls;
@@ -217,6 +221,41 @@ TEST(MultiContainerRun, singleThreadPathCallsOnceWithWholeRange) {
         EXPECT_EQ(items.container.chunkCount(), 0);
         EXPECT_TRUE(items.eachVisitedOnce());
     }
+}
+
+// From the serial limit on, a run is cut into its plan's chunks; the limit
+// goes with copies.
+TEST(MultiContainerRun, serialLimitIsReachedAtItsCountAndCopied) {
+    morvel::ThreadPool pool(3);
+    Items items(500);
+    items.container.setSerialBelow(500);
+    items.container.run(visit, true, &pool);
+    EXPECT_EQ(items.container.chunkCount(), 20);
+    Container copy(items.container);
+    Container assigned;
+    assigned = items.container;
+    EXPECT_EQ(copy.serialBelow(), 500u);
+    EXPECT_EQ(assigned.serialBelow(), 500u);
+    copy.pop_back();
+    copy.run(visit, true, &pool);
+    EXPECT_EQ(copy.chunkCount(), 0);
+}
+
+// Back-to-back runs of a container that lives for one run only, with fewer
+// chunks than participants: pool threads that wake late must not reach it.
+TEST(MultiContainerRun, shortLivedSmallContainersEndWithTheirChunks) {
+    morvel::ThreadPool pool(7);
+    std::vector<Item> storage(3);
+    for (int round = 0; round < 2000; ++round) {
+        auto c = std::make_unique<Container>();
+        for (size_t k = 0; k < size_t(1 + round % 3); ++k)
+            c->push_back(&storage[k]);
+        c->run(visit, true, &pool);
+        ASSERT_EQ(c->chunkCount(), int32_t(1 + round % 3));
+    }
+    EXPECT_EQ(storage[0].visits, 2000);
+    EXPECT_EQ(storage[1].visits, 1333);
+    EXPECT_EQ(storage[2].visits, 666);
 }
 
 TEST(MultiContainerRun, emptyContainerNeverCalls) {

@@ -1,6 +1,7 @@
 // Intact counts, loose-node deletion with renumbering, and the cell spaces
 // after it, on small hand-built lattices.
 
+#include "../core/PoolScope.h"
 #include "../generation/EventCheckScope.h"
 #include "../generation/RecordingOutput.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,49 @@ TEST(IntactCounts, countOnlyIntactSpringsWithoutJointOnTopOfTheStoredCounts) {
     m.lattice->updateIntactCounts();
     EXPECT_EQ((std::vector<int32_t>{6, 2, 0, 1}), m.counts());
     EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Updating solid count ...")));
+}
+
+// A lattice large enough for the pool: the counts are the same at any
+// thread count, and a bad end is named as a serial check names the first
+// one, with nothing counted.
+TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
+    pooltest::PoolScope scope;
+    constexpr int64_t nodes = 1500;
+    std::vector<int32_t> expected;
+    for (uint32_t poolThreads : {0u, 1u, 3u, 7u}) {
+        SCOPED_TRACE(poolThreads);
+        pooltest::PoolScope::use(poolThreads);
+        LooseModel m(1);
+        for (int64_t i = 0; i < nodes; ++i)
+            m.node({0.001 * double(i), 0.0, 0.0}, int32_t(i % 3));
+        for (int64_t i = 0; i + 1 < nodes; ++i) {
+            m.spring(i, i + 1, i % 7 == 0, uint8_t(i % 11 == 0));
+            m.spring(i, (i * 37) % nodes);
+        }
+        m.lattice->updateIntactCounts();
+        if (expected.empty()) {
+            expected.assign(size_t(nodes), 0);
+            for (int64_t i = 0; i < nodes; ++i)
+                expected[size_t(i)] = int32_t(i % 3);
+            for (const SpringML* s : m.lattice->stores().springs)
+                if (Lattice::countsAsIntact(*s)) {
+                    ++expected[size_t(s->end1())];
+                    ++expected[size_t(s->end2())];
+                }
+        }
+        EXPECT_EQ(expected, m.counts());
+
+        const std::vector<int32_t> before = m.counts();
+        m.lattice->stores().springs[2500]->setEnd2(nodes + 4);
+        m.lattice->stores().springs[1700]->setEnd1(-2);
+        try {
+            m.lattice->updateIntactCounts();
+            FAIL() << "bad ends accepted";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("spring 1701 "), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(before, m.counts());
+    }
 }
 
 // Nodes 0..4, node 2 held only by jointed springs: it goes with both of its
