@@ -2,6 +2,7 @@
 // copy: any change of the node or spring layout in memory must leave what a
 // saved model holds as it was. DRAVO_WRITE_GOLDEN=1 rewrites the copy.
 
+#include "../../../common/tests/GoldenFile.h"
 #include "RockCubeSupport.h"
 #include "SaveStateSupport.h"
 
@@ -64,4 +65,12 @@ TEST(StateFileGolden, initialisedRockCubeSavesTheStoredBytes) {
     while (first < bytes.size() && bytes[first] == golden[first])
         ++first;
     EXPECT_EQ(first, bytes.size()) << "first differing byte";
+}
+
+// The restore fuzz target starts from the state the tests' tiny model saves:
+// a seed of an older layout is refused at its first record and fuzzes
+// nothing past it. DRAVO_WRITE_GOLDEN=1 renews it.
+TEST(StateFileGolden, restoreFuzzSeedIsTheTinyModelsState) {
+    ModelData model;
+    EXPECT_TRUE(golden::matchesBytes(DRAVO_FUZZ_CORPUS "/fuzz_restore/seed-tiny-model", savedModel(model)));
 }

@@ -2,6 +2,7 @@
 // version, a save that a restore reproduces byte for byte, and restores of
 // damaged sections that end in an Exception.
 
+#include "../../../common/tests/GoldenFile.h"
 #include "NetworkTestSupport.h"
 
 #include "core/Archive.h"
@@ -452,4 +453,13 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
     // The lattice section of the hand-built model gains its rebuilt cell
     // spaces in the restore; the fluid section comes back unchanged.
     EXPECT_TRUE(saveNetwork(*network, restored, description) == firstNetwork);
+}
+
+// The fluid-restore fuzz target starts from this network's section; a seed of
+// an older layout fuzzes nothing past its first record. DRAVO_WRITE_GOLDEN=1
+// renews it.
+TEST(FluidNetworkSaveState, fuzzSeedIsTheSavedNetworksSection) {
+    SavedNetwork m;
+    EXPECT_TRUE(golden::matchesBytes(DRAVO_FUZZ_CORPUS "/fuzz_fluidrestore/seed-three-joints",
+                                     saveNetwork(*m.network, m.global, m.description)));
 }
