@@ -94,9 +94,9 @@ QStringList AttLine::getCommandSwitches() const {
                                            << QStringLiteral("style") << styleWords.split(QLatin1Char(',')).at(style_);
 }
 
-void AttLine::copy(const Attribute& other) {
+void AttLine::copy(const Entity* other) {
     Attribute::copy(other);
-    if (const auto* l = qobject_cast<const AttLine*>(&other)) {
+    if (const auto* l = qobject_cast<const AttLine*>(other)) {
         setWidth(l->width_);
         setStyle(l->style_);
     }

@@ -114,9 +114,9 @@ QStringList AttText::getCommandSwitches() const {
     return words;
 }
 
-void AttText::copy(const Attribute& other) {
+void AttText::copy(const Entity* other) {
     Attribute::copy(other);
-    const auto* t = qobject_cast<const AttText*>(&other);
+    const auto* t = qobject_cast<const AttText*>(other);
     if (!t) return;
     usesText_ = t->usesText_;
     usesFont_ = t->usesFont_;

@@ -35,9 +35,10 @@ public:
 
     bool modify(morvel::IParse& parse) override;
     QStringList getCommandSwitches() const override;
-    void copy(const Attribute& other) override;
+    void copy(const Entity* other) override;
     void load(QSettings& settings, const QString& key) override;
     void store(QSettings& settings, const QString& key) const override;
+    using Attribute::addControls;
     AttributeWidget* addControls(QWidget* parent, const QString& name) override;
 
 public slots:

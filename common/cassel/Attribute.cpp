@@ -13,7 +13,7 @@
 
 namespace morvel3d {
 
-Attribute::Attribute(QObject* parent) : QObject(parent) {}
+Attribute::Attribute(QObject* parent) : Entity(parent) {}
 
 Attribute::~Attribute() = default;
 
@@ -70,14 +70,18 @@ QStringList Attribute::getCommandSwitches() const {
     return words;
 }
 
-void Attribute::copy(const Attribute& other) {
-    usesBool_ = other.usesBool_;
-    usesColor_ = other.usesColor_;
-    options_[0] = other.options_[0];
-    options_[1] = other.options_[1];
-    setBool(other.on_);
-    setColor(other.color_);
+void Attribute::copy(const Entity* entity) {
+    const auto* other = qobject_cast<const Attribute*>(entity);
+    if (!other || other == this) return;
+    usesBool_ = other->usesBool_;
+    usesColor_ = other->usesColor_;
+    options_[0] = other->options_[0];
+    options_[1] = other->options_[1];
+    setBool(other->on_);
+    setColor(other->color_);
 }
+
+AWList Attribute::addControls(QWidget* parent) { return {addControls(parent, name_)}; }
 
 void Attribute::save(QDataStream& stream) const {
     SaveBlock block(stream, blockVersion(), blockName());

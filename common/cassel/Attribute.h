@@ -6,11 +6,13 @@
 // them back (getCommandSwitches), keep their settings in a save block
 // (save, restore) and in the user settings (load, store), and build their
 // controls (addControls). Every change emits its own signal, then changed()
-// and renderRequired(); setting an equal value emits nothing.
+// and renderRequired(); setting an equal value emits nothing. An attribute
+// is an entity, so an item that makes it a child entity has it read,
+// copied, saved and restored with itself.
+
+#include "cassel/Entity.h"
 
 #include <QColor>
-#include <QObject>
-#include <QStringList>
 
 class QDataStream;
 class QSettings;
@@ -24,7 +26,7 @@ namespace morvel3d {
 
 class AttributeWidget;
 
-class Attribute : public QObject {
+class Attribute : public Entity {
     Q_OBJECT
 
 public:
@@ -45,13 +47,14 @@ public:
 
     // Keywords: "on" or "off" (when the switch is in use), "color" name.
     // Returns whether anything was taken.
-    virtual bool modify(morvel::IParse& parse);
-    virtual QStringList getCommandSwitches() const;
-    // Copies the settings (not the name, parent or connections).
-    virtual void copy(const Attribute& other);
+    bool modify(morvel::IParse& parse) override;
+    QStringList getCommandSwitches() const override;
+    // Copies the settings of an attribute of the same class (not the name,
+    // parent or connections).
+    void copy(const Entity* other) override;
     // Own block, class name and version from the class.
-    virtual void save(QDataStream& stream) const;
-    virtual void restore(QDataStream& stream);
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
     // Keys under the group key inside the settings' current group.
     virtual void load(QSettings& settings, const QString& key);
     virtual void store(QSettings& settings, const QString& key) const;
@@ -59,6 +62,8 @@ public:
     // has one) with the switch and colour tools in use; returns it so that
     // a subclass adds its own tools.
     virtual AttributeWidget* addControls(QWidget* parent, const QString& name);
+    // The controls under the attribute's name.
+    AWList addControls(QWidget* parent) override;
 
 public slots:
     void setBool(bool on);
@@ -67,8 +72,6 @@ public slots:
 signals:
     void boolChanged(bool on);
     void colorChanged(const QColor& color);
-    void changed();
-    void renderRequired();
 
 protected:
     // Emits changed() and renderRequired().

@@ -30,7 +30,7 @@ class UnitCube : public morvel3d::PlotItem {
 public:
     QString getTypeName() const override { return "unitcube"; }
     QString getTypeNameString() const override { return "Unit Cube"; }
-    PlotItem* clone(QObject* parent) const override {
+    PlotItem* getClone(QObject* parent) const override {
         auto* c = new UnitCube;
         c->setParent(parent);
         return c;
