@@ -1,5 +1,6 @@
 #include "cassel/PlotItem.h"
 
+#include "cassel/Listen.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
@@ -11,7 +12,21 @@ namespace morvel3d {
 
 PlotItem::PlotItem(QObject* parent, int type) : Entity(parent), type_(type) {}
 
-PlotItem::~PlotItem() = default;
+PlotItem::~PlotItem() {
+    if (Listen::global_) Listen::global_->notInterestedIn(this, Listen::allNotices);
+}
+
+void PlotItem::interestedIn(quint32 type) {
+    if (Listen::global_) Listen::global_->interestedIn(this, type);
+}
+
+void PlotItem::notInterestedIn(quint32 type) {
+    if (Listen::global_) Listen::global_->notInterestedIn(this, type);
+}
+
+bool PlotItem::getInterestedIn(quint32 type, const quint64&) {
+    return Listen::global_ && Listen::global_->isInterested(this, type);
+}
 
 PlotItem* PlotItem::safeClone(QObject* parent) const {
     try {

@@ -91,6 +91,13 @@ public:
     // True when the item draws both opaque and translucent parts.
     virtual bool mixedSolidTransparent() const { return false; }
 
+    // Kernel notices of a type regenerate the item (through Listen::global_);
+    // notInterestedIn with Listen::allNotices forgets them all.
+    void interestedIn(quint32 type);
+    void notInterestedIn(quint32 type);
+    // Whether a notice of an interesting type calls for new geometry.
+    virtual bool getInterestedIn(quint32 type, const quint64& value);
+
     // What the object numbers (from this item's range) stand for.
     virtual QVector<PickObject> getPickObjects(const QList<unsigned>& numbers) const;
     // Lines telling what lies under the mouse.

@@ -6,6 +6,8 @@
 #include "cassel/PlotItem.h"
 #include "cassel/AttLine.h"
 #include "cassel/AttText.h"
+#include "cassel/GuiSlot.h"
+#include "cassel/Listen.h"
 #include "cassel/PlotItemRegistry.h"
 
 #include "morvel/IParse.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTextStream>
+
+#include <thread>
 
 namespace {
 
@@ -248,6 +252,78 @@ TEST(PlotItemRegistryTest, LibrariesLoadOnlyFromTheProgramsFolder) {
     ASSERT_EQ(again.size(), 1);
     EXPECT_TRUE(again.at(0).startsWith(QLatin1Char('W')));
     EXPECT_TRUE(registry.loadAllPlotItems(QStringLiteral("..")).at(0).startsWith(QStringLiteral("W\"..\" lies")));
+}
+
+// The process's listener: the framework application's, or one of the
+// test's own.
+class ListenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!morvel3d::Listen::global_) own_ = std::make_unique<morvel3d::Listen>();
+        listen_ = morvel3d::Listen::global_;
+    }
+    std::unique_ptr<morvel3d::Listen> own_;
+    morvel3d::Listen* listen_ = nullptr;
+};
+
+TEST_F(ListenTest, NoticesRegenerateTheItemsInterestedInTheirType) {
+    Item item;
+    item.render(nullptr, false, 1);
+    item.interestedIn(5);
+    item.interestedIn(9);
+    struct Case {
+        quint32 notice, forget;
+        bool regenerates;
+    };
+    const Case cases[] = {
+        {5, 0, true}, {6, 0, false}, {9, 5, true}, {5, 0, false}, {9, morvel3d::Listen::allNotices, false},
+    };
+    for (const Case& c : cases) {
+        if (c.forget) item.notInterestedIn(c.forget);
+        listen_->notice(c.notice, 0, nullptr);
+        EXPECT_EQ(item.generateRequired(), c.regenerates) << c.notice << " after forgetting " << c.forget;
+        item.render(nullptr, false, 1);
+    }
+    {
+        Item gone;
+        gone.interestedIn(5);
+    }
+    listen_->notice(5, 0, nullptr); // the destroyed item is not reached
+}
+
+TEST_F(ListenTest, NoticesFromAnotherThreadArriveOnTheListenersThread) {
+    Item item;
+    item.render(nullptr, false, 1);
+    item.interestedIn(3);
+    QSignalSpy cycles(listen_, &morvel3d::Listen::cycleCompleted);
+    std::thread kernel([this] {
+        listen_->notice(3, 42, nullptr);
+        listen_->relayCycleCompleted(1200);
+    });
+    kernel.join();
+    EXPECT_FALSE(item.generateRequired()) << "not on the kernel's thread";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item.generateRequired());
+    ASSERT_EQ(cycles.count(), 1);
+    EXPECT_EQ(cycles.at(0).at(0).toULongLong(), 1200u);
+    item.notInterestedIn(morvel3d::Listen::allNotices);
+}
+
+TEST(GuiSlotTest, DetachesEveryConnectionOnceAndAllAtTheEnd) {
+    QStringList detached;
+    const int a = 0, b = 0, c = 0;
+    {
+        morvel3d::GuiSlot slot;
+        slot.attachNotice(&a, [&] { detached << "a"; });
+        slot.attachNotice(&b, [&] { detached << "b"; });
+        slot.attachNotice(&a, [&] { detached << "a2"; });
+        EXPECT_EQ(detached, QStringList{"a"}) << "a second attachment replaces the first";
+        EXPECT_TRUE(slot.removeNotice(&b));
+        EXPECT_FALSE(slot.removeNotice(&b));
+        slot.attachNotice(&c, [&] { detached << "c"; });
+        EXPECT_EQ(slot.noticeCount(), 2);
+    }
+    EXPECT_EQ(detached, (QStringList{"a", "b", "c", "a2"}));
 }
 
 } // namespace
