@@ -17,6 +17,7 @@
 // children's blocks.
 
 #include "cassel/Entity.h"
+#include "cassel/InteractiveTarget.h"
 #include "cassel/PickObject.h"
 
 #include <QVariant>
@@ -26,7 +27,7 @@ namespace morvel3d {
 
 class GuiRange;
 
-class PlotItem : public Entity {
+class PlotItem : public Entity, public InteractiveTarget {
     Q_OBJECT
 
 public:
@@ -90,6 +91,9 @@ public:
     virtual void setUsesTransparency(bool on) { transparency_ = on; }
     // True when the item draws both opaque and translucent parts.
     virtual bool mixedSolidTransparent() const { return false; }
+
+    // What the user drags of the item spans its extent.
+    DCube getInteractiveExtent() const override { return getExtent(); }
 
     // Kernel notices of a type regenerate the item (through Listen::global_);
     // notInterestedIn with Listen::allNotices forgets them all.
