@@ -1,8 +1,10 @@
-// Cuts of a page: normals as given and of unit length, dip and dip
+// Cuts and clip boxes of a page: normals as given and of unit length, dip and dip
 // direction, keywords, the save block, the page's list of cuts built from
 // the registered kinds, and their legend lines.
 
 #include "cassel/AttText.h"
+#include "cassel/ClipBox.h"
+#include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
 #include "cassel/CutPlaneObject.h"
 #include "cassel/CutPlaneRegistry.h"
@@ -225,6 +227,104 @@ TEST_F(CutPlaneListTest, CaptionsGiveTheNameAndTheNormal) {
     Lines legend;
     list.renderCaption(painter, &legend);
     EXPECT_EQ(legend.lines, (QStringList{"Section", "Normal: (0.000,0.707,0.707)"}));
+}
+
+TEST(ClipBoxTest, KeepsWhatLiesInsideItsSides) {
+    ClipBox box;
+    box.setCorners({2, 2, 1}, {0, 0, -1}); // sorted per axis
+    EXPECT_EQ(box.getLower(), DVect3(0, 0, -1));
+    EXPECT_EQ(box.getUpper(), DVect3(2, 2, 1));
+    struct Case {
+        DVect3 p;
+        bool inside;
+    };
+    const Case points[] = {{{1, 1, 0}, true}, {{2, 2, 1}, true}, {{2.001, 1, 0}, false}, {{1, 1, -1.5}, false}};
+    for (const Case& c : points)
+        EXPECT_EQ(box.isVertexInside(CPVertex(c.p)), c.inside) << c.p.x() << " " << c.p.z();
+
+    struct EdgeCase {
+        DVect3 a, b;
+        bool kept;
+        DVect3 first, second;
+    };
+    const EdgeCase edges[] = {
+        {{1, 1, 0}, {1, 1, 4}, true, {1, 1, 0}, {1, 1, 1}},  // leaves through the top
+        {{-1, 1, 0}, {3, 1, 0}, true, {0, 1, 0}, {2, 1, 0}}, // passes through
+        {{-1, 3, 0}, {3, 3, 0}, false, {}, {}},              // passes by
+    };
+    for (const EdgeCase& c : edges) {
+        CPEdgeArray out;
+        EXPECT_EQ(box.isEdgeInside(CPEdge(CPVertex(c.a), CPVertex(c.b)), &out), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(out.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u);
+        const DVect3 lo(std::min(out[0].first.position.x(), out[0].second.position.x()),
+                        std::min(out[0].first.position.y(), out[0].second.position.y()),
+                        std::min(out[0].first.position.z(), out[0].second.position.z()));
+        const DVect3 hi(std::max(out[0].first.position.x(), out[0].second.position.x()),
+                        std::max(out[0].first.position.y(), out[0].second.position.y()),
+                        std::max(out[0].first.position.z(), out[0].second.position.z()));
+        EXPECT_NEAR((lo - c.first).mag() + (hi - c.second).mag(), 0.0, tol);
+    }
+
+    CPFace big(QVariant(5));
+    for (DVect3 p : {DVect3(-5, -5, 0), DVect3(5, -5, 0), DVect3(5, 5, 0), DVect3(-5, 5, 0)})
+        big.addVertex(CPVertex(p));
+    CPFaceArray faces;
+    ASSERT_TRUE(box.isFaceInside(big, &faces));
+    double area = 0;
+    const CPFace& f = faces[0];
+    for (std::size_t i = 0; i < f.size(); ++i)
+        area += f.vertices[i].position.cross(f.vertices[(i + 1) % f.size()].position).z() * 0.5;
+    EXPECT_NEAR(area, 4.0, tol);
+    EXPECT_EQ(f.tag, QVariant(5));
+
+    box.setActive(false);
+    EXPECT_TRUE(box.isVertexInside(CPVertex(DVect3(9, 9, 9)))) << "an inactive box clips nothing";
+    box.setCorners({0, 0, std::nan("")}, {1, 1, 1});
+    EXPECT_EQ(box.getUpper(), DVect3(2, 2, 1)) << "non-finite corners are refused";
+}
+
+TEST(ClipBoxTest, ListReadsKeywordsAndKeepsItsBlock) {
+    ClipBoxList list;
+    Words w{QStringLiteral("box lower 0 0 0 upper 1 1 1 name Core box off name Spare next")};
+    EXPECT_TRUE(list.modify(w));
+    EXPECT_EQ(w.peek(), QStringLiteral("next"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.getClipBox(0)->getName(), QStringLiteral("Core"));
+    EXPECT_FALSE(list.getClipBox(1)->isActive());
+    EXPECT_TRUE(list.isVertexInside(CPVertex(DVect3(0.5, 0.5, 0.5))));
+    EXPECT_FALSE(list.isVertexInside(CPVertex(DVect3(1.5, 0.5, 0.5))));
+
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        list.save(out);
+    }
+    ClipBoxList back;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        QDataStream in(&b);
+        back.restore(in);
+    }
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back.getClipBox(0)->getCommandSwitches(), list.getClipBox(0)->getCommandSwitches());
+    EXPECT_EQ(back.getCommandSwitches(), list.getCommandSwitches());
+
+    QByteArray cut = bytes.left(bytes.size() - 8);
+    QBuffer b(&cut);
+    b.open(QIODevice::ReadOnly);
+    QDataStream in(&b);
+    EXPECT_THROW(back.restore(in), Exception);
+    EXPECT_EQ(back.size(), 2) << "a damaged block leaves the boxes as they were";
+    Words clear{QStringLiteral("clear")};
+    EXPECT_TRUE(back.modify(clear));
+    EXPECT_EQ(back.size(), 0);
 }
 
 } // namespace
