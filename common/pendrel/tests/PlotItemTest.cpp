@@ -4,6 +4,7 @@
 // program's folder, the reference text and range plot items.
 
 #include "cassel/PlotItem.h"
+#include "brandol/PlotItemAxes.h"
 #include "cassel/AttLine.h"
 #include "cassel/AttText.h"
 #include "cassel/GuiSlot.h"
@@ -252,6 +253,70 @@ TEST(PlotItemRegistryTest, LibrariesLoadOnlyFromTheProgramsFolder) {
     ASSERT_EQ(again.size(), 1);
     EXPECT_TRUE(again.at(0).startsWith(QLatin1Char('W')));
     EXPECT_TRUE(registry.loadAllPlotItems(QStringLiteral("..")).at(0).startsWith(QStringLiteral("W\"..\" lies")));
+}
+
+TEST(PlotItemAxesTest, ArrowsTurnWithTheAzimuthAndKeepTheirSettings) {
+    morvel3d::DI2Axes axes;
+    struct Case {
+        double azimuth;
+        DVect3 x, y;
+    };
+    const Case cases[] = {{0, {1, 0, 0}, {0, 1, 0}},
+                          {90, {0, -1, 0}, {1, 0, 0}},
+                          {180, {-1, 0, 0}, {0, -1, 0}},
+                          {-90, {0, 1, 0}, {-1, 0, 0}}};
+    for (const Case& c : cases) {
+        axes.setAzimuth(c.azimuth);
+        EXPECT_NEAR((axes.direction(0) - c.x).mag(), 0.0, 1e-12) << c.azimuth;
+        EXPECT_NEAR((axes.direction(1) - c.y).mag(), 0.0, 1e-12) << c.azimuth;
+        EXPECT_EQ(axes.direction(2), DVect3(0, 0, 1));
+    }
+    EXPECT_EQ(axes.label(1), QStringLiteral("Y"));
+    axes.setToCompass();
+    EXPECT_EQ((QStringList{axes.label(0), axes.label(1), axes.label(2)}), (QStringList{"E", "N", "Up"}));
+
+    PlotItemRegistry registry;
+    registry.registerPlotItem(new morvel3d::PlotItemAxes, QString(), {});
+    Words w{QStringLiteral("axes off yaxis color black width 3 size 2.5 zaxis off")};
+    std::unique_ptr<PlotItem> item(registry.createFromParse(w, nullptr));
+    ASSERT_NE(item, nullptr);
+    while (item->modify(w)) {
+    }
+    EXPECT_TRUE(w.atEnd());
+    auto* a = static_cast<morvel3d::PlotItemAxes*>(item.get());
+    EXPECT_FALSE(a->isActive());
+    EXPECT_EQ(a->getAxes()->getAxisLine(1)->getColor(), QColor(Qt::black));
+    EXPECT_EQ(a->getAxes()->getAxisLine(1)->getWidth(), 3.0);
+    EXPECT_FALSE(a->getAxes()->getAxisLine(2)->getBool());
+    EXPECT_EQ(a->getAxes()->getSize(), 2.5);
+    const DCube extent = a->getExtent();
+    EXPECT_EQ(extent.upper(), DVect3(2.5, 2.5, 2.5));
+    Words noLine{QStringLiteral("xaxis size 3")};
+    try {
+        a->modify(noLine);
+        ADD_FAILURE() << "an axis keyword without its line's keywords";
+    } catch (const morvel::ParseError& e) {
+        EXPECT_EQ(e.code(), 2);
+    }
+
+    a->getAxes()->setPosition({1, 2, 3});
+    a->setCaption(true);
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        a->save(out);
+    }
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    QDataStream in(&b);
+    morvel3d::PlotItemAxes back;
+    back.restore(in);
+    EXPECT_EQ(back.getCommandSwitches(), a->getCommandSwitches());
+    EXPECT_EQ(back.getAxes()->getPosition(), DVect3(1, 2, 3));
+    EXPECT_TRUE(back.getCaption());
+    EXPECT_EQ(in.status(), QDataStream::Ok);
 }
 
 // The process's listener: the framework application's, or one of the
