@@ -3,6 +3,7 @@
 // the legend's lines land.
 
 #include "cassel/AttLine.h"
+#include "cassel/AttList.h"
 #include "cassel/AttText.h"
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using morvel3d::AttLine;
+using morvel3d::AttList;
 using morvel3d::AttText;
 
 class Words : public morvel::IParse {
@@ -271,6 +273,64 @@ TEST(AttLineTest, PenWidthScalesWithLargePictures) {
     EXPECT_FALSE(l.getBool());
     EXPECT_EQ(l.getPen({100, 100}).style(), Qt::DotLine);
     EXPECT_EQ(AttLine::stipplePattern(AttLine::Solid), 0xFFFF);
+}
+
+TEST(AttListTest, LabelsAreFoundOrCreatedWithTheirColoursAndSwitches) {
+    AttList list;
+    QSignalSpy boolChanged(&list, &AttList::labelBoolChanged);
+    struct Case {
+        const char* text;
+        bool on;
+        int index;
+        bool shown;
+    };
+    const Case cases[] = {{"Inside", true, 0, true}, {"In-Out", false, 1, false}, {"Inside", false, 0, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.findOrCreateLabel(QString::fromLatin1(c.text), c.on), c.index) << c.text;
+        EXPECT_EQ(list.getBool(c.index), c.shown) << c.text;
+    }
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(list.getColor(1), AttList::paletteColor(1));
+    EXPECT_NE(AttList::paletteColor(0), AttList::paletteColor(1));
+    EXPECT_EQ(list.addLabel(QStringLiteral("Inside"), QColor(), true), 2) << "addLabel appends even a known text";
+    EXPECT_EQ(list.findLabel(QStringLiteral("Outside")), -1);
+    EXPECT_FALSE(list.getBool(7));
+    list.setBool(-1, true);
+    EXPECT_EQ(boolChanged.count(), 1) << "only the label that was off changes";
+    list.setBool(-1, false);
+    EXPECT_EQ(boolChanged.count(), 4);
+
+    Words w{QStringLiteral("label Inside on label In-Out color blue next")};
+    EXPECT_TRUE(list.modify(w));
+    EXPECT_EQ(w.peek(), QStringLiteral("next"));
+    EXPECT_TRUE(list.getBool(0));
+    EXPECT_EQ(list.getColor(1), QColor(Qt::blue));
+    Words unknown{QStringLiteral("label Nowhere on")};
+    EXPECT_EQ(parseErrorCode([&] { list.modify(unknown); }), 3);
+    Words bare{QStringLiteral("label Inside size 3")};
+    EXPECT_EQ(parseErrorCode([&] { list.modify(bare); }), 2);
+
+    list.setIndexMode(true);
+    list.getHeading()->setText(QStringLiteral("Micro Cracks"));
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        list.save(out);
+    }
+    AttList back;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        QDataStream in(&b);
+        back.restore(in);
+    }
+    EXPECT_EQ(back.getCommandSwitches(), list.getCommandSwitches());
+    EXPECT_TRUE(back.getIndexMode());
+    EXPECT_EQ(back.getHeading()->getText(), QStringLiteral("Micro Cracks"));
+    back.clear();
+    EXPECT_EQ(back.size(), 0);
 }
 
 // A legend 200 x 400 pixels whose levels are 10 pixels apart.
