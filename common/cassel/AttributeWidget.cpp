@@ -1,5 +1,7 @@
 #include "cassel/AttributeWidget.h"
 
+#include "cassel/ColorButton.h"
+
 #include "cassel/AttributeTools.h"
 
 #include <QCheckBox>
@@ -66,6 +68,12 @@ CheckButton* AttributeWidget::addBoolTool(bool checked) {
     boolTool_ = new CheckButton(checked, this);
     tools_->addWidget(boolTool_);
     return boolTool_;
+}
+
+ColorButton* AttributeWidget::addColorTool(const QColor& color) {
+    auto* button = new ColorButton(color, this);
+    tools_->addWidget(button);
+    return button;
 }
 
 QSpinBox* AttributeWidget::addIntTool(int value, int minimum, int maximum) {

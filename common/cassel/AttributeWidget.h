@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace morvel3d {
 
 class CheckButton;
+class ColorButton;
 class DoubleEdit;
 class DVectEdit;
 class TextEdit;
@@ -47,6 +48,7 @@ public:
     DVectEdit* addDVectTool(const DVect3& value);
     TextEdit* addTextTool(const QString& text);
     QComboBox* addListTool(const QStringList& items, int current);
+    ColorButton* addColorTool(const QColor& color);
     // A button whose press emits buttonPressed with the widget's index.
     QToolButton* addButtonTool(const QString& iconPath);
     void addStretchTool(int weight);

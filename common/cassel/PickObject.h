@@ -1,10 +1,13 @@
 #pragma once
 // What a pick under the mouse found: the object number the display drew it
-// with, the plot item that drew it, and the item's own index and kind of
-// the object (a node, a spring, a fluid joint ...).
+// with, the plot item that drew it, the object's identifier (index), its
+// kind (a node, a spring, a fluid joint ...: the kernel's type identifier,
+// which the type manager goes by), where it lies and data of the item's
+// own.
 
 #include <QMetaType>
 #include <QPointer>
+#include <QVariant>
 
 #include "gorsk/Vector.h"
 
@@ -18,6 +21,7 @@ struct PickObject {
     quint64 index = 0;
     int kind = 0;
     DVect3 position;
+    QVariant data;
 };
 
 } // namespace morvel3d

@@ -1,60 +1,131 @@
 #pragma once
-// The base of everything a plot page draws. An item has a type name (its
-// command word, "scalebox"), a caption for lists ("Scale Box"), command
-// help, an active switch and an extent; it draws through a RenderTarget and
-// numbers the objects it draws for picking. Prototypes live in the
-// PlotItemRegistry and pages hold clones.
+// The base of everything a plot page draws. An item has a type name, a
+// caption for lists ("Scale Box"), a command keyword (the word of the PLOT
+// command's add, "scalebox"), tree entries for the menus, command help, an
+// active switch and an extent; it draws through a RenderTarget and numbers
+// the objects it draws for picking. Prototypes live in the
+// PlotItemRegistry and pages hold clones (getClone, wrapped by safeClone,
+// which turns a failure into null).
+//
+// Geometry an item builds from the model is made by generate, which runs
+// before the next drawing once regenerateRequired() has been called; a
+// change of display only emits renderRequired().
+//
+// Command words: "on" or "off" (the active switch) then the children's
+// keywords; getFullCommand is the keyword followed by getCommandSwitches.
+// Save block: "PlotItem" version 1 with the active switch, then the
+// children's blocks.
 
+#include "cassel/Entity.h"
+#include "cassel/InteractiveTarget.h"
 #include "cassel/PickObject.h"
 
-#include "gorsk/Vector.h"
-
-#include <QList>
-#include <QObject>
-#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 namespace morvel3d {
 
-class RenderTarget;
+class GuiRange;
 
-class PlotItem : public QObject {
+class PlotItem : public Entity, public InteractiveTarget {
     Q_OBJECT
 
 public:
-    explicit PlotItem(QObject* parent = nullptr);
+    // A place in the menus of plot items: "group/name", a description.
+    struct Entry {
+        QString path;
+        QString description;
+        int first = 0;
+        int second = 0;
+    };
+
+    explicit PlotItem(QObject* parent = nullptr, int type = 0);
     ~PlotItem() override;
 
-    // Command word of the type (lower case, no blanks).
+    // Type name (unique among the registered prototypes).
     virtual QString getTypeName() const = 0;
     // Caption of the type in lists and menus.
     virtual QString getTypeNameString() const = 0;
-    // Lines of the type's command help, ":/doc/cmd_<type name>.txt".
-    virtual QStringList getHelp() const;
-    virtual PlotItem* clone(QObject* parent) const = 0;
+    // Caption of this item; the type caption unless the item says more.
+    virtual QString getSpecificName() const { return getTypeNameString(); }
+    // Command word of the type (lower case, no blanks); the type name in
+    // lower case unless the item says otherwise.
+    virtual QString getKeyword() const { return getTypeName().toLower(); }
+    virtual QList<Entry> getTreeNames() const { return {}; }
+    virtual PlotItem* getClone(QObject* parent) const = 0;
+    // The same, with any failure given as null, an empty text or list.
+    PlotItem* safeClone(QObject* parent) const;
+    QString safeKeyword() const;
+    QList<Entry> safeTreeNames() const;
+    int getType() const { return type_; }
+    // 3 for items drawn in the model's space, 2 for charts.
+    virtual int dimension() const { return 3; }
 
     bool isActive() const { return active_; }
-    void setActive(bool active);
 
-    // Model extent of what the item draws; empty when it draws nothing.
-    virtual DCube getExtent() const { return DCube(); }
-    // A new or lost OpenGL context: build, or forget, what the item keeps
-    // in it (display lists, textures).
-    virtual void initialize(RenderTarget*) {}
-    virtual void reset(RenderTarget*) {}
-    // Draws the item; objects get the numbers from firstNumber on. Returns
-    // the next free object number.
-    virtual unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) = 0;
+    // Lines of ":/doc/cmd_<keyword>.txt", then the children's.
+    QStringList getHelp() const override;
+    bool modify(morvel::IParse& parse) override;
+    QStringList getCommandSwitches() const override;
+    QString getFullCommand() const;
+    void copy(const Entity* other) override;
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
+
+    // Draws the item: generate first when it is required, then the
+    // children.
+    unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
+    // Builds the item's geometry from the model.
+    virtual void generate(RenderTarget*) {}
+    bool generateRequired() const { return regenerate_; }
+
+    // An item may be drawn only for a range of the model's objects.
+    virtual bool usesRange() const { return false; }
+    virtual GuiRange* getRange() const { return range_; }
+    virtual void setRange(GuiRange* range);
+    // What the range dialog hands to the item's range plot item.
+    virtual QVariant getRangePlotItemData() const { return QVariant(); }
+    virtual bool usesCutPlane() const { return false; }
+    virtual bool usesClipBox() const { return true; }
+    virtual bool usesTransparency() const { return transparency_; }
+    virtual void setUsesTransparency(bool on) { transparency_ = on; }
+    // True when the item draws both opaque and translucent parts.
+    virtual bool mixedSolidTransparent() const { return false; }
+
+    // What the user drags of the item spans its extent.
+    DCube getInteractiveExtent() const override { return getExtent(); }
+
+    // Kernel notices of a type regenerate the item (through Listen::global_);
+    // notInterestedIn with Listen::allNotices forgets them all.
+    void interestedIn(quint32 type);
+    void notInterestedIn(quint32 type);
+    // Whether a notice of an interesting type calls for new geometry.
+    virtual bool getInterestedIn(quint32 type, const quint64& value);
+
     // What the object numbers (from this item's range) stand for.
     virtual QVector<PickObject> getPickObjects(const QList<unsigned>& numbers) const;
+    // Lines telling what lies under the mouse.
+    virtual QStringList processMouseOver(RenderTarget*, const QPoint&) { return {}; }
+    // The model point of an object under a window point.
+    virtual bool getSurfacePosition(RenderTarget*, const QPoint&, unsigned, DVect3*) { return false; }
+
+public slots:
+    void setActive(bool active);
+    // The model changed: generate runs before the next drawing.
+    void regenerateRequired(bool required = true);
 
 signals:
     void activeChanged(bool active);
-    // The item's picture changed: the page draws again.
-    void renderRequired();
+    void rangeChanged();
 
 private:
+    int type_;
     bool active_ = true;
+    bool regenerate_ = true;
+    bool transparency_ = false;
+    GuiRange* range_ = nullptr;
 };
 
 } // namespace morvel3d
+
+Q_DECLARE_METATYPE(morvel3d::PlotItem::Entry)

@@ -8,6 +8,7 @@
 
 #include "brandol/Display.h"
 
+#include "brandol/PlotItemAxes.h"
 #include "cassel/PlotItem.h"
 #include "cassel/RenderTarget.h"
 
@@ -30,7 +31,7 @@ class UnitCube : public morvel3d::PlotItem {
 public:
     QString getTypeName() const override { return "unitcube"; }
     QString getTypeNameString() const override { return "Unit Cube"; }
-    PlotItem* clone(QObject* parent) const override {
+    PlotItem* getClone(QObject* parent) const override {
         auto* c = new UnitCube;
         c->setParent(parent);
         return c;
@@ -137,6 +138,21 @@ TEST(DisplayRender, theUnitCubeFromAFixedViewOffScreen) {
     const imagecompare::Result r = imagecompare::compare(image, same, tolerance);
     EXPECT_TRUE(r.sizesMatch);
     EXPECT_LE(r.share(), share);
+}
+
+// The axes item of size 1.2 at the origin turned by 30 degrees in compass
+// form, from the fixed view.
+TEST(DisplayRender, theAxesTurnedFromTheFixedView) {
+    Display display;
+    auto* axes = new morvel3d::PlotItemAxes;
+    axes->getAxes()->setToCompass();
+    axes->getAxes()->setAzimuth(30);
+    axes->getAxes()->setSize(1.2);
+    display.addPlotItem(axes);
+    fixedView(display);
+    const QImage image = display.renderImage(QSize(800, 600));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(imagecompare::matchesReference(image, reference("axes-800x600.png"), tolerance, share));
 }
 
 TEST(DisplayRender, picksTheFaceUnderThePoint) {

@@ -175,7 +175,7 @@ public:
     explicit Item(const QString& type = "scalebox") : type_(type) {}
     QString getTypeName() const override { return type_; }
     QString getTypeNameString() const override { return "Scale Box"; }
-    PlotItem* clone(QObject* parent) const override {
+    PlotItem* getClone(QObject* parent) const override {
         auto* c = new Item(type_);
         c->setParent(parent);
         return c;

@@ -1,0 +1,27 @@
+#pragma once
+// One entry of the control panel (a module's page of controls) with its
+// caption; its state goes into the interface project (save, restore).
+
+#include <QWidget>
+
+class QDataStream;
+
+namespace morvel3d {
+
+class ControlPanelEntry : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ControlPanelEntry(QWidget* parent = nullptr) : QWidget(parent) {}
+    ~ControlPanelEntry() override = default;
+
+    const QString& getName() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+    virtual void save(QDataStream&) const {}
+    virtual void restore(QDataStream&) {}
+
+private:
+    QString name_;
+};
+
+} // namespace morvel3d

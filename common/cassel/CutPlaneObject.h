@@ -1,0 +1,120 @@
+#pragma once
+// A cut of a plot page: a named object that owns a cut geometry (CPPlane)
+// and answers the clipping questions of plot items through it, keeps the
+// normals as the user gave them beside the unit normals of the geometry,
+// converts a normal to dip and dip direction (degrees; Orientation3's
+// convention: dip direction clockwise from north, the normal turned upward
+// first), takes command keywords, writes its caption into the legend and
+// keeps a save block. Kinds of cut (one plane, a wedge, an octant) derive
+// from it with their own geometry.
+//
+// Keywords: "origin" fx fy fz, "name" string, "caption" on|off.
+// Save block "CutPlaneObject" version 1: name, caption switch, origin,
+// the number of planes and each user normal.
+
+#include "cassel/CPPlane.h"
+#include "cassel/Entity.h"
+#include "cassel/InteractiveTarget.h"
+
+#include <QObject>
+#include <memory>
+
+class QDataStream;
+class QPainter;
+class QWidget;
+
+namespace morvel {
+class IParse;
+}
+
+namespace morvel3d {
+
+class AttText;
+class LegendBase;
+
+class CutPlaneObject : public QObject, public InteractiveTarget {
+    Q_OBJECT
+
+public:
+    // Takes the geometry.
+    CutPlaneObject(CPPlane* geometry, QObject* parent = nullptr);
+    ~CutPlaneObject() override;
+
+    // Name of the kind of cut ("Plane") and its command keyword ("plane").
+    virtual QString getTypeName() const = 0;
+    virtual QString getKeyword() const = 0;
+    // A new cut of the same kind with the construction defaults.
+    virtual CutPlaneObject* clone(QObject* parent) const = 0;
+    const CPPlane& geometry() const { return *geometry_; }
+    int planeCount() const { return geometry_->planeCount(); }
+
+    const QString& getName() const { return name_; }
+    bool getCaption() const { return caption_; }
+    AttText* getNormalCaption() const { return normalCaption_.get(); }
+    DVect3 getOrigin() const { return geometry_->getOrigin(); }
+    DVect3 getNormal(int index) const { return geometry_->getNormal(index); }
+    DVect3 getNormalUser(int index) const;
+    double getDip(int index) const;
+    double getDipDirection(int index) const;
+    // The normal of plane index as given (the geometry keeps it of unit
+    // length); a zero or non-finite normal is refused.
+    void setNormal(int index, const DVect3& normal);
+    void setDip(int index, double degrees);
+    void setDipDirection(int index, double degrees);
+    // Places the cut at origin from two directions of the view.
+    virtual void initialize(const DVect3& origin, const DVect3& a, const DVect3& b);
+    // Name, caption, origin and, for a cut of the same kind, the normals.
+    virtual void copy(const CutPlaneObject* other);
+
+    bool isSolidOnFrontside(const CPFaceArray& s, CPFaceArray* out) const {
+        return geometry_->isSolidOnFrontside(s, out);
+    }
+    bool isSolidOnBackside(const CPFaceArray& s, CPFaceArray* out) const {
+        return geometry_->isSolidOnBackside(s, out);
+    }
+    bool isSolidOnSurface(const CPFaceArray& s, CPFaceArray* out) const { return geometry_->isSolidOnSurface(s, out); }
+    bool doesVertexListCrossSurface(const CPVertexArray& v) const { return geometry_->doesVertexListCrossSurface(v); }
+    bool isFaceOnFrontside(const CPFace& f, CPFaceArray* out) const { return geometry_->isFaceOnFrontside(f, out); }
+    bool isFaceOnBackside(const CPFace& f, CPFaceArray* out) const { return geometry_->isFaceOnBackside(f, out); }
+    bool isEdgeOnFrontside(const CPEdge& e, CPEdgeArray* out) const { return geometry_->isEdgeOnFrontside(e, out); }
+    bool isEdgeOnBackside(const CPEdge& e, CPEdgeArray* out) const { return geometry_->isEdgeOnBackside(e, out); }
+    bool isVertexOnFrontside(const CPVertex& v) const { return geometry_->isVertexOnFrontside(v); }
+    double shortestDistance(const CPVertex& v) const { return geometry_->shortestDistance(v); }
+
+    virtual bool modify(morvel::IParse& parse);
+    virtual QStringList getCommandSwitches() const;
+    // Lines of ":/doc/cmd_cutplaneobject.txt".
+    virtual QStringList getHelp() const;
+    virtual void save(QDataStream& stream) const;
+    virtual void restore(QDataStream& stream);
+    // With the caption on: the name and, when the normal caption is on,
+    // "Normal: (x,y,z)" of plane 0 (format f, 3 decimals).
+    virtual void renderCaption(QPainter& painter, LegendBase* legend);
+    virtual AWList addControls(QWidget* parent);
+    virtual AWList addCaptionControls(QWidget* parent);
+
+public slots:
+    void setName(const QString& name);
+    void setCaption(bool on);
+    void setOrigin(const DVect3& origin);
+
+signals:
+    void nameChanged(const QString& name, morvel3d::CutPlaneObject* plane);
+    void captionChanged(bool on);
+    void originChanged(const DVect3& origin);
+    void normalsChanged();
+    void changed();
+    void renderRequired();
+
+protected:
+    void announce();
+
+private:
+    std::unique_ptr<CPPlane> geometry_;
+    DVect3 user_[CPPlane::maximumPlanes];
+    QString name_;
+    bool caption_ = true;
+    std::unique_ptr<AttText> normalCaption_;
+};
+
+} // namespace morvel3d

@@ -1,0 +1,38 @@
+#pragma once
+// The holder of the kernel signal connections of a GUI object (a plot item,
+// an attribute widget, a menu): each connection is attached with the call
+// that detaches it from the kernel's signal, and every one still attached
+// is detached when the holder is destroyed, so a kernel signal never calls
+// a slot of an object that is gone. GUI thread only.
+
+#include <QList>
+
+#include <functional>
+
+namespace morvel3d {
+
+class GuiSlot {
+public:
+    GuiSlot() = default;
+    virtual ~GuiSlot();
+    GuiSlot(const GuiSlot&) = delete;
+    GuiSlot& operator=(const GuiSlot&) = delete;
+
+    // Keeps detach under key (the kernel signal or its slot object); a
+    // second attachment under the same key first detaches the earlier one.
+    void attachNotice(const void* key, std::function<void()> detach);
+    // Detaches the connection under key; false when there is none.
+    bool removeNotice(const void* key);
+    // Detaches them all, the last attached first.
+    void removeAllNotices();
+    int noticeCount() const { return attached_.size(); }
+
+private:
+    struct Attached {
+        const void* key;
+        std::function<void()> detach;
+    };
+    QList<Attached> attached_;
+};
+
+} // namespace morvel3d

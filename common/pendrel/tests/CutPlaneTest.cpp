@@ -1,0 +1,330 @@
+// Cuts and clip boxes of a page: normals as given and of unit length, dip and dip
+// direction, keywords, the save block, the page's list of cuts built from
+// the registered kinds, and their legend lines.
+
+#include "cassel/AttText.h"
+#include "cassel/ClipBox.h"
+#include "cassel/ClipBoxList.h"
+#include "cassel/CutPlaneList.h"
+#include "cassel/CutPlaneObject.h"
+#include "cassel/CutPlaneRegistry.h"
+#include "cassel/LegendBase.h"
+
+#include "morvel/IParse.h"
+
+#include "HalfSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+namespace {
+
+using namespace morvel3d;
+
+constexpr double tol = 1e-9;
+
+class Words : public morvel::IParse {
+public:
+    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
+    QStringList words() const override { return words_; }
+
+private:
+    QStringList words_;
+};
+
+class Half : public CutPlaneObject {
+public:
+    explicit Half(QObject* parent = nullptr) : CutPlaneObject(new testsupport::HalfSpace, parent) {
+        setNormal(0, {0, 0, 1});
+    }
+    QString getTypeName() const override { return QStringLiteral("Plane"); }
+    QString getKeyword() const override { return QStringLiteral("plane"); }
+    CutPlaneObject* clone(QObject* parent) const override { return new Half(parent); }
+};
+
+TEST(CutPlaneObjectTest, NormalsDipAndDipDirection) {
+    Half cut;
+    QSignalSpy changed(&cut, &CutPlaneObject::changed);
+    cut.setNormal(0, {0, 0, 1});
+    EXPECT_EQ(changed.count(), 0) << "the same normal changes nothing";
+    struct Case {
+        DVect3 normal;
+        double dip, dipDirection;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, 0, 0}, {{0, 3, 3}, 45, 0}, {{1, 0, 0}, 90, 90}, {{0, 0, -2}, 0, 0}, {{-1, 0, 1}, 45, 270},
+    };
+    for (const Case& c : cases) {
+        cut.setNormal(0, c.normal);
+        EXPECT_EQ(cut.getNormalUser(0), c.normal);
+        EXPECT_NEAR(cut.getNormal(0).mag(), 1.0, tol);
+        EXPECT_NEAR(cut.getDip(0), c.dip, tol) << c.normal.x() << c.normal.y() << c.normal.z();
+        EXPECT_NEAR(cut.getDipDirection(0), c.dipDirection, tol) << c.normal.x() << c.normal.y() << c.normal.z();
+    }
+    cut.setNormal(0, {0, 0, 1});
+    cut.setDip(0, 30);
+    cut.setDipDirection(0, 90);
+    EXPECT_NEAR(cut.getNormal(0).x(), 0.5, tol);
+    EXPECT_NEAR(cut.getNormal(0).z(), std::sqrt(0.75), tol);
+    const DVect3 before = cut.getNormalUser(0);
+    cut.setNormal(0, {0, 0, 0});
+    cut.setNormal(0, {std::nan(""), 0, 1});
+    cut.setNormal(2, {1, 0, 0}); // a one-plane cut has no plane 2
+    EXPECT_EQ(cut.getNormalUser(0), before);
+    // a downward normal keeps what lies below
+    cut.setNormal(0, {0, 0, -1});
+    EXPECT_TRUE(cut.isVertexOnFrontside(CPVertex(DVect3(0, 0, -1))));
+}
+
+TEST(CutPlaneObjectTest, KeywordsAndSaveBlockReadBack) {
+    Half cut;
+    Words w{QStringLiteral("origin 1 2.5 -3 name Section caption off next")};
+    EXPECT_TRUE(cut.modify(w));
+    EXPECT_EQ(w.peek(), QStringLiteral("next"));
+    EXPECT_EQ(cut.getOrigin(), DVect3(1, 2.5, -3));
+    EXPECT_EQ(cut.getName(), QStringLiteral("Section"));
+    EXPECT_FALSE(cut.getCaption());
+    EXPECT_EQ(cut.getCommandSwitches(),
+              (QStringList{"origin", "1", "2.5", "-3", "name", "\"Section\"", "caption", "off"}));
+    cut.setNormal(0, {0, 2, 0});
+
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        cut.save(out);
+    }
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    QDataStream in(&b);
+    Half back;
+    back.restore(in);
+    EXPECT_EQ(back.getOrigin(), cut.getOrigin());
+    EXPECT_EQ(back.getName(), cut.getName());
+    EXPECT_FALSE(back.getCaption());
+    EXPECT_EQ(back.getNormalUser(0), DVect3(0, 2, 0));
+    EXPECT_EQ(back.getNormal(0), DVect3(0, 1, 0));
+
+    // a block cut short is refused, not half applied to the stream's end
+    QByteArray cut_ = bytes.left(bytes.size() / 2);
+    QBuffer shortBuffer(&cut_);
+    shortBuffer.open(QIODevice::ReadOnly);
+    QDataStream shortIn(&shortBuffer);
+    Half refused;
+    EXPECT_THROW(refused.restore(shortIn), Exception);
+}
+
+class CutPlaneListTest : public ::testing::Test {
+protected:
+    void SetUp() override { registry_.add(new Half); }
+    CutPlaneRegistry registry_;
+};
+
+TEST_F(CutPlaneListTest, CommandsAddCutsOfRegisteredKinds) {
+    EXPECT_EQ(CutPlaneRegistry::global_, &registry_);
+    EXPECT_FALSE(registry_.add(new Half)) << "one prototype a kind";
+    EXPECT_EQ(registry_.size(), 1);
+
+    CutPlaneList list;
+    QSignalSpy added(&list, &CutPlaneList::planeAdded);
+    Words w{QStringLiteral("plane origin 0 0 1 plane name Second wedge")};
+    EXPECT_TRUE(list.modify(w));
+    EXPECT_EQ(w.peek(), QStringLiteral("wedge"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(added.count(), 2);
+    EXPECT_EQ(list.getPlane(0)->getOrigin(), DVect3(0, 0, 1));
+    EXPECT_EQ(list.getPlane(1)->getName(), QStringLiteral("Second"));
+    EXPECT_EQ(list.getCommandSwitches().mid(0, 5), (QStringList{"plane", "origin", "0", "0", "1"}));
+    // both cuts keep z >= 1 and z >= 0
+    EXPECT_TRUE(list.isVertexOnFrontside(CPVertex(DVect3(0, 0, 1))));
+    EXPECT_FALSE(list.isVertexOnFrontside(CPVertex(DVect3(0, 0, 0.5))));
+
+    QSignalSpy planeChanged(&list, &CutPlaneList::planeChanged);
+    list.getPlane(1)->setOrigin({0, 0, 2});
+    ASSERT_EQ(planeChanged.count(), 1);
+    EXPECT_TRUE(list.deletePlane(list.getPlane(0)));
+    EXPECT_FALSE(list.deletePlane(nullptr));
+    EXPECT_EQ(list.size(), 1);
+    Words clear{QStringLiteral("clear")};
+    EXPECT_TRUE(list.modify(clear));
+    EXPECT_EQ(list.size(), 0);
+}
+
+TEST_F(CutPlaneListTest, SaveBlockRestoresEveryCutOrNone) {
+    CutPlaneList list;
+    Words w{QStringLiteral("plane origin 0 0 1 name A plane origin 0 0 2 name B")};
+    list.modify(w);
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        list.save(out);
+    }
+    CutPlaneList back;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        QDataStream in(&b);
+        back.restore(in);
+    }
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back.getPlane(1)->getName(), QStringLiteral("B"));
+    EXPECT_EQ(back.getPlane(1)->getOrigin(), DVect3(0, 0, 2));
+
+    // the same block where the kind is unknown: refused, the list unchanged
+    QByteArray unknown = bytes;
+    // the type name as written: its byte length, then UTF-16 big-endian
+    const QByteArray from("\0\0\0\x0a\0P\0l\0a\0n\0e", 14), to("\0\0\0\x0a\0V\0o\0i\0d\0s", 14);
+    ASSERT_EQ(unknown.count(from), 2);
+    unknown.replace(from, to);
+    QBuffer b(&unknown);
+    b.open(QIODevice::ReadOnly);
+    QDataStream in(&b);
+    try {
+        back.restore(in);
+        ADD_FAILURE() << "an unknown kind is refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("unknown kind \"Voids\""))) << e.what();
+    }
+    EXPECT_EQ(back.size(), 2);
+}
+
+// A legend that writes down its lines.
+class Lines : public LegendBase {
+public:
+    QSize getSize() const override { return {300, 300}; }
+    int getY() const override { return y_; }
+    void addY(int dy) override { y_ += dy; }
+    int getMargin() const override { return 0; }
+    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
+    AttText* getTitleText() override { return &text_; }
+    AttText* getCaptionText() override { return &text_; }
+    void addSeparator(QPainter&, int) override {}
+    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
+        lines << text;
+        return LegendBase::add(painter, text, level, useColor);
+    }
+    QStringList lines;
+    AttText text_;
+    int y_ = 0;
+};
+
+TEST_F(CutPlaneListTest, CaptionsGiveTheNameAndTheNormal) {
+    QImage image(300, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CutPlaneList list;
+    Words w{QStringLiteral("plane name Section plane caption off name Hidden")};
+    list.modify(w);
+    list.getPlane(0)->setNormal(0, {0, 1, 1});
+    list.getPlane(0)->getNormalCaption()->setBool(true);
+    Lines legend;
+    list.renderCaption(painter, &legend);
+    EXPECT_EQ(legend.lines, (QStringList{"Section", "Normal: (0.000,0.707,0.707)"}));
+}
+
+TEST(ClipBoxTest, KeepsWhatLiesInsideItsSides) {
+    ClipBox box;
+    box.setCorners({2, 2, 1}, {0, 0, -1}); // sorted per axis
+    EXPECT_EQ(box.getLower(), DVect3(0, 0, -1));
+    EXPECT_EQ(box.getUpper(), DVect3(2, 2, 1));
+    struct Case {
+        DVect3 p;
+        bool inside;
+    };
+    const Case points[] = {{{1, 1, 0}, true}, {{2, 2, 1}, true}, {{2.001, 1, 0}, false}, {{1, 1, -1.5}, false}};
+    for (const Case& c : points)
+        EXPECT_EQ(box.isVertexInside(CPVertex(c.p)), c.inside) << c.p.x() << " " << c.p.z();
+
+    struct EdgeCase {
+        DVect3 a, b;
+        bool kept;
+        DVect3 first, second;
+    };
+    const EdgeCase edges[] = {
+        {{1, 1, 0}, {1, 1, 4}, true, {1, 1, 0}, {1, 1, 1}},  // leaves through the top
+        {{-1, 1, 0}, {3, 1, 0}, true, {0, 1, 0}, {2, 1, 0}}, // passes through
+        {{-1, 3, 0}, {3, 3, 0}, false, {}, {}},              // passes by
+    };
+    for (const EdgeCase& c : edges) {
+        CPEdgeArray out;
+        EXPECT_EQ(box.isEdgeInside(CPEdge(CPVertex(c.a), CPVertex(c.b)), &out), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(out.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u);
+        const DVect3 lo(std::min(out[0].first.position.x(), out[0].second.position.x()),
+                        std::min(out[0].first.position.y(), out[0].second.position.y()),
+                        std::min(out[0].first.position.z(), out[0].second.position.z()));
+        const DVect3 hi(std::max(out[0].first.position.x(), out[0].second.position.x()),
+                        std::max(out[0].first.position.y(), out[0].second.position.y()),
+                        std::max(out[0].first.position.z(), out[0].second.position.z()));
+        EXPECT_NEAR((lo - c.first).mag() + (hi - c.second).mag(), 0.0, tol);
+    }
+
+    CPFace big(QVariant(5));
+    for (DVect3 p : {DVect3(-5, -5, 0), DVect3(5, -5, 0), DVect3(5, 5, 0), DVect3(-5, 5, 0)})
+        big.addVertex(CPVertex(p));
+    CPFaceArray faces;
+    ASSERT_TRUE(box.isFaceInside(big, &faces));
+    double area = 0;
+    const CPFace& f = faces[0];
+    for (std::size_t i = 0; i < f.size(); ++i)
+        area += f.vertices[i].position.cross(f.vertices[(i + 1) % f.size()].position).z() * 0.5;
+    EXPECT_NEAR(area, 4.0, tol);
+    EXPECT_EQ(f.tag, QVariant(5));
+
+    box.setActive(false);
+    EXPECT_TRUE(box.isVertexInside(CPVertex(DVect3(9, 9, 9)))) << "an inactive box clips nothing";
+    box.setCorners({0, 0, std::nan("")}, {1, 1, 1});
+    EXPECT_EQ(box.getUpper(), DVect3(2, 2, 1)) << "non-finite corners are refused";
+}
+
+TEST(ClipBoxTest, ListReadsKeywordsAndKeepsItsBlock) {
+    ClipBoxList list;
+    Words w{QStringLiteral("box lower 0 0 0 upper 1 1 1 name Core box off name Spare next")};
+    EXPECT_TRUE(list.modify(w));
+    EXPECT_EQ(w.peek(), QStringLiteral("next"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.getClipBox(0)->getName(), QStringLiteral("Core"));
+    EXPECT_FALSE(list.getClipBox(1)->isActive());
+    EXPECT_TRUE(list.isVertexInside(CPVertex(DVect3(0.5, 0.5, 0.5))));
+    EXPECT_FALSE(list.isVertexInside(CPVertex(DVect3(1.5, 0.5, 0.5))));
+
+    QByteArray bytes;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        QDataStream out(&b);
+        list.save(out);
+    }
+    ClipBoxList back;
+    {
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        QDataStream in(&b);
+        back.restore(in);
+    }
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back.getClipBox(0)->getCommandSwitches(), list.getClipBox(0)->getCommandSwitches());
+    EXPECT_EQ(back.getCommandSwitches(), list.getCommandSwitches());
+
+    QByteArray cut = bytes.left(bytes.size() - 8);
+    QBuffer b(&cut);
+    b.open(QIODevice::ReadOnly);
+    QDataStream in(&b);
+    EXPECT_THROW(back.restore(in), Exception);
+    EXPECT_EQ(back.size(), 2) << "a damaged block leaves the boxes as they were";
+    Words clear{QStringLiteral("clear")};
+    EXPECT_TRUE(back.modify(clear));
+    EXPECT_EQ(back.size(), 0);
+}
+
+} // namespace
