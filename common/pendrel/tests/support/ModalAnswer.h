@@ -1,9 +1,11 @@
 #pragma once
-// Answers the next modal dialog from a timer: once a modal widget is up,
-// the answer runs with it (read its texts, press a button, press Escape).
-// The timer lives as long as the Answer returned (keep it in the scope of
-// the dialog) and gives up after a few seconds, so a test never hangs and
-// no answer outlives its test.
+// Answers the next modal dialog from a timer: once a modal widget with a
+// button is up, the answer runs with it (read its texts, press a button,
+// press Escape). A modal notice without buttons (the main window's wait
+// notice, up while a slow machine reads a file) is not the dialog awaited
+// and is passed over. The timer lives as long as the Answer returned (keep it
+// in the scope of the dialog) and gives up after a minute, so a test never
+// hangs and no answer outlives its test.
 
 #include <gtest/gtest.h>
 
@@ -42,10 +44,10 @@ private:
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, answer, ignore] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && w != ignore && w->isVisible()) {
+        if (w && w != ignore && w->isVisible() && w->findChild<QAbstractButton*>()) {
             timer->stop();
             answer(w);
-        } else if (++*tries > 500) {
+        } else if (++*tries > 6000) {
             timer->stop();
         }
     });
