@@ -2,6 +2,7 @@
 
 #include "project/HistoryTypeName.h"
 
+#include "model/DomainRecords.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
@@ -310,6 +311,52 @@ const Item<H> kHistory[] = {
     Item<H>("by cluster", Kind::Kept),
 };
 
+// ---- Resolution and depletion domains ----
+
+using R = ResolutionSpecification;
+using D = DepletionSpecification;
+
+const Choice kDomainShape{R::shapeNames, 3, Qt::CaseSensitive, R::Rectangular, ""};
+
+const Item<R> kResolutionDomain[] = {
+    {"resolution name", at<&R::resolutionName>},
+    {"origin east", [](R& r) -> double& { return r.origin.x(); }},
+    {"origin north", [](R& r) -> double& { return r.origin.y(); }},
+    {"origin up", [](R& r) -> double& { return r.origin.z(); }},
+    {"uses global coordinate", at<&R::usesGlobalCoordinate>},
+    {"dip", at<&R::dip>},
+    {"dip direction", at<&R::dipDirection>},
+    {"thickness", at<&R::thickness>},
+    {"width", at<&R::width>},
+    {"length", at<&R::length>},
+    {"shape", at<&R::shape>, kDomainShape},
+    {"seam type", at<&R::seamType>, Kind::ShortInteger},
+    {"point1 X", [](R& r) -> double& { return r.point1.x(); }},
+    {"point1 Y", [](R& r) -> double& { return r.point1.y(); }},
+    {"point1 Z", [](R& r) -> double& { return r.point1.z(); }},
+    {"point2 X", [](R& r) -> double& { return r.point2.x(); }},
+    {"point2 Y", [](R& r) -> double& { return r.point2.y(); }},
+    {"point2 Z", [](R& r) -> double& { return r.point2.z(); }},
+    {"local resolution (cm)", at<&R::localResolution>},
+    {"uses flat joint model", at<&R::usesFlatJointModel>},
+    {"flat joint model number of contact points", at<&R::flatJointNumberOfContactPoints>},
+    {"flat joint model disk radius multiplier", at<&R::flatJointDiskRadiusMultiplier>},
+    {"from well trajectory build", at<&R::fromWellTrajectoryBuild>},
+};
+
+const Item<D> kDepletionDomain[] = {
+    {"name", at<&D::name>},
+    {"origin east", [](D& d) -> double& { return d.origin.x(); }},
+    {"origin north", [](D& d) -> double& { return d.origin.y(); }},
+    {"origin up", [](D& d) -> double& { return d.origin.z(); }},
+    {"uses global coordinate", at<&D::usesGlobalCoordinate>},
+    {"height", at<&D::height>},
+    {"radius2", at<&D::radius2>},
+    {"radius1", at<&D::radius1>},
+    {"pressure drop", at<&D::pressureDrop>},
+    {"layer name", at<&D::layerName>},
+};
+
 } // namespace
 
 const Schema<ModelData>& mainrockPageItems() {
@@ -345,6 +392,16 @@ const Schema<ProppantSettings>& proppantPageItems() {
     return s;
 }
 
+const Schema<ResolutionSpecification>& resolutionDomainItems() {
+    static const Schema<ResolutionSpecification> s(kResolutionDomain);
+    return s;
+}
+
+const Schema<DepletionSpecification>& depletionDomainItems() {
+    static const Schema<DepletionSpecification> s(kDepletionDomain);
+    return s;
+}
+
 void addPageItemNames(QSet<QString>& names) {
     mainrockPageItems().addNames(names);
     stressGroupItems().addNames(names);
@@ -353,6 +410,8 @@ void addPageItemNames(QSet<QString>& names) {
     solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);
     proppantPageItems().addNames(names);
+    resolutionDomainItems().addNames(names);
+    depletionDomainItems().addNames(names);
 }
 
 } // namespace schema

@@ -2,7 +2,8 @@
 // The tables of the project pages whose items fill one record, a history
 // definition and these settings records:
 // "Solution" (the solver and run settings of ModelData), "fluids"
-// (FluidSettings) and "proppant page" (ProppantSettings). Each
+// (FluidSettings), "proppant page" (ProppantSettings), and the domains of
+// the resolution and depletion pages. Each
 // lists the items of the page's properties in the template's order; the
 // page reader reads a properties child through it, the page writer sets
 // the text of each template item it names, and an item it names as Kept
@@ -17,8 +18,10 @@ namespace morvellattice {
 
 class History;
 class ModelData;
+struct DepletionSpecification;
 struct FluidSettings;
 struct ProppantSettings;
+struct ResolutionSpecification;
 
 namespace schema {
 
@@ -39,6 +42,13 @@ const Schema<FluidSettings>& fluidsPageItems();
 // The two value tables are Groups the page reads and writes (rows of two
 // numbers); "conductivity curves", the older in-page curves, is read only.
 const Schema<ProppantSettings>& proppantPageItems();
+// A domain of the page "resolution specification page" (also the domains
+// of a simulation sequence and of a batch step's lattice reset): a shape
+// whose name is none of "Retangular", "Cylinder", "Triangular" reads as a
+// box and a shape code without a name is written as an empty text.
+const Schema<ResolutionSpecification>& resolutionDomainItems();
+// A domain of the page "depletion specification page".
+const Schema<DepletionSpecification>& depletionDomainItems();
 
 // Adds the item names of every page table above (older names included).
 void addPageItemNames(QSet<QString>& names);

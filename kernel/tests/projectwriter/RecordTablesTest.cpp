@@ -12,6 +12,7 @@
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
+#include "model/DomainRecords.h"
 #include "model/History.h"
 #include "model/SimSequence.h"
 #include "study/BatchSimulation.h"
@@ -378,6 +379,41 @@ std::vector<PageCase> pageCases() {
                  for (const QString& name : missing)
                      if (name != QLatin1String("description") && name != QLatin1String("Fluid Type")) m << name;
              }
+         }},
+        {"resolution specification page",
+         [](ModelData& m, int& seed) {
+             m.resolutionSpecifications = {filled(resolutionDomainItems(), seed),
+                                           filled(resolutionDomainItems(), seed)};
+             // The page builds no domain with the flat-joint model.
+             for (ResolutionSpecification& r : m.resolutionSpecifications)
+                 r.usesFlatJointModel = false;
+             m.resolutionSpecifications[0].shape = ResolutionSpecification::Cylinder;
+             m.resolutionSpecifications[1].shape = ResolutionSpecification::Triangular;
+         },
+         [](DataBase& db, ModelData& m) { return db.populateResolutionSpecPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.resolutionSpecifications.size(), b.resolutionSpecifications.size());
+             for (std::size_t n = 0; n < a.resolutionSpecifications.size(); ++n)
+                 expectSame(resolutionDomainItems(), a.resolutionSpecifications[n], b.resolutionSpecifications[n],
+                            "resolution domain");
+             EXPECT_EQ(ResolutionSpecification::Triangular, b.resolutionSpecifications[1].shape);
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, resolutionDomainItems(), m, rowsOf(resolutionDomainItems()));
+         }},
+        {"depletion specification page",
+         [](ModelData& m, int& seed) {
+             m.depletionSpecifications = {filled(depletionDomainItems(), seed), filled(depletionDomainItems(), seed)};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateDepletionSpecPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.depletionSpecifications.size(), b.depletionSpecifications.size());
+             for (std::size_t n = 0; n < a.depletionSpecifications.size(); ++n)
+                 expectSame(depletionDomainItems(), a.depletionSpecifications[n], b.depletionSpecifications[n],
+                            "depletion domain");
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, depletionDomainItems(), m, rowsOf(depletionDomainItems()));
          }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
