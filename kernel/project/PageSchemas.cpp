@@ -1,11 +1,13 @@
 #include "project/PageSchemas.h"
 
 #include "project/HistoryTypeName.h"
+#include "project/TableSchemas.h"
 
 #include "model/DomainRecords.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
+#include "model/WellGeometry.h"
 
 namespace morvellattice {
 namespace schema {
@@ -357,6 +359,42 @@ const Item<D> kDepletionDomain[] = {
     {"layer name", at<&D::layerName>},
 };
 
+// ---- Well trajectories ----
+
+using W = WellGeometry;
+using St = SurveyStation;
+using Sm = StageMeasureDepth;
+
+const Item<W> kTrajectory[] = {
+    {"name", at<&W::name>},
+    {"radius", at<&W::radius>},
+    {"uses global coordinate", at<&W::usesGlobalCoordinate>},
+    {"built", at<&W::built>},
+    {"location east", at<&W::locationEast>},
+    {"location north", at<&W::locationNorth>},
+    {"location top", at<&W::locationTop>},
+    Item<W>("segments", Kind::Group),
+    Item<W>("stages", Kind::Group),
+};
+
+const Item<St> kSurveyStation[] = {
+    {"measured depth", at<&St::measuredDepth>},
+    {"true vertical depth", at<&St::trueVerticalDepth>},
+    {"azimuth", at<&St::azimuth>},
+    {"inclination", at<&St::inclination>},
+    {"northing", at<&St::northing>},
+    {"easting", at<&St::easting>},
+};
+
+const Item<Sm> kTrajectoryStage[] = {
+    {"stage name", at<&Sm::stageName>},
+    Item<Sm>("name", Kind::Kept).writtenAs([](const Sm& s) { return s.stageDesignName; }),
+    {"top", at<&Sm::measuredDepth>},
+};
+
+const char* const kDesignTableOnly[] = {"resolution width", "override width", "number of clusters",
+                                        "cluster design name", "spacing between clusters"};
+
 } // namespace
 
 const Schema<ModelData>& mainrockPageItems() {
@@ -402,6 +440,28 @@ const Schema<DepletionSpecification>& depletionDomainItems() {
     return s;
 }
 
+const Schema<WellGeometry>& trajectoryItems() {
+    static const Schema<WellGeometry> s(kTrajectory);
+    return s;
+}
+
+const Schema<SurveyStation>& surveyStationItems() {
+    static const Schema<SurveyStation> s(kSurveyStation);
+    return s;
+}
+
+const Schema<StageMeasureDepth>& trajectoryStageItems() {
+    static const Schema<StageMeasureDepth> s(kTrajectoryStage);
+    return s;
+}
+
+bool isStageDesignItemOfAStage(const QString& name) {
+    if (!stageDesignItems().find(name)) return false;
+    for (const char* n : kDesignTableOnly)
+        if (name == QLatin1String(n)) return false;
+    return true;
+}
+
 void addPageItemNames(QSet<QString>& names) {
     mainrockPageItems().addNames(names);
     stressGroupItems().addNames(names);
@@ -412,6 +472,9 @@ void addPageItemNames(QSet<QString>& names) {
     proppantPageItems().addNames(names);
     resolutionDomainItems().addNames(names);
     depletionDomainItems().addNames(names);
+    trajectoryItems().addNames(names);
+    surveyStationItems().addNames(names);
+    trajectoryStageItems().addNames(names);
 }
 
 } // namespace schema

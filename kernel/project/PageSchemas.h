@@ -2,8 +2,9 @@
 // The tables of the project pages whose items fill one record, a history
 // definition and these settings records:
 // "Solution" (the solver and run settings of ModelData), "fluids"
-// (FluidSettings), "proppant page" (ProppantSettings), and the domains of
-// the resolution and depletion pages. Each
+// (FluidSettings), "proppant page" (ProppantSettings), the domains of the
+// resolution and depletion pages and the trajectories of the well
+// trajectory page. Each
 // lists the items of the page's properties in the template's order; the
 // page reader reads a properties child through it, the page writer sets
 // the text of each template item it names, and an item it names as Kept
@@ -13,15 +14,20 @@
 #include "project/RecordSchema.h"
 
 #include <QSet>
+#include <QString>
 
 namespace morvellattice {
 
 class History;
 class ModelData;
+class WellGeometry;
 struct DepletionSpecification;
 struct FluidSettings;
 struct ProppantSettings;
 struct ResolutionSpecification;
+struct StageMeasureDepth;
+struct StageDesign;
+struct SurveyStation;
 
 namespace schema {
 
@@ -49,6 +55,19 @@ const Schema<ProppantSettings>& proppantPageItems();
 const Schema<ResolutionSpecification>& resolutionDomainItems();
 // A domain of the page "depletion specification page".
 const Schema<DepletionSpecification>& depletionDomainItems();
+// A trajectory of the page "well trajectory page"; its groups "segments"
+// (one group per survey station) and "stages" (one group per stage) are
+// the page's. A stage is written by its own table: "name" is the stage
+// design it names, which the page reads into that design
+// (isStageDesignItemOfAStage) together with the design's other items a
+// stage may carry.
+const Schema<WellGeometry>& trajectoryItems();
+const Schema<SurveyStation>& surveyStationItems();
+const Schema<StageMeasureDepth>& trajectoryStageItems();
+// True for the items of the stage-design table (TableSchemas.h) a stage of
+// a trajectory may carry: all but "resolution width", "override width" and
+// the cluster items, which a stage holds in its group "clusters".
+bool isStageDesignItemOfAStage(const QString& name);
 
 // Adds the item names of every page table above (older names included).
 void addPageItemNames(QSet<QString>& names);

@@ -15,6 +15,7 @@
 #include "model/DomainRecords.h"
 #include "model/History.h"
 #include "model/SimSequence.h"
+#include "model/WellGeometry.h"
 #include "study/BatchSimulation.h"
 
 #include <QDomComment>
@@ -414,6 +415,49 @@ std::vector<PageCase> pageCases() {
          },
          [](const QDomElement& g, QStringList& m) {
              uncovered(g, depletionDomainItems(), m, rowsOf(depletionDomainItems()));
+         }},
+        {"well trajectory page",
+         [](ModelData& m, int& seed) {
+             WellGeometry w = filled(trajectoryItems(), seed);
+             w.surveyStations = {filled(surveyStationItems(), seed), filled(surveyStationItems(), seed)};
+             for (const char* design : {"Toe design", "Heel design"}) {
+                 StageMeasureDepth s = filled(trajectoryStageItems(), seed);
+                 s.stageDesignName = QString::fromLatin1(design);
+                 w.stages.push_back(s);
+             }
+             m.wellGeometries.emplace(w.name, w);
+         },
+         [](DataBase& db, ModelData& m) { return db.populateWellTrajectoryPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1u, b.wellGeometries.size());
+             const WellGeometry& w = a.wellGeometries.begin()->second;
+             const WellGeometry& v = b.wellGeometries.begin()->second;
+             expectSame(trajectoryItems(), w, v, "trajectory");
+             ASSERT_EQ(w.surveyStations.size(), v.surveyStations.size());
+             for (std::size_t n = 0; n < w.surveyStations.size(); ++n)
+                 expectSame(surveyStationItems(), w.surveyStations[n], v.surveyStations[n], "survey station");
+             ASSERT_EQ(w.stages.size(), v.stages.size());
+             for (int n = 0; n < w.stages.size(); ++n)
+                 expectSame(trajectoryStageItems(), w.stages[n], v.stages[n], "stage");
+             // A stage's design name adds that design.
+             EXPECT_TRUE(b.stageDesigns.contains(QStringLiteral("Heel design")));
+         },
+         // The page's groups "segments" and "stages" hold one prototype
+         // group each, of the station and the stage tables.
+         [](const QDomElement& properties, QStringList& m) {
+             for (QDomElement t = properties.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+                 uncovered(t, trajectoryItems(), m, noNested);
+                 for (QDomElement g = t.firstChildElement(QStringLiteral("group")); !g.isNull();
+                      g = g.nextSiblingElement(QStringLiteral("group"))) {
+                     const QString name = g.attribute(QStringLiteral("name"));
+                     for (QDomElement r = g.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+                         if (name == QLatin1String("segments"))
+                             uncovered(r, surveyStationItems(), m, noNested);
+                         else
+                             uncovered(r, trajectoryStageItems(), m, noNested);
+                     }
+                 }
+             }
          }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
