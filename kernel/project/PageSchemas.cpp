@@ -8,6 +8,9 @@
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
 #include "model/WellGeometry.h"
+#include "model/WellRecords.h"
+
+#include <set>
 
 namespace morvellattice {
 namespace schema {
@@ -359,6 +362,116 @@ const Item<D> kDepletionDomain[] = {
     {"layer name", at<&D::layerName>},
 };
 
+// ---- Boreholes ----
+
+using B = HfBorehole;
+using Sg = Segment;
+using Cs = ClusterSpecification;
+using Ir = InjectionRate;
+
+const Item<B> kBorehole[] = {
+    Item<B>("id", Kind::Kept),
+    {"name", at<&B::name>},
+    {"radius", at<&B::radius>},
+    {"piping rate", at<&B::pipingRate>},
+    {"injection rate", at<&B::injectionRate>},
+    {"uses global coordinate", at<&B::usesGlobalCoordinate>},
+    {"apply propprnt into clusters", at<&B::applyProppantIntoClusters>},
+    Item<B>("segments", Kind::Group),
+    Item<B>("injection rates", Kind::Group),
+};
+
+const Item<Sg> kSegment[] = {
+    {"start east", [](Sg& s) -> double& { return s.start.x(); }},
+    {"start north", [](Sg& s) -> double& { return s.start.y(); }},
+    {"start up", [](Sg& s) -> double& { return s.start.z(); }},
+    {"end east", [](Sg& s) -> double& { return s.end.x(); }},
+    {"end north", [](Sg& s) -> double& { return s.end.y(); }},
+    {"end up", [](Sg& s) -> double& { return s.end.z(); }},
+    {"type", at<&Sg::type>},
+    {"number of tunnels", at<&Sg::tunnelsPerLength>},
+    {"tunnel length", at<&Sg::tunnelLength>},
+    {"number of tunnels per plane", at<&Sg::tunnelsPerPlane>},
+    {"zedered active", at<&Sg::zedEredActive>},
+    {"zedered distance central tunnel", at<&Sg::zedEredDistance>},
+    {"zedered Radius inclined tunnels", at<&Sg::zedEredInclinedRadius>},
+    {"zedered angle", at<&Sg::zedEredAngle>},
+    {"zedered remove material between tunnels", at<&Sg::zedEredRemoveMaterial>},
+    {"tunnel radius at tip", at<&Sg::tunnelRadiusAtTip>},
+    {"tunnel pressure loss calculation active", at<&Sg::tunnelPressureLossActive>},
+    {"tunnel discharge coefficient", at<&Sg::tunnelDischargeCoefficient>},
+    {"tunnel perforation factor", at<&Sg::tunnelPerforationFactor>},
+    {"tunnel radius", at<&Sg::tunnelRadius>},
+    {"tunnel phasing", at<&Sg::tunnelPhasing>},
+    {"tunnel initial orientation", at<&Sg::tunnelInitialOrientation>},
+    {"tunnel stage name", at<&Sg::tunnelStageName>},
+    {"open-hole top radius", at<&Sg::openHoleTopRadius>},
+    {"open-hole bottom radius", at<&Sg::openHoleBottomRadius>},
+    {"measured depth", at<&Sg::measuredDepth>},
+    {"liner install interface", at<&Sg::linerInstallInterface>},
+    {"liner interface aperture", at<&Sg::linerInterfaceAperture>},
+    {"liner thickness", at<&Sg::linerThickness>},
+    {"liner resolution", at<&Sg::linerResolution>},
+    {"liner install cement", at<&Sg::linerInstallCement>},
+    {"liner cement thickness", at<&Sg::linerCementThickness>},
+    Item<Sg>("clusters", Kind::Group),
+};
+
+void readJointSetIds(Cs& c, const Data& d) {
+    std::set<uint32_t> ids;
+    for (uint32_t id : item::unsignedIntegers(d))
+        if (id != 0) ids.insert(id);
+    c.jointSetIncludeList = std::move(ids);
+}
+QString jointSetIdsText(const Cs& c) {
+    QString text;
+    for (uint32_t id : c.jointSetIncludeList) {
+        if (id == 0) continue;
+        if (!text.isEmpty()) text += QLatin1Char(',');
+        text += QString::number(id);
+    }
+    return text;
+}
+bool holdsJointSetIds(const Cs& c) { return !jointSetIdsText(c).isEmpty(); }
+
+const Item<Cs> kCluster[] = {
+    {"origin east", at<&Cs::originEast>},
+    {"origin north", at<&Cs::originNorth>},
+    {"origin up", at<&Cs::originUp>},
+    {"radius", at<&Cs::radius>},
+    {"distance from segment start", at<&Cs::distanceFromSegmentStart>},
+    Item<Cs>("initalization type", Kind::Kept),
+    Item<Cs>("cyclic value table time vs pressure-injection rate", Kind::Kept),
+    {"activate pressure loss calculation", at<&Cs::pressureLossActive>},
+    {"number of perforations", at<&Cs::numberOfPerforations>},
+    {"diameter perforation", at<&Cs::perforationDiameter>},
+    {"discharge coefficient", at<&Cs::dischargeCoefficient>},
+    {"perforation factor", at<&Cs::perforationFactor>},
+    {"shape", at<&Cs::shape>},
+    {"cylinder length", at<&Cs::cylinderLength>},
+    {"select fluid nodes", at<&Cs::selectFluidNodes>},
+    {"stage name", at<&Cs::stageName>},
+    Item<Cs>("joint set include list", Kind::Custom)
+        .readBy(readJointSetIds)
+        .writtenAs(jointSetIdsText)
+        .writtenWhen(holdsJointSetIds),
+};
+
+const Item<Ir> kInjectionRate[] = {
+    {"start time", at<&Ir::startTime>},
+    {"finish time", at<&Ir::finishTime>},
+    {"boundary condition type", at<&Ir::boundaryConditionType>},
+    {"initial injection rate", at<&Ir::initialValue>},
+    {"final injection rate", at<&Ir::finalValue>},
+    {"initial proppant concentration", at<&Ir::initialProppantConcentration>},
+    {"final proppant concentration", at<&Ir::finalProppantConcentration>},
+    {"fluid volume", at<&Ir::fluidVolume>},
+    {"Fluid Type", at<&Ir::fluidType>},
+    {"proppant type", at<&Ir::proppantType>},
+    {"proppant size", at<&Ir::proppantSize>},
+    {"stage name", at<&Ir::stageName>},
+};
+
 // ---- Well trajectories ----
 
 using W = WellGeometry;
@@ -440,6 +553,26 @@ const Schema<DepletionSpecification>& depletionDomainItems() {
     return s;
 }
 
+const Schema<HfBorehole>& boreholeItems() {
+    static const Schema<HfBorehole> s(kBorehole);
+    return s;
+}
+
+const Schema<Segment>& boreholeSegmentItems() {
+    static const Schema<Segment> s(kSegment);
+    return s;
+}
+
+const Schema<ClusterSpecification>& clusterItems() {
+    static const Schema<ClusterSpecification> s(kCluster);
+    return s;
+}
+
+const Schema<InjectionRate>& injectionRateItems() {
+    static const Schema<InjectionRate> s(kInjectionRate);
+    return s;
+}
+
 const Schema<WellGeometry>& trajectoryItems() {
     static const Schema<WellGeometry> s(kTrajectory);
     return s;
@@ -472,6 +605,10 @@ void addPageItemNames(QSet<QString>& names) {
     proppantPageItems().addNames(names);
     resolutionDomainItems().addNames(names);
     depletionDomainItems().addNames(names);
+    boreholeItems().addNames(names);
+    boreholeSegmentItems().addNames(names);
+    clusterItems().addNames(names);
+    injectionRateItems().addNames(names);
     trajectoryItems().addNames(names);
     surveyStationItems().addNames(names);
     trajectoryStageItems().addNames(names);

@@ -3,8 +3,8 @@
 // definition and these settings records:
 // "Solution" (the solver and run settings of ModelData), "fluids"
 // (FluidSettings), "proppant page" (ProppantSettings), the domains of the
-// resolution and depletion pages and the trajectories of the well
-// trajectory page. Each
+// resolution and depletion pages, the boreholes of the page "boreholes" and
+// the trajectories of the well trajectory page. Each
 // lists the items of the page's properties in the template's order; the
 // page reader reads a properties child through it, the page writer sets
 // the text of each template item it names, and an item it names as Kept
@@ -21,7 +21,11 @@ namespace morvellattice {
 class History;
 class ModelData;
 class WellGeometry;
+struct ClusterSpecification;
 struct DepletionSpecification;
+struct HfBorehole;
+struct InjectionRate;
+struct Segment;
 struct FluidSettings;
 struct ProppantSettings;
 struct ResolutionSpecification;
@@ -55,6 +59,17 @@ const Schema<ProppantSettings>& proppantPageItems();
 const Schema<ResolutionSpecification>& resolutionDomainItems();
 // A domain of the page "depletion specification page".
 const Schema<DepletionSpecification>& depletionDomainItems();
+// A borehole of the page "boreholes"; its groups "segments" (one group per
+// segment, each with its group "clusters" of one group per cluster) and
+// "injection rates" (one group per row) are the page's. A segment's
+// "stage name", the stage of the clusters that follow it and name none,
+// is the page's too. A cluster's "joint set include list" reads the ids
+// other than 0 once each and writes them ascending, comma-separated; an
+// empty list keeps the template's text.
+const Schema<HfBorehole>& boreholeItems();
+const Schema<Segment>& boreholeSegmentItems();
+const Schema<ClusterSpecification>& clusterItems();
+const Schema<InjectionRate>& injectionRateItems();
 // A trajectory of the page "well trajectory page"; its groups "segments"
 // (one group per survey station) and "stages" (one group per stage) are
 // the page's. A stage is written by its own table: "name" is the stage

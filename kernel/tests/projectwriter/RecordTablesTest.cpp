@@ -16,6 +16,7 @@
 #include "model/History.h"
 #include "model/SimSequence.h"
 #include "model/WellGeometry.h"
+#include "model/WellRecords.h"
 #include "study/BatchSimulation.h"
 
 #include <QDomComment>
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 
 using namespace morvellattice;
 using schema::Item;
@@ -415,6 +417,57 @@ std::vector<PageCase> pageCases() {
          },
          [](const QDomElement& g, QStringList& m) {
              uncovered(g, depletionDomainItems(), m, rowsOf(depletionDomainItems()));
+         }},
+        {"boreholes",
+         [](ModelData& m, int& seed) {
+             HfBorehole b = filled(boreholeItems(), seed);
+             for (int n = 0; n < 2; ++n) {
+                 Segment s = filled(boreholeSegmentItems(), seed);
+                 s.clusters = {filled(clusterItems(), seed), filled(clusterItems(), seed)};
+                 s.clusters[0].jointSetIncludeList = {3, 7};
+                 b.segments.push_back(s);
+             }
+             b.injectionRates = {filled(injectionRateItems(), seed), filled(injectionRateItems(), seed)};
+             m.boreholes = {b};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateBoreholesPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1u, b.boreholes.size());
+             const HfBorehole& h = a.boreholes[0];
+             const HfBorehole& k = b.boreholes[0];
+             expectSame(boreholeItems(), h, k, "borehole");
+             ASSERT_EQ(h.segments.size(), k.segments.size());
+             for (std::size_t n = 0; n < h.segments.size(); ++n) {
+                 expectSame(boreholeSegmentItems(), h.segments[n], k.segments[n], "segment");
+                 ASSERT_EQ(h.segments[n].clusters.size(), k.segments[n].clusters.size());
+                 for (std::size_t c = 0; c < h.segments[n].clusters.size(); ++c)
+                     expectSame(clusterItems(), h.segments[n].clusters[c], k.segments[n].clusters[c], "cluster");
+             }
+             EXPECT_EQ((std::set<uint32_t>{3, 7}), k.segments[0].clusters[0].jointSetIncludeList);
+             ASSERT_EQ(h.injectionRates.size(), k.injectionRates.size());
+             for (std::size_t n = 0; n < h.injectionRates.size(); ++n)
+                 expectSame(injectionRateItems(), h.injectionRates[n], k.injectionRates[n], "injection rate");
+         },
+         // The page's groups: "segments" of segments, each with "clusters"
+         // of clusters, and "injection rates" of rows, a prototype each.
+         [](const QDomElement& properties, QStringList& m) {
+             const auto rows = [&m](const QDomElement& parent, const char* group, auto& items, auto inner) {
+                 for (QDomElement g = parent.firstChildElement(QStringLiteral("group")); !g.isNull();
+                      g = g.nextSiblingElement(QStringLiteral("group"))) {
+                     if (g.attribute(QStringLiteral("name")) != QLatin1String(group)) continue;
+                     for (QDomElement r = g.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+                         uncovered(r, items, m, noNested);
+                         inner(r);
+                     }
+                 }
+             };
+             const auto none = [](const QDomElement&) {};
+             for (QDomElement b = properties.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
+                 uncovered(b, boreholeItems(), m, noNested);
+                 rows(b, "segments", boreholeSegmentItems(),
+                      [&](const QDomElement& s) { rows(s, "clusters", clusterItems(), none); });
+                 rows(b, "injection rates", injectionRateItems(), none);
+             }
          }},
         {"well trajectory page",
          [](ModelData& m, int& seed) {
