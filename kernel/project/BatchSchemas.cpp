@@ -1,6 +1,7 @@
 #include "project/BatchSchemas.h"
 
 #include "study/BatchSimulation.h"
+#include "study/Param0BoreholeStageDesign.h"
 #include "study/ParamDfn.h"
 
 #include <QStringList>
@@ -262,6 +263,19 @@ const Item<D> kParamDfn[] = {
 
 } // namespace
 
+const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
+    using P = Param0BoreholeStageDesign;
+    using Sm = StageMeasureDepth;
+    static const Item<P> items[] = {
+        {"borehole name", at<&P::boreholeName>},
+        {"stage name", at<&P::stageMeasureDepth, &Sm::stageName>},
+        {"stage design name", at<&P::stageMeasureDepth, &Sm::stageDesignName>},
+        {"top", at<&P::stageMeasureDepth, &Sm::measuredDepth>},
+    };
+    static const Schema<P> s(items);
+    return s;
+}
+
 const Schema<ParamDfn>& paramDfnItems() {
     static const Schema<ParamDfn> s(kParamDfn);
     return s;
@@ -287,6 +301,7 @@ void addBatchItemNames(QSet<QString>& names) {
     resetItems().addNames(names);
     postProcessItems().addNames(names);
     paramDfnItems().addNames(names);
+    stagePlacementItems().addNames(names);
 }
 
 } // namespace schema

@@ -2,7 +2,9 @@
 // The tables of a batch step of the page "batch simulation": the step's
 // own items, its lattice reset and its post-processing (the last shared
 // with the output page of a parametric study); and the table of a
-// fracture network of the parametric setup page. The page reader reads a
+// fracture network of the parametric setup page and of a stage placement of
+// a stage-design set (the setup page's and its merge file's "stage design
+// group"). The page reader reads a
 // step group's children through them, the page writer sets each template
 // item they name. The page keeps its rules across items: the reset type
 // derived from older items, the defaults a step takes from the model, the
@@ -16,6 +18,7 @@
 namespace morvellattice {
 
 class BatchSimulationData;
+class Param0BoreholeStageDesign;
 class ParamDfn;
 struct PostProcess;
 struct ResetLattice;
@@ -28,6 +31,9 @@ const Schema<PostProcess>& postProcessItems();
 
 // A fracture network of the parametric setup page (its DFN groups).
 const Schema<ParamDfn>& paramDfnItems();
+// A stage placement: the well, the stage, its design and the measured depth
+// of its top.
+const Schema<Param0BoreholeStageDesign>& stagePlacementItems();
 
 // Adds the item names of the tables above (older names included).
 void addBatchItemNames(QSet<QString>& names);

@@ -128,14 +128,7 @@ bool readStress(const Data& group, ParamStress& s) {
 bool readPlacement(const Data& group, Param0BoreholeStageDesign& p) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "borehole name"))
-            p.boreholeName = d.value;
-        else if (is(d, "stage design name"))
-            p.stageMeasureDepth.stageDesignName = d.value;
-        else if (is(d, "stage name"))
-            p.stageMeasureDepth.stageName = d.value;
-        else if (is(d, "top"))
-            p.stageMeasureDepth.measuredDepth = item::number(d);
+        schema::stagePlacementItems().read(p, d);
     }
     return true;
 }

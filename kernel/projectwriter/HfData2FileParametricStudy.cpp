@@ -130,17 +130,8 @@ void HfData2File::writeStageDesignGroups(const QVector<Param0BoreholeStageDesign
     for (int n = 0; n < rows.size(); ++n) {
         const Param0BoreholeStageDesign& row = rows[n];
         QDomElement copy = numberedCopy(prototype, QStringLiteral("stage design group"), n + 1);
-        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            const QString name = itemName(e);
-            if (name == QLatin1String("borehole name"))
-                setItemText(e, row.boreholeName);
-            else if (name == QLatin1String("stage name"))
-                setItemText(e, row.stageMeasureDepth.stageName);
-            else if (name == QLatin1String("stage design name"))
-                setItemText(e, row.stageMeasureDepth.stageDesignName);
-            else if (name == QLatin1String("top"))
-                setItemDouble(e, row.stageMeasureDepth.measuredDepth);
-        }
+        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            pagegroups::setNamedItem(*this, e, schema::stagePlacementItems(), row);
         parent.appendChild(copy);
     }
 }

@@ -18,6 +18,7 @@
 #include "model/WellGeometry.h"
 #include "model/WellRecords.h"
 #include "study/BatchSimulation.h"
+#include "study/Param0StageDesign.h"
 
 #include <QDomComment>
 #include <QDomDocument>
@@ -612,6 +613,51 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
             !schema::postProcessItems().find(name))
             missing << name;
     }
+    EXPECT_EQ(QStringList(), missing);
+}
+
+// Stage placements of a stage-design set through its merge file, and the
+// template's placement prototype.
+TEST(PageTables, aStagePlacementWithEveryItemFilledReadsBackEqual) {
+    Param0StageDesign set;
+    set.fileId = QStringLiteral("stages");
+    int seed = 0;
+    set.boreholeStageDesign = {filled(schema::stagePlacementItems(), seed),
+                               filled(schema::stagePlacementItems(), seed)};
+
+    Workspace ws;
+    ModelData model;
+    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    const QString path = ws.path(QStringLiteral("sd_stages.xml"));
+    ASSERT_TRUE(writer.createCompletionDesignMergeFile(path, set)) << writer.errorString().toStdString();
+
+    DataBase db;
+    DbWriter tree(&db.root);
+    XmlReader reader(tree);
+    ASSERT_TRUE(reader.parse(writertest::readAll(path))) << reader.errorText().toStdString();
+    Param0StageDesign back;
+    ASSERT_EQ(QString(), db.populateStageDesignData(&back));
+    ASSERT_EQ(set.boreholeStageDesign.size(), back.boreholeStageDesign.size());
+    for (int n = 0; n < set.boreholeStageDesign.size(); ++n)
+        expectSame(schema::stagePlacementItems(), set.boreholeStageDesign[n], back.boreholeStageDesign[n],
+                   "stage placement");
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    const QDomElement properties = pageProperties(doc, QStringLiteral("parametric study setup"));
+    QStringList missing;
+    int prototypes = 0;
+    for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+        for (QDomElement r = g.firstChildElement(QStringLiteral("group")); !r.isNull();
+             r = r.nextSiblingElement(QStringLiteral("group")))
+            if (r.attribute(QStringLiteral("name")) == QLatin1String("stage design group")) {
+                ++prototypes;
+                uncovered(r, schema::stagePlacementItems(), missing, noNested);
+            }
+    EXPECT_EQ(1, prototypes);
     EXPECT_EQ(QStringList(), missing);
 }
 
