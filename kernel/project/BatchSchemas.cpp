@@ -3,8 +3,12 @@
 #include "study/BatchSimulation.h"
 #include "study/Param0BoreholeStageDesign.h"
 #include "study/ParamDfn.h"
+#include "study/ParametricStudyRun.h"
 
 #include <QStringList>
+
+#include <climits>
+#include <cmath>
 
 namespace morvellattice {
 namespace schema {
@@ -263,6 +267,55 @@ const Item<D> kParamDfn[] = {
 
 } // namespace
 
+namespace {
+
+// Truncation toward zero, held to the int range (non-finite gives 0).
+int32_t truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return int32_t(v);
+}
+
+using Run = ParametricStudyRun;
+
+void readRefreshInterval(Run& r, const Data& d) { r.setStatusRefreshInterval(item::integer(d)); }
+QString refreshIntervalText(const Run& r) { return QString::number(r.statusRefreshInterval()); }
+void readDomains(Run& r, const Data& d) {
+    const DVect3 v = item::numbers(d);
+    r.doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
+}
+QString domainsText(const Run& r) { return item::numbersText(DVect3(r.doms[0], r.doms[1], r.doms[2])); }
+void readAccMode(Run& r, const Data& d) { r.setAccMode(item::integer(d)); }
+QString accModeText(const Run& r) { return QString::number(r.accMode()); }
+
+const Item<Run> kStudyRun[] = {
+    {"job name", at<&Run::jobName>},
+    {"project name", at<&Run::projectName>},
+    Item<Run>("input file base name", Kind::Kept),
+    Item<Run>("working directory", Kind::Kept),
+    {"file connect symbol", at<&Run::fileConnectSymbol>},
+    Item<Run>("history sampling interval", Kind::Kept),
+    {"number of processes(threads)", at<&Run::noProcesses>},
+    {"number of processes per node", at<&Run::noProcsPerNode>},
+    {"number of realizations", at<&Run::noRealizations>},
+    {"use existing files", at<&Run::useExistingFiles>},
+    {"use slurm script", at<&Run::useSlurmScript>},
+    {"parallel name", at<&Run::paralellEnvironment>},
+    {"maximum run time", at<&Run::maxHoursRun>},
+    Item<Run>("status refresh interval", Kind::Custom).readBy(readRefreshInterval).writtenAs(refreshIntervalText),
+    Item<Run>("domain partitioning", Kind::Custom).readBy(readDomains).writtenAs(domainsText),
+    Item<Run>("deterministic behavior type", Kind::Custom).readBy(readAccMode).writtenAs(accModeText),
+    {"use MPI", at<&Run::useMpi>},
+};
+
+} // namespace
+
+const Schema<ParametricStudyRun>& studyRunItems() {
+    static const Schema<ParametricStudyRun> s(kStudyRun);
+    return s;
+}
+
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
     using P = Param0BoreholeStageDesign;
     using Sm = StageMeasureDepth;
@@ -302,6 +355,7 @@ void addBatchItemNames(QSet<QString>& names) {
     postProcessItems().addNames(names);
     paramDfnItems().addNames(names);
     stagePlacementItems().addNames(names);
+    studyRunItems().addNames(names);
 }
 
 } // namespace schema

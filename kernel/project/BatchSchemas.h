@@ -4,7 +4,7 @@
 // with the output page of a parametric study); and the table of a
 // fracture network of the parametric setup page and of a stage placement of
 // a stage-design set (the setup page's and its merge file's "stage design
-// group"). The page reader reads a
+// group"); and of the page "parametric study run". The page reader reads a
 // step group's children through them, the page writer sets each template
 // item they name. The page keeps its rules across items: the reset type
 // derived from older items, the defaults a step takes from the model, the
@@ -19,6 +19,7 @@ namespace morvellattice {
 
 class BatchSimulationData;
 class Param0BoreholeStageDesign;
+class ParametricStudyRun;
 class ParamDfn;
 struct PostProcess;
 struct ResetLattice;
@@ -34,6 +35,10 @@ const Schema<ParamDfn>& paramDfnItems();
 // A stage placement: the well, the stage, its design and the measured depth
 // of its top.
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems();
+// The page "parametric study run": the refresh interval is held to
+// 15..300 s, the domain partitioning ("x,y,z") truncated toward zero to
+// whole numbers in the int range (non-finite: 0).
+const Schema<ParametricStudyRun>& studyRunItems();
 
 // Adds the item names of the tables above (older names included).
 void addBatchItemNames(QSet<QString>& names);

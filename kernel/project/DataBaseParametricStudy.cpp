@@ -6,9 +6,6 @@
 
 #include "study/ParametricStudy.h"
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace morvellattice {
@@ -35,14 +32,6 @@ bool readSpread(const Data& d, const char* stem, Distribution& target) {
         return true;
     }
     return false;
-}
-
-// Truncation toward zero, held to the int range (non-finite gives 0).
-int32_t truncated(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= double(INT32_MAX)) return INT32_MAX;
-    if (v <= double(INT32_MIN)) return INT32_MIN;
-    return int32_t(v);
 }
 
 bool readMaterial(const Data& group, ParamMaterial& m) {
@@ -221,37 +210,8 @@ QStringList DataBase::populateParametricStudyRun(ParametricStudyRun* run) {
         return {QStringLiteral("Unable to find 'Parametric Study Run/properties' node in XML data")};
     }
     run->reset();
-    for (const Data& d : currentNode()->children) {
-        if (is(d, "job name"))
-            run->jobName = d.value;
-        else if (is(d, "project name"))
-            run->projectName = d.value;
-        else if (is(d, "file connect symbol"))
-            run->fileConnectSymbol = d.value;
-        else if (is(d, "parallel name"))
-            run->paralellEnvironment = d.value;
-        else if (is(d, "maximum run time"))
-            run->maxHoursRun = item::number(d);
-        else if (is(d, "number of realizations"))
-            run->noRealizations = item::integer(d);
-        else if (is(d, "use existing files"))
-            run->useExistingFiles = item::flag(d);
-        else if (is(d, "use slurm script"))
-            run->useSlurmScript = item::flag(d);
-        else if (is(d, "number of processes(threads)"))
-            run->noProcesses = item::integer(d);
-        else if (is(d, "number of processes per node"))
-            run->noProcsPerNode = item::integer(d);
-        else if (is(d, "status refresh interval"))
-            run->setStatusRefreshInterval(item::integer(d));
-        else if (is(d, "domain partitioning")) {
-            const Vector3<double> v = item::numbers(d);
-            run->doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
-        } else if (is(d, "deterministic behavior type"))
-            run->setAccMode(item::integer(d));
-        else if (is(d, "use MPI"))
-            run->useMpi = item::flag(d);
-    }
+    for (const Data& d : currentNode()->children)
+        schema::studyRunItems().read(*run, d);
     leave();
     leave();
     return {};

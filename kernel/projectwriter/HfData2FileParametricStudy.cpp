@@ -227,37 +227,8 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
 bool HfData2File::writeParametricRunPage(const ParametricStudyRun& run) {
     QDomNode properties;
     if (!findPageProperties(properties, QStringLiteral("parametric study run"))) return false;
-    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("job name"))
-            setItemText(e, run.jobName);
-        else if (name == QLatin1String("project name"))
-            setItemText(e, run.projectName);
-        else if (name == QLatin1String("file connect symbol"))
-            setItemText(e, run.fileConnectSymbol);
-        else if (name == QLatin1String("number of processes(threads)"))
-            setItemInt(e, run.noProcesses);
-        else if (name == QLatin1String("number of processes per node"))
-            setItemInt(e, run.noProcsPerNode);
-        else if (name == QLatin1String("number of realizations"))
-            setItemInt(e, run.noRealizations);
-        else if (name == QLatin1String("use existing files"))
-            setItemText(e, boolText(run.useExistingFiles));
-        else if (name == QLatin1String("use slurm script"))
-            setItemText(e, boolText(run.useSlurmScript));
-        else if (name == QLatin1String("parallel name"))
-            setItemText(e, run.paralellEnvironment);
-        else if (name == QLatin1String("maximum run time"))
-            setItemDouble(e, run.maxHoursRun);
-        else if (name == QLatin1String("status refresh interval"))
-            setItemInt(e, run.statusRefreshInterval());
-        else if (name == QLatin1String("domain partitioning"))
-            setItemVector(e, run.doms[0], run.doms[1], run.doms[2]);
-        else if (name == QLatin1String("deterministic behavior type"))
-            setItemInt(e, run.accMode());
-        else if (name == QLatin1String("use MPI"))
-            setItemText(e, boolText(run.useMpi));
-    }
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(*this, e, schema::studyRunItems(), run);
     return true;
 }
 

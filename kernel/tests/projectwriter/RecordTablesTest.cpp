@@ -19,11 +19,14 @@
 #include "model/WellRecords.h"
 #include "study/BatchSimulation.h"
 #include "study/Param0StageDesign.h"
+#include "study/ParametricStudy.h"
 
 #include <QDomComment>
 #include <QDomDocument>
 #include <QRegularExpression>
 
+#include <array>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -658,6 +661,61 @@ TEST(PageTables, aStagePlacementWithEveryItemFilledReadsBackEqual) {
                 uncovered(r, schema::stagePlacementItems(), missing, noNested);
             }
     EXPECT_EQ(1, prototypes);
+    EXPECT_EQ(QStringList(), missing);
+}
+
+// The page "parametric study run" with every item filled, the page's
+// clamps and truncation on the way in, and its template items.
+TEST(PageTables, theStudyRunPageWithEveryItemFilledReadsBackEqual) {
+    ParametricStudyData study;
+    ParametricStudyRun& run = study.ppRun();
+    int seed = 0;
+    fill(schema::studyRunItems(), run, seed);
+    run.setStatusRefreshInterval(200);
+    run.doms = {3, 2, 1};
+    run.setAccMode(2);
+
+    Workspace ws;
+    ModelData model;
+    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    QFile file(ws.path(QStringLiteral("out.xml")));
+    BatchSimulation batch;
+    ASSERT_TRUE(writer.writeBd(&file, batch, &study)) << writer.errorString().toStdString();
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml")))));
+    ParametricStudyData back;
+    ASSERT_EQ(QStringList(), db.populateParametricStudyRun(&back.ppRun()));
+    expectSame(schema::studyRunItems(), run, back.ppRun(), "study run");
+    EXPECT_EQ(200, back.ppRun().statusRefreshInterval());
+    EXPECT_EQ((std::array<int32_t, 3>{3, 2, 1}), back.ppRun().doms);
+    EXPECT_EQ(2, back.ppRun().accMode());
+
+    const struct {
+        const char* interval;
+        const char* domains;
+        int32_t heldInterval;
+        std::array<int32_t, 3> heldDomains;
+    } clamps[] = {
+        {"3", "2.9,-2.9,1e300", 15, {2, -2, INT32_MAX}},
+        {"301", "-1e300,0,7", 300, {INT32_MIN, 0, 7}},
+    };
+    for (const auto& c : clamps) {
+        ParametricStudyRun r;
+        schema::studyRunItems().read(
+            r, Data(QStringLiteral("status refresh interval"), KW::Int, QString::fromLatin1(c.interval)));
+        schema::studyRunItems().read(
+            r, Data(QStringLiteral("domain partitioning"), KW::Vector, QString::fromLatin1(c.domains)));
+        EXPECT_EQ(c.heldInterval, r.statusRefreshInterval()) << c.interval;
+        EXPECT_EQ(c.heldDomains, r.doms) << c.domains;
+    }
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    QStringList missing;
+    uncovered(pageProperties(doc, QStringLiteral("parametric study run")), schema::studyRunItems(), missing, noNested);
     EXPECT_EQ(QStringList(), missing);
 }
 
