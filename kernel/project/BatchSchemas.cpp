@@ -3,6 +3,8 @@
 #include "study/BatchSimulation.h"
 #include "study/Param0BoreholeStageDesign.h"
 #include "study/ParamDfn.h"
+#include "study/ParamFluid.h"
+#include "study/ParamMaterial.h"
 #include "study/ParametricStudyRun.h"
 
 #include <QStringList>
@@ -277,6 +279,46 @@ int32_t truncated(double v) {
     return int32_t(v);
 }
 
+// The spread of a varied parameter: its standard deviation and its
+// distribution's name (the nominal value is the model's own).
+template <class R, Distribution R::*D> Item<R> deviationOf(const char* name) {
+    return Item<R>(name, Kind::Custom)
+        .readBy([](R& r, const Data& d) { (r.*D).setStdDev(item::number(d)); })
+        .writtenAs([](const R& r) { return item::numberText((r.*D).stdDev()); });
+}
+template <class R, Distribution R::*D> Item<R> distributionOf(const char* name) {
+    return Item<R>(name, Kind::Custom)
+        .readBy([](R& r, const Data& d) { (r.*D).setDistribution(d.value); })
+        .writtenAs([](const R& r) { return (r.*D).distribution(); });
+}
+
+using Pm = ParamMaterial;
+using Pf = ParamFluid;
+
+const Item<Pm> kParamMaterial[] = {
+    {"parameter active", at<&Pm::active>},
+    {"material", at<&Pm::name>},
+    deviationOf<Pm, &Pm::youngs>("youngs modulus standard deviation"),
+    deviationOf<Pm, &Pm::ucs>("UCS standard deviation"),
+    deviationOf<Pm, &Pm::tensStrength>("tensile strength standard deviation"),
+    deviationOf<Pm, &Pm::fracToughness>("fracture toughness standard deviation"),
+    distributionOf<Pm, &Pm::youngs>("youngs modulus distribution name"),
+    distributionOf<Pm, &Pm::ucs>("UCS distribution name"),
+    distributionOf<Pm, &Pm::tensStrength>("tensile strength distribution name"),
+    distributionOf<Pm, &Pm::fracToughness>("fracture toughness distribution name"),
+};
+
+const Item<Pf> kParamFluid[] = {
+    {"parameter active", at<&Pf::active>},
+    {"fluid name", at<&Pf::name>},
+    deviationOf<Pf, &Pf::viscosity>("viscosity standard deviation"),
+    distributionOf<Pf, &Pf::viscosity>("viscosity distribution name"),
+    deviationOf<Pf, &Pf::flowBehaviorIndex>("flow behavior index standard deviation"),
+    distributionOf<Pf, &Pf::flowBehaviorIndex>("flow behavior index distribution name"),
+    deviationOf<Pf, &Pf::flowConsistencyIndex>("flow consistency index standard deviation"),
+    distributionOf<Pf, &Pf::flowConsistencyIndex>("flow consistency index distribution name"),
+};
+
 using Run = ParametricStudyRun;
 
 void readRefreshInterval(Run& r, const Data& d) { r.setStatusRefreshInterval(item::integer(d)); }
@@ -310,6 +352,16 @@ const Item<Run> kStudyRun[] = {
 };
 
 } // namespace
+
+const Schema<ParamMaterial>& paramMaterialItems() {
+    static const Schema<ParamMaterial> s(kParamMaterial);
+    return s;
+}
+
+const Schema<ParamFluid>& paramFluidItems() {
+    static const Schema<ParamFluid> s(kParamFluid);
+    return s;
+}
 
 const Schema<ParametricStudyRun>& studyRunItems() {
     static const Schema<ParametricStudyRun> s(kStudyRun);
@@ -356,6 +408,8 @@ void addBatchItemNames(QSet<QString>& names) {
     paramDfnItems().addNames(names);
     stagePlacementItems().addNames(names);
     studyRunItems().addNames(names);
+    paramMaterialItems().addNames(names);
+    paramFluidItems().addNames(names);
 }
 
 } // namespace schema

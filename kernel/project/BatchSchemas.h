@@ -21,6 +21,8 @@ class BatchSimulationData;
 class Param0BoreholeStageDesign;
 class ParametricStudyRun;
 class ParamDfn;
+class ParamFluid;
+class ParamMaterial;
 struct PostProcess;
 struct ResetLattice;
 
@@ -32,6 +34,11 @@ const Schema<PostProcess>& postProcessItems();
 
 // A fracture network of the parametric setup page (its DFN groups).
 const Schema<ParamDfn>& paramDfnItems();
+// A varied rock and a varied fluid of the parametric setup page: each
+// varied value's standard deviation and distribution name (the nominal
+// value is the model's).
+const Schema<ParamMaterial>& paramMaterialItems();
+const Schema<ParamFluid>& paramFluidItems();
 // A stage placement: the well, the stage, its design and the measured depth
 // of its top.
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems();

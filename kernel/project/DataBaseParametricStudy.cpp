@@ -17,33 +17,10 @@ bool has(const Data& d, const char* text, Qt::CaseSensitivity cs) { return d.nam
 
 using item::holdsPrototype;
 
-// Spread and distribution name of one varied parameter.
-bool readSpread(const Data& d, const char* stem, Distribution& target) {
-    const QString n = d.name;
-    const QLatin1String s(stem);
-    if (n.size() <= s.size() || !n.startsWith(s) || n.at(s.size()) != QLatin1Char(' ')) return false;
-    const QStringRef rest = n.midRef(s.size() + 1);
-    if (rest == QLatin1String("standard deviation")) {
-        target.setStdDev(item::number(d));
-        return true;
-    }
-    if (rest == QLatin1String("distribution name")) {
-        target.setDistribution(d.value);
-        return true;
-    }
-    return false;
-}
-
 bool readMaterial(const Data& group, ParamMaterial& m) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            m.active = item::flag(d);
-        else if (is(d, "material"))
-            m.name = d.value;
-        else if (!readSpread(d, "youngs modulus", m.youngs) && !readSpread(d, "UCS", m.ucs) &&
-                 !readSpread(d, "fracture toughness", m.fracToughness))
-            readSpread(d, "tensile strength", m.tensStrength);
+        schema::paramMaterialItems().read(m, d);
     }
     return true;
 }
@@ -51,12 +28,7 @@ bool readMaterial(const Data& group, ParamMaterial& m) {
 bool readFluid(const Data& group, ParamFluid& f) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            f.active = item::flag(d);
-        else if (is(d, "fluid name"))
-            f.name = d.value;
-        else if (!readSpread(d, "viscosity", f.viscosity) && !readSpread(d, "flow behavior index", f.flowBehaviorIndex))
-            readSpread(d, "flow consistency index", f.flowConsistencyIndex);
+        schema::paramFluidItems().read(f, d);
     }
     return true;
 }

@@ -18,48 +18,14 @@ using pagegroups::numberedCopy;
 
 namespace {
 
-// The spread and distribution name of one varied parameter, named
-// "<stem> standard deviation" and "<stem> distribution name"; the nominal
-// value comes from the model's tables and is not written.
-bool writeSpread(HfData2File& w, QDomElement e, const QString& name, const char* stem, const Distribution& value) {
-    const QLatin1String s(stem);
-    if (name.size() <= s.size() || !name.startsWith(s) || name.at(s.size()) != QLatin1Char(' ')) return false;
-    const QStringRef rest = name.midRef(s.size() + 1);
-    if (rest == QLatin1String("standard deviation")) {
-        w.setItemDouble(e, value.stdDev());
-        return true;
-    }
-    if (rest == QLatin1String("distribution name")) {
-        w.setItemText(e, value.distribution());
-        return true;
-    }
-    return false;
-}
-
 void writeMaterial(HfData2File& w, QDomElement group, const ParamMaterial& m) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(m.active));
-        else if (name == QLatin1String("material"))
-            w.setItemText(e, m.name);
-        else if (!writeSpread(w, e, name, "youngs modulus", m.youngs) && !writeSpread(w, e, name, "UCS", m.ucs) &&
-                 !writeSpread(w, e, name, "tensile strength", m.tensStrength))
-            writeSpread(w, e, name, "fracture toughness", m.fracToughness);
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::paramMaterialItems(), m);
 }
 
 void writeFluid(HfData2File& w, QDomElement group, const ParamFluid& f) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(f.active));
-        else if (name == QLatin1String("fluid name"))
-            w.setItemText(e, f.name);
-        else if (!writeSpread(w, e, name, "viscosity", f.viscosity) &&
-                 !writeSpread(w, e, name, "flow behavior index", f.flowBehaviorIndex))
-            writeSpread(w, e, name, "flow consistency index", f.flowConsistencyIndex);
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::paramFluidItems(), f);
 }
 
 void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {

@@ -664,6 +664,79 @@ TEST(PageTables, aStagePlacementWithEveryItemFilledReadsBackEqual) {
     EXPECT_EQ(QStringList(), missing);
 }
 
+namespace {
+
+// Writes study with the shipped template and parses the file into db.
+::testing::AssertionResult writeAndParseStudy(ParametricStudyData& study, DataBase& db) {
+    Workspace ws;
+    ModelData model;
+    if (!writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                               writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))))
+        return ::testing::AssertionFailure() << "template";
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    QFile file(ws.path(QStringLiteral("out.xml")));
+    BatchSimulation batch;
+    if (!writer.writeBd(&file, batch, &study))
+        return ::testing::AssertionFailure() << writer.errorString().toStdString();
+    return writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml"))));
+}
+
+// The items of the page's prototype group named group that items does not
+// name.
+template <class R> QStringList uncoveredSetupGroup(const char* group, const Schema<R>& items) {
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    QStringList missing;
+    int groups = 0;
+    const QDomElement properties = pageProperties(doc, QStringLiteral("parametric study setup"));
+    for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+        if (g.attribute(QStringLiteral("name")) == QLatin1String(group)) {
+            ++groups;
+            uncovered(g, items, missing, noNested);
+        }
+    EXPECT_EQ(1, groups) << group;
+    return missing;
+}
+
+} // namespace
+
+// Varied rocks and fluids of the parametric setup page with every item
+// filled (each spread's deviation and distribution name), and the page's
+// prototypes.
+TEST(PageTables, variedRocksAndFluidsWithEveryItemFilledReadBackEqual) {
+    ParametricStudyData study;
+    ParametricStudySetup& setup = study.ppSetup();
+    int seed = 0;
+    for (int n = 0; n < 2; ++n) {
+        ParamMaterial m = filled(schema::paramMaterialItems(), seed);
+        int k = 0;
+        for (Distribution* d : {&m.youngs, &m.ucs, &m.tensStrength, &m.fracToughness})
+            *d = Distribution(0.0, 0.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        setup.materials.append(m);
+        ParamFluid f = filled(schema::paramFluidItems(), seed);
+        for (Distribution* d : {&f.viscosity, &f.flowBehaviorIndex, &f.flowConsistencyIndex})
+            *d = Distribution(0.0, 2.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        setup.fluids.append(f);
+    }
+    DataBase db;
+    ASSERT_TRUE(writeAndParseStudy(study, db));
+    ParametricStudyData back;
+    ASSERT_EQ(QStringList(), db.populateParametricStudySetup(&back.ppSetup()));
+    ASSERT_EQ(2, back.ppSetup().materials.size());
+    ASSERT_EQ(2, back.ppSetup().fluids.size());
+    for (int n = 0; n < 2; ++n) {
+        const ParamMaterial& m = back.ppSetup().materials[n];
+        const ParamFluid& f = back.ppSetup().fluids[n];
+        expectSame(schema::paramMaterialItems(), setup.materials[n], m, "varied rock");
+        expectSame(schema::paramFluidItems(), setup.fluids[n], f, "varied fluid");
+        EXPECT_EQ(setup.materials[n].fracToughness.stdDev(), m.fracToughness.stdDev());
+        EXPECT_EQ(setup.fluids[n].flowConsistencyIndex.distribution(), f.flowConsistencyIndex.distribution());
+    }
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("rock properties", schema::paramMaterialItems()));
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("fluid properties", schema::paramFluidItems()));
+}
+
 // The page "parametric study run" with every item filled, the page's
 // clamps and truncation on the way in, and its template items.
 TEST(PageTables, theStudyRunPageWithEveryItemFilledReadsBackEqual) {
@@ -675,17 +748,8 @@ TEST(PageTables, theStudyRunPageWithEveryItemFilledReadsBackEqual) {
     run.doms = {3, 2, 1};
     run.setAccMode(2);
 
-    Workspace ws;
-    ModelData model;
-    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
-                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
-    HfData2File writer(&model);
-    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
-    QFile file(ws.path(QStringLiteral("out.xml")));
-    BatchSimulation batch;
-    ASSERT_TRUE(writer.writeBd(&file, batch, &study)) << writer.errorString().toStdString();
     DataBase db;
-    ASSERT_TRUE(writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml")))));
+    ASSERT_TRUE(writeAndParseStudy(study, db));
     ParametricStudyData back;
     ASSERT_EQ(QStringList(), db.populateParametricStudyRun(&back.ppRun()));
     expectSame(schema::studyRunItems(), run, back.ppRun(), "study run");
