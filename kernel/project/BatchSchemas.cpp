@@ -5,6 +5,7 @@
 #include "study/ParamDfn.h"
 #include "study/ParamFluid.h"
 #include "study/ParamMaterial.h"
+#include "study/ParamStress.h"
 #include "study/ParametricStudyRun.h"
 
 #include <QStringList>
@@ -319,6 +320,30 @@ const Item<Pf> kParamFluid[] = {
     distributionOf<Pf, &Pf::flowConsistencyIndex>("flow consistency index distribution name"),
 };
 
+using Ps = ParamStress;
+
+void readOrientationType(Ps& s, const Data& d) { s.setOrientationType(item::integer(d)); }
+QString orientationTypeText(const Ps& s) { return QString::number(s.orientationType); }
+void readRollType(Ps& s, const Data& d) { s.setRollType(item::integer(d)); }
+QString rollTypeText(const Ps& s) { return QString::number(s.rollType); }
+
+const Item<Ps> kParamStress[] = {
+    {"parameter active", at<&Ps::active>},
+    {"layer name", at<&Ps::layerName>},
+    {"distribution", at<&Ps::distribution>},
+    Item<Ps>("type for stress orientation", Kind::Custom).readBy(readOrientationType).writtenAs(orientationTypeText),
+    {"mean stress orientation dip direction", [](Ps& s) -> double& { return s.orientationDipDir.val(); }},
+    deviationOf<Ps, &Ps::orientationDipDir>("standard deviation stress orientation dip direction"),
+    {"mean stress orientation dip angle", [](Ps& s) -> double& { return s.orientationDip.val(); }},
+    deviationOf<Ps, &Ps::orientationDip>("standard deviation mean stress orientation dip angle"),
+    Item<Ps>("stress name roll type", Kind::Custom).readBy(readRollType).writtenAs(rollTypeText),
+    {"mean stress roll", [](Ps& s) -> double& { return s.roll.val(); }},
+    deviationOf<Ps, &Ps::roll>("standard deviation roll"),
+    Item<Ps>("Sigma1", Kind::Group),
+    Item<Ps>("Sigma2", Kind::Group),
+    Item<Ps>("Sigma3", Kind::Group),
+};
+
 using Run = ParametricStudyRun;
 
 void readRefreshInterval(Run& r, const Data& d) { r.setStatusRefreshInterval(item::integer(d)); }
@@ -360,6 +385,11 @@ const Schema<ParamMaterial>& paramMaterialItems() {
 
 const Schema<ParamFluid>& paramFluidItems() {
     static const Schema<ParamFluid> s(kParamFluid);
+    return s;
+}
+
+const Schema<ParamStress>& paramStressItems() {
+    static const Schema<ParamStress> s(kParamStress);
     return s;
 }
 
@@ -410,6 +440,7 @@ void addBatchItemNames(QSet<QString>& names) {
     studyRunItems().addNames(names);
     paramMaterialItems().addNames(names);
     paramFluidItems().addNames(names);
+    paramStressItems().addNames(names);
 }
 
 } // namespace schema

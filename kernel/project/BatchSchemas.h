@@ -23,6 +23,7 @@ class ParametricStudyRun;
 class ParamDfn;
 class ParamFluid;
 class ParamMaterial;
+class ParamStress;
 struct PostProcess;
 struct ResetLattice;
 
@@ -39,6 +40,10 @@ const Schema<ParamDfn>& paramDfnItems();
 // value is the model's).
 const Schema<ParamMaterial>& paramMaterialItems();
 const Schema<ParamFluid>& paramFluidItems();
+// A varied stress of the parametric setup page; its principal stresses
+// "Sigma1" to "Sigma3" (magnitude, spread, gradient) are the page's, which
+// also gives every distribution the group's distribution name.
+const Schema<ParamStress>& paramStressItems();
 // A stage placement: the well, the stage, its design and the measured depth
 // of its top.
 const Schema<Param0BoreholeStageDesign>& stagePlacementItems();

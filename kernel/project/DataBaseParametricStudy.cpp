@@ -46,33 +46,13 @@ bool readStress(const Data& group, ParamStress& s) {
     double deviation[3] = {0.0, 0.0, 0.0};
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            s.active = item::flag(d);
-        else if (is(d, "layer name"))
-            s.layerName = d.value;
-        else if (is(d, "distribution"))
-            s.distribution = d.value;
-        else if (is(d, "type for stress orientation"))
-            s.orientationType = ParamStress::ComponentType(item::integer(d));
-        else if (is(d, "stress name roll type"))
-            s.rollType = ParamStress::ComponentType(item::integer(d));
-        else if (is(d, "mean stress orientation dip angle"))
-            s.orientationDip.setValue(item::number(d));
-        else if (is(d, "standard deviation mean stress orientation dip angle"))
-            s.orientationDip.setStdDev(item::number(d));
-        else if (is(d, "mean stress orientation dip direction"))
-            s.orientationDipDir.setValue(item::number(d));
-        else if (is(d, "standard deviation stress orientation dip direction"))
-            s.orientationDipDir.setStdDev(item::number(d));
-        else if (is(d, "mean stress roll"))
-            s.roll.setValue(item::number(d));
-        else if (is(d, "standard deviation roll"))
-            s.roll.setStdDev(item::number(d));
-        else if (is(d, "Sigma1") || is(d, "Sigma2") || is(d, "Sigma3")) {
+        if (is(d, "Sigma1") || is(d, "Sigma2") || is(d, "Sigma3")) {
             const std::size_t k = std::size_t(d.name.at(5).unicode() - '1');
             double dev = 0.0;
             magnitude[k] = DataBase::readPrincipalStress(&d, s.gradient[k], dev).x();
             deviation[k] = dev;
+        } else {
+            schema::paramStressItems().read(s, d);
         }
     }
     Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};

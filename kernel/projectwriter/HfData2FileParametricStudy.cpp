@@ -36,31 +36,10 @@ void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {
 void writeStress(HfData2File& w, QDomElement group, const ParamStress& s) {
     const Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (pagegroups::setNamedItem(w, e, schema::paramStressItems(), s)) continue;
         const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(s.active));
-        else if (name == QLatin1String("layer name"))
-            w.setItemText(e, s.layerName);
-        else if (name == QLatin1String("distribution"))
-            w.setItemText(e, s.distribution);
-        else if (name == QLatin1String("type for stress orientation"))
-            w.setItemInt(e, s.orientationType);
-        else if (name == QLatin1String("mean stress orientation dip direction"))
-            w.setItemDouble(e, s.orientationDipDir.val());
-        else if (name == QLatin1String("standard deviation stress orientation dip direction"))
-            w.setItemDouble(e, s.orientationDipDir.stdDev());
-        else if (name == QLatin1String("mean stress orientation dip angle"))
-            w.setItemDouble(e, s.orientationDip.val());
-        else if (name == QLatin1String("standard deviation mean stress orientation dip angle"))
-            w.setItemDouble(e, s.orientationDip.stdDev());
-        else if (name == QLatin1String("stress name roll type"))
-            w.setItemInt(e, s.rollType);
-        else if (name == QLatin1String("mean stress roll"))
-            w.setItemDouble(e, s.roll.val());
-        else if (name == QLatin1String("standard deviation roll"))
-            w.setItemDouble(e, s.roll.stdDev());
-        else if (name.size() == 6 && name.startsWith(QLatin1String("Sigma")) && name.at(5) >= QLatin1Char('1') &&
-                 name.at(5) <= QLatin1Char('3')) {
+        if (name.size() == 6 && name.startsWith(QLatin1String("Sigma")) && name.at(5) >= QLatin1Char('1') &&
+            name.at(5) <= QLatin1Char('3')) {
             const int k = name.at(5).unicode() - '1';
             w.writeSigmaGroup(e, DVect3(sigma[k]->val(), 0.0, 0.0), s.gradient[std::size_t(k)], sigma[k]->stdDev());
         }

@@ -701,10 +701,10 @@ template <class R> QStringList uncoveredSetupGroup(const char* group, const Sche
 
 } // namespace
 
-// Varied rocks and fluids of the parametric setup page with every item
-// filled (each spread's deviation and distribution name), and the page's
-// prototypes.
-TEST(PageTables, variedRocksAndFluidsWithEveryItemFilledReadBackEqual) {
+// Varied rocks, fluids and stresses of the parametric setup page with every
+// item filled (each spread's deviation and distribution name, a stress's
+// principal stresses), and the page's prototypes.
+TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     ParametricStudyData study;
     ParametricStudySetup& setup = study.ppSetup();
     int seed = 0;
@@ -718,6 +718,13 @@ TEST(PageTables, variedRocksAndFluidsWithEveryItemFilledReadBackEqual) {
         for (Distribution* d : {&f.viscosity, &f.flowBehaviorIndex, &f.flowConsistencyIndex})
             *d = Distribution(0.0, 2.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
         setup.fluids.append(f);
+        ParamStress t = filled(schema::paramStressItems(), seed);
+        t.setOrientationType(n + 1);
+        t.setRollType(2 - n);
+        for (Distribution* d : {&t.orientationDip, &t.orientationDipDir, &t.roll, &t.sigma1, &t.sigma2, &t.sigma3})
+            *d = Distribution(1.0 + 0.25 * ++k, 0.5 + 0.125 * k, t.distribution);
+        t.gradient = {0.5 + n, 1.5 + n, 2.5 + n};
+        setup.stress.append(t);
     }
     DataBase db;
     ASSERT_TRUE(writeAndParseStudy(study, db));
@@ -725,6 +732,7 @@ TEST(PageTables, variedRocksAndFluidsWithEveryItemFilledReadBackEqual) {
     ASSERT_EQ(QStringList(), db.populateParametricStudySetup(&back.ppSetup()));
     ASSERT_EQ(2, back.ppSetup().materials.size());
     ASSERT_EQ(2, back.ppSetup().fluids.size());
+    ASSERT_EQ(2, back.ppSetup().stress.size());
     for (int n = 0; n < 2; ++n) {
         const ParamMaterial& m = back.ppSetup().materials[n];
         const ParamFluid& f = back.ppSetup().fluids[n];
@@ -732,9 +740,15 @@ TEST(PageTables, variedRocksAndFluidsWithEveryItemFilledReadBackEqual) {
         expectSame(schema::paramFluidItems(), setup.fluids[n], f, "varied fluid");
         EXPECT_EQ(setup.materials[n].fracToughness.stdDev(), m.fracToughness.stdDev());
         EXPECT_EQ(setup.fluids[n].flowConsistencyIndex.distribution(), f.flowConsistencyIndex.distribution());
+        const ParamStress& t = back.ppSetup().stress[n];
+        expectSame(schema::paramStressItems(), setup.stress[n], t, "varied stress");
+        EXPECT_EQ(setup.stress[n].sigma2, t.sigma2);
+        EXPECT_EQ(setup.stress[n].gradient, t.gradient);
+        EXPECT_EQ(setup.stress[n].roll, t.roll);
     }
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("rock properties", schema::paramMaterialItems()));
     EXPECT_EQ(QStringList(), uncoveredSetupGroup("fluid properties", schema::paramFluidItems()));
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("stress properties", schema::paramStressItems()));
 }
 
 // The page "parametric study run" with every item filled, the page's
