@@ -7,6 +7,8 @@
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
+#include "model/Seam.h"
+#include "model/SeamDXF.h"
 #include "model/WellGeometry.h"
 #include "model/WellRecords.h"
 
@@ -362,6 +364,127 @@ const Item<D> kDepletionDomain[] = {
     {"layer name", at<&D::layerName>},
 };
 
+// ---- Seams ----
+
+// Seam holds its values behind accessors: an item reads through the
+// setter and is written from the getter.
+using Se = Seam;
+template <auto Get, auto Set> Item<Se> numberOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::number(d)); })
+        .writtenAs([](const Se& s) { return item::numberText((s.*Get)()); });
+}
+// Component I of one of the seam's points.
+template <auto Get, auto Set, int I> Item<Se> componentOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) {
+            DVect3 p = (s.*Get)();
+            p[I] = item::number(d);
+            (s.*Set)(p);
+        })
+        .writtenAs([](const Se& s) { return item::numberText((s.*Get)()[I]); });
+}
+template <auto Get, auto Set> Item<Se> flagOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::flag(d)); })
+        .writtenAs([](const Se& s) { return item::flagText((s.*Get)()); });
+}
+template <auto Get, auto Set> Item<Se> integerOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::integer(d)); })
+        .writtenAs([](const Se& s) { return QString::number((s.*Get)()); });
+}
+// Kept in 16 bits on reading (ItemValue.h).
+template <auto Get, auto Set> Item<Se> shortIntegerOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::shortInteger(d)); })
+        .writtenAs([](const Se& s) { return QString::number((s.*Get)()); });
+}
+
+bool isDxfSeam(const Se& s) { return dynamic_cast<const SeamDXF*>(&s) != nullptr; }
+bool usesFlatJointModel(const Se& s) { return s.springModel() == QLatin1String(Se::flatJointModelName); }
+
+const Item<Se> kSeam[] = {
+    componentOf<&Se::origin, &Se::setOrigin, 0>("origin east"),
+    componentOf<&Se::origin, &Se::setOrigin, 1>("origin north"),
+    componentOf<&Se::origin, &Se::setOrigin, 2>("origin up"),
+    flagOf<&Se::usesGlobalCoordinate, &Se::setUsesGlobalCoordinate>("uses global coordinate"),
+    Item<Se>("material", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setMaterial(item::text8(d.value)); })
+        .writtenAs([](const Se& s) { return QString::fromStdString(s.material()); }),
+    Item<Se>("spring model", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setSpringModel(d.value); })
+        .writtenAs([](const Se& s) { return s.springModel(); }),
+    Item<Se>("anisotropy ratio", Kind::Kept),
+    Item<Se>("anisotropy dip", Kind::Kept),
+    Item<Se>("anisotropy dip direction", Kind::Kept),
+    numberOf<&Se::dip, &Se::setDip>("dip"),
+    numberOf<&Se::dipDirection, &Se::setDipDirection>("dip direction"),
+    numberOf<&Se::thickness, &Se::setThickness>("thickness"),
+    numberOf<&Se::width, &Se::setWidth>("width"),
+    numberOf<&Se::length, &Se::setLength>("length"),
+    Item<Se>("shape", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setShape(kDomainShape.code(d.value)); })
+        .writtenAs([](const Se& s) { return kDomainShape.name(s.shape()); }),
+    shortIntegerOf<&Se::seamType, &Se::setSeamType>("seam type"),
+    shortIntegerOf<&Se::excavationState, &Se::setExcavationState>("excavation state"),
+    componentOf<&Se::point1, &Se::setPoint1, 0>("point1 X"),
+    componentOf<&Se::point1, &Se::setPoint1, 1>("point1 Y"),
+    componentOf<&Se::point1, &Se::setPoint1, 2>("point1 Z"),
+    componentOf<&Se::point2, &Se::setPoint2, 0>("point2 X"),
+    componentOf<&Se::point2, &Se::setPoint2, 1>("point2 Y"),
+    componentOf<&Se::point2, &Se::setPoint2, 2>("point2 Z"),
+    flagOf<&Se::stressActive, &Se::setStressActive>("stress active"),
+    Item<Se>("seam label", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setLabel(d.value); })
+        .writtenAs([](const Se& s) { return s.label(); }),
+    Item<Se>("Sigma1", Kind::Group),
+    Item<Se>("Sigma2", Kind::Group),
+    Item<Se>("Sigma3", Kind::Group),
+    // Sets the flat-joint model when "yes"; "no" leaves the spring model.
+    Item<Se>("uses flat joint model", Kind::Custom)
+        .readBy([](Se& s, const Data& d) {
+            if (item::flag(d)) s.setSpringModel(QLatin1String(Se::flatJointModelName));
+        })
+        .writtenAs([](const Se& s) { return item::flagText(usesFlatJointModel(s)); })
+        .writtenWhen(isDxfSeam),
+    integerOf<&Se::flatJointNumberOfContactPoints, &Se::setFlatJointNumberOfContactPoints>(
+        "flat joint model number of contact points"),
+    numberOf<&Se::flatJointDiskRadiusMultiplier, &Se::setFlatJointDiskRadiusMultiplier>(
+        "flat joint model disk radius multiplier"),
+    flagOf<&Se::initializePressureActive, &Se::setInitializePressureActive>("initialize pressure active"),
+    // Written in unsigned form.
+    Item<Se>("initialize pressure type", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setInitializePressureType(item::integer(d)); })
+        .writtenAs([](const Se& s) { return QString::number(uint32_t(s.initializePressureType())); }),
+    numberOf<&Se::constantPressure, &Se::setConstantPressure>("constant pressure"),
+    flagOf<&Se::applyPressureGradient, &Se::setApplyPressureGradient>("apply pressure gradient"),
+    numberOf<&Se::pressureGradient, &Se::setPressureGradient>("pressure gradient"),
+    numberOf<&Se::pressureGradElevation, &Se::setPressureGradElevation>("pressure grad elevation"),
+    flagOf<&Se::carterLeakoffActive, &Se::setCarterLeakoffActive>("carter leakoff active"),
+    // Read by the page into a resolution domain of the seam.
+    Item<Se>("uses default resolution", Kind::Custom).writtenAs([](const Se& s) {
+        return item::flagText(s.usesDefaultResolution());
+    }),
+    Item<Se>("seam resolution (cm)", Kind::Custom).writtenAs([](const Se& s) {
+        return item::numberText(s.seamResolution());
+    }),
+    Item<Se>("excavation", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setSeamType(item::flag(d) ? Se::Excavation : Se::InfinitePlane); })
+        .older(),
+};
+
+using Sd = SeamDXF;
+
+const Item<Sd> kDxfSeam[] = {
+    {"filename", at<&Sd::filename>},
+    {"rotation", at<&Sd::rotation>},
+    {"translation x", [](Sd& s) -> double& { return s.translation.x(); }},
+    {"translation y", [](Sd& s) -> double& { return s.translation.y(); }},
+    {"translation z", [](Sd& s) -> double& { return s.translation.z(); }},
+    Item<Sd>("triangles", Kind::Group),
+};
+
 // ---- Boreholes ----
 
 using B = HfBorehole;
@@ -553,6 +676,16 @@ const Schema<DepletionSpecification>& depletionDomainItems() {
     return s;
 }
 
+const Schema<Seam>& seamItems() {
+    static const Schema<Seam> s(kSeam);
+    return s;
+}
+
+const Schema<SeamDXF>& dxfSeamItems() {
+    static const Schema<SeamDXF> s(kDxfSeam);
+    return s;
+}
+
 const Schema<HfBorehole>& boreholeItems() {
     static const Schema<HfBorehole> s(kBorehole);
     return s;
@@ -605,6 +738,8 @@ void addPageItemNames(QSet<QString>& names) {
     proppantPageItems().addNames(names);
     resolutionDomainItems().addNames(names);
     depletionDomainItems().addNames(names);
+    seamItems().addNames(names);
+    dxfSeamItems().addNames(names);
     boreholeItems().addNames(names);
     boreholeSegmentItems().addNames(names);
     clusterItems().addNames(names);

@@ -20,6 +20,8 @@ namespace morvellattice {
 
 class History;
 class ModelData;
+class Seam;
+class SeamDXF;
 class WellGeometry;
 struct ClusterSpecification;
 struct DepletionSpecification;
@@ -59,6 +61,13 @@ const Schema<ProppantSettings>& proppantPageItems();
 const Schema<ResolutionSpecification>& resolutionDomainItems();
 // A domain of the page "depletion specification page".
 const Schema<DepletionSpecification>& depletionDomainItems();
+// A seam of the pages "seams" and "dxf seams" (Seam's items are read and
+// written through its accessors); "uses flat joint model" is written for a
+// DXF seam only. The principal stresses "Sigma1" to "Sigma3" and the
+// resolution items (read into a resolution domain of the seam's geometry)
+// are the page's; so are a DXF seam's "triangles".
+const Schema<Seam>& seamItems();
+const Schema<SeamDXF>& dxfSeamItems();
 // A borehole of the page "boreholes"; its groups "segments" (one group per
 // segment, each with its group "clusters" of one group per cluster) and
 // "injection rates" (one group per row) are the page's. A segment's

@@ -236,7 +236,8 @@ private:
     bool writeSeamsPage();
     void writeSeamGroup(const Seam& seam, QDomNode properties, QDomNode prototype, int position);
     void writeDxfSeamGroup(const SeamDXF& seam, QDomNode properties, QDomNode prototype, int position);
-    // The items both seam kinds carry; false when name is none of them.
+    // An item of the seam table (project/PageSchemas.h) or a principal
+    // stress group; false when name is none of them.
     bool writeSharedSeamItem(QDomElement e, const QString& name, const Seam& seam, const DVect3& gradients);
 
     QDomDocument doc_;

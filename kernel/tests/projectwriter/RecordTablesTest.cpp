@@ -14,6 +14,8 @@
 
 #include "model/DomainRecords.h"
 #include "model/History.h"
+#include "model/Seam.h"
+#include "model/SeamDXF.h"
 #include "model/SimSequence.h"
 #include "model/WellGeometry.h"
 #include "model/WellRecords.h"
@@ -617,6 +619,88 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
             missing << name;
     }
     EXPECT_EQ(QStringList(), missing);
+}
+
+// A plain and a DXF seam with every item their pages hold set, read back
+// from both seam pages; the pages' prototypes hold no item the tables miss.
+TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
+    ModelData model;
+    auto* plain = new Seam;
+    auto* dxf = new SeamDXF;
+    double v = 1.5;
+    for (Seam* s : {static_cast<Seam*>(plain), static_cast<Seam*>(dxf)}) {
+        s->setUsesGlobalCoordinate(true);
+        s->setMaterial("Sandstone Ø");
+        s->setStressActive(true);
+        s->setLabel(QStringLiteral("label %1").arg(v));
+        s->setSigmas(DVect3(v + 8, 10, 20), DVect3(v + 9, 30, 40), DVect3(v + 10, 50, 60));
+        s->setStressGradients(DVect3(0.5, 0.75, v));
+        s->setFlatJointNumberOfContactPoints(5);
+        s->setFlatJointDiskRadiusMultiplier(v + 11);
+        s->setInitializePressureActive(true);
+        s->setInitializePressureType(3);
+        s->setConstantPressure(v + 12);
+        s->setApplyPressureGradient(true);
+        s->setPressureGradient(v + 13);
+        s->setPressureGradElevation(v + 14);
+        s->setCarterLeakoffActive(true);
+        v += 100;
+    }
+    // The geometry of a DXF seam is its surface: the DXF page holds none
+    // of these items.
+    plain->setOrigin(DVect3(1.5, 1.75, 2.0));
+    plain->setPoint1(DVect3(2.5, 2.75, 3.0));
+    plain->setPoint2(DVect3(3.5, 3.75, 4.0));
+    plain->setDip(4.5);
+    plain->setDipDirection(5.5);
+    plain->setThickness(6.5);
+    plain->setWidth(7.5);
+    plain->setLength(8.5);
+    plain->setShape(Seam::Cylinder);
+    plain->setSeamType(Seam::ClosedVolume);
+    plain->setExcavationState(2);
+    plain->setSpringModel(QStringLiteral("Joint Model"));
+    dxf->setSpringModel(QLatin1String(Seam::flatJointModelName));
+    dxf->filename = QStringLiteral("surface.dxf");
+    dxf->rotation = 12.5;
+    dxf->translation = DVect3(1, 2, 3);
+    model.seams.push_back(plain);
+    model.seams.push_back(dxf);
+
+    Workspace ws;
+    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
+    ModelData back;
+    ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("seams")));
+    ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("dxf seams")));
+    ASSERT_EQ(2u, back.seams.size());
+    for (std::size_t n = 0; n < 2; ++n) {
+        const Seam& a = *model.seams[n];
+        const Seam& b = *back.seams[n];
+        expectSame(schema::seamItems(), a, b, n == 0 ? "seam" : "DXF seam");
+        EXPECT_EQ(a.sigma2(), b.sigma2());
+        EXPECT_EQ(a.sigma3Gradient(), b.sigma3Gradient());
+    }
+    const auto* dxfBack = dynamic_cast<const SeamDXF*>(back.seams[1]);
+    ASSERT_NE(nullptr, dxfBack);
+    expectSame(schema::dxfSeamItems(), *dxf, *dxfBack, "DXF seam");
+    EXPECT_EQ(QLatin1String(Seam::flatJointModelName), dxfBack->springModel());
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const char* page : {"seams", "dxf seams"}) {
+        SCOPED_TRACE(page);
+        const QDomElement prototype = pageProperties(doc, QString::fromLatin1(page)).firstChildElement();
+        ASSERT_EQ(QStringLiteral("Seam"), prototype.attribute(QStringLiteral("name")));
+        QStringList missing;
+        for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            const QString name = e.attribute(QStringLiteral("name"));
+            if (!schema::seamItems().find(name) && !schema::dxfSeamItems().find(name)) missing << name;
+        }
+        EXPECT_EQ(QStringList(), missing);
+    }
 }
 
 // Stage placements of a stage-design set through its merge file, and the
