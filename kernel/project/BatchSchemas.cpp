@@ -1,9 +1,17 @@
 #include "project/BatchSchemas.h"
 
 #include "study/BatchSimulation.h"
+#include "study/Param0BoreholeStageDesign.h"
 #include "study/ParamDfn.h"
+#include "study/ParamFluid.h"
+#include "study/ParamMaterial.h"
+#include "study/ParamStress.h"
+#include "study/ParametricStudyRun.h"
 
 #include <QStringList>
+
+#include <climits>
+#include <cmath>
 
 namespace morvellattice {
 namespace schema {
@@ -262,6 +270,147 @@ const Item<D> kParamDfn[] = {
 
 } // namespace
 
+namespace {
+
+// Truncation toward zero, held to the int range (non-finite gives 0).
+int32_t truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return int32_t(v);
+}
+
+// The spread of a varied parameter: its standard deviation and its
+// distribution's name (the nominal value is the model's own).
+template <class R, Distribution R::*D> Item<R> deviationOf(const char* name) {
+    return Item<R>(name, Kind::Custom)
+        .readBy([](R& r, const Data& d) { (r.*D).setStdDev(item::number(d)); })
+        .writtenAs([](const R& r) { return item::numberText((r.*D).stdDev()); });
+}
+template <class R, Distribution R::*D> Item<R> distributionOf(const char* name) {
+    return Item<R>(name, Kind::Custom)
+        .readBy([](R& r, const Data& d) { (r.*D).setDistribution(d.value); })
+        .writtenAs([](const R& r) { return (r.*D).distribution(); });
+}
+
+using Pm = ParamMaterial;
+using Pf = ParamFluid;
+
+const Item<Pm> kParamMaterial[] = {
+    {"parameter active", at<&Pm::active>},
+    {"material", at<&Pm::name>},
+    deviationOf<Pm, &Pm::youngs>("youngs modulus standard deviation"),
+    deviationOf<Pm, &Pm::ucs>("UCS standard deviation"),
+    deviationOf<Pm, &Pm::tensStrength>("tensile strength standard deviation"),
+    deviationOf<Pm, &Pm::fracToughness>("fracture toughness standard deviation"),
+    distributionOf<Pm, &Pm::youngs>("youngs modulus distribution name"),
+    distributionOf<Pm, &Pm::ucs>("UCS distribution name"),
+    distributionOf<Pm, &Pm::tensStrength>("tensile strength distribution name"),
+    distributionOf<Pm, &Pm::fracToughness>("fracture toughness distribution name"),
+};
+
+const Item<Pf> kParamFluid[] = {
+    {"parameter active", at<&Pf::active>},
+    {"fluid name", at<&Pf::name>},
+    deviationOf<Pf, &Pf::viscosity>("viscosity standard deviation"),
+    distributionOf<Pf, &Pf::viscosity>("viscosity distribution name"),
+    deviationOf<Pf, &Pf::flowBehaviorIndex>("flow behavior index standard deviation"),
+    distributionOf<Pf, &Pf::flowBehaviorIndex>("flow behavior index distribution name"),
+    deviationOf<Pf, &Pf::flowConsistencyIndex>("flow consistency index standard deviation"),
+    distributionOf<Pf, &Pf::flowConsistencyIndex>("flow consistency index distribution name"),
+};
+
+using Ps = ParamStress;
+
+void readOrientationType(Ps& s, const Data& d) { s.setOrientationType(item::integer(d)); }
+QString orientationTypeText(const Ps& s) { return QString::number(s.orientationType); }
+void readRollType(Ps& s, const Data& d) { s.setRollType(item::integer(d)); }
+QString rollTypeText(const Ps& s) { return QString::number(s.rollType); }
+
+const Item<Ps> kParamStress[] = {
+    {"parameter active", at<&Ps::active>},
+    {"layer name", at<&Ps::layerName>},
+    {"distribution", at<&Ps::distribution>},
+    Item<Ps>("type for stress orientation", Kind::Custom).readBy(readOrientationType).writtenAs(orientationTypeText),
+    {"mean stress orientation dip direction", [](Ps& s) -> double& { return s.orientationDipDir.val(); }},
+    deviationOf<Ps, &Ps::orientationDipDir>("standard deviation stress orientation dip direction"),
+    {"mean stress orientation dip angle", [](Ps& s) -> double& { return s.orientationDip.val(); }},
+    deviationOf<Ps, &Ps::orientationDip>("standard deviation mean stress orientation dip angle"),
+    Item<Ps>("stress name roll type", Kind::Custom).readBy(readRollType).writtenAs(rollTypeText),
+    {"mean stress roll", [](Ps& s) -> double& { return s.roll.val(); }},
+    deviationOf<Ps, &Ps::roll>("standard deviation roll"),
+    Item<Ps>("Sigma1", Kind::Group),
+    Item<Ps>("Sigma2", Kind::Group),
+    Item<Ps>("Sigma3", Kind::Group),
+};
+
+using Run = ParametricStudyRun;
+
+void readRefreshInterval(Run& r, const Data& d) { r.setStatusRefreshInterval(item::integer(d)); }
+QString refreshIntervalText(const Run& r) { return QString::number(r.statusRefreshInterval()); }
+void readDomains(Run& r, const Data& d) {
+    const DVect3 v = item::numbers(d);
+    r.doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
+}
+QString domainsText(const Run& r) { return item::numbersText(DVect3(r.doms[0], r.doms[1], r.doms[2])); }
+void readAccMode(Run& r, const Data& d) { r.setAccMode(item::integer(d)); }
+QString accModeText(const Run& r) { return QString::number(r.accMode()); }
+
+const Item<Run> kStudyRun[] = {
+    {"job name", at<&Run::jobName>},
+    {"project name", at<&Run::projectName>},
+    Item<Run>("input file base name", Kind::Kept),
+    Item<Run>("working directory", Kind::Kept),
+    {"file connect symbol", at<&Run::fileConnectSymbol>},
+    Item<Run>("history sampling interval", Kind::Kept),
+    {"number of processes(threads)", at<&Run::noProcesses>},
+    {"number of processes per node", at<&Run::noProcsPerNode>},
+    {"number of realizations", at<&Run::noRealizations>},
+    {"use existing files", at<&Run::useExistingFiles>},
+    {"use slurm script", at<&Run::useSlurmScript>},
+    {"parallel name", at<&Run::paralellEnvironment>},
+    {"maximum run time", at<&Run::maxHoursRun>},
+    Item<Run>("status refresh interval", Kind::Custom).readBy(readRefreshInterval).writtenAs(refreshIntervalText),
+    Item<Run>("domain partitioning", Kind::Custom).readBy(readDomains).writtenAs(domainsText),
+    Item<Run>("deterministic behavior type", Kind::Custom).readBy(readAccMode).writtenAs(accModeText),
+    {"use MPI", at<&Run::useMpi>},
+};
+
+} // namespace
+
+const Schema<ParamMaterial>& paramMaterialItems() {
+    static const Schema<ParamMaterial> s(kParamMaterial);
+    return s;
+}
+
+const Schema<ParamFluid>& paramFluidItems() {
+    static const Schema<ParamFluid> s(kParamFluid);
+    return s;
+}
+
+const Schema<ParamStress>& paramStressItems() {
+    static const Schema<ParamStress> s(kParamStress);
+    return s;
+}
+
+const Schema<ParametricStudyRun>& studyRunItems() {
+    static const Schema<ParametricStudyRun> s(kStudyRun);
+    return s;
+}
+
+const Schema<Param0BoreholeStageDesign>& stagePlacementItems() {
+    using P = Param0BoreholeStageDesign;
+    using Sm = StageMeasureDepth;
+    static const Item<P> items[] = {
+        {"borehole name", at<&P::boreholeName>},
+        {"stage name", at<&P::stageMeasureDepth, &Sm::stageName>},
+        {"stage design name", at<&P::stageMeasureDepth, &Sm::stageDesignName>},
+        {"top", at<&P::stageMeasureDepth, &Sm::measuredDepth>},
+    };
+    static const Schema<P> s(items);
+    return s;
+}
+
 const Schema<ParamDfn>& paramDfnItems() {
     static const Schema<ParamDfn> s(kParamDfn);
     return s;
@@ -287,6 +436,11 @@ void addBatchItemNames(QSet<QString>& names) {
     resetItems().addNames(names);
     postProcessItems().addNames(names);
     paramDfnItems().addNames(names);
+    stagePlacementItems().addNames(names);
+    studyRunItems().addNames(names);
+    paramMaterialItems().addNames(names);
+    paramFluidItems().addNames(names);
+    paramStressItems().addNames(names);
 }
 
 } // namespace schema

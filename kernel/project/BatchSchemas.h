@@ -2,7 +2,9 @@
 // The tables of a batch step of the page "batch simulation": the step's
 // own items, its lattice reset and its post-processing (the last shared
 // with the output page of a parametric study); and the table of a
-// fracture network of the parametric setup page. The page reader reads a
+// fracture network of the parametric setup page and of a stage placement of
+// a stage-design set (the setup page's and its merge file's "stage design
+// group"); and of the page "parametric study run". The page reader reads a
 // step group's children through them, the page writer sets each template
 // item they name. The page keeps its rules across items: the reset type
 // derived from older items, the defaults a step takes from the model, the
@@ -16,7 +18,12 @@
 namespace morvellattice {
 
 class BatchSimulationData;
+class Param0BoreholeStageDesign;
+class ParametricStudyRun;
 class ParamDfn;
+class ParamFluid;
+class ParamMaterial;
+class ParamStress;
 struct PostProcess;
 struct ResetLattice;
 
@@ -28,6 +35,22 @@ const Schema<PostProcess>& postProcessItems();
 
 // A fracture network of the parametric setup page (its DFN groups).
 const Schema<ParamDfn>& paramDfnItems();
+// A varied rock and a varied fluid of the parametric setup page: each
+// varied value's standard deviation and distribution name (the nominal
+// value is the model's).
+const Schema<ParamMaterial>& paramMaterialItems();
+const Schema<ParamFluid>& paramFluidItems();
+// A varied stress of the parametric setup page; its principal stresses
+// "Sigma1" to "Sigma3" (magnitude, spread, gradient) are the page's, which
+// also gives every distribution the group's distribution name.
+const Schema<ParamStress>& paramStressItems();
+// A stage placement: the well, the stage, its design and the measured depth
+// of its top.
+const Schema<Param0BoreholeStageDesign>& stagePlacementItems();
+// The page "parametric study run": the refresh interval is held to
+// 15..300 s, the domain partitioning ("x,y,z") truncated toward zero to
+// whole numbers in the int range (non-finite: 0).
+const Schema<ParametricStudyRun>& studyRunItems();
 
 // Adds the item names of the tables above (older names included).
 void addBatchItemNames(QSet<QString>& names);

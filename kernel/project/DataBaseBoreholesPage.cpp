@@ -1,8 +1,10 @@
 // Boreholes of the model description: segments with their completion and
-// clusters, and the boundary-condition intervals of the stages.
+// clusters, and the boundary-condition intervals of the stages; item by
+// item through the tables of project/PageSchemas.h.
 
 #include "project/DataBase.h"
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
 
 #include "model/ModelData.h"
 #include "model/WellRecords.h"
@@ -14,166 +16,12 @@ namespace {
 using item::forEachRecord;
 using item::isPrototype;
 
-void readBoreholeItem(const Data& d, HfBorehole& b) {
-    const QString& n = d.name;
-    if (n == QLatin1String("radius"))
-        b.radius = item::number(d);
-    else if (n == QLatin1String("piping rate"))
-        b.pipingRate = item::number(d);
-    else if (n == QLatin1String("injection rate"))
-        b.injectionRate = item::number(d);
-    else if (n == QLatin1String("uses global coordinate"))
-        b.usesGlobalCoordinate = item::flag(d);
-    else if (n == QLatin1String("apply propprnt into clusters"))
-        b.applyProppantIntoClusters = item::flag(d);
-    else if (n == QLatin1String("name"))
-        b.name = d.value;
-}
-
-void readSegmentItem(const Data& d, Segment& s) {
-    const QString& n = d.name;
-    if (n == QLatin1String("start east"))
-        s.start.x() = item::number(d);
-    else if (n == QLatin1String("start north"))
-        s.start.y() = item::number(d);
-    else if (n == QLatin1String("start up"))
-        s.start.z() = item::number(d);
-    else if (n == QLatin1String("end east"))
-        s.end.x() = item::number(d);
-    else if (n == QLatin1String("end north"))
-        s.end.y() = item::number(d);
-    else if (n == QLatin1String("end up"))
-        s.end.z() = item::number(d);
-    else if (n == QLatin1String("type"))
-        s.type = item::integer(d);
-    else if (n == QLatin1String("number of tunnels"))
-        s.tunnelsPerLength = item::number(d);
-    else if (n == QLatin1String("tunnel length"))
-        s.tunnelLength = item::number(d);
-    else if (n == QLatin1String("tunnel phasing"))
-        s.tunnelPhasing = item::number(d);
-    else if (n == QLatin1String("tunnel initial orientation"))
-        s.tunnelInitialOrientation = item::number(d);
-    else if (n == QLatin1String("tunnel radius"))
-        s.tunnelRadius = item::number(d);
-    else if (n == QLatin1String("number of tunnels per plane"))
-        s.tunnelsPerPlane = item::integer(d);
-    else if (n == QLatin1String("zedered active"))
-        s.zedEredActive = item::flag(d);
-    else if (n == QLatin1String("zedered remove material between tunnels"))
-        s.zedEredRemoveMaterial = item::flag(d);
-    else if (n == QLatin1String("zedered distance central tunnel"))
-        s.zedEredDistance = item::number(d);
-    else if (n == QLatin1String("zedered Radius inclined tunnels"))
-        s.zedEredInclinedRadius = item::number(d);
-    else if (n == QLatin1String("tunnel radius at tip"))
-        s.tunnelRadiusAtTip = item::number(d);
-    else if (n == QLatin1String("zedered angle"))
-        s.zedEredAngle = item::number(d);
-    else if (n == QLatin1String("tunnel stage name"))
-        s.tunnelStageName = d.value;
-    else if (n == QLatin1String("open-hole top radius"))
-        s.openHoleTopRadius = item::number(d);
-    else if (n == QLatin1String("open-hole bottom radius"))
-        s.openHoleBottomRadius = item::number(d);
-    else if (n == QLatin1String("measured depth"))
-        s.measuredDepth = item::number(d);
-    else if (n == QLatin1String("liner install interface"))
-        s.linerInstallInterface = item::flag(d);
-    else if (n == QLatin1String("liner interface aperture"))
-        s.linerInterfaceAperture = item::number(d);
-    else if (n == QLatin1String("liner thickness"))
-        s.linerThickness = item::number(d);
-    else if (n == QLatin1String("liner resolution"))
-        s.linerResolution = item::number(d);
-    else if (n == QLatin1String("liner install cement"))
-        s.linerInstallCement = item::flag(d);
-    else if (n == QLatin1String("liner cement thickness"))
-        s.linerCementThickness = item::number(d);
-    else if (n == QLatin1String("tunnel pressure loss calculation active"))
-        s.tunnelPressureLossActive = item::flag(d);
-    else if (n == QLatin1String("tunnel perforation factor"))
-        s.tunnelPerforationFactor = item::number(d);
-    else if (n == QLatin1String("tunnel discharge coefficient"))
-        s.tunnelDischargeCoefficient = item::number(d);
-}
-
-void readIntervalItem(const Data& d, InjectionRate& r) {
-    const QString& n = d.name;
-    if (n == QLatin1String("start time"))
-        r.startTime = item::number(d);
-    else if (n == QLatin1String("finish time"))
-        r.finishTime = item::number(d);
-    else if (n == QLatin1String("boundary condition type"))
-        r.boundaryConditionType = item::integer(d);
-    else if (n == QLatin1String("initial injection rate"))
-        r.initialValue = item::number(d);
-    else if (n == QLatin1String("final injection rate"))
-        r.finalValue = item::number(d);
-    else if (n == QLatin1String("initial proppant concentration"))
-        r.initialProppantConcentration = item::number(d);
-    else if (n == QLatin1String("final proppant concentration"))
-        r.finalProppantConcentration = item::number(d);
-    else if (n == QLatin1String("fluid volume"))
-        r.fluidVolume = item::number(d);
-    else if (n == QLatin1String("Fluid Type"))
-        r.fluidType = d.value;
-    else if (n == QLatin1String("proppant type"))
-        r.proppantType = d.value;
-    else if (n == QLatin1String("proppant size"))
-        r.proppantSize = d.value;
-    else if (n == QLatin1String("stage name"))
-        r.stageName = d.value;
-}
-
-// Comma-separated joint-set ids; empty and zero parts are left out,
-// repeats held once.
-std::set<uint32_t> jointSetIds(const Data& d) {
-    std::set<uint32_t> ids;
-    for (uint32_t id : item::unsignedIntegers(d))
-        if (id != 0) ids.insert(id);
-    return ids;
-}
-
-void readClusterItem(const Data& d, ClusterSpecification& c) {
-    const QString& n = d.name;
-    if (n == QLatin1String("origin east"))
-        c.originEast = item::number(d);
-    else if (n == QLatin1String("origin north"))
-        c.originNorth = item::number(d);
-    else if (n == QLatin1String("origin up"))
-        c.originUp = item::number(d);
-    else if (n == QLatin1String("radius"))
-        c.radius = item::number(d);
-    else if (n == QLatin1String("distance from segment start"))
-        c.distanceFromSegmentStart = item::number(d);
-    else if (n == QLatin1String("activate pressure loss calculation"))
-        c.pressureLossActive = item::flag(d);
-    else if (n == QLatin1String("number of perforations"))
-        c.numberOfPerforations = item::integer(d);
-    else if (n == QLatin1String("diameter perforation"))
-        c.perforationDiameter = item::number(d);
-    else if (n == QLatin1String("perforation factor"))
-        c.perforationFactor = item::number(d);
-    else if (n == QLatin1String("discharge coefficient"))
-        c.dischargeCoefficient = item::number(d);
-    else if (n == QLatin1String("shape"))
-        c.shape = item::integer(d);
-    else if (n == QLatin1String("cylinder length"))
-        c.cylinderLength = item::number(d);
-    else if (n == QLatin1String("select fluid nodes"))
-        c.selectFluidNodes = item::flag(d);
-    else if (n == QLatin1String("joint set include list"))
-        c.jointSetIncludeList = jointSetIds(d);
-    else if (n == QLatin1String("stage name"))
-        c.stageName = d.value;
-}
-
-// False when the group is a template sample ("prototype" among its children).
-template <class Record, class ReadItem> bool readRecord(const Data& group, Record& record, ReadItem readItem) {
+// False when the group is a template sample ("prototype" among its
+// children). The group's attributes are read as items too.
+template <class Record> bool readRecord(const Data& group, Record& record, const schema::Schema<Record>& items) {
     for (const Data& d : group.children) {
         if (isPrototype(d)) return false;
-        readItem(d, record);
+        items.read(record, d);
     }
     return true;
 }
@@ -184,7 +32,7 @@ QStringList DataBase::readClusters(const Data& clusters, Segment& segment, const
     QStringList messages;
     forEachRecord(clusters, [&](const Data& group) {
         ClusterSpecification c;
-        if (!readRecord(group, c, readClusterItem)) return;
+        if (!readRecord(group, c, schema::clusterItems())) return;
         if (!defaultStageName.isEmpty() && c.stageName.isEmpty()) {
             c.stageName = defaultStageName;
             messages << QStringLiteral("Please verify: assigned stage '%1' to cluster located at (%2,%3,%4)")
@@ -224,7 +72,7 @@ QStringList DataBase::populateBoreholesPage(ModelData* model) {
                         else if (i.name == QLatin1String("clusters"))
                             segmentNotices << readClusters(i, s, stageName);
                         else
-                            readSegmentItem(i, s);
+                            schema::boreholeSegmentItems().read(s, i);
                     }
                     notices << segmentNotices;
                     b.segments.push_back(s);
@@ -232,10 +80,12 @@ QStringList DataBase::populateBoreholesPage(ModelData* model) {
             } else if (d.name == QLatin1String("injection rates")) {
                 forEachRecord(d, [&](const Data& group) {
                     InjectionRate r;
-                    if (readRecord(group, r, readIntervalItem)) b.injectionRates.push_back(r);
+                    if (readRecord(group, r, schema::injectionRateItems())) b.injectionRates.push_back(r);
                 });
             } else {
-                readBoreholeItem(d, b);
+                // The group's name attribute too: it names a borehole
+                // without a "name" item.
+                schema::boreholeItems().read(b, d);
             }
         }
         if (b.name.isEmpty())

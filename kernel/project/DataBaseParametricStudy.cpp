@@ -6,9 +6,6 @@
 
 #include "study/ParametricStudy.h"
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace morvellattice {
@@ -20,41 +17,10 @@ bool has(const Data& d, const char* text, Qt::CaseSensitivity cs) { return d.nam
 
 using item::holdsPrototype;
 
-// Spread and distribution name of one varied parameter.
-bool readSpread(const Data& d, const char* stem, Distribution& target) {
-    const QString n = d.name;
-    const QLatin1String s(stem);
-    if (n.size() <= s.size() || !n.startsWith(s) || n.at(s.size()) != QLatin1Char(' ')) return false;
-    const QStringRef rest = n.midRef(s.size() + 1);
-    if (rest == QLatin1String("standard deviation")) {
-        target.setStdDev(item::number(d));
-        return true;
-    }
-    if (rest == QLatin1String("distribution name")) {
-        target.setDistribution(d.value);
-        return true;
-    }
-    return false;
-}
-
-// Truncation toward zero, held to the int range (non-finite gives 0).
-int32_t truncated(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= double(INT32_MAX)) return INT32_MAX;
-    if (v <= double(INT32_MIN)) return INT32_MIN;
-    return int32_t(v);
-}
-
 bool readMaterial(const Data& group, ParamMaterial& m) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            m.active = item::flag(d);
-        else if (is(d, "material"))
-            m.name = d.value;
-        else if (!readSpread(d, "youngs modulus", m.youngs) && !readSpread(d, "UCS", m.ucs) &&
-                 !readSpread(d, "fracture toughness", m.fracToughness))
-            readSpread(d, "tensile strength", m.tensStrength);
+        schema::paramMaterialItems().read(m, d);
     }
     return true;
 }
@@ -62,12 +28,7 @@ bool readMaterial(const Data& group, ParamMaterial& m) {
 bool readFluid(const Data& group, ParamFluid& f) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            f.active = item::flag(d);
-        else if (is(d, "fluid name"))
-            f.name = d.value;
-        else if (!readSpread(d, "viscosity", f.viscosity) && !readSpread(d, "flow behavior index", f.flowBehaviorIndex))
-            readSpread(d, "flow consistency index", f.flowConsistencyIndex);
+        schema::paramFluidItems().read(f, d);
     }
     return true;
 }
@@ -85,33 +46,13 @@ bool readStress(const Data& group, ParamStress& s) {
     double deviation[3] = {0.0, 0.0, 0.0};
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "parameter active"))
-            s.active = item::flag(d);
-        else if (is(d, "layer name"))
-            s.layerName = d.value;
-        else if (is(d, "distribution"))
-            s.distribution = d.value;
-        else if (is(d, "type for stress orientation"))
-            s.orientationType = ParamStress::ComponentType(item::integer(d));
-        else if (is(d, "stress name roll type"))
-            s.rollType = ParamStress::ComponentType(item::integer(d));
-        else if (is(d, "mean stress orientation dip angle"))
-            s.orientationDip.setValue(item::number(d));
-        else if (is(d, "standard deviation mean stress orientation dip angle"))
-            s.orientationDip.setStdDev(item::number(d));
-        else if (is(d, "mean stress orientation dip direction"))
-            s.orientationDipDir.setValue(item::number(d));
-        else if (is(d, "standard deviation stress orientation dip direction"))
-            s.orientationDipDir.setStdDev(item::number(d));
-        else if (is(d, "mean stress roll"))
-            s.roll.setValue(item::number(d));
-        else if (is(d, "standard deviation roll"))
-            s.roll.setStdDev(item::number(d));
-        else if (is(d, "Sigma1") || is(d, "Sigma2") || is(d, "Sigma3")) {
+        if (is(d, "Sigma1") || is(d, "Sigma2") || is(d, "Sigma3")) {
             const std::size_t k = std::size_t(d.name.at(5).unicode() - '1');
             double dev = 0.0;
             magnitude[k] = DataBase::readPrincipalStress(&d, s.gradient[k], dev).x();
             deviation[k] = dev;
+        } else {
+            schema::paramStressItems().read(s, d);
         }
     }
     Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};
@@ -128,14 +69,7 @@ bool readStress(const Data& group, ParamStress& s) {
 bool readPlacement(const Data& group, Param0BoreholeStageDesign& p) {
     for (const Data& d : group.children) {
         if (is(d, "prototype")) return false;
-        if (is(d, "borehole name"))
-            p.boreholeName = d.value;
-        else if (is(d, "stage design name"))
-            p.stageMeasureDepth.stageDesignName = d.value;
-        else if (is(d, "stage name"))
-            p.stageMeasureDepth.stageName = d.value;
-        else if (is(d, "top"))
-            p.stageMeasureDepth.measuredDepth = item::number(d);
+        schema::stagePlacementItems().read(p, d);
     }
     return true;
 }
@@ -228,37 +162,8 @@ QStringList DataBase::populateParametricStudyRun(ParametricStudyRun* run) {
         return {QStringLiteral("Unable to find 'Parametric Study Run/properties' node in XML data")};
     }
     run->reset();
-    for (const Data& d : currentNode()->children) {
-        if (is(d, "job name"))
-            run->jobName = d.value;
-        else if (is(d, "project name"))
-            run->projectName = d.value;
-        else if (is(d, "file connect symbol"))
-            run->fileConnectSymbol = d.value;
-        else if (is(d, "parallel name"))
-            run->paralellEnvironment = d.value;
-        else if (is(d, "maximum run time"))
-            run->maxHoursRun = item::number(d);
-        else if (is(d, "number of realizations"))
-            run->noRealizations = item::integer(d);
-        else if (is(d, "use existing files"))
-            run->useExistingFiles = item::flag(d);
-        else if (is(d, "use slurm script"))
-            run->useSlurmScript = item::flag(d);
-        else if (is(d, "number of processes(threads)"))
-            run->noProcesses = item::integer(d);
-        else if (is(d, "number of processes per node"))
-            run->noProcsPerNode = item::integer(d);
-        else if (is(d, "status refresh interval"))
-            run->setStatusRefreshInterval(item::integer(d));
-        else if (is(d, "domain partitioning")) {
-            const Vector3<double> v = item::numbers(d);
-            run->doms = {truncated(v.x()), truncated(v.y()), truncated(v.z())};
-        } else if (is(d, "deterministic behavior type"))
-            run->setAccMode(item::integer(d));
-        else if (is(d, "use MPI"))
-            run->useMpi = item::flag(d);
-    }
+    for (const Data& d : currentNode()->children)
+        schema::studyRunItems().read(*run, d);
     leave();
     leave();
     return {};

@@ -1,10 +1,12 @@
 // The seam pages: plain seams ("seams") and DXF seams ("dxf seams"). A seam
 // with a resolution of its own is carried by a resolution domain of its
-// geometry; the seam itself keeps the default resolution.
+// geometry; the seam itself keeps the default resolution. Items are read
+// through the seam tables (project/PageSchemas.h).
 
 #include "project/DataBase.h"
 
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
 #include "project/PageValues.h"
 
 #include "model/DomainRecords.h"
@@ -19,34 +21,16 @@ namespace {
 
 bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
 
-// Sets component i of one of the seam's points.
-void setComponent(Seam& s, const DVect3& (Seam::*get)() const, void (Seam::*set)(const DVect3&), int i, double v) {
-    DVect3 p = (s.*get)();
-    p[i] = v;
-    (s.*set)(p);
-}
-
-// Items of the DXF surface; false for any other name.
+// A DXF seam's items; false for any other name.
 bool readDxfItem(SeamDXF& seam, const Data& it) {
-    if (is(it, "filename")) {
-        seam.filename = it.value;
-    } else if (is(it, "rotation")) {
-        seam.rotation = item::number(it);
-    } else if (is(it, "translation x")) {
-        seam.translation.x() = item::number(it);
-    } else if (is(it, "translation y")) {
-        seam.translation.y() = item::number(it);
-    } else if (is(it, "translation z")) {
-        seam.translation.z() = item::number(it);
-    } else if (is(it, "triangles")) {
+    if (is(it, "triangles")) {
         // Each "triangles" item replaces the surface.
         seam.surface.clear();
         seam.surface.resetBox();
         readTriangleFaces(seam.surface, it);
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return schema::dxfSeamItems().read(seam, it);
 }
 
 // The resolution domain that carries a seam's own resolution (cm).
@@ -97,86 +81,19 @@ QStringList DataBase::populateSeamPage(ModelData* model, const QString& pageName
                 break;
             }
             if (item::isAttribute(it)) continue;
+            // The resolution and the principal stresses are the page's.
             const QString& n = it.name;
-            // Converted only for the items that are numbers.
-            auto v = [&it] { return item::number(it); };
-            if (n == QLatin1String("origin east"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 0, v());
-            else if (n == QLatin1String("origin north"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 1, v());
-            else if (n == QLatin1String("origin up"))
-                setComponent(s, &Seam::origin, &Seam::setOrigin, 2, v());
-            else if (n == QLatin1String("point1 X"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 0, v());
-            else if (n == QLatin1String("point1 Y"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 1, v());
-            else if (n == QLatin1String("point1 Z"))
-                setComponent(s, &Seam::point1, &Seam::setPoint1, 2, v());
-            else if (n == QLatin1String("point2 X"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 0, v());
-            else if (n == QLatin1String("point2 Y"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 1, v());
-            else if (n == QLatin1String("point2 Z"))
-                setComponent(s, &Seam::point2, &Seam::setPoint2, 2, v());
-            else if (n == QLatin1String("material"))
-                s.setMaterial(item::text8(it.value));
-            else if (n == QLatin1String("spring model"))
-                s.setSpringModel(it.value);
-            else if (n == QLatin1String("uses flat joint model")) {
-                if (item::flag(it)) s.setSpringModel(QLatin1String(Seam::flatJointModelName));
-            } else if (n == QLatin1String("dip"))
-                s.setDip(v());
-            else if (n == QLatin1String("dip direction"))
-                s.setDipDirection(v());
-            else if (n == QLatin1String("thickness"))
-                s.setThickness(v());
-            else if (n == QLatin1String("width"))
-                s.setWidth(v());
-            else if (n == QLatin1String("length"))
-                s.setLength(v());
-            else if (n == QLatin1String("shape"))
-                s.setShape(seamShapeCode(it.value));
-            else if (n == QLatin1String("uses default resolution"))
+            if (n == QLatin1String("uses default resolution"))
                 usesDefaultResolution = item::flag(it);
             else if (n == QLatin1String("seam resolution (cm)"))
-                resolution = v();
-            else if (n == QLatin1String("uses global coordinate"))
-                s.setUsesGlobalCoordinate(item::flag(it));
-            else if (n == QLatin1String("flat joint model number of contact points"))
-                s.setFlatJointNumberOfContactPoints(item::integer(it));
-            else if (n == QLatin1String("flat joint model disk radius multiplier"))
-                s.setFlatJointDiskRadiusMultiplier(v());
-            else if (n == QLatin1String("initialize pressure active"))
-                s.setInitializePressureActive(item::flag(it));
-            else if (n == QLatin1String("initialize pressure type"))
-                s.setInitializePressureType(item::integer(it));
-            else if (n == QLatin1String("constant pressure"))
-                s.setConstantPressure(v());
-            else if (n == QLatin1String("apply pressure gradient"))
-                s.setApplyPressureGradient(item::flag(it));
-            else if (n == QLatin1String("pressure gradient"))
-                s.setPressureGradient(v());
-            else if (n == QLatin1String("pressure grad elevation"))
-                s.setPressureGradElevation(v());
-            else if (n == QLatin1String("carter leakoff active"))
-                s.setCarterLeakoffActive(item::flag(it));
-            else if (n == QLatin1String("excavation"))
-                s.setSeamType(item::flag(it) ? Seam::Excavation : Seam::InfinitePlane);
-            else if (n == QLatin1String("seam type"))
-                s.setSeamType(item::shortInteger(it));
-            else if (n == QLatin1String("excavation state"))
-                s.setExcavationState(item::shortInteger(it));
-            else if (n == QLatin1String("stress active"))
-                s.setStressActive(item::flag(it));
-            else if (n == QLatin1String("seam label"))
-                s.setLabel(it.value);
+                resolution = item::number(it);
             else if (n == QLatin1String("Sigma1"))
                 s.setSigma1(readPrincipalStress(&it, s.stressGradients()[0], unusedDeviation));
             else if (n == QLatin1String("Sigma2"))
                 s.setSigma2(readPrincipalStress(&it, s.stressGradients()[1], unusedDeviation));
             else if (n == QLatin1String("Sigma3"))
                 s.setSigma3(readPrincipalStress(&it, s.stressGradients()[2], unusedDeviation));
-            else if (dxf)
+            else if (!schema::seamItems().read(s, it) && dxf)
                 readDxfItem(*dxf, it);
         }
         if (prototype) continue;

@@ -1,8 +1,12 @@
 // Well trajectories of the model description: survey stations and the
-// stages along the well, whose design items may add stage designs.
+// stages along the well, whose design items may add stage designs; item by
+// item through the tables of project/PageSchemas.h and the stage-design
+// table of project/TableSchemas.h.
 
 #include "project/DataBase.h"
 #include "project/ItemValue.h"
+#include "project/PageSchemas.h"
+#include "project/TableSchemas.h"
 
 #include "model/DesignRecords.h"
 #include "model/ModelData.h"
@@ -14,70 +18,6 @@ namespace {
 
 using item::forEachRecord;
 using item::isPrototype;
-
-void readTrajectoryItem(const Data& d, WellGeometry& w) {
-    const QString& n = d.name;
-    if (n == QLatin1String("name"))
-        w.name = item::text8(d.value);
-    else if (n == QLatin1String("radius"))
-        w.radius = item::number(d);
-    else if (n == QLatin1String("uses global coordinate"))
-        w.usesGlobalCoordinate = item::flag(d);
-    else if (n == QLatin1String("built"))
-        w.built = item::flag(d);
-    else if (n == QLatin1String("location east"))
-        w.locationEast = item::number(d);
-    else if (n == QLatin1String("location north"))
-        w.locationNorth = item::number(d);
-    else if (n == QLatin1String("location top"))
-        w.locationTop = item::number(d);
-}
-
-void readStationItem(const Data& d, SurveyStation& s) {
-    const QString& n = d.name;
-    if (n == QLatin1String("measured depth"))
-        s.measuredDepth = item::number(d);
-    else if (n == QLatin1String("true vertical depth"))
-        s.trueVerticalDepth = item::number(d);
-    else if (n == QLatin1String("azimuth"))
-        s.azimuth = item::number(d);
-    else if (n == QLatin1String("inclination"))
-        s.inclination = item::number(d);
-    else if (n == QLatin1String("northing"))
-        s.northing = item::number(d);
-    else if (n == QLatin1String("easting"))
-        s.easting = item::number(d);
-}
-
-// The stage-design items a stage may carry ("resolution width" and
-// "override width" belong to the design table only).
-void readStageDesignItem(const Data& d, StageDesign& s) {
-    const QString& n = d.name;
-    if (n == QLatin1String("name"))
-        s.name = item::text8(d.value);
-    else if (n == QLatin1String("install variable resolution"))
-        s.installVariableResolution = item::flag(d);
-    else if (n == QLatin1String("resolution"))
-        s.resolution() = item::number(d);
-    else if (n == QLatin1String("resolution length"))
-        s.resolutionLength() = item::number(d);
-    else if (n == QLatin1String("resolution height"))
-        s.resolutionHeight() = item::number(d);
-    else if (n == QLatin1String("resolution dip direction"))
-        s.resolutionDipDirection() = item::number(d);
-    else if (n == QLatin1String("resolution dip direction type"))
-        s.resolutionDipDirectionType = item::integer(d);
-    else if (n == QLatin1String("create resolution layers"))
-        s.createResolutionLayers = item::flag(d);
-    else if (n == QLatin1String("number of resolution layer"))
-        s.numberOfResolutionLayers = item::integer(d);
-    else if (n == QLatin1String("first layer dimension"))
-        s.firstLayerDimension = item::number(d);
-    else if (n == QLatin1String("layer dimension factor"))
-        s.layerDimensionFactor = item::number(d);
-    else if (n == QLatin1String("layer resolution factor"))
-        s.layerResolutionFactor = item::number(d);
-}
 
 // A "clusters" group of a stage: the working values carry over from one
 // child to the next and are copied into the design after each child.
@@ -103,16 +43,15 @@ void readStageClusters(const Data& group, StageDesign& design) {
 
 // False when the stage is a template sample.
 bool readStage(const Data& group, StageMeasureDepth& stage, StageDesign& design) {
+    // Attributes count too: without a "name" item the group's name names
+    // the stage design.
     for (const Data& d : group.children) {
         if (isPrototype(d)) return false;
-        if (d.name == QLatin1String("stage name"))
-            stage.stageName = d.value;
-        else if (d.name == QLatin1String("top"))
-            stage.measuredDepth = item::number(d);
-        else if (d.name == QLatin1String("clusters"))
+        if (schema::trajectoryStageItems().read(stage, d)) continue;
+        if (d.name == QLatin1String("clusters"))
             readStageClusters(d, design);
-        else
-            readStageDesignItem(d, design);
+        else if (schema::isStageDesignItemOfAStage(d.name))
+            schema::stageDesignItems().read(design, d);
     }
     return true;
 }
@@ -140,7 +79,7 @@ QStringList DataBase::populateWellTrajectoryPage(ModelData* model) {
                     SurveyStation s;
                     for (const Data& i : group.children) {
                         if (isPrototype(i)) return;
-                        readStationItem(i, s);
+                        schema::surveyStationItems().read(s, i);
                     }
                     w.surveyStations.push_back(s);
                 });
@@ -157,7 +96,9 @@ QStringList DataBase::populateWellTrajectoryPage(ModelData* model) {
                     w.stages.push_back(stage);
                 });
             } else {
-                readTrajectoryItem(d, w);
+                // The group's name attribute too: a trajectory without a
+                // "name" item is keyed by it.
+                schema::trajectoryItems().read(w, d);
             }
         }
         for (auto it = newDesigns.cbegin(); it != newDesigns.cend(); ++it)

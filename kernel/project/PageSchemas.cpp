@@ -1,10 +1,18 @@
 #include "project/PageSchemas.h"
 
 #include "project/HistoryTypeName.h"
+#include "project/TableSchemas.h"
 
+#include "model/DomainRecords.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "model/ModelSettings.h"
+#include "model/Seam.h"
+#include "model/SeamDXF.h"
+#include "model/WellGeometry.h"
+#include "model/WellRecords.h"
+
+#include <set>
 
 namespace morvellattice {
 namespace schema {
@@ -310,6 +318,319 @@ const Item<H> kHistory[] = {
     Item<H>("by cluster", Kind::Kept),
 };
 
+// ---- Resolution and depletion domains ----
+
+using R = ResolutionSpecification;
+using D = DepletionSpecification;
+
+const Choice kDomainShape{R::shapeNames, 3, Qt::CaseSensitive, R::Rectangular, ""};
+
+const Item<R> kResolutionDomain[] = {
+    {"resolution name", at<&R::resolutionName>},
+    {"origin east", [](R& r) -> double& { return r.origin.x(); }},
+    {"origin north", [](R& r) -> double& { return r.origin.y(); }},
+    {"origin up", [](R& r) -> double& { return r.origin.z(); }},
+    {"uses global coordinate", at<&R::usesGlobalCoordinate>},
+    {"dip", at<&R::dip>},
+    {"dip direction", at<&R::dipDirection>},
+    {"thickness", at<&R::thickness>},
+    {"width", at<&R::width>},
+    {"length", at<&R::length>},
+    {"shape", at<&R::shape>, kDomainShape},
+    {"seam type", at<&R::seamType>, Kind::ShortInteger},
+    {"point1 X", [](R& r) -> double& { return r.point1.x(); }},
+    {"point1 Y", [](R& r) -> double& { return r.point1.y(); }},
+    {"point1 Z", [](R& r) -> double& { return r.point1.z(); }},
+    {"point2 X", [](R& r) -> double& { return r.point2.x(); }},
+    {"point2 Y", [](R& r) -> double& { return r.point2.y(); }},
+    {"point2 Z", [](R& r) -> double& { return r.point2.z(); }},
+    {"local resolution (cm)", at<&R::localResolution>},
+    {"uses flat joint model", at<&R::usesFlatJointModel>},
+    {"flat joint model number of contact points", at<&R::flatJointNumberOfContactPoints>},
+    {"flat joint model disk radius multiplier", at<&R::flatJointDiskRadiusMultiplier>},
+    {"from well trajectory build", at<&R::fromWellTrajectoryBuild>},
+};
+
+const Item<D> kDepletionDomain[] = {
+    {"name", at<&D::name>},
+    {"origin east", [](D& d) -> double& { return d.origin.x(); }},
+    {"origin north", [](D& d) -> double& { return d.origin.y(); }},
+    {"origin up", [](D& d) -> double& { return d.origin.z(); }},
+    {"uses global coordinate", at<&D::usesGlobalCoordinate>},
+    {"height", at<&D::height>},
+    {"radius2", at<&D::radius2>},
+    {"radius1", at<&D::radius1>},
+    {"pressure drop", at<&D::pressureDrop>},
+    {"layer name", at<&D::layerName>},
+};
+
+// ---- Seams ----
+
+// Seam holds its values behind accessors: an item reads through the
+// setter and is written from the getter.
+using Se = Seam;
+template <auto Get, auto Set> Item<Se> numberOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::number(d)); })
+        .writtenAs([](const Se& s) { return item::numberText((s.*Get)()); });
+}
+// Component I of one of the seam's points.
+template <auto Get, auto Set, int I> Item<Se> componentOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) {
+            DVect3 p = (s.*Get)();
+            p[I] = item::number(d);
+            (s.*Set)(p);
+        })
+        .writtenAs([](const Se& s) { return item::numberText((s.*Get)()[I]); });
+}
+template <auto Get, auto Set> Item<Se> flagOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::flag(d)); })
+        .writtenAs([](const Se& s) { return item::flagText((s.*Get)()); });
+}
+template <auto Get, auto Set> Item<Se> integerOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::integer(d)); })
+        .writtenAs([](const Se& s) { return QString::number((s.*Get)()); });
+}
+// Kept in 16 bits on reading (ItemValue.h).
+template <auto Get, auto Set> Item<Se> shortIntegerOf(const char* name) {
+    return Item<Se>(name, Kind::Custom)
+        .readBy([](Se& s, const Data& d) { (s.*Set)(item::shortInteger(d)); })
+        .writtenAs([](const Se& s) { return QString::number((s.*Get)()); });
+}
+
+bool isDxfSeam(const Se& s) { return dynamic_cast<const SeamDXF*>(&s) != nullptr; }
+bool usesFlatJointModel(const Se& s) { return s.springModel() == QLatin1String(Se::flatJointModelName); }
+
+const Item<Se> kSeam[] = {
+    componentOf<&Se::origin, &Se::setOrigin, 0>("origin east"),
+    componentOf<&Se::origin, &Se::setOrigin, 1>("origin north"),
+    componentOf<&Se::origin, &Se::setOrigin, 2>("origin up"),
+    flagOf<&Se::usesGlobalCoordinate, &Se::setUsesGlobalCoordinate>("uses global coordinate"),
+    Item<Se>("material", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setMaterial(item::text8(d.value)); })
+        .writtenAs([](const Se& s) { return QString::fromStdString(s.material()); }),
+    Item<Se>("spring model", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setSpringModel(d.value); })
+        .writtenAs([](const Se& s) { return s.springModel(); }),
+    Item<Se>("anisotropy ratio", Kind::Kept),
+    Item<Se>("anisotropy dip", Kind::Kept),
+    Item<Se>("anisotropy dip direction", Kind::Kept),
+    numberOf<&Se::dip, &Se::setDip>("dip"),
+    numberOf<&Se::dipDirection, &Se::setDipDirection>("dip direction"),
+    numberOf<&Se::thickness, &Se::setThickness>("thickness"),
+    numberOf<&Se::width, &Se::setWidth>("width"),
+    numberOf<&Se::length, &Se::setLength>("length"),
+    Item<Se>("shape", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setShape(kDomainShape.code(d.value)); })
+        .writtenAs([](const Se& s) { return kDomainShape.name(s.shape()); }),
+    shortIntegerOf<&Se::seamType, &Se::setSeamType>("seam type"),
+    shortIntegerOf<&Se::excavationState, &Se::setExcavationState>("excavation state"),
+    componentOf<&Se::point1, &Se::setPoint1, 0>("point1 X"),
+    componentOf<&Se::point1, &Se::setPoint1, 1>("point1 Y"),
+    componentOf<&Se::point1, &Se::setPoint1, 2>("point1 Z"),
+    componentOf<&Se::point2, &Se::setPoint2, 0>("point2 X"),
+    componentOf<&Se::point2, &Se::setPoint2, 1>("point2 Y"),
+    componentOf<&Se::point2, &Se::setPoint2, 2>("point2 Z"),
+    flagOf<&Se::stressActive, &Se::setStressActive>("stress active"),
+    Item<Se>("seam label", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setLabel(d.value); })
+        .writtenAs([](const Se& s) { return s.label(); }),
+    Item<Se>("Sigma1", Kind::Group),
+    Item<Se>("Sigma2", Kind::Group),
+    Item<Se>("Sigma3", Kind::Group),
+    // Sets the flat-joint model when "yes"; "no" leaves the spring model.
+    Item<Se>("uses flat joint model", Kind::Custom)
+        .readBy([](Se& s, const Data& d) {
+            if (item::flag(d)) s.setSpringModel(QLatin1String(Se::flatJointModelName));
+        })
+        .writtenAs([](const Se& s) { return item::flagText(usesFlatJointModel(s)); })
+        .writtenWhen(isDxfSeam),
+    integerOf<&Se::flatJointNumberOfContactPoints, &Se::setFlatJointNumberOfContactPoints>(
+        "flat joint model number of contact points"),
+    numberOf<&Se::flatJointDiskRadiusMultiplier, &Se::setFlatJointDiskRadiusMultiplier>(
+        "flat joint model disk radius multiplier"),
+    flagOf<&Se::initializePressureActive, &Se::setInitializePressureActive>("initialize pressure active"),
+    // Written in unsigned form.
+    Item<Se>("initialize pressure type", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setInitializePressureType(item::integer(d)); })
+        .writtenAs([](const Se& s) { return QString::number(uint32_t(s.initializePressureType())); }),
+    numberOf<&Se::constantPressure, &Se::setConstantPressure>("constant pressure"),
+    flagOf<&Se::applyPressureGradient, &Se::setApplyPressureGradient>("apply pressure gradient"),
+    numberOf<&Se::pressureGradient, &Se::setPressureGradient>("pressure gradient"),
+    numberOf<&Se::pressureGradElevation, &Se::setPressureGradElevation>("pressure grad elevation"),
+    flagOf<&Se::carterLeakoffActive, &Se::setCarterLeakoffActive>("carter leakoff active"),
+    // Read by the page into a resolution domain of the seam.
+    Item<Se>("uses default resolution", Kind::Custom).writtenAs([](const Se& s) {
+        return item::flagText(s.usesDefaultResolution());
+    }),
+    Item<Se>("seam resolution (cm)", Kind::Custom).writtenAs([](const Se& s) {
+        return item::numberText(s.seamResolution());
+    }),
+    Item<Se>("excavation", Kind::Custom)
+        .readBy([](Se& s, const Data& d) { s.setSeamType(item::flag(d) ? Se::Excavation : Se::InfinitePlane); })
+        .older(),
+};
+
+using Sd = SeamDXF;
+
+const Item<Sd> kDxfSeam[] = {
+    {"filename", at<&Sd::filename>},
+    {"rotation", at<&Sd::rotation>},
+    {"translation x", [](Sd& s) -> double& { return s.translation.x(); }},
+    {"translation y", [](Sd& s) -> double& { return s.translation.y(); }},
+    {"translation z", [](Sd& s) -> double& { return s.translation.z(); }},
+    Item<Sd>("triangles", Kind::Group),
+};
+
+// ---- Boreholes ----
+
+using B = HfBorehole;
+using Sg = Segment;
+using Cs = ClusterSpecification;
+using Ir = InjectionRate;
+
+const Item<B> kBorehole[] = {
+    Item<B>("id", Kind::Kept),
+    {"name", at<&B::name>},
+    {"radius", at<&B::radius>},
+    {"piping rate", at<&B::pipingRate>},
+    {"injection rate", at<&B::injectionRate>},
+    {"uses global coordinate", at<&B::usesGlobalCoordinate>},
+    {"apply propprnt into clusters", at<&B::applyProppantIntoClusters>},
+    Item<B>("segments", Kind::Group),
+    Item<B>("injection rates", Kind::Group),
+};
+
+const Item<Sg> kSegment[] = {
+    {"start east", [](Sg& s) -> double& { return s.start.x(); }},
+    {"start north", [](Sg& s) -> double& { return s.start.y(); }},
+    {"start up", [](Sg& s) -> double& { return s.start.z(); }},
+    {"end east", [](Sg& s) -> double& { return s.end.x(); }},
+    {"end north", [](Sg& s) -> double& { return s.end.y(); }},
+    {"end up", [](Sg& s) -> double& { return s.end.z(); }},
+    {"type", at<&Sg::type>},
+    {"number of tunnels", at<&Sg::tunnelsPerLength>},
+    {"tunnel length", at<&Sg::tunnelLength>},
+    {"number of tunnels per plane", at<&Sg::tunnelsPerPlane>},
+    {"zedered active", at<&Sg::zedEredActive>},
+    {"zedered distance central tunnel", at<&Sg::zedEredDistance>},
+    {"zedered Radius inclined tunnels", at<&Sg::zedEredInclinedRadius>},
+    {"zedered angle", at<&Sg::zedEredAngle>},
+    {"zedered remove material between tunnels", at<&Sg::zedEredRemoveMaterial>},
+    {"tunnel radius at tip", at<&Sg::tunnelRadiusAtTip>},
+    {"tunnel pressure loss calculation active", at<&Sg::tunnelPressureLossActive>},
+    {"tunnel discharge coefficient", at<&Sg::tunnelDischargeCoefficient>},
+    {"tunnel perforation factor", at<&Sg::tunnelPerforationFactor>},
+    {"tunnel radius", at<&Sg::tunnelRadius>},
+    {"tunnel phasing", at<&Sg::tunnelPhasing>},
+    {"tunnel initial orientation", at<&Sg::tunnelInitialOrientation>},
+    {"tunnel stage name", at<&Sg::tunnelStageName>},
+    {"open-hole top radius", at<&Sg::openHoleTopRadius>},
+    {"open-hole bottom radius", at<&Sg::openHoleBottomRadius>},
+    {"measured depth", at<&Sg::measuredDepth>},
+    {"liner install interface", at<&Sg::linerInstallInterface>},
+    {"liner interface aperture", at<&Sg::linerInterfaceAperture>},
+    {"liner thickness", at<&Sg::linerThickness>},
+    {"liner resolution", at<&Sg::linerResolution>},
+    {"liner install cement", at<&Sg::linerInstallCement>},
+    {"liner cement thickness", at<&Sg::linerCementThickness>},
+    Item<Sg>("clusters", Kind::Group),
+};
+
+void readJointSetIds(Cs& c, const Data& d) {
+    std::set<uint32_t> ids;
+    for (uint32_t id : item::unsignedIntegers(d))
+        if (id != 0) ids.insert(id);
+    c.jointSetIncludeList = std::move(ids);
+}
+QString jointSetIdsText(const Cs& c) {
+    QString text;
+    for (uint32_t id : c.jointSetIncludeList) {
+        if (id == 0) continue;
+        if (!text.isEmpty()) text += QLatin1Char(',');
+        text += QString::number(id);
+    }
+    return text;
+}
+bool holdsJointSetIds(const Cs& c) { return !jointSetIdsText(c).isEmpty(); }
+
+const Item<Cs> kCluster[] = {
+    {"origin east", at<&Cs::originEast>},
+    {"origin north", at<&Cs::originNorth>},
+    {"origin up", at<&Cs::originUp>},
+    {"radius", at<&Cs::radius>},
+    {"distance from segment start", at<&Cs::distanceFromSegmentStart>},
+    Item<Cs>("initalization type", Kind::Kept),
+    Item<Cs>("cyclic value table time vs pressure-injection rate", Kind::Kept),
+    {"activate pressure loss calculation", at<&Cs::pressureLossActive>},
+    {"number of perforations", at<&Cs::numberOfPerforations>},
+    {"diameter perforation", at<&Cs::perforationDiameter>},
+    {"discharge coefficient", at<&Cs::dischargeCoefficient>},
+    {"perforation factor", at<&Cs::perforationFactor>},
+    {"shape", at<&Cs::shape>},
+    {"cylinder length", at<&Cs::cylinderLength>},
+    {"select fluid nodes", at<&Cs::selectFluidNodes>},
+    {"stage name", at<&Cs::stageName>},
+    Item<Cs>("joint set include list", Kind::Custom)
+        .readBy(readJointSetIds)
+        .writtenAs(jointSetIdsText)
+        .writtenWhen(holdsJointSetIds),
+};
+
+const Item<Ir> kInjectionRate[] = {
+    {"start time", at<&Ir::startTime>},
+    {"finish time", at<&Ir::finishTime>},
+    {"boundary condition type", at<&Ir::boundaryConditionType>},
+    {"initial injection rate", at<&Ir::initialValue>},
+    {"final injection rate", at<&Ir::finalValue>},
+    {"initial proppant concentration", at<&Ir::initialProppantConcentration>},
+    {"final proppant concentration", at<&Ir::finalProppantConcentration>},
+    {"fluid volume", at<&Ir::fluidVolume>},
+    {"Fluid Type", at<&Ir::fluidType>},
+    {"proppant type", at<&Ir::proppantType>},
+    {"proppant size", at<&Ir::proppantSize>},
+    {"stage name", at<&Ir::stageName>},
+};
+
+// ---- Well trajectories ----
+
+using W = WellGeometry;
+using St = SurveyStation;
+using Sm = StageMeasureDepth;
+
+const Item<W> kTrajectory[] = {
+    {"name", at<&W::name>},
+    {"radius", at<&W::radius>},
+    {"uses global coordinate", at<&W::usesGlobalCoordinate>},
+    {"built", at<&W::built>},
+    {"location east", at<&W::locationEast>},
+    {"location north", at<&W::locationNorth>},
+    {"location top", at<&W::locationTop>},
+    Item<W>("segments", Kind::Group),
+    Item<W>("stages", Kind::Group),
+};
+
+const Item<St> kSurveyStation[] = {
+    {"measured depth", at<&St::measuredDepth>},
+    {"true vertical depth", at<&St::trueVerticalDepth>},
+    {"azimuth", at<&St::azimuth>},
+    {"inclination", at<&St::inclination>},
+    {"northing", at<&St::northing>},
+    {"easting", at<&St::easting>},
+};
+
+const Item<Sm> kTrajectoryStage[] = {
+    {"stage name", at<&Sm::stageName>},
+    Item<Sm>("name", Kind::Kept).writtenAs([](const Sm& s) { return s.stageDesignName; }),
+    {"top", at<&Sm::measuredDepth>},
+};
+
+const char* const kDesignTableOnly[] = {"resolution width", "override width", "number of clusters",
+                                        "cluster design name", "spacing between clusters"};
+
 } // namespace
 
 const Schema<ModelData>& mainrockPageItems() {
@@ -345,6 +666,68 @@ const Schema<ProppantSettings>& proppantPageItems() {
     return s;
 }
 
+const Schema<ResolutionSpecification>& resolutionDomainItems() {
+    static const Schema<ResolutionSpecification> s(kResolutionDomain);
+    return s;
+}
+
+const Schema<DepletionSpecification>& depletionDomainItems() {
+    static const Schema<DepletionSpecification> s(kDepletionDomain);
+    return s;
+}
+
+const Schema<Seam>& seamItems() {
+    static const Schema<Seam> s(kSeam);
+    return s;
+}
+
+const Schema<SeamDXF>& dxfSeamItems() {
+    static const Schema<SeamDXF> s(kDxfSeam);
+    return s;
+}
+
+const Schema<HfBorehole>& boreholeItems() {
+    static const Schema<HfBorehole> s(kBorehole);
+    return s;
+}
+
+const Schema<Segment>& boreholeSegmentItems() {
+    static const Schema<Segment> s(kSegment);
+    return s;
+}
+
+const Schema<ClusterSpecification>& clusterItems() {
+    static const Schema<ClusterSpecification> s(kCluster);
+    return s;
+}
+
+const Schema<InjectionRate>& injectionRateItems() {
+    static const Schema<InjectionRate> s(kInjectionRate);
+    return s;
+}
+
+const Schema<WellGeometry>& trajectoryItems() {
+    static const Schema<WellGeometry> s(kTrajectory);
+    return s;
+}
+
+const Schema<SurveyStation>& surveyStationItems() {
+    static const Schema<SurveyStation> s(kSurveyStation);
+    return s;
+}
+
+const Schema<StageMeasureDepth>& trajectoryStageItems() {
+    static const Schema<StageMeasureDepth> s(kTrajectoryStage);
+    return s;
+}
+
+bool isStageDesignItemOfAStage(const QString& name) {
+    if (!stageDesignItems().find(name)) return false;
+    for (const char* n : kDesignTableOnly)
+        if (name == QLatin1String(n)) return false;
+    return true;
+}
+
 void addPageItemNames(QSet<QString>& names) {
     mainrockPageItems().addNames(names);
     stressGroupItems().addNames(names);
@@ -353,6 +736,17 @@ void addPageItemNames(QSet<QString>& names) {
     solutionPageItems().addNames(names);
     fluidsPageItems().addNames(names);
     proppantPageItems().addNames(names);
+    resolutionDomainItems().addNames(names);
+    depletionDomainItems().addNames(names);
+    seamItems().addNames(names);
+    dxfSeamItems().addNames(names);
+    boreholeItems().addNames(names);
+    boreholeSegmentItems().addNames(names);
+    clusterItems().addNames(names);
+    injectionRateItems().addNames(names);
+    trajectoryItems().addNames(names);
+    surveyStationItems().addNames(names);
+    trajectoryStageItems().addNames(names);
 }
 
 } // namespace schema

@@ -142,9 +142,6 @@ public:
     // row's x, y and z. False when the first child is not the prototype.
     bool writeValueTableGroup(QDomElement tableGroup, const QString& prototypeName, const QString& firstName,
                               const QString& secondName, const QString& thirdName, const std::vector<DVect3>& rows);
-    // One item of a "resolution specification" group, chosen by name;
-    // names it does not know are left alone.
-    void writeResolutionGroup(const QString& name, QDomElement item, const ResolutionSpecification& spec);
 
     // One numbered copy of prototype per sequence, appended to parent, with
     // the nested injection-phase, well-stage and resolution copies. False
@@ -239,7 +236,8 @@ private:
     bool writeSeamsPage();
     void writeSeamGroup(const Seam& seam, QDomNode properties, QDomNode prototype, int position);
     void writeDxfSeamGroup(const SeamDXF& seam, QDomNode properties, QDomNode prototype, int position);
-    // The items both seam kinds carry; false when name is none of them.
+    // An item of the seam table (project/PageSchemas.h) or a principal
+    // stress group; false when name is none of them.
     bool writeSharedSeamItem(QDomElement e, const QString& name, const Seam& seam, const DVect3& gradients);
 
     QDomDocument doc_;

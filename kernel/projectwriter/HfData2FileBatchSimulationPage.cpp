@@ -7,6 +7,7 @@
 #include "projectwriter/HfData2File.h"
 
 #include "project/BatchSchemas.h"
+#include "project/PageSchemas.h"
 #include "projectwriter/PageGroups.h"
 
 #include "study/BatchSimulation.h"
@@ -62,7 +63,8 @@ bool HfData2File::writeBatchSimulationPage(const BatchSimulation& batch) {
                 for (std::size_t m = 0; m < reset.resolutionSpecifications.size(); ++m) {
                     QDomElement d = pagegroups::numberedCopy(domain, domainWord, int(m) + 1);
                     for (QDomElement it = d.firstChildElement(); !it.isNull(); it = it.nextSiblingElement())
-                        writeResolutionGroup(itemName(it), it, reset.resolutionSpecifications[m]);
+                        pagegroups::setNamedItem(*this, it, schema::resolutionDomainItems(),
+                                                 reset.resolutionSpecifications[m]);
                     e.appendChild(d);
                 }
                 domainsWritten = true;

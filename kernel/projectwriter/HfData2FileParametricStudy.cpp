@@ -18,48 +18,14 @@ using pagegroups::numberedCopy;
 
 namespace {
 
-// The spread and distribution name of one varied parameter, named
-// "<stem> standard deviation" and "<stem> distribution name"; the nominal
-// value comes from the model's tables and is not written.
-bool writeSpread(HfData2File& w, QDomElement e, const QString& name, const char* stem, const Distribution& value) {
-    const QLatin1String s(stem);
-    if (name.size() <= s.size() || !name.startsWith(s) || name.at(s.size()) != QLatin1Char(' ')) return false;
-    const QStringRef rest = name.midRef(s.size() + 1);
-    if (rest == QLatin1String("standard deviation")) {
-        w.setItemDouble(e, value.stdDev());
-        return true;
-    }
-    if (rest == QLatin1String("distribution name")) {
-        w.setItemText(e, value.distribution());
-        return true;
-    }
-    return false;
-}
-
 void writeMaterial(HfData2File& w, QDomElement group, const ParamMaterial& m) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(m.active));
-        else if (name == QLatin1String("material"))
-            w.setItemText(e, m.name);
-        else if (!writeSpread(w, e, name, "youngs modulus", m.youngs) && !writeSpread(w, e, name, "UCS", m.ucs) &&
-                 !writeSpread(w, e, name, "tensile strength", m.tensStrength))
-            writeSpread(w, e, name, "fracture toughness", m.fracToughness);
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::paramMaterialItems(), m);
 }
 
 void writeFluid(HfData2File& w, QDomElement group, const ParamFluid& f) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(f.active));
-        else if (name == QLatin1String("fluid name"))
-            w.setItemText(e, f.name);
-        else if (!writeSpread(w, e, name, "viscosity", f.viscosity) &&
-                 !writeSpread(w, e, name, "flow behavior index", f.flowBehaviorIndex))
-            writeSpread(w, e, name, "flow consistency index", f.flowConsistencyIndex);
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::paramFluidItems(), f);
 }
 
 void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {
@@ -70,31 +36,10 @@ void writeDfn(HfData2File& w, QDomElement group, const ParamDfn& d) {
 void writeStress(HfData2File& w, QDomElement group, const ParamStress& s) {
     const Distribution* sigma[3] = {&s.sigma1, &s.sigma2, &s.sigma3};
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (pagegroups::setNamedItem(w, e, schema::paramStressItems(), s)) continue;
         const QString name = itemName(e);
-        if (name == QLatin1String("parameter active"))
-            w.setItemText(e, HfData2File::boolText(s.active));
-        else if (name == QLatin1String("layer name"))
-            w.setItemText(e, s.layerName);
-        else if (name == QLatin1String("distribution"))
-            w.setItemText(e, s.distribution);
-        else if (name == QLatin1String("type for stress orientation"))
-            w.setItemInt(e, s.orientationType);
-        else if (name == QLatin1String("mean stress orientation dip direction"))
-            w.setItemDouble(e, s.orientationDipDir.val());
-        else if (name == QLatin1String("standard deviation stress orientation dip direction"))
-            w.setItemDouble(e, s.orientationDipDir.stdDev());
-        else if (name == QLatin1String("mean stress orientation dip angle"))
-            w.setItemDouble(e, s.orientationDip.val());
-        else if (name == QLatin1String("standard deviation mean stress orientation dip angle"))
-            w.setItemDouble(e, s.orientationDip.stdDev());
-        else if (name == QLatin1String("stress name roll type"))
-            w.setItemInt(e, s.rollType);
-        else if (name == QLatin1String("mean stress roll"))
-            w.setItemDouble(e, s.roll.val());
-        else if (name == QLatin1String("standard deviation roll"))
-            w.setItemDouble(e, s.roll.stdDev());
-        else if (name.size() == 6 && name.startsWith(QLatin1String("Sigma")) && name.at(5) >= QLatin1Char('1') &&
-                 name.at(5) <= QLatin1Char('3')) {
+        if (name.size() == 6 && name.startsWith(QLatin1String("Sigma")) && name.at(5) >= QLatin1Char('1') &&
+            name.at(5) <= QLatin1Char('3')) {
             const int k = name.at(5).unicode() - '1';
             w.writeSigmaGroup(e, DVect3(sigma[k]->val(), 0.0, 0.0), s.gradient[std::size_t(k)], sigma[k]->stdDev());
         }
@@ -130,17 +75,8 @@ void HfData2File::writeStageDesignGroups(const QVector<Param0BoreholeStageDesign
     for (int n = 0; n < rows.size(); ++n) {
         const Param0BoreholeStageDesign& row = rows[n];
         QDomElement copy = numberedCopy(prototype, QStringLiteral("stage design group"), n + 1);
-        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            const QString name = itemName(e);
-            if (name == QLatin1String("borehole name"))
-                setItemText(e, row.boreholeName);
-            else if (name == QLatin1String("stage name"))
-                setItemText(e, row.stageMeasureDepth.stageName);
-            else if (name == QLatin1String("stage design name"))
-                setItemText(e, row.stageMeasureDepth.stageDesignName);
-            else if (name == QLatin1String("top"))
-                setItemDouble(e, row.stageMeasureDepth.measuredDepth);
-        }
+        for (QDomElement e = copy.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            pagegroups::setNamedItem(*this, e, schema::stagePlacementItems(), row);
         parent.appendChild(copy);
     }
 }
@@ -236,37 +172,8 @@ bool HfData2File::writeParametricSetupPage(const ParametricStudySetup& setup) {
 bool HfData2File::writeParametricRunPage(const ParametricStudyRun& run) {
     QDomNode properties;
     if (!findPageProperties(properties, QStringLiteral("parametric study run"))) return false;
-    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = itemName(e);
-        if (name == QLatin1String("job name"))
-            setItemText(e, run.jobName);
-        else if (name == QLatin1String("project name"))
-            setItemText(e, run.projectName);
-        else if (name == QLatin1String("file connect symbol"))
-            setItemText(e, run.fileConnectSymbol);
-        else if (name == QLatin1String("number of processes(threads)"))
-            setItemInt(e, run.noProcesses);
-        else if (name == QLatin1String("number of processes per node"))
-            setItemInt(e, run.noProcsPerNode);
-        else if (name == QLatin1String("number of realizations"))
-            setItemInt(e, run.noRealizations);
-        else if (name == QLatin1String("use existing files"))
-            setItemText(e, boolText(run.useExistingFiles));
-        else if (name == QLatin1String("use slurm script"))
-            setItemText(e, boolText(run.useSlurmScript));
-        else if (name == QLatin1String("parallel name"))
-            setItemText(e, run.paralellEnvironment);
-        else if (name == QLatin1String("maximum run time"))
-            setItemDouble(e, run.maxHoursRun);
-        else if (name == QLatin1String("status refresh interval"))
-            setItemInt(e, run.statusRefreshInterval());
-        else if (name == QLatin1String("domain partitioning"))
-            setItemVector(e, run.doms[0], run.doms[1], run.doms[2]);
-        else if (name == QLatin1String("deterministic behavior type"))
-            setItemInt(e, run.accMode());
-        else if (name == QLatin1String("use MPI"))
-            setItemText(e, boolText(run.useMpi));
-    }
+    for (QDomElement e = properties.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(*this, e, schema::studyRunItems(), run);
     return true;
 }
 

@@ -1,8 +1,12 @@
 // The pages "seams" and "dxf seams". Each seam becomes a copy of its page's
 // prototype group named "Seam n", n its 1-based position in the whole seam
-// list, so a page shows gaps where seams of the other kind stand. Values are
-// written as the seam holds them, in the model's unit system.
+// list, so a page shows gaps where seams of the other kind stand. Items are
+// written through the seam tables (project/PageSchemas.h), as the seam
+// holds them, in the model's unit system.
 #include "projectwriter/HfData2File.h"
+
+#include "project/PageSchemas.h"
+#include "projectwriter/PageGroups.h"
 
 #include "model/ModelData.h"
 #include "model/Seam.h"
@@ -74,40 +78,13 @@ bool HfData2File::writeSeamsPage() {
 }
 
 bool HfData2File::writeSharedSeamItem(QDomElement e, const QString& name, const Seam& s, const DVect3& gradients) {
-    if (name == QLatin1String("uses global coordinate"))
-        setItemText(e, boolText(s.usesGlobalCoordinate()));
-    else if (name == QLatin1String("material"))
-        setItemText(e, QString::fromStdString(s.material()));
-    else if (name == QLatin1String("stress active"))
-        setItemText(e, boolText(s.stressActive()));
-    else if (name == QLatin1String("seam label"))
-        setItemText(e, s.label());
-    else if (name == QLatin1String("Sigma1"))
+    if (pagegroups::setNamedItem(*this, e, schema::seamItems(), s)) return true;
+    if (name == QLatin1String("Sigma1"))
         writeSigmaGroup(e, s.sigma1(), gradients.x(), 0.0);
     else if (name == QLatin1String("Sigma2"))
         writeSigmaGroup(e, s.sigma2(), gradients.y(), 0.0);
     else if (name == QLatin1String("Sigma3"))
         writeSigmaGroup(e, s.sigma3(), gradients.z(), 0.0);
-    else if (name == QLatin1String("flat joint model number of contact points"))
-        setItemInt(e, s.flatJointNumberOfContactPoints());
-    else if (name == QLatin1String("flat joint model disk radius multiplier"))
-        setItemDouble(e, s.flatJointDiskRadiusMultiplier());
-    else if (name == QLatin1String("spring model"))
-        setItemText(e, s.springModel());
-    else if (name == QLatin1String("initialize pressure active"))
-        setItemText(e, boolText(s.initializePressureActive()));
-    else if (name == QLatin1String("initialize pressure type"))
-        setItemUInt(e, static_cast<unsigned int>(s.initializePressureType()));
-    else if (name == QLatin1String("constant pressure"))
-        setItemDouble(e, s.constantPressure());
-    else if (name == QLatin1String("apply pressure gradient"))
-        setItemText(e, boolText(s.applyPressureGradient()));
-    else if (name == QLatin1String("pressure gradient"))
-        setItemDouble(e, s.pressureGradient());
-    else if (name == QLatin1String("pressure grad elevation"))
-        setItemDouble(e, s.pressureGradElevation());
-    else if (name == QLatin1String("carter leakoff active"))
-        setItemText(e, boolText(s.carterLeakoffActive()));
     else
         return false;
     return true;
@@ -116,47 +93,7 @@ bool HfData2File::writeSharedSeamItem(QDomElement e, const QString& name, const 
 void HfData2File::writeSeamGroup(const Seam& s, QDomNode properties, QDomNode prototype, int position) {
     const DVect3 gradients(s.sigma1Gradient(), s.sigma2Gradient(), s.sigma3Gradient());
     QDomElement group = seamCopy(prototype, position);
-    walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (writeSharedSeamItem(e, name, s, gradients)) return;
-        if (name == QLatin1String("origin east"))
-            setItemDouble(e, s.origin().x());
-        else if (name == QLatin1String("origin north"))
-            setItemDouble(e, s.origin().y());
-        else if (name == QLatin1String("origin up"))
-            setItemDouble(e, s.origin().z());
-        else if (name == QLatin1String("dip"))
-            setItemDouble(e, s.dip());
-        else if (name == QLatin1String("dip direction"))
-            setItemDouble(e, s.dipDirection());
-        else if (name == QLatin1String("thickness"))
-            setItemDouble(e, s.thickness());
-        else if (name == QLatin1String("width"))
-            setItemDouble(e, s.width());
-        else if (name == QLatin1String("length"))
-            setItemDouble(e, s.length());
-        else if (name == QLatin1String("shape"))
-            setItemText(e, shapeName(s.shape()));
-        else if (name == QLatin1String("seam type"))
-            setItemInt(e, s.seamType());
-        else if (name == QLatin1String("excavation state"))
-            setItemInt(e, s.excavationState());
-        else if (name == QLatin1String("point1 X"))
-            setItemDouble(e, s.point1().x());
-        else if (name == QLatin1String("point1 Y"))
-            setItemDouble(e, s.point1().y());
-        else if (name == QLatin1String("point1 Z"))
-            setItemDouble(e, s.point1().z());
-        else if (name == QLatin1String("point2 X"))
-            setItemDouble(e, s.point2().x());
-        else if (name == QLatin1String("point2 Y"))
-            setItemDouble(e, s.point2().y());
-        else if (name == QLatin1String("point2 Z"))
-            setItemDouble(e, s.point2().z());
-        else if (name == QLatin1String("uses default resolution"))
-            setItemText(e, boolText(s.usesDefaultResolution()));
-        else if (name == QLatin1String("seam resolution (cm)"))
-            setItemDouble(e, s.seamResolution());
-    });
+    walkChildren(group, [&](QDomElement e, const QString& name) { writeSharedSeamItem(e, name, s, gradients); });
     properties.appendChild(group);
 }
 
@@ -166,20 +103,8 @@ void HfData2File::writeDxfSeamGroup(const SeamDXF& s, QDomNode properties, QDomN
     QDomElement triangles;
     walkChildren(group, [&](QDomElement e, const QString& name) {
         if (writeSharedSeamItem(e, name, s, gradients)) return;
-        if (name == QLatin1String("uses flat joint model"))
-            setItemText(e, boolText(s.springModel() == QLatin1String(Seam::flatJointModelName)));
-        else if (name == QLatin1String("filename"))
-            setItemText(e, s.filename);
-        else if (name == QLatin1String("rotation"))
-            setItemDouble(e, s.rotation);
-        else if (name == QLatin1String("translation x"))
-            setItemDouble(e, s.translation.x());
-        else if (name == QLatin1String("translation y"))
-            setItemDouble(e, s.translation.y());
-        else if (name == QLatin1String("translation z"))
-            setItemDouble(e, s.translation.z());
-        else if (name == QLatin1String("triangles"))
-            triangles = e;
+        if (pagegroups::setNamedItem(*this, e, schema::dxfSeamItems(), s)) return;
+        if (name == QLatin1String("triangles")) triangles = e;
     });
     // One group per face, its corners in order.
     if (!triangles.isNull()) {

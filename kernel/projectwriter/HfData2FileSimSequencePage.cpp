@@ -8,6 +8,7 @@
 
 #include "projectwriter/HfData2File.h"
 
+#include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "projectwriter/PageGroups.h"
 
@@ -38,7 +39,7 @@ QString writeSequenceDomains(HfData2File& w, QDomElement group, const std::vecto
     for (std::size_t n = 0; n < domains.size(); ++n) {
         QDomElement d = numberedCopy(prototype, word, int(n) + 1);
         for (QDomElement it = d.firstChildElement(); !it.isNull(); it = it.nextSiblingElement())
-            w.writeResolutionGroup(itemName(it), it, domains[n]);
+            setNamedItem(w, it, schema::resolutionDomainItems(), domains[n]);
         group.appendChild(d);
     }
     return QString();

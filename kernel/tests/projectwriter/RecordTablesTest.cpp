@@ -12,16 +12,26 @@
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
+#include "model/DomainRecords.h"
 #include "model/History.h"
+#include "model/Seam.h"
+#include "model/SeamDXF.h"
 #include "model/SimSequence.h"
+#include "model/WellGeometry.h"
+#include "model/WellRecords.h"
 #include "study/BatchSimulation.h"
+#include "study/Param0StageDesign.h"
+#include "study/ParametricStudy.h"
 
 #include <QDomComment>
 #include <QDomDocument>
 #include <QRegularExpression>
 
+#include <array>
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <set>
 
 using namespace morvellattice;
 using schema::Item;
@@ -379,6 +389,135 @@ std::vector<PageCase> pageCases() {
                      if (name != QLatin1String("description") && name != QLatin1String("Fluid Type")) m << name;
              }
          }},
+        {"resolution specification page",
+         [](ModelData& m, int& seed) {
+             m.resolutionSpecifications = {filled(resolutionDomainItems(), seed),
+                                           filled(resolutionDomainItems(), seed)};
+             // The page builds no domain with the flat-joint model.
+             for (ResolutionSpecification& r : m.resolutionSpecifications)
+                 r.usesFlatJointModel = false;
+             m.resolutionSpecifications[0].shape = ResolutionSpecification::Cylinder;
+             m.resolutionSpecifications[1].shape = ResolutionSpecification::Triangular;
+         },
+         [](DataBase& db, ModelData& m) { return db.populateResolutionSpecPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.resolutionSpecifications.size(), b.resolutionSpecifications.size());
+             for (std::size_t n = 0; n < a.resolutionSpecifications.size(); ++n)
+                 expectSame(resolutionDomainItems(), a.resolutionSpecifications[n], b.resolutionSpecifications[n],
+                            "resolution domain");
+             EXPECT_EQ(ResolutionSpecification::Triangular, b.resolutionSpecifications[1].shape);
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, resolutionDomainItems(), m, rowsOf(resolutionDomainItems()));
+         }},
+        {"depletion specification page",
+         [](ModelData& m, int& seed) {
+             m.depletionSpecifications = {filled(depletionDomainItems(), seed), filled(depletionDomainItems(), seed)};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateDepletionSpecPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(a.depletionSpecifications.size(), b.depletionSpecifications.size());
+             for (std::size_t n = 0; n < a.depletionSpecifications.size(); ++n)
+                 expectSame(depletionDomainItems(), a.depletionSpecifications[n], b.depletionSpecifications[n],
+                            "depletion domain");
+         },
+         [](const QDomElement& g, QStringList& m) {
+             uncovered(g, depletionDomainItems(), m, rowsOf(depletionDomainItems()));
+         }},
+        {"boreholes",
+         [](ModelData& m, int& seed) {
+             HfBorehole b = filled(boreholeItems(), seed);
+             for (int n = 0; n < 2; ++n) {
+                 Segment s = filled(boreholeSegmentItems(), seed);
+                 s.clusters = {filled(clusterItems(), seed), filled(clusterItems(), seed)};
+                 s.clusters[0].jointSetIncludeList = {3, 7};
+                 b.segments.push_back(s);
+             }
+             b.injectionRates = {filled(injectionRateItems(), seed), filled(injectionRateItems(), seed)};
+             m.boreholes = {b};
+         },
+         [](DataBase& db, ModelData& m) { return db.populateBoreholesPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1u, b.boreholes.size());
+             const HfBorehole& h = a.boreholes[0];
+             const HfBorehole& k = b.boreholes[0];
+             expectSame(boreholeItems(), h, k, "borehole");
+             ASSERT_EQ(h.segments.size(), k.segments.size());
+             for (std::size_t n = 0; n < h.segments.size(); ++n) {
+                 expectSame(boreholeSegmentItems(), h.segments[n], k.segments[n], "segment");
+                 ASSERT_EQ(h.segments[n].clusters.size(), k.segments[n].clusters.size());
+                 for (std::size_t c = 0; c < h.segments[n].clusters.size(); ++c)
+                     expectSame(clusterItems(), h.segments[n].clusters[c], k.segments[n].clusters[c], "cluster");
+             }
+             EXPECT_EQ((std::set<uint32_t>{3, 7}), k.segments[0].clusters[0].jointSetIncludeList);
+             ASSERT_EQ(h.injectionRates.size(), k.injectionRates.size());
+             for (std::size_t n = 0; n < h.injectionRates.size(); ++n)
+                 expectSame(injectionRateItems(), h.injectionRates[n], k.injectionRates[n], "injection rate");
+         },
+         // The page's groups: "segments" of segments, each with "clusters"
+         // of clusters, and "injection rates" of rows, a prototype each.
+         [](const QDomElement& properties, QStringList& m) {
+             const auto rows = [&m](const QDomElement& parent, const char* group, auto& items, auto inner) {
+                 for (QDomElement g = parent.firstChildElement(QStringLiteral("group")); !g.isNull();
+                      g = g.nextSiblingElement(QStringLiteral("group"))) {
+                     if (g.attribute(QStringLiteral("name")) != QLatin1String(group)) continue;
+                     for (QDomElement r = g.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+                         uncovered(r, items, m, noNested);
+                         inner(r);
+                     }
+                 }
+             };
+             const auto none = [](const QDomElement&) {};
+             for (QDomElement b = properties.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
+                 uncovered(b, boreholeItems(), m, noNested);
+                 rows(b, "segments", boreholeSegmentItems(),
+                      [&](const QDomElement& s) { rows(s, "clusters", clusterItems(), none); });
+                 rows(b, "injection rates", injectionRateItems(), none);
+             }
+         }},
+        {"well trajectory page",
+         [](ModelData& m, int& seed) {
+             WellGeometry w = filled(trajectoryItems(), seed);
+             w.surveyStations = {filled(surveyStationItems(), seed), filled(surveyStationItems(), seed)};
+             for (const char* design : {"Toe design", "Heel design"}) {
+                 StageMeasureDepth s = filled(trajectoryStageItems(), seed);
+                 s.stageDesignName = QString::fromLatin1(design);
+                 w.stages.push_back(s);
+             }
+             m.wellGeometries.emplace(w.name, w);
+         },
+         [](DataBase& db, ModelData& m) { return db.populateWellTrajectoryPage(&m); },
+         [](const ModelData& a, const ModelData& b) {
+             ASSERT_EQ(1u, b.wellGeometries.size());
+             const WellGeometry& w = a.wellGeometries.begin()->second;
+             const WellGeometry& v = b.wellGeometries.begin()->second;
+             expectSame(trajectoryItems(), w, v, "trajectory");
+             ASSERT_EQ(w.surveyStations.size(), v.surveyStations.size());
+             for (std::size_t n = 0; n < w.surveyStations.size(); ++n)
+                 expectSame(surveyStationItems(), w.surveyStations[n], v.surveyStations[n], "survey station");
+             ASSERT_EQ(w.stages.size(), v.stages.size());
+             for (int n = 0; n < w.stages.size(); ++n)
+                 expectSame(trajectoryStageItems(), w.stages[n], v.stages[n], "stage");
+             // A stage's design name adds that design.
+             EXPECT_TRUE(b.stageDesigns.contains(QStringLiteral("Heel design")));
+         },
+         // The page's groups "segments" and "stages" hold one prototype
+         // group each, of the station and the stage tables.
+         [](const QDomElement& properties, QStringList& m) {
+             for (QDomElement t = properties.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+                 uncovered(t, trajectoryItems(), m, noNested);
+                 for (QDomElement g = t.firstChildElement(QStringLiteral("group")); !g.isNull();
+                      g = g.nextSiblingElement(QStringLiteral("group"))) {
+                     const QString name = g.attribute(QStringLiteral("name"));
+                     for (QDomElement r = g.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+                         if (name == QLatin1String("segments"))
+                             uncovered(r, surveyStationItems(), m, noNested);
+                         else
+                             uncovered(r, trajectoryStageItems(), m, noNested);
+                     }
+                 }
+             }
+         }},
         {"fluids", [](ModelData& m, int& seed) { fill(fluidsPageItems(), m.fluid, seed); },
          [](DataBase& db, ModelData& m) { return db.populateFluidsPage(&m); },
          [](const ModelData& a, const ModelData& b) { expectSame(fluidsPageItems(), a.fluid, b.fluid, "fluids"); },
@@ -479,6 +618,266 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
             !schema::postProcessItems().find(name))
             missing << name;
     }
+    EXPECT_EQ(QStringList(), missing);
+}
+
+// A plain and a DXF seam with every item their pages hold set, read back
+// from both seam pages; the pages' prototypes hold no item the tables miss.
+TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
+    ModelData model;
+    auto* plain = new Seam;
+    auto* dxf = new SeamDXF;
+    double v = 1.5;
+    for (Seam* s : {static_cast<Seam*>(plain), static_cast<Seam*>(dxf)}) {
+        s->setUsesGlobalCoordinate(true);
+        s->setMaterial("Sandstone Ø");
+        s->setStressActive(true);
+        s->setLabel(QStringLiteral("label %1").arg(v));
+        s->setSigmas(DVect3(v + 8, 10, 20), DVect3(v + 9, 30, 40), DVect3(v + 10, 50, 60));
+        s->setStressGradients(DVect3(0.5, 0.75, v));
+        s->setFlatJointNumberOfContactPoints(5);
+        s->setFlatJointDiskRadiusMultiplier(v + 11);
+        s->setInitializePressureActive(true);
+        s->setInitializePressureType(3);
+        s->setConstantPressure(v + 12);
+        s->setApplyPressureGradient(true);
+        s->setPressureGradient(v + 13);
+        s->setPressureGradElevation(v + 14);
+        s->setCarterLeakoffActive(true);
+        v += 100;
+    }
+    // The geometry of a DXF seam is its surface: the DXF page holds none
+    // of these items.
+    plain->setOrigin(DVect3(1.5, 1.75, 2.0));
+    plain->setPoint1(DVect3(2.5, 2.75, 3.0));
+    plain->setPoint2(DVect3(3.5, 3.75, 4.0));
+    plain->setDip(4.5);
+    plain->setDipDirection(5.5);
+    plain->setThickness(6.5);
+    plain->setWidth(7.5);
+    plain->setLength(8.5);
+    plain->setShape(Seam::Cylinder);
+    plain->setSeamType(Seam::ClosedVolume);
+    plain->setExcavationState(2);
+    plain->setSpringModel(QStringLiteral("Joint Model"));
+    dxf->setSpringModel(QLatin1String(Seam::flatJointModelName));
+    dxf->filename = QStringLiteral("surface.dxf");
+    dxf->rotation = 12.5;
+    dxf->translation = DVect3(1, 2, 3);
+    model.seams.push_back(plain);
+    model.seams.push_back(dxf);
+
+    Workspace ws;
+    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
+    ModelData back;
+    ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("seams")));
+    ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("dxf seams")));
+    ASSERT_EQ(2u, back.seams.size());
+    for (std::size_t n = 0; n < 2; ++n) {
+        const Seam& a = *model.seams[n];
+        const Seam& b = *back.seams[n];
+        expectSame(schema::seamItems(), a, b, n == 0 ? "seam" : "DXF seam");
+        EXPECT_EQ(a.sigma2(), b.sigma2());
+        EXPECT_EQ(a.sigma3Gradient(), b.sigma3Gradient());
+    }
+    const auto* dxfBack = dynamic_cast<const SeamDXF*>(back.seams[1]);
+    ASSERT_NE(nullptr, dxfBack);
+    expectSame(schema::dxfSeamItems(), *dxf, *dxfBack, "DXF seam");
+    EXPECT_EQ(QLatin1String(Seam::flatJointModelName), dxfBack->springModel());
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    for (const char* page : {"seams", "dxf seams"}) {
+        SCOPED_TRACE(page);
+        const QDomElement prototype = pageProperties(doc, QString::fromLatin1(page)).firstChildElement();
+        ASSERT_EQ(QStringLiteral("Seam"), prototype.attribute(QStringLiteral("name")));
+        QStringList missing;
+        for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            const QString name = e.attribute(QStringLiteral("name"));
+            if (!schema::seamItems().find(name) && !schema::dxfSeamItems().find(name)) missing << name;
+        }
+        EXPECT_EQ(QStringList(), missing);
+    }
+}
+
+// Stage placements of a stage-design set through its merge file, and the
+// template's placement prototype.
+TEST(PageTables, aStagePlacementWithEveryItemFilledReadsBackEqual) {
+    Param0StageDesign set;
+    set.fileId = QStringLiteral("stages");
+    int seed = 0;
+    set.boreholeStageDesign = {filled(schema::stagePlacementItems(), seed),
+                               filled(schema::stagePlacementItems(), seed)};
+
+    Workspace ws;
+    ModelData model;
+    ASSERT_TRUE(writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                                      writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    const QString path = ws.path(QStringLiteral("sd_stages.xml"));
+    ASSERT_TRUE(writer.createCompletionDesignMergeFile(path, set)) << writer.errorString().toStdString();
+
+    DataBase db;
+    DbWriter tree(&db.root);
+    XmlReader reader(tree);
+    ASSERT_TRUE(reader.parse(writertest::readAll(path))) << reader.errorText().toStdString();
+    Param0StageDesign back;
+    ASSERT_EQ(QString(), db.populateStageDesignData(&back));
+    ASSERT_EQ(set.boreholeStageDesign.size(), back.boreholeStageDesign.size());
+    for (int n = 0; n < set.boreholeStageDesign.size(); ++n)
+        expectSame(schema::stagePlacementItems(), set.boreholeStageDesign[n], back.boreholeStageDesign[n],
+                   "stage placement");
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    const QDomElement properties = pageProperties(doc, QStringLiteral("parametric study setup"));
+    QStringList missing;
+    int prototypes = 0;
+    for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+        for (QDomElement r = g.firstChildElement(QStringLiteral("group")); !r.isNull();
+             r = r.nextSiblingElement(QStringLiteral("group")))
+            if (r.attribute(QStringLiteral("name")) == QLatin1String("stage design group")) {
+                ++prototypes;
+                uncovered(r, schema::stagePlacementItems(), missing, noNested);
+            }
+    EXPECT_EQ(1, prototypes);
+    EXPECT_EQ(QStringList(), missing);
+}
+
+namespace {
+
+// Writes study with the shipped template and parses the file into db.
+::testing::AssertionResult writeAndParseStudy(ParametricStudyData& study, DataBase& db) {
+    Workspace ws;
+    ModelData model;
+    if (!writertest::writeText(ws.path(QStringLiteral("hfconfig.xml")),
+                               writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))))
+        return ::testing::AssertionFailure() << "template";
+    HfData2File writer(&model);
+    writer.setTemplatePath(ws.path(QStringLiteral("hfconfig.xml")));
+    QFile file(ws.path(QStringLiteral("out.xml")));
+    BatchSimulation batch;
+    if (!writer.writeBd(&file, batch, &study))
+        return ::testing::AssertionFailure() << writer.errorString().toStdString();
+    return writertest::parseWritten(db, writertest::readAll(ws.path(QStringLiteral("out.xml"))));
+}
+
+// The items of the page's prototype group named group that items does not
+// name.
+template <class R> QStringList uncoveredSetupGroup(const char* group, const Schema<R>& items) {
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    QStringList missing;
+    int groups = 0;
+    const QDomElement properties = pageProperties(doc, QStringLiteral("parametric study setup"));
+    for (QDomElement g = properties.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+        if (g.attribute(QStringLiteral("name")) == QLatin1String(group)) {
+            ++groups;
+            uncovered(g, items, missing, noNested);
+        }
+    EXPECT_EQ(1, groups) << group;
+    return missing;
+}
+
+} // namespace
+
+// Varied rocks, fluids and stresses of the parametric setup page with every
+// item filled (each spread's deviation and distribution name, a stress's
+// principal stresses), and the page's prototypes.
+TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
+    ParametricStudyData study;
+    ParametricStudySetup& setup = study.ppSetup();
+    int seed = 0;
+    for (int n = 0; n < 2; ++n) {
+        ParamMaterial m = filled(schema::paramMaterialItems(), seed);
+        int k = 0;
+        for (Distribution* d : {&m.youngs, &m.ucs, &m.tensStrength, &m.fracToughness})
+            *d = Distribution(0.0, 0.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        setup.materials.append(m);
+        ParamFluid f = filled(schema::paramFluidItems(), seed);
+        for (Distribution* d : {&f.viscosity, &f.flowBehaviorIndex, &f.flowConsistencyIndex})
+            *d = Distribution(0.0, 2.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        setup.fluids.append(f);
+        ParamStress t = filled(schema::paramStressItems(), seed);
+        t.setOrientationType(n + 1);
+        t.setRollType(2 - n);
+        for (Distribution* d : {&t.orientationDip, &t.orientationDipDir, &t.roll, &t.sigma1, &t.sigma2, &t.sigma3})
+            *d = Distribution(1.0 + 0.25 * ++k, 0.5 + 0.125 * k, t.distribution);
+        t.gradient = {0.5 + n, 1.5 + n, 2.5 + n};
+        setup.stress.append(t);
+    }
+    DataBase db;
+    ASSERT_TRUE(writeAndParseStudy(study, db));
+    ParametricStudyData back;
+    ASSERT_EQ(QStringList(), db.populateParametricStudySetup(&back.ppSetup()));
+    ASSERT_EQ(2, back.ppSetup().materials.size());
+    ASSERT_EQ(2, back.ppSetup().fluids.size());
+    ASSERT_EQ(2, back.ppSetup().stress.size());
+    for (int n = 0; n < 2; ++n) {
+        const ParamMaterial& m = back.ppSetup().materials[n];
+        const ParamFluid& f = back.ppSetup().fluids[n];
+        expectSame(schema::paramMaterialItems(), setup.materials[n], m, "varied rock");
+        expectSame(schema::paramFluidItems(), setup.fluids[n], f, "varied fluid");
+        EXPECT_EQ(setup.materials[n].fracToughness.stdDev(), m.fracToughness.stdDev());
+        EXPECT_EQ(setup.fluids[n].flowConsistencyIndex.distribution(), f.flowConsistencyIndex.distribution());
+        const ParamStress& t = back.ppSetup().stress[n];
+        expectSame(schema::paramStressItems(), setup.stress[n], t, "varied stress");
+        EXPECT_EQ(setup.stress[n].sigma2, t.sigma2);
+        EXPECT_EQ(setup.stress[n].gradient, t.gradient);
+        EXPECT_EQ(setup.stress[n].roll, t.roll);
+    }
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("rock properties", schema::paramMaterialItems()));
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("fluid properties", schema::paramFluidItems()));
+    EXPECT_EQ(QStringList(), uncoveredSetupGroup("stress properties", schema::paramStressItems()));
+}
+
+// The page "parametric study run" with every item filled, the page's
+// clamps and truncation on the way in, and its template items.
+TEST(PageTables, theStudyRunPageWithEveryItemFilledReadsBackEqual) {
+    ParametricStudyData study;
+    ParametricStudyRun& run = study.ppRun();
+    int seed = 0;
+    fill(schema::studyRunItems(), run, seed);
+    run.setStatusRefreshInterval(200);
+    run.doms = {3, 2, 1};
+    run.setAccMode(2);
+
+    DataBase db;
+    ASSERT_TRUE(writeAndParseStudy(study, db));
+    ParametricStudyData back;
+    ASSERT_EQ(QStringList(), db.populateParametricStudyRun(&back.ppRun()));
+    expectSame(schema::studyRunItems(), run, back.ppRun(), "study run");
+    EXPECT_EQ(200, back.ppRun().statusRefreshInterval());
+    EXPECT_EQ((std::array<int32_t, 3>{3, 2, 1}), back.ppRun().doms);
+    EXPECT_EQ(2, back.ppRun().accMode());
+
+    const struct {
+        const char* interval;
+        const char* domains;
+        int32_t heldInterval;
+        std::array<int32_t, 3> heldDomains;
+    } clamps[] = {
+        {"3", "2.9,-2.9,1e300", 15, {2, -2, INT32_MAX}},
+        {"301", "-1e300,0,7", 300, {INT32_MIN, 0, 7}},
+    };
+    for (const auto& c : clamps) {
+        ParametricStudyRun r;
+        schema::studyRunItems().read(
+            r, Data(QStringLiteral("status refresh interval"), KW::Int, QString::fromLatin1(c.interval)));
+        schema::studyRunItems().read(
+            r, Data(QStringLiteral("domain partitioning"), KW::Vector, QString::fromLatin1(c.domains)));
+        EXPECT_EQ(c.heldInterval, r.statusRefreshInterval()) << c.interval;
+        EXPECT_EQ(c.heldDomains, r.doms) << c.domains;
+    }
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    QStringList missing;
+    uncovered(pageProperties(doc, QStringLiteral("parametric study run")), schema::studyRunItems(), missing, noNested);
     EXPECT_EQ(QStringList(), missing);
 }
 
