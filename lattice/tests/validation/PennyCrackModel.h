@@ -38,6 +38,7 @@
 //   const pennytest::Opening o = m.opening();
 
 #include "../cycle/FacadeScope.h"
+#include "QuietDebug.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -77,22 +78,6 @@ struct Opening {
     double centre = 0.0;    // mean dz / w(0) inside r < 0.3 R, b h not removed
     double rings[5] = {};   // mean (dz - b h) / w(r) in r / R = [0, 0.2), ..., [0.8, 1)
     double rms = 0.0;       // rms of (dz - b h - c w) / (c w(0))
-};
-
-// Swallows the library's debug lines and the time loop's timing report
-// (standard output) while it lives.
-struct QuietDebug {
-    QuietDebug() {
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        report = std::cout.rdbuf(nowhere.rdbuf());
-    }
-    ~QuietDebug() {
-        std::cout.rdbuf(report);
-        qInstallMessageHandler(previous);
-    }
-    QtMessageHandler previous = nullptr;
-    std::ostringstream nowhere;
-    std::streambuf* report = nullptr;
 };
 
 class PennyCrackModel {

@@ -26,6 +26,7 @@
 // time.
 
 #include "../cycle/FacadeScope.h"
+#include "QuietDebug.h"
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -101,7 +102,7 @@ public:
 
     explicit RadialFractureModel(const RadialCase& c) : case_(c) {}
     ~RadialFractureModel() {
-        Quiet quiet;
+        QuietDebug quiet;
         scope_.facade.reset();
     }
 
@@ -182,7 +183,7 @@ public:
         m.boreholes.push_back(well);
 
         std::vector<ResolutionSpecification> resolutions;
-        Quiet quiet;
+        QuietDebug quiet;
         return scope_.facade.init(&model_, false, dir_.path(), resolutions, false);
     }
 
@@ -192,7 +193,7 @@ public:
 
     // Runs the fluid and mechanical cycle until the model time reaches t.
     const char* runTo(double t) {
-        Quiet quiet;
+        QuietDebug quiet;
         SimulationOptions o;
         o.mechanical = true;
         o.fluid = true;
@@ -262,21 +263,6 @@ public:
     }
 
 private:
-    // Swallows the library's debug lines and the time loop's report.
-    struct Quiet {
-        Quiet() {
-            previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-            report = std::cout.rdbuf(nowhere.rdbuf());
-        }
-        ~Quiet() {
-            std::cout.rdbuf(report);
-            qInstallMessageHandler(previous);
-        }
-        QtMessageHandler previous = nullptr;
-        std::ostringstream nowhere;
-        std::streambuf* report = nullptr;
-    };
-
     RadialCase case_;
     facadetest::FacadeScope scope_;
     QTemporaryDir dir_;
