@@ -38,8 +38,9 @@ int GuiRange::addElement(const QString& name, const QString& info) {
         ClaimProgram claim;
         const morvel::IProgram* program = claim.program();
         if (name == RangeElementNamed::kindName()) {
-            const auto* list = program ? static_cast<const IRangeList*>(program->findInterface(QStringLiteral("RangeListProject")))
-                                       : nullptr;
+            const auto* list =
+                program ? static_cast<const IRangeList*>(program->findInterface(QStringLiteral("RangeListProject")))
+                        : nullptr;
             if (list) element = new RangeElementNamed(list, info);
         } else if (const auto* kinds = morvel::findInterface<IRangeElementRegistry>(program)) {
             if (const IRangeElement* prototype = kinds->find(name)) element = prototype->create();
