@@ -308,7 +308,7 @@ void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) con
     const DVect3 o = getOrigin();
     // two directions in the plane
     DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
-    a = a / a.mag() * (size * 0.5);
+    a = a / a.mag() * size;
     const DVect3 b = n.cross(a);
     const DVect3 corners[4] = {o - a - b, o + a - b, o + a + b, o - a + b};
 
@@ -336,7 +336,7 @@ void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) con
     target->setColor(QColor(200, 0, 0), 255);
     target->begin(RenderTarget::Lines);
     target->setVertex(o);
-    target->setVertex(o + n * (size * 0.25));
+    target->setVertex(o + n * (size * 0.5));
     target->end();
     target->popAttributes();
 }

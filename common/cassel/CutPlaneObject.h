@@ -118,8 +118,9 @@ public:
     DVect3 getStartOrigin() const { return startOrigin_; }
     // Draws plane index while it is dragged: a translucent square through
     // the origin, its outline and the normal from the origin, sized by the
-    // model's extent on the target (half its diagonal across, the normal a
-    // quarter of that; 1 for an empty extent). Restores what it sets.
+    // model's extent on the target: the square's side is the extent's
+    // diagonal (so it crosses the whole model), the normal a quarter of it
+    // (a diagonal of 2 for an empty extent). Restores what it sets.
     void interactiveRenderPlane(RenderTarget* target, int index) const;
     // Model displacement of one pixel right and up and the unit direction
     // towards the viewer, at the window point of position.

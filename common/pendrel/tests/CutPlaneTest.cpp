@@ -449,7 +449,7 @@ TEST(CutPlaneDrag, escapePutsBackTheOriginAndTheNormalAsGiven) {
 
 TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
     PlanTarget target;
-    target.extent = DCube(DVect3(0, 0, 0), DVect3(2, 2, 2)); // half diagonal sqrt(3)
+    target.extent = DCube(DVect3(0, 0, 0), DVect3(2, 2, 2)); // diagonal 2 sqrt(3)
     Half cut;
     cut.setOrigin({1, 1, 1});
     cut.setNormal(0, {1, 1, 0});
@@ -457,7 +457,7 @@ TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
     cut.interactiveRenderPlane(&target, 1); // no such plane: nothing
     EXPECT_EQ(0, target.attributeDepth);
     ASSERT_EQ(3, target.drawn.size());
-    const double size = std::sqrt(3.0);
+    const double diagonal = 2.0 * std::sqrt(3.0);
     const DVect3 n = cut.getNormal(0);
     EXPECT_EQ(RenderTarget::Quads, target.drawn[0].kind);
     EXPECT_LT(target.drawn[0].alpha, 255) << "the square is translucent";
@@ -469,19 +469,19 @@ TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
         for (int i = 0; i < 4; ++i) {
             sum = sum + corners[i];
             EXPECT_NEAR(0.0, (corners[i] - cut.getOrigin()).dot(n), 1e-12) << "corners lie in the plane";
-            EXPECT_NEAR(size, (corners[(i + 1) % 4] - corners[i]).mag(), 1e-12) << "a square of half the diagonal";
+            EXPECT_NEAR(diagonal, (corners[(i + 1) % 4] - corners[i]).mag(), 1e-12) << "a square as wide as the model";
         }
         expectNear(cut.getOrigin(), sum / 4.0, "centred on the origin");
     }
     EXPECT_EQ(RenderTarget::Lines, target.drawn[2].kind);
     ASSERT_EQ(2, target.drawn[2].vertices.size());
-    expectNear(cut.getOrigin() + n * (size / 4), target.drawn[2].vertices[1], "the normal a quarter of that");
+    expectNear(cut.getOrigin() + n * (diagonal / 4), target.drawn[2].vertices[1], "the normal a quarter of that");
 
     PlanTarget empty;
     cut.interactiveRenderPlane(&empty, 0);
     ASSERT_EQ(3, empty.drawn.size());
-    EXPECT_NEAR(1.0, (empty.drawn[0].vertices[1] - empty.drawn[0].vertices[0]).mag(), 1e-12)
-        << "size 1 without a model";
+    EXPECT_NEAR(2.0, (empty.drawn[0].vertices[1] - empty.drawn[0].vertices[0]).mag(), 1e-12)
+        << "side 2 without a model";
 }
 
 } // namespace
