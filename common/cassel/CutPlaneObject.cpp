@@ -4,6 +4,7 @@
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/LegendBase.h"
+#include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
@@ -213,6 +214,131 @@ AWList CutPlaneObject::addCaptionControls(QWidget* parent) {
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
     return {w, normalCaption_->addControls(parent, tr("Normal"))};
+}
+
+CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, const DVect3& position) {
+    ScreenFrame f;
+    f.window = target->realToWindow(position);
+    f.right = target->windowToReal(f.window + DVect3(1, 0, 0)) - position;
+    f.up = target->windowToReal(f.window + DVect3(0, 1, 0)) - position;
+    // towards the viewer: window depth falls
+    const DVect3 near = target->windowToReal(DVect3(f.window.x(), f.window.y(), f.window.z() * 0.5));
+    const DVect3 toward = near - position;
+    f.toward = toward.mag() > 0.0 ? toward / toward.mag() : DVect3(0, 0, 1);
+    return f;
+}
+
+void CutPlaneObject::interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    InteractiveTarget::interactiveStart(target, button, modifiers);
+    startOrigin_ = getOrigin();
+    for (int i = 0; i < planeCount(); ++i) {
+        startNormal_[i] = getNormal(i);
+        startUser_[i] = user_[i];
+    }
+}
+
+DVect3 CutPlaneObject::getStartNormal(int index) const {
+    return index >= 0 && index < planeCount() ? startNormal_[index] : DVect3();
+}
+
+void CutPlaneObject::interactiveMove(RenderTarget* target) {
+    if (!target || !isDragging()) return;
+    const QPoint offset = getOffset();
+    const bool control = getModifiers() & Qt::ControlModifier;
+    const ScreenFrame f = screenFrame(target, startOrigin_);
+    if (getMode() == moveMode) {
+        if (control)
+            setOrigin(startOrigin_ + startNormal_[0] * (offset.y() * f.up.mag()));
+        else
+            setOrigin(startOrigin_ + f.right * offset.x() + f.up * offset.y());
+        return;
+    }
+    if (getMode() != rotateMode) return;
+    const QSize window = target->getWindowSize();
+    if (control) {
+        // the angle swept round the origin's window point (window y up)
+        const auto angleOf = [&](const QPoint& widget) {
+            return std::atan2((window.height() - 1 - widget.y()) - f.window.y(), widget.x() - f.window.x());
+        };
+        const double angle = angleOf(getCurrentPoint()) - angleOf(getPressPoint());
+        applyRotation(target, f.toward * angle);
+        return;
+    }
+    const double side = std::max(1, std::min(window.width(), window.height()));
+    const double angle = std::hypot(offset.x(), offset.y()) * M_PI / side;
+    const DVect3 r = f.right.mag() > 0.0 ? f.right / f.right.mag() : DVect3(1, 0, 0);
+    const DVect3 u = f.up.mag() > 0.0 ? f.up / f.up.mag() : DVect3(0, 1, 0);
+    const DVect3 axis = u * double(offset.x()) - r * double(offset.y());
+    if (axis.mag() == 0.0) {
+        applyRotation(target, DVect3());
+        return;
+    }
+    applyRotation(target, axis / axis.mag() * angle);
+}
+
+void CutPlaneObject::interactiveAbort(RenderTarget* target) {
+    if (isDragging()) {
+        for (int i = 0; i < planeCount(); ++i)
+            setNormal(i, startUser_[i]);
+        setOrigin(startOrigin_);
+    }
+    InteractiveTarget::interactiveAbort(target);
+}
+
+void CutPlaneObject::applyRotation(RenderTarget* target, const DVect3& rotation) {
+    for (int i = 0; i < planeCount(); ++i)
+        setNormal(i, rotateAbout(target, rotation, startNormal_[i]));
+}
+
+DVect3 CutPlaneObject::rotateAbout(RenderTarget*, const DVect3& rotation, const DVect3& normal) const {
+    const double angle = rotation.mag();
+    if (!(angle > 0.0) || !std::isfinite(angle)) return normal;
+    return utility::rotateAbout(rotation, normal, angle);
+}
+
+void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) const {
+    if (!target || index < 0 || index >= planeCount()) return;
+    const DCube extent = target->getModelExtent();
+    double size = 1.0;
+    if (!extent.isEmpty()) {
+        const double d = (extent.upper() - extent.lower()).mag() * 0.5;
+        if (d > 0.0 && std::isfinite(d)) size = d;
+    }
+    const DVect3 n = getNormal(index);
+    const DVect3 o = getOrigin();
+    // two directions in the plane
+    DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
+    a = a / a.mag() * size;
+    const DVect3 b = n.cross(a);
+    const DVect3 corners[4] = {o - a - b, o + a - b, o + a + b, o - a + b};
+
+    constexpr unsigned glBlend = 0x0BE2, glLighting = 0x0B50, glCullFace = 0x0B44;
+    constexpr unsigned glSrcAlpha = 0x0302, glOneMinusSrcAlpha = 0x0303, glAllAttribBits = 0x000FFFFF;
+    target->pushAttributes(glAllAttribBits);
+    target->setState(glLighting, false);
+    target->setState(glCullFace, false);
+    target->setState(glBlend, true);
+    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
+    target->setDepthMask(false);
+    target->setColor(QColor(255, 200, 0), 96);
+    target->begin(RenderTarget::Quads);
+    for (const DVect3& c : corners)
+        target->setVertex(c);
+    target->end();
+    target->setDepthMask(true);
+    target->setLineWidth(2.0);
+    target->setLineStipple(1, 0xFFFF);
+    target->setColor(QColor(255, 160, 0), 255);
+    target->begin(RenderTarget::LineLoop);
+    for (const DVect3& c : corners)
+        target->setVertex(c);
+    target->end();
+    target->setColor(QColor(200, 0, 0), 255);
+    target->begin(RenderTarget::Lines);
+    target->setVertex(o);
+    target->setVertex(o + n * (size * 0.5));
+    target->end();
+    target->popAttributes();
 }
 
 } // namespace morvel3d

@@ -93,6 +93,43 @@ public:
     virtual AWList addControls(QWidget* parent);
     virtual AWList addCaptionControls(QWidget* parent);
 
+    // The drag (InteractiveTarget). Start records the origin and the normals
+    // (unit and as given); abort puts them back. Mode moveMode: a left drag
+    // moves the origin with the pointer in the screen plane, Control+left
+    // along the normal of plane 0 (the pointer's upward offset, at the
+    // screen's scale at the origin). Mode rotateMode: a left drag turns the
+    // cut about the screen axis across the drag (right turns the near side
+    // right, up turns it up) by 180 degrees per shorter window side;
+    // Control+left turns it about the view direction by the angle the
+    // pointer sweeps round the origin's screen point (counter-clockwise
+    // positive). Each turn is the total since the press, handed to
+    // applyRotation as a rotation vector in model space (axis times angle in
+    // radians).
+    enum { moveMode = 1, rotateMode = 18 };
+    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void interactiveMove(RenderTarget* target) override;
+    void interactiveAbort(RenderTarget* target) override;
+    // Turns every plane's start normal by rotation.
+    virtual void applyRotation(RenderTarget* target, const DVect3& rotation);
+    // A start normal turned by rotation (right-handed; a zero rotation
+    // leaves it).
+    DVect3 rotateAbout(RenderTarget* target, const DVect3& rotation, const DVect3& normal) const;
+    DVect3 getStartNormal(int index) const;
+    DVect3 getStartOrigin() const { return startOrigin_; }
+    // Draws plane index while it is dragged: a translucent square through
+    // the origin, its outline and the normal from the origin, sized by the
+    // model's extent on the target: the square's side is the extent's
+    // diagonal (so it crosses the whole model), the normal a quarter of it
+    // (a diagonal of 2 for an empty extent). Restores what it sets.
+    void interactiveRenderPlane(RenderTarget* target, int index) const;
+    // Model displacement of one pixel right and up and the unit direction
+    // towards the viewer, at the window point of position.
+    struct ScreenFrame {
+        DVect3 right, up, toward;
+        DVect3 window;
+    };
+    static ScreenFrame screenFrame(RenderTarget* target, const DVect3& position);
+
 public slots:
     void setName(const QString& name);
     void setCaption(bool on);
@@ -115,6 +152,9 @@ private:
     QString name_;
     bool caption_ = true;
     std::unique_ptr<AttText> normalCaption_;
+    DVect3 startOrigin_;
+    DVect3 startNormal_[CPPlane::maximumPlanes];
+    DVect3 startUser_[CPPlane::maximumPlanes];
 };
 
 } // namespace morvel3d

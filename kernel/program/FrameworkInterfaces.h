@@ -5,6 +5,7 @@
 
 #include "morvel/IKernel.h"
 #include "morvel/IProgram.h"
+#include "vessik/IRangeList.h"
 #include "vessik/ISettings.h"
 
 #include <QString>
@@ -39,16 +40,3 @@ public:
 };
 
 } // namespace morvel
-
-namespace morvel3d {
-
-class IRange;
-
-class IRangeList {
-public:
-    virtual ~IRangeList() = default;
-    virtual int rangeCount() const = 0;
-    virtual IRange* findRangeWithName(const QString& name, bool caseSensitive) const = 0;
-};
-
-} // namespace morvel3d

@@ -1,7 +1,5 @@
 #include "program/FrameworkModules.h"
 
-#include <algorithm>
-
 namespace morvel3d {
 
 KernelBase* KernelBase::global_ = nullptr;
@@ -27,45 +25,6 @@ NoticeManager::~NoticeManager() {
 RangeListNamed::RangeListNamed() { global_ = this; }
 RangeListNamed::~RangeListNamed() {
     if (global_ == this) global_ = nullptr;
-}
-
-RangeList::~RangeList() {
-    for (Range* r : ranges_)
-        delete r;
-}
-
-void RangeList::add(Range* range) {
-    if (!range) return;
-    ranges_.push_back(range);
-    notify();
-}
-
-bool RangeList::remove(Range* range, bool destroy) {
-    const auto it = std::find(ranges_.begin(), ranges_.end(), range);
-    if (it == ranges_.end()) return false;
-    ranges_.erase(it);
-    if (destroy) delete range;
-    notify();
-    return true;
-}
-
-void RangeList::clear() {
-    for (Range* r : ranges_)
-        delete r;
-    ranges_.clear();
-    notify();
-}
-
-IRange* RangeList::findRangeWithName(const QString& name, bool caseSensitive) const {
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (Range* r : ranges_)
-        if (r->name().compare(name, cs) == 0) return r;
-    return nullptr;
-}
-
-void RangeList::notify() {
-    for (const Listener& l : listeners_)
-        l();
 }
 
 } // namespace morvel3d

@@ -5,12 +5,10 @@
 // its one instance in global_ while it lives.
 
 #include "program/FrameworkInterfaces.h"
+#include "vessik/RangeList.h"
 
 #include <QObject>
 #include <QString>
-
-#include <functional>
-#include <vector>
 
 namespace morvel3d {
 
@@ -55,50 +53,6 @@ public:
     static NoticeManager* global_;
     NoticeManager();
     ~NoticeManager() override;
-};
-
-class IRange {
-public:
-    virtual ~IRange() = default;
-    virtual QString name() const = 0;
-};
-
-class Range : public IRange {
-public:
-    explicit Range(const QString& name = QString()) : name_(name) {}
-    QString name() const override { return name_; }
-    void setName(const QString& name) { name_ = name; }
-
-private:
-    QString name_;
-};
-
-// Named ranges in insertion order; owns them. Listeners are told after an
-// element was added or removed.
-class RangeList : public IRangeList {
-public:
-    using Listener = std::function<void()>;
-    RangeList() = default;
-    RangeList(const RangeList&) = delete;
-    RangeList& operator=(const RangeList&) = delete;
-    ~RangeList() override;
-
-    Range* createRange(const QString& name) { return new Range(name); }
-    void add(Range* range);
-    // False when range is not in the list; destroy deletes it.
-    bool remove(Range* range, bool destroy);
-    void clear();
-    int rangeCount() const override { return int(ranges_.size()); }
-    IRange* findRangeWithName(const QString& name, bool caseSensitive) const override;
-    Range* first() const { return ranges_.empty() ? nullptr : ranges_.front(); }
-    void attach(Listener listener) { listeners_.push_back(std::move(listener)); }
-
-protected:
-    void notify();
-
-private:
-    std::vector<Range*> ranges_;
-    std::vector<Listener> listeners_;
 };
 
 class RangeListNamed : public RangeList {

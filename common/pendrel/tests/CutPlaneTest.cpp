@@ -13,12 +13,15 @@
 #include "morvel/IParse.h"
 
 #include "HalfSpace.h"
+#include "PlanTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 
@@ -325,6 +328,160 @@ TEST(ClipBoxTest, ListReadsKeywordsAndKeepsItsBlock) {
     Words clear{QStringLiteral("clear")};
     EXPECT_TRUE(back.modify(clear));
     EXPECT_EQ(back.size(), 0);
+}
+
+// A cut whose drag mode the test chooses.
+class Dragged : public Half {
+public:
+    int mode = CutPlaneObject::moveMode;
+    int getModeFromPosition(RenderTarget*, const QPoint&) override { return mode; }
+};
+
+void drag(Dragged& cut, PlanTarget& target, QPoint from, const QVector<QPoint>& to, Qt::KeyboardModifiers keys) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, keys);
+    ASSERT_TRUE(cut.mousePressEvent(&target, &press));
+    for (const QPoint& p : to) {
+        QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, keys);
+        cut.mouseMoveEvent(&target, &move);
+    }
+}
+
+void expectNear(const DVect3& expected, const DVect3& actual, const char* what) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(expected[i], actual[i], 1e-9) << what << " component " << i;
+}
+
+// The plan target shows x right and y up at 100 pixels per metre, the
+// viewer at +z; the window point (200, 149) is the model's origin, at the
+// widget point (200, 150).
+TEST(CutPlaneDrag, movesAndTurnsTheCutWithThePointer) {
+    struct Case {
+        const char* what;
+        int mode;
+        Qt::KeyboardModifiers keys;
+        DVect3 normal;
+        QPoint from;
+        QVector<QPoint> to;
+        DVect3 origin, turned;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"a move follows the pointer",
+         1,
+         none,
+         {0, 0, 1},
+         {200, 150},
+         {{230, 150}, {250, 130}},
+         {0.5, 0.2, 0},
+         {0, 0, 1}},
+        {"Control moves along the normal", 1, ctrl, {0, 0, 1}, {200, 150}, {{250, 130}}, {0, 0, 0.2}, {0, 0, 1}},
+        {"Control moves along a slanted normal",
+         1,
+         ctrl,
+         {0, 3, 4},
+         {10, 10},
+         {{10, 0}},
+         {0, 0.06, 0.08},
+         {0, 0.6, 0.8}},
+        {"right turns the near side right", 18, none, {0, 0, 1}, {100, 150}, {{250, 150}}, {0, 0, 0}, {1, 0, 0}},
+        {"up turns the near side up", 18, none, {0, 0, 1}, {100, 250}, {{100, 100}}, {0, 0, 0}, {0, 1, 0}},
+        {"the turn is the total since the press",
+         18,
+         none,
+         {0, 0, 1},
+         {100, 150},
+         {{400, 150}, {175, 150}},
+         {0, 0, 0},
+         {std::sqrt(0.5), 0, std::sqrt(0.5)}},
+        {"Control turns about the view counter-clockwise",
+         18,
+         ctrl,
+         {1, 0, 0},
+         {300, 150},
+         {{200, 50}},
+         {0, 0, 0},
+         {0, 1, 0}},
+        {"Control turns clockwise", 18, ctrl, {1, 0, 0}, {300, 150}, {{200, 250}}, {0, 0, 0}, {0, -1, 0}},
+        {"no offset, no turn", 18, none, {0, 1, 0}, {120, 150}, {{120, 150}}, {0, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        PlanTarget target;
+        target.centre = DVect3(200, 149, 0.5);
+        Dragged cut;
+        cut.setNormal(0, c.normal);
+        cut.mode = c.mode;
+        drag(cut, target, c.from, c.to, c.keys);
+        expectNear(c.origin, cut.getOrigin(), c.what);
+        expectNear(c.turned, cut.getNormal(0), c.what);
+        QMouseEvent release(QEvent::MouseButtonRelease, c.to.back(), Qt::LeftButton, Qt::NoButton, c.keys);
+        EXPECT_TRUE(cut.mouseReleaseEvent(&target, &release));
+        EXPECT_FALSE(cut.isDragging());
+        expectNear(c.turned, cut.getNormal(0), c.what);
+    }
+}
+
+TEST(CutPlaneDrag, escapePutsBackTheOriginAndTheNormalAsGiven) {
+    PlanTarget target;
+    Dragged cut;
+    cut.setOrigin({1, 1, 0});
+    cut.setNormal(0, {0, 0, 2});
+    QSignalSpy normals(&cut, &CutPlaneObject::normalsChanged);
+    drag(cut, target, {100, 150}, {{250, 150}}, Qt::NoModifier);
+    cut.mode = CutPlaneObject::rotateMode; // the mode stays that of the press
+    drag(cut, target, {0, 0}, {{50, 50}}, Qt::NoModifier);
+    EXPECT_NE(DVect3(1, 1, 0), cut.getOrigin());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(cut.keyPressEvent(&target, &escape));
+    EXPECT_FALSE(cut.isDragging());
+    EXPECT_EQ(DVect3(1, 1, 0), cut.getOrigin());
+    EXPECT_EQ(DVect3(0, 0, 2), cut.getNormalUser(0));
+    EXPECT_EQ(0, normals.count()) << "a move changes no normal";
+
+    // a turn aborted brings the user's normal back
+    cut.mode = CutPlaneObject::rotateMode;
+    QKeyEvent escape2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    drag(cut, target, {100, 150}, {{250, 150}}, Qt::NoModifier);
+    expectNear({1, 0, 0}, cut.getNormal(0), "turned");
+    cut.keyPressEvent(&target, &escape2);
+    EXPECT_EQ(DVect3(0, 0, 2), cut.getNormalUser(0));
+    expectNear({0, 0, 1}, cut.getNormal(0), "back");
+}
+
+TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
+    PlanTarget target;
+    target.extent = DCube(DVect3(0, 0, 0), DVect3(2, 2, 2)); // diagonal 2 sqrt(3)
+    Half cut;
+    cut.setOrigin({1, 1, 1});
+    cut.setNormal(0, {1, 1, 0});
+    cut.interactiveRenderPlane(&target, 0);
+    cut.interactiveRenderPlane(&target, 1); // no such plane: nothing
+    EXPECT_EQ(0, target.attributeDepth);
+    ASSERT_EQ(3, target.drawn.size());
+    const double diagonal = 2.0 * std::sqrt(3.0);
+    const DVect3 n = cut.getNormal(0);
+    EXPECT_EQ(RenderTarget::Quads, target.drawn[0].kind);
+    EXPECT_LT(target.drawn[0].alpha, 255) << "the square is translucent";
+    EXPECT_EQ(RenderTarget::LineLoop, target.drawn[1].kind);
+    for (int k : {0, 1}) {
+        const QVector<DVect3>& corners = target.drawn[k].vertices;
+        ASSERT_EQ(4, corners.size());
+        DVect3 sum(0, 0, 0);
+        for (int i = 0; i < 4; ++i) {
+            sum = sum + corners[i];
+            EXPECT_NEAR(0.0, (corners[i] - cut.getOrigin()).dot(n), 1e-12) << "corners lie in the plane";
+            EXPECT_NEAR(diagonal, (corners[(i + 1) % 4] - corners[i]).mag(), 1e-12) << "a square as wide as the model";
+        }
+        expectNear(cut.getOrigin(), sum / 4.0, "centred on the origin");
+    }
+    EXPECT_EQ(RenderTarget::Lines, target.drawn[2].kind);
+    ASSERT_EQ(2, target.drawn[2].vertices.size());
+    expectNear(cut.getOrigin() + n * (diagonal / 4), target.drawn[2].vertices[1], "the normal a quarter of that");
+
+    PlanTarget empty;
+    cut.interactiveRenderPlane(&empty, 0);
+    ASSERT_EQ(3, empty.drawn.size());
+    EXPECT_NEAR(2.0, (empty.drawn[0].vertices[1] - empty.drawn[0].vertices[0]).mag(), 1e-12)
+        << "side 2 without a model";
 }
 
 } // namespace

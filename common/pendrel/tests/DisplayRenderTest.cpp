@@ -1,14 +1,17 @@
 // The OpenGL display under Xvfb with Mesa's software renderer: a unit cube
 // from a fixed view drawn off screen at 1650 x 1238 against its reference
 // image, the same frame from a display never shown, picking by object
-// number, text, and the view turned and moved by the mouse.
+// number, text, the view turned and moved by the mouse, and a cut plane as
+// it is drawn while dragged.
 
+#include "support/HalfSpace.h"
 #include "support/ImageCompare.h"
 #include "support/QtPrinters.h"
 
 #include "brandol/Display.h"
 
 #include "brandol/PlotItemAxes.h"
+#include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
 #include "cassel/RenderTarget.h"
 
@@ -212,6 +215,47 @@ TEST(DisplayRender, theMouseTurnsPansAndZoomsTheView) {
     QTest::keyClick(&display, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(morvel3d::View::defaultRotation(), view->getRotation());
     EXPECT_NEAR(0.5, view->getCenter().z(), 1e-12);
+}
+
+// A one-plane cut and the item that draws it as the page does while the
+// cut is dragged: over the scene, in the translucent pass.
+class Cut : public morvel3d::CutPlaneObject {
+public:
+    Cut() : CutPlaneObject(new testsupport::HalfSpace) {}
+    QString getTypeName() const override { return "Plane"; }
+    QString getKeyword() const override { return "plane"; }
+    CutPlaneObject* clone(QObject*) const override { return new Cut; }
+};
+
+class DraggedPlane : public morvel3d::PlotItem {
+public:
+    explicit DraggedPlane(const Cut* cut) : cut_(cut) {}
+    QString getTypeName() const override { return "draggedplane"; }
+    QString getTypeNameString() const override { return "Dragged Plane"; }
+    PlotItem* getClone(QObject*) const override { return new DraggedPlane(cut_); }
+    unsigned render(RenderTarget* t, bool useAlpha, unsigned first) override {
+        if (useAlpha) cut_->interactiveRenderPlane(t, 0);
+        return first;
+    }
+
+private:
+    const Cut* cut_;
+};
+
+// The cut through the cube's centre with the normal (-1, -2, 2), from the
+// fixed view: the translucent square across the cube, its outline and the
+// normal.
+TEST(DisplayRender, theDraggedCutPlaneOverTheCube) {
+    Cut cut;
+    cut.setOrigin(DVect3(0.5, 0.5, 0.5));
+    cut.setNormal(0, DVect3(-1, -2, 2));
+    Display display;
+    display.addPlotItem(new UnitCube);
+    display.addPlotItem(new DraggedPlane(&cut));
+    fixedView(display);
+    const QImage image = display.renderImage(QSize(800, 600));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(imagecompare::matchesReference(image, reference("cut-plane-800x600.png"), tolerance, share));
 }
 
 } // namespace
