@@ -80,7 +80,9 @@ fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every race of a test program is reported before it fails (exit code 66).
 export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1"
-"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 1200 "${select[@]}"
+# The engine's continued-run case runs the sample three times to 0.04 s:
+# under ASan on a loaded machine that takes some twenty minutes.
+"$here/scripts/run-ctest.sh" "$build" --parallel "$(nproc)" --timeout 2400 "${select[@]}"
 
 if [ "$mode" = address ]; then
   status=0
