@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -164,9 +165,9 @@ TEST(SetReturnCodeAndExit, endsTheEventLoopWithTheCodeFromAnyThread) {
     QCoreApplication application(argc, argv);
     QTimer::singleShot(0, [] { EXPECT_EQ(-1, morvel::system::setReturnCodeAndExit(-1)); });
     EXPECT_EQ(-1, application.exec());
-    QThread* thread = QThread::create([] { morvel::system::setReturnCodeAndExit(3); });
-    thread->start();
+    // A plain thread, joined: ThreadSanitizer sees the join, not the wait
+    // conditions inside an uninstrumented QThread.
+    std::thread thread([] { morvel::system::setReturnCodeAndExit(3); });
     EXPECT_EQ(3, application.exec());
-    thread->wait();
-    delete thread;
+    thread.join();
 }
