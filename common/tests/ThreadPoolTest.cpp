@@ -183,9 +183,27 @@ TEST(ThreadPool, regionRunsOnTheCallerAloneWithoutThreads) {
 TEST(ThreadPool, regionRaisesTheCallersFailureElseAPoolThreads) {
     morvel::ThreadPool pool(3);
     {
-        Shares unit(1000);
-        unit.failOn = 0;
-        EXPECT_THROW(pool.runRegion(unit), Exception);
+        // Every thread fails; the caller only after a pool thread has.
+        struct AllFail : morvel::ThreadObject {
+            void run(uint32_t number, uint32_t) override {
+                if (number != 0) {
+                    failed = true;
+                    throw Exception("worker %1 failed", number);
+                }
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!failed && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                throw Exception("caller failed");
+            }
+            std::atomic<bool> failed{false};
+        } unit;
+        try {
+            pool.runRegion(unit);
+            FAIL() << "no failure raised";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "caller failed");
+        }
+        EXPECT_TRUE(unit.failed);
         Shares next(10);
         EXPECT_NO_THROW(pool.runRegion(next));
         EXPECT_EQ(next.done, 10);
