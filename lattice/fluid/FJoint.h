@@ -192,6 +192,9 @@ public:
     bool pressureFree_ = true; // false: pressure held fixed
     double pressure_ = 0.0;    // Pa
     double implicitValues_[4] = {0.0, 0.0, 0.0, 0.0};
+    // Conjugate-gradient work values of the implicit solve (residual r,
+    // search direction d, product A d); not saved, 0 between solves.
+    double conjugateValues_[3] = {0.0, 0.0, 0.0};
     double injectionRate_ = 0.0;         // m3/s
     double saturation_ = 0.0;            // 0..1
     double ffactor_ = 0.0;               // apparent modulus / referenceAperture_

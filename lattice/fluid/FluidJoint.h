@@ -499,12 +499,33 @@ public:
     // count; stable where the sweeps bring the heads near the balance: with
     // one sweep up to about twice the explicit step V / (K sum C).
     void finishImplicitStep(bool multiplierOption);
+    // Point-Jacobi cuts the error of a sweep by at most q = max c S / (c S +
+    // 1) (S = sum C of a joint's swept pipes): with large steps q nears 1
+    // and the sweeps stall above the balance while their change already
+    // passes the criterion. True when q^maxIterations > |criterion|, i.e.
+    // the sweeps cannot be relied on; needs the neighbour sums
+    // (sumImplicitNeighbours).
+    bool sweepsCannotConverge() const;
+    // Preconditioned conjugate gradients on the same balance, multiplied by
+    // 1 / c (symmetric positive definite: diagonal 1 / c + S, -C to every
+    // unknown neighbour, held neighbours' heads on the right side),
+    // preconditioned by its diagonal, from the current heads and neighbour
+    // sums. Iterates while fewer than the minimum iterations ran, or fewer
+    // than the maximum and the largest |z / h| (z = r / diagonal, the change
+    // one more sweep would make) is above |criterion|; every dot product is
+    // summed per fixed block and the blocks in order, so the heads are the
+    // same at any thread count. Stores the last |z / h| as
+    // implicitRelativeChange; returns the iteration count; unitRate_ cleared.
+    int32_t solveImplicitByConjugateGradients();
     // One substep's solve: set-up, then sweeps while fewer than the minimum
     // iterations ran, or fewer than the maximum and not converged (an
-    // unconverged solve is accepted), then finishImplicitStep. Stores and
-    // returns the sweep count (the model's implicitIterations). Exception in
-    // a split run whose network has ghost joints: their heads need the ghost
-    // exchange of the process domain, which this build does not contain.
+    // unconverged solve is accepted), or conjugate gradients where the
+    // sweeps cannot converge (sweepsCannotConverge), then
+    // finishImplicitStep, whose fluxes of the final heads keep the fluid
+    // exactly either way. Stores and returns the iteration count (the
+    // model's implicitIterations). Exception in a split run whose network
+    // has ghost joints: their heads need the ghost exchange of the process
+    // domain, which this build does not contain.
     int32_t solveImplicitPressures(bool multiplierOption);
 
     // ---- Flow totals and cluster sums (FlowTotals.cpp) ----

@@ -1,8 +1,9 @@
 // The implicit pressure solver of the fluid network: a point-Jacobi
 // iteration of the Crank-Nicolson balance of the free joints for their
-// heads, then the fluid each joint holds from that balance with the fluxes
-// of the final heads, so that what one end of a pipe gains the other loses
-// whatever the iteration count. Each pass runs over the joints in fixed
+// heads (preconditioned conjugate gradients where the sweeps cannot
+// converge), then the fluid each joint holds from that balance with the
+// fluxes of the final heads, so that what one end of a pipe gains the other
+// loses whatever the iteration count. Each pass runs over the joints in fixed
 // blocks (fluid/JointBlocks.h) and every joint reads only its own pipes in
 // pipe order, so the results do not depend on the thread count.
 //
@@ -155,6 +156,149 @@ void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     pass.maxChange[block] = largest;
 }
 
+// ---- Conjugate gradients ----
+//
+// Row i of the balance times 1 / c_i: (1 / c_i + S_i) h_i - sum C h_j =
+// source_i / c_i, S_i = sum C over the swept pipes (unitRate_), the sum on
+// the left over the unknowns that move, held neighbours' heads moved to the
+// right. conjugateValues_: [0] residual r, [1] direction d, [2] product A d.
+
+enum ConjugateValue { Residual = 0, Direction = 1, Product = 2 };
+
+// An unknown whose head the solve moves (c > 0; c = 0 keeps its head).
+bool moves(const FJointArray& joints, const FJoint& j) {
+    return isVisited(joints, j) && isUnknown(j) && j.implicitValues_[Coefficient] > 0.0;
+}
+
+double diagonal(const FJoint& j) { return 1.0 / j.implicitValues_[Coefficient] + j.unitRate_.toDouble(); }
+
+struct ConjugatePass {
+    FluidJoint* network;
+    double step;     // alpha of the update, beta of the direction
+    double* dot;     // per block
+    double* largest; // per block: max |z / h|
+};
+
+// r = source / c + sum C h_j - (1 / c + S) h, d = z = r / diagonal.
+void residualBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    double dot = 0.0, largest = 0.0;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!moves(joints, j)) continue;
+        const double* v = j.implicitValues_;
+        double* g = j.conjugateValues_;
+        const double D = diagonal(j);
+        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - D * v[Head];
+        const double z = g[Residual] / D;
+        g[Direction] = z;
+        dot += g[Residual] * z;
+        if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
+    }
+    pass.dot[block] = dot;
+    pass.largest[block] = largest;
+}
+
+// A d over the moving unknowns, each joint its own pipes in pipe order; d A d.
+void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    const PipeArray& pipes = pass.network->pipes_;
+    FJoint* const* element = joints.data();
+    double dot = 0.0;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!moves(joints, j)) continue;
+        double coupled = 0.0;
+        forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
+            if (moves(joints, other)) coupled += p.conductance_ * other.conjugateValues_[Direction];
+        });
+        double* g = j.conjugateValues_;
+        g[Product] = diagonal(j) * g[Direction] - coupled;
+        dot += g[Direction] * g[Product];
+    }
+    pass.dot[block] = dot;
+}
+
+// h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
+void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    double dot = 0.0, largest = 0.0;
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!moves(joints, j)) continue;
+        double* v = j.implicitValues_;
+        double* g = j.conjugateValues_;
+        v[Head] += pass.step * g[Direction];
+        g[Residual] -= pass.step * g[Product];
+        const double z = g[Residual] / diagonal(j);
+        dot += g[Residual] * z;
+        if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
+    }
+    pass.dot[block] = dot;
+    pass.largest[block] = largest;
+}
+
+// d = z + beta d.
+void directionBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!moves(joints, j)) continue;
+        double* g = j.conjugateValues_;
+        g[Direction] = g[Residual] / diagonal(j) + pass.step * g[Direction];
+    }
+}
+
+// Work values and sums cleared for the next solve and the state file.
+void clearBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (!isVisited(joints, j)) continue;
+        j.conjugateValues_[Residual] = j.conjugateValues_[Direction] = j.conjugateValues_[Product] = 0.0;
+        j.implicitValues_[NeighbourSum] = 0.0;
+        j.unitRate_.reset();
+    }
+}
+
+// max c S of the unknowns, per block.
+void couplingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    double largest = 0.0;
+    for (uint64_t i = begin; i < end; ++i) {
+        const FJoint& j = *element[i];
+        if (!moves(joints, j)) continue;
+        largest = std::max(largest, j.implicitValues_[Coefficient] * j.unitRate_.toDouble());
+    }
+    pass.largest[block] = largest;
+}
+
+// Block sums in block order.
+double blockSum(const double* values, size_t blocks) {
+    double sum = 0.0;
+    for (size_t b = 0; b < blocks; ++b)
+        sum += values[b];
+    return sum;
+}
+
+double blockMax(const double* values, size_t blocks) {
+    double largest = 0.0;
+    for (size_t b = 0; b < blocks; ++b)
+        largest = std::max(largest, values[b]);
+    return largest;
+}
+
 // c' = c + dt (Q / 2 + sum C W (h_j - h) / 2 + I - g), Q the pipes' inflow
 // at the old heads (flowRate_ + g), the sum over the swept pipes at the
 // final heads, W = (3 - 2 s) s^2 of the end the pipe draws from (as in the
@@ -253,6 +397,68 @@ bool FluidJoint::updateImplicitHeads() {
     return converged == 1;
 }
 
+bool FluidJoint::sweepsCannotConverge() const {
+    const Global& model = modelOf("FluidJoint::sweepsCannotConverge");
+    double largest[JointBlocks::maxBlocks] = {};
+    JointBlocks& blocks = const_cast<JointBlocks&>(jointBlocks_);
+    const size_t count = blocks.plan(uint64_t(fjoints_.size()));
+    ConjugatePass pass{const_cast<FluidJoint*>(this), 0.0, nullptr, largest};
+    blocks.run(&couplingBlock, &pass, morvel::ThreadPool::global_);
+    const double cS = blockMax(largest, count);
+    // q^n > eps with q = cS / (cS + 1), as n ln q > ln eps
+    const double q = cS / (cS + 1.0);
+    const double eps = std::fabs(model.fluid().convergenceCriterion);
+    int cannot =
+        q > 0.0 && eps > 0.0 && eps < 1.0 && double(model.fluid().maxIterations) * std::log(q) > std::log(eps) ? 1 : 0;
+    if (splitRun() && mpiAvailable()) {
+        // Every rank takes the same method.
+        morvel::Timer::start("FJoint comm time");
+        MPI_Allreduce(MPI_IN_PLACE, &cannot, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+        morvel::Timer::stop("FJoint comm time");
+    }
+    return cannot == 1;
+}
+
+int32_t FluidJoint::solveImplicitByConjugateGradients() {
+    Global& model = modelOf("FluidJoint::solveImplicitByConjugateGradients");
+    const Global::Fluid& st = model.fluid();
+    double dot[JointBlocks::maxBlocks] = {};
+    double largest[JointBlocks::maxBlocks] = {};
+    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    ConjugatePass pass{this, 0.0, dot, largest};
+    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
+
+    jointBlocks_.run(&residualBlock, &pass, pool);
+    double rz = blockSum(dot, blocks);
+    double R = blockMax(largest, blocks);
+    const double eps = std::fabs(st.convergenceCriterion);
+    int32_t count = 0;
+    for (;;) {
+        int converged = eps >= R ? 1 : 0;
+        if (splitRun() && mpiAvailable()) {
+            // Every rank iterates while one has not converged.
+            morvel::Timer::start("FJoint comm time");
+            MPI_Allreduce(MPI_IN_PLACE, &converged, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+            morvel::Timer::stop("FJoint comm time");
+        }
+        if (count >= st.maxIterations || (count >= st.minIterations && converged == 1)) break;
+        ++count;
+        jointBlocks_.run(&productBlock, &pass, pool);
+        const double dAd = blockSum(dot, blocks);
+        // a converged rank (r = 0) or a vanishing direction stands still
+        pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
+        jointBlocks_.run(&stepBlock, &pass, pool);
+        const double next = blockSum(dot, blocks);
+        R = blockMax(largest, blocks);
+        pass.step = rz > 0.0 ? next / rz : 0.0;
+        rz = next;
+        jointBlocks_.run(&directionBlock, &pass, pool);
+    }
+    jointBlocks_.run(&clearBlock, &pass, pool);
+    model.fluid().implicitRelativeChange = R;
+    return count;
+}
+
 int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     Global& model = modelOf("FluidJoint::solveImplicitPressures");
     if (splitRun()) {
@@ -263,12 +469,17 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
     int32_t count = 0;
     model.fluid().implicitIterations = 0;
     setUpImplicitStep(multiplierOption);
-    bool converged = false;
-    do {
-        ++count;
-        sumImplicitNeighbours();
-        converged = updateImplicitHeads();
-    } while (count < st.minIterations || (count < st.maxIterations && !converged));
+    sumImplicitNeighbours();
+    if (sweepsCannotConverge()) {
+        count = solveImplicitByConjugateGradients();
+    } else {
+        bool converged = false;
+        do {
+            if (count > 0) sumImplicitNeighbours();
+            ++count;
+            converged = updateImplicitHeads();
+        } while (count < st.minIterations || (count < st.maxIterations && !converged));
+    }
     finishImplicitStep(multiplierOption);
     model.fluid().implicitIterations = count;
     return count;

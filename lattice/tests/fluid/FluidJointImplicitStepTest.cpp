@@ -229,30 +229,72 @@ TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {
     EXPECT_GT(differences[1], differences[2]);
 }
 
+// A chain of 30 joints at 1 MPa, the first held at 2 MPa, one substep at
+// 1e8 explicit steps: the Crank-Nicolson balance then asks for final
+// fluxes that cancel the old ones, sum C (h'_j - h') = -Q, so every head
+// is the old one mirrored about the held one, 3 MPa, to about 1e-5 (the
+// storage term 1 / c). The sweeps cut the error by at most c S / (c S + 1)
+// per sweep (c S ~ 4e7 here) and would stall near the start while their
+// change already passes the criterion; the solve takes conjugate gradients,
+// reaches the balance in about an iteration per joint, and the fluid the
+// chain gains is what the held joint gave (its pipe's flux at the old and
+// the final heads), to round-off.
+TEST(ImplicitSolverConjugateGradients, farBeyondTheSweepsLimitTheChainReachesItsBalance) {
+    constexpr int n = 30;
+    FlowModel m;
+    buildChain(m, n, 1e6);
+    FJoint& held = m.joint(0);
+    held.pressure_ = 2e6;
+    held.pressureFree_ = false;
+    const double explicitLimit = m.network->timeStep_;
+    double before = 0.0;
+    for (int i = 1; i < n; ++i)
+        before += m.joint(size_t(i)).volume_ * (1.0 + 1e6 / bulk);
+    m.network->computeConductances();
+    const double C = m.pipe(0).conductance_;
+    const double dt = 1e8 * explicitLimit;
+    const int32_t iterations = implicitStep(m, dt);
+    EXPECT_LE(iterations, 2 * n);
+    EXPECT_LE(m.global.fluid().implicitRelativeChange, 1e-4);
+    double after = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const FJoint& j = m.joint(size_t(i));
+        EXPECT_NEAR(3e6, j.pressure_, 1e-4 * 1e6) << i;
+        after += j.volume_ * (1.0 + j.pressure_ / bulk);
+    }
+    // The held joint's pipe carries C (h0 - h1) / 2 at the old and the final heads.
+    const double given = dt * 0.5 * C * ((2e6 - 1e6) + (2e6 - m.joint(1).implicitValues_[0]));
+    EXPECT_NEAR(given, after - before, 1e-9 * given);
+}
+
 TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
     // A 40 x 40 grid with uneven apertures and pressures, a corner injecting
-    // and the opposite corner fixed, 5 implicit substeps at 10 explicit steps.
-    auto run = [](uint32_t poolThreads) {
-        morvel::ThreadPool::createGlobal(poolThreads);
-        FlowModel m;
-        m.global.fluid().fluidVolumeFactor = 1.18;
-        m.global.fluid().fluidResolution = 1.0;
-        m.addGrid(40, 1e6, 1e5);
-        m.injectFirstHoldLast();
-        m.network->computeTimeStep();
-        const double dt = 10.0 * m.network->timeStep_;
-        std::vector<double> out;
-        for (int step = 0; step < 5; ++step)
-            out.push_back(implicitStep(m, dt));
-        for (FJoint* j : m.network->fjoints_)
-            out.push_back(j->pressure_);
-        out.push_back(m.global.fluid().implicitRelativeChange);
-        return out;
-    };
-    const std::vector<double> one = run(0);
-    const std::vector<double> eight = run(7);
-    morvel::ThreadPool::createGlobal(0);
-    ASSERT_EQ(one.size(), eight.size());
-    for (size_t i = 0; i < one.size(); ++i)
-        EXPECT_EQ(one[i], eight[i]) << i;
+    // and the opposite corner fixed, 5 implicit substeps at 10 explicit steps
+    // (sweeps) and at 1e4 (conjugate gradients).
+    for (const double factor : {10.0, 1e4}) {
+        SCOPED_TRACE(factor);
+        auto run = [factor](uint32_t poolThreads) {
+            morvel::ThreadPool::createGlobal(poolThreads);
+            FlowModel m;
+            m.global.fluid().fluidVolumeFactor = 1.18;
+            m.global.fluid().fluidResolution = 1.0;
+            m.addGrid(40, 1e6, 1e5);
+            m.injectFirstHoldLast();
+            m.network->computeTimeStep();
+            const double dt = factor * m.network->timeStep_;
+            std::vector<double> out;
+            for (int step = 0; step < 5; ++step)
+                out.push_back(implicitStep(m, dt));
+            for (FJoint* j : m.network->fjoints_)
+                out.push_back(j->pressure_);
+            out.push_back(m.global.fluid().implicitRelativeChange);
+            return out;
+        };
+        const std::vector<double> one = run(0);
+        const std::vector<double> eight = run(7);
+        morvel::ThreadPool::createGlobal(0);
+        ASSERT_EQ(one.size(), eight.size());
+        for (size_t i = 0; i < one.size(); ++i)
+            EXPECT_EQ(one[i], eight[i]) << i;
+    }
 }
