@@ -88,13 +88,11 @@ class SeamDXF;
 
 class Lattice : public ILattice {
 public:
-    // A lattice-wide value array or cluster map that workers fill under its lock.
-    struct GuardedValues {
-        CheapSpinLock lock;
+    // Stimulated-area sums by layer and by cluster (mechanics/StimulatedArea.h).
+    struct LayerValues {
         QVector<double> values;
     };
-    struct GuardedClusterMap {
-        CheapSpinLock lock;
+    struct ClusterValues {
         QMap<const Clust*, QVector<double>> values;
     };
     struct FailureRecord {
@@ -1272,9 +1270,8 @@ public:
         double stepClocks[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
         // Stimulated-area sums (mechanics/StimulatedArea.cpp): per layer (m2)
         // and per cluster and layer (m2).
-        GuardedValues layerSums[4];
-        GuardedClusterMap clusterAreas[2];
-        CheapSpinLock volumeLock;      // guards stimulatedVolume
+        LayerValues layerSums[4];
+        ClusterValues clusterAreas[2];
         double stimulatedVolume = 0.0; // m3, volume of the nodes around slipped joints
     };
     // What the run set: model link, output, time steps, material table and

@@ -145,7 +145,7 @@ void Lattice::archive(ModelData* model, Archive& ar, Global* global) {
     bool reserved = false;
     ar.archiveBool(reserved);
     ar.archiveInt32(stats_.changeCounter);
-    for (GuardedValues& v : stats_.layerSums)
+    for (LayerValues& v : stats_.layerSums)
         ar.archiveDoubleVector(v.values);
     if (minor >= 28) ar.archiveDouble(stats_.stepClocks[3]);
     if (minor >= 29) ar.archiveDouble(stats_.stepClocks[4]);

@@ -25,6 +25,7 @@
 #include "mechanics/MatrixPasses.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
+#include "mechanics/StimulatedArea.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -124,6 +125,9 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     acousticEmission_.absorbedFlag_ = false;
     acousticEmission_.prepareWorkerLists(int32_t(workers));
 
+    // Stimulated-area sums of the step's springs, once every break is known.
+    StimulatedAreaLists areaSprings(workers);
+    settings.areaSprings = &areaSprings;
     BreakCandidateLists lists(workers);
     // ---- flat-joint breaks of the pass: kept per worker, registered in spring-id order ----
     // (their nodes' intact counts are lowered there, before the collection reads them)
@@ -315,6 +319,7 @@ void Lattice::forceDisplacementStep(Global& model, bool fluidFlow, bool simplifi
     failures_.maxSpringCandidates = std::max(failures_.maxSpringCandidates, candidateCount);
     failures_.maxLatencyListSize = std::max(failures_.maxLatencyListSize, latencyLength);
     breakage.stop();
+    StimulatedArea::addInSpringOrder(*this, settings.stimulatedArea, areaSprings);
 
     acousticEmission_.mergeWorkerEvents();
     acousticEmission_.purgeAbsorbedTensionEvents();

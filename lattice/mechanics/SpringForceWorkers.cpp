@@ -264,6 +264,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     passCopy.flatJoint.contact.connectivityCarried = true;
     passCopy.joint.fluid.connectivityCarried = true;
     passCopy.joint.heldJoints = &heldJoints;
+    StimulatedAreaLists areaSprings;
+    if (!settings.areaSprings) passCopy.areaSprings = &areaSprings;
+    if (passCopy.areaSprings->size() < workers) passCopy.areaSprings->resize(workers);
     ForcePass pass;
     pass.lattice = &lattice;
     pass.model = &model;
@@ -312,6 +315,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     }
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
     CrackConnectivity::releaseHeldJoints(heldJoints);
+    if (!settings.areaSprings) StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
@@ -384,8 +388,13 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
     const StimulatedAreaSettings& area = settings.stimulatedArea;
     if ((area.trackStimulatedArea || area.trackMicrocrackArea) &&
         StimulatedArea::isSampledStep(settings.stepCount, settings.historySamplingInterval)) {
-        lattice.accumulateStimulatedAreaForces(area, s);
-        lattice.accumulateMicrocrackArea(area, s);
+        if (StimulatedAreaLists* lists = settings.areaSprings) {
+            if (StimulatedArea::mayAdd(s))
+                (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
+        } else {
+            lattice.accumulateStimulatedAreaForces(area, s);
+            lattice.accumulateMicrocrackArea(area, s);
+        }
     }
 }
 

@@ -58,6 +58,11 @@ struct SpringForceSettings {
     StimulatedAreaSettings stimulatedArea;
     uint32_t stepCount = 0;
     int32_t historySamplingInterval = 0;
+    // Where applySpringForce lists the springs for those sums (index: the
+    // record's worker); the caller adds them up after the pass
+    // (StimulatedArea::addInSpringOrder). Without lists the pass keeps its own
+    // and adds them up at its end; a call outside a pass adds at once.
+    StimulatedAreaLists* areaSprings = nullptr;
 };
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;

@@ -53,16 +53,10 @@ void addAt(QVector<double>& values, int32_t layer, double value) {
     values[layer] += value;
 }
 
-void addToLayer(Lattice::GuardedValues& sum, int32_t layer, double value) {
-    sum.lock.acquire();
-    addAt(sum.values, layer, value);
-    sum.lock.release();
-}
+void addToLayer(Lattice::LayerValues& sum, int32_t layer, double value) { addAt(sum.values, layer, value); }
 
-void addToCluster(Lattice::GuardedClusterMap& map, const Clust* cluster, int32_t layer, double value) {
-    map.lock.acquire();
+void addToCluster(Lattice::ClusterValues& map, const Clust* cluster, int32_t layer, double value) {
     addAt(map.values[cluster], layer, value);
-    map.lock.release();
 }
 
 // A decomposed run counts only the springs this process owns.
@@ -96,11 +90,11 @@ void Lattice::initStimulatedArea(const Global& model, const ModelData& descripti
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
-        for (GuardedValues& sum : stats_.layerSums)
+        for (LayerValues& sum : stats_.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
     for (const Clust* cluster : wells_.clusters)
-        for (GuardedClusterMap& map : stats_.clusterAreas)
+        for (ClusterValues& map : stats_.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this process owns.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
@@ -168,16 +162,10 @@ void Lattice::accumulateStimulatedVolume(const StimulatedAreaSettings& s, Spring
     const double V = 4.0 / 3.0 * pi * 0.125 * D * D * D;
     constexpr uint64_t counted = Node::bit(StimulatedArea::volumeCountedBit);
     for (Node* n : ends) {
-        // Test and set under the node's lock: a node shared by two springs of
-        // different workers is counted once.
-        n->lock_.acquire();
-        const bool first = (n->state() & counted) == 0;
+        // A node shared by two springs is counted once, by the first in spring-id order.
+        if (n->state() & counted) continue;
         n->state() |= counted;
-        n->lock_.release();
-        if (!first) continue;
-        stats_.volumeLock.acquire();
         stats_.stimulatedVolume += V;
-        stats_.volumeLock.release();
     }
 }
 
@@ -201,6 +189,25 @@ void Lattice::accumulateMicrocrackArea(const StimulatedAreaSettings& s, SpringML
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
         addToCluster(stats_.clusterAreas[JointedMicrocracks], cluster, layer, jointPart(spring, As));
+    }
+}
+
+bool StimulatedArea::mayAdd(const SpringML& spring) {
+    return spring.brokenState() != 0 || spring.hasFlag(jointSlipped) || spring.getJointProp();
+}
+
+void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
+                                      StimulatedAreaLists& springs) {
+    std::vector<SpringML*> all;
+    for (std::vector<SpringML*>& list : springs) {
+        all.insert(all.end(), list.begin(), list.end());
+        list.clear();
+    }
+    std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (SpringML* spring : all) {
+        lattice.accumulateStimulatedAreaForces(settings, *spring);
+        lattice.accumulateMicrocrackArea(settings, *spring);
     }
 }
 

@@ -10,7 +10,7 @@
 //   layer: 0 unless end node 1 has state bit 29; with it 1 for a region
 //   number up to 1000000, else region number - 999999
 //
-// Lattice sums (Lattice::Statistics, each under its own spin lock, grown to the layer on demand):
+// Lattice sums (Lattice::Statistics, grown to the layer on demand):
 //   layerSums[0] broken springs, fluid joint active (attached to a cluster)
 //   layerSums[1] broken springs, fluid joint conductive
 //   layerSums[2] slipped joints, fluid joint active
@@ -26,17 +26,25 @@
 // conductive), 3, 4 (broken, active / conductive), 9, 10 (broken / jointed
 // microcrack area); bit 5 is the joint-slipped flag of the joint law.
 //
-// Called from the force workers for the springs they own; a spring is
-// written only by its worker, node bit 23 under the node's lock. A slipped
+// The force workers only list the springs they meet on a sampled step
+// (StimulatedAreaLists); the sums take them after the pass, on one thread, in
+// spring-id order, so every sum and which spring counts a shared node's
+// volume are the same at any thread count. A slipped
 // or broken spring without fluid joint while the stimulated area is tracked
 // throws Exception ("Lattice::accumulateStimulatedAreaForces - Fluid Joint
 // is null! (1)" or "(2)"), which the pass hands to its caller.
 
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
 class Global;
+class Lattice;
+class SpringML;
+
+// Springs a force pass met on a sampled step, one list per worker.
+using StimulatedAreaLists = std::vector<std::vector<SpringML*>>;
 
 struct StimulatedAreaSettings {
     bool trackStimulatedArea = false;   // a stimulated-area history is defined
@@ -68,6 +76,12 @@ public:
     static bool isSampledStep(uint32_t stepCount, int32_t samplingInterval) {
         return stepCount <= 1 || (samplingInterval > 0 && stepCount % uint32_t(samplingInterval) == 0);
     }
+    // Whether a spring can add to a sum: broken, slipped or jointed.
+    static bool mayAdd(const SpringML& spring);
+    // The listed springs' sums in spring-id order, each spring once; the
+    // lists are emptied.
+    static void addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
+                                 StimulatedAreaLists& springs);
 };
 
 } // namespace morvellattice

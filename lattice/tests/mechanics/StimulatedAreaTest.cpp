@@ -278,3 +278,73 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
     r.spring->setBrokenState(1);
     EXPECT_THROW(SpringForceWorkers::applySpringForce(*m.lattice, fs, r), Exception);
 }
+
+// A pass's workers list the springs they meet in whatever order the chunks
+// fell; the sums take them in spring-id order. A chain of slipped joints and
+// cracks whose nodes have different sizes: the sums come out bit for bit the
+// same however the springs are dealt out, and a node shared by two springs
+// gets the volume of the first by id.
+TEST(StimulatedArea, listedSpringsAddUpInSpringOrderWhateverWorkerMetThem) {
+    struct Result {
+        std::vector<double> sums;
+        double volume = 0.0;
+    };
+    const auto run = [](uint32_t workers, uint32_t rotate) {
+        AreaModel m;
+        JointProp joint;
+        joint.areaFactor_ = 0.37;
+        std::vector<SpringML*> chain;
+        for (int i = 0; i <= 40; ++i)
+            m.node({0.2 * i, 0, 0}).sizeFactor() = 0.61 + 0.013 * ((i * i) % 7);
+        for (int i = 0; i < 40; ++i) {
+            SpringML& s = m.join(i, i + 1);
+            FJoint& j = m.jointOn(s);
+            j.aperture_ = 0.5e-4 * (1 + i % 4);
+            j.cluster_ = m.cluster;
+            if (i % 3 == 0) {
+                s.setBrokenState(1);
+            } else {
+                s.setJointProp(&joint);
+                s.setFlags(StimulatedArea::jointSlipped);
+            }
+            chain.push_back(&s);
+        }
+        StimulatedAreaLists lists(workers);
+        for (size_t k = 0; k < chain.size(); ++k)
+            lists[(k / 3 + rotate) % workers].push_back(chain[(k * 7 + rotate) % chain.size()]);
+        lists[0].push_back(chain[5]); // met twice, counted once
+        StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+        for (const auto& list : lists)
+            EXPECT_TRUE(list.empty());
+        Result r;
+        for (int k = 0; k < 4; ++k)
+            r.sums.push_back(m.sum(k));
+        r.sums.push_back(m.clusterSum(0));
+        r.sums.push_back(m.clusterSum(1));
+        r.volume = m.lattice->statistics().stimulatedVolume;
+        // A node's volume from the first slipped joint by id that has it.
+        double expected = 0.0;
+        std::vector<bool> counted(41, false);
+        for (int i = 0; i < 40; ++i) {
+            if (i % 3 == 0) continue;
+            const double D = 0.2 * 0.5 * (m.nodeAt(i).sizeFactor() + m.nodeAt(i + 1).sizeFactor());
+            for (int n : {i, i + 1})
+                if (!counted[size_t(n)]) {
+                    counted[size_t(n)] = true;
+                    expected += 4.0 / 3.0 * pi * 0.125 * D * D * D;
+                }
+        }
+        EXPECT_NEAR(expected, r.volume, 1e-15);
+        for (SpringML* s : chain)
+            s->setJointProp(nullptr);
+        return r;
+    };
+    const Result one = run(1, 0);
+    for (uint32_t workers : {2u, 3u, 8u})
+        for (uint32_t rotate : {0u, 1u, 5u}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, rotation " << rotate);
+            const Result other = run(workers, rotate);
+            EXPECT_EQ(one.sums, other.sums);
+            EXPECT_EQ(one.volume, other.volume);
+        }
+}
