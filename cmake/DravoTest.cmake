@@ -1,14 +1,17 @@
-# dravo_add_test(NAME name SOURCES ... LIBS ... [PROCESSES n ...] [SHARDS n] [GUI])
+# dravo_add_test(NAME name SOURCES ... LIBS ... [PROCESSES n ...] [SHARDS n]
+#                [ALONE Suite.case ...] [GUI])
 # Declares one GoogleTest executable and registers it with CTest. With
 # PROCESSES the test runs under mpirun once for each process count given,
 # with a shared MPI main. With SHARDS the executable's cases are dealt out to
 # n CTest entries name_shard0 .. (GoogleTest's sharding), which CTest runs side
-# by side: for programs whose cases each take long.
+# by side: for programs whose cases each take long. Each ALONE case gets a
+# CTest entry of its own (name_case) and is left out of the shards: the
+# longest cases, so that no shard waits for two of them.
 function(dravo_add_test)
   if(NOT DRAVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "NAME;SHARDS" "SOURCES;LIBS;PROCESSES" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;SHARDS" "SOURCES;LIBS;PROCESSES;ALONE" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_PROCESSES)
@@ -35,10 +38,21 @@ function(dravo_add_test)
     set(tests ${T_NAME})
     if(T_SHARDS)
       set(tests)
+      set(rest)
+      foreach(case ${T_ALONE})
+        string(REGEX REPLACE "^.*\\." "" short "${case}")
+        set(test ${T_NAME}_${short})
+        add_test(NAME ${test} COMMAND ${T_NAME} --gtest_filter=${case})
+        list(APPEND tests ${test})
+      endforeach()
+      if(T_ALONE)
+        string(REPLACE ";" ":" alone "${T_ALONE}")
+        set(rest --gtest_filter=-${alone})
+      endif()
       math(EXPR last "${T_SHARDS} - 1")
       foreach(shard RANGE ${last})
         set(test ${T_NAME}_shard${shard})
-        add_test(NAME ${test} COMMAND ${T_NAME})
+        add_test(NAME ${test} COMMAND ${T_NAME} ${rest})
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${shard})
         list(APPEND tests ${test})
       endforeach()

@@ -696,16 +696,15 @@ std::string summaryFigures(const std::string& out) {
 
 } // namespace
 
-// A run continued from its state file is the run it continues: two runs of
-// 0.02 s over one project file (the second continuing from the state the
-// first saved) end, byte for byte, where one run of 0.04 s on one thread
-// ends: the history of every step (the first run's last step is not
-// repeated), every microcrack with its cluster, the cluster tables, the
-// state after the project's digest and the summary's figures, the fluid
-// balance included. With -acc d, once on one thread and then on four, once
-// the other way round. Cracks open and join clusters on both sides of the
-// restart.
-TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
+// Two runs of 0.02 s over one project file (the second continuing from the
+// state the first saved) end, byte for byte, where one run of 0.04 s on the
+// first run's threads ends: the history of every step (the first run's last
+// step is not repeated), every microcrack with its cluster, the cluster
+// tables, the state after the project's digest and the summary's figures,
+// the fluid balance included. With -acc d; the second run on other threads.
+// Cracks open and join clusters on both sides of the restart.
+namespace {
+void expectContinuedRunEndsAsTheWhole(const char* firstThreads, const char* secondThreads) {
     QTemporaryDir dir;
     const QString whole = dir.filePath("whole.xml");
     // Every step sampled: each step's histories are compared, wherever the
@@ -715,7 +714,7 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
                                     {{"history sampling interval active", "yes"}, {"history sampling interval", "1"}});
     };
     writeFile(whole, project("0.04"));
-    const ProgramResult one = runEngine({"-in", whole, "-procs", "1", "-acc", "d"});
+    const ProgramResult one = runEngine({"-in", whole, "-procs", firstThreads, "-acc", "d"});
     ASSERT_EQ(0, one.exitCode) << one.out << one.err;
     // The step is at most the fluid step's cap of 1.5e-5 s: 2000 steps or more.
     const QRegularExpressionMatch steps =
@@ -725,38 +724,39 @@ TEST(ConsoleEngineSample, continuedRunEndsByteForByteAsTheUninterruptedRun) {
     const QByteArray state = contents(dir.filePath("whole.sav"));
     ASSERT_GT(state.size(), 20);
 
-    const struct {
-        const char* name;
-        const char* firstThreads;
-        const char* secondThreads;
-    } cases[] = {{"one", "1", "4"}, {"other", "4", "1"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.firstThreads) + " then " + c.secondThreads + " threads");
-        const QString halves = dir.filePath(QStringLiteral("%1.xml").arg(c.name));
-        writeFile(halves, project("0.02"));
-        const ProgramResult first = runEngine({"-in", halves, "-procs", c.firstThreads, "-acc", "d"});
-        ASSERT_EQ(0, first.exitCode) << first.out << first.err;
-        const double cracksAtRestart = summaryValue(first.out, "springs,");
-        EXPECT_GE(cracksAtRestart, 1.0) << first.out;
-        EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
-        const ProgramResult second = runEngine({"-in", halves, "-procs", c.secondThreads, "-acc", "d"});
-        ASSERT_EQ(0, second.exitCode) << second.out << second.err;
-        ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.02")) << second.out;
+    const QString halves = dir.filePath(QStringLiteral("halves.xml"));
+    writeFile(halves, project("0.02"));
+    const ProgramResult first = runEngine({"-in", halves, "-procs", firstThreads, "-acc", "d"});
+    ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+    const double cracksAtRestart = summaryValue(first.out, "springs,");
+    EXPECT_GE(cracksAtRestart, 1.0) << first.out;
+    EXPECT_GT(summaryValue(one.out, "springs,"), cracksAtRestart) << one.out;
+    const ProgramResult second = runEngine({"-in", halves, "-procs", secondThreads, "-acc", "d"});
+    ASSERT_EQ(0, second.exitCode) << second.out << second.err;
+    ASSERT_NE(std::string::npos, second.out.find("Continuing from the saved state at t = 0.02")) << second.out;
 
-        EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
-        // The tables and the rows they hold at least: a row a step, one a
-        // broken spring.
-        const struct {
-            const char* suffix;
-            int rows;
-        } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
-        for (const auto& t : tables) {
-            const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
-            EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
-            EXPECT_TRUE(expected == contents(dir.filePath(QStringLiteral("%1%2").arg(c.name, t.suffix)))) << t.suffix;
-        }
-        EXPECT_TRUE(state.mid(20) == contents(dir.filePath(QStringLiteral("%1.sav").arg(c.name))).mid(20));
+    EXPECT_EQ(summaryFigures(one.out), summaryFigures(second.out));
+    // The tables and the rows they hold at least: a row a step, one a
+    // broken spring.
+    const struct {
+        const char* suffix;
+        int rows;
+    } tables[] = {{"_history.csv", 2000}, {"_cfrac.csv", 2000}, {"_pres.csv", 2000}, {"_mc.csv", 9}};
+    for (const auto& t : tables) {
+        const QByteArray expected = contents(dir.filePath(QStringLiteral("whole%1").arg(t.suffix)));
+        EXPECT_GE(expected.count('\n'), t.rows) << t.suffix;
+        EXPECT_TRUE(expected == contents(dir.filePath(QStringLiteral("halves%1").arg(t.suffix)))) << t.suffix;
     }
+    EXPECT_TRUE(state.mid(20) == contents(dir.filePath(QStringLiteral("halves.sav"))).mid(20));
+}
+} // namespace
+
+TEST(ConsoleEngineSample, continuedRunOnFourThreadsEndsAsTheUninterruptedRunOnOne) {
+    expectContinuedRunEndsAsTheWhole("1", "4");
+}
+
+TEST(ConsoleEngineSample, continuedRunOnOneThreadEndsAsTheUninterruptedRunOnFour) {
+    expectContinuedRunEndsAsTheWhole("4", "1");
 }
 
 // A step that resets the lattice before it runs: the reset goes through the
@@ -996,7 +996,9 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         writeFile(project, c.project);
         // An earlier grid table that the failed one would otherwise leave beside the new state.
         writeFile(base + "_mc-grid.csv", "an earlier table\n");
-        if (c.folderInPlace) ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("t") + c.folderInPlace));
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("t") + c.folderInPlace));
+        }
         const ProgramResult r = runEngine({"-in", project});
         ASSERT_TRUE(r.started);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
@@ -1010,10 +1012,14 @@ TEST(ConsoleEngineResults, aTableThatCannotBeWrittenFailsTheRunButTheStateIsSave
         EXPECT_NE(std::string::npos, r.out.find("Run of t.xml finished")) << r.out;
         // The state pairs with the project; the tables that could be written are.
         EXPECT_EQ(sha1(c.project), contents(base + ".sav").left(20));
-        for (const char* suffix : {"_history.csv", "_mc.csv", "_pres.csv"})
-            if (!c.folderInPlace || QLatin1String(c.folderInPlace) != QLatin1String(suffix))
+        for (const char* suffix : {"_history.csv", "_mc.csv", "_pres.csv"}) {
+            if (!c.folderInPlace || QLatin1String(c.folderInPlace) != QLatin1String(suffix)) {
                 EXPECT_GT(contents(base + suffix).count('\n'), 1) << suffix;
-        if (c.project == namedGrid) EXPECT_FALSE(QFile::exists(base + "_mc-grid.csv"));
+            }
+        }
+        if (c.project == namedGrid) {
+            EXPECT_FALSE(QFile::exists(base + "_mc-grid.csv"));
+        }
         EXPECT_TRUE(QDir(dir.path()).entryList({"*.part*", "*.commit", "*.lock"}, QDir::Files).isEmpty());
     }
 }
