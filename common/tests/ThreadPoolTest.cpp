@@ -181,35 +181,10 @@ TEST(ThreadPool, regionRunsOnTheCallerAloneWithoutThreads) {
 // The caller's own failure wins over a pool thread's and leaves nothing
 // behind for the next region; a pool thread's failure is raised once.
 TEST(ThreadPool, regionRaisesTheCallersFailureElseAPoolThreads) {
-    morvel::ThreadPool pool(3);
-    {
-        // Every thread fails; the caller only after a pool thread has.
-        struct AllFail : morvel::ThreadObject {
-            void run(uint32_t number, uint32_t) override {
-                if (number != 0) {
-                    failed = true;
-                    throw Exception("worker %1 failed", number);
-                }
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (!failed && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::yield();
-                throw Exception("caller failed");
-            }
-            std::atomic<bool> failed{false};
-        } unit;
-        try {
-            pool.runRegion(unit);
-            FAIL() << "no failure raised";
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), "caller failed");
-        }
-        EXPECT_TRUE(unit.failed);
-        Shares next(10);
-        EXPECT_NO_THROW(pool.runRegion(next));
-        EXPECT_EQ(next.done, 10);
-    }
-    // Hold the caller back until a pool thread has failed.
-    struct LateCaller : morvel::ThreadObject {
+    // Every pool thread fails; the caller waits until one has, then fails
+    // too or returns.
+    struct WorkersFailFirst : morvel::ThreadObject {
+        explicit WorkersFailFirst(bool callerFails) : callerFails(callerFails) {}
         void run(uint32_t number, uint32_t) override {
             if (number != 0) {
                 failed = true;
@@ -218,14 +193,29 @@ TEST(ThreadPool, regionRaisesTheCallersFailureElseAPoolThreads) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!failed && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
+            if (callerFails) throw Exception("caller failed");
         }
+        const bool callerFails;
         std::atomic<bool> failed{false};
-    } late;
-    try {
-        pool.runRegion(late);
-        FAIL() << "no failure raised";
-    } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("worker ", 0), 0u) << e.what();
+    };
+    morvel::ThreadPool pool(3);
+    for (const bool callerFails : {true, false}) {
+        SCOPED_TRACE(callerFails ? "caller fails" : "caller returns");
+        WorkersFailFirst unit(callerFails);
+        try {
+            pool.runRegion(unit);
+            FAIL() << "no failure raised";
+        } catch (const Exception& e) {
+            if (callerFails) {
+                EXPECT_STREQ(e.what(), "caller failed");
+            } else {
+                EXPECT_EQ(std::string(e.what()).rfind("worker ", 0), 0u) << e.what();
+            }
+        }
+        EXPECT_TRUE(unit.failed);
+        EXPECT_NO_THROW(pool.checkForErrors());
+        Shares next(10);
+        EXPECT_NO_THROW(pool.runRegion(next));
+        EXPECT_EQ(next.done, 10);
     }
-    EXPECT_NO_THROW(pool.checkForErrors());
 }
