@@ -265,6 +265,10 @@ void radial() {
     full.boxEdge = 6.0;
     full.simplified = false;
     full.viscosity = 1e-4;
+    // The simplified regime's 1e-2 s cap is also the full flow's fluid step
+    // cap: the first step would jump past the delivery into the notch. The
+    // samples' cap keeps the fluid step below the mechanical one.
+    full.simplifiedMaxTimeStep = 1.5e-5;
     radialRun("The radial fracture, full flow", full, K, {0.5, 1.0, 2.0});
 }
 

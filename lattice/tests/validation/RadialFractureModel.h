@@ -68,7 +68,7 @@ struct RadialCase {
     bool simplified = true;        // simplified toughness-dominated regime, else full flow
     bool allowApertureChange = true;
     double viscosity = 1e-3;             // Pa s
-    double simplifiedMaxTimeStep = 1e-2; // s
+    double simplifiedMaxTimeStep = 1e-2; // s, also the full flow's step cap
 };
 
 // What the fracture looks like at one moment.
@@ -211,7 +211,10 @@ public:
         s.time = g.clock().time;
         s.steps = g.clock().stepCount;
         if (!g.stages().empty()) {
-            s.injected = g.stages()[0].totInjVol;
+            // The stage books what it pumps in the simplified regime only; in
+            // full flow the wells deliver into the network's joints.
+            s.injected =
+                case_.simplified || !g.fluidNetwork() ? g.stages()[0].totInjVol : g.fluidNetwork()->balance_.injected;
             s.pressure = g.stages()[0].pres;
             s.unbalanced = g.stages()[0].unbalVol;
             s.storedBook = g.stages()[0].storedVol;
