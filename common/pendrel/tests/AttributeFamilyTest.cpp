@@ -6,6 +6,7 @@
 #include "cassel/AttContour.h"
 #include "cassel/AttJointIntersect.h"
 #include "cassel/AttMap.h"
+#include "cassel/AttMark3D.h"
 #include "cassel/AttPoint.h"
 #include "cassel/AttPolygons.h"
 #include "cassel/AttRange.h"
@@ -15,9 +16,11 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/ColorRamp.h"
 #include "cassel/LegendBase.h"
+#include "cassel/SaveBlock.h"
 #include "morvel/IParse.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QImage>
@@ -203,6 +206,8 @@ TEST(AttributeFamily, takesItsWordsAndKeepsThemThroughCopiesBlocksAndCommands) {
         {[] { return new AttAxis; }, "range 0 10 range auto", "color black range auto"},
         {[] { return new AttScale; }, "target 0.01", "on target 0.01"},
         {[] { return new AttScale; }, "scale 2.5", "off target 0.05 scale 2.5"},
+        {[] { return new AttScale; }, "caption off", "on target 0.05 caption off"},
+        {[] { return new AttMark3D; }, "type sph off", "off color black type sphere"},
         {[] { return new AttContour; }, "ramp red minimum -1 interval 0.5",
          "ramp Red minimum -1 maximum auto interval 0.5"},
         {[] { return new AttSeries; }, "yreverse on line width 2 marker mark square",
@@ -235,7 +240,7 @@ TEST(AttributeFamily, refusesWordsOutsideTheirRanges) {
         {[] { return new AttMap; }, "scale 1 0 1"},        {[] { return new AttScale; }, "target 0"},
         {[] { return new AttScale; }, "scale 0"},          {[] { return new AttAxis; }, "range 3 3"},
         {[] { return new AttContour; }, "interval 0"},     {[] { return new AttContour; }, "ramp none"},
-        {[] { return new AttPolygons; }, "wireframe 101"},
+        {[] { return new AttPolygons; }, "wireframe 101"}, {[] { return new AttMark3D; }, "type disk"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Attribute> a(c.make());
@@ -309,6 +314,52 @@ TEST(AttScale, makesTheLargestMagnitudeTheTargetShareOfTheModel) {
     scale.setBool(false);
     EXPECT_DOUBLE_EQ(0.5, scale.calcAutoScale(4.0, 100.0)) << "a fixed scale holds";
     EXPECT_EQ(QStringList{"Scale: 0.5"}, captionOf(scale));
+}
+
+TEST(AttScale, itsCaptionControlShowsOrHidesTheScaleLine) {
+    AttScale scale;
+    QWidget panel;
+    const AWList rows = scale.addCaptionControls(&panel);
+    ASSERT_EQ(1, rows.size());
+    EXPECT_EQ(QStringLiteral("Scale"), rows[0]->title());
+    auto* box = rows[0]->findChild<QCheckBox*>();
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(scale.getShowCaption());
+    EXPECT_TRUE(captionOf(scale).isEmpty());
+    scale.setShowCaption(true);
+    EXPECT_TRUE(box->isChecked()) << "the control follows the switch";
+
+    // a block of the first version carries no switch: it stays as it is
+    scale.setShowCaption(false);
+    QByteArray v1;
+    {
+        QDataStream out(&v1, QIODevice::WriteOnly);
+        SaveBlock block(out, 1, QStringLiteral("AttScale"));
+        out << true << QColor(Qt::black) << false << false << 0.02 << 3.0;
+    }
+    restoreFrom(scale, v1);
+    EXPECT_DOUBLE_EQ(0.02, scale.getTarget());
+    EXPECT_DOUBLE_EQ(3.0, scale.getScale());
+    EXPECT_FALSE(scale.getShowCaption());
+}
+
+TEST(AttMark3D, drawsTheTypeOnlyWhileSwitchedOn) {
+    AttMark3D mark;
+    QSignalSpy changed(&mark, &AttMark3D::typeChanged);
+    struct Case {
+        int set;
+        int type;
+    };
+    for (const Case& c : {Case{1, 1}, Case{1, 1}, Case{3, 1}, Case{-1, 1}, Case{2, 2}}) {
+        mark.setType(c.set);
+        EXPECT_EQ(c.type, mark.getType()) << c.set;
+    }
+    EXPECT_EQ(2, changed.count()) << "equal and out-of-range types emit nothing";
+    EXPECT_EQ(AttMark3D::Cube, mark.drawnType());
+    mark.setBool(false);
+    EXPECT_EQ(AttMark3D::Point, mark.drawnType());
 }
 
 TEST(AttAxis, drawsTheDataRangeOrTheFixedOne) {

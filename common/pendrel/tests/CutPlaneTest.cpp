@@ -485,3 +485,24 @@ TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CutPlaneObjectTest, SnapViewTogglesBetweenTheTwoSidesOfThePlane) {
+    Half cut;
+    cut.setNormal(0, {0, 3, 4});
+    QList<DVect3> snap;
+    QObject::connect(&cut, &CutPlaneObject::snapToNormal, [&snap](const DVect3& n) { snap << n; });
+    for (int i = 0; i < 3; ++i)
+        cut.emitSnapToNormal(0);
+    cut.emitSnapToNormal(1);
+    cut.emitSnapToNormal(-1);
+    ASSERT_EQ(3, snap.size()) << "a plane index out of range is ignored";
+    const double sign[] = {1, -1, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(sign[i] * 0.6, snap[i].y(), tol) << i;
+        EXPECT_NEAR(sign[i] * 0.8, snap[i].z(), tol) << i;
+    }
+}
+
+} // namespace
