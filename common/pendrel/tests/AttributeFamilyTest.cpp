@@ -18,6 +18,7 @@
 #include "cassel/LegendBase.h"
 #include "cassel/SaveBlock.h"
 #include "morvel/IParse.h"
+#include "support/EntityProbes.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -36,43 +37,9 @@
 namespace {
 
 using namespace morvel3d;
-
-// Collects the legend's lines.
-class Lines : public LegendBase {
-public:
-    QSize getSize() const override { return {300, 300}; }
-    int getY() const override { return y_; }
-    void addY(int dy) override { y_ += dy; }
-    int getMargin() const override { return 0; }
-    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
-    AttText* getTitleText() override { return &text_; }
-    AttText* getCaptionText() override { return &text_; }
-    void addSeparator(QPainter&, int) override {}
-    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
-        lines << text;
-        return LegendBase::add(painter, text, level, useColor);
-    }
-    QStringList lines;
-
-private:
-    int y_ = 0;
-    AttText text_;
-};
-
-QStringList captionOf(Entity& e) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    Lines legend;
-    e.renderCaption(painter, &legend);
-    return legend.lines;
-}
-
-QByteArray saved(const Entity& e) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    e.save(out);
-    return bytes;
-}
+using testsupport::captionOf;
+using testsupport::saved;
+using testsupport::Words;
 
 void restoreFrom(Entity& e, const QByteArray& bytes) {
     QDataStream in(bytes);
@@ -170,15 +137,6 @@ TEST(AttRange, holdsPointsAndBoxesWithinItsBoundsAndPadsItsCaption) {
     ASSERT_EQ(1, widgets.size());
     EXPECT_EQ(2, widgets[0]->contentCount());
 }
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 void registerRamps() {
     const ColorRamp grey(QStringLiteral("Gray"), {{0.0, Qt::black}, {1.0, Qt::white}});

@@ -12,6 +12,7 @@
 
 #include "morvel/IParse.h"
 
+#include "EntityProbes.h"
 #include "HalfSpace.h"
 #include "PlanTarget.h"
 
@@ -28,17 +29,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::Lines;
+using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 class Half : public CutPlaneObject {
 public:
@@ -198,26 +192,6 @@ TEST_F(CutPlaneListTest, SaveBlockRestoresEveryCutOrNone) {
     }
     EXPECT_EQ(back.size(), 2);
 }
-
-// A legend that writes down its lines.
-class Lines : public LegendBase {
-public:
-    QSize getSize() const override { return {300, 300}; }
-    int getY() const override { return y_; }
-    void addY(int dy) override { y_ += dy; }
-    int getMargin() const override { return 0; }
-    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
-    AttText* getTitleText() override { return &text_; }
-    AttText* getCaptionText() override { return &text_; }
-    void addSeparator(QPainter&, int) override {}
-    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
-        lines << text;
-        return LegendBase::add(painter, text, level, useColor);
-    }
-    QStringList lines;
-    AttText text_;
-    int y_ = 0;
-};
 
 TEST_F(CutPlaneListTest, CaptionsGiveTheNameAndTheNormal) {
     QImage image(300, 300, QImage::Format_RGB32);

@@ -210,8 +210,7 @@ TEST(DisplayTargetRangeTest, ObjectNumbersReachTheItemOnlyInsideItsWindow) {
     for (const Case& c : {Case{9, false}, Case{10, true}, Case{12, true}, Case{13, false}}) {
         item->calls.clear();
         EXPECT_EQ(c.reaches, target.query(&plan, QPoint(), c.number, true)) << c.number;
-        EXPECT_EQ(c.reaches ? QStringList{QStringLiteral("query %1").arg(c.number - 10)} : QStringList(),
-                  item->calls)
+        EXPECT_EQ(c.reaches ? QStringList{QStringLiteral("query %1").arg(c.number - 10)} : QStringList(), item->calls)
             << c.number;
     }
     const QVector<PickObject> picked = target.getPickObjects({12, 10, 13, 11});
@@ -250,7 +249,10 @@ TEST(DisplayTargetRangeTest, TheSelectedElementColoursAndTakesTheItemsNoticeInte
     p.index = 9;
     target.setGuiRangeElement(&first);
     EXPECT_EQ(QStringLiteral("9"), target.getColorLabel(p));
-    { OwnEditor gone(&e, nullptr); target.setGuiRangeElement(&gone); }
+    {
+        OwnEditor gone(&e, nullptr);
+        target.setGuiRangeElement(&gone);
+    }
     EXPECT_EQ(QStringLiteral("Uniform"), target.getColorTitle()) << "a destroyed element counts as none";
     EXPECT_EQ(nullptr, target.getInteractiveTarget());
 }
@@ -334,7 +336,8 @@ TEST(DisplayTargetStackTest, PassesRequestsFromTheTopDownToTheFirstExclusiveTarg
     EXPECT_EQ(QStringList{"exclusive generate"}, log);
 
     EXPECT_EQ(nullptr, stack.getInteractiveTarget());
-    class Tool : public morvel3d::InteractiveTarget {} lowTool, topTool;
+    class Tool : public morvel3d::InteractiveTarget {
+    } lowTool, topTool;
     exclusive.interactive = &lowTool;
     EXPECT_EQ(&lowTool, stack.getInteractiveTarget());
     top.interactive = &topTool;

@@ -13,6 +13,8 @@
 
 #include "morvel/IParse.h"
 
+#include "support/EntityProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -26,20 +28,13 @@
 
 namespace {
 
+using testsupport::Words;
+
 using morvel3d::AttLine;
 using morvel3d::AttText;
 using morvel3d::Entity;
 using morvel3d::PlotItem;
 using morvel3d::PlotItemRegistry;
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 // An item with a caption text and an edge line as child entities, that
 // counts its generations.
