@@ -1,5 +1,7 @@
 #include "FileFunctions.h"
 
+#include "native/Escapes.h"
+
 #include "gorsk/Exception.h"
 #include "gorsk/Format.h"
 #include "plenth/System.h"
@@ -99,35 +101,7 @@ void dumpToFile(const QStringList& lines, const QString& fileName) {
 }
 
 QString getDelimitedString(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\b':
-            out += QLatin1String("\\b");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        default:
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
+    return QLatin1Char('"') + native::backslashEscaped(text, QStringLiteral("\\\n\r\b\t\"")) + QLatin1Char('"');
 }
 
 QString encodeInQuotes(const QString& text) {

@@ -1,5 +1,8 @@
 #include "brandol/Display.h"
 
+#include "brandol/DisplayTarget.h"
+#include "brandol/InteractiveTargetManipulate.h"
+
 #include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
 
@@ -130,9 +133,11 @@ QSurfaceFormat Display::defaultFormat() {
     return format;
 }
 
-Display::Display(QWidget* parent) : QOpenGLWidget(parent), view_(new View(this)) {
+Display::Display(QWidget* parent)
+    : QOpenGLWidget(parent), view_(new View(this)), manipulate_(new InteractiveTargetManipulate(this)) {
     setFormat(defaultFormat());
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     connect(view_, &View::anythingChanged, this, &Display::requestRender);
     connect(view_, &View::sketchModeChanged, this, &Display::requestRender);
 }
@@ -178,7 +183,29 @@ void Display::setBackgroundColor(const QColor& color) {
     requestRender();
 }
 
+void Display::setDisplayTarget(DisplayTarget* target) {
+    if (target == displayTarget_) return;
+    if (displayTarget_) disconnect(displayTarget_, nullptr, this, nullptr);
+    displayTarget_ = target;
+    targetFirst_ = targetEnd_ = 0;
+    if (target) connect(target, &DisplayTarget::renderRequired, this, &Display::requestRender);
+    requestRender();
+}
+
+DisplayTarget* Display::getDisplayTarget() const { return displayTarget_; }
+
+void Display::setInteractiveTarget(InteractiveTarget* target) {
+    if (manipulate_->getCurrentTarget() != target) manipulate_->setCurrentTarget(target, this);
+}
+
+InteractiveTarget* Display::currentInteractiveTarget() const {
+    if (displayTarget_)
+        if (InteractiveTarget* t = displayTarget_->getInteractiveTarget()) return t;
+    return manipulate_->getCurrentTarget() ? manipulate_ : nullptr;
+}
+
 DCube Display::getModelExtent() const {
+    if (displayTarget_ && displayTarget_->isExclusive()) return displayTarget_->getModelExtent();
     DCube extent;
     for (int i = 0; i < items_.size(); ++i)
         if (PlotItem* item = items_.get(i); item && item->isActive()) extent.expand(item->getExtent());
@@ -240,8 +267,10 @@ void Display::render(RenderTarget* target, bool) {
     view_->apply(target, port_.size());
 
     ranges_.clear();
+    DisplayTarget* displayTarget = displayTarget_;
+    const bool exclusive = displayTarget && displayTarget->isExclusive();
     unsigned next = 1;
-    for (int i = 0; i < items_.size(); ++i) {
+    for (int i = 0; i < items_.size() && !exclusive; ++i) {
         PlotItem* item = items_.get(i);
         if (!item || !item->isActive()) continue;
         target->pushAll();
@@ -254,6 +283,11 @@ void Display::render(RenderTarget* target, bool) {
         }
         target->popAll();
         ranges_ << Range{item, first, next};
+    }
+    if (displayTarget) {
+        if (displayTarget->getRegenerate()) displayTarget->generate(target);
+        targetFirst_ = next;
+        targetEnd_ = next = std::max(next, displayTarget->render(target, false, next));
     }
     // translucent parts over the opaque scene, without hiding each other
     target->setState(glBlend, true);
@@ -271,8 +305,26 @@ void Display::render(RenderTarget* target, bool) {
         }
         target->popAll();
     }
+    if (displayTarget) {
+        try {
+            displayTarget->render(target, true, targetFirst_);
+        } catch (...) {
+            target->setDepthMask(true);
+            throw;
+        }
+    }
     target->setDepthMask(true);
     target->setState(glBlend, false);
+    if (InteractiveTarget* interactive = currentInteractiveTarget(); interactive && !target->getPickingMode()) {
+        target->pushAll();
+        try {
+            interactive->interactiveRender(target);
+        } catch (...) {
+            target->popAll();
+            throw;
+        }
+        target->popAll();
+    }
 }
 
 void Display::initializePainter(QPainter* painter, const QSize&, RenderTarget*) {
@@ -363,6 +415,8 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
                 found += r.item->getPickObjects({number});
                 break;
             }
+        if (displayTarget_ && number >= targetFirst_ && number < targetEnd_)
+            found += displayTarget_->getPickObjects({number});
     }
     setPickIndices(numbers);
     return found;
@@ -390,6 +444,11 @@ void Display::restore(QDataStream& stream) {
 }
 
 void Display::mousePressEvent(QMouseEvent* event) {
+    if (InteractiveTarget* t = currentInteractiveTarget(); t && t->mousePressEvent(this, event)) {
+        requestRender();
+        event->accept();
+        return;
+    }
     last_ = event->pos();
     leftDrag_ = event->button() == Qt::LeftButton;
     rightDrag_ = event->button() == Qt::RightButton;
@@ -406,6 +465,8 @@ void Display::mouseMoveEvent(QMouseEvent* event) {
         view_->rotateByDrag(last_, pos, size(), event->modifiers() & Qt::ControlModifier);
     else if (rightDrag_)
         view_->translateByDrag(last_, pos, size(), DVect3());
+    else if (InteractiveTarget* t = currentInteractiveTarget(); t && t->mouseMoveEvent(this, event))
+        requestRender();
     last_ = pos;
     QOpenGLWidget::mouseMoveEvent(event);
 }
@@ -414,17 +475,45 @@ void Display::mouseReleaseEvent(QMouseEvent* event) {
     if (leftDrag_ || rightDrag_) {
         view_->setDragging(false);
         view_->setSketchMode(false);
+        leftDrag_ = rightDrag_ = false;
+    } else if (InteractiveTarget* t = currentInteractiveTarget(); t && t->mouseReleaseEvent(this, event)) {
+        requestRender();
+        event->accept();
+        return;
     }
-    leftDrag_ = rightDrag_ = false;
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
+void Display::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (InteractiveTarget* t = currentInteractiveTarget(); t && t->mouseDoubleClickEvent(this, event)) {
+        requestRender();
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::mouseDoubleClickEvent(event);
+}
+
 void Display::wheelEvent(QWheelEvent* event) {
-    view_->wheelStep(event->angleDelta().y(), event->modifiers() & Qt::ShiftModifier);
+    if (InteractiveTarget* t = currentInteractiveTarget(); !t || !t->wheelEvent(this, event))
+        view_->wheelStep(event->angleDelta().y(), event->modifiers() & Qt::ShiftModifier);
+    requestRender();
     event->accept();
 }
 
+void Display::keyReleaseEvent(QKeyEvent* event) {
+    if (InteractiveTarget* t = currentInteractiveTarget(); t && t->keyReleaseEvent(this, event)) {
+        event->accept();
+        return;
+    }
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
 void Display::keyPressEvent(QKeyEvent* event) {
+    if (InteractiveTarget* t = currentInteractiveTarget(); t && t->keyPressEvent(this, event)) {
+        requestRender();
+        event->accept();
+        return;
+    }
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_R:

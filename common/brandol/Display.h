@@ -18,6 +18,13 @@
 // The mouse turns the view (left drag; with Ctrl about the screen normal),
 // pans it (right drag) and moves in and out (wheel; Shift for fine steps);
 // Ctrl+R resets it, S snaps it to 15° steps, the arrow keys turn it by 5°.
+// Mouse, wheel and key events go first to the current interactive target
+// (the display target's, else the one set with setInteractiveTarget); the
+// view takes only what the target does not use.
+//
+// A display target draws after the items, its objects numbered after
+// theirs; while it is exclusive it draws in place of the items and its
+// model extent is the view's.
 
 #include "brandol/RenderTargetOpenGL.h"
 #include "brandol/View.h"
@@ -35,6 +42,9 @@ class QPainter;
 namespace morvel3d {
 
 class DisplayProperties;
+class DisplayTarget;
+class InteractiveTarget;
+class InteractiveTargetManipulate;
 class PlotItem;
 
 // The plot items of a display, in drawing order; a destroyed item drops
@@ -71,6 +81,15 @@ public:
     // was not here.
     bool removePlotItem(PlotItem* item);
     void setBackgroundColor(const QColor& color);
+    // Not owned; a destroyed target counts as none.
+    void setDisplayTarget(DisplayTarget* target);
+    DisplayTarget* getDisplayTarget() const;
+    // The page's own target of events (a tool, a plot item, a cut plane);
+    // a drag of the previous one is aborted. Not owned.
+    void setInteractiveTarget(InteractiveTarget* target);
+    // Where the events go now: the display target's, else the page's own;
+    // null when there is none.
+    InteractiveTarget* currentInteractiveTarget() const;
 
     // RenderTarget
     IView* getIView() override { return view_; }
@@ -126,8 +145,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     friend class ContextScope;
@@ -140,6 +161,10 @@ private:
     View* view_;
     PlotItemList items_;
     QVector<Range> ranges_;
+    QPointer<DisplayTarget> displayTarget_;
+    unsigned targetFirst_ = 0;
+    unsigned targetEnd_ = 0;
+    InteractiveTargetManipulate* manipulate_;
     QRect port_;
     QPoint last_;
     bool leftDrag_ = false;

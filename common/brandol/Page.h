@@ -5,13 +5,13 @@
 // flag and announces their changes. A page being destroyed releases itself
 // from its dock, so the dock never reaches a page that is gone.
 
-#include "brandol/IPage.h"
+#include "brandol/InertPage.h"
 
 #include <QFrame>
 
 namespace morvel3d {
 
-class Page : public QFrame, public IPage {
+class Page : public QFrame, public InertPage {
     Q_OBJECT
 
 public:
@@ -27,36 +27,8 @@ public:
     QString getGroupName() const override { return QStringLiteral("Page"); }
     // The tab name, followed by "*" while modified.
     QString getMenuName() const override;
-    QObject* getEntry() const override { return nullptr; }
     QWidget* getWidget() override { return this; }
     QDockWidget* getDock() const override;
-    void addToolBarActions(QWidget*) override {}
-    void save() override {}
-    void saveAs() override {}
-    void rename() override {}
-    void close() override {}
-    void print() override {}
-    void execute() override {}
-    void exportPage() override {}
-    void exportOptions(QAction*) override {}
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
-    void selectAll() override {}
-    bool canSave() const override { return false; }
-    bool canSaveAs() const override { return false; }
-    bool canRename() const override { return false; }
-    bool canClose() const override { return false; }
-    bool canPrint() const override { return false; }
-    bool canExport() const override { return false; }
-    bool canExecute() const override { return false; }
-    bool canDestroy() const override { return false; }
-    bool canCut() const override { return false; }
-    bool canCopy() const override { return false; }
-    bool canPaste() const override { return false; }
-    bool canSelectAll() const override { return false; }
-    bool canBeActive() const override { return true; }
-    QKeySequence getShortcut() const override { return QKeySequence(); }
     bool destroyCheck() override { return true; }
     bool getModified() const override { return modified_; }
     // Activation announces the page (hasBeenActivated).

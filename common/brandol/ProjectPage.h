@@ -6,7 +6,7 @@
 // form and the modules' lists ("Data Files", "Saved States", "Plots") are
 // added as tabs.
 
-#include "brandol/IPage.h"
+#include "brandol/InertPage.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class QTabWidget;
 
 namespace morvel3d {
 
-class ProjectPage : public QWidget, public IPage {
+class ProjectPage : public QWidget, public InertPage {
     Q_OBJECT
 
 public:
@@ -27,39 +27,11 @@ public:
     QString getTabName() const override { return tr("Project"); }
     QString getGroupName() const override { return QStringLiteral("Project"); }
     QString getMenuName() const override { return getTabName(); }
-    QObject* getEntry() const override { return nullptr; }
     QWidget* getWidget() override { return this; }
     QDockWidget* getDock() const override;
     // widget becomes the last tab, owned by the page; its index.
     int addTab(QWidget* widget, const QString& title);
     QTabWidget* tabs() const { return tabs_; }
-    void addToolBarActions(QWidget*) override {}
-    void save() override {}
-    void saveAs() override {}
-    void rename() override {}
-    void close() override {}
-    void print() override {}
-    void execute() override {}
-    void exportPage() override {}
-    void exportOptions(QAction*) override {}
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
-    void selectAll() override {}
-    bool canSave() const override { return false; }
-    bool canSaveAs() const override { return false; }
-    bool canRename() const override { return false; }
-    bool canClose() const override { return false; }
-    bool canPrint() const override { return false; }
-    bool canExport() const override { return false; }
-    bool canExecute() const override { return false; }
-    bool canDestroy() const override { return false; }
-    bool canCut() const override { return false; }
-    bool canCopy() const override { return false; }
-    bool canPaste() const override { return false; }
-    bool canSelectAll() const override { return false; }
-    bool canBeActive() const override { return true; }
-    QKeySequence getShortcut() const override { return QKeySequence(); }
     bool destroyCheck() override { return false; }
     bool getModified() const override { return false; }
     // Takes the focus and announces itself (hasBeenActivated).

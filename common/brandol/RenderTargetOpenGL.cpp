@@ -16,6 +16,19 @@ namespace morvel3d {
 
 namespace {
 
+// One new object name from a glGen* call; the deletion of one through the
+// matching glDelete* call (0 names nothing).
+template <typename Generate> unsigned generateName(Generate generate) {
+    GLuint name = 0;
+    generate(1, &name);
+    return name;
+}
+
+template <typename Delete> void deleteName(Delete remove, unsigned name) {
+    const GLuint n = name;
+    if (n) remove(1, &n);
+}
+
 // Capabilities that would change picked numbers.
 bool colourChanging(unsigned capability) {
     switch (capability) {
@@ -379,16 +392,9 @@ void RenderTargetOpenGL::callList(unsigned list) {
     if (list) glCallList(list);
 }
 
-unsigned RenderTargetOpenGL::generateTexture() {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    return t;
-}
+unsigned RenderTargetOpenGL::generateTexture() { return generateName(glGenTextures); }
 
-void RenderTargetOpenGL::deleteTexture(unsigned texture) {
-    const GLuint t = texture;
-    if (t) glDeleteTextures(1, &t);
-}
+void RenderTargetOpenGL::deleteTexture(unsigned texture) { deleteName(glDeleteTextures, texture); }
 
 void RenderTargetOpenGL::bindTexture(unsigned target, unsigned texture) { glBindTexture(target, texture); }
 
@@ -429,16 +435,9 @@ void RenderTargetOpenGL::drawArray(Object kind, int first, int count) {
     if (count > 0) glDrawArrays(GLenum(kind), first, count);
 }
 
-unsigned RenderTargetOpenGL::generateBuffer() {
-    GLuint b = 0;
-    glGenBuffers(1, &b);
-    return b;
-}
+unsigned RenderTargetOpenGL::generateBuffer() { return generateName(glGenBuffers); }
 
-void RenderTargetOpenGL::deleteBuffer(unsigned buffer) {
-    const GLuint b = buffer;
-    if (b) glDeleteBuffers(1, &b);
-}
+void RenderTargetOpenGL::deleteBuffer(unsigned buffer) { deleteName(glDeleteBuffers, buffer); }
 
 void RenderTargetOpenGL::bindBuffer(unsigned target, unsigned buffer) { glBindBuffer(target, buffer); }
 

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvel3d {
@@ -246,6 +247,15 @@ void View::reset(bool fit) {
         distance_ = radius / std::tan(0.5 * fieldOfView * degree);
     }
     emit anythingChanged();
+}
+
+void View::snapToNormal(const DVect3& normal) {
+    const double length = normal.mag();
+    if (!(length > 0.0) || !std::isfinite(length)) return;
+    const DVect3 n = normal / length;
+    const double dip = std::acos(std::clamp(n.z(), -1.0, 1.0)) * 180.0 / M_PI;
+    const double direction = std::atan2(n.x(), n.y()) * 180.0 / M_PI;
+    setRotation(DVect3(dip, direction, 0.0));
 }
 
 void View::snap(double step) {

@@ -71,6 +71,9 @@ public:
     void setDragging(bool dragging) override;
     void reset(bool fit) override;
     void snap(double step) override;
+    // Looks along -normal (normal points toward the viewer) with no roll;
+    // a zero or non-finite normal is ignored.
+    void snapToNormal(const DVect3& normal);
     void setSketchMode(bool on) override;
     void startTimedSketch() override;
 

@@ -37,6 +37,13 @@ void AttScale::setScale(const double& scale) {
     announce();
 }
 
+void AttScale::setShowCaption(bool on) {
+    if (on == showCaption_) return;
+    showCaption_ = on;
+    emit showCaptionChanged(on);
+    announce();
+}
+
 bool AttScale::modify(morvel::IParse& parse) {
     bool any = false;
     for (;;) {
@@ -44,7 +51,7 @@ bool AttScale::modify(morvel::IParse& parse) {
             any = true;
             continue;
         }
-        switch (parse.matchKeyword(QStringLiteral("target,scale"))) {
+        switch (parse.matchKeyword(QStringLiteral("target,scale,caption"))) {
         case 1: {
             const double t = parse.requireDouble(0.0, 10.0);
             if (!(t > 0.0)) parse.error(3);
@@ -58,6 +65,9 @@ bool AttScale::modify(morvel::IParse& parse) {
             setBool(false);
             break;
         }
+        case 3:
+            setShowCaption(parse.requireOnOff());
+            break;
         default:
             return any;
         }
@@ -69,6 +79,7 @@ QStringList AttScale::getCommandSwitches() const {
     QStringList words = Attribute::getCommandSwitches()
                         << QStringLiteral("target") << QString::number(target_, 'g', 15);
     if (!getBool()) words << QStringLiteral("scale") << QString::number(scale_, 'g', 15);
+    if (!showCaption_) words << QStringLiteral("caption") << QStringLiteral("off");
     return words;
 }
 
@@ -77,12 +88,13 @@ void AttScale::copy(const Entity* other) {
     if (const auto* s = qobject_cast<const AttScale*>(other)) {
         setTarget(s->target_);
         setScale(s->scale_);
+        setShowCaption(s->showCaption_);
     }
 }
 
 void AttScale::renderCaption(QPainter& painter, LegendBase* legend) {
     Entity::renderCaption(painter, legend);
-    if (legend) legend->add(painter, QStringLiteral("Scale: %1").arg(scale_, 0, 'g', 4), 0, false);
+    if (legend && showCaption_) legend->add(painter, QStringLiteral("Scale: %1").arg(scale_, 0, 'g', 4), 0, false);
 }
 
 AttributeWidget* AttScale::addControls(QWidget* parent, const QString& name) {
@@ -98,14 +110,27 @@ AttributeWidget* AttScale::addControls(QWidget* parent, const QString& name) {
     return w;
 }
 
-void AttScale::saveFields(QDataStream& stream) const { stream << target_ << scale_; }
+AWList AttScale::addCaptionControls(QWidget* parent) {
+    AWList widgets = Attribute::addCaptionControls(parent);
+    auto* w = new AttributeWidget(QStringLiteral("Scale"), parent);
+    w->setWhatsThis(QStringLiteral("Shows or hides the vector scale in the legend"));
+    w->addBoolTool(showCaption_);
+    w->boolConnect(this, SLOT(setShowCaption(bool)), SIGNAL(showCaptionChanged(bool)));
+    w->addStretchTool(1);
+    return widgets << w;
+}
 
-void AttScale::restoreFields(QDataStream& stream, quint32) {
+void AttScale::saveFields(QDataStream& stream) const { stream << target_ << scale_ << showCaption_; }
+
+void AttScale::restoreFields(QDataStream& stream, quint32 version) {
     double target = target_, scale = scale_;
+    bool caption = showCaption_;
     stream >> target >> scale;
+    if (version >= 2) stream >> caption;
     if (stream.status() != QDataStream::Ok) return;
     setTarget(target);
     setScale(scale);
+    setShowCaption(caption);
 }
 
 } // namespace morvel3d

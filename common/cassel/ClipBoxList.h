@@ -6,9 +6,8 @@
 // each box's block; a damaged block leaves the list as it was.
 
 #include "cassel/CPPlane.h"
-
-#include <QList>
-#include <QObject>
+#include "cassel/ClipBox.h"
+#include "cassel/PageObjectList.h"
 
 class QDataStream;
 class QPainter;
@@ -19,10 +18,7 @@ class IParse;
 
 namespace morvel3d {
 
-class ClipBox;
-class LegendBase;
-
-class ClipBoxList : public QObject {
+class ClipBoxList : public PageObjectList<ClipBox> {
     Q_OBJECT
 
 public:
@@ -34,8 +30,7 @@ public:
     // Removes and deletes the box; false when it is not held.
     bool deleteClipBox(ClipBox* box);
     void clear();
-    int size() const { return boxes_.size(); }
-    ClipBox* getClipBox(int index) const { return boxes_.value(index); }
+    ClipBox* getClipBox(int index) const { return at(index); }
 
     bool isVertexInside(const CPVertex& vertex) const;
 
@@ -46,16 +41,12 @@ public:
     QStringList getHelp() const;
     void save(QDataStream& stream) const;
     void restore(QDataStream& stream);
-    void renderCaption(QPainter& painter, LegendBase* legend);
 
 signals:
     void clipBoxAdded(morvel3d::ClipBox* box);
     void clipBoxChanged(morvel3d::ClipBox* box);
     void nameChanged(const QString& name, morvel3d::ClipBox* box);
     void changed();
-
-private:
-    QList<ClipBox*> boxes_;
 };
 
 } // namespace morvel3d

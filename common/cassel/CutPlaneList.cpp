@@ -18,42 +18,33 @@ namespace {
 constexpr qint32 maximumCuts = 1000;
 } // namespace
 
-CutPlaneList::CutPlaneList(QObject* parent) : QObject(parent) {}
+CutPlaneList::CutPlaneList(QObject* parent) : PageObjectList(parent) {}
 
 CutPlaneList::~CutPlaneList() = default;
 
 void CutPlaneList::addPlane(CutPlaneObject* plane) {
-    if (!plane || planes_.contains(plane)) return;
-    plane->setParent(this);
-    planes_ << plane;
+    if (!take(plane)) return;
     connect(plane, &CutPlaneObject::changed, this, [this, plane] {
         emit planeChanged(plane);
         emit changed();
     });
     connect(plane, &CutPlaneObject::nameChanged, this, &CutPlaneList::nameChanged);
-    connect(plane, &QObject::destroyed, this,
-            [this](QObject* o) { planes_.removeAll(static_cast<CutPlaneObject*>(o)); });
     emit planeAdded(plane);
     emit changed();
 }
 
 bool CutPlaneList::deletePlane(CutPlaneObject* plane) {
-    if (!planes_.removeAll(plane)) return false;
-    delete plane;
+    if (!remove(plane)) return false;
     emit changed();
     return true;
 }
 
 void CutPlaneList::clear() {
-    if (planes_.isEmpty()) return;
-    const QList<CutPlaneObject*> planes = planes_;
-    planes_.clear();
-    qDeleteAll(planes);
-    emit changed();
+    if (removeAll()) emit changed();
 }
 
 bool CutPlaneList::isVertexOnFrontside(const CPVertex& vertex) const {
-    for (const CutPlaneObject* p : planes_)
+    for (const CutPlaneObject* p : items())
         if (!p->isVertexOnFrontside(vertex)) return false;
     return true;
 }
@@ -84,7 +75,7 @@ bool CutPlaneList::modify(morvel::IParse& parse) {
 
 QStringList CutPlaneList::getCommandSwitches() const {
     QStringList words;
-    for (const CutPlaneObject* p : planes_)
+    for (const CutPlaneObject* p : items())
         words << p->getKeyword() << p->getCommandSwitches();
     return words;
 }
@@ -99,8 +90,8 @@ QStringList CutPlaneList::getHelp() const {
 
 void CutPlaneList::save(QDataStream& stream) const {
     SaveBlock block(stream, 1, QStringLiteral("CutPlaneList"));
-    stream << qint32(planes_.size());
-    for (const CutPlaneObject* p : planes_) {
+    stream << qint32(size());
+    for (const CutPlaneObject* p : items()) {
         stream << p->getTypeName();
         p->save(stream);
     }
@@ -108,12 +99,7 @@ void CutPlaneList::save(QDataStream& stream) const {
 
 void CutPlaneList::restore(QDataStream& stream) {
     RestoreBlock block(stream, 1, QStringLiteral("CutPlaneList"));
-    qint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0 || count > maximumCuts)
-        throw Exception("The list of cut planes is damaged.");
-    std::vector<std::unique_ptr<CutPlaneObject>> read;
-    for (qint32 i = 0; i < count; ++i) {
+    auto read = readAll(stream, maximumCuts, "The list of cut planes is damaged.", [&stream] {
         QString type;
         stream >> type;
         CutPlaneRegistry* registry = CutPlaneRegistry::global_;
@@ -122,16 +108,11 @@ void CutPlaneList::restore(QDataStream& stream) {
             throw Exception("The project holds a cut plane of unknown kind \"%1\".", type.toStdString());
         std::unique_ptr<CutPlaneObject> plane(prototype->clone(nullptr));
         plane->restore(stream);
-        read.push_back(std::move(plane));
-    }
+        return plane;
+    });
     clear();
     for (auto& p : read)
         addPlane(p.release());
-}
-
-void CutPlaneList::renderCaption(QPainter& painter, LegendBase* legend) {
-    for (CutPlaneObject* p : planes_)
-        p->renderCaption(painter, legend);
 }
 
 } // namespace morvel3d

@@ -6,9 +6,8 @@
 // version 1: the number of cuts, then each cut's type name and its block.
 
 #include "cassel/CPPlane.h"
-
-#include <QList>
-#include <QObject>
+#include "cassel/CutPlaneObject.h"
+#include "cassel/PageObjectList.h"
 
 class QDataStream;
 class QPainter;
@@ -19,10 +18,7 @@ class IParse;
 
 namespace morvel3d {
 
-class CutPlaneObject;
-class LegendBase;
-
-class CutPlaneList : public QObject {
+class CutPlaneList : public PageObjectList<CutPlaneObject> {
     Q_OBJECT
 
 public:
@@ -34,8 +30,7 @@ public:
     // Removes and deletes the cut; false when it is not held.
     bool deletePlane(CutPlaneObject* plane);
     void clear();
-    int size() const { return planes_.size(); }
-    CutPlaneObject* getPlane(int index) const { return planes_.value(index); }
+    CutPlaneObject* getPlane(int index) const { return at(index); }
 
     bool isVertexOnFrontside(const CPVertex& vertex) const;
 
@@ -48,16 +43,12 @@ public:
     // Replaces the cuts by those of the block; a kind that is not
     // registered is an error (Exception), the list then as it was.
     void restore(QDataStream& stream);
-    void renderCaption(QPainter& painter, LegendBase* legend);
 
 signals:
     void planeAdded(morvel3d::CutPlaneObject* plane);
     void planeChanged(morvel3d::CutPlaneObject* plane);
     void nameChanged(const QString& name, morvel3d::CutPlaneObject* plane);
     void changed();
-
-private:
-    QList<CutPlaneObject*> planes_;
 };
 
 } // namespace morvel3d

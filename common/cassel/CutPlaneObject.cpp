@@ -110,6 +110,13 @@ void CutPlaneObject::setCaption(bool on) {
     announce();
 }
 
+void CutPlaneObject::emitSnapToNormal(int index) {
+    if (index < 0 || index >= planeCount()) return;
+    const DVect3 n = getNormal(index);
+    emit snapToNormal(snapBack_[index] ? -n : n);
+    snapBack_[index] = !snapBack_[index];
+}
+
 void CutPlaneObject::setOrigin(const DVect3& origin) {
     if (origin == getOrigin() || !std::isfinite(origin.mag())) return;
     geometry_->setOrigin(origin);

@@ -134,8 +134,14 @@ public slots:
     void setName(const QString& name);
     void setCaption(bool on);
     void setOrigin(const DVect3& origin);
+    // Asks the view to look straight at plane index with no roll: from the
+    // normal's side, then from the other side on the next call, and so on.
+    // An index out of range is ignored.
+    void emitSnapToNormal(int index);
 
 signals:
+    // The direction toward the viewer the view is to take.
+    void snapToNormal(const DVect3& towardViewer);
     void nameChanged(const QString& name, morvel3d::CutPlaneObject* plane);
     void captionChanged(bool on);
     void originChanged(const DVect3& origin);
@@ -155,6 +161,7 @@ private:
     DVect3 startOrigin_;
     DVect3 startNormal_[CPPlane::maximumPlanes];
     DVect3 startUser_[CPPlane::maximumPlanes];
+    bool snapBack_[CPPlane::maximumPlanes] = {};
 };
 
 } // namespace morvel3d

@@ -34,6 +34,17 @@ void Entity::setSkipOperation(quint32 flags, bool on) {
         skip_ &= ~flags;
 }
 
+QList<unsigned> Entity::toLocalPick(const QList<unsigned>& numbers, bool keepOthers) const {
+    QList<unsigned> local;
+    for (unsigned n : numbers) {
+        if (n >= firstNumber_ && n < endNumber_)
+            local << n - firstNumber_;
+        else if (keepOthers)
+            local << n;
+    }
+    return local;
+}
+
 void Entity::copy(const Entity* other) {
     if (!other || other == this) return;
     const QList<Entity*>& theirs = other->children_;

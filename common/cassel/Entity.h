@@ -84,6 +84,17 @@ public:
     void setSkipOperation(quint32 flags, bool on);
     bool skips(quint32 operation) const { return (skip_ & operation) != 0; }
 
+    // The window [first, end) of display object numbers the entity drew
+    // with at its last drawing.
+    void setFirstObjectNumber(unsigned first) { firstNumber_ = first; }
+    void setEndObjectNumber(unsigned end) { endNumber_ = end; }
+    unsigned getFirstObjectNumber() const { return firstNumber_; }
+    unsigned getEndObjectNumber() const { return endNumber_; }
+    // The display's numbers as the entity's own (number - first) for those
+    // in the window, in order; the others are dropped, or kept unchanged
+    // when keepOthers.
+    QList<unsigned> toLocalPick(const QList<unsigned>& numbers, bool keepOthers) const;
+
 signals:
     void renderRequired();
     void changed();
@@ -93,6 +104,8 @@ private:
 
     QList<Entity*> children_;
     quint32 skip_ = 0;
+    unsigned firstNumber_ = 0;
+    unsigned endNumber_ = 0;
 };
 
 } // namespace morvel3d

@@ -5,9 +5,12 @@
 // is detached when the holder is destroyed, so a kernel signal never calls
 // a slot of an object that is gone. GUI thread only.
 
+#include "gorsk/Signal2.h"
+
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 namespace morvel3d {
 
@@ -21,6 +24,19 @@ public:
     // Keeps detach under key (the kernel signal or its slot object); a
     // second attachment under the same key first detaches the earlier one.
     void attachNotice(const void* key, std::function<void()> detach);
+    // Attaches slot to a kernel signal under name; the holder owns the
+    // slot from then on and detaches and deletes it when it goes (or on
+    // removeNotice with the slot as key).
+    template <class A, class B>
+    void attachSlot(morvel::Signal2<A, B>& signal, std::unique_ptr<typename morvel::Signal2<A, B>::Slot> slot,
+                    const QString& name) {
+        morvel::ISlot2<A, B>* held = slot.release();
+        std::function<void()> detach = signal.attach(held, name);
+        attachNotice(held, [detach, held] {
+            detach();
+            delete held;
+        });
+    }
     // Detaches the connection under key; false when there is none.
     bool removeNotice(const void* key);
     // Detaches them all, the last attached first.

@@ -77,7 +77,7 @@ public:
     unsigned render(RenderTarget* target, bool useAlpha, unsigned firstNumber) override;
     // Builds the item's geometry from the model.
     virtual void generate(RenderTarget*) {}
-    bool generateRequired() const { return regenerate_; }
+    bool getRegenerate() const { return regenerate_; }
 
     // An item may be drawn only for a range of the model's objects.
     virtual bool usesRange() const { return false; }
@@ -102,8 +102,21 @@ public:
     // Whether a notice of an interesting type calls for new geometry.
     virtual bool getInterestedIn(quint32 type, const quint64& value);
 
+    // The extent of the model the item shows; its own extent unless it
+    // says more.
+    virtual DCube getModelExtent() const { return getExtent(); }
+
     // What the object numbers (from this item's range) stand for.
     virtual QVector<PickObject> getPickObjects(const QList<unsigned>& numbers) const;
+    // What the item's own object number stands for; nothing (no source)
+    // unless the item says.
+    virtual PickObject getPickObject(unsigned) const { return PickObject(); }
+    // The model point of an object (the item's own number) under a window
+    // point; false when there is none.
+    virtual bool getObjectPosition(RenderTarget*, const QPoint&, unsigned, DVect3*) { return false; }
+    // Tells the user about an object (the item's own number); false when
+    // the item has nothing to tell.
+    virtual bool query(RenderTarget*, const QPoint&, unsigned, bool) { return false; }
     // Lines telling what lies under the mouse.
     virtual QStringList processMouseOver(RenderTarget*, const QPoint&) { return {}; }
     // The model point of an object under a window point.

@@ -3,6 +3,7 @@
 // ranges and the element kinds.
 
 #include "gorsk/Exception.h"
+#include "vessik/IContainer.h"
 #include "vessik/RangeElementNamed.h"
 #include "vessik/RangeElementRegistry.h"
 #include "vessik/RangeList.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+
+#include <functional>
 #include <vector>
 
 namespace {
@@ -176,6 +180,74 @@ TEST(RangeList, storesCopiesByNameAndRefusesWhatItCannotStore) {
     list.clear();
     EXPECT_EQ(0, list.rangeCount());
     EXPECT_EQ(2, told);
+}
+
+// Writes down "+name" or "-name" ("-" alone for a cleared list) of the
+// ranges the list's signals carry, and that they come from the list.
+class Recorder : public morvel::IContainer::ThingSlot {
+public:
+    Recorder(const char* sign, QStringList* log, const morvel::IContainer* from)
+        : sign_(sign), log_(log), from_(from) {}
+    void call(const morvel::IThing* thing, const morvel::IContainer* container) override {
+        EXPECT_EQ(from_, container);
+        const auto* range =
+            thing ? static_cast<const morvel3d::IRange*>(thing->convertToType(morvel3d::IRange::typeCode)) : nullptr;
+        *log_ << QString::fromLatin1(sign_) + (range ? range->getName() : QString());
+    }
+
+private:
+    const char* sign_;
+    QStringList* log_;
+    const morvel::IContainer* from_;
+};
+
+TEST(RangeList, itsContainerSignalsCarryEachRangeAddedAndRemoved) {
+    RangeList list;
+    QStringList log;
+    morvel::IContainer* container = list.getIContainer();
+    Recorder added("+", &log, container), removed("-", &log, container);
+    container->getAddedSignal().attach(&added, "Recorder");
+    container->getRemovedSignal().attach(&removed, "Recorder");
+    EXPECT_EQ(QStringLiteral("Recorder"), container->getAddedSignal().nameOf(&added));
+
+    list.add(static_cast<const morvel3d::IRange&>(Range("Zone")));
+    list.add(static_cast<const morvel3d::IRange&>(Range("zone")));
+    list.add(new Range("Fault"));
+    EXPECT_THROW(list.add(Range()), Exception);
+    list.remove(list.first(), true);
+    list.clear();
+    EXPECT_EQ((QStringList{"+Zone", "-Zone", "+zone", "+Fault", "-zone", "-"}), log)
+        << "a replaced range goes before its copy comes; nothing for a refused one";
+
+    EXPECT_EQ(nullptr, Range("Zone").convertToType(0)) << "a range is nothing else";
+    log.clear();
+    EXPECT_TRUE(container->getAddedSignal().detach(&added));
+    EXPECT_FALSE(container->getAddedSignal().detach(&added));
+    list.add(new Range("Late"));
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(Signal2, aSlotDetachedWhileTheSignalIsRaisedIsNotCalledAndADetacherOutlivesItsSignal) {
+    struct Slot : morvel::ISlot2<int, int> {
+        void call(int a, int) override {
+            calls << a;
+            if (onCall) onCall();
+        }
+        QList<int> calls;
+        std::function<void()> onCall;
+    } first, second;
+    std::function<void()> late;
+    {
+        morvel::Signal2<int, int> signal;
+        signal.attach(&first, "first");
+        first.onCall = signal.attach(&second, "second"); // the first detaches the second
+        signal.raise(1, 0);
+        signal.raise(2, 0);
+        EXPECT_EQ((QList<int>{1, 2}), first.calls);
+        EXPECT_TRUE(second.calls.isEmpty());
+        late = signal.attach(&second, "again");
+    }
+    late(); // the signal is gone: nothing happens
 }
 
 TEST(RangeElementRegistry, keepsOnePrototypePerNameInItsPlace) {

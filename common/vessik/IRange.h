@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace morvel {
 class IThing;
 }
@@ -15,6 +17,9 @@ class IRangeElement;
 
 class IRange {
 public:
+    // The type code a range answers as a thing (IThing::convertToType).
+    static constexpr uint32_t typeCode = 0x52414e47; // "RANG"
+
     virtual ~IRange() = default;
     virtual QString getName() const = 0;
     virtual void setName(const QString& name) = 0;

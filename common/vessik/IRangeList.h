@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace morvel {
+class IContainer;
+}
+
 namespace morvel3d {
 
 class IRange;
@@ -21,6 +25,10 @@ public:
     // returns the stored range. Throws Exception for a range without a name
     // or one that is recursive, leaving the list as it was.
     virtual IRange* add(const IRange& range) = 0;
+    // The list as a container: its signals carry each range added (after
+    // it is stored) and each removed (before it goes; null when the list
+    // is cleared), the range as the thing.
+    virtual morvel::IContainer* getIContainer() = 0;
 };
 
 } // namespace morvel3d

@@ -1,13 +1,17 @@
 #pragma once
-// The kernel's range: see IRange.h. Copies copy the elements.
+// The kernel's range: see IRange.h. Copies copy the elements. As a thing
+// (in its list's container signals) it has type IRange::typeCode and
+// converts to IRange.
 
 #include "vessik/IRange.h"
+
+#include "gorsk/IThing.h"
 
 #include <vector>
 
 namespace morvel3d {
 
-class Range : public IRange {
+class Range : public IRange, public morvel::IThing {
 public:
     explicit Range(const QString& name = QString()) : name_(name) {}
     Range(const Range& other);
@@ -27,6 +31,15 @@ public:
     void copy(const IRange& other) override;
     bool isIn(const morvel::IThing* thing) const override;
     bool isRecursive() const override;
+
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "Range"; }
+    const void* convertToType(uint32_t type) const override {
+        return type == typeCode ? static_cast<const IRange*>(this) : nullptr;
+    }
+    DVect3 getLocation() const override { return {}; }
 
 private:
     void clearElements();

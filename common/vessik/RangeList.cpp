@@ -14,6 +14,7 @@ RangeList::~RangeList() {
 void RangeList::add(Range* range) {
     if (!range) return;
     ranges_.push_back(range);
+    added_.raise(range, this);
     notify();
 }
 
@@ -21,12 +22,14 @@ bool RangeList::remove(Range* range, bool destroy) {
     const auto it = std::find(ranges_.begin(), ranges_.end(), range);
     if (it == ranges_.end()) return false;
     ranges_.erase(it);
+    removed_.raise(range, this);
     if (destroy) delete range;
     notify();
     return true;
 }
 
 void RangeList::clear() {
+    removed_.raise(nullptr, this);
     for (Range* r : ranges_)
         delete r;
     ranges_.clear();
@@ -56,11 +59,14 @@ IRange* RangeList::add(const IRange& range) {
         return r->name().compare(range.getName(), Qt::CaseInsensitive) == 0;
     });
     if (it != ranges_.end()) {
-        delete *it;
+        Range* replaced = *it;
         *it = stored;
+        removed_.raise(replaced, this);
+        delete replaced;
     } else {
         ranges_.push_back(stored);
     }
+    added_.raise(stored, this);
     notify();
     return stored;
 }

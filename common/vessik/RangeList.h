@@ -1,7 +1,9 @@
 #pragma once
 // Named ranges in insertion order; owns them. Listeners are told after a
-// range was added, replaced or removed.
+// range was added, replaced or removed; the container signals carry the
+// range (a replaced range is removed, then its copy added).
 
+#include "vessik/IContainer.h"
 #include "vessik/IRangeList.h"
 #include "vessik/Range.h"
 
@@ -10,7 +12,7 @@
 
 namespace morvel3d {
 
-class RangeList : public IRangeList {
+class RangeList : public IRangeList, public morvel::IContainer {
 public:
     using Listener = std::function<void()>;
     RangeList() = default;
@@ -31,6 +33,9 @@ public:
     IRange* add(const IRange& range) override;
     Range* first() const { return ranges_.empty() ? nullptr : ranges_.front(); }
     void attach(Listener listener) { listeners_.push_back(std::move(listener)); }
+    morvel::IContainer* getIContainer() override { return this; }
+    ThingSignal& getAddedSignal() override { return added_; }
+    ThingSignal& getRemovedSignal() override { return removed_; }
 
 protected:
     void notify();
@@ -38,6 +43,8 @@ protected:
 private:
     std::vector<Range*> ranges_;
     std::vector<Listener> listeners_;
+    ThingSignal added_;
+    ThingSignal removed_;
 };
 
 } // namespace morvel3d

@@ -2,6 +2,7 @@
 // Entity bases of nodes, springs and the other lattice entities: type
 // conversion by 32-bit type code, a 64-bit id, and the intrusive list link.
 
+#include "gorsk/IThing.h"
 #include "gorsk/Vector.h"
 
 #include <cstdint>
@@ -11,19 +12,6 @@ class Archive;
 }
 
 namespace morvel {
-
-class IThing {
-public:
-    virtual const IThing* getIThing() const = 0;
-    virtual IThing* getIThing() = 0;
-    virtual uint32_t getType() const = 0;
-    virtual const char* getTypeName() const = 0;
-    virtual const void* convertToType(uint32_t type) const = 0;
-    virtual DVect3 getLocation() const = 0;
-
-protected:
-    ~IThing() = default;
-};
 
 class Thing : public IThing {
 public:

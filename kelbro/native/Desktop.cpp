@@ -1,5 +1,6 @@
 #include "native/Desktop.h"
 
+#include "native/Escapes.h"
 #include "native/ProcessServices.h"
 
 #include <QDir>
@@ -15,28 +16,7 @@ namespace kelbro::native {
 namespace {
 
 // The escapes of a desktop entry's string values.
-QString escapeString(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+QString escapeString(const QString& text) { return backslashEscaped(text, QStringLiteral("\\\n\t\r")); }
 
 bool writeWhole(const QString& path, const QByteArray& contents) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;

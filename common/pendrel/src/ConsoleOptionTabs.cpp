@@ -37,8 +37,6 @@ const char* const fontLabels[4] = {"Normal &Font: ", "Information &Font: ", "War
 
 } // namespace
 
-TerminalTabWidget::TerminalTabWidget(TerminalTab* tab) : QWidget(tab), tab_(tab) {}
-
 void TerminalTabWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().brush(QPalette::Window));
@@ -199,8 +197,6 @@ void TerminalTab::apply(morvel::IProgram*) {
         output->setLineWrap(wrapMode_, wrapColumn_);
     output->viewport()->update();
 }
-
-ListTabWidget::ListTabWidget(ListTab* tab) : QWidget(tab), tab_(tab) {}
 
 void ListTabWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);

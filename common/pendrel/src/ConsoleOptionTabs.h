@@ -21,17 +21,21 @@ class ColorButton;
 class TerminalTab;
 class ListTab;
 
-class TerminalTabWidget : public QWidget {
-    Q_OBJECT
-
+// The sample a tab paints of its settings; a child of the tab.
+template <class Tab> class TabSampleWidget : public QWidget {
 public:
-    explicit TerminalTabWidget(TerminalTab* tab);
+    explicit TabSampleWidget(Tab* tab) : QWidget(tab), tab_(tab) {}
+
+protected:
+    Tab* tab_;
+};
+
+class TerminalTabWidget : public TabSampleWidget<TerminalTab> {
+public:
+    using TabSampleWidget::TabSampleWidget;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    TerminalTab* tab_;
 };
 
 class TerminalTab : public OptionsTab {
@@ -80,17 +84,12 @@ private:
     TerminalTabWidget* sample_ = nullptr;
 };
 
-class ListTabWidget : public QWidget {
-    Q_OBJECT
-
+class ListTabWidget : public TabSampleWidget<ListTab> {
 public:
-    explicit ListTabWidget(ListTab* tab);
+    using TabSampleWidget::TabSampleWidget;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    ListTab* tab_;
 };
 
 class ListTab : public OptionsTab {

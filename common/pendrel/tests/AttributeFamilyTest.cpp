@@ -6,6 +6,7 @@
 #include "cassel/AttContour.h"
 #include "cassel/AttJointIntersect.h"
 #include "cassel/AttMap.h"
+#include "cassel/AttMark3D.h"
 #include "cassel/AttPoint.h"
 #include "cassel/AttPolygons.h"
 #include "cassel/AttRange.h"
@@ -15,9 +16,12 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/ColorRamp.h"
 #include "cassel/LegendBase.h"
+#include "cassel/SaveBlock.h"
 #include "morvel/IParse.h"
+#include "support/EntityProbes.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QImage>
@@ -33,43 +37,9 @@
 namespace {
 
 using namespace morvel3d;
-
-// Collects the legend's lines.
-class Lines : public LegendBase {
-public:
-    QSize getSize() const override { return {300, 300}; }
-    int getY() const override { return y_; }
-    void addY(int dy) override { y_ += dy; }
-    int getMargin() const override { return 0; }
-    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
-    AttText* getTitleText() override { return &text_; }
-    AttText* getCaptionText() override { return &text_; }
-    void addSeparator(QPainter&, int) override {}
-    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
-        lines << text;
-        return LegendBase::add(painter, text, level, useColor);
-    }
-    QStringList lines;
-
-private:
-    int y_ = 0;
-    AttText text_;
-};
-
-QStringList captionOf(Entity& e) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    Lines legend;
-    e.renderCaption(painter, &legend);
-    return legend.lines;
-}
-
-QByteArray saved(const Entity& e) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    e.save(out);
-    return bytes;
-}
+using testsupport::captionOf;
+using testsupport::saved;
+using testsupport::Words;
 
 void restoreFrom(Entity& e, const QByteArray& bytes) {
     QDataStream in(bytes);
@@ -168,15 +138,6 @@ TEST(AttRange, holdsPointsAndBoxesWithinItsBoundsAndPadsItsCaption) {
     EXPECT_EQ(2, widgets[0]->contentCount());
 }
 
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
-
 void registerRamps() {
     const ColorRamp grey(QStringLiteral("Gray"), {{0.0, Qt::black}, {1.0, Qt::white}});
     const ColorRamp red(QStringLiteral("Red"), {{0.0, QColor(0, 0, 0)}, {1.0, QColor(255, 0, 0)}});
@@ -203,6 +164,8 @@ TEST(AttributeFamily, takesItsWordsAndKeepsThemThroughCopiesBlocksAndCommands) {
         {[] { return new AttAxis; }, "range 0 10 range auto", "color black range auto"},
         {[] { return new AttScale; }, "target 0.01", "on target 0.01"},
         {[] { return new AttScale; }, "scale 2.5", "off target 0.05 scale 2.5"},
+        {[] { return new AttScale; }, "caption off", "on target 0.05 caption off"},
+        {[] { return new AttMark3D; }, "type sph off", "off color black type sphere"},
         {[] { return new AttContour; }, "ramp red minimum -1 interval 0.5",
          "ramp Red minimum -1 maximum auto interval 0.5"},
         {[] { return new AttSeries; }, "yreverse on line width 2 marker mark square",
@@ -235,7 +198,7 @@ TEST(AttributeFamily, refusesWordsOutsideTheirRanges) {
         {[] { return new AttMap; }, "scale 1 0 1"},        {[] { return new AttScale; }, "target 0"},
         {[] { return new AttScale; }, "scale 0"},          {[] { return new AttAxis; }, "range 3 3"},
         {[] { return new AttContour; }, "interval 0"},     {[] { return new AttContour; }, "ramp none"},
-        {[] { return new AttPolygons; }, "wireframe 101"},
+        {[] { return new AttPolygons; }, "wireframe 101"}, {[] { return new AttMark3D; }, "type disk"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Attribute> a(c.make());
@@ -309,6 +272,52 @@ TEST(AttScale, makesTheLargestMagnitudeTheTargetShareOfTheModel) {
     scale.setBool(false);
     EXPECT_DOUBLE_EQ(0.5, scale.calcAutoScale(4.0, 100.0)) << "a fixed scale holds";
     EXPECT_EQ(QStringList{"Scale: 0.5"}, captionOf(scale));
+}
+
+TEST(AttScale, itsCaptionControlShowsOrHidesTheScaleLine) {
+    AttScale scale;
+    QWidget panel;
+    const AWList rows = scale.addCaptionControls(&panel);
+    ASSERT_EQ(1, rows.size());
+    EXPECT_EQ(QStringLiteral("Scale"), rows[0]->title());
+    auto* box = rows[0]->findChild<QCheckBox*>();
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(scale.getShowCaption());
+    EXPECT_TRUE(captionOf(scale).isEmpty());
+    scale.setShowCaption(true);
+    EXPECT_TRUE(box->isChecked()) << "the control follows the switch";
+
+    // a block of the first version carries no switch: it stays as it is
+    scale.setShowCaption(false);
+    QByteArray v1;
+    {
+        QDataStream out(&v1, QIODevice::WriteOnly);
+        SaveBlock block(out, 1, QStringLiteral("AttScale"));
+        out << true << QColor(Qt::black) << false << false << 0.02 << 3.0;
+    }
+    restoreFrom(scale, v1);
+    EXPECT_DOUBLE_EQ(0.02, scale.getTarget());
+    EXPECT_DOUBLE_EQ(3.0, scale.getScale());
+    EXPECT_FALSE(scale.getShowCaption());
+}
+
+TEST(AttMark3D, drawsTheTypeOnlyWhileSwitchedOn) {
+    AttMark3D mark;
+    QSignalSpy changed(&mark, &AttMark3D::typeChanged);
+    struct Case {
+        int set;
+        int type;
+    };
+    for (const Case& c : {Case{1, 1}, Case{1, 1}, Case{3, 1}, Case{-1, 1}, Case{2, 2}}) {
+        mark.setType(c.set);
+        EXPECT_EQ(c.type, mark.getType()) << c.set;
+    }
+    EXPECT_EQ(2, changed.count()) << "equal and out-of-range types emit nothing";
+    EXPECT_EQ(AttMark3D::Cube, mark.drawnType());
+    mark.setBool(false);
+    EXPECT_EQ(AttMark3D::Point, mark.drawnType());
 }
 
 TEST(AttAxis, drawsTheDataRangeOrTheFixedOne) {

@@ -10,6 +10,8 @@
 
 #include "morvel/IParse.h"
 
+#include "support/EntityProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -21,19 +23,11 @@
 
 namespace {
 
+using testsupport::Words;
+
 using morvel3d::AttLine;
 using morvel3d::AttList;
 using morvel3d::AttText;
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    explicit Words(QStringList words) : words_(std::move(words)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 int parseErrorCode(const std::function<void()>& f) {
     try {

@@ -12,6 +12,7 @@
 
 #include "morvel/IParse.h"
 
+#include "EntityProbes.h"
 #include "HalfSpace.h"
 #include "PlanTarget.h"
 
@@ -28,17 +29,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::Lines;
+using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 class Half : public CutPlaneObject {
 public:
@@ -198,26 +192,6 @@ TEST_F(CutPlaneListTest, SaveBlockRestoresEveryCutOrNone) {
     }
     EXPECT_EQ(back.size(), 2);
 }
-
-// A legend that writes down its lines.
-class Lines : public LegendBase {
-public:
-    QSize getSize() const override { return {300, 300}; }
-    int getY() const override { return y_; }
-    void addY(int dy) override { y_ += dy; }
-    int getMargin() const override { return 0; }
-    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
-    AttText* getTitleText() override { return &text_; }
-    AttText* getCaptionText() override { return &text_; }
-    void addSeparator(QPainter&, int) override {}
-    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
-        lines << text;
-        return LegendBase::add(painter, text, level, useColor);
-    }
-    QStringList lines;
-    AttText text_;
-    int y_ = 0;
-};
 
 TEST_F(CutPlaneListTest, CaptionsGiveTheNameAndTheNormal) {
     QImage image(300, 300, QImage::Format_RGB32);
@@ -482,6 +456,27 @@ TEST(CutPlaneDrag, thePlaneIsDrawnThroughTheOriginSizedByTheModel) {
     ASSERT_EQ(3, empty.drawn.size());
     EXPECT_NEAR(2.0, (empty.drawn[0].vertices[1] - empty.drawn[0].vertices[0]).mag(), 1e-12)
         << "side 2 without a model";
+}
+
+} // namespace
+
+namespace {
+
+TEST(CutPlaneObjectTest, SnapViewTogglesBetweenTheTwoSidesOfThePlane) {
+    Half cut;
+    cut.setNormal(0, {0, 3, 4});
+    QList<DVect3> snap;
+    QObject::connect(&cut, &CutPlaneObject::snapToNormal, [&snap](const DVect3& n) { snap << n; });
+    for (int i = 0; i < 3; ++i)
+        cut.emitSnapToNormal(0);
+    cut.emitSnapToNormal(1);
+    cut.emitSnapToNormal(-1);
+    ASSERT_EQ(3, snap.size()) << "a plane index out of range is ignored";
+    const double sign[] = {1, -1, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(sign[i] * 0.6, snap[i].y(), tol) << i;
+        EXPECT_NEAR(sign[i] * 0.8, snap[i].z(), tol) << i;
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include "morvel/IParse.h"
 
+#include "support/EntityProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -26,20 +28,13 @@
 
 namespace {
 
+using testsupport::Words;
+
 using morvel3d::AttLine;
 using morvel3d::AttText;
 using morvel3d::Entity;
 using morvel3d::PlotItem;
 using morvel3d::PlotItemRegistry;
-
-class Words : public morvel::IParse {
-public:
-    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
-    QStringList words() const override { return words_; }
-
-private:
-    QStringList words_;
-};
 
 // An item with a caption text and an edge line as child entities, that
 // counts its generations.
@@ -153,7 +148,7 @@ TEST(PlotItemTest, SaveBlockHoldsTheChildrenExceptThoseSkipped) {
     EXPECT_FALSE(back.isActive());
     EXPECT_EQ(back.caption_.getText(), QStringLiteral("kept"));
     EXPECT_EQ(back.edge_.getWidth(), 1.0);
-    EXPECT_TRUE(back.generateRequired()) << "restored settings call for new geometry";
+    EXPECT_TRUE(back.getRegenerate()) << "restored settings call for new geometry";
 }
 
 TEST(PlotItemTest, GeneratesOnceBeforeDrawingAfterEachRequest) {
@@ -346,7 +341,7 @@ TEST_F(ListenTest, NoticesRegenerateTheItemsInterestedInTheirType) {
     for (const Case& c : cases) {
         if (c.forget) item.notInterestedIn(c.forget);
         listen_->notice(c.notice, 0, nullptr);
-        EXPECT_EQ(item.generateRequired(), c.regenerates) << c.notice << " after forgetting " << c.forget;
+        EXPECT_EQ(item.getRegenerate(), c.regenerates) << c.notice << " after forgetting " << c.forget;
         item.render(nullptr, false, 1);
     }
     {
@@ -366,9 +361,9 @@ TEST_F(ListenTest, NoticesFromAnotherThreadArriveOnTheListenersThread) {
         listen_->relayCycleCompleted(1200);
     });
     kernel.join();
-    EXPECT_FALSE(item.generateRequired()) << "not on the kernel's thread";
+    EXPECT_FALSE(item.getRegenerate()) << "not on the kernel's thread";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(item.generateRequired());
+    EXPECT_TRUE(item.getRegenerate());
     ASSERT_EQ(cycles.count(), 1);
     EXPECT_EQ(cycles.at(0).at(0).toULongLong(), 1200u);
     item.notInterestedIn(morvel3d::Listen::allNotices);

@@ -4,10 +4,12 @@
 
 #include "brandol/GuiRangeElement.h"
 #include "cassel/GuiRange.h"
+#include "cassel/GuiSlot.h"
 #include "cassel/IRenderFilter.h"
 #include "cassel/PickObject.h"
 #include "cassel/PlotItemRange.h"
 #include "support/FakeProgram.h"
+#include "vessik/IContainer.h"
 #include "vessik/IRangeElement.h"
 #include "vessik/RangeElementRegistry.h"
 #include "vessik/RangeList.h"
@@ -251,6 +253,44 @@ TEST(GuiRangeElement, theGenericEditorNamesItsElementAndPutsBackABackup) {
     auto* label = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
     ASSERT_NE(nullptr, label);
     EXPECT_EQ("Type", label->text());
+}
+
+} // namespace
+
+namespace {
+
+// A named-range menu's part that listens to the project's list: it takes
+// the name of each range added, and is dropped from the signal when it goes.
+class NamedRangeMenu : public morvel3d::GuiSlot {
+public:
+    explicit NamedRangeMenu(morvel::IContainer* list) {
+        using Slot = morvel::AutoSlot1<NamedRangeMenu, const morvel::IThing*, const morvel::IContainer*>;
+        attachSlot(list->getAddedSignal(), std::make_unique<Slot>(this, &NamedRangeMenu::onRangeElementAdded),
+                   QStringLiteral("AutoSlot1"));
+    }
+    void onRangeElementAdded(const morvel::IThing* thing) {
+        if (const auto* r = static_cast<const morvel3d::IRange*>(thing->convertToType(morvel3d::IRange::typeCode)))
+            names << r->getName();
+    }
+    QStringList names;
+};
+
+TEST(GuiSlot, aListenerOfTheRangeListIsDetachedWhenItGoesAndOutlivesTheList) {
+    auto list = std::make_unique<morvel3d::RangeList>();
+    morvel::IContainer* container = list->getIContainer();
+    {
+        NamedRangeMenu menu(container);
+        EXPECT_EQ(1, container->getAddedSignal().size());
+        list->add(static_cast<const morvel3d::IRange&>(morvel3d::Range("Zone")));
+        EXPECT_EQ(QStringList{"Zone"}, menu.names);
+    }
+    EXPECT_EQ(0, container->getAddedSignal().size()) << "the menu's slot left with it";
+    list->add(new morvel3d::Range("Later"));
+
+    auto menu = std::make_unique<NamedRangeMenu>(container);
+    list.reset();
+    EXPECT_EQ(1, menu->noticeCount());
+    menu.reset(); // the list went first: detaching does nothing
 }
 
 } // namespace

@@ -185,3 +185,24 @@ TEST(View, aStoredViewReadsBackAndADamagedOneChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(View, snappingToANormalLooksAlongItWithNoRoll) {
+    const double s = std::sqrt(0.5);
+    const DVect3 normals[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, -2, 0}, {s, s, 0}, {1, 2, 3}};
+    for (const DVect3& n : normals) {
+        View view;
+        view.snapToNormal(n);
+        expectNear(n / n.mag(), view.getNormal(), 1e-12, "toward the viewer");
+        EXPECT_NEAR(0.0, view.getRotation().z(), tight) << "no roll";
+        EXPECT_NEAR(0.0, view.getSideways().z(), 1e-12) << "the screen's right stays level";
+    }
+    View view;
+    const DVect3 before = view.getRotation();
+    view.snapToNormal(DVect3());
+    view.snapToNormal(DVect3(std::nan(""), 0, 1));
+    EXPECT_EQ(before, view.getRotation()) << "no direction, no change";
+}
+
+} // namespace

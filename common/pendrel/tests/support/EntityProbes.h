@@ -1,0 +1,69 @@
+#pragma once
+// What the tests of entities share: command words from a line, a legend
+// that writes down its lines, and an entity's save block written out and
+// read back.
+
+#include "cassel/AttText.h"
+#include "cassel/Entity.h"
+#include "cassel/LegendBase.h"
+
+#include "morvel/IParse.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+namespace testsupport {
+
+// The words of a command line, split at blanks.
+class Words : public morvel::IParse {
+public:
+    explicit Words(const QString& line) : words_(line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {}
+    explicit Words(QStringList words) : words_(std::move(words)) {}
+    QStringList words() const override { return words_; }
+
+private:
+    QStringList words_;
+};
+
+// A 300 x 300 legend that writes down its lines.
+class Lines : public morvel3d::LegendBase {
+public:
+    QSize getSize() const override { return {300, 300}; }
+    int getY() const override { return y_; }
+    void addY(int dy) override { y_ += dy; }
+    int getMargin() const override { return 0; }
+    Vector3<float> getPosition(int) const override { return {0, float(y_), 0}; }
+    morvel3d::AttText* getTitleText() override { return &text_; }
+    morvel3d::AttText* getCaptionText() override { return &text_; }
+    void addSeparator(QPainter&, int) override {}
+    QFontMetrics add(QPainter& painter, const QString& text, int level, bool useColor) override {
+        lines << text;
+        return LegendBase::add(painter, text, level, useColor);
+    }
+    QStringList lines;
+
+private:
+    int y_ = 0;
+    morvel3d::AttText text_;
+};
+
+// The legend lines of what e draws as its caption.
+inline QStringList captionOf(morvel3d::Entity& e) {
+    QImage image(300, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    Lines legend;
+    e.renderCaption(painter, &legend);
+    return legend.lines;
+}
+
+inline QByteArray saved(const morvel3d::Entity& e) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    e.save(out);
+    return bytes;
+}
+
+} // namespace testsupport
