@@ -2,7 +2,9 @@
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/NodeSB.h"
 #include "core/SpringML.h"
+#include "core/SpringSB.h"
 #include "fluid/FJoint.h"
 #include "fluid/Pipe.h"
 
@@ -166,19 +168,48 @@ int32_t MPIDomainSimple::isIn(const morvellattice::Pipe* pipe, RankList* ranks, 
     return boxes_.twoPointRule(pipe->fjoint1_->getLocation(), pipe->fjoint2_->getLocation(), getRank(), ranks, epsilon);
 }
 
+namespace {
+
+// The two end nodes of a spring in nodes; Exception when there are none or
+// an end index lies outside them.
+void endNodes(const morvellattice::SpringData& spring, const morvellattice::NodeArray* nodes, const char* lattice,
+              const morvellattice::Node*& a, const morvellattice::Node*& b) {
+    if (!nodes) throw Exception("the process boxes have no %1 nodes to place spring %2", lattice, spring.id_);
+    const int64_t n = int64_t(nodes->size());
+    const int64_t e1 = spring.end1();
+    const int64_t e2 = spring.end2();
+    if (e1 < 0 || e1 >= n || e2 < 0 || e2 >= n || !(*nodes)[size_t(e1)] || !(*nodes)[size_t(e2)])
+        throw Exception("spring %1 has an end node outside the %2 nodes of the %3", spring.id_, n, lattice);
+    a = (*nodes)[size_t(e1)];
+    b = (*nodes)[size_t(e2)];
+}
+
+} // namespace
+
 int32_t MPIDomainSimple::isIn(const morvellattice::SpringML* spring, RankList* ranks, const double* epsilon) const {
     if (!spring) {
         if (ranks) ranks->clear();
         return 0;
     }
-    if (!latticeNodes_) throw Exception("the process boxes have no lattice nodes to place spring %1", spring->id_);
-    const int64_t n = int64_t(latticeNodes_->size());
-    const int64_t a = spring->end1();
-    const int64_t b = spring->end2();
-    if (a < 0 || a >= n || b < 0 || b >= n || !(*latticeNodes_)[size_t(a)] || !(*latticeNodes_)[size_t(b)])
-        throw Exception("spring %1 has an end node outside the lattice's %2 nodes", spring->id_, n);
-    return boxes_.segmentRule((*latticeNodes_)[size_t(a)]->pos(), (*latticeNodes_)[size_t(b)]->pos(), getRank(), ranks,
-                              epsilon);
+    const morvellattice::Node* a = nullptr;
+    const morvellattice::Node* b = nullptr;
+    endNodes(*spring, latticeNodes_, "lattice", a, b);
+    return boxes_.segmentRule(a->pos(), b->pos(), getRank(), ranks, epsilon);
+}
+
+int32_t MPIDomainSimple::isIn(const morvellattice::NodeSB* node, RankList* ranks, const double* epsilon) const {
+    return isIn(static_cast<const morvellattice::Node*>(node), ranks, epsilon);
+}
+
+int32_t MPIDomainSimple::isIn(const morvellattice::SpringSB* spring, RankList* ranks, const double* epsilon) const {
+    if (!spring) {
+        if (ranks) ranks->clear();
+        return 0;
+    }
+    const morvellattice::Node* a = nullptr;
+    const morvellattice::Node* b = nullptr;
+    endNodes(*spring, subLatticeNodes_, "sub-lattice", a, b);
+    return boxes_.twoPointRule(a->pos(), b->pos(), getRank(), ranks, epsilon);
 }
 
 int32_t MPIDomainSimple::classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,

@@ -28,6 +28,8 @@
 namespace morvellattice {
 class Node;
 class NodeArray;
+class NodeSB;
+class SpringSB;
 class FJoint;
 class Pipe;
 class SpringML;
@@ -74,9 +76,15 @@ public:
     // The lattice's node array, through which lattice springs find their end
     // nodes; set by the facade once the lattice exists.
     void setLatticeNodes(const morvellattice::NodeArray* nodes) { latticeNodes_ = nodes; }
+    // The sub-lattice's node array, for the ends of sub-lattice springs.
+    void setSubLatticeNodes(const morvellattice::NodeArray* nodes) { subLatticeNodes_ = nodes; }
     int32_t isIn(const morvellattice::Node* node, RankList* ranks, const double* epsilon) const;
     int32_t isIn(const morvellattice::FJoint* joint, RankList* ranks, const double* epsilon) const;
     int32_t isIn(const morvellattice::Pipe* pipe, RankList* ranks, const double* epsilon) const;
+    int32_t isIn(const morvellattice::NodeSB* node, RankList* ranks, const double* epsilon) const;
+    // Two-point rule on its end nodes in the sub-lattice's node array;
+    // Exception when that is not set or an end index is outside it.
+    int32_t isIn(const morvellattice::SpringSB* spring, RankList* ranks, const double* epsilon) const;
     // Throws Exception when the lattice nodes are not set, an end index is
     // outside them, or the segment is ambiguous (ProcessBoxes::segmentRule).
     int32_t isIn(const morvellattice::SpringML* spring, RankList* ranks, const double* epsilon) const;
@@ -187,6 +195,7 @@ private:
     int32_t ix_ = 0, iy_ = 0, iz_ = 0;
     ProcessBoxes boxes_;
     const morvellattice::NodeArray* latticeNodes_ = nullptr;
+    const morvellattice::NodeArray* subLatticeNodes_ = nullptr;
 
     QHash<int64_t, int64_t> nodeIds_;
     QHash<int64_t, int64_t> springIds_;

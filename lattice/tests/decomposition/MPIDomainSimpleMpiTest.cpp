@@ -5,7 +5,9 @@
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/NodeSB.h"
 #include "core/SpringML.h"
+#include "core/SpringSB.h"
 #include "fluid/FJoint.h"
 #include "fluid/Pipe.h"
 
@@ -21,8 +23,10 @@
 using morvellattice::FJoint;
 using morvellattice::Node;
 using morvellattice::NodeArray;
+using morvellattice::NodeSB;
 using morvellattice::Pipe;
 using morvellattice::SpringML;
+using morvellattice::SpringSB;
 using morvelxd::BoxBounds;
 using morvelxd::MPIDomainSimple;
 using morvelxd::RankList;
@@ -219,6 +223,28 @@ TEST(MPIDomainSimpleClassification, entitiesOfASplitAlongX) {
     EXPECT_EQ(d.pipeOwnership(&left.position_[0], &right.position_[0], nullptr, nullptr), me <= 1 ? 2 : 0);
     pipe.fjoint2_ = nullptr;
     EXPECT_EQ(d.isIn(&pipe, &ranks, nullptr), 0);
+
+    // Sub-lattice nodes beside the face and a sub-lattice spring across it,
+    // placed by the two-point rule on the sub-lattice's own node array.
+    NodeSB sbLeft, sbRight;
+    sbLeft.pos() = left.position_;
+    sbRight.pos() = right.position_;
+    NodeArray sbNodes;
+    sbNodes.push_back(&sbLeft);
+    sbNodes.push_back(&sbRight);
+    EXPECT_EQ(d.isIn(&sbLeft, nullptr, nullptr), me == 0 ? 1 : 0);
+    EXPECT_EQ(d.isIn(&sbRight, nullptr, &wide), me == 1 ? 1 : 3);
+    SpringSB sbSpring;
+    sbSpring.setEnd1(0);
+    sbSpring.setEnd2(1);
+    EXPECT_THROW(d.isIn(&sbSpring, nullptr, nullptr), Exception);
+    d.setSubLatticeNodes(&sbNodes);
+    EXPECT_EQ(d.isIn(&sbSpring, &ranks, nullptr), me <= 1 ? 2 : 0);
+    EXPECT_EQ(ranksOf(ranks), shared);
+    EXPECT_EQ(d.isIn(&sbSpring, nullptr, &wide), me <= 1 ? 2 : 3);
+    sbSpring.setEnd2(2);
+    EXPECT_THROW(d.isIn(&sbSpring, nullptr, nullptr), Exception);
+    sbNodes.clear();
 }
 
 TEST(MPIDomainSimpleTables, idsBothWaysAndAbsentKeys) {
