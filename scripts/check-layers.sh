@@ -50,6 +50,7 @@ LAYERS = [
     (8, "lattice/generation", "node brick, cell buckets, lattice build, joints, exclusions"),
     (9, "lattice/fluid", "fluid network, boreholes, clusters, stages"),
     (10, "lattice/history", "histories"),
+    (10, "lattice/decomposition", "process boxes and id tables of a run spread over MPI processes"),
     (11, "lattice/events", "microseismic events"),
     (12, "lattice/mechanics", "force-displacement, law of motion, laws, matrix flow"),
     (13, "lattice/cycle", "facade, model set-up, time loop, state file body"),

@@ -19,9 +19,9 @@
 // is cleared, "Deleting Sub-lattice" (only when one exists), the sub-lattice
 // zone grid; then progress 101 closes the line.
 
-#include "assembly/NeighboringNode.h"
 #include "core/IGlobal.h"
 #include "core/MaterialRecord.h"
+#include "core/NeighboringNode.h"
 #include "core/OwnedPart.h"
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
@@ -548,7 +548,7 @@ public:
     // run state over with these.
     //
     // lists gets one list per node of this model's lattice: the nearest old
-    // node in each octant (assembly/NeighboringNode.h) within the cube of
+    // node in each octant (core/NeighboringNode.h) within the cube of
     // half-width 1.05 x resolution around the node, searched in the old
     // lattice's node cell space. Runs over the worker pool.
     // Exception "'createClosetNeighborList()' buffer overflow!" when one

@@ -7,7 +7,7 @@
 
 #include "assembly/Lattice.h"
 #include "assembly/ModelTransferStages.h"
-#include "assembly/NeighboringNode.h"
+#include "core/NeighboringNode.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/ProgressReporter.h"

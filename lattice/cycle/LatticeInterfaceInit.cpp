@@ -5,8 +5,8 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
-#include "assembly/NeighboringNode.h"
 #include "core/IMPIDomain.h"
+#include "core/NeighboringNode.h"
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "model/ModelData.h"
 #include "zones/Grid.h"

@@ -4,7 +4,7 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
-#include "assembly/NeighboringNode.h"
+#include "core/NeighboringNode.h"
 #include "core/Node.h"
 #include "generation/NodeBucket.h"
 #include "zones/Grid.h"

@@ -1,0 +1,230 @@
+#pragma once
+// Rectangular process boxes of a run spread over MPI processes: the model
+// box (-sizeX, -sizeY/2, -sizeZ) .. (0, sizeY/2, 0) split into nx x ny x nz
+// equal boxes, one per rank of MPI_COMM_WORLD, numbered x fastest. Answers
+// which rank owns a node, spring, fluid joint or pipe (own 1, boundary 2,
+// ghost 3, none 0), the neighbour ranks and the boxes, and keeps the tables
+// between local indices and global ids and the entity counters that the
+// shrink, the renumbering and the ghost exchanges read and write.
+//
+// Both constructors call MPI (size, rank, a closing barrier), so every
+// rank constructs the object at the same point of the run. A failed set-up
+// leaves isInitialized false, getRank and getSize -1 and the reason in
+// errorText; it prints nothing. On success rank 0 prints the split.
+
+#include "decomposition/ProcessBoxes.h"
+#include "decomposition/RankList.h"
+
+#include "core/IMPIDomain.h"
+
+#include "gorsk/Vector.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+class Node;
+class NodeArray;
+class NodeSB;
+class SpringSB;
+class FJoint;
+class Pipe;
+class SpringML;
+} // namespace morvellattice
+
+namespace morvelxd {
+
+// A sub-lattice spring's place: zone index and index in that zone's spring
+// list; (-1, -1) when absent.
+struct SpringSBLocation {
+    int32_t zone = -1;
+    int32_t index = -1;
+    bool operator==(const SpringSBLocation& o) const { return zone == o.zone && index == o.index; }
+    bool operator<(const SpringSBLocation& o) const { return zone != o.zone ? zone < o.zone : index < o.index; }
+};
+uint qHash(const SpringSBLocation& location, uint seed = 0);
+
+class MPIDomainSimple final : public IMPIDomain {
+public:
+    // Split chosen for the process count (least box surface, ProcessBoxes).
+    MPIDomainSimple(double sizeX, double sizeY, double sizeZ);
+    // Split given; nx ny nz must equal the process count.
+    MPIDomainSimple(int32_t nx, int32_t ny, int32_t nz, double sizeX, double sizeY, double sizeZ);
+    ~MPIDomainSimple() override = default;
+
+    static QString name() { return QStringLiteral("SimpleRectangularDomain"); }
+    QString getName() const { return name(); }
+    int32_t getRank() const override { return initialized_ ? rank_ : -1; }
+    int32_t getSize() const { return initialized_ ? mpiSize_ : -1; }
+    bool isInitialized() const override { return initialized_; }
+    const QString& errorText() const { return errorText_; }
+    // Return code of the last MPI call of the set-up.
+    int mpiStatus() const { return mpiStatus_; }
+
+    const ProcessBoxes& boxes() const { return boxes_; }
+    const ProcessSplit& split() const { return boxes_.split(); }
+    void boxIndices(int32_t& ix, int32_t& iy, int32_t& iz) const {
+        ix = ix_;
+        iy = iy_;
+        iz = iz_;
+    }
+
+    // ---- Classification (ProcessBoxes rules on the entity's position) ----
+    // The lattice's node array, through which lattice springs find their end
+    // nodes; set by the facade once the lattice exists.
+    void setLatticeNodes(const morvellattice::NodeArray* nodes) { latticeNodes_ = nodes; }
+    // The sub-lattice's node array, for the ends of sub-lattice springs.
+    void setSubLatticeNodes(const morvellattice::NodeArray* nodes) { subLatticeNodes_ = nodes; }
+    int32_t isIn(const morvellattice::Node* node, RankList* ranks, const double* epsilon) const;
+    int32_t isIn(const morvellattice::FJoint* joint, RankList* ranks, const double* epsilon) const;
+    int32_t isIn(const morvellattice::Pipe* pipe, RankList* ranks, const double* epsilon) const;
+    int32_t isIn(const morvellattice::NodeSB* node, RankList* ranks, const double* epsilon) const;
+    // Two-point rule on its end nodes in the sub-lattice's node array;
+    // Exception when that is not set or an end index is outside it.
+    int32_t isIn(const morvellattice::SpringSB* spring, RankList* ranks, const double* epsilon) const;
+    // Throws Exception when the lattice nodes are not set, an end index is
+    // outside them, or the segment is ambiguous (ProcessBoxes::segmentRule).
+    int32_t isIn(const morvellattice::SpringML* spring, RankList* ranks, const double* epsilon) const;
+
+    // ---- Geometry ----
+    RankList neighbourRanks() const { return initialized_ ? boxes_.neighbourRanks(rank_) : RankList(); }
+    int32_t rankOfPoint(const DVect3& p) const { return boxes_.rankOfPoint(p); }
+    int64_t cellIndexOfPoint(const DVect3& p) const { return boxes_.cellIndexOfPoint(p); }
+    BoxBounds rankCellBox(int32_t rank) const { return boxes_.rankCellBox(rank); }
+    // This rank's box grown by |margin| on every side.
+    BoxBounds rankBox(double margin) const;
+    double minCellSize() const { return boxes_.minCellSize(); }
+
+    // ---- Id tables: add inserts or overwrites both directions; lookups of
+    // absent keys give -1 ((-1, -1) for a location). ----
+    void addNodeId(int64_t local, int64_t global);
+    void addSpringId(int64_t local, int64_t global);
+    void addFJointId(int64_t local, int64_t global);
+    void addPipeId(int64_t local, int64_t global);
+    void addNodeSBId(int64_t local, int64_t global);
+    void addSpringSBId(const SpringSBLocation& location, int64_t global);
+    int64_t nodeGlobalId(int64_t local) const { return nodeIds_.value(local, -1); }
+    int64_t nodeLocalIndex(int64_t global) const { return nodeIndices_.value(global, -1); }
+    int64_t springGlobalId(int64_t local) const { return springIds_.value(local, -1); }
+    int64_t springLocalIndex(int64_t global) const { return springIndices_.value(global, -1); }
+    int64_t fjointGlobalId(int64_t local) const { return fjointIds_.value(local, -1); }
+    int64_t fjointLocalIndex(int64_t global) const { return fjointIndices_.value(global, -1); }
+    int64_t pipeGlobalId(int64_t local) const { return pipeIds_.value(local, -1); }
+    int64_t pipeLocalIndex(int64_t global) const { return pipeIndices_.value(global, -1); }
+    int64_t nodeSBGlobalId(int64_t local) const { return nodeSBIds_.value(local, -1); }
+    int64_t nodeSBLocalIndex(int64_t global) const { return nodeSBIndices_.value(global, -1); }
+    int64_t springSBGlobalId(const SpringSBLocation& location) const { return springSBIds_.value(location, -1); }
+    SpringSBLocation springSBLocation(int64_t global) const {
+        return springSBLocations_.value(global, SpringSBLocation());
+    }
+    // The four sub-lattice tables, copied out (implicitly shared) and back.
+    void subLatticeIdTables(QHash<int64_t, int64_t>& nodeIds, QHash<SpringSBLocation, int64_t>& springIds,
+                            QMap<int64_t, int64_t>& nodeIndices,
+                            QMap<int64_t, SpringSBLocation>& springLocations) const;
+    void setSubLatticeIdTables(const QHash<int64_t, int64_t>& nodeIds,
+                               const QHash<SpringSBLocation, int64_t>& springIds,
+                               const QMap<int64_t, int64_t>& nodeIndices,
+                               const QMap<int64_t, SpringSBLocation>& springLocations);
+
+    // ---- Counters ----
+    void setRealSpringCount(int64_t n) { realSpringCount_ = n; }
+    int64_t realSpringCount() const { return realSpringCount_; }
+    void setRealNodeCount(int64_t n) { realNodeCount_ = n; }
+    int64_t realNodeCount() const { return realNodeCount_; }
+    void setRealFJointCount(int64_t n) { realFJointCount_ = n; }
+    int64_t realFJointCount() const { return realFJointCount_; }
+    void setRealSpringSBCount(int64_t n) { realSpringSBCount_ = n; }
+    int64_t realSpringSBCount() const { return realSpringSBCount_; }
+    void setRealNodeSBCount(int64_t n) { realNodeSBCount_ = n; }
+    int64_t realNodeSBCount() const { return realNodeSBCount_; }
+    void setRealPipeCount(int64_t n) { realPipeCount_ = n; }
+    int64_t realPipeCount() const { return realPipeCount_; }
+    void setLocalSpringCount(int64_t n) { localSpringCount_ = n; }
+    int64_t localSpringCount() const { return localSpringCount_; }
+    void setOwnNodeCount(int64_t n) { ownNodeCount_ = n; }
+    int64_t ownNodeCount() const override { return ownNodeCount_; }
+    void setLocalNodeCount(int64_t n) { localNodeCount_ = n; }
+    int64_t localNodeCount() const { return localNodeCount_; }
+    void setLocalFJointCount(int64_t n) { localFJointCount_ = n; }
+    int64_t localFJointCount() const { return localFJointCount_; }
+    void setOwnFJointCount(int64_t n) { ownFJointCount_ = n; }
+    int64_t ownFJointCount() const { return ownFJointCount_; }
+    void setLocalPipeCount(int64_t n) { localPipeCount_ = n; }
+    int64_t localPipeCount() const { return localPipeCount_; }
+    void setOwnNodeSBCount(int64_t n) { ownNodeSBCount_ = n; }
+    int64_t ownNodeSBCount() const { return ownNodeSBCount_; }
+    void setLocalNodeSBCount(int64_t n) { localNodeSBCount_ = n; }
+    int64_t localNodeSBCount() const { return localNodeSBCount_; }
+    void setLocalSpringSBCount(int64_t n) { localSpringSBCount_ = n; }
+    int64_t localSpringSBCount() const { return localSpringSBCount_; }
+
+    // ---- IMPIDomain: the lattice core's queries on these boxes ----
+    int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
+                           const double* margin) const override;
+    int64_t globalNodeId(int64_t localId) const override { return nodeGlobalId(localId); }
+    int64_t globalSpringId(int64_t localId) const override { return springGlobalId(localId); }
+    int64_t localSpringId(int64_t globalId) const override { return springLocalIndex(globalId); }
+    int32_t fjointOwnership(const double* point, std::vector<int32_t>* ranks, const double* tolerance) const override;
+    int32_t processOfPoint(const double* point) const override;
+    int64_t cellKeyOfPoint(const double* point) const override;
+    void registerFJoint(int64_t local, int64_t global) override { addFJointId(local, global); }
+    void registerPipe(int64_t local, int64_t global) override { addPipeId(local, global); }
+    int32_t pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
+                          const double* tolerance) const override;
+    int64_t globalFJointId(int64_t local) const override { return fjointGlobalId(local); }
+    int64_t localFJointIndex(int64_t global) const override { return fjointLocalIndex(global); }
+    int64_t localPipeIndex(int64_t global) const override { return pipeLocalIndex(global); }
+    void setStoredFJointCount(int64_t count) override { setRealFJointCount(count); }
+    void setStoredPipeCount(int64_t count) override { setRealPipeCount(count); }
+
+private:
+    // Stops at the first failed check with initialized_ false.
+    void setUp(const ProcessSplit& split, const DVect3& boxBegin, const DVect3& boxEnd);
+    // Closing barrier; a failure there fails the set-up.
+    void closeConstruction();
+    bool mpiCall(int code, const char* call);
+
+    int32_t rank_ = 0;
+    int32_t mpiSize_ = 0;
+    bool initialized_ = false;
+    int mpiStatus_ = 0;
+    QString errorText_;
+    int32_t ix_ = 0, iy_ = 0, iz_ = 0;
+    ProcessBoxes boxes_;
+    const morvellattice::NodeArray* latticeNodes_ = nullptr;
+    const morvellattice::NodeArray* subLatticeNodes_ = nullptr;
+
+    QHash<int64_t, int64_t> nodeIds_;
+    QHash<int64_t, int64_t> springIds_;
+    QMap<int64_t, int64_t> nodeIndices_;
+    QMap<int64_t, int64_t> springIndices_;
+    QHash<int64_t, int64_t> fjointIds_;
+    QMap<int64_t, int64_t> fjointIndices_;
+    QHash<int64_t, int64_t> pipeIds_;
+    QMap<int64_t, int64_t> pipeIndices_;
+    QHash<int64_t, int64_t> nodeSBIds_;
+    QHash<SpringSBLocation, int64_t> springSBIds_;
+    QMap<int64_t, int64_t> nodeSBIndices_;
+    QMap<int64_t, SpringSBLocation> springSBLocations_;
+
+    int64_t ownNodeCount_ = 0;
+    int64_t ownFJointCount_ = 0;
+    int64_t localFJointCount_ = 0;
+    int64_t localSpringCount_ = 0;
+    int64_t localNodeCount_ = 0;
+    int64_t realSpringCount_ = 0;
+    int64_t realNodeCount_ = 0;
+    int64_t realFJointCount_ = 0;
+    int64_t realPipeCount_ = 0;
+    int64_t localPipeCount_ = 0;
+    int64_t ownNodeSBCount_ = 0;
+    int64_t localSpringSBCount_ = 0;
+    int64_t localNodeSBCount_ = 0;
+    int64_t realSpringSBCount_ = 0;
+    int64_t realNodeSBCount_ = 0;
+};
+
+} // namespace morvelxd
