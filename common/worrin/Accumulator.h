@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -24,6 +25,12 @@ struct AccumulatorConfig {
     // average pipe length, unbalanced flow rate, maximum flow rate, flow
     // rate, proppant concentration increment, nodal forces, moment.
     std::array<double, 7> limits = {{0, 0, 0, 0, 0, 0, 0}};
+    // The model's defaults of the seven limits, which a limit of 0 stands for.
+    static constexpr std::array<double, 7> defaultLimits = {{1000, 1000, 1000, 1000, 1000, 1e20, 1e20}};
+    double limitOrDefault(size_t i) const { return limits[i] > 0.0 ? limits[i] : defaultLimits[i]; }
+    // Limit i for a sum that must not depend on the order of its terms:
+    // fixed point in the deterministic modes, 0 (compensated) in mode 0.
+    double orderFreeLimit(size_t i) const { return deterministicType != 0 ? limitOrDefault(i) : 0.0; }
 };
 
 class Accumulator {

@@ -15,6 +15,8 @@ class QDataStream;
 
 namespace morvellattice {
 
+class PackedWriter;
+
 class FJcontact : public IFJcontact {
 public:
     uint8_t state() const override { return state_; }
@@ -24,6 +26,7 @@ public:
     // contact value (10 doubles) and the state (bool). unpack: Exception
     // for a block cut short.
     QByteArray pack() const;
+    void packTo(PackedWriter& out) const;
     void unpack(QDataStream& in, QByteArray& buffer);
 
     DVect3 offsetFromEnd1_; // m, element position relative to the first end node
@@ -52,6 +55,7 @@ public:
     // block; Exception for a negative count, more contacts than the
     // remaining bytes hold, or a block cut short.
     QByteArray pack(bool withContacts) const;
+    void packTo(PackedWriter& out, bool withContacts) const;
     void unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& contactBuffer);
 
     int32_t elementCount() const override { return contactCount_; }

@@ -42,6 +42,8 @@ namespace morvellattice {
 
 class Archive;
 class Clust;
+class PackedReader;
+class PackedWriter;
 
 class Node : public morvel::Thing, public INode {
 public:
@@ -141,6 +143,11 @@ public:
     virtual void archiveState(Archive& ar);
     virtual void packState(QByteArray& out) const;
     virtual void unpackState(QDataStream& in);
+    // The same record appended to out, and read from in (Exception for a
+    // record cut short); packedBytes is its length at the version in force.
+    void packStateTo(PackedWriter& out) const;
+    void unpackStateFrom(PackedReader& in);
+    static int packedBytes();
     // Sets material_ to the index of the first material of the current
     // model's table named exactly name (Lattice::materialIndex); Exception
     // "Unknown seam property name" for none, and without a current model or

@@ -3,6 +3,8 @@
 #include "core/Archive.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
+#include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "core/StateVersion.h"
 #include "fluid/Clust.h"
 
@@ -16,15 +18,15 @@ namespace morvellattice {
 
 namespace {
 
-void writeVector(QDataStream& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
+void writeVector(PackedWriter& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
 
-void readVector(QDataStream& in, DVect3& v) { in >> v.x() >> v.y() >> v.z(); }
+void readVector(PackedReader& in, DVect3& v) { in >> v.x() >> v.y() >> v.z(); }
 
-void writeSums(QDataStream& out, const morvel::Accumulator* a) {
+void writeSums(PackedWriter& out, const morvel::Accumulator* a) {
     out << a[0].toDouble() << a[1].toDouble() << a[2].toDouble();
 }
 
-void readSums(QDataStream& in, morvel::Accumulator* a) {
+void readSums(PackedReader& in, morvel::Accumulator* a) {
     for (int i = 0; i < 3; ++i) {
         double v = 0.0;
         in >> v;
@@ -38,7 +40,7 @@ uint64_t clusterId(const Node& n) {
     return n.boreholeLink_ ? uint64_t(uint32_t(n.boreholeLink_->id_)) : n.restoredClusterId_;
 }
 
-bool readBool(QDataStream& in) {
+bool readBool(PackedReader& in) {
     bool b = false;
     in >> b;
     return b;
@@ -47,9 +49,18 @@ bool readBool(QDataStream& in) {
 } // namespace
 
 void Node::packState(QByteArray& out) const {
-    out.clear();
-    QDataStream s(&out, QIODevice::WriteOnly);
-    setupDataStream(s);
+    PackedWriter w;
+    packStateTo(w);
+    out = QByteArray(w.data(), int(w.size()));
+}
+
+int Node::packedBytes() {
+    PackedWriter w;
+    Node().packStateTo(w);
+    return int(w.size());
+}
+
+void Node::packStateTo(PackedWriter& s) const {
     writeVector(s, vel());
     writeVector(s, pos());
     writeSums(s, forceSum());
@@ -66,6 +77,14 @@ void Node::packState(QByteArray& out) const {
 }
 
 void Node::unpackState(QDataStream& in) {
+    QByteArray record(packedBytes(), Qt::Uninitialized);
+    if (in.readRawData(record.data(), record.size()) != record.size())
+        throw Exception("Unable to restore a node: its record is cut short");
+    PackedReader r(record.constData(), size_t(record.size()));
+    unpackStateFrom(r);
+}
+
+void Node::unpackStateFrom(PackedReader& in) {
     readVector(in, vel());
     readVector(in, pos());
     readSums(in, forceSum());
@@ -84,7 +103,7 @@ void Node::unpackState(QDataStream& in) {
     in >> connections;
     qint32 sums = 0;
     if (StateVersion::inForce() >= 37) in >> valueSum_ >> temperature_ >> sums;
-    if (in.status() != QDataStream::Ok) throw Exception("Unable to restore a node: its record is cut short");
+    if (in.pastEnd()) throw Exception("Unable to restore a node: its record is cut short");
     sumCount_ = sums;
 
     this->state() = state;

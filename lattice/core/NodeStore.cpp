@@ -6,13 +6,10 @@ namespace morvellattice {
 
 namespace {
 
-// Indices of the nodal-force and moment limits in the accumulator settings,
-// and the model description's default of both (N, N m).
-constexpr int forceLimitIndex = 5;
-constexpr int momentLimitIndex = 6;
-constexpr double defaultLimit = 1e20;
+// Indices of the nodal-force and moment limits in the accumulator settings.
+constexpr size_t forceLimitIndex = 5;
+constexpr size_t momentLimitIndex = 6;
 
-double limitOrDefault(double limit) { return limit > 0.0 ? limit : defaultLimit; }
 // Records of one nursery store: the nodes a thread creates before an array
 // takes them over. A full nursery is dropped once its nodes have left it.
 constexpr size_t nurseryCapacity = 16384;
@@ -107,9 +104,9 @@ morvel::Accumulator::Kind NodeStore::sumKind() {
     }
 }
 
-double NodeStore::forceLimit() { return limitOrDefault(morvel::Accumulator::config_.limits[forceLimitIndex]); }
+double NodeStore::forceLimit() { return morvel::Accumulator::config_.limitOrDefault(forceLimitIndex); }
 
-double NodeStore::momentLimit() { return limitOrDefault(morvel::Accumulator::config_.limits[momentLimitIndex]); }
+double NodeStore::momentLimit() { return morvel::Accumulator::config_.limitOrDefault(momentLimitIndex); }
 
 NodeStore::Sums NodeStore::newSums() {
     Sums s;

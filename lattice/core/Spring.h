@@ -42,6 +42,7 @@ class ILattice;
 class JointProp;
 class Lattice;
 class Node;
+class PackedWriter;
 class SpringData;
 
 class Spring : public morvel::Thing, public ISpring {
@@ -171,6 +172,8 @@ public:
     // flags, bool broken state, double area), big-endian. unpackBaseState reads
     // one block into this spring; Exception for a block cut short.
     QByteArray packBaseState(int64_t end1, int64_t end2) const;
+    // The same block appended to out.
+    void packBaseStateTo(PackedWriter& out, int64_t end1, int64_t end2) const;
     void unpackBaseState(QDataStream& in, QByteArray& buffer);
 
     // ---- Joints and fluid coupling (the spring must be a SpringData) ----

@@ -54,6 +54,7 @@ public:
     // flat-joint block with its contacts (with withBase and a flat joint).
     // The fields follow the state version in force (StateVersion).
     QByteArray packState(bool withBase, int64_t end1, int64_t end2) const;
+    void packStateTo(PackedWriter& out, bool withBase, int64_t end1, int64_t end2) const;
     // Reads what packState wrote with the same withBase. The joint index selects
     // lattice->stores().jointProps (-1: none; lattice may then be null); without a
     // process domain the fluid-link id is kept as the restored fluid-link id for

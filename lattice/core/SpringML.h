@@ -69,6 +69,8 @@ public:
     // its per-spring state followed by that many bytes. 26 bytes below
     // version 15, 34 from it, without a model.
     QByteArray packState(bool withData, int64_t end1, int64_t end2) const;
+    // The same record appended to out (no allocation per record).
+    void packStateTo(PackedWriter& out, bool withData, int64_t end1, int64_t end2) const;
     // Reads what packState wrote, the main-lattice block field by field, so that
     // a model's state of any length keeps the stream aligned. The named
     // model is looked up among the loaded ones (SpringModelLookup); its

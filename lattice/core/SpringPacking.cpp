@@ -1,5 +1,6 @@
 // Packed spring records: base, data, flat-joint, contact and main-lattice
-// blocks, each a big-endian QDataStream image. A reader sizes each fixed
+// blocks, each a big-endian QDataStream image (written by PackedWriter, each
+// fixed block parsed by PackedReader). A reader sizes each fixed
 // block once per load by packing a fresh entity at the state version in
 // force, reads exactly that many bytes and parses them; everything of
 // variable length (contacts, spring-model name and state) is read field by
@@ -12,6 +13,8 @@
 #include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/JointProp.h"
+#include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
@@ -39,27 +42,17 @@ constexpr quint32 maxModelNameBytes = 2048;
 // Contacts accepted from an input that cannot tell how many bytes remain.
 constexpr qint32 maxUncheckedContacts = 1 << 16;
 
-// A stream that appends to bytes with the packed-record settings.
-class BlockWriter {
-public:
-    BlockWriter() : out_(&bytes_, QIODevice::WriteOnly) { setupDataStream(out_); }
-    QDataStream& out() { return out_; }
-    QByteArray take() { return bytes_; }
+QByteArray bytesOf(const PackedWriter& w) { return QByteArray(w.data(), int(w.size())); }
 
-private:
-    QByteArray bytes_;
-    QDataStream out_;
-};
+void writeVector(PackedWriter& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
 
-void writeVector(QDataStream& out, const DVect3& v) { out << v.x() << v.y() << v.z(); }
-
-DVect3 readVector(QDataStream& in) {
+DVect3 readVector(PackedReader& in) {
     double x = 0.0, y = 0.0, z = 0.0;
     in >> x >> y >> z;
     return {x, y, z};
 }
 
-bool readBool(QDataStream& in) {
+bool readBool(PackedReader& in) {
     bool b = false;
     in >> b;
     return b;
@@ -91,11 +84,11 @@ template <typename Fresh> void readBlock(QDataStream& in, QByteArray& buffer, co
 // A read-only stream over the bytes of a block (no copy).
 class BlockReader {
 public:
-    explicit BlockReader(const QByteArray& bytes) : in_(bytes) { setupDataStream(in_); }
-    QDataStream& in() { return in_; }
+    explicit BlockReader(const QByteArray& bytes) : in_(bytes.constData(), size_t(bytes.size())) {}
+    PackedReader& in() { return in_; }
 
 private:
-    QDataStream in_;
+    PackedReader in_;
 };
 
 qint32 readInt32(QDataStream& in, const char* block) {
@@ -115,9 +108,13 @@ bool processDomainActive() {
 // ---- Base block ----
 
 QByteArray Spring::packBaseState(int64_t end1, int64_t end2) const {
-    BlockWriter w;
-    w.out() << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flagWord()) << bool(brokenState() != 0) << area_;
-    return w.take();
+    PackedWriter w;
+    packBaseStateTo(w, end1, end2);
+    return bytesOf(w);
+}
+
+void Spring::packBaseStateTo(PackedWriter& out, int64_t end1, int64_t end2) const {
+    out << qint64(id_) << qint64(end1) << qint64(end2) << qint32(flagWord()) << bool(brokenState() != 0) << area_;
 }
 
 void Spring::unpackBaseState(QDataStream& in, QByteArray& buffer) {
@@ -141,12 +138,16 @@ void Spring::unpackBaseState(QDataStream& in, QByteArray& buffer) {
 // ---- Flat-joint and contact blocks ----
 
 QByteArray FJcontact::pack() const {
-    BlockWriter w;
-    writeVector(w.out(), offsetFromEnd1_);
-    writeVector(w.out(), offsetFromEnd2_);
-    writeVector(w.out(), force_);
-    w.out() << contactValue_ << bool(state_ != 0);
-    return w.take();
+    PackedWriter w;
+    packTo(w);
+    return bytesOf(w);
+}
+
+void FJcontact::packTo(PackedWriter& out) const {
+    writeVector(out, offsetFromEnd1_);
+    writeVector(out, offsetFromEnd2_);
+    writeVector(out, force_);
+    out << contactValue_ << bool(state_ != 0);
 }
 
 void FJcontact::unpack(QDataStream& in, QByteArray& buffer) {
@@ -160,15 +161,18 @@ void FJcontact::unpack(QDataStream& in, QByteArray& buffer) {
 }
 
 QByteArray FlatJoint::pack(bool withContacts) const {
+    PackedWriter w;
+    packTo(w, withContacts);
+    return bytesOf(w);
+}
+
+void FlatJoint::packTo(PackedWriter& out, bool withContacts) const {
     // With contacts the count must match the contact blocks that follow.
     const int32_t count = !withContacts ? contactCount_ : contacts_ ? std::max(contactCount_, 0) : 0;
-    BlockWriter w;
-    w.out() << diskRadius_ << frictionCoefficient_ << qint32(count);
-    QByteArray bytes = w.take();
+    out << diskRadius_ << frictionCoefficient_ << qint32(count);
     if (withContacts)
         for (int32_t i = 0; i < count; ++i)
-            bytes += contacts_[i].pack();
-    return bytes;
+            contacts_[i].packTo(out);
 }
 
 void FlatJoint::unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& contactBuffer) {
@@ -191,9 +195,14 @@ void FlatJoint::unpack(QDataStream& in, QByteArray& jointBuffer, QByteArray& con
 // ---- Data block ----
 
 QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) const {
+    PackedWriter w;
+    packStateTo(w, withBase, end1, end2);
+    return bytesOf(w);
+}
+
+void SpringData::packStateTo(PackedWriter& out, bool withBase, int64_t end1, int64_t end2) const {
     const int32_t version = StateVersion::inForce();
-    BlockWriter w;
-    QDataStream& out = w.out();
+    if (withBase) packBaseStateTo(out, end1, end2);
     writeVector(out, normalForceRef());
     writeVector(out, shearForceRef());
     writeVector(out, normalDirection());
@@ -209,11 +218,7 @@ QByteArray SpringData::packState(bool withBase, int64_t end1, int64_t end2) cons
     if (version >= 8) writeVector(out, contactPoint());
     if (version >= 34) out << jointCrossing();
     if (version >= 36) out << relativeMatrixPressureValue();
-
-    QByteArray bytes = withBase ? packBaseState(end1, end2) : QByteArray();
-    bytes += w.take();
-    if (withBase && getFlatJoint()) bytes += getFlatJoint()->pack(true);
-    return bytes;
+    if (withBase && getFlatJoint()) getFlatJoint()->packTo(out, true);
 }
 
 void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
@@ -222,7 +227,7 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
 
     const int32_t version = StateVersion::inForce();
     BlockReader r(buffers.data);
-    QDataStream& f = r.in();
+    PackedReader& f = r.in();
     normalForceRef() = readVector(f);
     setShearForce(readVector(f));
     setNormalDirection(readVector(f));
@@ -291,8 +296,13 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
 // ---- Main-lattice block ----
 
 QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const {
-    BlockWriter w;
-    QDataStream& out = w.out();
+    PackedWriter w;
+    packStateTo(w, withData, end1, end2);
+    return bytesOf(w);
+}
+
+void SpringML::packStateTo(PackedWriter& out, bool withData, int64_t end1, int64_t end2) const {
+    if (withData) SpringData::packStateTo(out, true, end1, end2);
     const SpringAuxRecord& aux = sideRecords().aux.get();
     out << qint32(breakStamp()) << aux.auxValue << bool(lowConnectivityFlag() != 0) << aux.hydraulicStart
         << bool(aux.auxFlag2 != 0);
@@ -310,11 +320,8 @@ QByteArray SpringML::packState(bool withData, int64_t end1, int64_t end2) const 
             throw Exception("Spring %1 uses the spring model '%2' but has no model state", id_,
                             getSpringModel()->name());
         out << QString::fromLatin1(getSpringModel()->name()) << qint32(size);
-        out.writeRawData(static_cast<const char*>(modelState()), size);
+        out.writeRawData(static_cast<const char*>(modelState()), size_t(size));
     }
-    QByteArray bytes = withData ? SpringData::packState(true, end1, end2) : QByteArray();
-    bytes += w.take();
-    return bytes;
 }
 
 void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackBuffers& buffers) {
@@ -322,7 +329,7 @@ void SpringML::readState(bool withData, Lattice* lattice, QDataStream& in, PackB
     // The fixed fields and the length word of the model name.
     readBlock(in, buffers.mainLattice, "main-lattice block", [] { return SpringML().packState(false, 0, 0); });
     BlockReader r(buffers.mainLattice);
-    QDataStream& f = r.in();
+    PackedReader& f = r.in();
     qint32 stamp = 0;
     SpringAuxRecord aux = sideRecords().aux.get();
     f >> stamp >> aux.auxValue;

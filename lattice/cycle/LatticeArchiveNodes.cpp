@@ -2,55 +2,74 @@
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
-#include "core/DataStreamSetup.h"
 #include "core/Node.h"
+#include "core/PackedReader.h"
+#include "core/PackedWriter.h"
 #include "cycle/LatticeSectionChecks.h"
 
 #include "gorsk/Exception.h"
 
-#include <QByteArray>
-#include <QDataStream>
+#include <algorithm>
+#include <vector>
 
 namespace morvellattice {
 
 using namespace latticesection;
 
+namespace {
+// Bytes of node records moved through the archive at once.
+constexpr size_t blockBytes = size_t(4) << 20;
+} // namespace
+
 int Lattice::archiveNodes(Archive& ar) {
-    // Every record has the length of a fresh node's.
-    QByteArray record;
-    Node().packState(record);
-    const int length = record.size();
+    // Every record has the length of a fresh node's; records move to and from
+    // the archive a few megabytes at a time.
+    const int length = Node::packedBytes();
+    const int32_t perBlock = std::max<int32_t>(1, int32_t(blockBytes / size_t(length)));
 
     if (ar.isStore()) {
         const int32_t count = storedCount(stores_.nodes.size(), "node");
         int32_t written = count;
         ar.archiveInt32(written);
+        PackedWriter out;
+        out.reserve(size_t(perBlock) * size_t(length));
+        int32_t held = 0;
         for (const Node* node : stores_.nodes) {
             if (!node) throw Exception("Unable to save model state: the lattice holds an empty node entry");
-            node->packState(record);
-            ar.archiveBytes(record.data(), length);
+            node->packStateTo(out);
+            if (++held == perBlock) {
+                ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
+                out.clear();
+                held = 0;
+            }
         }
+        if (held) ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
         return count;
     }
 
     const int32_t count = restoredCount(ar, int32_t(0), uint64_t(length), "node");
     if (!stores_.nodes.empty()) destroyNodes();
     if (ar.bytesRemaining() >= 0) stores_.nodes.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        ar.archiveBytes(record.data(), length);
-        QDataStream in(record);
-        setupDataStream(in);
-        Node* node = new Node;
-        try {
-            node->unpackState(in);
-            if (node->material() < 0 || node->material() >= run_.materialCount)
-                throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials", i,
-                                node->material(), run_.materialCount);
-        } catch (...) {
-            delete node;
-            throw;
+    std::vector<char> block;
+    for (int32_t first = 0; first < count; first += perBlock) {
+        const int32_t n = std::min(perBlock, count - first);
+        block.resize(size_t(n) * size_t(length));
+        ar.archiveBytes(block.data(), int32_t(block.size()));
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = first + k;
+            PackedReader in(block.data() + size_t(k) * size_t(length), size_t(length));
+            Node* node = new Node;
+            try {
+                node->unpackStateFrom(in);
+                if (node->material() < 0 || node->material() >= run_.materialCount)
+                    throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials", i,
+                                    node->material(), run_.materialCount);
+            } catch (...) {
+                delete node;
+                throw;
+            }
+            stores_.nodes.push_back(node);
         }
-        stores_.nodes.push_back(node);
     }
     stores_.nodes.resetChunks();
     return count;

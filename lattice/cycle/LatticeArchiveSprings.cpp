@@ -6,6 +6,7 @@
 #include "core/ArchiveInputDevice.h"
 #include "core/DataStreamSetup.h"
 #include "core/Node.h"
+#include "core/PackedWriter.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSectionChecks.h"
 
@@ -21,6 +22,11 @@ namespace morvellattice {
 
 using namespace latticesection;
 
+namespace {
+// Bytes of packed spring records handed to the archive at once.
+constexpr size_t flushBytes = size_t(4) << 20;
+} // namespace
+
 int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without springs.
@@ -34,10 +40,18 @@ int Lattice::archiveSprings(const int& nodeCount, Archive& ar) {
         if (count > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
         ar.archiveInt64(count);
+        // Records packed into one buffer, written a few megabytes at a time.
+        PackedWriter out;
+        out.reserve(flushBytes + 4096);
+        const auto flush = [&] {
+            ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
+            out.clear();
+        };
         for (const SpringML* spring : stores_.springs) {
-            const QByteArray record = spring->packState(true, spring->end1(), spring->end2());
-            ar.archiveBytes(const_cast<char*>(record.data()), record.size());
+            spring->packStateTo(out, true, spring->end1(), spring->end2());
+            if (out.size() >= flushBytes) flush();
         }
+        if (out.size()) flush();
         return int(count);
     }
 

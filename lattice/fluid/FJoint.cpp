@@ -27,12 +27,10 @@ using units::cubicFeetPerCubicMetre;
 // Conductivity m3 -> mD ft with feetPerMetre.
 using units::millidarcyPerSquareMetre;
 
-// Limit of accumulator class k (1..5) of the library configuration; 0 (plain
-// compensated sums) while the configuration asks for no fixed-point sums.
-double limitOfClass(int k) {
-    const morvel::AccumulatorConfig& c = morvel::Accumulator::config_;
-    return c.deterministicType != 0 ? c.limits[size_t(k - 1)] : 0.0;
-}
+// Limit of accumulator class k (1..5) of the library configuration: pipes
+// add to a joint from any thread, so the deterministic modes take fixed point
+// (a limit of 0 as its default); mode 0 takes compensated sums.
+double limitOfClass(int k) { return morvel::Accumulator::config_.orderFreeLimit(size_t(k - 1)); }
 
 [[maybe_unused]] morvel::BlockMemory& poolAtLoad = FJoint::pool();
 

@@ -127,8 +127,7 @@ struct WorkerSums {
             negative = heap.data();
             positive = heap.data() + workers;
         }
-        const double limit =
-            morvel::Accumulator::config_.deterministicType != 0 ? morvel::Accumulator::config_.limits[3] : 0.0;
+        const double limit = boundaryFlowLimit();
         for (uint32_t i = 0; i < workers; ++i) {
             negative[i].setLimit(limit);
             positive[i].setLimit(limit);

@@ -6,6 +6,7 @@
 #include "core/SpringML.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/Accumulator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,8 @@ void requireStep(double dt, const char* operation) {
     if (!(dt > 0.0) || !std::isfinite(dt))
         throw Exception("%1: the sub-step length must be positive and finite (%2 s given)", operation, dt);
 }
+
+double boundaryFlowLimit() { return morvel::Accumulator::config_.orderFreeLimit(3); }
 
 } // namespace matrixpasses
 

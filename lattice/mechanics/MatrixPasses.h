@@ -81,6 +81,11 @@ inline double storageModulus(double sizeFactor, double kn1, double kn2, double h
 }
 // Exception naming operation unless dt (s) is positive and finite.
 void requireStep(double dt, const char* operation);
+// Limit of the per-worker totals of the matrix boundary in- and outflow (the
+// flow-rate class): fixed point in the deterministic modes, so that the
+// totals do not depend on the workers' share, a limit of 0 standing for its
+// default; 0 (compensated) in mode 0.
+double boundaryFlowLimit();
 // The node pass of the sums, after a spring pass that visited every spring.
 void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool);
 

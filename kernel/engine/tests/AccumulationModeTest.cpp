@@ -1,13 +1,15 @@
 // The accumulation mode of a console run: -acc when given, else the
 // project's "deterministic behavior type", and the kind of sum each owner
 // of sums then gets: the node force and moment sums, the fluid joints' flow
-// sums and the platen reaction of calibration runs.
+// sums, the matrix boundary flows and the platen reaction of calibration
+// runs.
 
 #include "../EngineCommandLine.h"
 
 #include "assembly/AccumulatorSettings.h"
 #include "core/NodeStore.h"
 #include "fluid/FJoint.h"
+#include "mechanics/MatrixPasses.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -101,7 +103,61 @@ TEST(AccumulationMode, theCommandLineWinsOverTheProjectAndEachOwnerGetsItsKind) 
         const FJoint joint(1);
         EXPECT_STREQ(name(joint.flowRate_.kind()), name(r.fluidJoints));
         EXPECT_STREQ(name(joint.unitRate_.kind()), name(r.fluidJoints));
+        EXPECT_STREQ(name(morvel::Accumulator(matrixpasses::boundaryFlowLimit()).kind()), name(r.fluidJoints));
         EXPECT_STREQ(name(morvel::Accumulator(NodeStore::reactionLimit()).kind()), name(r.platenReaction));
+    }
+}
+
+TEST(AccumulationMode, limitsOfZeroGiveEachModeItsKindAtTheDefaults) {
+    // A model whose seven limits are all 0: the deterministic modes keep
+    // their fixed-point sums (at 1000 for the fluid classes, 1e20 for the
+    // node sums) instead of falling back to order-dependent compensated ones.
+    const struct Row {
+        int mode;
+        Kind nodeSums, fluidSums;
+        double nodeLimit, fluidLimit;
+    } rows[] = {
+        {0, Kind::plain, Kind::compensated, 0.0, 0.0},
+        {1, Kind::compensated, Kind::fixedPoint, 0.0, 1000.0},
+        {2, Kind::fixedPoint, Kind::fixedPoint, 1e20, 1000.0},
+    };
+    KeepConfig keep;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("mode " + std::to_string(r.mode));
+        ModelData model;
+        model.deterministicBehaviorType = r.mode;
+        for (double* l : {&model.avgPipeLengthAccumulatorLimit, &model.unbalancedFlowRateAccumulatorLimit,
+                          &model.maxFlowRateAccumulatorLimit, &model.flowRateAccumulatorLimit,
+                          &model.proppantConcIncrementAccumulatorLimit, &model.nodalForcesAccumulatorLimit,
+                          &model.momentAccumulatorLimit})
+            *l = 0.0;
+        applyAccumulatorSettings(model);
+
+        const NodeStore::Sums sums = NodeStore::newSums();
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_STREQ(name(sums.force[a].kind()), name(r.nodeSums)) << "force " << a;
+            EXPECT_STREQ(name(sums.moment[a].kind()), name(r.nodeSums)) << "moment " << a;
+            EXPECT_EQ(sums.force[a].limit(), r.nodeLimit) << "force " << a;
+            EXPECT_EQ(sums.moment[a].limit(), r.nodeLimit) << "moment " << a;
+        }
+        const FJoint joint(1);
+        const struct {
+            const char* what;
+            const morvel::Accumulator& sum;
+        } fluid[] = {
+            {"average length", joint.averageLength_}, {"unit rate", joint.unitRate_},
+            {"maximum rate", joint.maxRate_},         {"flow rate", joint.flowRate_},
+            {"proppant", joint.proppantExchange_},    {"heat exchange", joint.heatExchange_},
+        };
+        for (const auto& f : fluid) {
+            EXPECT_STREQ(name(f.sum.kind()), name(r.fluidSums)) << f.what;
+            EXPECT_EQ(f.sum.limit(), r.fluidLimit) << f.what;
+        }
+        const morvel::Accumulator boundary(matrixpasses::boundaryFlowLimit());
+        EXPECT_STREQ(name(boundary.kind()), name(r.fluidSums)) << "matrix boundary flow";
+        EXPECT_EQ(boundary.limit(), r.fluidLimit) << "matrix boundary flow";
+        EXPECT_EQ(morvel::Accumulator(NodeStore::reactionLimit()).limit(), r.mode == 0 ? 0.0 : 1e20)
+            << "platen reaction";
     }
 }
 

@@ -1,12 +1,17 @@
 #include "ArchiveBytesSupport.h"
 
 #include "core/Archive.h"
+#include "core/ArchiveInputDevice.h"
 
 #include "gorsk/Exception.h"
 #include "gorsk/SymTensor.h"
 #include "worrin/Accumulator.h"
 
+#include <QDataStream>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <filesystem>
@@ -606,4 +611,46 @@ TEST(ArchiveStore, failedWriteIsReported) {
     EXPECT_THROW(ar.archiveDouble(d), Exception);
     Archive sides(nullptr, nullptr, true, true, false);
     EXPECT_THROW(sides.archiveDouble(d), Exception);
+}
+
+TEST(ArchiveInputDevice, readsAheadAndLeavesTheArchiveBehindTheBytesConsumed) {
+    // A prefix the archive reads, records of 9 MB (more than one read-ahead
+    // block) read through the device in uneven pieces, then a trailer the
+    // archive reads once the device has gone.
+    const size_t recordBytes = size_t(9) << 20;
+    std::string records(recordBytes, '\0');
+    for (size_t i = 0; i < recordBytes; ++i)
+        records[i] = char(uint8_t(i * 2654435761u >> 13));
+    const std::string file = le32(11) + records + le32(22) + le32(33);
+    for (const size_t consumed : {size_t(0), size_t(5), size_t(4) << 20, recordBytes}) {
+        SCOPED_TRACE("consumed " + std::to_string(consumed));
+        std::stringstream ss(file);
+        Archive ar(&ss, false, true, false);
+        int32_t prefix = 0;
+        ar.archiveInt32(prefix);
+        EXPECT_EQ(prefix, 11);
+        std::string got;
+        {
+            morvellattice::ArchiveInputDevice device(ar);
+            QDataStream in(&device);
+            EXPECT_EQ(device.bytesAvailable(), qint64(file.size() - 4));
+            for (size_t piece = 1; got.size() < consumed; piece = piece * 3 + 1) {
+                const size_t n = std::min(piece, consumed - got.size());
+                std::string part(n, '\0');
+                ASSERT_EQ(in.readRawData(&part[0], int(n)), int(n));
+                got += part;
+            }
+            EXPECT_EQ(device.bytesAvailable(), qint64(file.size() - 4 - consumed));
+        }
+        EXPECT_TRUE(got == records.substr(0, consumed));
+        if (consumed == recordBytes) {
+            int32_t trailer[2] = {0, 0};
+            ar.archiveInt32(trailer[0]);
+            ar.archiveInt32(trailer[1]);
+            EXPECT_EQ(trailer[0], 22);
+            EXPECT_EQ(trailer[1], 33);
+        } else {
+            EXPECT_EQ(ar.bytesRemaining(), int64_t(file.size() - 4 - consumed));
+        }
+    }
 }
