@@ -42,7 +42,9 @@ const ResultExport kExports[] = {
          k.exportJointDisplacement(file.toUtf8().constData());
      }},
     {ResultKind::Matrix, "_matrix.csv", "matrix", -1,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool* cancel) { k.exportMatrixCSVSprings(file, cancel); }},
+     [](Kernel& k, const QString& file, const ResultRequest&, bool* cancel) {
+         k.exportMatrixCSVSprings(file, cancel);
+     }},
     {ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
          k.exportAcousticEmissions(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
