@@ -109,9 +109,9 @@ void microcrackExport(benchmark::State& state) {
     ExportModel& m = model();
     const QString file = m.dir.filePath("cracks.csv");
     bool cancel = false;
+    const MicrocrackTableSettings settings{}; // every broken spring of the main lattice, own apertures
     for (auto _ : state)
-        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, file, false, false, -1.0, false, 0.0, true,
-                                              &cancel);
+        m.kernel->exportMicrocrackTable(file, settings, &cancel);
     state.counters["rows_per_second"] =
         benchmark::Counter(double(m.cracks) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["springs"] = double(m.springs);

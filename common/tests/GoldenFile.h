@@ -10,6 +10,7 @@
 //   EXPECT_TRUE(golden::matchesText(dir + "/nodes.csv", text));
 //   EXPECT_TRUE(golden::matchesText(path, values, 1e-12)); // numbers within 1e-12 relative
 //   EXPECT_TRUE(golden::matchesBytes(path, stateFile));
+//   EXPECT_TRUE(golden::matchesHex(path, section)); // bytes kept as hex text
 //
 // Text is compared line by line ('\n' ends a line; a final line without
 // one counts as a line). With a tolerance, two lines match when they split
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +156,84 @@ inline ::testing::AssertionResult matchesBytes(const std::string& path, const st
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     if (!detail::prepare(path, actual, stored, result)) return result;
     if (stored == actual) return result;
+    std::size_t first = 0;
+    while (first < actual.size() && first < stored.size() && actual[first] == stored[first])
+        ++first;
+    return ::testing::AssertionFailure() << path << ": " << actual.size() << " bytes, the golden file " << stored.size()
+                                         << "; first differing byte " << first;
+}
+
+namespace detail {
+
+// The bytes of hex text: two-digit hex numbers between blanks and line
+// breaks. False, with the 1-based number of the first token that is no
+// such number, when one is not.
+inline bool hexBytes(const std::string& text, std::string& bytes, std::size_t& bad) {
+    bytes.clear();
+    std::istringstream in(text);
+    std::size_t n = 0;
+    for (std::string t; in >> t;) {
+        ++n;
+        if (t.size() != 2 || !std::isxdigit(static_cast<unsigned char>(t[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(t[1]))) {
+            bad = n;
+            return false;
+        }
+        bytes.push_back(static_cast<char>(std::stoi(t, nullptr, 16)));
+    }
+    return true;
+}
+
+// bytes as hex text in the layout of stored when it holds as many bytes
+// (its line breaks and blanks kept), else sixteen bytes a line.
+inline std::string hexText(const std::string& bytes, const std::string& stored) {
+    static const char digits[] = "0123456789abcdef";
+    std::string old;
+    std::size_t bad = 0;
+    std::string out;
+    std::size_t k = 0;
+    const auto hex = [&](unsigned char b) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    };
+    if (hexBytes(stored, old, bad) && old.size() == bytes.size() && !bytes.empty()) {
+        for (std::size_t i = 0; i < stored.size();) {
+            if (std::isspace(static_cast<unsigned char>(stored[i]))) {
+                out += stored[i++];
+                continue;
+            }
+            hex(static_cast<unsigned char>(bytes[k++]));
+            i += 2;
+        }
+        return out;
+    }
+    for (; k < bytes.size(); ++k) {
+        hex(static_cast<unsigned char>(bytes[k]));
+        out += (k % 16 == 15 || k + 1 == bytes.size()) ? '\n' : ' ';
+    }
+    return out;
+}
+
+} // namespace detail
+
+// actual against the golden file at path that holds bytes as hex text, laid
+// out as its writer chose (a record's fields a line, say): the bytes are
+// compared, the layout is not. The write switch keeps the stored layout
+// when the number of bytes is the same.
+inline ::testing::AssertionResult matchesHex(const std::string& path, const std::string& actual) {
+    bool found = false;
+    const std::string text = read(path, found);
+    if (writing())
+        return store(path, detail::hexText(actual, found ? text : std::string()))
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "cannot write golden file " << path;
+    if (!found)
+        return ::testing::AssertionFailure() << "missing golden file " << path << " (DRAVO_WRITE_GOLDEN=1 writes it)";
+    std::string stored;
+    std::size_t bad = 0;
+    if (!detail::hexBytes(text, stored, bad))
+        return ::testing::AssertionFailure() << path << ": token " << bad << " is not a two-digit hex byte";
+    if (stored == actual) return ::testing::AssertionSuccess();
     std::size_t first = 0;
     while (first < actual.size() && first < stored.size() && actual[first] == stored[first])
         ++first;

@@ -91,3 +91,45 @@ TEST(GoldenFile, aMissingFileFailsAndTheWriteSwitchStoresTheResult) {
     EXPECT_TRUE(golden::matchesText(g.path, "new\n"));
     EXPECT_FALSE(golden::matchesText(g.path, "old\n"));
 }
+
+TEST(GoldenFile, comparesHexTextByItsBytesWhateverItsLayout) {
+    const std::string bytes("\x01\x00\xfe\x3f\x80", 5);
+    GoldenScope g("01 00\nFE 3f\n80\n");
+    struct Case {
+        const char* name;
+        std::string actual;
+        bool matches;
+        const char* report;
+    } cases[] = {
+        {"same bytes", bytes, true, ""},
+        {"one byte differs", std::string("\x01\x00\xfe\x3e\x80", 5), false,
+         "5 bytes, the golden file 5; first differing byte 3"},
+        {"one byte short", bytes.substr(0, 4), false, "4 bytes, the golden file 5; first differing byte 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ::testing::AssertionResult r = golden::matchesHex(g.path, c.actual);
+        EXPECT_EQ(c.matches, bool(r));
+        EXPECT_NE(std::string(r.message()).find(c.report), std::string::npos) << r.message();
+    }
+    for (const char* bad : {"01 0g\n", "01 000\n", "1\n"}) {
+        GoldenScope b(bad);
+        const ::testing::AssertionResult r = golden::matchesHex(b.path, bytes);
+        EXPECT_FALSE(r) << bad;
+        EXPECT_NE(std::string(r.message()).find("is not a two-digit hex byte"), std::string::npos) << r.message();
+    }
+}
+
+TEST(GoldenFile, theWriteSwitchKeepsTheHexLayoutOfAsManyBytes) {
+    GoldenScope g("01 00\n  fe 3f\n80\n");
+    bool found = false;
+    setenv("DRAVO_WRITE_GOLDEN", "1", 1);
+    EXPECT_TRUE(golden::matchesHex(g.path, std::string("\x0a\x0b\x0c\x0d\x0e", 5)));
+    EXPECT_EQ("0a 0b\n  0c 0d\n0e\n", golden::read(g.path, found));
+    // Another number of bytes: sixteen a line.
+    std::string many(17, '\x11');
+    EXPECT_TRUE(golden::matchesHex(g.path, many));
+    EXPECT_EQ("11 11 11 11 11 11 11 11 11 11 11 11 11 11 11 11\n11\n", golden::read(g.path, found));
+    unsetenv("DRAVO_WRITE_GOLDEN");
+    EXPECT_TRUE(golden::matchesHex(g.path, many));
+}

@@ -17,6 +17,8 @@
 // header, saving and restoring a dataset's state, project-file writing),
 // KernelLoad.cpp (project loading).
 
+#include "core/ExportSettings.h"
+
 #include "gorsk/FArray.h"
 #include "gorsk/Vector.h"
 
@@ -418,6 +420,8 @@ public:
     // sub-lattice, filtered by fluid connection, conductivity and (sub-lattice
     // only) connectivity threshold; locations relative to reference and turned
     // by rotation (degrees) about the vertical. Reports through updateStatus.
+    void exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel);
+    // The same with the settings one by one.
     void exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
                                      bool connectedOnly, bool proppedOnly, const double& apertureCap, bool subLattice,
                                      const double& threshold, bool quoteTexts, bool* cancel);
@@ -425,6 +429,8 @@ public:
     // finalTime] (minutes in field units, seconds in SI) and, with
     // connectedOnly, belongs to a cluster. Reports through updateStatus;
     // Exception for an open element without a spring.
+    void exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel);
+    // The same with the settings one by one.
     void exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
                                 const double& finalTime, bool connectedOnly, bool* cancel);
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
@@ -460,6 +466,9 @@ public:
     // One CSV row per export grid cell with the fracture data of the zone
     // holding its centroid (model units); ijkLayout writes indices and the
     // full table. A split run gathers every rank's rows to rank 0 by cell.
+    void exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
+                                   const MicrocrackGridSettings& settings, bool* cancel);
+    // The same with the settings one by one (reserved is not read).
     void exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
                                   const double& apertureCap, bool subLattice, const double& threshold, bool includeOpen,
                                   bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
@@ -486,6 +495,8 @@ public:
     // FracMan fracture file of the microcracks (broken springs; with
     // includeNaturalFractures also springs carrying a fluid element) of the
     // main lattice or of the sub-lattice, in global coordinates.
+    void exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings, bool* cancel);
+    // The same with the settings one by one.
     void exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
                                     const double& apertureCap, bool subLattice, const double& connectivityThreshold,
                                     bool includeNaturalFractures, bool* cancel);

@@ -10,6 +10,7 @@
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "exports/PostProcessBatch.h"
+#include "exports/ResultExports.h"
 #include "model/History.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
@@ -453,10 +454,12 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     const QString project = QFileInfo(options_.inputFile).absoluteFilePath();
     const QDir folder = QFileInfo(project).absoluteDir();
     QString grid = p.gridFileName.isEmpty() ? QString() : folder.absoluteFilePath(p.gridFileName);
-    const QString table = base + QStringLiteral("_mc-grid.csv");
+    const ResultExport& gridTable = resultExport(ResultKind::MicrocrackGrid);
+    const QString table = base + QLatin1String(gridTable.suffix);
     auto notWritten = [&](const QString& why) {
         staged.retire(table);
-        failures << QStringLiteral("the microcrack grid table '%1' was not written: %2").arg(table, why);
+        failures
+            << QStringLiteral("the %1 table '%2' was not written: %3").arg(QLatin1String(gridTable.what), table, why);
     };
     // The grid the table is read over: a generated one is read from its temporary.
     QString gridToRead = grid;
@@ -486,12 +489,9 @@ void ConsoleRun::writeMicrocrackGrid(Kernel& kernel, const PostProcess& p, const
     QString why;
     const QString temporary = staged.stage(table, why);
     if (temporary.isEmpty()) return notWritten(why);
-    const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
     QString failure;
     try {
-        kernel.exportMicrocracksCSVGrid(temporary, cells, p.outputMcIncludeNaturalFractures, aperture,
-                                        p.outputMcUseSubGrid, p.outputConnectivityThreshold,
-                                        p.outputMcIncludeOpenFractures, false, true, cancel, false);
+        gridTable.write(kernel, temporary, {p, &cells}, cancel);
         failure = kernel.exportFailure();
     } catch (const Exception& e) {
         failure = e.message();
@@ -541,42 +541,34 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
         failures << QStringLiteral("the %1 '%2' was not written: %3").arg(what, target, failure);
     };
 
-    if (!model.histories.empty())
-        table(QStringLiteral("history table"), base + QStringLiteral("_history.csv"), [&](const QString& file) {
-            kernel.exportHistory("Export History", file.toUtf8().constData(), 0.0, last.useGlobalCoordinates, &cancel);
-        });
-    {
-        const double aperture = last.useThisApertureForConductivity ? last.apertureForConductivity : -1.0;
-        table(QStringLiteral("microcrack table"), base + QStringLiteral("_mc.csv"), [&](const QString& file) {
-            kernel.exportMicrocracksCSVSprings(DVect3(0.0), 0.0, file, last.outputMcConnected, last.outputMcPropped,
-                                               aperture, false, last.outputConnectivityThreshold, true, &cancel);
-        });
-    }
+    // Writes the registered table of kind from p to its file beside the project.
+    auto write = [&](ResultKind kind, const PostProcess& p) {
+        const ResultExport& e = resultExport(kind);
+        table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), base + QLatin1String(e.suffix),
+              [&](const QString& file) { e.write(kernel, file, {p}, &cancel); });
+    };
+    if (!model.histories.empty()) write(ResultKind::History, last);
+    write(ResultKind::Microcracks, last);
+    // A cluster table is written when any step asks for it.
     const struct {
         bool asked;
-        const char* suffix;
-        const char* what;
-        int kind;
-        void (Kernel::*write)(const QString&);
+        ResultKind kind;
     } clusterTables[] = {
-        {clusterArea, "_cfrac.csv", "cluster fracture area", History::FractureArea,
-         &Kernel::exportClusterFractureAreaHistory},
-        {clusterPressure, "_pres.csv", "cluster pressure", History::ClusterPressure,
-         &Kernel::exportClusterPressureHistory},
-        {clusterRate, "_inj.csv", "cluster flow rate", History::ClusterFlowRate,
-         &Kernel::exportClusterInjectionRateHistory},
+        {clusterArea, ResultKind::ClusterFractureArea},
+        {clusterPressure, ResultKind::ClusterPressure},
+        {clusterRate, ResultKind::ClusterFlowRate},
     };
     for (const auto& t : clusterTables) {
         if (!t.asked) continue;
-        const QString file = base + QLatin1String(t.suffix);
-        const QString what = QStringLiteral("%1 table").arg(QLatin1String(t.what));
-        if (!definesHistory(model, t.kind)) {
+        const ResultExport& e = resultExport(t.kind);
+        if (!definesHistory(model, e.historyKind)) {
+            const QString file = base + QLatin1String(e.suffix);
             staged.retire(file);
-            failures << QStringLiteral("the %1 '%2' was not written: the project defines no %3 history")
-                            .arg(what, file, QLatin1String(t.what));
+            failures << QStringLiteral("the %1 table '%2' was not written: the project defines no %1 history")
+                            .arg(QLatin1String(e.what), file);
             continue;
         }
-        table(what, file, [&](const QString& temporary) { (kernel.*t.write)(temporary); });
+        write(t.kind, last);
     }
     for (const BatchSimulationData& s : steps) {
         const PostProcess& p = s.postProcess;
@@ -592,24 +584,14 @@ QStringList ConsoleRun::writeResults(Kernel& kernel, ModelData& model, const std
                             .arg(file);
             continue;
         }
-        const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
-        table(QStringLiteral("fluid-element table"), file, [&](const QString& temporary) {
-            kernel.exportFluidElementsCSV(temporary, aperture, p.outputFilterFluidElemMinCreationTime,
-                                          p.outputFilterFluidElemMaxCreationTime, p.outputFilterFluidElemConnectedOnly,
-                                          &cancel);
-        });
+        const ResultExport& e = resultExport(ResultKind::FluidElements);
+        table(QStringLiteral("%1 table").arg(QLatin1String(e.what)), file,
+              [&](const QString& temporary) { e.write(kernel, temporary, {p}, &cancel); });
     }
     if (last.outputMcUsingGrid) writeMicrocrackGrid(kernel, last, base, staged, failures, &cancel);
-    if (last.outputJointNormalDisplacement)
-        table(QStringLiteral("joint normal displacement table"), base + QStringLiteral("_JointNormDisp.csv"),
-              [&](const QString& file) { kernel.exportJointDisplacement(file.toUtf8().constData()); });
-    if (last.outputMatrix)
-        table(QStringLiteral("matrix table"), base + QStringLiteral("_matrix.csv"),
-              [&](const QString& file) { kernel.exportMatrixCSVSprings(file, &cancel); });
-    if (last.outputMicroseismicity)
-        table(QStringLiteral("microseismicity table"), base + QStringLiteral("_mseis.csv"), [&](const QString& file) {
-            kernel.exportAcousticEmissions(file.toUtf8().constData(), last.useGlobalCoordinates, &cancel);
-        });
+    if (last.outputJointNormalDisplacement) write(ResultKind::JointNormalDisplacement, last);
+    if (last.outputMatrix) write(ResultKind::Matrix, last);
+    if (last.outputMicroseismicity) write(ResultKind::Microseismicity, last);
     return failures;
 }
 

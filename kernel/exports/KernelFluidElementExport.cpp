@@ -123,6 +123,14 @@ const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
                                     const double& finalTime, bool connectedOnly, bool* cancel) {
+    exportFluidElementTable(fileName, {apertureCap, initialTime, finalTime, connectedOnly}, cancel);
+}
+
+void Kernel::exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel) {
+    const double apertureCap = settings.apertureCap;
+    const double initialTime = settings.initialTime;
+    const double finalTime = settings.finalTime;
+    const bool connectedOnly = settings.connectedOnly;
     QSaveFile file(fileName);
     exportBegun(fileName);
     QString message;

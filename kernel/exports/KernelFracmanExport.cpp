@@ -253,6 +253,19 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
 void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
                                         const double& apertureCap, bool subLattice, const double& connectivityThreshold,
                                         bool includeNaturalFractures, bool* cancel) {
+    exportMicrocrackFracmanFile(
+        fileName, {connectedOnly, proppedOnly, apertureCap, subLattice, connectivityThreshold, includeNaturalFractures},
+        cancel);
+}
+
+void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
+                                         bool* cancel) {
+    const bool connectedOnly = settings.connectedOnly;
+    const bool proppedOnly = settings.proppedOnly;
+    const double apertureCap = settings.apertureCap;
+    const bool subLattice = settings.subLattice;
+    const double connectivityThreshold = settings.connectivityThreshold;
+    const bool includeNaturalFractures = settings.includeNaturalFractures;
     QSaveFile file(fileName);
     QString message;
     if (!exportCheck(QString(), &file, message)) {

@@ -95,6 +95,20 @@ QString Kernel::getLayer(const INode* node, bool quoted) const {
 void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
                                          bool connectedOnly, bool proppedOnly, const double& apertureCap,
                                          bool subLattice, const double& threshold, bool quoteTexts, bool* cancel) {
+    exportMicrocrackTable(
+        fileName, {reference, rotation, connectedOnly, proppedOnly, apertureCap, subLattice, threshold, quoteTexts},
+        cancel);
+}
+
+void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel) {
+    const DVect3& reference = settings.reference;
+    const double rotation = settings.rotation;
+    const bool connectedOnly = settings.connectedOnly;
+    const bool proppedOnly = settings.proppedOnly;
+    const double apertureCap = settings.apertureCap;
+    const bool subLattice = settings.subLattice;
+    const double threshold = settings.connectivityThreshold;
+    const bool quoteTexts = settings.quoteTexts;
     QSaveFile file(fileName);
     exportBegun(fileName);
     QString message;

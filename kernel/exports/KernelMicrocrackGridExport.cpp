@@ -168,8 +168,23 @@ DVect3 springMidpoint(const ILattice& lattice, const ISpring& spring) {
 
 void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
                                       const double& apertureCap, bool subLattice, const double& threshold,
-                                      bool includeOpen, bool reserved, bool ijkLayout, bool* cancel,
+                                      bool includeOpen, bool /*reserved*/, bool ijkLayout, bool* cancel,
                                       bool connectedOnly) {
+    exportMicrocrackGridTable(
+        fileName, cells, {includeNatural, apertureCap, subLattice, threshold, includeOpen, ijkLayout, connectedOnly},
+        cancel);
+}
+
+void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
+                                       const MicrocrackGridSettings& settings, bool* cancel) {
+    const bool includeNatural = settings.includeNaturalFractures;
+    const double apertureCap = settings.apertureCap;
+    const bool subLattice = settings.subLattice;
+    const double threshold = settings.connectivityThreshold;
+    const bool includeOpen = settings.includeOpenFractures;
+    const bool reserved = false; // the zones' spare argument, not read
+    const bool ijkLayout = settings.ijkLayout;
+    const bool connectedOnly = settings.connectedOnly;
     QSaveFile file(fileName);
     exportBegun(fileName);
     QString message;

@@ -11,6 +11,7 @@
 
 #include "exports/PostProcessBatch.h"
 #include "exports/RankGather.h"
+#include "exports/ResultExports.h"
 
 #include "core/IGlobal.h"
 #include "core/IMPIDomain.h"
@@ -92,7 +93,6 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         if (speaks) output_->information(text);
     };
     if (speaks) output_->waitNotice(QStringLiteral("Post-processing files are being created at: %1\n").arg(dir));
-    const double aperture = p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0;
     bool cancel = false;
     // Writes target through write; the export's outcome decides.
     auto produce = [&](const QString& target, const QString& suffix, const std::function<void(const QString&)>& write) {
@@ -122,10 +122,8 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
             notInSplitRun("MPI code has not implemented Microcrack export\n", "microcrack file");
         } else {
             inform(QStringLiteral("Creating microcrack result file\n"));
-            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"), [&](const QString& f) {
-                exportMicrocracksCSVSprings(DVect3(0.0), 0.0, f, p.outputMcConnected, p.outputMcPropped, aperture,
-                                            p.outputMcUseSubGrid, p.outputConnectivityThreshold, true, &cancel);
-            });
+            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"),
+                    [&](const QString& f) { exportMicrocrackTable(f, microcrackTableSettings(p), &cancel); });
         }
     }
     if (p.outputMcUsingGrid) {
@@ -170,9 +168,7 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
                                      .arg(grid, exportFailure()));
                 } else {
                     produce(timed("_mc-grid.csv"), QStringLiteral("_mc-grid.csv"), [&](const QString& f) {
-                        exportMicrocracksCSVGrid(f, cells, p.outputMcIncludeNaturalFractures, aperture,
-                                                 p.outputMcUseSubGrid, p.outputConnectivityThreshold,
-                                                 p.outputMcIncludeOpenFractures, false, true, &gridFailed, false);
+                        exportMicrocrackGridTable(f, cells, microcrackGridSettings(p), &gridFailed);
                     });
                 }
             }
@@ -222,11 +218,8 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
     if (p.outputFluidElements) {
         if (!p.outputFluidElemFileName.isEmpty()) {
             inform(QStringLiteral("Creating Fluid Nodes result file..\n"));
-            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName), [&](const QString& f) {
-                exportFluidElementsCSV(f, aperture, p.outputFilterFluidElemMinCreationTime,
-                                       p.outputFilterFluidElemMaxCreationTime, p.outputFilterFluidElemConnectedOnly,
-                                       &cancel);
-            });
+            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName),
+                    [&](const QString& f) { exportFluidElementTable(f, fluidElementTableSettings(p), &cancel); });
         } else {
             if (ranks.writer()) warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
             files.failed(QStringLiteral("the fluid-element file was not written: the step names no file for it"));

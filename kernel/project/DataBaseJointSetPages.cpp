@@ -1,10 +1,12 @@
 // The joint-set pages: statistical, DFN, FracMan, rectangular and DXF sets.
 // Each entry of a page's "properties" is read into a temporary record of
-// its kind and appended as a copy to the model's joint-set list.
+// its kind through the kind's item table (project/JointSetSchemas.h) and
+// appended as a copy to the model's joint-set list.
 
 #include "project/DataBase.h"
 
 #include "project/ItemValue.h"
+#include "project/JointSetSchemas.h"
 #include "project/PageValues.h"
 
 #include "model/ImportedJointSets.h"
@@ -18,10 +20,6 @@
 namespace morvellattice {
 
 namespace {
-
-// The kinds an item belongs to; SingleJoint is an explicit joint of a
-// statistical set.
-enum Kind : unsigned { Stat = 1, Dfn = 2, Dxf = 4, Fracman = 8, Rect = 16, SingleJoint = 32 };
 
 bool is(const Data& d, const char* name) { return d.name == QLatin1String(name); }
 
@@ -41,68 +39,14 @@ void readItemId(JointSet& set, const Data& it, int& lastId) {
     set.itemId = ok ? id : static_cast<int32_t>(item::unsignedInteger(it));
 }
 
-// The items a set of the given kind shares with the other kinds. False
-// when the name is none of them (or not one the kind reads).
-bool readCommonItem(JointSet& s, const Data& it, unsigned kind, int& lastId) {
-    const QString& n = it.name;
-    if (n == QLatin1String("description"))
-        s.description = item::text8(it.value);
-    else if (n == QLatin1String("tensile strength"))
-        s.tensileStrength = item::number(it);
-    else if (n == QLatin1String("friction"))
-        s.friction = item::number(it);
-    else if (n == QLatin1String("cohesion"))
-        s.cohesion = item::number(it);
-    else if (n == QLatin1String("normal_stiffness"))
-        s.normalStiffness = item::number(it);
-    else if (n == QLatin1String("shear_stiffness"))
-        s.shearStiffness = item::number(it);
-    else if (n == QLatin1String("dilation_angle"))
-        s.dilationAngle = item::number(it);
-    else if (n == QLatin1String("zero_dilation_slip"))
-        s.zeroDilationSlip = item::number(it);
-    else if (n == QLatin1String("impermeable"))
-        s.impermeable = item::flag(it);
-    else if (n == QLatin1String("exclude from sub-lattice creation"))
-        s.excludeFromSubLattice = item::flag(it);
-    else if (n == QLatin1String("item id"))
-        readItemId(s, it, lastId);
-    else if (n == QLatin1String("filename") && !(kind & SingleJoint))
-        s.filename = it.value;
-    else if (n == QLatin1String("label") && !(kind & Dfn))
-        s.label = it.value;
-    else if (n == QLatin1String("reference point east") && (kind & (Stat | SingleJoint | Dfn)))
-        s.referencePoint.x() = item::number(it);
-    else if (n == QLatin1String("reference point north") && (kind & (Stat | SingleJoint | Dfn)))
-        s.referencePoint.y() = item::number(it);
-    else if (n == QLatin1String("reference point up") && (kind & (Stat | SingleJoint | Dfn)))
-        s.referencePoint.z() = item::number(it);
-    else if (n == QLatin1String("uses global coordinate") && (kind & (Stat | SingleJoint | Dxf)))
-        s.usesGlobalCoordinate = item::flag(it);
-    else if (n == QLatin1String("crack initialization") && (kind & (Stat | SingleJoint | Dfn)))
-        s.crackInitialization = item::flag(it);
-    else if (n == QLatin1String("gap") && (kind & (Stat | SingleJoint)))
-        s.gap = item::number(it);
-    else if (n == QLatin1String("from well trajectory build") && (kind & (Stat | SingleJoint)))
-        s.fromWellTrajectoryBuild = item::flag(it);
-    else if (n == QLatin1String("number") && (kind & Stat))
-        s.number = item::integer(it);
-    else
-        return false;
-    return true;
-}
-
-// "translation x", "translation y", "translation z".
-bool readTranslation(DVect3& translation, const Data& it) {
-    if (is(it, "translation x"))
-        translation.x() = item::number(it);
-    else if (is(it, "translation y"))
-        translation.y() = item::number(it);
-    else if (is(it, "translation z"))
-        translation.z() = item::number(it);
-    else
-        return false;
-    return true;
+// An item of the set's table, its id included; false for any other name
+// and for the items the page reads itself.
+template <class R> bool readTableItem(const schema::Schema<R>& items, R& set, const Data& it, int& lastId) {
+    if (is(it, "item id")) {
+        readItemId(set, it, lastId);
+        return true;
+    }
+    return items.read(set, it);
 }
 
 // "properties" or "properties <n>", the name the project writer gives the
@@ -154,9 +98,6 @@ void readFractures(QVector<JointFracture>& out, const Data& fractures, bool frac
     }
 }
 
-// A value-only aperture: the value, no spread, no distribution name.
-Distribution plainAperture(const Data& it) { return Distribution(item::number(it), 0.0, QString()); }
-
 // The page's entries, each handed to readEntry(entry) while the cursor
 // stands on "properties". Missing page or "properties": one message and
 // the cursor back on the node it started from.
@@ -193,17 +134,8 @@ template <typename ReadItem> bool readItems(const Data& entry, ReadItem readItem
 std::unique_ptr<JointSetStat> readSingleJoint(const Data& group, const Distribution& aperture, int& lastId) {
     std::unique_ptr<JointSetStat> joint(new JointSetStat);
     joint->aperture = aperture;
-    const bool kept = readItems(group, [&](const Data& it, int) {
-        if (readCommonItem(*joint, it, SingleJoint, lastId)) return;
-        if (is(it, "radius"))
-            joint->radius = plainAperture(it);
-        else if (is(it, "dip angle"))
-            joint->dipAngle = plainAperture(it);
-        else if (is(it, "dip direction"))
-            joint->dipDirection = plainAperture(it);
-        else if (is(it, "aperture"))
-            joint->aperture = plainAperture(it);
-    });
+    const bool kept =
+        readItems(group, [&](const Data& it, int) { readTableItem(schema::singleJointItems(), *joint, it, lastId); });
     if (!kept) return nullptr;
     joint->usesGlobalCoordinate = true;
     return joint;
@@ -239,8 +171,7 @@ QStringList DataBase::populateJointSetsPage(ModelData* model) {
             int& lastId = model->lastJointSetId;
             JointSetStat set;
             const bool kept = readItems(entry, [&](const Data& it, int) {
-                if (readCommonItem(set, it, Stat, lastId) || readTranslation(set.translation, it)) {
-                } else if (is(it, "aperture")) {
+                if (is(it, "aperture")) {
                     Distribution d = set.distribution();
                     message = readDistribution(it, d, QStringLiteral("jointset/properties/aperture"));
                     set.aperture = d;
@@ -260,19 +191,11 @@ QStringList DataBase::populateJointSetsPage(ModelData* model) {
                             message =
                                 readDistribution(c, set.radius, QStringLiteral("jointset/properties/optional radius"));
                     }
-                } else if (is(it, "dip rotation")) {
-                    set.dipRotation = item::number(it);
-                } else if (is(it, "dip direction rotation")) {
-                    set.dipDirectionRotation = item::number(it);
-                } else if (is(it, "joint shape")) {
-                    set.jointShape = it.value == QLatin1String("circular") ? 0 : 1;
-                } else if (is(it, "width")) {
-                    set.width = item::number(it);
-                } else if (is(it, "length")) {
-                    set.length = item::number(it);
                 } else if (it.name.contains(QLatin1String("single joint"))) {
                     if (std::unique_ptr<JointSetStat> joint = readSingleJoint(it, set.distribution(), lastId))
                         set.singleJoints.push_back(*joint);
+                } else {
+                    readTableItem(schema::statJointSetItems(), set, it, lastId);
                 }
                 if (!message.isEmpty()) messages << message;
             });
@@ -293,10 +216,7 @@ QStringList DataBase::populateDfnJointSetsPage(ModelData* model) {
                         set.label = QStringLiteral("XML");
                         set.usesGlobalCoordinate = true;
                         const bool kept = readItems(entry, [&](const Data& it, int) {
-                            if (readCommonItem(set, it, Dfn, model->lastJointSetId)) return;
-                            if (is(it, "aperture")) {
-                                set.aperture = plainAperture(it);
-                            } else if (is(it, "triangles")) {
+                            if (is(it, "triangles")) {
                                 // Point pairs; a pair with fewer than two points is skipped.
                                 for (const Data& t : it.children) {
                                     if (item::isAttribute(t) || !t.name.contains(QLatin1String("triangle"))) continue;
@@ -304,6 +224,8 @@ QStringList DataBase::populateDfnJointSetsPage(ModelData* model) {
                                     const QVector<DVect3> p = trianglePoints(t);
                                     if (p.size() >= 2) set.triangles.push_back(JointTriangle{p[0], p[1]});
                                 }
+                            } else {
+                                readTableItem(schema::dfnJointSetItems(), set, it, model->lastJointSetId);
                             }
                         });
                         if (kept) model->jointSets.push_back(new JointSetDFN(set));
@@ -320,17 +242,14 @@ QStringList DataBase::populateFracmanJointSetsPage(ModelData* model) {
                         set.label = QStringLiteral("FRACMAN");
                         set.usesGlobalCoordinate = true;
                         const bool kept = readItems(entry, [&](const Data& it, int) {
-                            if (readCommonItem(set, it, Fracman, model->lastJointSetId) ||
-                                readTranslation(set.translation, it))
-                                return;
-                            if (is(it, "aperture")) {
-                                set.aperture = plainAperture(it);
-                            } else if (is(it, "joint property names")) {
+                            if (is(it, "joint property names")) {
                                 set.jointPropertyNames.clear();
                                 for (const Data& c : it.children)
                                     if (!item::isAttribute(c)) set.jointPropertyNames << c.value;
                             } else if (is(it, "fractures")) {
                                 readFractures(set.fractures, it, true);
+                            } else {
+                                readTableItem(schema::fracmanJointSetItems(), set, it, model->lastJointSetId);
                             }
                         });
                         if (kept) model->jointSets.push_back(new JointSetFracman(set));
@@ -345,13 +264,10 @@ QStringList DataBase::populateRectangularJointSetsPage(ModelData* model) {
                         JointSetRect set;
                         set.label = QStringLiteral("Rectangular");
                         const bool kept = readItems(entry, [&](const Data& it, int) {
-                            if (readCommonItem(set, it, Rect, model->lastJointSetId) ||
-                                readTranslation(set.translation, it))
-                                return;
-                            if (is(it, "aperture"))
-                                set.aperture = plainAperture(it);
-                            else if (is(it, "fractures"))
+                            if (is(it, "fractures"))
                                 readFractures(set.fractures, it, false);
+                            else
+                                readTableItem(schema::rectJointSetItems(), set, it, model->lastJointSetId);
                         });
                         if (kept) model->jointSets.push_back(new JointSetRect(set));
                     });
@@ -366,15 +282,10 @@ QStringList DataBase::populateDxfJointSetsPage(ModelData* model) {
                         set.usesGlobalCoordinate = true;
                         const bool kept = readItems(entry, [&](const Data& it, int index) {
                             if (index % 128 == 0) pumpEvents();
-                            if (readCommonItem(set, it, Dxf, model->lastJointSetId) ||
-                                readTranslation(set.translation, it))
-                                return;
-                            if (is(it, "aperture"))
-                                set.aperture = plainAperture(it);
-                            else if (is(it, "rotation"))
-                                set.rotation = item::number(it);
-                            else if (is(it, "triangles"))
+                            if (is(it, "triangles"))
                                 readTriangleFaces(set.surface, it); // faces of every "triangles" item add up
+                            else
+                                readTableItem(schema::dxfJointSetItems(), set, it, model->lastJointSetId);
                         });
                         if (kept) model->jointSets.push_back(new JointSetDXF(set));
                     });

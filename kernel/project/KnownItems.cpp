@@ -2,6 +2,7 @@
 
 #include "project/BatchSchemas.h"
 #include "project/DbWriter.h"
+#include "project/JointSetSchemas.h"
 #include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
@@ -13,7 +14,8 @@ namespace morvellattice {
 namespace {
 
 // Names the readers take that neither the template nor the item tables of
-// the records (TableSchemas.h, PageSchemas.h, BatchSchemas.h) carry: items
+// the records (TableSchemas.h, PageSchemas.h, BatchSchemas.h,
+// JointSetSchemas.h) carry: items
 // of earlier versions and those the writer adds to records the template
 // has none of (the joint sets made from files).
 const char* const olderItems[] = {
@@ -98,6 +100,7 @@ KnownItems::KnownItems(const Data& templateRoot) {
     schema::addTableItemNames(names_);
     schema::addPageItemNames(names_);
     schema::addBatchItemNames(names_);
+    schema::addJointSetItemNames(names_);
     for (const char* n : olderItems)
         names_.insert(QString::fromLatin1(n));
 }

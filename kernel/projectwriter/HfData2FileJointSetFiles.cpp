@@ -1,7 +1,11 @@
 // Groups of the joint sets made from files: DFN point pairs, FracMan and
-// rectangular fractures, DXF faces. Values are written as the set holds
-// them, in the model's unit system.
+// rectangular fractures, DXF faces. Items are written through the
+// joint-set tables (project/JointSetSchemas.h), as the set holds them, in
+// the model's unit system; the groups made from files are the page's.
 #include "projectwriter/HfData2File.h"
+
+#include "project/JointSetSchemas.h"
+#include "projectwriter/PageGroups.h"
 
 #include "model/ImportedJointSets.h"
 
@@ -34,39 +38,6 @@ template <typename Fill> void walkChildren(const QDomNode& parent, Fill fill) {
         fill(e, e.attribute(QStringLiteral("name")));
 }
 
-// Items every joint-set kind carries; false when name is none of them.
-bool writeCommonItem(HfData2File& w, QDomElement e, const QString& name, const JointSet& set) {
-    if (name == QLatin1String("description"))
-        w.setItemText(e, QString::fromStdString(set.description));
-    else if (name == QLatin1String("item id"))
-        w.setItemUInt(e, static_cast<unsigned int>(set.itemId));
-    else if (name == QLatin1String("tensile strength"))
-        w.setItemDouble(e, set.tensileStrength);
-    else if (name == QLatin1String("friction"))
-        w.setItemDouble(e, set.friction);
-    else if (name == QLatin1String("cohesion"))
-        w.setItemDouble(e, set.cohesion);
-    else if (name == QLatin1String("normal_stiffness"))
-        w.setItemDouble(e, set.normalStiffness);
-    else if (name == QLatin1String("shear_stiffness"))
-        w.setItemDouble(e, set.shearStiffness);
-    else if (name == QLatin1String("dilation_angle"))
-        w.setItemDouble(e, set.dilationAngle);
-    else if (name == QLatin1String("zero_dilation_slip"))
-        w.setItemDouble(e, set.zeroDilationSlip);
-    else if (name == QLatin1String("aperture"))
-        w.setItemDistribution(e, set.distribution());
-    else if (name == QLatin1String("impermeable"))
-        w.setItemText(e, HfData2File::boolText(set.impermeable));
-    else if (name == QLatin1String("exclude from sub-lattice creation"))
-        w.setItemText(e, HfData2File::boolText(set.excludeFromSubLattice));
-    else if (name == QLatin1String("filename"))
-        w.setItemText(e, set.filename);
-    else
-        return false;
-    return true;
-}
-
 // "fracture n" groups: the vertexes, then the properties (all four of a
 // FracMan fracture, only the aperture of a rectangular one).
 void writeFractures(HfData2File& w, QDomDocument& doc, QDomElement fractures, const QVector<JointFracture>& list,
@@ -92,30 +63,13 @@ void writeFractures(HfData2File& w, QDomDocument& doc, QDomElement fractures, co
     }
 }
 
-void writeTranslation(HfData2File& w, QDomElement e, const QString& name, const DVect3& t) {
-    if (name == QLatin1String("translation x"))
-        w.setItemDouble(e, t.x());
-    else if (name == QLatin1String("translation y"))
-        w.setItemDouble(e, t.y());
-    else if (name == QLatin1String("translation z"))
-        w.setItemDouble(e, t.z());
-}
-
 } // namespace
 
 void HfData2File::writeDfnJointSetGroup(const JointSetDFN& set, QDomNode prototype, QDomNode properties, int index) {
     QDomElement group = namedCopy(prototype, QStringLiteral("DFN Joint Set"), index + 1);
     walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (writeCommonItem(*this, e, name, set)) return;
-        if (name == QLatin1String("reference point east"))
-            setItemDouble(e, set.referencePoint.x());
-        else if (name == QLatin1String("reference point north"))
-            setItemDouble(e, set.referencePoint.y());
-        else if (name == QLatin1String("reference point up"))
-            setItemDouble(e, set.referencePoint.z());
-        else if (name == QLatin1String("crack initialization"))
-            setItemText(e, boolText(set.crackInitialization));
-        else if (name == QLatin1String("triangles")) {
+        if (pagegroups::setNamedItem(*this, e, schema::dfnJointSetItems(), set)) return;
+        if (name == QLatin1String("triangles")) {
             int n = 0;
             for (const JointTriangle& t : set.triangles) {
                 QDomElement triangle = newNode(doc_, e, "group", QStringLiteral("triangle %1").arg(++n));
@@ -133,16 +87,12 @@ void HfData2File::writeFracmanJointSetGroup(const JointSetFracman& set, QDomNode
                                             int index) {
     QDomElement group = namedCopy(prototype, QStringLiteral("fracman joint set"), index + 1);
     walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (writeCommonItem(*this, e, name, set)) return;
-        if (name == QLatin1String("label"))
-            setItemText(e, set.label);
-        else if (name == QLatin1String("joint property names")) {
+        if (pagegroups::setNamedItem(*this, e, schema::fracmanJointSetItems(), set)) return;
+        if (name == QLatin1String("joint property names")) {
             for (const QString& p : set.jointPropertyNames)
                 setItemText(newNode(doc_, e, "item", QStringLiteral("propertyname"), "string"), p);
         } else if (name == QLatin1String("fractures"))
             writeFractures(*this, doc_, e, set.fractures, true);
-        else
-            writeTranslation(*this, e, name, set.translation);
     });
     properties.appendChild(group);
 }
@@ -150,13 +100,8 @@ void HfData2File::writeFracmanJointSetGroup(const JointSetFracman& set, QDomNode
 void HfData2File::writeRectJointSetGroup(const JointSetRect& set, QDomNode prototype, QDomNode properties, int index) {
     QDomElement group = namedCopy(prototype, QStringLiteral("rectangular joint set"), index + 1);
     walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (writeCommonItem(*this, e, name, set)) return;
-        if (name == QLatin1String("label"))
-            setItemText(e, set.label);
-        else if (name == QLatin1String("fractures"))
-            writeFractures(*this, doc_, e, set.fractures, false);
-        else
-            writeTranslation(*this, e, name, set.translation);
+        if (pagegroups::setNamedItem(*this, e, schema::rectJointSetItems(), set)) return;
+        if (name == QLatin1String("fractures")) writeFractures(*this, doc_, e, set.fractures, false);
     });
     properties.appendChild(group);
 }
@@ -165,14 +110,8 @@ void HfData2File::writeDxfJointSetGroup(const JointSetDXF& set, QDomNode prototy
     // DXF groups carry the DFN stem.
     QDomElement group = namedCopy(prototype, QStringLiteral("DFN Joint Set"), index + 1);
     walkChildren(group, [&](QDomElement e, const QString& name) {
-        if (writeCommonItem(*this, e, name, set)) return;
-        if (name == QLatin1String("label"))
-            setItemText(e, set.label);
-        else if (name == QLatin1String("uses global coordinate"))
-            setItemText(e, boolText(set.usesGlobalCoordinate));
-        else if (name == QLatin1String("rotation"))
-            setItemDouble(e, set.rotation);
-        else if (name == QLatin1String("triangles")) {
+        if (pagegroups::setNamedItem(*this, e, schema::dxfJointSetItems(), set)) return;
+        if (name == QLatin1String("triangles")) {
             int n = 0;
             for (const StlFacet& f : set.surface.faces) {
                 QDomElement triangle = newNode(doc_, e, "group", QStringLiteral("triangle %1").arg(++n));
@@ -181,8 +120,7 @@ void HfData2File::writeDxfJointSetGroup(const JointSetDXF& set, QDomNode prototy
                     setItemVector(newNode(doc_, triangle, "item", QStringLiteral("point %1").arg(k + 1), "vector"),
                                   corners[k]->x(), corners[k]->y(), corners[k]->z());
             }
-        } else
-            writeTranslation(*this, e, name, set.translation);
+        }
     });
     properties.appendChild(group);
 }

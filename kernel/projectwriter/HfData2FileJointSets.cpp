@@ -1,7 +1,11 @@
 // The five joint-set pages and the groups of statistical sets with their
-// single joints. Values are written as the set holds them, in the model's
-// unit system.
+// single joints. Items are written through the joint-set tables
+// (project/JointSetSchemas.h), as the set holds them, in the model's unit
+// system; the distributions of a statistical set are the page's.
 #include "projectwriter/HfData2File.h"
+
+#include "project/JointSetSchemas.h"
+#include "projectwriter/PageGroups.h"
 
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
@@ -19,65 +23,9 @@ QDomElement namedCopy(const QDomNode& prototype, const QString& stem, int number
     return copy;
 }
 
-// Items a set and its single joints share; false when name is none of them.
-bool writeStatItem(HfData2File& w, QDomElement e, const QString& name, const JointSetStat& s) {
-    if (name == QLatin1String("item id"))
-        w.setItemUInt(e, static_cast<unsigned int>(s.itemId));
-    else if (name == QLatin1String("description"))
-        w.setItemText(e, QString::fromStdString(s.description));
-    else if (name == QLatin1String("reference point east"))
-        w.setItemDouble(e, s.referencePoint.x());
-    else if (name == QLatin1String("reference point north"))
-        w.setItemDouble(e, s.referencePoint.y());
-    else if (name == QLatin1String("reference point up"))
-        w.setItemDouble(e, s.referencePoint.z());
-    else if (name == QLatin1String("uses global coordinate"))
-        w.setItemText(e, HfData2File::boolText(s.usesGlobalCoordinate));
-    else if (name == QLatin1String("crack initialization"))
-        w.setItemText(e, HfData2File::boolText(s.crackInitialization));
-    else if (name == QLatin1String("label"))
-        w.setItemText(e, s.label);
-    else if (name == QLatin1String("tensile strength"))
-        w.setItemDouble(e, s.tensileStrength);
-    else if (name == QLatin1String("friction"))
-        w.setItemDouble(e, s.friction);
-    else if (name == QLatin1String("cohesion"))
-        w.setItemDouble(e, s.cohesion);
-    else if (name == QLatin1String("normal_stiffness"))
-        w.setItemDouble(e, s.normalStiffness);
-    else if (name == QLatin1String("shear_stiffness"))
-        w.setItemDouble(e, s.shearStiffness);
-    else if (name == QLatin1String("dilation_angle"))
-        w.setItemDouble(e, s.dilationAngle);
-    else if (name == QLatin1String("zero_dilation_slip"))
-        w.setItemDouble(e, s.zeroDilationSlip);
-    else if (name == QLatin1String("gap"))
-        w.setItemDouble(e, s.gap);
-    else if (name == QLatin1String("impermeable"))
-        w.setItemText(e, HfData2File::boolText(s.impermeable));
-    else if (name == QLatin1String("exclude from sub-lattice creation"))
-        w.setItemText(e, HfData2File::boolText(s.excludeFromSubLattice));
-    else if (name == QLatin1String("from well trajectory build"))
-        w.setItemText(e, HfData2File::boolText(s.fromWellTrajectoryBuild));
-    else
-        return false;
-    return true;
-}
-
 void writeSingleJoint(HfData2File& w, QDomElement group, const JointSetStat& j) {
-    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = e.attribute(QStringLiteral("name"));
-        if (writeStatItem(w, e, name, j)) continue;
-        // Only the values of the distributions.
-        if (name == QLatin1String("dip angle"))
-            w.setItemDouble(e, j.dipAngle.val());
-        else if (name == QLatin1String("dip direction"))
-            w.setItemDouble(e, j.dipDirection.val());
-        else if (name == QLatin1String("aperture"))
-            w.setItemDouble(e, j.distribution().val());
-        else if (name == QLatin1String("radius"))
-            w.setItemDouble(e, j.radius.val());
-    }
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        pagegroups::setNamedItem(w, e, schema::singleJointItems(), j);
 }
 
 bool firstChildNamed(const QDomNode& properties, const QString& name) {
@@ -139,7 +87,7 @@ void HfData2File::writeJointSetGroup(const JointSetStat& set, QDomNode prototype
     QDomElement singlePrototype;
     for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.attribute(QStringLiteral("name"));
-        if (writeStatItem(*this, e, name, set)) continue;
+        if (pagegroups::setNamedItem(*this, e, schema::statJointSetItems(), set)) continue;
         if (name == QLatin1String("dip angle"))
             setItemDistribution(e, set.dipAngle);
         else if (name == QLatin1String("dip direction"))
@@ -148,8 +96,6 @@ void HfData2File::writeJointSetGroup(const JointSetStat& set, QDomNode prototype
             setItemDistribution(e, set.spacing);
         else if (name == QLatin1String("aperture"))
             setItemDistribution(e, set.distribution());
-        else if (name == QLatin1String("number"))
-            setItemInt(e, set.number);
         else if (name == QLatin1String("optional")) {
             for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
                 const QString optional = o.attribute(QStringLiteral("name"));
@@ -158,25 +104,7 @@ void HfData2File::writeJointSetGroup(const JointSetStat& set, QDomNode prototype
                 else if (optional == QLatin1String("radius"))
                     setItemDistribution(o, set.radius);
             }
-        } else if (name == QLatin1String("filename"))
-            setItemText(e, set.filename);
-        else if (name == QLatin1String("dip rotation"))
-            setItemDouble(e, set.dipRotation);
-        else if (name == QLatin1String("dip direction rotation"))
-            setItemDouble(e, set.dipDirectionRotation);
-        else if (name == QLatin1String("translation x"))
-            setItemDouble(e, set.translation.x());
-        else if (name == QLatin1String("translation y"))
-            setItemDouble(e, set.translation.y());
-        else if (name == QLatin1String("translation z"))
-            setItemDouble(e, set.translation.z());
-        else if (name == QLatin1String("joint shape"))
-            setItemText(e, set.jointShape != 0 ? QStringLiteral("rectangular") : QStringLiteral("circular"));
-        else if (name == QLatin1String("width"))
-            setItemDouble(e, set.width);
-        else if (name == QLatin1String("length"))
-            setItemDouble(e, set.length);
-        else if (name == QLatin1String("single joint") && singlePrototype.isNull())
+        } else if (name == QLatin1String("single joint") && singlePrototype.isNull())
             singlePrototype = e;
     }
     // Single joints follow their prototype in ascending order, so a save and

@@ -452,3 +452,24 @@ TEST(JointSetPages, roundTripThroughTheReaders) {
     ASSERT_TRUE(second.ok) << second.error.toStdString();
     EXPECT_EQ(first.text, second.text);
 }
+
+// The five pages of the shipped template as written for a set of each kind.
+TEST(JointSetPages, itemTextsGolden) {
+    ModelData model;
+    model.jointSets.push_back(statSet(1, 2));
+    model.jointSets.push_back(dfnSet(3, 2));
+    model.jointSets.push_back(fracmanSet(4, 2));
+    model.jointSets.push_back(rectSet(5, 2));
+    model.jointSets.push_back(dxfSet(6, 2));
+    Workspace ws;
+    const Written w = ws.write(model, readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    QByteArray pages;
+    for (const char* name :
+         {"jointsets", "DFN Joint Sets", "fracman joint sets", "rectangular joint sets", "DXF Joint Sets"}) {
+        const QByteArray text = writertest::pageText(w.text, name);
+        ASSERT_FALSE(text.isEmpty()) << name;
+        pages += text + "\n";
+    }
+    EXPECT_TRUE(writertest::matchesGolden(QStringLiteral("jointset-pages.golden.xml"), pages));
+}

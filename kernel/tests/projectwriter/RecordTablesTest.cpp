@@ -8,12 +8,15 @@
 #include "project/BatchSchemas.h"
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
+#include "project/JointSetSchemas.h"
 #include "project/PageSchemas.h"
 #include "project/TableSchemas.h"
 #include "project/XmlReader.h"
 
 #include "model/DomainRecords.h"
 #include "model/History.h"
+#include "model/ImportedJointSets.h"
+#include "model/JointSetStat.h"
 #include "model/Seam.h"
 #include "model/SeamDXF.h"
 #include "model/SimSequence.h"
@@ -703,6 +706,130 @@ TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
     }
 }
 
+// A set of each of the five kinds with every item its page holds set
+// (a statistical set with two single joints), read back from the five
+// pages; the pages' prototypes, the group "optional" and the single
+// joint's prototype hold no item the tables miss.
+TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
+    int seed = 0;
+    // The items no table member holds: ids, points and distributions.
+    const auto custom = [&seed](JointSet& s) {
+        s.itemId = 40 + ++seed;
+        s.referencePoint = DVect3(seed + 0.5, seed + 0.25, -seed - 0.75);
+        s.aperture = Distribution(seed / 1e4, 0.0, QString());
+    };
+    auto* stat = new JointSetStat(filled(schema::statJointSetItems(), seed));
+    custom(*stat);
+    stat->aperture = Distribution(2e-4, 5e-5, QStringLiteral("Uniform"));
+    stat->dipAngle = Distribution(61.5, 2.5, QStringLiteral("Gauss"));
+    stat->dipDirection = Distribution(121.5, 3.5, QStringLiteral("Uniform"));
+    stat->spacing = Distribution(4.5, 0.5, QStringLiteral("Log-Normal"));
+    stat->areaRatio = Distribution(0.75, 0.125, QStringLiteral("Gauss"));
+    stat->radius = Distribution(12.5, 1.5, QStringLiteral("Uniform"));
+    stat->translation = DVect3(1.5, -2.5, 3.5);
+    for (int k = 0; k < 2; ++k) {
+        JointSetStat j = filled(schema::singleJointItems(), seed);
+        custom(j);
+        j.dipAngle = Distribution(10.5 + k, 0.0, QString());
+        j.dipDirection = Distribution(200.5 + k, 0.0, QString());
+        j.radius = Distribution(3.5 + k, 0.0, QString());
+        stat->singleJoints.push_back(j);
+    }
+    auto* dfn = new JointSetDFN(filled(schema::dfnJointSetItems(), seed));
+    custom(*dfn);
+    dfn->triangles = {JointTriangle{DVect3(1, 2, 3), DVect3(4, 5, 6)}};
+    auto* fracman = new JointSetFracman(filled(schema::fracmanJointSetItems(), seed));
+    custom(*fracman);
+    fracman->translation = DVect3(-4.5, 5.5, -6.5);
+    fracman->jointPropertyNames = QStringList{QStringLiteral("Aperture")};
+    auto* rect = new JointSetRect(filled(schema::rectJointSetItems(), seed));
+    custom(*rect);
+    rect->translation = DVect3(7.5, -8.5, 9.5);
+    auto* dxf = new JointSetDXF(filled(schema::dxfJointSetItems(), seed));
+    custom(*dxf);
+    dxf->translation = DVect3(-10.5, 11.5, 12.5);
+    dxf->surface.faces.append(StlFacet(DVect3(0, 0, 0), DVect3(1, 0, 0), DVect3(0, 1, 0)));
+    ModelData model;
+    for (JointSet* s : std::initializer_list<JointSet*>{stat, dfn, fracman, rect, dxf})
+        model.jointSets.push_back(s);
+
+    Workspace ws;
+    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    ASSERT_TRUE(w.ok) << w.error.toStdString();
+    DataBase db;
+    ASSERT_TRUE(writertest::parseWritten(db, w.text));
+    ModelData back;
+    ASSERT_EQ(QStringList(), db.populateJointSetsPage(&back));
+    ASSERT_EQ(QStringList(), db.populateDfnJointSetsPage(&back));
+    ASSERT_EQ(QStringList(), db.populateFracmanJointSetsPage(&back));
+    ASSERT_EQ(QStringList(), db.populateRectangularJointSetsPage(&back));
+    ASSERT_EQ(QStringList(), db.populateDxfJointSetsPage(&back));
+    ASSERT_EQ(5u, back.jointSets.size());
+
+    const auto* s = dynamic_cast<const JointSetStat*>(back.jointSets[0]);
+    ASSERT_NE(nullptr, s);
+    expectSame(schema::statJointSetItems(), *stat, *s, "statistical set");
+    const auto sameDistribution = [](const Distribution& a, const Distribution& b, const char* name) {
+        EXPECT_EQ(a.val(), b.val()) << name;
+        EXPECT_EQ(a.stdDev(), b.stdDev()) << name;
+        EXPECT_EQ(a.distribution(), b.distribution()) << name;
+    };
+    sameDistribution(stat->dipAngle, s->dipAngle, "dip angle");
+    sameDistribution(stat->dipDirection, s->dipDirection, "dip direction");
+    sameDistribution(stat->spacing, s->spacing, "spacing");
+    sameDistribution(stat->areaRatio, s->areaRatio, "area ratio");
+    sameDistribution(stat->radius, s->radius, "radius");
+    ASSERT_EQ(2u, s->singleJoints.size());
+    for (std::size_t k = 0; k < 2; ++k)
+        expectSame(schema::singleJointItems(), stat->singleJoints[k], s->singleJoints[k], "single joint");
+    // A set with single joints takes the first one's aperture.
+    sameDistribution(stat->singleJoints[0].aperture, s->distribution(), "aperture");
+    const auto* d = dynamic_cast<const JointSetDFN*>(back.jointSets[1]);
+    ASSERT_NE(nullptr, d);
+    expectSame(schema::dfnJointSetItems(), *dfn, *d, "DFN set");
+    EXPECT_EQ(1u, d->triangles.size());
+    const auto* f = dynamic_cast<const JointSetFracman*>(back.jointSets[2]);
+    ASSERT_NE(nullptr, f);
+    expectSame(schema::fracmanJointSetItems(), *fracman, *f, "FracMan set");
+    EXPECT_EQ(fracman->jointPropertyNames, f->jointPropertyNames);
+    const auto* r = dynamic_cast<const JointSetRect*>(back.jointSets[3]);
+    ASSERT_NE(nullptr, r);
+    expectSame(schema::rectJointSetItems(), *rect, *r, "rectangular set");
+    const auto* x = dynamic_cast<const JointSetDXF*>(back.jointSets[4]);
+    ASSERT_NE(nullptr, x);
+    expectSame(schema::dxfJointSetItems(), *dxf, *x, "DXF set");
+    EXPECT_EQ(1, x->surface.faces.size());
+
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"))));
+    const auto prototype = [&doc](const char* page) {
+        return pageProperties(doc, QString::fromLatin1(page)).firstChildElement();
+    };
+    const auto names = [](const QDomElement& group, const auto& items, QStringList& missing) {
+        for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (!items.find(e.attribute(QStringLiteral("name")))) missing << e.attribute(QStringLiteral("name"));
+    };
+    QStringList missing;
+    const QDomElement statPrototype = prototype("jointsets");
+    names(statPrototype, schema::statJointSetItems(), missing);
+    for (QDomElement g = statPrototype.firstChildElement(QStringLiteral("group")); !g.isNull();
+         g = g.nextSiblingElement(QStringLiteral("group"))) {
+        const QString name = g.attribute(QStringLiteral("name"));
+        if (name == QLatin1String("single joint")) names(g, schema::singleJointItems(), missing);
+        // "optional" holds two distributions the page reads.
+        for (QDomElement o = g.firstChildElement(); name == QLatin1String("optional") && !o.isNull();
+             o = o.nextSiblingElement())
+            if (o.attribute(QStringLiteral("name")) != QLatin1String("area ratio") &&
+                o.attribute(QStringLiteral("name")) != QLatin1String("radius"))
+                missing << o.attribute(QStringLiteral("name"));
+    }
+    names(prototype("DFN Joint Sets"), schema::dfnJointSetItems(), missing);
+    names(prototype("fracman joint sets"), schema::fracmanJointSetItems(), missing);
+    names(prototype("rectangular joint sets"), schema::rectJointSetItems(), missing);
+    names(prototype("DXF Joint Sets"), schema::dxfJointSetItems(), missing);
+    EXPECT_EQ(QStringList(), missing);
+}
+
 // Stage placements of a stage-design set through its merge file, and the
 // template's placement prototype.
 TEST(PageTables, aStagePlacementWithEveryItemFilledReadsBackEqual) {
@@ -795,18 +922,24 @@ TEST(PageTables, variedRocksFluidsAndStressesWithEveryItemFilledReadBackEqual) {
     for (int n = 0; n < 2; ++n) {
         ParamMaterial m = filled(schema::paramMaterialItems(), seed);
         int k = 0;
-        for (Distribution* d : {&m.youngs, &m.ucs, &m.tensStrength, &m.fracToughness})
-            *d = Distribution(0.0, 0.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        for (Distribution* d : {&m.youngs, &m.ucs, &m.tensStrength, &m.fracToughness}) {
+            ++k;
+            *d = Distribution(0.0, 0.5 + n + 0.125 * k, QStringLiteral("law %1").arg(k));
+        }
         setup.materials.append(m);
         ParamFluid f = filled(schema::paramFluidItems(), seed);
-        for (Distribution* d : {&f.viscosity, &f.flowBehaviorIndex, &f.flowConsistencyIndex})
-            *d = Distribution(0.0, 2.5 + n + 0.125 * ++k, QStringLiteral("law %1").arg(k));
+        for (Distribution* d : {&f.viscosity, &f.flowBehaviorIndex, &f.flowConsistencyIndex}) {
+            ++k;
+            *d = Distribution(0.0, 2.5 + n + 0.125 * k, QStringLiteral("law %1").arg(k));
+        }
         setup.fluids.append(f);
         ParamStress t = filled(schema::paramStressItems(), seed);
         t.setOrientationType(n + 1);
         t.setRollType(2 - n);
-        for (Distribution* d : {&t.orientationDip, &t.orientationDipDir, &t.roll, &t.sigma1, &t.sigma2, &t.sigma3})
-            *d = Distribution(1.0 + 0.25 * ++k, 0.5 + 0.125 * k, t.distribution);
+        for (Distribution* d : {&t.orientationDip, &t.orientationDipDir, &t.roll, &t.sigma1, &t.sigma2, &t.sigma3}) {
+            ++k;
+            *d = Distribution(1.0 + 0.25 * k, 0.5 + 0.125 * k, t.distribution);
+        }
         t.gradient = {0.5 + n, 1.5 + n, 2.5 + n};
         setup.stress.append(t);
     }

@@ -15,9 +15,6 @@
 
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace savetest;
@@ -53,18 +50,8 @@ std::string savedRockCube() {
 TEST(StateFileGolden, initialisedRockCubeSavesTheStoredBytes) {
     const std::string bytes = savedRockCube();
     ASSERT_FALSE(bytes.empty());
-    if (std::getenv("DRAVO_WRITE_GOLDEN")) {
-        std::ofstream(goldenPath, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        GTEST_SKIP() << "wrote " << goldenPath;
-    }
-    std::ifstream in(goldenPath, std::ios::binary);
-    ASSERT_TRUE(in.good()) << goldenPath;
-    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size(), golden.size());
-    size_t first = 0;
-    while (first < bytes.size() && bytes[first] == golden[first])
-        ++first;
-    EXPECT_EQ(first, bytes.size()) << "first differing byte";
+    // The size and the first differing byte on a mismatch.
+    EXPECT_TRUE(golden::matchesBytes(goldenPath, bytes));
 }
 
 // The restore fuzz target starts from the state the tests' tiny model saves:

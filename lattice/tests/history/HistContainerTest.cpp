@@ -2,6 +2,9 @@
 // reads, the injection pass and the state-file section.
 
 #include "history/HistContainer.h"
+
+#include "../../../common/tests/GoldenFile.h"
+
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
@@ -207,13 +210,8 @@ TEST(HistoryArchive, savedSectionMatchesTheGoldenFile) {
     area->setSelection(1, 4, false);
     m.histories().addHistory(area);
     m.run(3);
-    std::ifstream golden(DRAVO_HISTORY_GOLDEN_DIR "/history_section.hex");
-    ASSERT_TRUE(golden.good());
-    std::string bytes;
-    for (std::string hex; golden >> hex;)
-        bytes.push_back(char(std::stoi(hex, nullptr, 16)));
     // Byte for byte: the doubles are exact (k / 2).
-    EXPECT_EQ(bytes, store(m.histories()));
+    EXPECT_TRUE(golden::matchesHex(DRAVO_HISTORY_GOLDEN_DIR "/history_section.hex", store(m.histories())));
 }
 
 TEST(HistoryArchive, unknownOrMissingKindsStopTheRestore) {
