@@ -1,7 +1,5 @@
 #include "MessageFilter.h"
 
-#include "plenth/System.h"
-
 #include <QMessageLogContext>
 
 #include <cstdio>
@@ -22,15 +20,15 @@ void standardOutput(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (inPreviousHandler) morvel::system::setReturnCodeAndExit(-1);
     if (message.indexOf(QLatin1String("known incorrect sRGB profile")) > 0) return;
     if (message.indexOf(QLatin1String("onecore\\com\\combase\\catalog\\packagedcomcatalog.cpp(1993)")) > 0) return;
-    // Kept and put back, so a message passed on from within the previous
-    // handler does not clear the flag of the one it interrupted.
-    const bool outer = inPreviousHandler;
+    if (inPreviousHandler) {
+        standardOutput(type, context, message);
+        return;
+    }
     inPreviousHandler = true;
     (previousHandler ? previousHandler : standardOutput)(type, context, message);
-    inPreviousHandler = outer;
+    inPreviousHandler = false;
 }
 
 void installMessageFilter() {

@@ -5,10 +5,11 @@
 // "onecore\com\combase\catalog\packagedcomcatalog.cpp(1993)" after at least
 // one character (as the PNG reader's warnings do; a text that begins with
 // the phrase is passed on). A message that reaches the filter on a thread
-// while the previous handler is handling one there ends the program with
-// return code -1 (morvel::system::setReturnCodeAndExit) and, where that
-// returns, is passed on as well. (Qt itself writes a message logged within
-// a handler straight to stderr; such a message comes from a direct call of
+// while the previous handler is handling one there is written in Qt's
+// standard format to stderr and the program goes on: a nested message is no
+// reason to end the event loop and lose unsaved work, and it never re-enters
+// the previous handler. (Qt itself writes a message logged within a handler
+// straight to stderr; such a message comes from a direct call of
 // messageOutput.) Messages of different threads pass concurrently.
 
 #include <QString>

@@ -56,15 +56,21 @@ TEST(MessageFilter, dropsTheKnownHarmlessMessagesOnlyAfterOtherText) {
     qInstallMessageHandler(before);
 }
 
-TEST(MessageFilter, aMessageFromWithinThePreviousHandlerEndsTheProgramWithMinusOne) {
+// A message from within the previous handler is written to stderr, never
+// handed back to that handler, and the program goes on, with or without an
+// event loop.
+TEST(MessageFilter, aMessageFromWithinThePreviousHandlerIsWrittenAndTheProgramGoesOn) {
     QTemporaryDir folder;
-    // Without an application the process ends at once.
-    const auto bare = runChild({QStringLiteral("reentry"), QStringLiteral("noapp")}, folder.path());
-    EXPECT_FALSE(bare.crashed);
-    EXPECT_EQ(255, bare.exitCode);
-    EXPECT_EQ("handled outer\n", bare.out.toStdString());
-    // With one, its event loop ends with -1 and the nested message is still passed on.
-    const auto looped = runChild({QStringLiteral("reentry"), QStringLiteral("app")}, folder.path());
-    EXPECT_EQ(0, looped.exitCode) << looped.err.toStdString();
-    EXPECT_EQ("handled outer\nhandled nested\nexec -1\n", looped.out.toStdString());
+    const struct {
+        const char* mode;
+        const char* out;
+    } cases[] = {{"noapp", "handled outer\nended no\n"}, {"app", "handled outer\nexec 0\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto r = runChild({QStringLiteral("reentry"), QString::fromLatin1(c.mode)}, folder.path());
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
+        EXPECT_EQ(c.out, r.out.toStdString());
+        EXPECT_TRUE(r.err.contains(QLatin1String("nested"))) << r.err.toStdString();
+    }
 }

@@ -137,7 +137,10 @@ int reentry(int argc, char** argv) {
     kelbro::installMessageFilter();
     if (std::strcmp(argv[2], "app") == 0) {
         QCoreApplication application(argc, argv);
-        QTimer::singleShot(0, [] { qWarning("outer"); });
+        QTimer::singleShot(0, [] {
+            qWarning("outer");
+            QCoreApplication::quit();
+        });
         print("exec", QString::number(application.exec()));
         return 0;
     }
