@@ -257,7 +257,7 @@ void Archive::archiveDoubleVector(QVector<double>& v) {
         v.clear();
         if (bytesRemaining() >= 0) v.reserve(count);
         for (int32_t i = 0; i < count; ++i) {
-            double x;
+            double x = 0.0;
             archiveDouble(x);
             v.append(x);
         }

@@ -179,24 +179,40 @@ struct ConjugatePass {
     double* largest; // per block: max |z / h|
 };
 
+// f(j) for each joint of [begin, end) that pass (moves or isVisited) keeps.
+template <class Keep, class F>
+void forEachJoint(const ConjugatePass& pass, uint64_t begin, uint64_t end, Keep keep, F&& f) {
+    FJointArray& joints = pass.network->fjoints_;
+    FJoint* const* element = joints.data();
+    for (uint64_t i = begin; i < end; ++i) {
+        FJoint& j = *element[i];
+        if (keep(joints, j)) f(j);
+    }
+}
+
+bool movingJoint(const FJointArray& joints, const FJoint& j) { return moves(joints, j); }
+bool visitedJoint(const FJointArray& joints, const FJoint& j) { return isVisited(joints, j); }
+
+// z = r / diagonal; adds r z and max |z / h|.
+double addResidual(const FJoint& j, double& dot, double& largest) {
+    const double* v = j.implicitValues_;
+    const double r = j.conjugateValues_[Residual];
+    const double z = r / diagonal(j);
+    dot += r * z;
+    if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
+    return z;
+}
+
 // r = source / c + sum C h_j - (1 / c + S) h, d = z = r / diagonal.
 void residualBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    FJoint* const* element = joints.data();
     double dot = 0.0, largest = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!moves(joints, j)) continue;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         const double* v = j.implicitValues_;
         double* g = j.conjugateValues_;
-        const double D = diagonal(j);
-        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - D * v[Head];
-        const double z = g[Residual] / D;
-        g[Direction] = z;
-        dot += g[Residual] * z;
-        if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
-    }
+        g[Residual] = v[Source] / v[Coefficient] + v[NeighbourSum] - diagonal(j) * v[Head];
+        g[Direction] = addResidual(j, dot, largest);
+    });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
 }
@@ -204,13 +220,10 @@ void residualBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // A d over the moving unknowns, each joint its own pipes in pipe order; d A d.
 void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->fjoints_;
     const PipeArray& pipes = pass.network->pipes_;
-    FJoint* const* element = joints.data();
     double dot = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!moves(joints, j)) continue;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         double coupled = 0.0;
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
             if (moves(joints, other)) coupled += p.conductance_ * other.conjugateValues_[Direction];
@@ -218,27 +231,20 @@ void productBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
         double* g = j.conjugateValues_;
         g[Product] = diagonal(j) * g[Direction] - coupled;
         dot += g[Direction] * g[Product];
-    }
+    });
     pass.dot[block] = dot;
 }
 
 // h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
 void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    FJoint* const* element = joints.data();
     double dot = 0.0, largest = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!moves(joints, j)) continue;
-        double* v = j.implicitValues_;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         double* g = j.conjugateValues_;
-        v[Head] += pass.step * g[Direction];
+        j.implicitValues_[Head] += pass.step * g[Direction];
         g[Residual] -= pass.step * g[Product];
-        const double z = g[Residual] / diagonal(j);
-        dot += g[Residual] * z;
-        if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
-    }
+        addResidual(j, dot, largest);
+    });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
 }
@@ -246,41 +252,28 @@ void stepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // d = z + beta d.
 void directionBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    FJoint* const* element = joints.data();
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!moves(joints, j)) continue;
+    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j) {
         double* g = j.conjugateValues_;
         g[Direction] = g[Residual] / diagonal(j) + pass.step * g[Direction];
-    }
+    });
 }
 
 // Work values and sums cleared for the next solve and the state file.
 void clearBlock(size_t, uint64_t begin, uint64_t end, void* data) {
-    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    FJoint* const* element = joints.data();
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!isVisited(joints, j)) continue;
+    forEachJoint(*static_cast<const ConjugatePass*>(data), begin, end, visitedJoint, [](FJoint& j) {
         j.conjugateValues_[Residual] = j.conjugateValues_[Direction] = j.conjugateValues_[Product] = 0.0;
         j.implicitValues_[NeighbourSum] = 0.0;
         j.unitRate_.reset();
-    }
+    });
 }
 
 // max c S of the unknowns, per block.
 void couplingBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    FJoint* const* element = joints.data();
     double largest = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        const FJoint& j = *element[i];
-        if (!moves(joints, j)) continue;
+    forEachJoint(pass, begin, end, movingJoint, [&](const FJoint& j) {
         largest = std::max(largest, j.implicitValues_[Coefficient] * j.unitRate_.toDouble());
-    }
+    });
     pass.largest[block] = largest;
 }
 

@@ -144,11 +144,12 @@ TEST(ReadBudget, admitsWhatHalfTheMemoryHoldsAndNamesTheFileBeyond) {
         SCOPED_TRACE(c.count);
         morvellattice::ReadBudget budget(QStringLiteral("grid.txt"), c.perRecord, QStringLiteral("zones"), c.machine);
         EXPECT_EQ(c.admitted, budget.admits(c.count));
-        if (!c.admitted)
+        if (!c.admitted) {
             EXPECT_TRUE(budget.refusal().startsWith(
                 QStringLiteral("The file 'grid.txt' holds more zones than this machine can hold: %1 of them")
                     .arg(c.count)))
                 << budget.refusal().toStdString();
+        }
     }
     EXPECT_GT(morvellattice::ReadBudget::physicalMemory(), uint64_t(1) << 26);
 }

@@ -850,7 +850,9 @@ TEST(RoundTrip, theShippedSamplesAndANewModelSaveAsTheyLoad) {
         ASSERT_TRUE(again.ok) << again.error.toStdString();
         EXPECT_TRUE(text == again.text);
         // The empty sub-lattice box of a new model reads back empty.
-        if (file.endsWith(QLatin1String("new.xml"))) EXPECT_TRUE(model.subgridExtent == DCube());
+        if (file.endsWith(QLatin1String("new.xml"))) {
+            EXPECT_TRUE(model.subgridExtent == DCube());
+        }
     }
 }
 

@@ -34,7 +34,9 @@ struct Sample {
         const QStringList read =
             s.kernel->loadXmlFile(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"), &model, &batch, &study);
         EXPECT_FALSE(read.isEmpty());
-        if (!read.isEmpty()) EXPECT_EQ(QString(), read.front());
+        if (!read.isEmpty()) {
+            EXPECT_EQ(QString(), read.front());
+        }
     }
 };
 
