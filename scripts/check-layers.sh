@@ -49,6 +49,7 @@ LAYERS = [
     (7, "lattice/zones", "zone grid and zone exports"),
     (8, "lattice/generation", "node brick, cell buckets, lattice build, joints, exclusions"),
     (9, "lattice/fluid", "fluid network, boreholes, clusters, stages"),
+    (9, "lattice/sublattice", "sub-lattice grid: zones, faces, nodes"),
     (10, "lattice/history", "histories"),
     (10, "lattice/decomposition", "process boxes and id tables of a run spread over MPI processes"),
     (11, "lattice/events", "microseismic events"),

@@ -1,0 +1,135 @@
+#pragma once
+// The sub-lattice grid: nx x ny x nz box-shaped zones over the sub-lattice
+// box of the model description ("subgrid extent", x 0.3048 in field units),
+// the faces between them, and the sub-lattice nodes. Zone (i, j, k) is zone
+// i + nx (j + ny k), created x fastest; its box runs from origin + (i, j, k)
+// x cell to that plus one cell.
+//
+// Per axis n = floor(L / zone size), 1 when that is below 2, so a zone is at
+// least the zone size wide and less than twice as wide (one zone of width L
+// when L is below the zone size); cell = L / n.
+//
+// Lookup: a point belongs to the zone whose half-open box [lower, upper)
+// holds it, the grid's upper faces to the last zone of their axis; a point
+// outside the closed grid box (or NaN) has none (-1).
+//
+// Faces: zone (i, j, k) takes its x-min, y-min and z-min faces from the
+// lower neighbour (created when it has none) and creates its three upper
+// faces, so an interior face is one object with the lower zone on side A and
+// the upper on side B: (nx + 1) ny nz + nx (ny + 1) nz + nx ny (nz + 1) faces.
+//
+// Built, switched and cleared on the thread that drives the model; the
+// zones' per-zone passes run through zones().runPerZone.
+
+#include "sublattice/ZoneVector.h"
+
+#include "zones/IGrid.h"
+
+#include "core/NodeArray.h"
+
+#include "gorsk/Vector.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+namespace morvel {
+class IKernelOutput;
+}
+
+namespace morvellattice {
+
+class Face;
+class ModelData;
+class NodeSB;
+class ZoneSB;
+
+class GridSB final : public IGrid {
+public:
+    using ZoneSet = std::unordered_set<ZoneSB*>;
+
+    GridSB() = default;
+    GridSB(const GridSB&) = delete;
+    GridSB& operator=(const GridSB&) = delete;
+    // Full clear.
+    ~GridSB();
+
+    // IGrid
+    // std::out_of_range "invalid vector subscript" outside the zone list.
+    IZone* zone(int32_t index) const override;
+    int32_t zoneCount() const override { return int32_t(zones_.size()); }
+    int32_t locateZone(const DVect3& point) const override { return findZoneIndex(point); }
+    // No duplicate-spring report yet: empty.
+    QString checkConnectivity() const override { return QString(); }
+    // The sub-lattice zones keep no computed data.
+    void resetZoneData() override {}
+    int32_t nodeCount() const override { return int32_t(nodes_.size()); }
+    // No range check; a null entry gives null.
+    const INode* node(int32_t index) const override;
+
+    // Full clear, then the zones and faces over the model's sub-lattice box
+    // with zone size (m); then, unless skipNodes, the nodes and their
+    // connectivity. Progress "Creating Sub-Lattice zones" per zone goes to
+    // output (may be null). Exception for a zone size that is not a
+    // positive number, an empty or non-finite box, or more zones than a
+    // 32-bit index reaches; any failure leaves the grid empty.
+    void createZones(bool skipNodes, const ModelData& model, double zoneSize, morvel::IKernelOutput* output);
+    // Zones and faces over box (m) with zone size (m), as createZones.
+    void createZones(const DCube& box, double zoneSize, morvel::IKernelOutput* output);
+    // Full (construction, restore, destruction): zones, faces, nodes and
+    // connectivity deleted; cell size, counts, bounding box and spring
+    // counter kept. Soft (the model's sub-lattice reset): every zone
+    // inactive and without springs, counters 0, faces without side lists
+    // or flags; zones, faces and nodes kept.
+    void clear(bool full);
+
+    // Index of the zone holding p, -1 for none (lookup rule above).
+    int32_t findZoneIndex(const DVect3& p) const;
+    // Every zone whose closed box meets the closed box b.
+    ZoneSet zonesInBox(const DCube& b) const;
+    // The zones at the centre and along eight radii 45 degrees apart in the
+    // disk's plane (normal axis), sampled at the smallest cell edge and at
+    // the rim.
+    ZoneSet zonesCrossedByDisk(const DVect3& centre, const DVect3& axis, double radius) const;
+    // Switches the zone at p; Exception "Unable to locate zone at %1,%2,%3"
+    // when p has none.
+    ZoneSB* activateZoneAt(bool active, const DVect3& p);
+
+    // Grid node; std::out_of_range "invalid vector subscript" beyond the
+    // nodes.
+    NodeSB* gridNode(uint32_t index) const;
+
+    ZoneVector& zones() { return zones_; }
+    const ZoneVector& zones() const { return zones_; }
+    ZoneSB* zoneSB(int32_t index) const;
+    const std::vector<Face*>& faces() const { return faces_; }
+    NodeArray& nodes() { return nodes_; }
+    const DVect3& cellSize() const { return cell_; }
+    const DVect3& origin() const { return origin_; }
+    const int32_t* zoneCounts() const { return counts_; }
+    const DCube& boundingBox() const { return bounds_; }
+    uint64_t springCounter() const { return springCounter_; }
+    void setSpringCounter(uint64_t next) { springCounter_ = next; }
+    std::map<uint64_t, uint64_t>& idMap() { return idMap_; }
+
+private:
+    void buildZones(const DCube& box, double zoneSize, morvel::IKernelOutput* output);
+    void createZoneFaces(ZoneSB& zone, int32_t i, int32_t j, int32_t k);
+    Face* newFace(const ZoneSB& zone, int axis, bool upper);
+    // Zone coordinate of x on axis: -1 outside, the last zone for the upper
+    // face.
+    int32_t axisCell(int axis, double x) const;
+
+    ZoneVector zones_; // owned
+    DVect3 cell_;
+    DVect3 origin_;
+    int32_t counts_[3] = {0, 0, 0};
+    std::vector<Face*> faces_; // owned
+    DCube bounds_;
+    NodeArray nodes_; // NodeSB, owned
+    uint64_t springCounter_ = 1;
+    std::map<uint64_t, uint64_t> idMap_;
+};
+
+} // namespace morvellattice

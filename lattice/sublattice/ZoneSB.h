@@ -1,0 +1,103 @@
+#pragma once
+// A box-shaped zone of the sub-lattice grid: its box, the grid nodes inside
+// it, its six faces (0 x-min, 1 y-min, 2 z-min, 3 x-max, 4 y-max, 5 z-max;
+// owned by the grid, an interior face shared with the neighbour), the
+// sub-lattice springs it built (owned) and its active flag. Zones start
+// inactive; activating one builds its springs, deactivating keeps them for
+// the next activation.
+//
+// strainedSprings_ is raised atomically by the main lattice's spring
+// breakage; the sub-lattice update activates a zone whose count is above 0.
+
+#include "sublattice/IZoneSB.h"
+
+#include "worrin/Thing.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+class Face;
+class GridSB;
+class NodeSB;
+class SpringSB;
+
+class ZoneSB final : public morvel::Thing, public morvel::Link<ZoneSB>, public IZoneSB {
+public:
+    static constexpr uint32_t typeCode = 0x4E5DEEAD;
+    static constexpr uint32_t interfaceTypeCode = 0x6E5DEEAD;
+
+    explicit ZoneSB(GridSB* grid);
+    ZoneSB(const ZoneSB&) = delete;
+    ZoneSB& operator=(const ZoneSB&) = delete;
+    // Clears its node lists and deletes its springs.
+    ~ZoneSB() override;
+
+    // morvel::Thing
+    const morvel::IThing* getIThing() const override { return this; }
+    morvel::IThing* getIThing() override { return this; }
+    uint32_t getType() const override { return typeCode; }
+    const char* getTypeName() const override { return "ZoneSB"; }
+    const void* convertToType(uint32_t type) const override;
+    DVect3 getLocation() const override { return box_.centre(); }
+
+    // IZone
+    DCube extent() const override { return box_; }
+    const std::vector<const ISpring*>& springs() const override { return springs_; }
+    std::vector<const ISpring*>& springs() override { return springs_; }
+
+    // IZoneSB
+    const morvel::IThing* zoneThing() const override { return this; }
+    morvel::IThing* zoneThing() override { return this; }
+    void setBox(const DCube& box) override { box_ = box; }
+    double getVolume(bool fieldUnits) const override;
+    void getFaceData(uint32_t i, FaceCorners& out) const override;
+    bool isActive() const override { return active_; }
+    IFace* getFace(uint32_t i) const override;
+    const INode* getNode(uint32_t index) const override;
+    int32_t getNumberNodes() const override { return int32_t(nodeIndices_.size()); }
+    int32_t getNodeIndex(int32_t k) const override { return nodeIndices_[size_t(k)]; }
+
+    // Activation and deactivation (nothing when the flag has that value).
+    // Activating first builds the zone's springs, appending the new ones to
+    // newSprings (may be null); then the flag is set and the zone's side on
+    // each face follows it.
+    void setActive(bool active, std::vector<SpringSB*>* newSprings);
+    // Clears the flag only; the faces keep their sides' flags.
+    void deactivate() { active_ = false; }
+    // Inactive, counters 0, node lists cleared, springs deleted; the faces'
+    // sides are not switched.
+    void reset();
+    // Deletes every spring of the zone and empties the list.
+    void deleteSprings();
+    // Empties the zone's node list and its side's node list on each face.
+    void clearNodeLists();
+    // Springs of the zone's nodes; a zone without nodes has none to build.
+    void buildSprings(std::vector<SpringSB*>* newSprings);
+    // Grid node; std::out_of_range beyond the grid's nodes.
+    NodeSB* getGridNode(uint32_t index) const;
+
+    int32_t index() const { return index_; }
+    void setIndex(int32_t index) { index_ = index; }
+    Face* face(int i) const { return faces_[i]; }
+    void setFace(int i, Face* face) { faces_[i] = face; }
+    std::vector<int32_t>& nodeIndices() { return nodeIndices_; }
+    const std::vector<int32_t>& nodeIndices() const { return nodeIndices_; }
+    GridSB* grid() const { return grid_; }
+
+    std::atomic<int32_t> strainedSprings_{0};
+    int32_t totalSprings_ = 0;
+
+private:
+    DCube box_;
+    std::vector<const ISpring*> springs_; // SpringSB, owned
+    std::vector<int32_t> nodeIndices_;
+    Face* faces_[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    bool active_ = false;
+    int32_t index_ = -1;
+    GridSB* grid_;
+};
+
+} // namespace morvellattice
