@@ -33,6 +33,7 @@ class SpringSB;
 class FJoint;
 class Pipe;
 class SpringML;
+class SpringList;
 } // namespace morvellattice
 
 namespace morvelxd {
@@ -161,6 +162,27 @@ public:
     void setLocalSpringSBCount(int64_t n) { localSpringSBCount_ = n; }
     int64_t localSpringSBCount() const { return localSpringSBCount_; }
 
+    // ---- Shrinking to this rank's box ----
+    // Cuts the lattice down to this rank's nodes and springs and the ghost
+    // copies it needs, in this order: nodes that end an inner or boundary
+    // spring (in spring order; a boundary spring's own end only), then the
+    // other ends of boundary springs (ownNodeCount before them), nodes
+    // within subLatticeMargin of the box (with subLatticeActive), own nodes
+    // with state bit 30, 40, 42 or 43 (localNodeCount after them), then the
+    // ends of the springs of class 3 within margin. Springs: inner and
+    // boundary ones in their order (localSpringCount), then those of class
+    // 3 within margin; every spring's id becomes its position, its end
+    // indices the new node indices. Dropped nodes are deleted, dropped
+    // springs only leave the list. The node and spring id tables follow.
+    // A margin of exactly 0 means no margin. Everything is classified and
+    // checked before anything is rewritten: Exception "MPIDomainSimple::
+    // shrink: error: Never should gone here" for a spring outside every
+    // class, Exception for an end index outside the nodes; the lattice is
+    // then unchanged. Collective (the report's sums): every rank calls it
+    // at the same point; rank 0 prints the report.
+    void shrinkLattice(morvellattice::NodeArray& nodes, morvellattice::SpringList& springs, double margin,
+                       double subLatticeMargin, bool subLatticeActive);
+
     // ---- IMPIDomain: the lattice core's queries on these boxes ----
     int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
                            const double* margin) const override;
@@ -186,6 +208,10 @@ private:
     // Closing barrier; a failure there fails the set-up.
     void closeConstruction();
     bool mpiCall(int code, const char* call);
+    // Sum of value over all ranks at rank 0 (other ranks get 0); Exception
+    // naming the call when MPI fails.
+    int64_t sumAtRankZero(int64_t value) const;
+    void printLatticeReport(int64_t springs, int64_t localSprings, int64_t nodes, int64_t localNodes) const;
 
     int32_t rank_ = 0;
     int32_t mpiSize_ = 0;

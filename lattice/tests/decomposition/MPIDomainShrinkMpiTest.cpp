@@ -1,0 +1,264 @@
+// The lattice shrink under mpirun on a split along x: which nodes and
+// springs a rank keeps and in what order, the rewritten end indices, ids
+// and id tables, the counters, rank 0's report, and refusals that leave
+// the lattice as it was.
+#include "decomposition/MPIDomainSimple.h"
+
+#include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringList.h"
+#include "core/SpringML.h"
+
+#include "gorsk/Exception.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using morvellattice::Node;
+using morvellattice::NodeArray;
+using morvellattice::SpringList;
+using morvellattice::SpringML;
+using morvelxd::MPIDomainSimple;
+
+namespace {
+
+int worldRank() {
+    int rank = 0;
+    EXPECT_EQ(MPI_Comm_rank(MPI_COMM_WORLD, &rank), MPI_SUCCESS);
+    return rank;
+}
+
+int worldSize() {
+    int size = 0;
+    EXPECT_EQ(MPI_Comm_size(MPI_COMM_WORLD, &size), MPI_SUCCESS);
+    return size;
+}
+
+// Boxes 10 m wide along x, box r from x = -10p + 10r. A chain of nodes at
+// x = -10p + 1 + 2i (five per box) joined by springs (i, i + 1); the spring
+// between the last node of a box and the first of the next crosses their
+// face. What lattice generation leaves a rank: the nodes of its box and its
+// neighbours', two lonely nodes of its own (the second with state bit 30)
+// and one of a neighbour, its inner and boundary springs and, with a
+// margin, the neighbours' springs next to its faces. Ids: node 100 + its
+// input index, spring 1000 + its input index.
+struct Chain {
+    Chain(int p, int me, bool ghosts) : p(p), me(me) {
+        first = std::max(0, me - 1) * 5;
+        last = std::min(p - 1, me + 1) * 5 + 4;
+        for (int i = first; i <= last; ++i)
+            add(chainX(i), 0.0);
+        lonely = add(chainX(5 * me + 2), 1.0);
+        kept = add(chainX(5 * me + 3), 1.0);
+        nodes[size_t(kept)]->state() |= Node::bit(30);
+        if (me + 1 < p) add(chainX(5 * me + 7), 1.0);
+        // Input order: ghosts and boundary springs around the inner ones.
+        if (me + 1 < p && ghosts) link(5 * me + 5, 5 * me + 6);
+        if (me + 1 < p) link(5 * me + 4, 5 * me + 5);
+        for (int i = 5 * me; i < 5 * me + 4; ++i)
+            link(i, i + 1);
+        if (me > 0) link(5 * me - 1, 5 * me);
+        if (me > 0 && ghosts) link(5 * me - 2, 5 * me - 1);
+    }
+    ~Chain() {
+        for (Node* n : nodes)
+            delete n;
+        for (SpringML* s : all)
+            delete s;
+    }
+    double chainX(int i) const { return -10.0 * p + 1.0 + 2.0 * i; }
+    int add(double x, double y) {
+        nodes.push_back(new Node);
+        nodes.back()->pos() = DVect3(x, y, -1.0);
+        return int(nodes.size()) - 1;
+    }
+    void link(int i, int j) {
+        all.push_back(new SpringML);
+        all.back()->setEnd1(i - first);
+        all.back()->setEnd2(j - first);
+        springs.push_back(all.back());
+    }
+    void registerIds(MPIDomainSimple& d) const {
+        for (size_t n = 0; n < nodes.size(); ++n)
+            d.addNodeId(int64_t(n), 100 + int64_t(n));
+        for (size_t s = 0; s < springs.size(); ++s)
+            d.addSpringId(int64_t(s), 1000 + int64_t(s));
+    }
+    std::vector<double> nodeXs() const {
+        std::vector<double> xs;
+        for (const Node* n : nodes)
+            xs.push_back(n->pos().x());
+        return xs;
+    }
+
+    int p, me, first, last, lonely, kept;
+    NodeArray nodes;
+    SpringList springs;
+    std::vector<SpringML*> all;
+};
+
+} // namespace
+
+TEST(MPIDomainShrink, keepsOwnBoundaryAndGhostEntitiesInTheirOrder) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const int me = worldRank();
+    const bool left = me > 0;
+    const bool right = me + 1 < p;
+    for (const double margin : {4.0, 0.0}) {
+        SCOPED_TRACE(margin);
+        const bool ghosts = margin != 0.0;
+        MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+        ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+        Chain c(p, me, ghosts);
+        c.registerIds(d);
+        const std::vector<double> inputX = c.nodeXs();
+        const int lonelyIndex = c.lonely;
+        d.setRealSpringCount(5 * p - 1);
+        d.setRealNodeCount(6 * p);
+
+        testing::internal::CaptureStdout();
+        d.shrinkLattice(c.nodes, c.springs, margin, 0.0, false);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        // Nodes: own ends in spring order (the right boundary spring first),
+        // the other ends of boundary springs, the flagged lonely node, then
+        // the ends of the ghost springs.
+        auto x = [&](int i) { return c.chainX(i); };
+        std::vector<double> expected;
+        if (right) expected.push_back(x(5 * me + 4));
+        for (int i = 5 * me; i < 5 * me + 4; ++i)
+            expected.push_back(x(i));
+        if (!right) expected.push_back(x(5 * me + 4));
+        const int64_t own = int64_t(expected.size());
+        if (right) expected.push_back(x(5 * me + 5));
+        if (left) expected.push_back(x(5 * me - 1));
+        expected.push_back(x(5 * me + 3)); // the flagged lonely node (y = 1)
+        const int64_t local = int64_t(expected.size());
+        if (right && ghosts) expected.push_back(x(5 * me + 6));
+        if (left && ghosts) expected.push_back(x(5 * me - 2));
+        EXPECT_EQ(c.nodeXs(), expected);
+        EXPECT_EQ(d.ownNodeCount(), own);
+        EXPECT_EQ(d.localNodeCount(), local);
+        EXPECT_EQ(c.nodes[size_t(local - 1)]->pos().y(), 1.0);
+
+        // Springs: inner and boundary ones in input order, then the ghosts;
+        // ids are positions, ends the new node indices.
+        std::vector<std::pair<int, int>> springEnds;
+        if (right) springEnds.push_back({5 * me + 4, 5 * me + 5});
+        for (int i = 5 * me; i < 5 * me + 4; ++i)
+            springEnds.push_back({i, i + 1});
+        if (left) springEnds.push_back({5 * me - 1, 5 * me});
+        const int64_t localSprings = int64_t(springEnds.size());
+        if (right && ghosts) springEnds.push_back({5 * me + 5, 5 * me + 6});
+        if (left && ghosts) springEnds.push_back({5 * me - 2, 5 * me - 1});
+        ASSERT_EQ(c.springs.size(), springEnds.size());
+        EXPECT_EQ(d.localSpringCount(), localSprings);
+        for (size_t s = 0; s < springEnds.size(); ++s) {
+            SCOPED_TRACE(s);
+            const SpringML* spring = c.springs[s];
+            EXPECT_EQ(spring->idRef(), int64_t(s));
+            EXPECT_EQ(c.nodes[size_t(spring->end1())]->pos().x(), x(springEnds[s].first));
+            EXPECT_EQ(c.nodes[size_t(spring->end2())]->pos().x(), x(springEnds[s].second));
+        }
+
+        // Id tables: every kept node under its new index with its old id,
+        // the dropped lonely node gone; springs alike.
+        for (size_t n = 0; n < c.nodes.size(); ++n) {
+            const int64_t id = d.nodeGlobalId(int64_t(n));
+            ASSERT_GE(id, 100);
+            EXPECT_EQ(inputX[size_t(id - 100)], c.nodes[n]->pos().x());
+            EXPECT_EQ(d.nodeLocalIndex(id), int64_t(n));
+        }
+        EXPECT_EQ(d.nodeLocalIndex(100 + lonelyIndex), -1);
+        EXPECT_EQ(d.nodeGlobalId(int64_t(c.nodes.size())), -1);
+        const int64_t firstInner = right && ghosts ? 2 : right ? 1 : 0; // input index of spring (5me, 5me+1)
+        EXPECT_EQ(d.springGlobalId(right ? 1 : 0), 1000 + firstInner);
+        EXPECT_EQ(d.springLocalIndex(1000 + firstInner), right ? 1 : 0);
+
+        // Rank 0's report: sums over ranks, percentages multiplied first.
+        const int64_t realSprings = 5 * p - 1;
+        const int64_t realNodes = 6 * p;
+        const int64_t boundaries = 2 * (p - 1); // neighbour count summed over ranks
+        const int64_t total = 4 * p + boundaries + (ghosts ? boundaries : 0);
+        const int64_t totalLocal = 4 * p + boundaries;
+        const int64_t nodesTotal = 6 * p + boundaries + (ghosts ? boundaries : 0);
+        const int64_t nodesLocal = 6 * p + boundaries;
+        std::ostringstream report;
+        report << "\n Number of real springs = " << realSprings << ",   number of real Nodes = " << realNodes << ".\n"
+               << " Total springs       = " << total
+               << ",  total (+epsilon) springs: (total-real)/real = " << (total - realSprings) * 100 / realSprings
+               << " % .\n"
+               << " Total local springs (+boundary)       = " << totalLocal
+               << ",  total local springs (+boundary): (total_local-real)/real = "
+               << (totalLocal - realSprings) * 100 / realSprings << " % .\n"
+               << " Total Nodes         = " << nodesTotal
+               << ",        Nodes R:(total-real)/real = " << (nodesTotal - realNodes) * 100 / realNodes
+               << " % ,   Total extra = " << nodesTotal - realNodes << ".\n"
+               << " total Local Nodes (+ghosts)       = " << nodesLocal
+               << ",        Nodes R:(total_local_nodes-real)/real = " << (nodesLocal - realNodes) * 100 / realNodes
+               << " % ,   Total ghosts = " << nodesLocal - realNodes << ".\n";
+        EXPECT_EQ(printed, me == 0 ? report.str() : std::string());
+        // With two ranks and ghosts the spring excess is 3 of 9: 33 %, not
+        // the 0 % of a quotient taken before the multiplication.
+        if (p == 2 && ghosts && me == 0) {
+            EXPECT_NE(printed.find("= 33 % ."), std::string::npos);
+        }
+    }
+}
+
+TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const int me = worldRank();
+    struct Case {
+        const char* what;
+        bool farSpring; // else an end index beyond the nodes
+        std::string message;
+    } cases[] = {
+        {"a spring of no class", true, "MPIDomainSimple::shrink: error: Never should gone here"},
+        {"an end outside the nodes", false, "spring"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+        ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+        Chain c(p, me, false);
+        if (k.farSpring) {
+            // Two nodes in a box that is neither this rank's nor a neighbour's
+            // side of a face: far beyond the model along y is outside every box.
+            const int a = c.add(c.chainX(5 * me + 1), 50.0);
+            const int b = c.add(c.chainX(5 * me + 2), 50.0);
+            c.link(a + c.first, b + c.first);
+        } else {
+            c.link(5 * me, 5 * me + 1);
+            c.springs[c.springs.size() - 1]->setEnd2(int64_t(c.nodes.size()) + 3);
+        }
+        c.registerIds(d);
+        const std::vector<double> xs = c.nodeXs();
+        std::vector<std::pair<int64_t, int64_t>> ends;
+        for (const SpringML* s : c.springs)
+            ends.push_back({s->end1(), s->end2()});
+
+        std::string message = "no error";
+        try {
+            d.shrinkLattice(c.nodes, c.springs, 4.0, 0.0, false);
+        } catch (const Exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.rfind(k.message, 0), 0u) << message;
+        EXPECT_EQ(c.nodeXs(), xs);
+        ASSERT_EQ(c.springs.size(), ends.size());
+        for (size_t s = 0; s < ends.size(); ++s) {
+            EXPECT_EQ(c.springs[s]->end1(), ends[s].first);
+            EXPECT_EQ(c.springs[s]->end2(), ends[s].second);
+        }
+        EXPECT_EQ(d.nodeGlobalId(int64_t(xs.size()) - 1), 100 + int64_t(xs.size()) - 1);
+        EXPECT_EQ(d.ownNodeCount(), 0);
+        EXPECT_EQ(d.localSpringCount(), 0);
+    }
+}
