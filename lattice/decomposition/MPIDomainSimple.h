@@ -34,6 +34,7 @@ class FJoint;
 class Pipe;
 class SpringML;
 class SpringList;
+class GridSB;
 } // namespace morvellattice
 
 namespace morvelxd {
@@ -183,6 +184,20 @@ public:
     void shrinkLattice(morvellattice::NodeArray& nodes, morvellattice::SpringList& springs, double margin,
                        double subLatticeMargin, bool subLatticeActive);
 
+    // Cuts the sub-lattice grid down to this rank's box. Springs, zone by
+    // zone: those of class 1, then those of class 2 (localSpringSBCount;
+    // realSpringSBCount the kept ones summed over ranks less half the
+    // boundary ones so summed); each gets its index in its zone as id. Nodes: own ones
+    // (ownNodeSBCount), the other ends of boundary springs (localNodeSBCount
+    // after them), then those within margin of the box (none when 0).
+    // Dropped nodes are deleted; the springs' ends, the zones' and faces'
+    // node lists and the id tables follow. Classified and checked before
+    // anything is rewritten: Exception "MPIDomainSimple::shrink 2: error:
+    // Never should gone here" or std::out_of_range for a spring end outside
+    // the nodes leave the grid unchanged. Collective; rank 0 prints the
+    // sums, every rank its node count.
+    void shrinkSubLattice(morvellattice::GridSB& grid, double margin);
+
     // ---- IMPIDomain: the lattice core's queries on these boxes ----
     int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
                            const double* margin) const override;
@@ -211,6 +226,8 @@ private:
     // Sum of value over all ranks at rank 0 (other ranks get 0); Exception
     // naming the call when MPI fails.
     int64_t sumAtRankZero(int64_t value) const;
+    // Sum over all ranks on every rank; Exception as sumAtRankZero.
+    int64_t sumOnEveryRank(int64_t value) const;
     void printLatticeReport(int64_t springs, int64_t localSprings, int64_t nodes, int64_t localNodes) const;
 
     int32_t rank_ = 0;

@@ -3,13 +3,19 @@
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/NodeSB.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
+#include "core/SpringSB.h"
+#include "sublattice/Face.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 
 #include <iostream>
 #include <mpi.h>
+#include <stdexcept>
 #include <vector>
 
 namespace morvelxd {
@@ -62,20 +68,31 @@ void remapIds(QHash<int64_t, int64_t>& ids, QMap<int64_t, int64_t>& indices, con
     indices = newIndices;
 }
 
+void throwOnFailure(int code, const char* call, const QString& name, int32_t rank) {
+    if (code == MPI_SUCCESS) return;
+    char text[MPI_MAX_ERROR_STRING] = {};
+    int length = 0;
+    if (MPI_Error_string(code, text, &length) != MPI_SUCCESS) length = 0;
+    throw Exception("%1 :error:  %2 of the shrink failed on rank %3: %4", name, call, rank,
+                    QString::fromLatin1(text, length));
+}
+
 } // namespace
 
 int64_t MPIDomainSimple::sumAtRankZero(int64_t value) const {
     long long in = value;
     long long out = 0;
-    const int code = MPI_Reduce(&in, &out, 1, MPI_LONG_LONG_INT, MPI_SUM, 0, MPI_COMM_WORLD);
-    if (code != MPI_SUCCESS) {
-        char text[MPI_MAX_ERROR_STRING] = {};
-        int length = 0;
-        if (MPI_Error_string(code, text, &length) != MPI_SUCCESS) length = 0;
-        throw Exception("%1 :error:  MPI_Reduce of the shrink report failed on rank %2: %3", getName(), getRank(),
-                        QString::fromLatin1(text, length));
-    }
+    throwOnFailure(MPI_Reduce(&in, &out, 1, MPI_LONG_LONG_INT, MPI_SUM, 0, MPI_COMM_WORLD), "MPI_Reduce", getName(),
+                   getRank());
     return getRank() == 0 ? int64_t(out) : 0;
+}
+
+int64_t MPIDomainSimple::sumOnEveryRank(int64_t value) const {
+    long long in = value;
+    long long out = 0;
+    throwOnFailure(MPI_Allreduce(&in, &out, 1, MPI_LONG_LONG_INT, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce", getName(),
+                   getRank());
+    return int64_t(out);
 }
 
 void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellattice::SpringList& springs, double margin,
@@ -197,6 +214,148 @@ void MPIDomainSimple::printLatticeReport(int64_t springs, int64_t localSprings, 
     std::cout << " total Local Nodes (+ghosts)       = " << totalLocalNodes
               << ",        Nodes R:(total_local_nodes-real)/real = " << percentBeyond(totalLocalNodes, realNodeCount_)
               << " % ,   Total ghosts = " << totalLocalNodes - realNodeCount_ << "." << std::endl;
+}
+
+void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margin) {
+    using morvellattice::NodeSB;
+    using morvellattice::SpringSB;
+    using morvellattice::ZoneSB;
+    if (!initialized_) throw Exception("MPIDomainSimple::shrink: the process boxes are not set up");
+    morvellattice::NodeArray& nodes = grid.nodes();
+    setSubLatticeNodes(&nodes);
+    const double* nodeMargin = margin == 0.0 ? nullptr : &margin;
+    const size_t nodeCount = nodes.size();
+    const size_t zoneCount = size_t(grid.zoneCount());
+    auto springAt = [&](const ZoneSB& zone, size_t j) {
+        return const_cast<SpringSB*>(static_cast<const SpringSB*>(zone.springs()[j]));
+    };
+
+    // Classify everything first.
+    std::vector<int8_t> nodeClass(nodeCount);
+    for (size_t n = 0; n < nodeCount; ++n)
+        nodeClass[n] = int8_t(isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nullptr));
+    // Per zone the kept springs' old indices, own ones before boundary ones.
+    std::vector<std::vector<size_t>> keptSprings(zoneCount);
+    int64_t kept = 0;
+    int32_t boundary = 0;
+    for (size_t z = 0; z < zoneCount; ++z) {
+        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+        std::vector<int8_t> cls(zone.springs().size());
+        for (size_t j = 0; j < cls.size(); ++j)
+            cls[j] = int8_t(isIn(springAt(zone, j), nullptr, nullptr));
+        for (const int8_t wanted : {int8_t(1), int8_t(2)})
+            for (size_t j = 0; j < cls.size(); ++j)
+                if (cls[j] == wanted) {
+                    keptSprings[z].push_back(j);
+                    if (wanted == 2) ++boundary;
+                }
+        kept += int64_t(keptSprings[z].size());
+    }
+
+    // Node pass: own nodes, the other ends of boundary springs, nodes within
+    // the margin.
+    Retained keptNodes(nodeCount);
+    for (size_t n = 0; n < nodeCount; ++n)
+        if (nodeClass[n] == 1) keptNodes.retain(n);
+    const int64_t own = keptNodes.count();
+    for (size_t z = 0; z < zoneCount; ++z) {
+        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+        for (const size_t j : keptSprings[z]) {
+            const SpringSB* spring = springAt(zone, j);
+            const size_t e1 = size_t(spring->end1());
+            const size_t e2 = size_t(spring->end2());
+            if (e1 >= nodeCount || e2 >= nodeCount) throw std::out_of_range("invalid vector subscript");
+            if (nodeClass[e1] == 1 && nodeClass[e2] == 1) continue; // an inner spring
+            keptNodes.retain(nodeClass[e1] == 0 ? e1 : e2);
+        }
+    }
+    const int64_t local = keptNodes.count();
+    for (size_t n = 0; n < nodeCount; ++n)
+        if (nodes[n] && isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nodeMargin) != 0) keptNodes.retain(n);
+    for (size_t z = 0; z < zoneCount; ++z) {
+        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+        for (const size_t j : keptSprings[z]) {
+            const SpringSB* spring = springAt(zone, j);
+            if (!keptNodes.has(size_t(spring->end1())) || !keptNodes.has(size_t(spring->end2())))
+                throw Exception("MPIDomainSimple::shrink 2: error: Never should gone here");
+        }
+    }
+    // A boundary spring is kept by the two ranks it joins: halved over the
+    // sum, not per rank (a rank with one boundary spring would add 0).
+    const int64_t realSprings = sumOnEveryRank(kept) - sumOnEveryRank(boundary) / 2;
+
+    // Rewrite: zone lists and spring ids and ends, the node array, the
+    // zones' and faces' node lists, the id tables, the counters.
+    QHash<SpringSBLocation, int64_t> springIds;
+    QMap<int64_t, SpringSBLocation> springLocations;
+    for (size_t z = 0; z < zoneCount; ++z) {
+        ZoneSB& zone = *grid.zoneSB(int32_t(z));
+        std::vector<const morvellattice::ISpring*> fresh;
+        fresh.reserve(keptSprings[z].size());
+        for (const size_t j : keptSprings[z]) {
+            SpringSB* spring = springAt(zone, j);
+            const SpringSBLocation was{int32_t(z), int32_t(j)};
+            const SpringSBLocation now{int32_t(z), int32_t(fresh.size())};
+            const int64_t id = springSBIds_.value(was, -1);
+            if (id >= 0) {
+                springIds.insert(now, id);
+                springLocations.insert(id, now);
+            }
+            spring->idRef() = int64_t(fresh.size());
+            spring->setEnd1(keptNodes[size_t(spring->end1())]);
+            spring->setEnd2(keptNodes[size_t(spring->end2())]);
+            fresh.push_back(spring);
+        }
+        zone.springs().swap(fresh);
+        auto remapList = [&](std::vector<int32_t>& list) {
+            size_t out = 0;
+            for (const int32_t n : list)
+                if (n >= 0 && size_t(n) < nodeCount && keptNodes.has(size_t(n)))
+                    list[out++] = int32_t(keptNodes[size_t(n)]);
+            list.resize(out);
+        };
+        remapList(zone.nodeIndices());
+        for (int f = 0; f < 6; ++f)
+            if (zone.face(f) && zone.face(f)->sideNodes(zone)) remapList(*zone.face(f)->sideNodes(zone));
+    }
+    springSBIds_ = springIds;
+    springSBLocations_ = springLocations;
+
+    morvellattice::NodeArray keptNodeArray;
+    keptNodeArray.setChunkSize(1000);
+    keptNodeArray.reserve(keptNodes.order().size());
+    for (const size_t n : keptNodes.order())
+        keptNodeArray.push_back(nodes[n]);
+    for (size_t n = 0; n < nodeCount; ++n)
+        if (!keptNodes.has(n)) delete static_cast<NodeSB*>(nodes[n]);
+    nodes.clear();
+    nodes = std::move(keptNodeArray);
+    nodes.setDomain(this);
+    remapIds(nodeSBIds_, nodeSBIndices_, keptNodes);
+
+    setLocalSpringSBCount(kept);
+    setRealSpringSBCount(realSprings);
+    setOwnNodeSBCount(own);
+    setLocalNodeSBCount(local);
+
+    const int64_t totalLocalSprings = sumAtRankZero(kept);
+    const int64_t totalLocalNodes = sumAtRankZero(local);
+    const int64_t totalNodes = sumAtRankZero(int64_t(nodes.size()));
+    if (getRank() == 0) {
+        std::cout << "\n Number of real springs SB = " << realSpringSBCount_
+                  << ",   number of real Nodes SB = " << realNodeSBCount_ << "." << std::endl;
+        std::cout << " SB: total local springs (+boundary)       = " << totalLocalSprings
+                  << ",  total local springs (+boundary): (total_local-real)/real = "
+                  << percentBeyond(totalLocalSprings, realSpringSBCount_) << " % ." << std::endl;
+        std::cout << " SB: total local nodes (+ghost)         = " << totalLocalNodes
+                  << ", : (total_local-real)/real = " << percentBeyond(totalLocalNodes, realNodeSBCount_) << " % ."
+                  << std::endl;
+        std::cout << " SB: total local nodes (+ghost +epsilon)= " << totalNodes
+                  << ", : (total_local-real)/real = " << percentBeyond(totalNodes, realNodeSBCount_)
+                  << " % .  SB epsilon = " << margin << std::endl;
+    }
+    std::cout << "After shrink for rank: " << getRank() << " SB Nodes = " << nodes.size()
+              << " << Total number of SB Nodes = " << realNodeSBCount_ << std::endl;
 }
 
 } // namespace morvelxd

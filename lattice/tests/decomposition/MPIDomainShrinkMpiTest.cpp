@@ -6,8 +6,12 @@
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/NodeSB.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
+#include "core/SpringSB.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 
@@ -18,11 +22,16 @@
 #include <string>
 #include <vector>
 
+using morvellattice::GridSB;
 using morvellattice::Node;
 using morvellattice::NodeArray;
+using morvellattice::NodeSB;
 using morvellattice::SpringList;
 using morvellattice::SpringML;
+using morvellattice::SpringSB;
+using morvellattice::ZoneSB;
 using morvelxd::MPIDomainSimple;
+using morvelxd::SpringSBLocation;
 
 namespace {
 
@@ -261,4 +270,159 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
         EXPECT_EQ(d.ownNodeCount(), 0);
         EXPECT_EQ(d.localSpringCount(), 0);
     }
+}
+
+// The sub-lattice grid over the whole model box, one zone per process box,
+// holding the chain of the lattice test as sub-lattice nodes (id 500 + input
+// index) and springs, each spring in the zone of its midpoint (a spring on a
+// face in the upper zone), plus a node of the right neighbour 0.5 m beyond
+// this rank's box.
+TEST(MPIDomainShrink, subLatticeKeepsOwnSpringsFirstAndTheEndsTheyNeed) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const int me = worldRank();
+    const bool left = me > 0;
+    const bool right = me + 1 < p;
+    auto x = [&](int i) { return -10.0 * p + 1.0 + 2.0 * i; };
+    for (const double margin : {0.75, 0.0}) {
+        SCOPED_TRACE(margin);
+        MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+        ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+        GridSB grid;
+        grid.createZones(DCube(DVect3(-10.0 * p, -2.0, -2.0), DVect3(0.0, 2.0, 0.0)), 10.0, nullptr);
+        ASSERT_EQ(grid.zoneCount(), p);
+        const int first = std::max(0, me - 1) * 5;
+        const int last = std::min(p - 1, me + 1) * 5 + 4;
+        auto addNode = [&](double at, double y) {
+            NodeSB* n = new NodeSB;
+            n->pos() = DVect3(at, y, -1.0);
+            grid.nodes().push_back(n);
+            grid.zoneSB(grid.findZoneIndex(n->pos()))->nodeIndices().push_back(int32_t(grid.nodes().size()) - 1);
+        };
+        for (int i = first; i <= last; ++i)
+            addNode(x(i), 0.0);
+        if (right) addNode(-10.0 * p + 10.0 * (me + 1) + 0.5, 1.0);
+        for (size_t n = 0; n < grid.nodes().size(); ++n)
+            d.addNodeSBId(int64_t(n), 500 + int64_t(n));
+        std::vector<SpringSB*> dropped;
+        auto link = [&](int i, int j) {
+            SpringSB* s = new SpringSB;
+            s->setEnd1(i - first);
+            s->setEnd2(j - first);
+            ZoneSB* zone = grid.zoneSB(grid.findZoneIndex(DVect3(0.5 * (x(i) + x(j)), 0.0, -1.0)));
+            d.addSpringSBId(SpringSBLocation{zone->index(), int32_t(zone->springs().size())},
+                            700 + 10 * int64_t(i) + (j - i));
+            zone->springs().push_back(s);
+            return s;
+        };
+        if (left) link(5 * me - 1, 5 * me); // first in this rank's zone
+        for (int i = 5 * me; i < 5 * me + 4; ++i)
+            link(i, i + 1);
+        if (right) {
+            link(5 * me + 4, 5 * me + 5);
+            dropped.push_back(link(5 * me + 5, 5 * me + 6)); // the neighbour's own spring
+        }
+        d.setRealNodeSBCount(5 * p);
+
+        testing::internal::CaptureStdout();
+        d.shrinkSubLattice(grid, margin);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        // Nodes: own, the other ends of boundary springs by zone, then the
+        // nodes within the margin.
+        std::vector<double> expected;
+        for (int i = 5 * me; i < 5 * me + 5; ++i)
+            expected.push_back(x(i));
+        if (left) expected.push_back(x(5 * me - 1));
+        if (right) expected.push_back(x(5 * me + 5));
+        if (right && margin != 0.0) expected.push_back(-10.0 * p + 10.0 * (me + 1) + 0.5);
+        std::vector<double> xs;
+        for (const morvellattice::Node* n : grid.nodes())
+            xs.push_back(n->pos().x());
+        EXPECT_EQ(xs, expected);
+        EXPECT_EQ(d.ownNodeSBCount(), 5);
+        EXPECT_EQ(d.localNodeSBCount(), 5 + int(left) + int(right));
+        for (size_t n = 0; n < grid.nodes().size(); ++n) {
+            const int64_t id = d.nodeSBGlobalId(int64_t(n));
+            ASSERT_GE(id, 500);
+            EXPECT_EQ(d.nodeSBLocalIndex(id), int64_t(n));
+        }
+
+        // This rank's zone: the inner springs, then the left boundary spring;
+        // the right neighbour's zone: the right boundary spring only.
+        const ZoneSB* mine = grid.zoneSB(me);
+        std::vector<std::pair<double, double>> ends;
+        for (const morvellattice::ISpring* s : mine->springs()) {
+            const SpringSB* sb = static_cast<const SpringSB*>(s);
+            ends.push_back({grid.nodes()[size_t(sb->end1())]->pos().x(), grid.nodes()[size_t(sb->end2())]->pos().x()});
+            EXPECT_EQ(sb->idRef(), int64_t(ends.size()) - 1);
+        }
+        std::vector<std::pair<double, double>> wanted;
+        for (int i = 5 * me; i < 5 * me + 4; ++i)
+            wanted.push_back({x(i), x(i + 1)});
+        if (left) wanted.push_back({x(5 * me - 1), x(5 * me)});
+        EXPECT_EQ(ends, wanted);
+        EXPECT_EQ(d.springSBGlobalId(SpringSBLocation{me, 0}), 700 + 10 * (5 * me) + 1);
+        if (left) {
+            EXPECT_EQ(d.springSBLocation(700 + 10 * (5 * me - 1) + 1), (SpringSBLocation{me, 4}));
+        }
+        if (right) {
+            EXPECT_EQ(grid.zoneSB(me + 1)->springs().size(), 1u);
+            EXPECT_EQ(d.springSBGlobalId(SpringSBLocation{me + 1, 1}), -1);
+        }
+        // The zone's node list follows the new indices.
+        std::vector<int32_t> ownIndices(mine->nodeIndices().begin(), mine->nodeIndices().end());
+        EXPECT_EQ(ownIndices, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+
+        // 4 p inner and p - 1 boundary springs over all ranks.
+        const int64_t real = 5 * p - 1;
+        EXPECT_EQ(d.realSpringSBCount(), real);
+        EXPECT_EQ(d.localSpringSBCount(), 4 + int(left) + int(right));
+        const std::string mineLine = "After shrink for rank: " + std::to_string(me) +
+                                     " SB Nodes = " + std::to_string(expected.size()) +
+                                     " << Total number of SB Nodes = " + std::to_string(5 * p) + "\n";
+        EXPECT_NE(printed.find(mineLine), std::string::npos) << printed;
+        if (me == 0) {
+            const int64_t local = 4 * p + 2 * (p - 1);
+            std::ostringstream head;
+            head << "\n Number of real springs SB = " << real << ",   number of real Nodes SB = " << 5 * p << ".\n"
+                 << " SB: total local springs (+boundary)       = " << local
+                 << ",  total local springs (+boundary): (total_local-real)/real = " << (local - real) * 100 / real
+                 << " % .\n";
+            EXPECT_EQ(printed.rfind(head.str(), 0), 0u) << printed;
+        }
+        for (SpringSB* s : dropped)
+            delete s;
+    }
+}
+
+TEST(MPIDomainShrink, aRefusedSubLatticeShrinkLeavesTheGridAsItWas) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const int me = worldRank();
+    MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+    ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+    GridSB grid;
+    grid.createZones(DCube(DVect3(-10.0 * p, -2.0, -2.0), DVect3(0.0, 2.0, 0.0)), 10.0, nullptr);
+    for (int k = 0; k < 2; ++k) {
+        NodeSB* n = new NodeSB;
+        n->pos() = DVect3(-10.0 * p + 10.0 * me + 2.0 + k, 0.0, -1.0);
+        grid.nodes().push_back(n);
+    }
+    SpringSB* inner = new SpringSB;
+    inner->setEnd1(0);
+    inner->setEnd2(1);
+    SpringSB* broken = new SpringSB;
+    broken->setEnd1(1);
+    broken->setEnd2(7); // beyond the two nodes
+    grid.zoneSB(me)->springs() = {inner, broken};
+    d.addNodeSBId(1, 42);
+
+    EXPECT_ANY_THROW(d.shrinkSubLattice(grid, 0.0));
+    EXPECT_EQ(grid.nodes().size(), 2u);
+    EXPECT_EQ(grid.zoneSB(me)->springs().size(), 2u);
+    EXPECT_EQ(inner->end2(), 1);
+    EXPECT_EQ(broken->end2(), 7);
+    EXPECT_EQ(d.nodeSBLocalIndex(42), 1);
+    EXPECT_EQ(d.localSpringSBCount(), 0);
 }
