@@ -88,7 +88,7 @@ EXCEPTIONS = [
     ("lattice/assembly/Lattice.cpp", "lattice/fluid/Clust.h", 1, "Lattice deletes the clusters it owns"),
     ("lattice/core/NodeArchive.cpp", "lattice/fluid/Clust.h", 1, "a node's record names its cluster"),
     ("lattice/core/Node.cpp", "lattice/assembly/*.h", 2, "a node looks its material up by name in the model's lattice"),
-    ("lattice/core/Spring*.cpp", "lattice/assembly/*.h", 13,
+    ("lattice/core/Spring*.cpp", "lattice/assembly/*.h", 12,
      "the spring operations read the model's settings, materials and nodes from Global and Lattice "
      "and refuse the stages still waiting (NotAvailable)"),
     ("lattice/core/Spring*.cpp", "lattice/fluid/*.h", 5, "a spring links to its cluster and fluid joint"),

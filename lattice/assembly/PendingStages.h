@@ -27,7 +27,6 @@ enum class PendingStage {
     // Mechanics: ILattice operations not built yet.
     // Domain decomposition.
     DecomposedJointStiffnessCounts,
-    DecomposedSpringGhosts,
     DecomposedLatticeState,
     ImplicitGhostExchange,
     NodeSumExchange,
@@ -71,7 +70,6 @@ struct PendingEntry {
 constexpr PendingEntry pendingEntries[] = {
     {PendingStage::DecomposedJointStiffnessCounts, "Joint stiffness counts under a process decomposition",
      pendingsubsystem::decomposition},
-    {PendingStage::DecomposedSpringGhosts, "SpringList::isGhost in a decomposed run", pendingsubsystem::decomposition},
     {PendingStage::DecomposedLatticeState, "Saving or restoring a lattice split over processes",
      pendingsubsystem::decomposition},
     {PendingStage::ImplicitGhostExchange, "The implicit-solver exchange of ghost fluid joints",

@@ -1,7 +1,5 @@
 #include "core/SpringList.h"
 
-#include "assembly/NotAvailable.h"
-
 #include <utility>
 
 namespace morvellattice {
@@ -40,9 +38,11 @@ SpringList& SpringList::operator=(SpringList&& o) {
 
 SpringList::~SpringList() { store_->release(); }
 
-bool SpringList::isGhost(const const_iterator&) const {
-    if (!domain()) return false;
-    notAvailable(PendingStage::DecomposedSpringGhosts);
+bool SpringList::isGhost(const const_iterator& it) const {
+    const morvelxd::IMPIDomain* d = domain();
+    if (!d || !*it) return false;
+    const int64_t own = d->ownSpringCount();
+    return own >= 0 && (*it)->id_ >= own;
 }
 
 void SpringList::push_back(SpringML* spring) {

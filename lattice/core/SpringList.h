@@ -28,9 +28,9 @@ public:
     SpringList& operator=(SpringList&& o);
     ~SpringList() override;
 
-    // False without a process domain. The ghost rule for springs belongs to
-    // the domain decomposition, which this build does not contain: with a
-    // domain the query raises Exception.
+    // False without a process domain or for a null entry; otherwise whether
+    // the spring's own index (its id, its position after the shrink) is at
+    // or beyond the domain's count of own springs (-1: none is a ghost).
     virtual bool isGhost(const const_iterator& it) const;
 
     // Appends spring and moves its record to the new index (spring may be null).

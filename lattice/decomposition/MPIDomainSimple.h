@@ -201,6 +201,10 @@ public:
     // ---- IMPIDomain: the lattice core's queries on these boxes ----
     int32_t classifySpring(const morvellattice::SpringML& spring, std::vector<int32_t>* ranks,
                            const double* margin) const override;
+    // The inner and boundary springs come first in the shrunk spring list,
+    // their ids below localSpringCount; the ghost springs follow.
+    int64_t ownSpringCount() const override { return localSpringCount_; }
+    int64_t localIdBound() const override { return localSpringCount_; }
     int64_t globalNodeId(int64_t localId) const override { return nodeGlobalId(localId); }
     int64_t globalSpringId(int64_t localId) const override { return springGlobalId(localId); }
     int64_t localSpringId(int64_t globalId) const override { return springLocalIndex(globalId); }

@@ -5,6 +5,7 @@
 #include "core/NodeArray.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringList.h"
+#include "core/SpringML.h"
 
 #include "gorsk/Exception.h"
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using morvellattice::INode;
 using morvellattice::Node;
@@ -194,7 +196,41 @@ TEST(NodeArrayGhosts, ghostsAreThePositionsBeyondTheOwnNodeCount) {
     EXPECT_FALSE(split.isGhost(split.begin() + 1));
     EXPECT_TRUE(split.isGhost(split.begin() + 2));
     EXPECT_TRUE(split.isGhost(split.begin() + 3));
-    // The ghost rule of springs belongs to the decomposition: refused, not guessed.
-    springs.assign(1, nullptr);
-    EXPECT_THROW(springs.isGhost(springs.begin()), Exception);
+}
+
+// Springs are ghosts by their own index (the id the shrink gives as the
+// position), not by where they sit in the list.
+TEST(SpringListGhosts, ghostsAreTheIdsAtOrBeyondTheOwnSpringCount) {
+    struct OwnSprings : morvelxd::IMPIDomain {
+        explicit OwnSprings(int64_t n) : n(n) {}
+        bool isInitialized() const override { return true; }
+        int64_t ownNodeCount() const override { return 0; }
+        int64_t ownSpringCount() const override { return n; }
+        int64_t n;
+    };
+    std::vector<std::unique_ptr<morvellattice::SpringML>> owned;
+    for (const int64_t id : {0, 5, 2, 3}) {
+        owned.emplace_back(new morvellattice::SpringML);
+        owned.back()->idRef() = id;
+    }
+    struct Case {
+        int64_t own;
+        std::vector<bool> ghost; // in list order: ids 0, 5, 2, 3
+    } cases[] = {{3, {false, true, false, true}}, {0, {true, true, true, true}}, {-1, {false, false, false, false}}};
+    for (const Case& c : cases) {
+        OwnSprings domain(c.own);
+        morvellattice::SpringList springs;
+        springs.setDomain(&domain);
+        for (auto& s : owned)
+            springs.push_back(s.get());
+        springs.push_back(nullptr);
+        for (size_t i = 0; i < owned.size(); ++i)
+            EXPECT_EQ(springs.isGhost(springs.begin() + i), c.ghost[i]) << c.own;
+        EXPECT_FALSE(springs.isGhost(springs.end() - 1));
+        springs.clear();
+    }
+    morvellattice::SpringList single;
+    single.push_back(owned.front().get());
+    EXPECT_FALSE(single.isGhost(single.begin()));
+    single.clear();
 }
