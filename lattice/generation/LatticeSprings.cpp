@@ -151,6 +151,11 @@ void Lattice::addLatticeSprings() {
         search.run(0, 1);
     }
 
+    size_t made = stores_.springs.size();
+    for (const NeighbourSearch::Block& block : search.blocks)
+        made += block.partners.size();
+    stores_.springs.reserve(made);
+
     int32_t lastPercent = 0;
     for (size_t k = 0; k < search.blocks.size(); ++k) {
         const NeighbourSearch::Block& block = search.blocks[k];
