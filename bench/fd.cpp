@@ -13,9 +13,13 @@
 // spring object's area and fluid-joint link and the aperture table besides.
 // forceDisplacementBrokenOnPaths adds a usable cluster whose paths start at
 // every 64th node: before the workers start, the pass carries the paths
-// across the cracks on the calling thread in spring order;
-// crackPathsInSpringOrder times that serial part alone
-// (CrackConnectivity::beforeForcePass), on one thread whatever the pool.
+// across the cracks with the result of one thread in spring order;
+// crackPathsInSpringOrder times that part alone
+// (CrackConnectivity::beforeForcePass) on the participants once the paths
+// have settled (untimed passes first), when the pool's scan finds nothing to
+// change;
+// crackPathsFromTheWells sets the paths back to their starts before each
+// pass, which then carries them across the cracks in spring order.
 // The timed part is that spring phase; the node phase, which the step's law
 // of motion takes from the slots, runs untimed after it. bytes_per_spring
 // counts the spring's hot record the loop reads (core/SpringStore.h: link
@@ -149,12 +153,49 @@ void forceDisplacementVoronoi(benchmark::State& state) { timeForcePass(state, La
 void forceDisplacementBroken(benchmark::State& state) { timeForcePass(state, Lattices::broken); }
 void forceDisplacementBrokenOnPaths(benchmark::State& state) { timeForcePass(state, Lattices::brokenOnPaths); }
 
+// The sum of the nodes' path distances.
+int64_t pathDistanceSum(NodeArray& nodes) {
+    int64_t sum = 0;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        sum += nodes[i]->mark_;
+    return sum;
+}
+
 void crackPathsInSpringOrder(benchmark::State& state) {
     ForceModel& m = model(Lattices::brokenOnPaths);
     useParticipants(state.range(0));
     const CrackConnectivitySettings settings = CrackConnectivity::currentSettings(*m.lattice);
     CrackConnectivity::HeldJointLinkList held;
+    // Untimed: passes until the paths have settled (a pass that leaves the
+    // distances' sum as it was).
+    for (int64_t before = -1, after = pathDistanceSum(m.lattice->nodeArray()); after != before;) {
+        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        before = after;
+        after = pathDistanceSum(m.lattice->nodeArray());
+    }
     for (auto _ : state) {
+        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
+}
+
+// The paths set back to their starts at every 64th node before each pass
+// (untimed): the pass carries them across the cracks from there.
+void crackPathsFromTheWells(benchmark::State& state) {
+    ForceModel& m = model(Lattices::brokenOnPaths);
+    useParticipants(state.range(0));
+    const CrackConnectivitySettings settings = CrackConnectivity::currentSettings(*m.lattice);
+    CrackConnectivity::HeldJointLinkList held;
+    NodeArray& nodes = m.lattice->nodeArray();
+    Clust* const cluster = m.lattice->clusters().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            nodes[i]->setPathDistance(i % 64 == 0 ? 1 : 0);
+            nodes[i]->boreholeLink_ = i % 64 == 0 ? cluster : nullptr;
+        }
+        state.ResumeTiming();
         CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
         benchmark::ClobberMemory();
     }
@@ -168,6 +209,7 @@ BENCHMARK(forceDisplacementVoronoi)->Apply(atThreadCounts);
 BENCHMARK(forceDisplacementBroken)->Apply(atThreadCounts);
 BENCHMARK(forceDisplacementBrokenOnPaths)->Apply(atThreadCounts);
 BENCHMARK(crackPathsInSpringOrder)->Apply(atThreadCounts);
+BENCHMARK(crackPathsFromTheWells)->Apply(atThreadCounts);
 
 // The 27.2 m cube.
 DRAVO_BENCHMARK_MAIN_WITH_SIZE(latticeNodes, 199812, 2000)

@@ -7,6 +7,7 @@
 
 #include "BenchMain.h"
 #include "CubeSetup.h"
+#include "ThreadCounts.h"
 
 #include "assembly/Lattice.h"
 
@@ -27,6 +28,7 @@ double peakResidentMegabytes() {
 
 void BM_BaseLatticeGeneration(benchmark::State& state) {
     const double edge = double(state.range(0)) / 10.0; // m
+    useParticipants(state.range(1));
     size_t nodes = 0;
     size_t springs = 0;
     timeCubeBuilds(
@@ -42,23 +44,28 @@ void BM_BaseLatticeGeneration(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
 }
 
-// Argument: cube edge in decimetres; a 3 m cube with --tiny.
+// Arguments: cube edge in decimetres (a 3 m cube with --tiny) and the
+// participants (the caller and the pool's threads): 1 and 8.
 void registerAll() {
     if (benchTiny()) {
         benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
-            ->Arg(30)
+            ->Args({30, 2})
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
         return;
     }
-    benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
-        ->Arg(216)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
-        ->Arg(465)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
+    for (const int64_t participants : {1, 8}) {
+        benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
+            ->Args({216, participants})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_BaseLatticeGeneration", BM_BaseLatticeGeneration)
+            ->Args({465, participants})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2);
+    }
 }
 
 } // namespace

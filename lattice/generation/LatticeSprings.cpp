@@ -12,15 +12,98 @@
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <limits>
 #include <vector>
 
 namespace morvellattice {
 
 namespace {
+
 constexpr int candidateCapacity = 1000;
 constexpr double coincidenceDistance = 1e-10; // m
+
+// The neighbour search of spring generation, a pool region: participants
+// claim blocks of consecutive nodes and list, node after node, the partners
+// b > a that get a spring with a, in the order of the cell search. A block
+// stops at its first fault (the one the serial walk meets first in it, a
+// failure of the cell search kept to be raised), keeping the partners found
+// before it. Reads only.
+struct NeighbourSearch : morvel::ThreadObject {
+    enum Fault : uint8_t { none, corruption, coincident, raised };
+    struct Block {
+        std::vector<int32_t> partners;
+        std::vector<int32_t> partnerCount; // per node of the block
+        Fault fault = none;
+        std::exception_ptr failure; // raised by the cell search
+    };
+
+    const NodeBucket* cells = nullptr;
+    const NodeArray* nodes = nullptr;
+    const DVect3* position = nullptr;
+    const uint8_t* excavated = nullptr;
+    int64_t count = 0;
+    int64_t blockNodes = 0;
+    double radius = 0.0;
+    std::vector<Block> blocks;
+    std::atomic<int64_t> nextBlock{0};
+
+    void run(uint32_t, uint32_t) override {
+        int candidates[candidateCapacity];
+        for (;;) {
+            const int64_t k = nextBlock.fetch_add(1);
+            if (k >= int64_t(blocks.size())) return;
+            search(blocks[size_t(k)], k * blockNodes, std::min(count, (k + 1) * blockNodes), candidates);
+        }
+    }
+
+    void search(Block& block, int64_t first, int64_t last, int* candidates) const {
+        block.partners.clear();
+        block.partnerCount.clear();
+        block.fault = none;
+        block.failure = nullptr;
+        for (int64_t a = first; a < last; ++a) {
+            const DVect3& pa = position[a];
+            block.partnerCount.push_back(0);
+            int found = 0;
+            try {
+                found = cells->findNodesInRange(*nodes, -1.0, pa, radius, candidates, candidateCapacity);
+            } catch (...) {
+                block.fault = raised;
+                block.failure = std::current_exception();
+                return;
+            }
+            if (found > candidateCapacity - 1) {
+                block.fault = corruption;
+                return;
+            }
+            for (int c = 0; c < found; ++c) {
+                const int64_t b = candidates[c];
+                if (b <= a) continue; // each pair once, from its lower index
+                if (b >= count) {
+                    block.fault = corruption;
+                    return;
+                }
+                // d = |p_b - p_a|; coincidence is tested before anything else
+                const double d = (position[b] - pa).mag();
+                if (d < coincidenceDistance) {
+                    block.fault = coincident;
+                    return;
+                }
+                if (!(d < radius)) continue;
+                if (excavated[a] | excavated[b]) continue;
+                block.partners.push_back(int32_t(b));
+                ++block.partnerCount.back();
+            }
+        }
+    }
+};
+
 } // namespace
 
 void Lattice::addLatticeSprings() {
@@ -38,49 +121,69 @@ void Lattice::addLatticeSprings() {
     // for about a hundred candidates per node.
     const NodeBucket& cells = *stores_.nodeCells.get();
     const int64_t count = int64_t(stores_.nodes.size());
+    if (count > int64_t(std::numeric_limits<int32_t>::max()))
+        throw Exception("Spring generation: the lattice has more nodes than 32-bit node indices hold");
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         position[size_t(i)] = stores_.nodes[size_t(i)]->pos();
         excavated[size_t(i)] = stores_.nodes[size_t(i)]->hasState(Node::Excavated) ? 1 : 0;
     }
-    const DVect3* p = position.data();
-    const uint8_t* dug = excavated.data();
-    int candidates[candidateCapacity];
+
+    // The search on the pool in blocks of nodes; the springs are then made
+    // on this thread node after node, partner after partner, as one thread
+    // searching alone would make them, and a fault is raised where that
+    // walk would meet it.
+    NeighbourSearch search;
+    search.cells = &cells;
+    search.nodes = &stores_.nodes;
+    search.position = position.data();
+    search.excavated = excavated.data();
+    search.count = count;
+    search.radius = radius;
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const int64_t participants = pool ? int64_t(pool->getNumberOfThreads()) + 1 : 1;
+    search.blockNodes = participants > 1 ? std::clamp<int64_t>(count / (16 * participants), 64, 8192) : count;
+    search.blocks.resize(count > 0 ? size_t((count + search.blockNodes - 1) / search.blockNodes) : 0);
+    if (participants > 1 && search.blocks.size() > 1) {
+        pool->runRegion(search);
+    } else if (!search.blocks.empty()) {
+        search.run(0, 1);
+    }
+
+    size_t made = stores_.springs.size();
+    for (const NeighbourSearch::Block& block : search.blocks)
+        made += block.partners.size();
+    stores_.springs.reserve(made);
+
     int32_t lastPercent = 0;
-
-    for (int64_t a = 0; a < count; ++a) {
-        const int32_t percent = int32_t((100 * (a + 1)) / count);
-        if (percent > lastPercent) {
-            if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
-            progress(run_.output, percent, QString());
-            lastPercent = percent;
-        }
-
-        const DVect3& pa = p[a];
-        const int found = cells.findNodesInRange(stores_.nodes, -1.0, pa, radius, candidates, candidateCapacity);
-        if (found > candidateCapacity - 1) throw Exception("A model corruption has occurred!");
-
-        for (int c = 0; c < found; ++c) {
-            const int64_t b = candidates[c];
-            if (b <= a) continue; // each pair once, from its lower index
-            if (b >= count) throw Exception("A model corruption has occurred!");
-            // d = |p_b - p_a|; coincidence is tested before anything else
-            const double d = (p[b] - pa).mag();
-            if (d < coincidenceDistance) throw Exception("Coincident nodes!");
-            if (!(d < radius)) continue;
-            if (dug[a] | dug[b]) continue;
-
-            SpringML* spring = new SpringML;
-            spring->id_ = stats_.nextSpringId++;
-            spring->setEnd1(a);
-            spring->setEnd2(b);
-            if (model) {
-                spring->setSpringModel(model);
-                spring->setModelState(model->createSpringState());
+    for (size_t k = 0; k < search.blocks.size(); ++k) {
+        const NeighbourSearch::Block& block = search.blocks[k];
+        const int32_t* partner = block.partners.data();
+        const int64_t first = int64_t(k) * search.blockNodes;
+        for (size_t i = 0; i < block.partnerCount.size(); ++i) {
+            const int64_t a = first + int64_t(i);
+            const int32_t percent = int32_t((100 * (a + 1)) / count);
+            if (percent > lastPercent) {
+                if (!LatticeInterface::pollGuiEvents()) throw InterruptException("Cancel by user!");
+                progress(run_.output, percent, QString());
+                lastPercent = percent;
             }
-            stores_.springs.push_back(spring);
+            for (int32_t c = 0; c < block.partnerCount[i]; ++c) {
+                SpringML* spring = new SpringML;
+                spring->id_ = stats_.nextSpringId++;
+                spring->setEnd1(a);
+                spring->setEnd2(*partner++);
+                if (model) {
+                    spring->setSpringModel(model);
+                    spring->setModelState(model->createSpringState());
+                }
+                stores_.springs.push_back(spring);
+            }
         }
+        if (block.fault == NeighbourSearch::raised) std::rethrow_exception(block.failure);
+        if (block.fault == NeighbourSearch::coincident) throw Exception("Coincident nodes!");
+        if (block.fault == NeighbourSearch::corruption) throw Exception("A model corruption has occurred!");
     }
     stores_.springs.resetChunks();
 

@@ -8,19 +8,25 @@
 #include "generation/NodeBucket.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace morvellattice {
 
 namespace {
+
+// Lists shorter than this find their cells on the calling thread.
+constexpr size_t parallelCellsFrom = 16384;
 
 [[noreturn]] void endOutOfRange(int64_t index, size_t count) {
     throw std::out_of_range("Spring end node " + std::to_string(index) + " is outside the " + std::to_string(count) +
@@ -32,6 +38,46 @@ inline const DVect3& endPosition(Node* const* nodes, size_t count, int64_t i) {
     if (i < 0 || uint64_t(i) >= count || !nodes[i]) endOutOfRange(i, count);
     return nodes[i]->pos();
 }
+
+// Whether endPosition finds both ends of spring.
+inline bool endsInRange(Node* const* nodes, size_t count, const Spring& spring) {
+    const int64_t a = spring.end1(), b = spring.end2();
+    return a >= 0 && uint64_t(a) < count && nodes[a] && b >= 0 && uint64_t(b) < count && nodes[b];
+}
+
+// The cells of springs [0, count) of a list on the pool, in blocks: cells[i]
+// for every spring before the first one whose ends endPosition refuses
+// (firstBad, count if none); a null entry gets no cell. Reads only.
+template <typename Iterator> struct CellsOfSprings : morvel::ThreadObject {
+    Iterator first;
+    size_t count = 0;
+    size_t block = 0;
+    const CellGrid* grid = nullptr;
+    Node* const* nodes = nullptr;
+    size_t nodeCount = 0;
+    int32_t* cells = nullptr;
+    std::atomic<size_t> nextBlock{0};
+    std::atomic<size_t> firstBad{0};
+
+    void run(uint32_t, uint32_t) override {
+        for (;;) {
+            const size_t from = nextBlock.fetch_add(1) * block;
+            if (from >= count) return;
+            const size_t to = std::min(count, from + block);
+            for (size_t i = from; i < to; ++i) {
+                const Spring* spring = first[i];
+                if (!spring) continue;
+                if (!endsInRange(nodes, nodeCount, *spring)) {
+                    size_t seen = firstBad.load(std::memory_order_relaxed);
+                    while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+                    }
+                    break; // later springs of the block cannot come first
+                }
+                cells[i] = grid->cellOf((nodes[spring->end1()]->pos() + nodes[spring->end2()]->pos()) * 0.5);
+            }
+        }
+    }
+};
 
 // floor(t) clamped to [0, n - 1]; NaN gives 0.
 inline int32_t clampedIndex(double t, int32_t n) {
@@ -74,6 +120,30 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
             0.5);
     };
 
+    // A fresh fill on a pool finds the springs' cells there first; the fill
+    // below then reads them where it would compute them, up to the first
+    // spring whose ends are refused, which it meets as before.
+    const size_t listed0 = size_t(springs.size());
+    std::vector<int32_t> knownCells;
+    size_t known = 0;
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    if (!keep && total > 0 && pool && pool->getNumberOfThreads() > 0 && listed0 >= parallelCellsFrom) {
+        using Iterator = decltype(springs.begin());
+        CellsOfSprings<Iterator> work;
+        work.first = springs.begin();
+        work.count = listed0;
+        work.block = std::max<size_t>(4096, listed0 / (16 * (size_t(pool->getNumberOfThreads()) + 1)));
+        work.grid = &grid_;
+        work.nodes = nodeData;
+        work.nodeCount = nodeCount;
+        knownCells.resize(listed0);
+        work.cells = knownCells.data();
+        work.firstBad.store(listed0);
+        pool->runRegion(work);
+        known = work.firstBad.load();
+    }
+    auto cellAt = [&](size_t i, const Spring* spring) { return i < known ? knownCells[i] : cellOf(spring); };
+
     // Over matching cells: the springs listed already, so that none is
     // entered twice, and which entries of the list are new.
     std::unordered_set<const Spring*> listed;
@@ -99,7 +169,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
             }
             bool enter = spring && total > 0;
             if (enter) {
-                const int32_t c = cellOf(spring);
+                const int32_t c = cellAt(done, spring);
                 if (keep) enter = listed.insert(spring).second;
                 if (enter) {
                     ++start[size_t(c) + 1];
@@ -132,7 +202,7 @@ void SpringBucket::fillFrom(const Springs& springs, const NodeBucket& nodeCells,
     const auto first = springs.begin();
     for (size_t i = done; i-- > 0;) {
         Spring* spring = first[i];
-        if (keep ? fresh[i] != 0 : spring != nullptr) flat[--start[size_t(cellOf(spring)) + 1]] = spring;
+        if (keep ? fresh[i] != 0 : spring != nullptr) flat[--start[size_t(cellAt(i, spring)) + 1]] = spring;
     }
     for (int32_t c = keep ? cellCount() : 0; c-- > 0;) {
         const CellView v = cell(c);

@@ -110,7 +110,9 @@ public:
     // (LatticeInterface::pollGuiEvents) runs before the first
     // spring and every 10000th after it, and a cancel throws Exception
     // "Cancel by user" (springs entered so far stay); without it pending
-    // interface events are processed before each spring.
+    // interface events are processed before each spring. Onto empty cells,
+    // with a pool, the midpoints' cells of a long list are found there first;
+    // the cells list the same springs in the same order as on one thread.
     void fill(const SpringList& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,
               bool checkEvents);
     void fill(const std::vector<Spring*>& springs, const NodeBucket& nodeCells, const NodeArray& nodes, double margin,

@@ -10,6 +10,8 @@
 #include "fluid/FJoint.h"
 #include "model/ModelData.h"
 
+#include "worrin/ThreadPool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -33,59 +35,76 @@ bool CrackConnectivity::isUsable(const Clust* cluster) {
     return !(cluster->perforationCount_ > 0 && cluster->ballsPlugged_ == cluster->perforationCount_);
 }
 
-void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
-                               bool markZones) {
-    const int32_t d1Before = end1.mark_, d2Before = end2.mark_;
-    int32_t d1 = d1Before, d2 = d2Before;
-    Clust* c1 = end1.boreholeLink_;
-    Clust* c2 = end2.boreholeLink_;
+namespace {
 
+// One crack's step of the path: its ends' distances and clusters after it.
+struct PathStep {
+    int32_t d1, d2;
+    Clust* c1;
+    Clust* c2;
+    bool moved; // a distance changed: the farther end takes the nearer end's cluster
+};
+
+PathStep carryPath(const Node& end1, const Node& end2) {
+    PathStep p{end1.mark_, end2.mark_, end1.boreholeLink_, end2.boreholeLink_, false};
     // Extend the shorter path by one crack step across the crack.
-    const int32_t g = isUsable(c1) ? d1 : 0;
-    if (isUsable(c2)) {
+    const int32_t g = CrackConnectivity::isUsable(p.c1) ? p.d1 : 0;
+    if (CrackConnectivity::isUsable(p.c2)) {
         if (g > 0) {
-            if (d2 < 1)
-                d2 = g + 1;
-            else if (d2 + 1 < g)
-                d1 = d2 + 1;
-            else if (g + 1 < d2)
-                d2 = g + 1;
+            if (p.d2 < 1)
+                p.d2 = g + 1;
+            else if (p.d2 + 1 < g)
+                p.d1 = p.d2 + 1;
+            else if (g + 1 < p.d2)
+                p.d2 = g + 1;
         }
-        if (g == 0 && d2 > 0) d1 = d2 + 1;
+        if (g == 0 && p.d2 > 0) p.d1 = p.d2 + 1;
     } else if (g > 0) {
-        d2 = g + 1;
+        p.d2 = g + 1;
     }
-    if (d1 != d1Before) end1.setPathDistance(d1);
-    if (d2 != d2Before) end2.setPathDistance(d2);
-    if (d1 != d1Before || d2 != d2Before) {
-        // The farther node follows the cluster of the nearer one.
-        if (d2 < d1) {
-            c1 = c2;
-            setPathCluster(end1, c1);
-        } else {
-            c2 = c1;
-            setPathCluster(end2, c2);
-        }
+    p.moved = p.d1 != end1.mark_ || p.d2 != end2.mark_;
+    if (p.moved) {
+        if (p.d2 < p.d1)
+            p.c1 = p.c2;
+        else
+            p.c2 = p.c1;
+    }
+    return p;
+}
+
+// The cluster joint is attached to after step p, null when it is left as
+// it is: a joint without cluster, or with "connect to intersected" one on
+// neither end's cluster, takes the active end's cluster, else the nearer one's.
+Clust* attachedCluster(const FJoint& joint, const PathStep& p, const CrackConnectivitySettings& settings) {
+    const Clust* before = joint.cluster_;
+    if (before && !(settings.connectToIntersected && before != p.c1 && before != p.c2)) return nullptr;
+    if (p.c1 && p.c2) {
+        if (p.c1->active_ != p.c2->active_) return p.c1->active_ ? p.c1 : p.c2;
+        return (p.d2 < p.d1) ? p.c2 : p.c1;
+    }
+    return p.c1 ? p.c1 : p.c2;
+}
+
+// update() with the crack's fluid joint given (null: none); the spring is
+// read only to mark zones.
+void carry(const SpringML& spring, FJoint* joint, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
+           bool markZones) {
+    const PathStep p = carryPath(end1, end2);
+    if (p.moved) {
+        if (p.d1 != end1.mark_) end1.setPathDistance(p.d1);
+        if (p.d2 != end2.mark_) end2.setPathDistance(p.d2);
+        if (p.d2 < p.d1)
+            setPathCluster(end1, p.c1);
+        else
+            setPathCluster(end2, p.c2);
     }
 
-    FJoint* joint = spring.getFluidElement();
     if (!joint) return;
-    Clust* before = joint->cluster_;
-    if (!before || (settings.connectToIntersected && before != c1 && before != c2)) {
-        Clust* chosen = nullptr;
-        if (c1 && c2) {
-            if (c1->active_ != c2->active_)
-                chosen = c1->active_ ? c1 : c2;
-            else
-                chosen = (d2 < d1) ? c2 : c1;
-        } else {
-            chosen = c1 ? c1 : c2;
-        }
-        if (chosen) joint->setCluster(chosen);
-        if (!before) return;
-    }
+    const Clust* before = joint->cluster_;
+    if (Clust* chosen = attachedCluster(*joint, p, settings)) joint->setCluster(chosen);
+    if (!before) return;
 
-    const ZoneMarker marker = zoneMarker.load();
+    const CrackConnectivity::ZoneMarker marker = zoneMarker.load();
     if (settings.subLatticeActive && markZones && marker && !spring.isExcludedFromSubLattice()) {
         const Clust* attached = joint->cluster_;
         if (attached) {
@@ -93,6 +112,13 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
             marker(*attached, centre, 1.5 * (end1.pos() - end2.pos()).mag());
         }
     }
+}
+
+} // namespace
+
+void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
+                               bool markZones) {
+    carry(spring, spring.getFluidElement(), end1, end2, settings, markZones);
 }
 
 CrackConnectivitySettings CrackConnectivity::currentSettings(const Lattice& lattice) {
@@ -127,6 +153,160 @@ bool hasFailedElement(const FlatJoint* fj) {
     return false;
 }
 
+constexpr uint8_t crackedKinds = SpringStore::Broken | SpringStore::Joint | SpringStore::FlatJoint;
+constexpr uint32_t leftFlags = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
+constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
+
+// The law of a crack as the pass picks it (flat joint, joint, contact), none
+// for a spring whose law would not carry a path across it.
+enum class CrackLaw : uint8_t { none, contact, jointed, flat };
+
+CrackLaw crackLaw(const SpringStore::Link& l, const SpringML& s, const FJoint* joint, const NodeStore::State* state,
+                  bool usable) {
+    CrackLaw law = CrackLaw::contact;
+    if (l.kind & SpringStore::FlatJoint) {
+        if ((!joint && !usable) || !hasFailedElement(s.getFlatJoint())) return CrackLaw::none;
+        law = CrackLaw::flat;
+    } else if (l.kind & SpringStore::Joint) {
+        if (!joint || (l.flags & Spring::SUB_LATTICE)) return CrackLaw::none;
+        law = CrackLaw::jointed;
+    } else if (!joint && !usable) {
+        return CrackLaw::none; // a crack without joint and no usable cluster: nothing moves
+    }
+    if ((state[size_t(l.end1)].word | state[size_t(l.end2)].word) & inRemovedCore) return CrackLaw::none;
+    return law;
+}
+
+// Calls visit(k) for every spring k in [from, to) of a crack kind that the
+// pass does not leave, in order. Cracks are met far apart in memory: the
+// springs ahead are found in the kind masks and fetched in steps, spring
+// object and end nodes first, then its side records, then its fluid-joint link.
+template <typename Visit>
+void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const NodeStore::State* state,
+                  Node* const* nodeList, int64_t from, int64_t to, Visit&& visit) {
+    constexpr int64_t ring = 32, farAhead = 24, midAhead = 14, nearAhead = 6;
+    int64_t queued[ring];
+    int64_t scanned = from, found = 0;
+    auto queueAhead = [&](int64_t done) {
+        for (; found - done < farAhead && scanned < to; ++scanned) {
+            const SpringStore::Link& l = links[scanned];
+            if (!(l.kind & crackedKinds) || (l.flags & leftFlags)) continue;
+            const SpringML* const s = list[scanned];
+            if (!s) continue;
+            // The side-record pointer follows area_.
+            __builtin_prefetch(reinterpret_cast<const char*>(&s->area_) + sizeof(double));
+            __builtin_prefetch(&state[size_t(l.end1)]);
+            __builtin_prefetch(&state[size_t(l.end2)]);
+            const Node* const n1 = nodeList[size_t(l.end1)];
+            const Node* const n2 = nodeList[size_t(l.end2)];
+            __builtin_prefetch(&n1->mark_);
+            __builtin_prefetch(&n1->boreholeLink_);
+            __builtin_prefetch(&n2->mark_);
+            __builtin_prefetch(&n2->boreholeLink_);
+            queued[found++ % ring] = scanned;
+        }
+    };
+    for (int64_t done = 0;; ++done) {
+        queueAhead(done);
+        if (done == found) break;
+        if (done + midAhead < found) __builtin_prefetch(&list[queued[(done + midAhead) % ring]]->sideRecords().link);
+        if (done + nearAhead < found)
+            __builtin_prefetch(&list[queued[(done + nearAhead) % ring]]->sideRecords().link.get());
+        visit(queued[done % ring]);
+    }
+}
+
+// update() for one crack of the pass, noting in held the links its law
+// reads as they were.
+void carryAcross(const SpringML& s, FJoint* joint, CrackLaw law, Node& end1, Node& end2,
+                 const CrackConnectivitySettings& settings, bool markZones,
+                 CrackConnectivity::HeldJointLinkList& held) {
+    Clust* const cluster = joint ? joint->cluster_ : nullptr;
+    FJoint* const upstream = joint ? joint->upstream_ : nullptr;
+    carry(s, joint, end1, end2, settings, markZones);
+    if (law == CrackLaw::contact || !joint || (joint->cluster_ == cluster && joint->upstream_ == upstream)) return;
+    // A joint law reads cluster and upstream link before its update, a
+    // flat-joint law the upstream link only.
+    held.push_back(CrackConnectivity::HeldJointLinks{joint, joint->cluster_, joint->upstream_});
+    joint->upstream_ = upstream;
+    if (law == CrackLaw::jointed) joint->cluster_ = cluster;
+}
+
+// A crack of the pass found by the threaded scan: spring index, law and
+// whether its update changes anything on the lattice as the pass found it
+// (code = 8 k + 2 law + changes), its end nodes and its fluid joint.
+struct FoundCrack {
+    int64_t code;
+    int32_t end1, end2;
+    FJoint* joint;
+    int64_t spring() const { return code >> 3; }
+    CrackLaw law() const { return CrackLaw((code >> 1) & 3); }
+    bool changes() const { return (code & 1) != 0; }
+};
+
+// The cracks of consecutive springs from first, as one participant found them.
+struct FoundRun {
+    int64_t first;
+    uint32_t participant;
+    size_t begin, end; // in the participant's list
+};
+
+// The threaded scan of a pass, a pool region: the participants claim blocks
+// of consecutive springs and list each block's cracks in spring order, each
+// with whether update() would change a distance, a path cluster or its
+// joint's cluster if it ran on the lattice as it is. Reads only. The buffers
+// are kept from pass to pass on the model thread.
+struct CrackScan : morvel::ThreadObject {
+    // What one participant found, on cache lines of its own.
+    struct alignas(64) Part {
+        std::vector<FoundCrack> cracks;
+        std::vector<FoundRun> runs;
+        int64_t firstChange = -1; // the first changing crack's spring
+    };
+    std::vector<Part> parts;     // per participant
+    std::vector<FoundRun> order; // every run, in spring order
+    std::vector<uint8_t> moved;  // per node: a path step of this pass moved it (kept all 0 between passes)
+    std::vector<int32_t> movedNodes;
+
+    // The pass's lattice.
+    const SpringStore::Link* links = nullptr;
+    SpringML* const* list = nullptr;
+    const NodeStore::State* state = nullptr;
+    Node* const* nodes = nullptr;
+    int64_t end = 0;
+    int64_t block = 0;
+    std::atomic<int64_t> nextBlock{0};
+    bool usable = false;
+    const CrackConnectivitySettings* settings = nullptr;
+
+    void run(uint32_t participant, uint32_t) override {
+        Part& part = parts[participant];
+        std::vector<FoundCrack>& cracks = part.cracks;
+        int64_t first = part.firstChange;
+        for (;;) {
+            const int64_t from = nextBlock.fetch_add(1) * block;
+            if (from >= end) break;
+            const int64_t to = std::min(from + block, end);
+            const size_t begin = cracks.size();
+            forEachCrack(links, list, state, nodes, from, to, [&](int64_t k) {
+                const SpringStore::Link& l = links[k];
+                const SpringML* const s = list[k];
+                FJoint* const joint = s->getFluidElement();
+                const CrackLaw law = crackLaw(l, *s, joint, state, usable);
+                if (law == CrackLaw::none) return;
+                const PathStep p = carryPath(*nodes[size_t(l.end1)], *nodes[size_t(l.end2)]);
+                const bool changes = p.moved || (joint && attachedCluster(*joint, p, *settings));
+                if (changes && (first < 0 || k < first)) first = k;
+                cracks.push_back(FoundCrack{8 * k + 2 * int64_t(law) + (changes ? 1 : 0), l.end1, l.end2, joint});
+            });
+            if (cracks.size() > begin) part.runs.push_back(FoundRun{from, participant, begin, cracks.size()});
+        }
+        part.firstChange = first;
+    }
+};
+
+thread_local CrackScan crackScan;
+
 } // namespace
 
 void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
@@ -149,71 +329,107 @@ void CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     Node* const* const nodeList = nodes.data();
     const int64_t count = int64_t(springs.size());
     const int64_t end = ownSprings >= 0 ? std::min(ownSprings, count) : count;
-    constexpr uint8_t cracked = SpringStore::Broken | SpringStore::Joint | SpringStore::FlatJoint;
-    constexpr uint32_t left = Spring::INACTIVE | Spring::SKIP_MECH | Spring::CORE_EDGE;
-    constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
-
-    // Cracks are met far apart in memory: the springs ahead are found in the
-    // kind masks and fetched in steps, spring object and end nodes first,
-    // then its side records, then its fluid-joint link.
-    constexpr int64_t ring = 32, farAhead = 24, midAhead = 14, nearAhead = 6;
-    int64_t queued[ring];
-    int64_t scanned = 0, found = 0;
-    auto queueAhead = [&](int64_t done) {
-        for (; found - done < farAhead && scanned < end; ++scanned) {
-            const SpringStore::Link& l = links[scanned];
-            if (!(l.kind & cracked) || (l.flags & left)) continue;
-            const SpringML* const s = list[scanned];
-            if (!s) continue;
-            // The side-record pointer follows area_.
-            __builtin_prefetch(reinterpret_cast<const char*>(&s->area_) + sizeof(double));
-            __builtin_prefetch(&state[size_t(l.end1)]);
-            __builtin_prefetch(&state[size_t(l.end2)]);
-            const Node* const n1 = nodeList[size_t(l.end1)];
-            const Node* const n2 = nodeList[size_t(l.end2)];
-            __builtin_prefetch(&n1->mark_);
-            __builtin_prefetch(&n1->boreholeLink_);
-            __builtin_prefetch(&n2->mark_);
-            __builtin_prefetch(&n2->boreholeLink_);
-            queued[found++ % ring] = scanned;
-        }
+    auto byJoint = [](const HeldJointLinks& a, const HeldJointLinks& b) {
+        return std::less<const FJoint*>()(a.joint, b.joint);
     };
-    for (int64_t done = 0;; ++done) {
-        queueAhead(done);
-        if (done == found) break;
-        if (done + midAhead < found) __builtin_prefetch(&list[queued[(done + midAhead) % ring]]->sideRecords().link);
-        if (done + nearAhead < found)
-            __builtin_prefetch(&list[queued[(done + nearAhead) % ring]]->sideRecords().link.get());
-        const int64_t k = queued[done % ring];
+
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    if (pool && pool->getNumberOfThreads() > 0 && !zones && end > 0) {
+        // Threaded: the participants find the cracks and which of them would
+        // change anything on the lattice as it is. Up to the first such crack
+        // every update is a no-op; from there on the updates run in spring
+        // order on this thread, but only for the cracks that change something
+        // or have an end that an update before them in this pass moved: any
+        // other one meets its ends and joint as the scan found them, and its
+        // update changes nothing. The result is that of the loop below.
+        CrackScan& scan = crackScan;
+        const size_t participants = size_t(pool->getNumberOfThreads()) + 1;
+        if (scan.parts.size() < participants) scan.parts.resize(participants);
+        for (size_t i = 0; i < participants; ++i) {
+            scan.parts[i].cracks.clear();
+            scan.parts[i].runs.clear();
+            scan.parts[i].firstChange = -1;
+        }
+        scan.links = links;
+        scan.list = list;
+        scan.state = state;
+        scan.nodes = nodeList;
+        scan.end = end;
+        scan.usable = usable;
+        scan.settings = &settings;
+        // Blocks of 256 to 16384 springs, about 8 per participant.
+        scan.block = std::clamp<int64_t>(end / int64_t(8 * participants), 256, 16384);
+        scan.nextBlock.store(0);
+        pool->runRegion(scan);
+
+        int64_t firstChange = -1;
+        for (size_t i = 0; i < participants; ++i) {
+            const int64_t first = scan.parts[i].firstChange;
+            if (first >= 0 && (firstChange < 0 || first < firstChange)) firstChange = first;
+        }
+        if (firstChange < 0) return;
+
+        // The cracks from the first changing one on, in spring order.
+        scan.order.clear();
+        for (size_t i = 0; i < participants; ++i)
+            scan.order.insert(scan.order.end(), scan.parts[i].runs.begin(), scan.parts[i].runs.end());
+        std::sort(scan.order.begin(), scan.order.end(),
+                  [](const FoundRun& a, const FoundRun& b) { return a.first < b.first; });
+        if (scan.moved.size() < nodes.size()) scan.moved.resize(nodes.size(), 0);
+        uint8_t* const moved = scan.moved.data();
+        auto due = [moved](const FoundCrack& c) {
+            return c.changes() || moved[size_t(c.end1)] || moved[size_t(c.end2)];
+        };
+        for (const FoundRun& run : scan.order) {
+            const FoundCrack* const found = scan.parts[run.participant].cracks.data();
+            if (found[run.end - 1].spring() < firstChange) continue;
+            size_t i = run.begin;
+            while (found[i].spring() < firstChange)
+                ++i;
+            // Any crack ahead may become due: the ends and joint of each are
+            // fetched a few cracks ahead.
+            constexpr size_t ahead = 16;
+            for (; i < run.end; ++i) {
+                if (i + ahead < run.end) {
+                    const FoundCrack& next = found[i + ahead];
+                    __builtin_prefetch(&nodeList[size_t(next.end1)]->mark_);
+                    __builtin_prefetch(&nodeList[size_t(next.end2)]->mark_);
+                    if (next.joint) __builtin_prefetch(&next.joint->cluster_);
+                }
+                const FoundCrack& c = found[i];
+                if (!due(c)) continue;
+                Node& n1 = *nodeList[size_t(c.end1)];
+                Node& n2 = *nodeList[size_t(c.end2)];
+                const int32_t d1 = n1.mark_, d2 = n2.mark_;
+                const Clust* const b1 = n1.boreholeLink_;
+                const Clust* const b2 = n2.boreholeLink_;
+                carryAcross(*list[c.spring()], c.joint, c.law(), n1, n2, settings, markZones, held);
+                if ((n1.mark_ != d1 || n1.boreholeLink_ != b1) && !moved[size_t(c.end1)]) {
+                    moved[size_t(c.end1)] = 1;
+                    scan.movedNodes.push_back(c.end1);
+                }
+                if ((n2.mark_ != d2 || n2.boreholeLink_ != b2) && !moved[size_t(c.end2)]) {
+                    moved[size_t(c.end2)] = 1;
+                    scan.movedNodes.push_back(c.end2);
+                }
+            }
+        }
+        for (const int32_t n : scan.movedNodes)
+            moved[size_t(n)] = 0;
+        scan.movedNodes.clear();
+        std::sort(held.begin(), held.end(), byJoint);
+        return;
+    }
+
+    forEachCrack(links, list, state, nodeList, 0, end, [&](int64_t k) {
         const SpringStore::Link& l = links[k];
         SpringML* const s = list[k];
         FJoint* const joint = s->getFluidElement();
-        // The law of the spring, as the pass picks it: flat joint, joint, contact.
-        enum { contact, jointed, flat } law = contact;
-        if (l.kind & SpringStore::FlatJoint) {
-            if ((!joint && !usable) || !hasFailedElement(s->getFlatJoint())) continue;
-            law = flat;
-        } else if (l.kind & SpringStore::Joint) {
-            if (!joint || (l.flags & Spring::SUB_LATTICE)) continue;
-            law = jointed;
-        } else if (!joint && !usable) {
-            continue; // a crack without joint and no usable cluster: nothing moves
-        }
-        if ((state[size_t(l.end1)].word | state[size_t(l.end2)].word) & inRemovedCore) continue;
-
-        Clust* const cluster = joint ? joint->cluster_ : nullptr;
-        FJoint* const upstream = joint ? joint->upstream_ : nullptr;
-        update(*s, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)], settings, markZones);
-        if (law == contact || !joint || (joint->cluster_ == cluster && joint->upstream_ == upstream)) continue;
-        // A joint law reads cluster and upstream link before its update, a
-        // flat-joint law the upstream link only.
-        held.push_back(HeldJointLinks{joint, joint->cluster_, joint->upstream_});
-        joint->upstream_ = upstream;
-        if (law == jointed) joint->cluster_ = cluster;
-    }
-    std::sort(held.begin(), held.end(), [](const HeldJointLinks& a, const HeldJointLinks& b) {
-        return std::less<const FJoint*>()(a.joint, b.joint);
+        const CrackLaw law = crackLaw(l, *s, joint, state, usable);
+        if (law == CrackLaw::none) return;
+        carryAcross(*s, joint, law, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)], settings, markZones, held);
     });
+    std::sort(held.begin(), held.end(), byJoint);
 }
 
 void CrackConnectivity::releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint) {

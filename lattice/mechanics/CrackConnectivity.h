@@ -8,10 +8,13 @@
 // fully plugged (plugged perforations equal to a positive perforation count).
 //
 // Order: node paths are shared between cracks, so the updates of one force
-// pass run on the model thread before its workers start, crack after crack
-// in spring order (beforeForcePass), and the spring laws skip them; the
-// result is the same at any thread count and equals that of one worker
-// going through the springs in order. refresh() is serial in the same way.
+// pass are made before its workers start, with the result of one thread
+// going crack after crack in spring order (beforeForcePass), and the spring
+// laws skip them; the result is the same at any thread count. With a pool
+// the participants find the cracks and those whose update would change
+// anything; only from the first of these on do updates run on the model
+// thread, in spring order, for the cracks that change something or meet an
+// end an earlier update of the pass moved. refresh() is serial.
 //
 // The crack's fluid joint is attached through FJoint::setCluster. The
 // connection update of the simplified toughness-dominated regime is not
@@ -97,7 +100,8 @@ public:
     // through the pass: they are noted in held, by joint address, and all
     // set by releaseHeldJoints after the pass. Nothing is done when no
     // update could change anything (no cluster in the lattice and no zone
-    // marking).
+    // marking). With zone marking the pass runs on the calling thread alone
+    // (the marker is called in spring order).
     static void beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
                                 int64_t ownSprings, HeldJointLinkList& held);
     // The links update() left to joint, if held holds it; from its spring's law.

@@ -1,3 +1,4 @@
+#include "../core/PoolScope.h"
 #include "LatticeBuildSupport.h"
 
 #include "core/ISpringModel.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace buildtest;
 
@@ -207,4 +210,54 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     EXPECT_EQ(int64_t(made) + 1, cube.lattice->statistics().nextSpringId);
     for (const SpringML* s : cube.lattice->stores().springs)
         EXPECT_LT(s->end1(), int64_t(cube.lattice->nodeArray().size()) / 20);
+}
+
+// A 10 x 10 x 8 grid at 1 m (many search blocks) and, after it, a fault
+// that the walk in node order meets at a grid node in the middle: the
+// springs made before it, and the message, are the same at 1, 2 and 8
+// threads.
+TEST(NeighbourSprings, aFaultMidwayLeavesTheSameSpringsAtAnyThreadCount) {
+    struct Case {
+        const char* what;
+        int clusterNodes; // excavated nodes 1e-6 m apart next to grid node 437
+        bool coincident;  // a node on grid node 437
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no fault", 0, false, ""},
+        {"coincident nodes", 0, true, "Coincident nodes!"},
+        {"the cell space refusing a candidate", 1001, false, "A model corruption has occurred \n Reset model"},
+    };
+    pooltest::PoolScope restorePool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::tuple<int64_t, int64_t, int64_t>> expected;
+        for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+            pooltest::PoolScope::use(poolThreads);
+            HandLattice m;
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j)
+                    for (int k = 0; k < 8; ++k)
+                        m.addNode({i - 4.5, j - 4.5, k - 3.5});
+            const DVect3 mid = m.node(437).pos();
+            for (int n = 0; n < c.clusterNodes; ++n)
+                m.addNode(mid + DVect3(0.3 + 1e-6 * n, 0, 0), excavated);
+            if (c.coincident) m.addNode(mid + DVect3(0, 0, 5e-11));
+            const std::string message = messageOf(m);
+            EXPECT_EQ(0u, message.rfind(c.message, 0)) << message;
+            std::vector<std::tuple<int64_t, int64_t, int64_t>> springs;
+            for (const SpringML* s : m.lattice->stores().springs)
+                springs.emplace_back(s->id_, s->end1(), s->end2());
+            if (poolThreads == 0) {
+                expected = springs;
+                EXPECT_GT(springs.size(), c.clusterNodes || c.coincident ? 500u : 2000u);
+                if (c.clusterNodes || c.coincident) {
+                    EXPECT_LT(std::get<1>(springs.back()), 437);
+                }
+            } else {
+                EXPECT_EQ(expected, springs);
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Spring cell space: filling by midpoint, the radius search, cell ranges.
 
+#include "../core/PoolScope.h"
 #include "CellTestSupport.h"
 #include "EventCheckScope.h"
 
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -305,3 +308,56 @@ TEST(SpringBucketEmptySpace, answersNothing) {
 }
 
 } // namespace
+
+// 40000 springs between random nodes, one list entry null and, in one case,
+// one spring ending outside the node array three quarters down the list:
+// the cells list the same springs in the same order at 1, 2 and 8 threads,
+// and the bad spring raises the same error after the springs before it.
+TEST(SpringBucketFill, sameCellsAtAnyThreadCount) {
+    pooltest::PoolScope restorePool;
+    std::mt19937 rng(77);
+    const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
+    OwnedNodes nodes;
+    for (int i = 0; i < 3000; ++i)
+        nodes.add(celltest::randomPoint(rng, lo, hi));
+    NodeBucket nodeCells;
+    nodeCells.setup(3.0 / 3000, lo, hi);
+    OwnedSprings springs;
+    std::uniform_int_distribution<int> pick(0, 2999);
+    for (int i = 0; i < 40000; ++i)
+        springs.add(pick(rng), pick(rng));
+    for (const bool badEnd : {false, true}) {
+        SCOPED_TRACE(badEnd ? "a bad end" : "all ends in range");
+        std::vector<Spring*> list = springs.springs;
+        list[123] = nullptr;
+        SpringML outside;
+        outside.setEnd1(5);
+        outside.setEnd2(3000);
+        if (badEnd) list[30000] = &outside;
+        std::vector<std::vector<Spring*>> expected;
+        std::string expectedError;
+        for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+            pooltest::PoolScope::use(poolThreads);
+            SpringBucket cells;
+            std::string error;
+            try {
+                cells.fill(list, nodeCells, nodes.nodes, 0.05, true);
+            } catch (const std::out_of_range& e) {
+                error = e.what();
+            }
+            std::vector<std::vector<Spring*>> listed(size_t(cells.cellCount()));
+            for (int32_t c = 0; c < cells.cellCount(); ++c)
+                listed[size_t(c)].assign(cells.cell(c).begin(), cells.cell(c).end());
+            if (poolThreads == 0) {
+                expected = listed;
+                expectedError = error;
+                EXPECT_EQ(badEnd ? 29999 : 39999, enteredSprings(cells));
+                EXPECT_EQ(badEnd, !error.empty());
+                continue;
+            }
+            EXPECT_EQ(expectedError, error);
+            EXPECT_TRUE(expected == listed);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Path distance and path cluster carried across cracks, and the cluster a
 // crack's fluid joint is attached to.
 
+#include "../core/PoolScope.h"
 #include "ContactTestSupport.h"
 
 #include "core/JointProp.h"
@@ -9,6 +10,11 @@
 #include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 using namespace contacttest;
 
@@ -269,4 +275,149 @@ TEST(CrackConnectivity, cracksOfClusterJointsMarkTheSubLatticeZonesAroundThem) {
         EXPECT_NEAR(0.15, marked.halfSide, 1e-15);
     }
     CrackConnectivity::setZoneMarker(nullptr);
+}
+
+namespace {
+
+// A block of 11^3 nodes with a crack or a joint on most grid edges (an
+// irregular network, chosen by a fixed generator), fluid joints on about
+// half of them, some already on cluster b, and four clusters at the nodes:
+// a and b active at two corners, one plugged and one inactive inside.
+struct CrackBlock : HandModel {
+    static constexpr int n = 11;
+    JointProp jointProp;
+    std::vector<FJoint*> fluid;
+
+    explicit CrackBlock() {
+        Clust& a = cluster(true);
+        Clust& b = cluster(true);
+        Clust& plugged = cluster(true, 4, 4);
+        Clust& inactive = cluster(false);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k)
+                    node({0.1 * i, 0.1 * j, 0.1 * k});
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int k = 0; k < n; ++k) {
+                    const int64_t here = index(i, j, k);
+                    const int64_t ahead[3] = {i + 1 < n ? index(i + 1, j, k) : -1, j + 1 < n ? index(i, j + 1, k) : -1,
+                                              k + 1 < n ? index(i, j, k + 1) : -1};
+                    for (const int64_t there : ahead) {
+                        if (there < 0) continue;
+                        const uint32_t r = next();
+                        SpringML& s = join(here, there);
+                        if (r % 8 == 0) continue; // intact
+                        if (r % 8 == 1)
+                            s.setJointProp(&jointProp);
+                        else
+                            s.setBrokenState(1);
+                        if ((r >> 4) % 2 == 0 && r % 8 != 1) continue;
+                        FJoint& j = jointOn(s);
+                        if (!fluid.empty()) j.upstream_ = fluid.back();
+                        if ((r >> 5) % 5 == 0) j.cluster_ = &b;
+                        fluid.push_back(&j);
+                    }
+                }
+        start(index(0, 0, 0), a);
+        start(index(n - 1, n - 1, n - 1), b);
+        start(index(5, 5, 5), plugged);
+        start(index(2, 8, 3), inactive);
+    }
+    static int64_t index(int i, int j, int k) { return int64_t((i * n + j) * n + k); }
+    void start(int64_t node, Clust& c) {
+        nodeAt(node).mark_ = 1;
+        nodeAt(node).boreholeLink_ = &c;
+    }
+    int clusterNumber(const Clust* c) const {
+        const std::vector<Clust*>& all = lattice->clusters();
+        return c ? int(std::find(all.begin(), all.end(), c) - all.begin()) : -1;
+    }
+    int jointNumber(const FJoint* j) const {
+        return j ? int(std::find(fluid.begin(), fluid.end(), j) - fluid.begin()) : -1;
+    }
+};
+
+// What one pass left: every node's distance and cluster, every fluid
+// joint's cluster and upstream link, and the links held for the laws.
+std::vector<int> passResult(const CrackBlock& m, const CrackConnectivity::HeldJointLinkList& held) {
+    std::vector<int> r;
+    for (size_t i = 0; i < m.lattice->nodeArray().size(); ++i) {
+        const Node& node = *m.lattice->nodeArray()[i];
+        r.push_back(node.mark_);
+        r.push_back(m.clusterNumber(node.boreholeLink_));
+    }
+    for (const FJoint* j : m.fluid) {
+        r.push_back(m.clusterNumber(j->cluster_));
+        r.push_back(m.jointNumber(j->upstream_));
+    }
+    // Held by joint address: listed here by joint number.
+    std::vector<std::array<int, 3>> links;
+    for (const CrackConnectivity::HeldJointLinks& h : held)
+        links.push_back({m.jointNumber(h.joint), m.clusterNumber(h.cluster), m.jointNumber(h.upstream)});
+    std::sort(links.begin(), links.end());
+    for (const std::array<int, 3>& l : links)
+        r.insert(r.end(), l.begin(), l.end());
+    return r;
+}
+
+} // namespace
+
+// The paths and joints that the passes before the force passes leave on an
+// irregular crack network: the same, pass by pass, at 1, 2 and 8 threads as
+// on one thread going through the springs in order, while paths spread in a
+// pass across many blocks, when a new well path starts mid-run, once all
+// has settled, with or without "connect to intersected", and over a split
+// run's own springs only.
+TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThreadCount) {
+    struct Case {
+        const char* what;
+        bool connectToIntersected;
+        int64_t ownSprings;
+    };
+    const Case cases[] = {
+        {"joints keep their cluster", false, -1},
+        {"connect to intersected", true, -1},
+        {"a split run's own springs, ghosts after them", false, 2345},
+    };
+    pooltest::PoolScope restorePool;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CrackConnectivitySettings settings;
+        settings.connectToIntersected = c.connectToIntersected;
+        std::vector<std::vector<int>> expected;
+        for (const uint32_t poolThreads : {0u, 1u, 7u}) {
+            SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
+            pooltest::PoolScope::use(poolThreads);
+            CrackBlock m;
+            CrackConnectivity::HeldJointLinkList held;
+            std::vector<std::vector<int>> passes;
+            for (int pass = 0; pass < 40; ++pass) {
+                if (pass == 3) m.start(CrackBlock::index(7, 1, 9), *m.lattice->clusters()[0]);
+                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, c.ownSprings, held);
+                passes.push_back(passResult(m, held));
+                CrackConnectivity::releaseHeldJoints(held);
+            }
+            if (expected.empty()) {
+                expected = passes;
+                // The first pass carries the paths far, joints are attached
+                // and held, and the last passes change nothing.
+                int reached = 0;
+                for (size_t i = 0; i < m.lattice->nodeArray().size(); ++i)
+                    if (m.nodeAt(int64_t(i)).mark_ > 3) ++reached;
+                EXPECT_GT(reached, c.ownSprings < 0 ? 300 : 100);
+                EXPECT_NE(expected[2], expected[3]);
+                EXPECT_EQ(expected[38], expected[39]);
+                EXPECT_GT(expected[0].size(), 2 * m.lattice->nodeArray().size() + 2 * m.fluid.size());
+                continue;
+            }
+            for (size_t pass = 0; pass < passes.size(); ++pass)
+                EXPECT_EQ(expected[pass], passes[pass]) << "pass " << pass;
+        }
+    }
 }
