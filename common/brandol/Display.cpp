@@ -3,6 +3,8 @@
 #include "brandol/DisplayTarget.h"
 #include "brandol/InteractiveTargetManipulate.h"
 
+#include "cassel/ClipBoxList.h"
+#include "cassel/CutPlaneList.h"
 #include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
 
@@ -134,7 +136,8 @@ QSurfaceFormat Display::defaultFormat() {
 }
 
 Display::Display(QWidget* parent)
-    : QOpenGLWidget(parent), view_(new View(this)), manipulate_(new InteractiveTargetManipulate(this)) {
+    : QOpenGLWidget(parent), view_(new View(this)), cutPlanes_(new CutPlaneList(this)),
+      clipBoxes_(new ClipBoxList(this)), manipulate_(new InteractiveTargetManipulate(this)) {
     setFormat(defaultFormat());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -159,6 +162,7 @@ void Display::addPlotItem(PlotItem* item) {
     connect(item, &PlotItem::renderRequired, this, &Display::requestRender);
     view_->setModelExtent(getModelExtent());
     requestRender();
+    emit plotitemsChanged();
 }
 
 bool Display::removePlotItem(PlotItem* item) {
@@ -174,6 +178,7 @@ bool Display::removePlotItem(PlotItem* item) {
     item->setParent(nullptr);
     view_->setModelExtent(getModelExtent());
     requestRender();
+    emit plotitemsChanged();
     return true;
 }
 
@@ -181,6 +186,7 @@ void Display::setBackgroundColor(const QColor& color) {
     if (color == getBackgroundColor()) return;
     RenderTargetOpenGL::setBackgroundColor(color);
     requestRender();
+    emit displayChanged();
 }
 
 void Display::setDisplayTarget(DisplayTarget* target) {

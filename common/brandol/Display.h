@@ -41,6 +41,8 @@ class QPainter;
 
 namespace morvel3d {
 
+class ClipBoxList;
+class CutPlaneList;
 class DisplayProperties;
 class DisplayTarget;
 class InteractiveTarget;
@@ -74,6 +76,10 @@ public:
     ~Display() override;
 
     View* getView() const { return view_; }
+    // The cut planes and clip boxes that cut the display's items (children
+    // of the display).
+    CutPlaneList* getCutPlaneList() const { return cutPlanes_; }
+    ClipBoxList* getClipBoxList() const { return clipBoxes_; }
     const PlotItemList& getPlotItemList() const { return items_; }
     // The display becomes the item's parent; it draws from the next frame.
     void addPlotItem(PlotItem* item);
@@ -138,6 +144,14 @@ public:
 public slots:
     void requestRender();
 
+signals:
+    // An item was added or removed.
+    void plotitemsChanged();
+    // A setting of the display itself changed (background).
+    void displayChanged();
+    // The legend of the display was shown or hidden.
+    void legendShowChanged(bool show);
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -159,6 +173,8 @@ private:
     };
 
     View* view_;
+    CutPlaneList* cutPlanes_;
+    ClipBoxList* clipBoxes_;
     PlotItemList items_;
     QVector<Range> ranges_;
     QPointer<DisplayTarget> displayTarget_;
