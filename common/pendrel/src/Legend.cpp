@@ -73,16 +73,19 @@ void Legend::init() {
     colourOnly(heading_);
     setUp(copyright_, QStringLiteral("Arial"), 40, 0);
     colourOnly(copyright_);
-    for (AttText* text : {&caption_, &stepText_, &time_, &customer_}) LegendBase::setDefaultFont(text);
-    for (AttText* text : view_) LegendBase::setDefaultFont(text);
+    for (AttText* text : {&caption_, &stepText_, &time_, &customer_})
+        LegendBase::setDefaultFont(text);
+    for (AttText* text : view_)
+        LegendBase::setDefaultFont(text);
     viewEye_.setBool(false);
     viewNormal_.setBool(false);
-    for (Attribute* a : attributes()) connect(a, &Attribute::changed, this, &Legend::changed);
+    for (Attribute* a : attributes())
+        connect(a, &Attribute::changed, this, &Legend::changed);
 }
 
 QList<Attribute*> Legend::attributes() {
-    return {&outline_,  &title_,    &caption_, &heading_,    &copyright_, &stepText_,  &time_,
-            &customer_, view_[0], view_[1], view_[2], view_[3], view_[4], view_[5]};
+    return {&outline_,  &title_,  &caption_, &heading_, &copyright_, &stepText_, &time_,
+            &customer_, view_[0], view_[1],  view_[2],  view_[3],    view_[4],   view_[5]};
 }
 
 void Legend::copy(const Legend& other) {
@@ -103,7 +106,8 @@ void Legend::copy(const Legend& other) {
     time_.copy(&other.time_);
     customer_.copy(&other.customer_);
     viewInfo_ = other.viewInfo_;
-    for (int i = 0; i < 6; ++i) view_[i]->copy(other.view_[i]);
+    for (int i = 0; i < 6; ++i)
+        view_[i]->copy(other.view_[i]);
 }
 
 void Legend::setCustomerTitles(const QString& title1, const QString& title2) {
@@ -199,14 +203,30 @@ bool Legend::modify(morvel::IParse& parse) {
             setY(y);
             break;
         }
-        case 4: modifyOrFail(outline_, parse); break;
-        case 5: modifyOrFail(heading_, parse); break;
-        case 6: modifyOrFail(stepText_, parse); break;
-        case 7: modifyOrFail(time_, parse); break;
-        case 8: modifyOrFail(customer_, parse); break;
-        case 9: modifyOrFail(copyright_, parse); break;
-        case 10: setViewInfo(parse.requireOnOff()); break;
-        default: modifyOrFail(*view_[keyword - 11], parse); break;
+        case 4:
+            modifyOrFail(outline_, parse);
+            break;
+        case 5:
+            modifyOrFail(heading_, parse);
+            break;
+        case 6:
+            modifyOrFail(stepText_, parse);
+            break;
+        case 7:
+            modifyOrFail(time_, parse);
+            break;
+        case 8:
+            modifyOrFail(customer_, parse);
+            break;
+        case 9:
+            modifyOrFail(copyright_, parse);
+            break;
+        case 10:
+            setViewInfo(parse.requireOnOff());
+            break;
+        default:
+            modifyOrFail(*view_[keyword - 11], parse);
+            break;
         }
     }
 }
@@ -227,7 +247,8 @@ QStringList Legend::getCommandSwitches() const {
     words << QStringLiteral("viewinfo") << onOff(viewInfo_);
     static const char* const views[] = {"viewcenter", "vieweye",    "viewdip",
                                         "viewnormal", "viewradius", "viewprojection"};
-    for (int i = 0; i < 6; ++i) words << QLatin1String(views[i]) << view_[i]->getCommandSwitches();
+    for (int i = 0; i < 6; ++i)
+        words << QLatin1String(views[i]) << view_[i]->getCommandSwitches();
     return words;
 }
 
@@ -243,7 +264,8 @@ void Legend::save(QDataStream& stream) const {
     for (const AttText* text : {&title_, &caption_, &heading_, &copyright_, &stepText_, &time_, &customer_})
         text->save(stream);
     stream << viewInfo_;
-    for (const AttText* text : view_) text->save(stream);
+    for (const AttText* text : view_)
+        text->save(stream);
 }
 
 void Legend::restore(QDataStream& stream) {
@@ -265,7 +287,8 @@ void Legend::restore(QDataStream& stream) {
     bool viewInfo = false;
     stream >> viewInfo;
     setViewInfo(viewInfo);
-    for (AttText* text : view_) text->restore(stream);
+    for (AttText* text : view_)
+        text->restore(stream);
     block.end();
 }
 
@@ -292,7 +315,8 @@ void Legend::load(QSettings& settings, const char* group) {
     viewInfo_ = settings.value(QStringLiteral("view info"), viewInfo_).toBool();
     static const char* const keys[] = {"view center", "view eye",    "view dip",
                                        "view normal", "view radius", "view projection"};
-    for (int i = 0; i < 6; ++i) view_[i]->load(settings, QLatin1String(keys[i]));
+    for (int i = 0; i < 6; ++i)
+        view_[i]->load(settings, QLatin1String(keys[i]));
     settings.endGroup();
 }
 
@@ -313,7 +337,8 @@ void Legend::store(QSettings& settings, const char* group) const {
     settings.setValue(QStringLiteral("view info"), viewInfo_);
     static const char* const keys[] = {"view center", "view eye",    "view dip",
                                        "view normal", "view radius", "view projection"};
-    for (int i = 0; i < 6; ++i) view_[i]->store(settings, QLatin1String(keys[i]));
+    for (int i = 0; i < 6; ++i)
+        view_[i]->store(settings, QLatin1String(keys[i]));
     settings.endGroup();
 }
 
@@ -360,7 +385,8 @@ void Legend::addControls(QWidget* parent, bool withTitles) {
     viewInfo->addStretchTool(1);
     viewInfo->boolConnect(this, SLOT(setViewInfo(bool)), SIGNAL(viewInfoChanged(bool)));
     static const char* const names[] = {"Center", "Eye", "Dip/DD/Roll", "Normal", "Radius", "Projection"};
-    for (int i = 0; i < 6; ++i) viewInfo->addContentWidget(view_[i]->addControls(nullptr, tr(names[i])));
+    for (int i = 0; i < 6; ++i)
+        viewInfo->addContentWidget(view_[i]->addControls(nullptr, tr(names[i])));
 
     stepText_.addControls(parent, tr("Step"));
     time_.addControls(parent, tr("Time"));

@@ -50,7 +50,12 @@ TEST(Legend, settersClampAndPullThePartnerValueIntoTheView) {
         Geometry expected;
     };
     const Case cases[] = {
-        {"floating width limited by 4 x height", Legend::Floating, {10, 10, 25, 10}, &Legend::setWidth, 60, {10, 10, 40, 10}},
+        {"floating width limited by 4 x height",
+         Legend::Floating,
+         {10, 10, 25, 10},
+         &Legend::setWidth,
+         60,
+         {10, 10, 40, 10}},
         {"docked width only by 50", Legend::Left, {10, 10, 25, 10}, &Legend::setWidth, 60, {10, 10, 50, 10}},
         {"width below 25", Legend::Left, {10, 10, 30, 50}, &Legend::setWidth, 10, {10, 10, 25, 50}},
         {"wide legend moves left", Legend::Left, {66, 40, 25, 50}, &Legend::setWidth, 50, {50, 40, 50, 50}},
@@ -170,7 +175,8 @@ TEST(Legend, aBadOrEmptyKeywordParameterIsTheParsersError) {
         const char* line;
         int code;
     };
-    const Case cases[] = {{"outline", 2}, {"heading bogus", 2}, {"size 60 10", 3}, {"placement up", 3}, {"viewinfo", 1}};
+    const Case cases[] = {
+        {"outline", 2}, {"heading bogus", 2}, {"size 60 10", 3}, {"placement up", 3}, {"viewinfo", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Legend legend(nullptr, false);
@@ -304,9 +310,11 @@ TEST(Legend, controlsOfferTheTitlesOnlyWhenAsked) {
         QStringList titles;
         for (auto* w : panel.findChildren<morvel3d::AttributeWidget*>(QString(), Qt::FindDirectChildrenOnly))
             titles << w->title();
-        QStringList expected{"Placement", "Width", "Height", "Position", "Outline", "Heading", "Copyright",
-                             "View Info", "Step", "Time", "Customer Title"};
-        if (withTitles) expected << "Title" << "Caption";
+        QStringList expected{"Placement", "Width",     "Height", "Position", "Outline",       "Heading",
+                             "Copyright", "View Info", "Step",   "Time",     "Customer Title"};
+        if (withTitles)
+            expected << "Title"
+                     << "Caption";
         EXPECT_EQ(expected, titles);
     }
 }

@@ -114,8 +114,8 @@ TEST(PlotPageProperties, displayKeywordsOneAtATime) {
         int position;
     };
     const Case cases[] = {
-        {"index 25000", true, 2}, {"movieactive on", true, 2}, {"update off", true, 2},
-        {"background red", true, 2}, {"active off", true, 2}, {"legend off", true, 2},
+        {"index 25000", true, 2},          {"movieactive on", true, 2}, {"update off", true, 2},
+        {"background red", true, 2},       {"active off", true, 2},     {"legend off", true, 2},
         {"jobtitle on text Dam", true, 4}, {"bogus on", false, 0},
     };
     for (const Case& c : cases) {
@@ -366,7 +366,8 @@ TEST(PlotPage, savingAnnouncesTheNamesThenTheStateThenTheFile) {
         QStringList order;
         QObject::connect(&page, &PlotPage::shortNameChanged, [&] { order << "short"; });
         QObject::connect(&page, &PlotPage::longNameChanged, [&] { order << "long"; });
-        QObject::connect(&page, &PlotPage::modifiedChanged, [&](bool b) { order << QStringLiteral("modified %1").arg(b); });
+        QObject::connect(&page, &PlotPage::modifiedChanged,
+                         [&](bool b) { order << QStringLiteral("modified %1").arg(b); });
         QObject::connect(&page, &PlotPage::titleChanged, [&] { order << "title"; });
         QObject::connect(&page, &PlotPage::saved, [&](const QString& path, const QString& type) {
             order << "saved";
@@ -375,7 +376,9 @@ TEST(PlotPage, savingAnnouncesTheNamesThenTheStateThenTheFile) {
         });
         EXPECT_TRUE(page.saveToFile("Shear.plt"));
         QStringList expected{"short", "long"};
-        if (modified) expected << "modified 0" << "title";
+        if (modified)
+            expected << "modified 0"
+                     << "title";
         expected << "saved";
         EXPECT_EQ(expected, order);
     }
