@@ -17,6 +17,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -426,6 +427,22 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
     }
     setPickIndices(numbers);
     return found;
+}
+
+QRect Display::extentToRect(const QRect& extent) const {
+    const int h = getWindowSize().height();
+    return QRect(QPoint(extent.left(), h - 1 - extent.bottom()), QPoint(extent.right(), h - 1 - extent.top()));
+}
+
+void Display::drawOutline(QPainter& painter, const QRect& rect, const QPen& pen, bool rightEdge, bool leftEdge,
+                          bool topEdge, bool bottomEdge) {
+    painter.save();
+    painter.setPen(pen);
+    if (topEdge) painter.drawLine(rect.topLeft(), rect.topRight());
+    if (bottomEdge) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (leftEdge) painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (rightEdge) painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
 }
 
 void Display::save(QDataStream& stream) const {

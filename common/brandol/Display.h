@@ -129,6 +129,15 @@ public:
     virtual void restore(QDataStream& stream);
     virtual void addDisplayControls(QWidget*) {}
     virtual DisplayProperties* createDisplayProperties() { return nullptr; }
+    // The display's properties, or null.
+    virtual DisplayProperties* getDisplayProperties() const { return nullptr; }
+
+    // A rectangle of window pixels with y up (QRect::top() the lower edge)
+    // as painter coordinates (y down) of the window.
+    QRect extentToRect(const QRect& extent) const;
+    // The edges of rect chosen by the flags, with pen.
+    static void drawOutline(QPainter& painter, const QRect& rect, const QPen& pen, bool rightEdge, bool leftEdge,
+                            bool topEdge, bool bottomEdge);
 
     // The scene's rectangle in window pixels, from the lower left.
     const QRect& port() const { return port_; }

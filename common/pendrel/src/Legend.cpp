@@ -1,6 +1,13 @@
 #include "Legend.h"
 
+#include "MorvelApplication.h"
+
+#include "brandol/Display.h"
+#include "brandol/DisplayProperties.h"
+#include "brandol/IView.h"
+
 #include "cassel/AttributeWidget.h"
+#include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
@@ -8,9 +15,14 @@
 
 #include <QComboBox>
 #include <QDataStream>
+#include <QDateTime>
+#include <QLocale>
 #include <QPainter>
 #include <QSettings>
 #include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace morvel3d {
 
@@ -406,15 +418,295 @@ Vector3<float> Legend::getPosition(int level) const {
 }
 
 void Legend::addSeparator(QPainter& painter, int spacing) {
-    linePosition_ += spacing;
-    if (outline_.getBool()) {
+    linePosition_ += spacing / 2;
+    const int W = getSize().width();
+    painter.save();
+    const QPaintDevice* device = painter.device();
+    painter.setPen(outline_.getPen(device ? QSize(device->width(), device->height()) : getSize()));
+    painter.drawLine(margin_, linePosition_, W - margin_, linePosition_);
+    painter.restore();
+    linePosition_ += spacing - spacing / 2;
+}
+
+} // namespace morvel3d
+
+namespace morvel3d {
+
+namespace {
+
+QString vectorText(const DVect3& v, char format, int precision) {
+    return QStringLiteral("(%1,%2,%3)")
+        .arg(v.x(), 0, format, precision)
+        .arg(v.y(), 0, format, precision)
+        .arg(v.z(), 0, format, precision);
+}
+
+// Separator spacing for the legend's smaller side and a font's point size.
+int spacingFor(const QSize& size, int pointSize) {
+    return int(std::min(size.width(), size.height()) * pointSize / 1000.0);
+}
+
+} // namespace
+
+void Legend::renderHeader(QPainter& painter, Display* page) {
+    const QSize size = getSize();
+    const int W = size.width();
+    linePosition_ = 0;
+    auto drawHeading = [&](int width) {
+        const QString text =
+            MorvelApplication::instance ? MorvelApplication::instance->getVersionText(false) : QString();
+        const QColor back = painter.background().color();
+        const QColor c = heading_.getColor();
+        if (std::abs(back.redF() - c.redF()) + std::abs(back.greenF() - c.greenF()) +
+                std::abs(back.blueF() - c.blueF()) <
+            1.4)
+            heading_.setColor(back.value() > 127 ? QColor(Qt::black) : QColor(Qt::white));
+        const QFont font = heading_.getFont(width - 50);
+        const QFontMetrics metrics(font, painter.device());
+        linePosition_ += metrics.ascent() + metrics.leading();
         painter.save();
-        painter.setPen(outline_.getPen(getSize()));
-        const int y = painterRect_.top() + linePosition_;
-        painter.drawLine(painterRect_.left(), y, painterRect_.right(), y);
+        painter.setFont(font);
+        painter.setPen(heading_.getColor());
+        painter.drawText(std::max(0, width / 2 - metrics.horizontalAdvance(text) / 2), linePosition_, text);
         painter.restore();
+        linePosition_ += metrics.descent();
+    };
+    auto drawCopyright = [&] {
+        // the maker's company text is a setting without a value here
+        if (copyright_.getText().isEmpty()) return;
+        setAttText(&copyright_);
+        add(painter, copyright_.getText(), 1, true);
+    };
+    if (!show_) {
+        margin_ = W / 80;
+        extent_.setRight(extent_.left() + W / 4 - 1);
+        drawHeading(W / 4);
+        drawCopyright();
+        return;
     }
-    linePosition_ += spacing;
+    painterRect_ = page ? page->extentToRect(extent_) : QRect(QPoint(0, 0), size);
+    if (page)
+        if (DisplayProperties* p = page->getDisplayProperties(); p && p->getOutline()->getBool())
+            Display::drawOutline(painter, painterRect_, p->getOutline()->getPen(page->getWindowSize()),
+                                 placement_ != Right, placement_ != Left, true, true);
+    margin_ = W / 20;
+    painter.translate(painterRect_.topLeft());
+    painter.setClipRect(QRect(
+        QPoint(0, 0), QPoint(painterRect_.right() - painterRect_.left(), painterRect_.bottom() - painterRect_.top())));
+    drawHeading(W);
+    drawCopyright();
+    if (stepText_.getBool() && step_ != -1) {
+        setAttText(&stepText_);
+        add(painter, QStringLiteral("Step %1").arg(quint64(step_)), 1, true);
+    }
+    if (time_.getBool()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QLocale locale = QLocale::system();
+        setAttText(&time_);
+        add(painter,
+            locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                locale.toString(now.time(), QLocale::ShortFormat),
+            1, true);
+    }
+    int points = caption_.getFont(W).pointSize();
+    if (stepText_.getBool()) points = stepText_.getFont(W).pointSize();
+    if (time_.getBool()) points = time_.getFont(W).pointSize();
+    addSeparator(painter, spacingFor(size, points));
+    if (viewInfo_ && page && page->getView()) renderViewInfo(painter, page->getView());
+}
+
+void Legend::renderViewInfo(QPainter& painter, const IView* view) {
+    if (!view) return;
+    const QSize size = getSize();
+    int points = caption_.getFont(size.width()).pointSize();
+    auto line = [&](AttText& text, const QString& content) {
+        if (!text.getBool()) return;
+        setAttText(&text);
+        points = text.getFont(size.width()).pointSize();
+        add(painter, content, 1, true);
+    };
+    line(viewCenter_, QStringLiteral("Center: %1").arg(vectorText(view->getCenter(), 'g', 3)));
+    line(viewEye_, QStringLiteral("Eye: %1").arg(vectorText(view->getEye(), 'g', 3)));
+    line(viewDip_, QStringLiteral("Dip/DD/Roll: %1").arg(vectorText(view->getRotation(), 'f', 1)));
+    line(viewNormal_, QStringLiteral("Normal: %1").arg(vectorText(view->getNormal(), 'f', 2)));
+    line(viewRadius_, QStringLiteral("Radius: %1").arg(view->getRadius(), 0, 'g', 3));
+    const int mode = view->getViewMode();
+    const QString projection = mode == 1   ? QStringLiteral("Perspective")
+                               : mode == 0 ? QStringLiteral("Orthographic")
+                                           : QString();
+    line(viewProjection_, projection + QStringLiteral(" Projection"));
+    addSeparator(painter, spacingFor(size, points));
+}
+
+void Legend::renderFooter(QPainter& painter) {
+    if (!show_ || !customer_.getBool()) return;
+    const int n = int(!customerTitle1_.isEmpty()) + int(!customerTitle2_.isEmpty());
+    if (n == 0) return;
+    const QSize size = getSize();
+    const QFont font = customer_.getFont(size.width());
+    const QFontMetrics metrics(font, painter.device());
+    const int target = size.height() - (n + 1) * metrics.lineSpacing();
+    if (linePosition_ > target) return;
+    linePosition_ = target;
+    addSeparator(painter, metrics.height() / 2);
+    setAttText(&customer_);
+    if (!customerTitle1_.isEmpty()) add(painter, customerTitle1_, 1, true);
+    if (!customerTitle2_.isEmpty()) add(painter, customerTitle2_, 1, true);
+    painter.translate(-painterRect_.topLeft());
+    painter.setClipping(false);
+}
+
+void Legend::interactiveRender(RenderTarget* target) {
+    const QSize window = target->getWindowSize();
+    target->setViewport(0, 0, window.width() - 1, window.height() - 1);
+    target->setupTwoDimensionalTransformation(RenderTarget::near_win_);
+    const double w = outline_.getWidth();
+    const double bottom = extent_.top() - 0.5, top = extent_.bottom() + 1.5;
+    double left = extent_.left() - 0.5, right = extent_.right() + 1.5;
+    if (placement_ == Left) right = extent_.right() + w + 0.5;
+    if (placement_ == Right) left = extent_.left() - w - 0.5;
+    target->renderOutline(DVect2(left, bottom), DVect2(right, top));
+    const double midX = (left + right) / 2, midY = (bottom + top) / 2;
+    for (const DVect2& p : {DVect2(left, top), DVect2(midX, top), DVect2(right, top), DVect2(left, midY),
+                            DVect2(right, midY), DVect2(left, bottom), DVect2(midX, bottom), DVect2(right, bottom)})
+        target->renderControlPoint(p);
+}
+
+int Legend::getModeFromPosition(RenderTarget* target, const QPoint& point) {
+    if (!show_) return 0;
+    const int px = point.x();
+    const int py = target->getWindowSize().height() - point.y();
+    const double twice = 2.0 * outline_.getWidth();
+    const int t = twice < 5.0 ? 4 : int(twice);
+    // the extent's QRect::top() is its lower edge
+    const int L = extent_.left(), R = extent_.right(), B = extent_.top(), T = extent_.bottom();
+    if (px < L - t || px > R + t || py < B - t || py > T + t) return 0;
+    const int dL = std::abs(px - L), dR = std::abs(px - R), dB = std::abs(py - B), dT = std::abs(py - T);
+    const bool floating = placement_ == Floating;
+    int mode = 0;
+    if (floating && dB <= t && dL <= t)
+        mode = 9;
+    else if (floating && dB <= t && dR <= t)
+        mode = 10;
+    else if (floating && dT <= t && dL <= t)
+        mode = 7;
+    else if (floating && dT <= t && dR <= t)
+        mode = 8;
+    else if (floating && dB <= t)
+        mode = 5;
+    else if (floating && dT <= t)
+        mode = 6;
+    else if (placement_ != Left && dL <= t)
+        mode = 3;
+    else if (placement_ != Right && dR <= t)
+        mode = 4;
+    else if (px > L && px < R && py > B && py < T)
+        mode = 1;
+    if (mode >= 3) setInteractiveMessage(tr("Left Drag: resize"));
+    if (mode == 1) setInteractiveMessage(tr("Left Drag: move"));
+    return mode;
+}
+
+void Legend::interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (button != Qt::LeftButton) {
+        setMode(0);
+        return;
+    }
+    if (!show_) return;
+    InteractiveTarget::interactiveStart(target, button, modifiers);
+    start_ = {placement_, x_, y_, width_, height_, x_, y_};
+    const int h = std::max(1, target->getWindowSize().height());
+    const int m = (h - getPressPoint().y()) * 100 / h;
+    if (placement_ == Left) {
+        start_.originX = 0;
+        start_.originY = qBound(0, m - height_ / 2, 100 - height_);
+    } else if (placement_ == Right) {
+        start_.originX = 100 - width_;
+        start_.originY = m - height_ / 2;
+    }
+}
+
+void Legend::interactiveMove(RenderTarget* target) {
+    if (!show_) return;
+    const QSize window = target->getWindowSize();
+    const QPoint offset = getOffset();
+    const int dx = offset.x() * 100 / std::max(1, window.width());
+    const int dy = offset.y() * 100 / std::max(1, window.height());
+    const DragStart& S = start_;
+    auto top = [&] { setHeight(S.height + std::min(dy, 100 - S.y - S.height)); };
+    auto bottom = [&] {
+        const int d = std::max(std::max(std::min(dy, S.height - 5), -S.y), S.height - 100);
+        setHeight(S.height - d);
+        setY(S.y + d);
+    };
+    auto right = [&] { setWidth(S.width + std::min(dx, 100 - S.x - S.width)); };
+    auto left = [&] {
+        const int d = std::max(std::max(std::min(dx, S.width - 5), S.width - 50), -S.x);
+        setWidth(S.width - d);
+        setX(S.x + d);
+    };
+    switch (getMode()) {
+    case 1: {
+        const int nx = S.originX + dx;
+        const int ny = std::max(0, std::min(S.originY + dy, 100 - height_));
+        if (nx < 0)
+            setPlacement(Left);
+        else if (nx + width_ > 100)
+            setPlacement(Right);
+        else {
+            setPlacement(Floating);
+            setX(nx);
+            setY(ny);
+        }
+        break;
+    }
+    case 3:
+        left();
+        break;
+    case 4:
+        right();
+        break;
+    case 5:
+        bottom();
+        break;
+    case 6:
+        top();
+        break;
+    case 7:
+        top(), left();
+        break;
+    case 8:
+        top(), right();
+        break;
+    case 9:
+        bottom(), left();
+        break;
+    case 10:
+        bottom(), right();
+        break;
+    default:
+        break;
+    }
+}
+
+void Legend::interactiveFinish(RenderTarget* target) {
+    const int mode = getMode();
+    InteractiveTarget::interactiveFinish(target);
+    if (!show_) return;
+    if (mode == 1 && placement_ != Floating) {
+        setX(start_.x);
+        setY(start_.y);
+    }
+}
+
+void Legend::interactiveAbort(RenderTarget* target) {
+    InteractiveTarget::interactiveAbort(target);
+    if (!show_) return;
+    setPlacement(start_.placement);
+    setWidth(start_.width);
+    setHeight(start_.height);
+    setX(start_.x);
+    setY(start_.y);
 }
 
 } // namespace morvel3d

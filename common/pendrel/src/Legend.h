@@ -105,6 +105,24 @@ public:
 
     void resetGLContext() {}
 
+    // Drawing (the page calls them last, over the scene): the heading,
+    // copyright, step and time lines, a separator and the view
+    // information; the captions follow through LegendBase; the customer
+    // titles at the foot. A hidden legend draws only the heading and the
+    // copyright line, in a quarter of its width at the view's top left.
+    void renderHeader(QPainter& painter, Display* page);
+    void renderFooter(QPainter& painter);
+    virtual void renderViewInfo(QPainter& painter, const IView* view);
+
+    // InteractiveTarget: a drag moves the legend (docking it at the edge
+    // it crosses) or, by its edges and corners, resizes it.
+    void interactiveRender(RenderTarget* target) override;
+    int getModeFromPosition(RenderTarget* target, const QPoint& point) override;
+    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void interactiveMove(RenderTarget* target) override;
+    void interactiveAbort(RenderTarget* target) override;
+    void interactiveFinish(RenderTarget* target) override;
+
     // LegendBase
     QSize getSize() const override;
     void addY(int dy) override { linePosition_ += dy; }
@@ -166,6 +184,10 @@ private:
     AttText viewRadius_;
     AttText viewProjection_;
     AttText* view_[6];
+    struct DragStart {
+        int placement = 0, x = 0, y = 0, width = 0, height = 0;
+        int originX = 0, originY = 0;
+    } start_;
 };
 
 } // namespace morvel3d

@@ -93,6 +93,8 @@ DisplayProperties* PlotPage::createDisplayProperties() {
     return properties_;
 }
 
+DisplayProperties* PlotPage::getDisplayProperties() const { return properties_; }
+
 void PlotPage::setPlotId(int id) {
     if (id == plotId_ || pages_.contains(id)) return;
     if (pages_.value(plotId_) == this) pages_.remove(plotId_);

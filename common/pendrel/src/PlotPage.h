@@ -79,6 +79,7 @@ public:
     void restore(QDataStream& stream) override;
     void addDisplayControls(QWidget* parent) override;
     DisplayProperties* createDisplayProperties() override;
+    DisplayProperties* getDisplayProperties() const override;
     bool isOnScreen() const { return onScreen_; }
 
     // IPage
