@@ -163,8 +163,8 @@ private:
     int y_ = 40;
     int width_ = 25;
     int height_ = 50;
-    QRect extent_{0, 0, -1, -1};
-    QRect painterRect_{0, 0, -1, -1};
+    QRect extent_; // null: (0, 0) to (-1, -1)
+    QRect painterRect_;
     AttLine outline_;
     AttText title_;
     AttText caption_;

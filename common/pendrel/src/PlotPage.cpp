@@ -1,5 +1,6 @@
 #include "PlotPage.h"
 
+#include "GlobalPlotPageProperties.h"
 #include "GuiInterface.h"
 #include "MorvelApplication.h"
 #include "MorvelMainWindow.h"
@@ -7,11 +8,15 @@
 
 #include "brandol/Application.h"
 #include "brandol/ControlPanelEntry.h"
+#include "brandol/DisplayTarget.h"
+#include "brandol/GuiSettings.h"
 #include "brandol/InteractiveTargetManipulate.h"
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
+#include "cassel/PlotItem.h"
+#include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
@@ -20,12 +25,15 @@
 #include "gorsk/Exception.h"
 #include "gorsk/Format.h"
 
+#include "morvel/IParse.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSaveFile>
 #include <QToolBar>
 
@@ -347,6 +355,209 @@ bool PlotPage::restoreFromFile(const QString& path) {
     emit titleChanged(getPageTitle());
     setModified(false);
     return true;
+}
+
+namespace {
+
+// trunc(percent x size / 100) as the layout forms it: a 32-bit product,
+// through single precision.
+int percentOf(int percent, int size) { return int(double(float(percent * size)) / 100.0); }
+
+} // namespace
+
+Legend* PlotPage::getLegend() const { return properties_ ? properties_->getLegend() : nullptr; }
+
+bool PlotPage::getLegendShown() const {
+    Legend* legend = getLegend();
+    return legend && legend->getShow();
+}
+
+void PlotPage::setLegendShown(bool show) {
+    if (Legend* legend = getLegend()) legend->setShow(show);
+}
+
+void PlotPage::calcPortExtent() {
+    Display::calcPortExtent();
+    const QSize window = getWindowSize();
+    const int W = window.width(), H = window.height();
+    // window pixels with y up: QRect::top() is the lower edge
+    QRect port = this->port();
+    Legend* legend = getLegend();
+    const bool shown = legend && legend->getShow();
+    if (shown) {
+        const int d = percentOf(legend->getWidth(), W);
+        const int e = percentOf(legend->getHeight(), H);
+        switch (legend->getPlacement()) {
+        case Legend::Left:
+            legend->setExtentRect(QRect(QPoint(0, 0), QPoint(d - 1, H - 1)));
+            port = QRect(QPoint(d - 1, 0), QPoint(W - 1, H - 1));
+            break;
+        case Legend::Right:
+            legend->setExtentRect(QRect(QPoint(W - d, 0), QPoint(W - 1, H - 1)));
+            port = QRect(QPoint(0, 0), QPoint(W - d - 1, H - 1));
+            break;
+        case Legend::Floating: {
+            const int x0 = percentOf(legend->getPositionX(), W), y0 = percentOf(legend->getPositionY(), H);
+            legend->setExtentRect(QRect(QPoint(x0, y0), QPoint(x0 + d - 1, y0 + e - 1)));
+            break;
+        }
+        default:
+            legend->setExtentRect(QRect());
+            break;
+        }
+    }
+    const int P = port.right() - port.left() + 1;
+    int T = 0;
+    const AttText* job = properties_->getJobTitle();
+    const AttText* view = properties_->getViewTitle();
+    if (job->getBool()) {
+        const QFontMetrics m(job->getFont(P));
+        T = m.lineSpacing() + m.height() / 4;
+        if (!view->getBool()) T += m.height() / 4;
+    }
+    if (view->getBool()) {
+        const QFontMetrics m(view->getFont(P));
+        if (T == 0) T = m.height() / 4;
+        T += m.lineSpacing() + m.height() / 4;
+    }
+    if (job->getBool() || view->getBool()) {
+        titleRect_ = QRect(QPoint(port.left(), port.bottom() - T), QPoint(port.right(), port.bottom()));
+        port.setBottom(port.bottom() - T);
+    }
+    setPort(port);
+    if (legend && !shown) legend->setExtentRect(port);
+}
+
+void PlotPage::paintGL(RenderTarget* target) {
+    if (const qint64 step = qint64(GuiInterface::getCurrentStep()); step != 0)
+        if (Legend* legend = getLegend()) legend->setStep(step);
+    if (GuiSettings::global_)
+        if (Legend* legend = getLegend())
+            legend->setCustomerTitles(GuiSettings::global_->getCustomerTitle1(),
+                                      GuiSettings::global_->getCustomerTitle2());
+    Display::paintGL(target);
+    if (target == this && isOnScreen() && getSupports2D()) {
+        // the overlays of the screen frame
+        QPainter painter(this);
+        if (properties_->getJobTitle()->getBool() || properties_->getViewTitle()->getBool()) renderTitles(&painter);
+        renderLegend(&painter);
+    }
+}
+
+void PlotPage::renderDevice(QPainter& painter, RenderTarget* target, bool baseOnly) {
+    Display::renderDevice(painter, target, baseOnly);
+    if (baseOnly || !target || !target->getSupports2D()) return;
+    // the overlays are laid out for the device drawn into
+    const QSize window = getWindowSize();
+    const QPaintDevice* device = painter.device();
+    if (device) setWindowSize(QSize(device->width(), device->height()));
+    calcPortExtent();
+    if (properties_->getJobTitle()->getBool() || properties_->getViewTitle()->getBool()) renderTitles(&painter);
+    renderLegend(&painter);
+    setWindowSize(window);
+    calcPortExtent();
+}
+
+void PlotPage::resetGLContext(RenderTarget* target) {
+    Display::resetGLContext(target);
+    if (Legend* legend = getLegend()) legend->resetGLContext();
+}
+
+void PlotPage::renderTitles(QPainter* painter) {
+    const QRect r = extentToRect(titleRect_);
+    Display::drawOutline(*painter, r, properties_->getOutline()->getPen(getWindowSize()), true, true, true, false);
+    const int x1 = titleRect_.left(), y1 = titleRect_.top(), x2 = titleRect_.right(), y2 = titleRect_.bottom();
+    const QRect clip(QPoint(0, 0), QPoint(x2 - x1 - 1, y2 - y1 - 1));
+    const QRect window = painter->window();
+    painter->save();
+    painter->translate(x1, window.bottom() - window.top() - y2);
+    painter->setClipRect(clip);
+    const int w = x2 - x1;
+    const int m = w / 80;
+    int L1 = 0;
+    const AttText* job = properties_->getJobTitle();
+    if (job->getBool()) {
+        painter->setFont(job->getFont(w));
+        painter->setPen(job->getColor());
+        L1 = painter->fontMetrics().lineSpacing();
+        painter->drawText(m, L1, job->getText());
+    }
+    const AttText* view = properties_->getViewTitle();
+    if (view->getBool() && !view->getText().isEmpty()) {
+        painter->setFont(view->getFont(w));
+        painter->setPen(view->getColor());
+        painter->drawText(m, L1 + painter->fontMetrics().lineSpacing(), view->getText());
+    }
+    painter->restore();
+}
+
+void PlotPage::renderLegend(QPainter* painter) {
+    Legend* legend = getLegend();
+    if (!legend) return;
+    painter->save();
+    legend->renderHeader(*painter, this);
+    if (legend->getShow()) {
+        const int spacing =
+            QFontMetrics(legend->getCaptionText()->getFont(legend->getSize().width())).lineSpacing() / 2;
+        if (getCutPlaneList()->renderCaption(*painter, legend)) legend->addSeparator(*painter, spacing);
+        if (getClipBoxList()->renderCaption(*painter, legend)) legend->addSeparator(*painter, spacing);
+        DisplayTarget* target = getDisplayTarget();
+        if (target) target->renderCaption(*painter, legend);
+        if (!target || !target->isExclusive())
+            for (int i = 0; i < getPlotItemList().size(); ++i)
+                if (PlotItem* item = getPlotItemList().get(i); item && item->isActive())
+                    item->renderCaption(*painter, legend);
+    }
+    legend->renderFooter(*painter);
+    painter->restore();
+}
+
+void PlotPage::renderViewPlane(RenderTarget* target) {
+    const View* view = getView();
+    const DVect3 c = view->getCenter(), u = view->getUp(), v = view->getSideways();
+    const double r = view->getRadius();
+    target->pushAll();
+    target->setState(2896, false);
+    target->setState(2852, false);
+    target->setLineWidth(1.0);
+    target->setBlendFunction(770, 771);
+    target->setState(3042, true);
+    target->setDepthMask(false);
+    target->setColor(QColor(Qt::darkGray), 64);
+    target->setState(2929, false);
+    target->begin(RenderTarget::Object(2));
+    for (const DVect3& corner : {c + u * r - v * r, c + u * r + v * r, c - u * r + v * r, c - u * r - v * r})
+        target->setVertex(corner);
+    target->end();
+    target->popAll();
+}
+
+void PlotPage::createLegendAttributeWidgets(QWidget* parent) { properties_->addLegendControls(parent, false); }
+
+void PlotPage::addCutPlane(CutPlaneObject* plane) {
+    getCutPlaneList()->addPlane(plane);
+    setModified(true);
+}
+
+void PlotPage::addClipBox(ClipBox* box) {
+    getClipBoxList()->addClipBox(box);
+    setModified(true);
+}
+
+bool PlotPage::modify(morvel::IParse& parse) {
+    if (properties_->modify(parse)) return true;
+    if (isBase_) return false;
+    if (parse.matchKeyword(QStringLiteral("name")) == 0) return false;
+    changeShortName(parse.requireString());
+    return true;
+}
+
+QStringList PlotPage::getHelp() const {
+    QStringList lines = properties_->getHelp();
+    if (GlobalPlotPageProperties::global_) lines << GlobalPlotPageProperties::global_->getHelp();
+    lines << getCutPlaneList()->getHelp() << getClipBoxList()->getHelp();
+    lines << utility::getFileContents(QStringLiteral(":/doc/cmd_display.txt"));
+    return lines;
 }
 
 QString formatQStringMessage(const QString& message, const QString& argument) {

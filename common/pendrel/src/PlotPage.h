@@ -24,9 +24,16 @@
 
 class QMenu;
 
+namespace morvel {
+class IParse;
+}
+
 namespace morvel3d {
 
+class ClipBox;
 class ControlPanelEntry;
+class CutPlaneObject;
+class Legend;
 class InteractiveTargetManipulate;
 class PlotPageProperties;
 
@@ -73,6 +80,29 @@ public:
     // Caption and filter of the plot-file dialogs for verb ("save").
     static QPair<QString, QString> getPlotFileDialogTexts(const QString& verb);
 
+    // Layout and drawing. The scene's port leaves room for the legend
+    // (docked: the whole height at its edge, sharing one column with the
+    // port on the left) and, above it, for the job and view titles; the
+    // titles and the legend are painted over the scene.
+    void calcPortExtent() override;
+    void paintGL(RenderTarget* target) override;
+    void renderDevice(QPainter& painter, RenderTarget* target, bool baseOnly) override;
+    void resetGLContext(RenderTarget* target) override;
+    void renderViewPlane(RenderTarget* target) override;
+    virtual void renderTitles(QPainter* painter);
+    virtual void renderLegend(QPainter* painter);
+    Legend* getLegend() const;
+    bool getLegendShown() const;
+    void setLegendShown(bool show);
+    void createLegendAttributeWidgets(QWidget* parent);
+    void addItem(PlotItem* item) { addPlotItem(item); }
+    void addCutPlane(CutPlaneObject* plane);
+    void addClipBox(ClipBox* box);
+    // One step of the display command: display keywords, then (not on the
+    // base page) "name" with the page's new short name.
+    bool modify(morvel::IParse& parse);
+    QStringList getHelp() const;
+
     // Display
     void save(QDataStream& stream) const override;
     // Throws Exception on a damaged or newer block.
@@ -80,7 +110,6 @@ public:
     void addDisplayControls(QWidget* parent) override;
     DisplayProperties* createDisplayProperties() override;
     DisplayProperties* getDisplayProperties() const override;
-    bool isOnScreen() const { return onScreen_; }
 
     // IPage
     bool isDefaultPage() const override { return false; }
@@ -158,9 +187,8 @@ private:
 
     PlotPageProperties* properties_ = nullptr;
     int plotId_;
-    QRect titleRect_{0, 0, -1, -1};
+    QRect titleRect_; // null: (0, 0) to (-1, -1)
     bool isBase_;
-    bool onScreen_ = true;
     ControlPanelEntry* entry_ = nullptr;
     InteractiveTargetManipulate* manipulate_ = nullptr;
     QFileInfo fileInfo_;
