@@ -12,10 +12,12 @@
 
 #include <QDataStream>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPen>
 #include <QWheelEvent>
@@ -427,6 +429,22 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
     }
     setPickIndices(numbers);
     return found;
+}
+
+void Display::showSystemInfo() {
+    QString text = tr("No OpenGL context.");
+    if (context() && isValid()) {
+        makeCurrent();
+        QOpenGLFunctions* f = context()->functions();
+        auto str = [f](GLenum name) {
+            const GLubyte* s = f->glGetString(name);
+            return s ? QString::fromLatin1(reinterpret_cast<const char*>(s)) : QString();
+        };
+        text =
+            tr("OpenGL vendor: %1\nRenderer: %2\nVersion: %3").arg(str(GL_VENDOR), str(GL_RENDERER), str(GL_VERSION));
+        doneCurrent();
+    }
+    QMessageBox::information(this, tr("System Info"), text, QMessageBox::Ok);
 }
 
 QRect Display::extentToRect(const QRect& extent) const {

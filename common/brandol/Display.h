@@ -152,6 +152,9 @@ public:
 
 public slots:
     void requestRender();
+    // The OpenGL vendor, renderer and version of the display's context in
+    // a message box.
+    void showSystemInfo();
 
 signals:
     // An item was added or removed.

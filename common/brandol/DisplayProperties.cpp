@@ -106,4 +106,16 @@ GlobalDisplayProperties::~GlobalDisplayProperties() {
     if (global_ == this) global_ = nullptr;
 }
 
+void GlobalDisplayProperties::setPickingRender(bool on) {
+    if (on == pickingRender_) return;
+    pickingRender_ = on;
+    emit pickingRenderChanged(on);
+}
+
+void GlobalDisplayProperties::setSketchMode(bool on) {
+    if (on == sketchMode_) return;
+    sketchMode_ = on;
+    emit sketchModeChanged(on);
+}
+
 } // namespace morvel3d

@@ -69,7 +69,8 @@ private:
 };
 
 // The properties every display shares; the one object that is not a
-// working copy is global_.
+// working copy is global_. Two switches of the run, never stored: drawing
+// frames in picking mode (to see the object numbers) and sketch mode.
 class GlobalDisplayProperties : public DisplayProperties {
     Q_OBJECT
 
@@ -77,6 +78,21 @@ public:
     static GlobalDisplayProperties* global_;
     GlobalDisplayProperties(QObject* parent, bool isWorkingCopy);
     ~GlobalDisplayProperties() override;
+
+    bool getPickingRender() const { return pickingRender_; }
+    bool getSketchMode() const { return sketchMode_; }
+
+public slots:
+    void setPickingRender(bool on);
+    void setSketchMode(bool on);
+
+signals:
+    void pickingRenderChanged(bool on);
+    void sketchModeChanged(bool on);
+
+private:
+    bool pickingRender_ = false;
+    bool sketchMode_ = false;
 };
 
 } // namespace morvel3d

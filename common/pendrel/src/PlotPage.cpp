@@ -15,6 +15,7 @@
 #include "cassel/AttributeWidget.h"
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
+#include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -27,11 +28,13 @@
 
 #include "morvel/IParse.h"
 
+#include <QContextMenuEvent>
 #include <QDataStream>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSaveFile>
@@ -532,7 +535,60 @@ void PlotPage::renderViewPlane(RenderTarget* target) {
     target->popAll();
 }
 
-void PlotPage::createLegendAttributeWidgets(QWidget* parent) { properties_->addLegendControls(parent, false); }
+void PlotPage::createLegendAttributeWidgets(QWidget* parent) {
+    properties_->addLegendControls(parent, false);
+    for (int i = 0; i < getPlotItemList().size(); ++i) {
+        PlotItem* item = getPlotItemList().get(i);
+        if (!item) continue;
+        auto* w = new AttributeWidget(item->getTypeNameString(), parent);
+        w->setWhatsThis(QStringLiteral("TODO description..."));
+        w->addStretchTool(1);
+        for (AttributeWidget* caption : item->addCaptionControls(nullptr))
+            w->addContentWidget(caption);
+    }
+    for (int i = 0; i < getCutPlaneList()->size(); ++i)
+        if (CutPlaneObject* plane = getCutPlaneList()->getPlane(i)) plane->addCaptionControls(parent);
+}
+
+void PlotPage::selectInteractiveTarget(InteractiveTarget* target) {
+    setInteractiveTarget(target);
+    requestRender();
+}
+
+QMenu* PlotPage::buildContextMenu() {
+    auto* menu = new QMenu(this);
+    QList<QAction*> actions;
+    emit requestActionList(&actions);
+    if (!actions.isEmpty()) {
+        menu->addActions(actions);
+        menu->addSeparator();
+    }
+    if (!menu->actions().isEmpty()) menu->addSeparator();
+    menu->addAction(tr("Rename..."), this, [this] { rename(); });
+    if (GlobalDisplayProperties* g = GlobalDisplayProperties::global_) {
+        QAction* picking = menu->addAction(tr("Picking"));
+        picking->setCheckable(true);
+        picking->setChecked(g->getPickingRender());
+        connect(picking, &QAction::toggled, g, &GlobalDisplayProperties::setPickingRender);
+        connect(g, &GlobalDisplayProperties::pickingRenderChanged, picking, &QAction::setChecked);
+        QAction* sketch = menu->addAction(tr("Sketch Mode"));
+        sketch->setCheckable(true);
+        sketch->setChecked(g->getSketchMode());
+        connect(sketch, &QAction::toggled, g, &GlobalDisplayProperties::setSketchMode);
+        connect(g, &GlobalDisplayProperties::sketchModeChanged, sketch, &QAction::setChecked);
+    }
+    menu->addSeparator();
+    menu->addAction(tr("System Info"), this, &Display::showSystemInfo);
+    return menu;
+}
+
+void PlotPage::contextMenuEvent(QContextMenuEvent* event) {
+    // a target with a menu of its own (a cut plane, a tool) takes the click
+    if (InteractiveTarget* t = currentInteractiveTarget(); t && t->contextMenuEvent(this, event)) return;
+    QMenu* menu = buildContextMenu();
+    menu->exec(event->globalPos());
+    delete menu;
+}
 
 void PlotPage::addCutPlane(CutPlaneObject* plane) {
     getCutPlaneList()->addPlane(plane);

@@ -95,6 +95,11 @@ public:
     bool getLegendShown() const;
     void setLegendShown(bool show);
     void createLegendAttributeWidgets(QWidget* parent);
+    // Makes target current in the page's manipulate tool and repaints.
+    void selectInteractiveTarget(InteractiveTarget* target);
+    // The page's context menu (the caller owns it): the plot module's
+    // actions, "Rename...", "Picking", "Sketch Mode", "System Info".
+    QMenu* buildContextMenu();
     void addItem(PlotItem* item) { addPlotItem(item); }
     void addCutPlane(CutPlaneObject* plane);
     void addClipBox(ClipBox* box);
@@ -104,6 +109,7 @@ public:
     QStringList getHelp() const;
 
     // Display
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void save(QDataStream& stream) const override;
     // Throws Exception on a damaged or newer block.
     void restore(QDataStream& stream) override;

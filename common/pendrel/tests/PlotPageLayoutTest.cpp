@@ -8,13 +8,19 @@
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
 
+#include "brandol/DisplayProperties.h"
+
 #include "cassel/ClipBox.h"
 #include "cassel/ClipBoxList.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFontMetrics>
+#include <QMenu>
+
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -119,6 +125,27 @@ TEST(PlotPageLayout, addingAClipBoxMarksThePageChanged) {
     EXPECT_EQ(1, page.getClipBoxList()->size());
     page.setLegendShown(false);
     EXPECT_FALSE(page.getLegendShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlotPageMenu, offersTheModulesActionsThenThePagesOwn) {
+    morvel3d::GlobalDisplayProperties global(nullptr, false);
+    PlotPage page(25, "Menu.plt", false);
+    QAction close("Close Plot");
+    QObject::connect(&page, &PlotPage::requestActionList, [&](QList<QAction*>* list) { *list << &close; });
+    std::unique_ptr<QMenu> menu(page.buildContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ((QStringList{"Close Plot", "-", "-", "Rename...", "Picking", "Sketch Mode", "-", "System Info"}), texts);
+    QAction* picking = menu->actions()[4];
+    picking->setChecked(true);
+    EXPECT_TRUE(global.getPickingRender());
+    global.setPickingRender(false);
+    EXPECT_FALSE(picking->isChecked());
 }
 
 } // namespace
