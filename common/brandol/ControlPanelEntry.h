@@ -2,9 +2,12 @@
 // One entry of the control panel (a module's page of controls) with its
 // caption; its state goes into the interface project (save, restore).
 
+#include <QList>
 #include <QWidget>
 
 class QDataStream;
+
+class QAction;
 
 namespace morvel3d {
 
@@ -17,6 +20,8 @@ public:
 
     const QString& getName() const { return name_; }
     void setName(const QString& name) { name_ = name; }
+    // The actions the entry puts into the main window's page tool bar.
+    virtual QList<QAction*> getActionList() const { return {}; }
     virtual void save(QDataStream&) const {}
     virtual void restore(QDataStream&) {}
 

@@ -3,6 +3,8 @@
 #include "brandol/DisplayTarget.h"
 #include "brandol/InteractiveTargetManipulate.h"
 
+#include "cassel/ClipBoxList.h"
+#include "cassel/CutPlaneList.h"
 #include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
 
@@ -10,11 +12,14 @@
 
 #include <QDataStream>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -134,7 +139,8 @@ QSurfaceFormat Display::defaultFormat() {
 }
 
 Display::Display(QWidget* parent)
-    : QOpenGLWidget(parent), view_(new View(this)), manipulate_(new InteractiveTargetManipulate(this)) {
+    : QOpenGLWidget(parent), view_(new View(this)), cutPlanes_(new CutPlaneList(this)),
+      clipBoxes_(new ClipBoxList(this)), manipulate_(new InteractiveTargetManipulate(this)) {
     setFormat(defaultFormat());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -159,6 +165,7 @@ void Display::addPlotItem(PlotItem* item) {
     connect(item, &PlotItem::renderRequired, this, &Display::requestRender);
     view_->setModelExtent(getModelExtent());
     requestRender();
+    emit plotitemsChanged();
 }
 
 bool Display::removePlotItem(PlotItem* item) {
@@ -174,6 +181,7 @@ bool Display::removePlotItem(PlotItem* item) {
     item->setParent(nullptr);
     view_->setModelExtent(getModelExtent());
     requestRender();
+    emit plotitemsChanged();
     return true;
 }
 
@@ -181,6 +189,7 @@ void Display::setBackgroundColor(const QColor& color) {
     if (color == getBackgroundColor()) return;
     RenderTargetOpenGL::setBackgroundColor(color);
     requestRender();
+    emit displayChanged();
 }
 
 void Display::setDisplayTarget(DisplayTarget* target) {
@@ -420,6 +429,38 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
     }
     setPickIndices(numbers);
     return found;
+}
+
+void Display::showSystemInfo() {
+    QString text = tr("No OpenGL context.");
+    if (context() && isValid()) {
+        makeCurrent();
+        QOpenGLFunctions* f = context()->functions();
+        auto str = [f](GLenum name) {
+            const GLubyte* s = f->glGetString(name);
+            return s ? QString::fromLatin1(reinterpret_cast<const char*>(s)) : QString();
+        };
+        text =
+            tr("OpenGL vendor: %1\nRenderer: %2\nVersion: %3").arg(str(GL_VENDOR), str(GL_RENDERER), str(GL_VERSION));
+        doneCurrent();
+    }
+    QMessageBox::information(this, tr("System Info"), text, QMessageBox::Ok);
+}
+
+QRect Display::extentToRect(const QRect& extent) const {
+    const int h = getWindowSize().height();
+    return QRect(QPoint(extent.left(), h - 1 - extent.bottom()), QPoint(extent.right(), h - 1 - extent.top()));
+}
+
+void Display::drawOutline(QPainter& painter, const QRect& rect, const QPen& pen, bool rightEdge, bool leftEdge,
+                          bool topEdge, bool bottomEdge) {
+    painter.save();
+    painter.setPen(pen);
+    if (topEdge) painter.drawLine(rect.topLeft(), rect.topRight());
+    if (bottomEdge) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (leftEdge) painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (rightEdge) painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
 }
 
 void Display::save(QDataStream& stream) const {

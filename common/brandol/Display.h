@@ -41,6 +41,8 @@ class QPainter;
 
 namespace morvel3d {
 
+class ClipBoxList;
+class CutPlaneList;
 class DisplayProperties;
 class DisplayTarget;
 class InteractiveTarget;
@@ -74,6 +76,10 @@ public:
     ~Display() override;
 
     View* getView() const { return view_; }
+    // The cut planes and clip boxes that cut the display's items (children
+    // of the display).
+    CutPlaneList* getCutPlaneList() const { return cutPlanes_; }
+    ClipBoxList* getClipBoxList() const { return clipBoxes_; }
     const PlotItemList& getPlotItemList() const { return items_; }
     // The display becomes the item's parent; it draws from the next frame.
     void addPlotItem(PlotItem* item);
@@ -123,6 +129,15 @@ public:
     virtual void restore(QDataStream& stream);
     virtual void addDisplayControls(QWidget*) {}
     virtual DisplayProperties* createDisplayProperties() { return nullptr; }
+    // The display's properties, or null.
+    virtual DisplayProperties* getDisplayProperties() const { return nullptr; }
+
+    // A rectangle of window pixels with y up (QRect::top() the lower edge)
+    // as painter coordinates (y down) of the window.
+    QRect extentToRect(const QRect& extent) const;
+    // The edges of rect chosen by the flags, with pen.
+    static void drawOutline(QPainter& painter, const QRect& rect, const QPen& pen, bool rightEdge, bool leftEdge,
+                            bool topEdge, bool bottomEdge);
 
     // The scene's rectangle in window pixels, from the lower left.
     const QRect& port() const { return port_; }
@@ -137,6 +152,17 @@ public:
 
 public slots:
     void requestRender();
+    // The OpenGL vendor, renderer and version of the display's context in
+    // a message box.
+    void showSystemInfo();
+
+signals:
+    // An item was added or removed.
+    void plotitemsChanged();
+    // A setting of the display itself changed (background).
+    void displayChanged();
+    // The legend of the display was shown or hidden.
+    void legendShowChanged(bool show);
 
 protected:
     void initializeGL() override;
@@ -159,6 +185,8 @@ private:
     };
 
     View* view_;
+    CutPlaneList* cutPlanes_;
+    ClipBoxList* clipBoxes_;
     PlotItemList items_;
     QVector<Range> ranges_;
     QPointer<DisplayTarget> displayTarget_;

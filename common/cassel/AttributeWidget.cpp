@@ -71,9 +71,9 @@ CheckButton* AttributeWidget::addBoolTool(bool checked) {
 }
 
 ColorButton* AttributeWidget::addColorTool(const QColor& color) {
-    auto* button = new ColorButton(color, this);
-    tools_->addWidget(button);
-    return button;
+    colorTool_ = new ColorButton(color, this);
+    tools_->addWidget(colorTool_);
+    return colorTool_;
 }
 
 QSpinBox* AttributeWidget::addIntTool(int value, int minimum, int maximum) {
@@ -140,6 +140,10 @@ bool AttributeWidget::listConnect(QObject* receiver, const char* slot, const cha
     return tie(listTool_, SIGNAL(activated(int)), SLOT(setCurrentIndex(int)), receiver, slot, signal);
 }
 
+bool AttributeWidget::colorConnect(QObject* receiver, const char* slot, const char* signal) {
+    return tie(colorTool_, SIGNAL(colorChanged(QColor)), SLOT(setColor(QColor)), receiver, slot, signal);
+}
+
 bool AttributeWidget::textConnect(QObject* receiver, const char* slot, const char* signal) {
     return tie(textTool_, SIGNAL(textFinishedChanging(QString)), SLOT(setText(QString)), receiver, slot, signal);
 }
@@ -154,6 +158,36 @@ QToolButton* AttributeWidget::addButtonTool(const QString& iconPath) {
 }
 
 void AttributeWidget::addStretchTool(int weight) { tools_->addStretch(weight); }
+
+QLabel* AttributeWidget::addLabelTool(const QString& text) {
+    auto* label = new QLabel(text, this);
+    tools_->addWidget(label);
+    return label;
+}
+
+void AttributeWidget::removeStretchTool() {
+    const int last = tools_->count() - 1;
+    QLayoutItem* item = last > 0 ? tools_->itemAt(last) : nullptr;
+    if (!item || !item->spacerItem()) return;
+    delete tools_->takeAt(last);
+}
+
+QWidget* AttributeWidget::toolAt(int index) const {
+    int seen = -1; // the title is item 0
+    for (int i = 1; i < tools_->count(); ++i) {
+        QWidget* w = tools_->itemAt(i)->widget();
+        if (w && ++seen == index) return w;
+    }
+    return nullptr;
+}
+
+void AttributeWidget::boolEnabled(int index, bool invert) {
+    QWidget* tool = toolAt(index);
+    if (!tool || !boolTool_) return;
+    auto follow = [tool, invert](bool on) { tool->setEnabled(on != invert); };
+    follow(boolTool_->isChecked());
+    connect(boolTool_, &QAbstractButton::toggled, tool, follow);
+}
 
 void AttributeWidget::setOpen(bool open) {
     open_ = open;

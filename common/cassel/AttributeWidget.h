@@ -52,6 +52,16 @@ public:
     // A button whose press emits buttonPressed with the widget's index.
     QToolButton* addButtonTool(const QString& iconPath);
     void addStretchTool(int weight);
+    // A fixed text among the tools.
+    QLabel* addLabelTool(const QString& text);
+    // Drops a stretch that ends the row (so that more tools follow the last
+    // one); nothing when the row ends with a tool.
+    void removeStretchTool();
+    // The tool at index (0 the first tool after the title), or null.
+    QWidget* toolAt(int index) const;
+    // The tool at index is enabled while the on/off tool is on, or while it
+    // is off when invert.
+    void boolEnabled(int index, bool invert);
 
     // Content rows under the title row, shown while the widget is open.
     void setOpen(bool open);
@@ -73,6 +83,8 @@ public:
     bool dvectConnect(QObject* receiver, const char* slot, const char* signal);
     bool listConnect(QObject* receiver, const char* slot, const char* signal);
     bool textConnect(QObject* receiver, const char* slot, const char* signal);
+    // The last colour tool (QColor).
+    bool colorConnect(QObject* receiver, const char* slot, const char* signal);
 
 signals:
     void buttonPressed(int index);
@@ -87,6 +99,7 @@ private:
     DVectEdit* dvectTool_ = nullptr;
     QComboBox* listTool_ = nullptr;
     TextEdit* textTool_ = nullptr;
+    ColorButton* colorTool_ = nullptr;
     QLabel* title_;
     QHBoxLayout* tools_;
     QWidget* content_;

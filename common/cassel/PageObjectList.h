@@ -26,9 +26,11 @@ public:
     using QObject::QObject;
 
     int size() const { return items_.size(); }
-    void renderCaption(QPainter& painter, LegendBase* legend) {
+    // The captions of every object; true when there was any.
+    bool renderCaption(QPainter& painter, LegendBase* legend) {
         for (T* item : items_)
             item->renderCaption(painter, legend);
+        return !items_.isEmpty();
     }
 
 protected:

@@ -10,6 +10,10 @@
 
 #include "brandol/Display.h"
 
+#include "Legend.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+
 #include "brandol/PlotItemAxes.h"
 #include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -256,6 +261,47 @@ TEST(DisplayRender, theDraggedCutPlaneOverTheCube) {
     const QImage image = display.renderImage(QSize(800, 600));
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(imagecompare::matchesReference(image, reference("cut-plane-800x600.png"), tolerance, share));
+}
+
+// A plot page drawn into an image the size of a printed page: the scene
+// beside its legend (docked left or right) with the job and view titles
+// above it, as in a print or a bitmap of the page.
+TEST(DisplayRender, aPageWithItsLegendAndTitlesBesideTheCube) {
+    struct Case {
+        int placement;
+        const char* reference;
+    };
+    const Case cases[] = {{morvel3d::Legend::Left, "page-legend-left-800x600.png"},
+                          {morvel3d::Legend::Right, "page-legend-right-800x600.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        morvel3d::PlotPage page(40, "Render.plt", false);
+        page.initialize();
+        page.resize(400, 300);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.addPlotItem(new UnitCube);
+        fixedView(page);
+        morvel3d::PlotPageProperties* p = page.getProperties();
+        p->getJobTitle()->setBool(true);
+        p->getJobTitle()->setText("Job Title");
+        p->getViewTitle()->setBool(true);
+        p->getViewTitle()->setText("View Title");
+        morvel3d::Legend* legend = page.getLegend();
+        legend->getTimeText()->setBool(false); // the clock would change the image
+        legend->getCopyrightText()->setText("Copyright line");
+        legend->setPlacement(c.placement);
+        legend->setStep(1200);
+        legend->setCustomerTitles("Customer", "Project");
+        QImage image(800, 600, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            page.renderDevice(painter, &page, false);
+        }
+        EXPECT_TRUE(imagecompare::matchesReference(image, reference(c.reference), tolerance, share));
+        EXPECT_EQ(QSize(400, 300) * page.devicePixelRatioF(), page.getWindowSize()); // the window's again
+    }
 }
 
 } // namespace

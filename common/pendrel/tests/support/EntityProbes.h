@@ -28,6 +28,30 @@ private:
     QStringList words_;
 };
 
+// Command words as the kernel's parser gives them: entries split at
+// blanks outside double quotes, the quotes removed ("" is an empty word).
+inline QStringList commandWords(const QStringList& entries) {
+    QStringList words;
+    for (const QString& entry : entries) {
+        QString word;
+        bool quoted = false, any = false;
+        for (const QChar c : entry) {
+            if (c == QLatin1Char('"')) {
+                quoted = !quoted;
+                any = true;
+            } else if (c == QLatin1Char(' ') && !quoted) {
+                if (any || !word.isEmpty()) words << word;
+                word.clear();
+                any = false;
+            } else {
+                word += c;
+            }
+        }
+        if (any || !word.isEmpty()) words << word;
+    }
+    return words;
+}
+
 // A 300 x 300 legend that writes down its lines.
 class Lines : public morvel3d::LegendBase {
 public:
