@@ -449,7 +449,11 @@ void PlotPage::paintGL(RenderTarget* target) {
 
 void PlotPage::renderDevice(QPainter& painter, RenderTarget* target, bool baseOnly) {
     Display::renderDevice(painter, target, baseOnly);
-    if (baseOnly || !target || !target->getSupports2D()) return;
+    if (!baseOnly) renderOverlays(painter, target);
+}
+
+void PlotPage::renderOverlays(QPainter& painter, RenderTarget* target) {
+    if (!target || !target->getSupports2D()) return;
     // the overlays are laid out for the device drawn into
     const QSize window = getWindowSize();
     const QPaintDevice* device = painter.device();
