@@ -24,6 +24,7 @@
 
 class QMenu;
 class QPrinter;
+class QTextStream;
 
 namespace morvel {
 class IParse;
@@ -131,6 +132,17 @@ public:
     // The titles and the legend laid out for painter's device.
     void renderOverlays(QPainter& painter, RenderTarget* target);
 
+    // The page as plot commands (PlotPageExport.cpp), a line each: "plot
+    // create", "plot clear", "plot cut ..." and "plot clip ..." when the
+    // page has cut planes or clip boxes, "plot add ..." per plot item, "plot
+    // set" with the view's and the display properties' words.
+    void writeCommands(QTextStream& stream) const;
+    // The plot items drawn into a DXF file (written through QSaveFile); the
+    // page's OpenGL state is set up again afterwards, also after a failure,
+    // which is reported. showWarning: the DXF warning dialog follows while
+    // the global display properties ask for it.
+    bool writeDXF(const QString& fileName, bool showWarning);
+
     // Display
     void contextMenuEvent(QContextMenuEvent* event) override;
     void save(QDataStream& stream) const override;
@@ -157,7 +169,8 @@ public:
     void print() override { executePrint(true); }
     void execute() override {}
     void exportPage() override {}
-    void exportOptions(QAction*) override {}
+    // The export submenu (built once): bitmap, data, DXF, PostScript, SVG.
+    void exportOptions(QAction* action) override;
     void cut() override {}
     void copy() override {}
     void paste() override {}
@@ -200,6 +213,8 @@ public slots:
     void executePrint(bool interactive = true);
     void exportToPostscript();
     void exportToSVG();
+    void exportCommandsToFile();
+    void exportToDXF();
 
 signals:
     void modifiedChanged(bool state);

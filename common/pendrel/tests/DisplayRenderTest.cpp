@@ -501,4 +501,26 @@ TEST(DisplayRender, aMovieOfThreeFrames) {
     QDir::setCurrent(old);
 }
 
+// A DXF export of a shown page, written and failed, leaves the page drawn
+// as before; the cube's faces and edges are in the file.
+TEST(DisplayRender, aDxfExportLeavesThePageDrawnAsBefore) {
+    QTemporaryDir dir;
+    morvel3d::GlobalPlotPageProperties global(nullptr, false);
+    global.setDXFWarning(false);
+    morvel3d::PlotPage page(44, "Dxf.plt", false);
+    dressPage(page, morvel3d::Legend::Right);
+    const QImage before = page.grabFramebuffer();
+    Warnings warnings;
+    ASSERT_TRUE(page.writeDXF(dir.filePath("cube.dxf"), true));
+    QFile dxf(dir.filePath("cube.dxf"));
+    ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
+    const QByteArray text = dxf.readAll();
+    EXPECT_EQ(6, text.count("\n3DFACE\n"));
+    EXPECT_EQ(12, text.count("\nLINE\n"));
+    EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
+    EXPECT_FALSE(page.writeDXF(dir.filePath("no/such/folder/cube.dxf"), true));
+    QTRY_COMPARE(warnings.texts.size(), 1);
+    EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
+}
+
 } // namespace
