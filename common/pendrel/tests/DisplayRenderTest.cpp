@@ -12,6 +12,7 @@
 
 #include "GlobalPlotPageProperties.h"
 #include "Legend.h"
+#include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
 
@@ -521,6 +522,33 @@ TEST(DisplayRender, aDxfExportLeavesThePageDrawnAsBefore) {
     EXPECT_FALSE(page.writeDXF(dir.filePath("no/such/folder/cube.dxf"), true));
     QTRY_COMPARE(warnings.texts.size(), 1);
     EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
+}
+
+// The module's movie rule: a frame of every page whose movie is on at each
+// step that is a whole multiple of the interval.
+TEST(DisplayRender, theModuleWritesMovieFramesOnWholeIntervals) {
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        morvel3d::PlotModule module;
+        module.initialize();
+        morvel3d::GlobalPlotPageProperties::global_->setMovieImageSize(QSize(80, 60));
+        morvel3d::GlobalPlotPageProperties::global_->setMovieInterval(1000);
+        module.create();
+        module.create();
+        morvel3d::PlotPage* on = module.getPlotPage(1);
+        on->addPlotItem(new UnitCube);
+        on->getProperties()->setMovie(true);
+        for (quint64 step : {999ull, 1000ull, 1001ull, 2000ull, 2500ull})
+            module.onCycleCompleted(step);
+        EXPECT_EQ(3, on->getProperties()->getNextMovieIndex());
+        EXPECT_EQ(QStringList({"View001.plt", "View002.plt", "movie_View0010001.png", "movie_View0010002.png"}),
+                  QDir().entryList(QDir::Files, QDir::Name));
+        module.resetProject();
+        delete morvel3d::PlotPage::base_;
+    }
+    QDir::setCurrent(old);
 }
 
 } // namespace
