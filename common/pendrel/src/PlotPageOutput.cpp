@@ -281,7 +281,7 @@ void PlotPage::exportToPostscript() {
     if (last.isEmpty()) last = QDir::currentPath();
     const QString name =
         QFileDialog::getSaveFileName(MainWindow::global_, Application::getDialogTitle(), last,
-                                     tr("Postscript Files (*.eps,*.ps)"), nullptr, QFileDialog::DontUseNativeDialog);
+                                     tr("Postscript Files (*.eps *.ps)"), nullptr, QFileDialog::DontUseNativeDialog);
     if (name.isEmpty()) return;
     last = absoluteDirectory(name);
     writePostscript(QSize(properties_ ? printImageSize().width() : 1650, 0), name, true, QSizeF(8.5, 11.0), 0.25, 0.25,
