@@ -10,6 +10,7 @@ packages=(
   libfmt-dev voro++-dev libeigen3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglu1-mesa-dev fonts-dejavu-core
+  libavformat-dev libavcodec-dev libavutil-dev
   python3-matplotlib
   clang libclang-rt-dev clang-format
   slurmctld slurmd slurm-client munge

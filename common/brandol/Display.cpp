@@ -362,13 +362,16 @@ QImage Display::renderImage(const QSize& size) {
     setOnScreen(false);
     setPickingMode(false);
     QImage image;
+    pushAll(); // the context's attributes as the screen frame left them
     try {
         paintGL(this);
         image = buffer.toImage();
     } catch (...) {
+        popAll();
         buffer.release();
         throw;
     }
+    popAll();
     buffer.release();
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -10,4 +10,10 @@ void GuiModule::save(QDataStream&, bool) {}
 
 void GuiModule::restore(QDataStream&) {}
 
+void GuiModule::setModified(bool modified) {
+    if (modified == modified_) return;
+    modified_ = modified;
+    emit modifiedChanged(modified);
+}
+
 } // namespace morvel3d

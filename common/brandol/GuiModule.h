@@ -34,6 +34,17 @@ public:
     // Takes the program arguments it handles and returns the others.
     virtual QStringList processArguments(const QStringList& arguments) { return arguments; }
     virtual FileStateMap getFileStates() const { return {}; }
+
+    // Whether the module holds changes not yet in the project.
+    bool isModified() const { return modified_; }
+    // Emits modifiedChanged for a new state.
+    void setModified(bool modified);
+
+signals:
+    void modifiedChanged(bool modified);
+
+private:
+    bool modified_ = false;
 };
 
 } // namespace morvel3d

@@ -334,4 +334,16 @@ void View::restore(QDataStream& stream) {
     emit anythingChanged();
 }
 
+QStringList View::getCommandSwitches() const {
+    const auto n = [](double v) { return QString::number(v, 'g', 15); };
+    static const char* const modes[] = {"parallel", "model", "firstperson"};
+    const int mode = mode_ >= Parallel && mode_ <= FirstPerson ? mode_ : Model;
+    return {QStringLiteral("center %1 %2 %3").arg(n(centre_.x()), n(centre_.y()), n(centre_.z())),
+            QStringLiteral("rotation %1 %2 %3").arg(n(rotation_.x()), n(rotation_.y()), n(rotation_.z())),
+            QStringLiteral("distance %1").arg(n(distance_)),
+            QStringLiteral("magnification %1").arg(n(magnification_)),
+            QStringLiteral("mode %1").arg(QLatin1String(modes[mode])),
+            QStringLiteral("clip %1 %2").arg(n(minClip_), n(maxClip_))};
+}
+
 } // namespace morvel3d

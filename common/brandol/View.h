@@ -16,6 +16,7 @@
 #include "brandol/IView.h"
 
 #include <QObject>
+#include <QStringList>
 
 class QDataStream;
 class QTimer;
@@ -93,6 +94,10 @@ public:
 
     // Takes the camera state of other (not its model extent or sketch).
     void assign(const View& other);
+    // The camera as command words: "center x y z", "rotation dip
+    // dip-direction roll", "distance d", "magnification m", "mode
+    // parallel|model|firstperson", "clip min max" (15 significant digits).
+    QStringList getCommandSwitches() const;
     void save(QDataStream& stream) const;
     // Throws Exception on a damaged or newer view block.
     void restore(QDataStream& stream);

@@ -1,18 +1,39 @@
 #pragma once
-// The plot module: the GUI module that owns the plot pages, with the
-// default page properties and the properties all pages share; it adds the
-// display and movie pages to every options dialog. Here: the page list and
-// the properties.
+// The plot module: the GUI module that owns every plot page. It makes the
+// base page (plot id 1, "Base") in initialize and further pages under the
+// lowest free plot id with generated names "View001.plt", "View002.plt",
+// ... (three digits at least, skipping names on disk and names of open
+// pages, ignoring case); opens, copies and destroys plot files, keeps the
+// list of plot files ("Plot Files"), writes its block of the interface
+// project, puts its actions into the pages' tool bars, holds the default
+// page properties and the properties all pages share, adds the display and
+// movie pages to every options dialog and writes a movie frame of every
+// page whose movie is on at each step that is a whole multiple of the
+// movie interval (which is 1 or more). The two properties are read from
+// the settings on construction and written back on destruction.
+//
+// Project block "PlotModule" v3: default page properties, global
+// properties, the base page (Display part and its "PlotPage" block), the
+// plot-file list, qint32 count and the open plot files' paths, then block
+// "ControlPanelState" v1 holding the control panel entry's sets when there
+// is one (skipped on reading otherwise). Other pages live in their plot
+// files. Version 2 has no control-panel state; version 1 holds qint32 count
+// and a bool per page, each true one followed by the page's stream part.
 
+#include "brandol/FileListModel.h"
 #include "brandol/GuiModule.h"
 
 #include <QList>
-#include <QPointer>
+
+class QAction;
+class QActionGroup;
 
 namespace morvel3d {
 
+class ControlPanelEntrySetContainer;
 class GlobalPlotPageProperties;
 class OptionsDialog;
+class PlotItem;
 class PlotPage;
 class PlotPageProperties;
 
@@ -21,26 +42,113 @@ class PlotModule : public GuiModule {
 
 public:
     static PlotModule* global_;
+    // True only while restore reads a project (pages draw nothing then).
+    static bool restoring_;
+
     explicit PlotModule(QObject* parent = nullptr);
     ~PlotModule() override;
 
-    QString getName() const override { return QStringLiteral("PlotModule"); }
+    // GuiModule
+    QString getName() const override { return QStringLiteral("Plot"); }
+    int getPriority() const override { return 30; }
+    void initialize() override;
+    void resetProject() override;
+    void save(QDataStream& stream, bool interactive) override;
+    // Throws Exception on a damaged or newer block (what was read stays).
+    void restore(QDataStream& stream) override;
+    // Every other page's dock as a tab beside the base page's.
+    void arrangeDocks(unsigned kind) override;
+    void saveAllItems() override;
+    FileStateMap getFileStates() const override;
 
+    virtual void setBitmapDirectory(const QString& directory) { bitmapDirectory_ = directory; }
+
+    // The pages by ascending plot id, the base page included.
     int getNumberOfPlotPages() const;
-    // The index-th open page in the module's order, or null.
     PlotPage* getPlotPage(int index) const;
-    // The module lists the page from now on (until it is destroyed).
-    void addPlotPage(PlotPage* page);
+    PlotPage* getCurrentPlotPage() const;
+    PlotPage* findPlotPageById(int id) const;
+    // Ignoring case.
+    PlotPage* findPlotPageByShortName(const QString& name) const;
+    // Case-sensitive, on the absolute plot-file path.
+    PlotPage* findPlotPageByPath(const QString& path) const;
+    // Nothing for null or the base page.
+    void destroyPlotPage(PlotPage* page);
+    FileListModel& getFileListModel() { return fileListModel_; }
+    // The page actions: New Plot, Regenerate Plot, Print Plot ..., Export
+    // Bitmap ..., a separator.
+    const QList<QAction*>& getActions() const { return actions_; }
+    QAction* getNewPlotAction() const { return newPlotAction_; }
+    bool getInternalModified() const { return internalModified_; }
+    // The control panel entry whose sets go into the project (not owned).
+    void setControlPanelState(ControlPanelEntrySetContainer* entry) { controlPanelEntry_ = entry; }
+
+    // The page (null when refused): plotId 0 takes the lowest free id; the
+    // base page is always id 1 and "Base". A named page other than the base
+    // page is saved to its file at once and announced; a name whose file
+    // is open in another page is refused with a message.
+    PlotPage* createPlotPage(int plotId, const QString& fileName, bool isBase);
+    // The absolute path of the first free "View%03d.plt".
+    QString makeNewPlotFileName() const;
 
 public slots:
+    void currentChanged();
+    // Activates the page of that file when one is open; does nothing for a
+    // name that is no file; a file that cannot be read costs its new page.
+    virtual void open(const QString& fileName);
+    void open(const QStringList& names, bool process = false);
     virtual void optionsDialog(morvel3d::OptionsDialog* dialog);
+    void create();
+    void destroy();
+    void destroy(const QString& fullPathName);
+    void closeAllPlots() { resetProject(); }
+    void saveAllPlots() { saveAllItems(); }
+    void regenerate();
+    void save();
+    void saveAs();
+    void openNewPlot();
+    void copyPlot();
+    void printPlot(bool interactive = true);
+    void exportPlotBitmap();
+    void exportPlotData();
+    // The prototype's clone on the current page (type: the item's kind in
+    // the menu, not used here).
+    void addPlotItem(const morvel3d::PlotItem* prototype, uint type = 0);
+    // A movie frame of every page with its movie on when step is a whole
+    // multiple of the movie interval.
+    void onCycleCompleted(const quint64& step);
+    void onDatasetLoaded(bool loaded);
+
+signals:
+    void interactiveMessageChanged(const QString& message);
+    void plotOpened(const QString& fullFileName);
+    void anyMovieActive(bool active);
+
+private slots:
+    void onModifyChanged();
+    void setInternalModified(bool b = true);
+    void onRequestActionList(QList<QAction*>* list);
+    void onMovieChanged(bool);
 
 private:
-    void prune() const;
+    QList<PlotPage*> pages() const;
+    void createPlotActions();
+    void announce(PlotPage* page);
 
+    bool allowCutPlanes_ = false;
+    ControlPanelEntrySetContainer* controlPanelEntry_ = nullptr;
+    QAction* newPlotAction_ = nullptr;
+    FileListModel fileListModel_;
+    bool internalModified_ = false;
+    QList<QAction*> actions_;
+    QActionGroup* actionGroup_ = nullptr;
+    QString bitmapDirectory_;
     PlotPageProperties* defaults_;
     GlobalPlotPageProperties* global_properties_;
-    mutable QList<QPointer<PlotPage>> pages_;
+
+protected:
+    void setAllowCutPlanes(bool allow) { allowCutPlanes_ = allow; }
+    bool getAllowCutPlanes() const { return allowCutPlanes_; }
 };
 
 } // namespace morvel3d

@@ -4,6 +4,7 @@
 #include "GuiInterface.h"
 #include "MorvelApplication.h"
 #include "MorvelMainWindow.h"
+#include "PlotModule.h"
 #include "PlotPageProperties.h"
 
 #include "brandol/Application.h"
@@ -432,6 +433,7 @@ void PlotPage::calcPortExtent() {
 }
 
 void PlotPage::paintGL(RenderTarget* target) {
+    if (PlotModule::restoring_) return; // the project's pages are not all there yet
     if (const qint64 step = qint64(GuiInterface::getCurrentStep()); step != 0)
         if (Legend* legend = getLegend()) legend->setStep(step);
     if (GuiSettings::global_)
@@ -449,7 +451,11 @@ void PlotPage::paintGL(RenderTarget* target) {
 
 void PlotPage::renderDevice(QPainter& painter, RenderTarget* target, bool baseOnly) {
     Display::renderDevice(painter, target, baseOnly);
-    if (baseOnly || !target || !target->getSupports2D()) return;
+    if (!baseOnly) renderOverlays(painter, target);
+}
+
+void PlotPage::renderOverlays(QPainter& painter, RenderTarget* target) {
+    if (!target || !target->getSupports2D()) return;
     // the overlays are laid out for the device drawn into
     const QSize window = getWindowSize();
     const QPaintDevice* device = painter.device();

@@ -23,6 +23,8 @@
 #include <QPair>
 
 class QMenu;
+class QPrinter;
+class QTextStream;
 
 namespace morvel {
 class IParse;
@@ -108,6 +110,39 @@ public:
     bool modify(morvel::IParse& parse);
     QStringList getHelp() const;
 
+    // Images and prints (PlotPageOutput.cpp): the scene is drawn off screen
+    // at the output's size, painted onto the device and the titles and the
+    // legend are painted over it. Every file is written through QSaveFile;
+    // a failure is shown in a warning box and answered with false.
+    // The scene off screen at size; null when no frame could be made.
+    QImage renderToImage(const QSize& size);
+    // The format from the name's suffix (any case; none: ".png" is added).
+    bool writeBitmap(const QSize& size, QString fileName);
+    // name receives "<prefix><short name><index in 4 digits>", then the
+    // first free file directory + name [+ "_n"] + "." + extension (n from 2).
+    void makeMovieFileName(const QString& directory, QString& name, const QString& extension) const;
+    // The page painted onto a prepared printer, width pixels wide.
+    void printToDevice(QPrinter& printer, int width);
+    // PostScript (Level 2, one page) of the page imageSize pixels wide on
+    // paper (inches) with the margins x1 left, x2 right, y1 bottom, y2 top
+    // (inches); a paper or margins leaving no room are refused.
+    bool writePostscript(const QSize& imageSize, const QString& fileName, bool landscape, const QSizeF& paper,
+                         double x1, double x2, double y1, double y2);
+    bool writeSVG(const QSize& size, const QString& fileName);
+    // The titles and the legend laid out for painter's device.
+    void renderOverlays(QPainter& painter, RenderTarget* target);
+
+    // The page as plot commands (PlotPageExport.cpp), a line each: "plot
+    // create", "plot clear", "plot cut ..." and "plot clip ..." when the
+    // page has cut planes or clip boxes, "plot add ..." per plot item, "plot
+    // set" with the view's and the display properties' words.
+    void writeCommands(QTextStream& stream) const;
+    // The plot items drawn into a DXF file (written through QSaveFile); the
+    // page's OpenGL state is set up again afterwards, also after a failure,
+    // which is reported. showWarning: the DXF warning dialog follows while
+    // the global display properties ask for it.
+    bool writeDXF(const QString& fileName, bool showWarning);
+
     // Display
     void contextMenuEvent(QContextMenuEvent* event) override;
     void save(QDataStream& stream) const override;
@@ -131,10 +166,11 @@ public:
     void saveAs() override;
     void rename() override;
     void close() override;
-    void print() override {}
+    void print() override { executePrint(true); }
     void execute() override {}
     void exportPage() override {}
-    void exportOptions(QAction*) override {}
+    // The export submenu (built once): bitmap, data, DXF, PostScript, SVG.
+    void exportOptions(QAction* action) override;
     void cut() override {}
     void copy() override {}
     void paste() override {}
@@ -168,6 +204,17 @@ public slots:
     // Gives the page the plot file fullPathName (moving the file when it
     // exists); nothing when a file of that name exists or the move fails.
     void rename(const QString& fullPathName);
+    // The bitmap export through the bitmap dialog; curDirectory starts the
+    // first one (empty: the current directory).
+    void saveImage(const QString& curDirectory = QString());
+    // One movie frame in the current directory; the page's next movie index
+    // advances only when it was written.
+    void createMovieImage();
+    void executePrint(bool interactive = true);
+    void exportToPostscript();
+    void exportToSVG();
+    void exportCommandsToFile();
+    void exportToDXF();
 
 signals:
     void modifiedChanged(bool state);

@@ -10,7 +10,9 @@
 
 #include "brandol/Display.h"
 
+#include "GlobalPlotPageProperties.h"
 #include "Legend.h"
+#include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
 
@@ -21,9 +23,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFont>
+#include <QImageReader>
+#include <QMessageBox>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -266,6 +279,28 @@ TEST(DisplayRender, theDraggedCutPlaneOverTheCube) {
 // A plot page drawn into an image the size of a printed page: the scene
 // beside its legend (docked left or right) with the job and view titles
 // above it, as in a print or a bitmap of the page.
+// The page of the references: the cube beside its legend (docked at
+// placement) with the job and view titles above it.
+void dressPage(morvel3d::PlotPage& page, int placement) {
+    page.initialize();
+    page.resize(400, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.addPlotItem(new UnitCube);
+    fixedView(page);
+    morvel3d::PlotPageProperties* p = page.getProperties();
+    p->getJobTitle()->setBool(true);
+    p->getJobTitle()->setText("Job Title");
+    p->getViewTitle()->setBool(true);
+    p->getViewTitle()->setText("View Title");
+    morvel3d::Legend* legend = page.getLegend();
+    legend->getTimeText()->setBool(false); // the clock would change the image
+    legend->getCopyrightText()->setText("Copyright line");
+    legend->setPlacement(placement);
+    legend->setStep(1200);
+    legend->setCustomerTitles("Customer", "Project");
+}
+
 TEST(DisplayRender, aPageWithItsLegendAndTitlesBesideTheCube) {
     struct Case {
         int placement;
@@ -276,23 +311,7 @@ TEST(DisplayRender, aPageWithItsLegendAndTitlesBesideTheCube) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         morvel3d::PlotPage page(40, "Render.plt", false);
-        page.initialize();
-        page.resize(400, 300);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        page.addPlotItem(new UnitCube);
-        fixedView(page);
-        morvel3d::PlotPageProperties* p = page.getProperties();
-        p->getJobTitle()->setBool(true);
-        p->getJobTitle()->setText("Job Title");
-        p->getViewTitle()->setBool(true);
-        p->getViewTitle()->setText("View Title");
-        morvel3d::Legend* legend = page.getLegend();
-        legend->getTimeText()->setBool(false); // the clock would change the image
-        legend->getCopyrightText()->setText("Copyright line");
-        legend->setPlacement(c.placement);
-        legend->setStep(1200);
-        legend->setCustomerTitles("Customer", "Project");
+        dressPage(page, c.placement);
         QImage image(800, 600, QImage::Format_ARGB32);
         image.fill(Qt::white);
         {
@@ -302,6 +321,234 @@ TEST(DisplayRender, aPageWithItsLegendAndTitlesBesideTheCube) {
         EXPECT_TRUE(imagecompare::matchesReference(image, reference(c.reference), tolerance, share));
         EXPECT_EQ(QSize(400, 300) * page.devicePixelRatioF(), page.getWindowSize()); // the window's again
     }
+}
+
+// The colours of an image drawn by the PostScript's own image operator:
+// the hex data between "image" and ">" as rows of RGB from the top.
+QImage postscriptImage(const QByteArray& ps, int width, int height) {
+    const int start = ps.indexOf("filter >> image\n");
+    const int stop = ps.indexOf('>', start + 16);
+    if (start < 0 || stop < 0) return QImage();
+    QByteArray hex = ps.mid(start + 16, stop - start - 16);
+    hex.replace('\n', "");
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (bytes.size() != width * height * 3) return QImage();
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + y * width * 3, size_t(width) * 3);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Answers every warning box from a timer, keeping their texts.
+struct Warnings {
+    QStringList texts;
+    QTimer timer;
+    Warnings() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->close();
+            }
+        });
+        timer.start(10);
+    }
+};
+
+// One page written as a bitmap, an SVG file and a PostScript file: the
+// bitmap is the page of the legend's reference drawn with the painter's
+// antialiasing (page-bitmap-800x600.png), the SVG holds the frame as an image
+// under the titles' and the legend's text, the PostScript holds the same
+// frame placed in the paint rectangle of its paper.
+TEST(DisplayRender, aPageWrittenAsPngSvgAndPostscript) {
+    QTemporaryDir dir;
+    morvel3d::PlotPage page(41, "Output.plt", false);
+    dressPage(page, morvel3d::Legend::Left);
+    Warnings warnings;
+    const QSize window = page.getWindowSize();
+
+    ASSERT_TRUE(page.writeBitmap(QSize(800, 600), dir.filePath("page.PNG")));
+    QImage png(dir.filePath("page.PNG"));
+    EXPECT_EQ("png", QImageReader(dir.filePath("page.PNG")).format());
+    EXPECT_TRUE(imagecompare::matchesReference(png, reference("page-bitmap-800x600.png"), tolerance, share));
+    ASSERT_TRUE(page.writeBitmap(QSize(64, 48), dir.filePath("plain")));
+    EXPECT_EQ(QSize(64, 48), QImage(dir.filePath("plain.png")).size());
+    EXPECT_EQ(window, page.getWindowSize());
+
+    ASSERT_TRUE(page.writeSVG(QSize(800, 600), dir.filePath("page.svg")));
+    QFile svg(dir.filePath("page.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QString viewBox, title, description, text;
+    int images = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("svg"))
+            viewBox = xml.attributes().value("viewBox").toString();
+        else if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("desc"))
+            description = xml.readElementText();
+        else if (xml.name() == QLatin1String("image"))
+            ++images;
+        else if (xml.name() == QLatin1String("text"))
+            text += xml.readElementText(QXmlStreamReader::IncludeChildElements) + '|';
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ("0 0 800 600", viewBox); // x, y, width, height
+    EXPECT_EQ("Output.plt", title);
+    EXPECT_TRUE(description.startsWith("An SVG drawing created by "));
+    EXPECT_EQ(1, images);
+    for (const char* t : {"Job Title", "View Title", "Customer", "Project", "Copyright line"})
+        EXPECT_TRUE(text.contains(t)) << t << " in " << text.toStdString();
+
+    // portrait letter paper, margins 1 left, 2 right, 3 bottom, 4 top: a
+    // paint rectangle of 5.5 x 4 inches from (72, 216) points
+    ASSERT_TRUE(page.writePostscript(QSize(400, 0), dir.filePath("page.ps"), false, QSizeF(8.5, 11), 1, 2, 3, 4));
+    QFile psFile(dir.filePath("page.ps"));
+    ASSERT_TRUE(psFile.open(QIODevice::ReadOnly));
+    const QByteArray ps = psFile.readAll();
+    EXPECT_TRUE(ps.startsWith("%!PS-Adobe-3.0\n"));
+    for (const char* line :
+         {"%%BoundingBox: 0 0 612 792\n", "%%Orientation: Portrait\n", "72.0000 216.0000 translate\n",
+          "396.0000 288.0000 scale\n", "/Width 400 /Height 290 ", "showpage\n"})
+        EXPECT_TRUE(ps.contains(line)) << line;
+    EXPECT_TRUE(ps.endsWith("%%EOF\n"));
+    ASSERT_TRUE(page.writeBitmap(QSize(400, 290), dir.filePath("page400.png")));
+    const QImage placed = postscriptImage(ps, 400, 290);
+    ASSERT_FALSE(placed.isNull());
+    EXPECT_EQ(0, imagecompare::compare(placed, QImage(dir.filePath("page400.png")), 0).unequal);
+
+    ASSERT_TRUE(
+        page.writePostscript(QSize(200, 0), dir.filePath("land.ps"), true, QSizeF(8.5, 11), 0.25, 0.25, 0.25, 0.25));
+    QFile land(dir.filePath("land.ps"));
+    ASSERT_TRUE(land.open(QIODevice::ReadOnly));
+    const QByteArray landscape = land.readAll();
+    for (const char* line : {"%%Orientation: Landscape\n", "612.0000 0 translate 90 rotate\n",
+                             "18.0000 18.0000 translate\n", "756.0000 576.0000 scale\n", "/Width 200 /Height 152 "})
+        EXPECT_TRUE(landscape.contains(line)) << line;
+    EXPECT_TRUE(warnings.texts.isEmpty()) << warnings.texts.join('\n').toStdString();
+    EXPECT_EQ(window, page.getWindowSize());
+}
+
+// Paper and margins that leave no room, a frame too large to draw and a
+// folder that cannot be written are reported; nothing is left behind.
+TEST(DisplayRender, refusedAndFailedOutputsAreReported) {
+    QTemporaryDir dir;
+    morvel3d::PlotPage page(42, "Refused.plt", false);
+    dressPage(page, morvel3d::Legend::Right);
+    Warnings warnings;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        QSizeF paper;
+        double x1, x2, y1, y2;
+    };
+    const Case cases[] = {{{8.5, 11}, 5, 4, 0, 0},
+                          {{0, 0}, 0, 0, 0, 0},
+                          {{8.5, 11}, nan, 0, 0, 0},
+                          {{8.5, 11}, 0, 0, 6, 5},
+                          {{8.5, 11}, -1, 0, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(
+            page.writePostscript(QSize(100, 0), dir.filePath("no.ps"), false, c.paper, c.x1, c.x2, c.y1, c.y2));
+        EXPECT_FALSE(QFile::exists(dir.filePath("no.ps")));
+    }
+    QTRY_COMPARE(warnings.texts.size(), 5);
+    EXPECT_EQ("The paper size and margins leave no room for the page.", warnings.texts[0]);
+
+    EXPECT_FALSE(page.writeBitmap(QSize(40000, 30000), dir.filePath("huge.png")));
+    EXPECT_FALSE(page.writeSVG(QSize(40000, 30000), dir.filePath("huge.svg")));
+    QTRY_COMPARE(warnings.texts.size(), 7);
+    EXPECT_EQ("Failed to generate bitmap image, the size might be too large for your system.", warnings.texts[5]);
+    EXPECT_FALSE(QFile::exists(dir.filePath("huge.png")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("huge.svg")));
+
+    const QString missing = dir.filePath("no/such/folder/");
+    EXPECT_FALSE(page.writeBitmap(QSize(64, 48), missing + "a.png"));
+    EXPECT_FALSE(page.writeSVG(QSize(64, 48), missing + "a.svg"));
+    EXPECT_FALSE(page.writePostscript(QSize(64, 0), missing + "a.ps", false, QSizeF(8.5, 11), 1, 1, 1, 1));
+    QTRY_COMPARE(warnings.texts.size(), 10);
+    EXPECT_EQ("Failed to write file " + missing + "a.png.", warnings.texts[7]);
+    EXPECT_EQ(QSize(400, 300) * page.devicePixelRatioF(), page.getWindowSize());
+}
+
+// Three movie frames into the current folder, named by the page and the
+// index, at the movie size; a frame that fails keeps the index.
+TEST(DisplayRender, aMovieOfThreeFrames) {
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    morvel3d::GlobalPlotPageProperties global(nullptr, false);
+    global.setMovieImageSize(QSize(160, 120));
+    morvel3d::PlotPage page(43, "Movie.plt", false);
+    dressPage(page, morvel3d::Legend::Left);
+    page.getProperties()->setNextMovieIndex(7);
+    Warnings warnings;
+    QImage frames[3];
+    for (int i = 0; i < 3; ++i) {
+        page.getView()->setRotation(DVect3(60, 210 + 30 * i, 0));
+        page.createMovieImage();
+        frames[i] = QImage(QStringLiteral("movie_Movie%1.png").arg(7 + i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(QSize(160, 120), frames[i].size()) << i;
+    }
+    EXPECT_NE(frames[0], frames[1]); // the view turned between the frames
+    EXPECT_NE(frames[1], frames[2]);
+    EXPECT_EQ(10, page.getProperties()->getNextMovieIndex());
+    global.setMovieFileExtension("xyz"); // no such format: the frame fails
+    page.createMovieImage();
+    QTRY_COMPARE(warnings.texts.size(), 1);
+    EXPECT_EQ(10, page.getProperties()->getNextMovieIndex());
+    EXPECT_EQ(QStringList({"movie_Movie0007.png", "movie_Movie0008.png", "movie_Movie0009.png"}),
+              QDir().entryList(QDir::Files, QDir::Name));
+    QDir::setCurrent(old);
+}
+
+// A DXF export of a shown page, written and failed, leaves the page drawn
+// as before; the cube's faces and edges are in the file.
+TEST(DisplayRender, aDxfExportLeavesThePageDrawnAsBefore) {
+    QTemporaryDir dir;
+    morvel3d::GlobalPlotPageProperties global(nullptr, false);
+    global.setDXFWarning(false);
+    morvel3d::PlotPage page(44, "Dxf.plt", false);
+    dressPage(page, morvel3d::Legend::Right);
+    const QImage before = page.grabFramebuffer();
+    Warnings warnings;
+    ASSERT_TRUE(page.writeDXF(dir.filePath("cube.dxf"), true));
+    QFile dxf(dir.filePath("cube.dxf"));
+    ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
+    const QByteArray text = dxf.readAll();
+    EXPECT_EQ(6, text.count("\n3DFACE\n"));
+    EXPECT_EQ(12, text.count("\nLINE\n"));
+    EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
+    EXPECT_FALSE(page.writeDXF(dir.filePath("no/such/folder/cube.dxf"), true));
+    QTRY_COMPARE(warnings.texts.size(), 1);
+    EXPECT_EQ(0, imagecompare::compare(page.grabFramebuffer(), before, 0).unequal);
+}
+
+// The module's movie rule: a frame of every page whose movie is on at each
+// step that is a whole multiple of the interval.
+TEST(DisplayRender, theModuleWritesMovieFramesOnWholeIntervals) {
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        morvel3d::PlotModule module;
+        module.initialize();
+        morvel3d::GlobalPlotPageProperties::global_->setMovieImageSize(QSize(80, 60));
+        morvel3d::GlobalPlotPageProperties::global_->setMovieInterval(1000);
+        module.create();
+        module.create();
+        morvel3d::PlotPage* on = module.getPlotPage(1);
+        on->addPlotItem(new UnitCube);
+        on->getProperties()->setMovie(true);
+        for (quint64 step : {999ull, 1000ull, 1001ull, 2000ull, 2500ull})
+            module.onCycleCompleted(step);
+        EXPECT_EQ(3, on->getProperties()->getNextMovieIndex());
+        EXPECT_EQ(QStringList({"View001.plt", "View002.plt", "movie_View0010001.png", "movie_View0010002.png"}),
+                  QDir().entryList(QDir::Files, QDir::Name));
+        module.resetProject();
+        delete morvel3d::PlotPage::base_;
+    }
+    QDir::setCurrent(old);
 }
 
 } // namespace

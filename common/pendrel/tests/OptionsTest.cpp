@@ -184,8 +184,6 @@ TEST(DisplayAndMovieOptions, workOnCopiesAndApplyOnlyChanges) {
 
     PlotPage base(1, QString(), true);
     PlotPage view(2, "View1.plt", false);
-    plots.addPlotPage(&base);
-    plots.addPlotPage(&view);
     view.getProperties()->setNextMovieIndex(7);
     MovieOptionsTab movie;
     ASSERT_EQ(2, movie.rows().size());

@@ -1,0 +1,254 @@
+// The plot module: its base page, generated plot-file names and ids, the
+// files it opens and refuses, destroying and resetting, its actions, and
+// its project block (versions 1 to 3) with the pages in their own files.
+
+#include "support/ModalAnswer.h"
+#include "support/QtPrinters.h"
+
+#include "GlobalPlotPageProperties.h"
+#include "PlotModule.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+
+#include "cassel/SaveBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+using morvel3d::PlotModule;
+using morvel3d::PlotPage;
+
+// A module with its base page, working in a fresh current directory.
+class PlotModuleTest : public testing::Test {
+protected:
+    PlotModuleTest() : old_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        module_.reset(new PlotModule);
+        module_->initialize();
+    }
+    ~PlotModuleTest() override {
+        module_->resetProject();
+        module_.reset();
+        delete PlotPage::base_;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir::setCurrent(old_);
+    }
+    QString path(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
+    QStringList shortNames() const {
+        QStringList names;
+        for (int i = 0; i < module_->getNumberOfPlotPages(); ++i)
+            names << module_->getPlotPage(i)->getShortName();
+        return names;
+    }
+
+    QTemporaryDir dir_;
+    QString old_;
+    std::unique_ptr<PlotModule> module_;
+};
+
+TEST_F(PlotModuleTest, startsWithTheBasePageAndItsActions) {
+    EXPECT_EQ("Plot", module_->getName());
+    EXPECT_EQ(30, module_->getPriority());
+    ASSERT_EQ(1, module_->getNumberOfPlotPages());
+    PlotPage* base = module_->getPlotPage(0);
+    EXPECT_EQ(base, PlotPage::base_);
+    EXPECT_EQ(1, base->getPlotId());
+    EXPECT_EQ("Base", base->getShortName());
+    EXPECT_FALSE(module_->isModified());
+    EXPECT_EQ("Plot Files", module_->getFileListModel().getTitle());
+
+    struct Case {
+        const char* text;
+        const char* tip;
+        const char* shortcut;
+        bool enabled;
+    };
+    const Case cases[] = {{"New Plot", "Create New Plot.", "", false},
+                          {"Regenerate Plot", "Regenerate current plot. (F5)", "F5", true},
+                          {"Print Plot ...", "Print the current plot. (CTRL+P)", "", true},
+                          {"Export Bitmap ...", "Export plot as bitmap. (CTRL+I)", "Ctrl+I", true}};
+    const QList<QAction*>& actions = module_->getActions();
+    ASSERT_EQ(5, actions.size());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_EQ(cases[i].text, actions[i]->text());
+        EXPECT_EQ(cases[i].tip, actions[i]->toolTip());
+        EXPECT_EQ(cases[i].shortcut, actions[i]->shortcut().toString());
+        EXPECT_EQ(cases[i].enabled, actions[i]->isEnabled());
+    }
+    EXPECT_TRUE(actions[4]->isSeparator());
+    module_->onDatasetLoaded(true);
+    EXPECT_TRUE(module_->getNewPlotAction()->isEnabled());
+    QList<QAction*> bar;
+    emit base->requestActionList(&bar); // what a page's tool bar gets
+    EXPECT_EQ(actions, bar);
+}
+
+TEST_F(PlotModuleTest, newPagesTakeTheNextFreeNameAndId) {
+    QSignalSpy opened(module_.get(), &PlotModule::plotOpened);
+    module_->create();
+    module_->create();
+    EXPECT_EQ(QStringList({"Base", "View001", "View002"}), shortNames());
+    EXPECT_EQ(2, module_->getPlotPage(1)->getPlotId());
+    EXPECT_EQ(3, module_->getPlotPage(2)->getPlotId());
+    EXPECT_TRUE(QFile::exists(path("View001.plt"))); // written at once
+    EXPECT_TRUE(QFile::exists(path("View002.plt")));
+    EXPECT_EQ(2, opened.count());
+    EXPECT_EQ(QStringList({path("View001.plt"), path("View002.plt")}), module_->getFileListModel().getOpenFiles());
+    EXPECT_TRUE(module_->isModified());
+
+    // a file on disk and an open page (any case) are both taken
+    module_->resetProject();
+    EXPECT_EQ(path("View003.plt"), module_->makeNewPlotFileName()); // View001 and View002 are on disk
+    QFile::remove(path("View001.plt"));
+    QFile::remove(path("View002.plt"));
+    PlotPage* page = module_->createPlotPage(0, path("view001.plt"), false);
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(2, page->getPlotId());
+    QFile::remove(path("view001.plt"));
+    EXPECT_EQ(path("View002.plt"), module_->makeNewPlotFileName());
+}
+
+TEST_F(PlotModuleTest, opensAFileOnceAndRefusesAFileAlreadyOpen) {
+    module_->create();
+    PlotPage* first = module_->getPlotPage(1);
+    const QString file = first->getFullPathName();
+    {
+        QSignalSpy opened(module_.get(), &PlotModule::plotOpened);
+        module_->open(file); // only activates the page
+        EXPECT_EQ(first, PlotPage::current_);
+        EXPECT_EQ(2, module_->getNumberOfPlotPages());
+        module_->open(path("Missing.plt"));
+        EXPECT_EQ(2, module_->getNumberOfPlotPages());
+        EXPECT_EQ(0, opened.count());
+        EXPECT_EQ(-1, module_->getFileListModel().findRow(path("Missing.plt")));
+    }
+    QString text;
+    {
+        auto answer = modal::answer([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) text = box->text();
+            w->close();
+        });
+        EXPECT_EQ(nullptr, module_->createPlotPage(0, file.toUpper(), false)); // compared in capitals
+    }
+    EXPECT_EQ("The plot file " + file.toUpper() + " is currently open.", text);
+
+    // a file that cannot be read costs its new page
+    QFile broken(path("Broken.plt"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a plot file");
+    broken.close();
+    {
+        auto answer = modal::answer([](QWidget* w) { w->close(); });
+        module_->open(path("Broken.plt"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(2, module_->getNumberOfPlotPages());
+}
+
+TEST_F(PlotModuleTest, destroysOnlyPagesOtherThanTheBase) {
+    PlotPage::base_->setActive(true);
+    module_->destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(1, module_->getNumberOfPlotPages());
+    EXPECT_FALSE(module_->isModified());
+    module_->create();
+    module_->create();
+    {
+        QBuffer project;
+        project.open(QIODevice::WriteOnly);
+        QDataStream out(&project);
+        module_->save(out, false); // clears the module's own flag
+    }
+    EXPECT_FALSE(module_->isModified());
+    const QString second = module_->getPlotPage(2)->getFullPathName();
+    module_->destroy(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QStringList({"Base", "View001"}), shortNames());
+    EXPECT_TRUE(module_->isModified());
+    EXPECT_EQ(morvel3d::FileData::Closed,
+              module_->getFileListModel().getState(module_->getFileListModel().findRow(second)));
+}
+
+// The project block: the base page inside it, the other pages in their own
+// files, and the open files opened again on reading.
+TEST_F(PlotModuleTest, theProjectBlockReopensThePagesFiles) {
+    module_->create();
+    module_->create();
+    module_->getPlotPage(1)->getProperties()->setNextMovieIndex(17);
+    PlotPage::base_->getProperties()->getJobTitle()->setText("Base job");
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        module_->save(out, false);
+    }
+    EXPECT_FALSE(module_->getInternalModified());
+    module_->resetProject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QStringList({"Base"}), shortNames());
+    PlotPage::base_->getProperties()->getJobTitle()->setText("changed");
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    module_->restore(in);
+    EXPECT_EQ(QDataStream::Ok, in.status());
+    EXPECT_TRUE(buffer.atEnd());
+    EXPECT_FALSE(PlotModule::restoring_);
+    EXPECT_EQ(QStringList({"Base", "View001", "View002"}), shortNames());
+    EXPECT_EQ(17, module_->getPlotPage(1)->getProperties()->getNextMovieIndex()); // from its file
+    EXPECT_EQ("Base job", PlotPage::base_->getProperties()->getJobTitle()->getText());
+    EXPECT_EQ(2, module_->getFileListModel().getOpenFiles().size());
+    EXPECT_FALSE(module_->isModified());
+}
+
+// A version 1 block holds the pages themselves: true, false, true gives
+// two pages, each then written to its own plot file.
+TEST_F(PlotModuleTest, aVersionOneBlockHoldsItsPages) {
+    module_->create();
+    PlotPage* source = module_->getPlotPage(1);
+    source->getProperties()->setNextMovieIndex(44);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        morvel3d::SaveBlock block(out, 1, "PlotModule");
+        morvel3d::PlotPageProperties::default_->save(out);
+        morvel3d::GlobalPlotPageProperties::global_->save(out);
+        PlotPage::base_->save(out);
+        out << qint32(3) << true;
+        source->save(out);
+        out << false << true;
+        source->save(out);
+    }
+    module_->resetProject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::remove(path("View001.plt"));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    module_->restore(in);
+    EXPECT_EQ(QStringList({"Base", "View001", "View002"}), shortNames());
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(44, module_->getPlotPage(i)->getProperties()->getNextMovieIndex());
+        EXPECT_TRUE(QFile::exists(module_->getPlotPage(i)->getFullPathName()));
+    }
+    EXPECT_FALSE(PlotModule::restoring_);
+    EXPECT_FALSE(module_->isModified());
+}
+
+} // namespace
