@@ -247,6 +247,22 @@ CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, co
     return f;
 }
 
+int CutPlaneObject::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
+    if (!target) return 0;
+    const QSize window = target->getWindowSize();
+    const DVect2 m = target->windowToViewport(pos);
+    // the origin's window point (y up) as a widget point, then in the viewport
+    const DVect3 o = target->realToWindow(getOrigin());
+    const DVect2 w =
+        target->windowToViewport(QPoint(int(std::lround(o.x())), window.height() - 1 - int(std::lround(o.y()))));
+    if ((m - w).mag() <= window.width() / 64) {
+        setInteractiveMessage(tr("Left Drag: Move Cut; Ctrl+Left Drag: Move Cut Normal"));
+        return moveMode;
+    }
+    setInteractiveMessage(tr("Left Drag: 3D Rotate Cut; Ctrl+Left Drag: 2D Rotate Cut"));
+    return rotateMode;
+}
+
 void CutPlaneObject::interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     InteractiveTarget::interactiveStart(target, button, modifiers);
     startOrigin_ = getOrigin();

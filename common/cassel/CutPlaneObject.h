@@ -110,6 +110,9 @@ public:
     // applyRotation as a rotation vector in model space (axis times angle in
     // radians).
     enum { moveMode = 1, rotateMode = 18 };
+    // moveMode within window width / 64 pixels of the origin's screen
+    // point, else rotateMode; each with its prompt.
+    int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
     void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     void interactiveMove(RenderTarget* target) override;
     void interactiveAbort(RenderTarget* target) override;

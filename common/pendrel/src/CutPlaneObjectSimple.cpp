@@ -140,20 +140,10 @@ void CutPlaneObjectSimple::interactiveRender(RenderTarget* target) {
 }
 
 int CutPlaneObjectSimple::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
-    if (!target) return 0;
-    const QSize window = target->getWindowSize();
-    const DVect2 m = target->windowToViewport(pos);
-    // the origin's window point (y up) as a widget point, then in the viewport
-    const DVect3 o = target->realToWindow(getOrigin());
-    const DVect2 w =
-        target->windowToViewport(QPoint(int(std::lround(o.x())), window.height() - 1 - int(std::lround(o.y()))));
-    const int t = window.width() / 64;
-    if ((m - w).mag() <= t) {
-        setInteractiveMessage(movePrompt);
-        return moveMode;
-    }
-    setInteractiveMessage(rotatePrompt);
-    return rotateMode;
+    const int mode = CutPlaneObject::getModeFromPosition(target, pos);
+    if (mode == moveMode) setInteractiveMessage(movePrompt);
+    if (mode == rotateMode) setInteractiveMessage(rotatePrompt);
+    return mode;
 }
 
 void CutPlaneObjectSimple::interactiveStart(RenderTarget* target, Qt::MouseButton button,
@@ -274,7 +264,14 @@ void CutPlaneObjectSimple::save(QDataStream& stream) const {
 }
 
 void CutPlaneObjectSimple::restore(QDataStream& stream) {
+    const DVect3 before = getNormalUser(0);
     CutPlaneObject::restore(stream);
+    // the base's block already brought the normal: announce it when it changed
+    if (getNormalUser(0) != before) {
+        emit normalChanged(getNormalUser(0));
+        emit dipChanged(getDip(0));
+        emit dipDirectionChanged(getDipDirection(0));
+    }
     RestoreBlock block(stream, 1, QStringLiteral("CutPlaneObjectSimple"));
     double x = 0, y = 0, z = 0;
     stream >> x >> y >> z;

@@ -351,9 +351,11 @@ TEST(CutPlaneSimple, SaveBlockRestoresTheNormalAndTheIncrement) {
                      [&](bool b) { order << QStringLiteral("auto %1").arg(b); });
     QObject::connect(&back, &CutPlaneObjectSimple::normalIncrementChanged,
                      [&](const double& v) { order << QStringLiteral("increment %1").arg(v); });
+    QSignalSpy normal(&back, &CutPlaneObjectSimple::normalChanged);
     QDataStream in(bytes);
     back.restore(in);
     EXPECT_EQ(order, (QStringList{"auto 0", "increment 0", "auto 1"}));
+    EXPECT_EQ(normal.count(), 1) << "the restored normal is announced once";
     EXPECT_EQ(back.getNormalUser(0), DVect3(0, 2, 0));
     EXPECT_EQ(back.getOrigin(), DVect3(1, 1, 1));
     EXPECT_TRUE(back.getNormalIncrementAuto());
