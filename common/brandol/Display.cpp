@@ -434,6 +434,43 @@ QVector<PickObject> Display::pick(const QPoint& point, int radius) {
     return found;
 }
 
+bool Display::getSurfacePosition(const QPoint& point, DVect3* position) {
+    const QSize size = this->size() * devicePixelRatioF();
+    if (size.isEmpty() || !position) return false;
+    ContextScope scope(this);
+    if (!scope.ok()) return false;
+    TargetState state(this);
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(0);
+    QOpenGLFramebufferObject buffer(size, format);
+    if (!buffer.isValid() || !buffer.bind()) return false;
+    setWindowSize(size);
+    setOnScreen(false);
+    setPickingMode(true); // the items only, no interaction marks
+    const QPoint p = point * devicePixelRatioF();
+    const int x = p.x(), y = size.height() - 1 - p.y();
+    bool found = false;
+    try {
+        paintGL(this);
+        if (x >= 0 && y >= 0 && x < size.width() && y < size.height()) {
+            GLfloat depth = 1.0f;
+            QOpenGLContext::currentContext()->functions()->glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
+                                                                        &depth);
+            if (depth < 1.0f) {
+                // the scene's matrices are in place after the items' pass
+                *position = windowToReal(DVect3(x + 0.5, y + 0.5, depth)); // the pixel's centre
+                found = true;
+            }
+        }
+    } catch (...) {
+        buffer.release();
+        throw;
+    }
+    buffer.release();
+    return found;
+}
+
 void Display::showSystemInfo() {
     QString text = tr("No OpenGL context.");
     if (context() && isValid()) {

@@ -149,6 +149,10 @@ public:
     // What lies within radius pixels of point (widget coordinates), the
     // nearest first.
     QVector<PickObject> pick(const QPoint& point, int radius = 3);
+    // The model point drawn at point (widget coordinates): the scene is
+    // drawn off screen and the depth under the point taken back to model
+    // space. False where nothing is drawn or without a context.
+    virtual bool getSurfacePosition(const QPoint& point, DVect3* position);
 
 public slots:
     void requestRender();

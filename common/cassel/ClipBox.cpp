@@ -63,8 +63,11 @@ void ClipBox::setCorners(const DVect3& a, const DVect3& b) {
         upper[i] = std::max(a[i], b[i]);
     }
     if (lower == lower_ && upper == upper_) return;
+    const bool lowerMoved = lower != lower_, upperMoved = upper != upper_;
     lower_ = lower;
     upper_ = upper;
+    if (lowerMoved) emit lowerChanged(lower_);
+    if (upperMoved) emit upperChanged(upper_);
     emit changed();
 }
 
@@ -212,7 +215,19 @@ AWList ClipBox::addControls(QWidget* parent) {
     w->boolConnect(this, SLOT(setActive(bool)), SIGNAL(activeChanged(bool)));
     w->addTextTool(name_);
     w->textConnect(this, SLOT(setName(QString)), SIGNAL(nameChanged(QString, morvel3d::ClipBox*)));
-    return {w};
+    AWList rows{w};
+    for (const bool lower : {true, false}) {
+        auto* corner = new AttributeWidget(lower ? tr("Lower") : tr("Upper"), parent);
+        if (parent)
+            if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(corner);
+        corner->addDVectTool(lower ? lower_ : upper_);
+        if (lower)
+            corner->dvectConnect(this, SLOT(setLower(DVect3)), SIGNAL(lowerChanged(DVect3)));
+        else
+            corner->dvectConnect(this, SLOT(setUpper(DVect3)), SIGNAL(upperChanged(DVect3)));
+        rows << corner;
+    }
+    return rows;
 }
 
 AWList ClipBox::addCaptionControls(QWidget* parent) {

@@ -4,7 +4,8 @@
 // faces are inside. Faces and edges are clipped by its six sides with the
 // one-plane functions of CPPlane. An inactive box clips nothing.
 //
-// Keywords: "on" or "off", "lower" fx fy fz, "upper" fx fy fz (the corners
+// Controls: the on/off switch and the name, then the "Lower" and "Upper"
+// corners. Keywords: "on" or "off", "lower" fx fy fz, "upper" fx fy fz (the corners
 // are sorted per axis), "name" string, "caption" on|off.
 // Save block "ClipBox" version 1: name, caption, active, lower, upper.
 
@@ -63,11 +64,16 @@ public slots:
     // Either corner; the box is kept sorted per axis. Non-finite corners
     // are refused.
     void setCorners(const DVect3& a, const DVect3& b);
+    // One corner moved (the other kept), as the controls edit them.
+    void setLower(const DVect3& lower) { setCorners(lower, upper_); }
+    void setUpper(const DVect3& upper) { setCorners(lower_, upper); }
 
 signals:
     void nameChanged(const QString& name, morvel3d::ClipBox* box);
     void captionChanged(bool on);
     void activeChanged(bool on);
+    void lowerChanged(const DVect3& lower);
+    void upperChanged(const DVect3& upper);
     void changed();
 
 private:

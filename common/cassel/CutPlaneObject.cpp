@@ -30,12 +30,16 @@ bool usable(const DVect3& v) {
 } // namespace
 
 CutPlaneObject::CutPlaneObject(CPPlane* geometry, QObject* parent)
-    : QObject(parent), geometry_(geometry), normalCaption_(std::make_unique<AttText>()) {
+    : QObject(parent), geometry_(geometry), normalCaption_(std::make_unique<AttText>()),
+      dipCaption_(std::make_unique<AttText>()) {
     for (int i = 0; i < CPPlane::maximumPlanes; ++i)
         user_[i] = geometry_->getNormal(i);
     LegendBase::setDefaultFont(normalCaption_.get());
     normalCaption_->setBool(false);
     connect(normalCaption_.get(), &Attribute::changed, this, &CutPlaneObject::announce);
+    LegendBase::setDefaultFont(dipCaption_.get());
+    dipCaption_->setBool(false);
+    connect(dipCaption_.get(), &Attribute::changed, this, &CutPlaneObject::announce);
 }
 
 CutPlaneObject::~CutPlaneObject() = default;
@@ -87,6 +91,7 @@ void CutPlaneObject::copy(const CutPlaneObject* other) {
     setName(other->name_);
     setCaption(other->caption_);
     normalCaption_->copy(other->normalCaption_.get());
+    dipCaption_->copy(other->dipCaption_.get());
     geometry_->copy(other->geometry_.get());
     if (typeid(*other) == typeid(*this))
         for (int i = 0; i < CPPlane::maximumPlanes; ++i)
@@ -162,16 +167,17 @@ QStringList CutPlaneObject::getHelp() const {
 }
 
 void CutPlaneObject::save(QDataStream& stream) const {
-    SaveBlock block(stream, 1, QStringLiteral("CutPlaneObject"));
+    SaveBlock block(stream, 2, QStringLiteral("CutPlaneObject"));
     const DVect3 o = getOrigin();
     stream << name_ << caption_ << o.x() << o.y() << o.z() << qint32(planeCount());
     for (int i = 0; i < planeCount(); ++i)
         stream << user_[i].x() << user_[i].y() << user_[i].z();
     normalCaption_->save(stream);
+    dipCaption_->save(stream);
 }
 
 void CutPlaneObject::restore(QDataStream& stream) {
-    RestoreBlock block(stream, 1, QStringLiteral("CutPlaneObject"));
+    RestoreBlock block(stream, 2, QStringLiteral("CutPlaneObject"));
     QString name;
     bool caption = true;
     double x = 0, y = 0, z = 0;
@@ -188,20 +194,26 @@ void CutPlaneObject::restore(QDataStream& stream) {
         setNormal(i, DVect3(x, y, z));
     }
     normalCaption_->restore(stream);
+    if (block.version() >= 2) dipCaption_->restore(stream);
 }
 
 void CutPlaneObject::renderCaption(QPainter& painter, LegendBase* legend) {
     if (!legend || !caption_) return;
     legend->setAttText(legend->getCaptionText());
     if (!name_.isEmpty()) legend->add(painter, name_, 1, true);
-    if (normalCaption_->getBool()) {
-        const DVect3 n = getNormal(0);
-        legend->setAttText(normalCaption_.get());
-        legend->add(
-            painter,
-            QStringLiteral("Normal: (%1,%2,%3)")
-                .arg(QString::number(n.x(), 'f', 3), QString::number(n.y(), 'f', 3), QString::number(n.z(), 'f', 3)),
-            2, true);
+    const auto f = [](double v) { return QString::number(v, 'f', 3); };
+    for (int i = 0; i < planeCount(); ++i) {
+        const QString k = planeCount() > 1 ? QStringLiteral(" %1").arg(i + 1) : QString();
+        if (normalCaption_->getBool()) {
+            const DVect3 n = getNormal(i);
+            legend->setAttText(normalCaption_.get());
+            legend->add(painter, QStringLiteral("Normal%1: (%2,%3,%4)").arg(k, f(n.x()), f(n.y()), f(n.z())), 2, true);
+        }
+        if (dipCaption_->getBool()) {
+            legend->setAttText(dipCaption_.get());
+            legend->add(painter, QStringLiteral("Dip/DD%1: %2 %3").arg(k, f(getDip(i)), f(getDipDirection(i))), 2,
+                        true);
+        }
     }
 }
 
@@ -220,7 +232,7 @@ AWList CutPlaneObject::addCaptionControls(QWidget* parent) {
         if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
-    return {w, normalCaption_->addControls(parent, tr("Normal"))};
+    return {w, normalCaption_->addControls(parent, tr("Normal")), dipCaption_->addControls(parent, tr("Dip/DD"))};
 }
 
 CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, const DVect3& position) {
@@ -233,6 +245,22 @@ CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, co
     const DVect3 toward = near - position;
     f.toward = toward.mag() > 0.0 ? toward / toward.mag() : DVect3(0, 0, 1);
     return f;
+}
+
+int CutPlaneObject::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
+    if (!target) return 0;
+    const QSize window = target->getWindowSize();
+    const DVect2 m = target->windowToViewport(pos);
+    // the origin's window point (y up) as a widget point, then in the viewport
+    const DVect3 o = target->realToWindow(getOrigin());
+    const DVect2 w =
+        target->windowToViewport(QPoint(int(std::lround(o.x())), window.height() - 1 - int(std::lround(o.y()))));
+    if ((m - w).mag() <= window.width() / 64) {
+        setInteractiveMessage(tr("Left Drag: Move Cut; Ctrl+Left Drag: Move Cut Normal"));
+        return moveMode;
+    }
+    setInteractiveMessage(tr("Left Drag: 3D Rotate Cut; Ctrl+Left Drag: 2D Rotate Cut"));
+    return rotateMode;
 }
 
 void CutPlaneObject::interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

@@ -9,8 +9,9 @@
 // from it with their own geometry.
 //
 // Keywords: "origin" fx fy fz, "name" string, "caption" on|off.
-// Save block "CutPlaneObject" version 1: name, caption switch, origin,
-// the number of planes and each user normal.
+// Save block "CutPlaneObject" version 2: name, caption switch, origin,
+// the number of planes and each user normal, the normal caption and (from
+// version 2) the dip caption.
 
 #include "cassel/CPPlane.h"
 #include "cassel/Entity.h"
@@ -51,6 +52,7 @@ public:
     const QString& getName() const { return name_; }
     bool getCaption() const { return caption_; }
     AttText* getNormalCaption() const { return normalCaption_.get(); }
+    AttText* getDipCaption() const { return dipCaption_.get(); }
     DVect3 getOrigin() const { return geometry_->getOrigin(); }
     DVect3 getNormal(int index) const { return geometry_->getNormal(index); }
     DVect3 getNormalUser(int index) const;
@@ -87,8 +89,10 @@ public:
     virtual QStringList getHelp() const;
     virtual void save(QDataStream& stream) const;
     virtual void restore(QDataStream& stream);
-    // With the caption on: the name and, when the normal caption is on,
-    // "Normal: (x,y,z)" of plane 0 (format f, 3 decimals).
+    // With the caption on: the name, then plane by plane "Normal: (x,y,z)"
+    // when the normal caption is on and "Dip/DD: dip dd" when the dip
+    // caption is on (format f, 3 decimals); a cut of several planes numbers
+    // them from 1 ("Normal 2: ...", "Dip/DD 2: ...").
     virtual void renderCaption(QPainter& painter, LegendBase* legend);
     virtual AWList addControls(QWidget* parent);
     virtual AWList addCaptionControls(QWidget* parent);
@@ -106,6 +110,9 @@ public:
     // applyRotation as a rotation vector in model space (axis times angle in
     // radians).
     enum { moveMode = 1, rotateMode = 18 };
+    // moveMode within window width / 64 pixels of the origin's screen
+    // point, else rotateMode; each with its prompt.
+    int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
     void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     void interactiveMove(RenderTarget* target) override;
     void interactiveAbort(RenderTarget* target) override;
@@ -158,6 +165,7 @@ private:
     QString name_;
     bool caption_ = true;
     std::unique_ptr<AttText> normalCaption_;
+    std::unique_ptr<AttText> dipCaption_;
     DVect3 startOrigin_;
     DVect3 startNormal_[CPPlane::maximumPlanes];
     DVect3 startUser_[CPPlane::maximumPlanes];

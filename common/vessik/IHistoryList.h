@@ -1,6 +1,7 @@
 #pragma once
 // The kernel's history list as the GUI reads it: the number of steps between
-// two samples.
+// two samples and the type identifier of its objects in picks (0 when the
+// kernel gives none).
 
 namespace morvel3d {
 
@@ -8,6 +9,7 @@ class IHistoryList {
 public:
     virtual ~IHistoryList() = default;
     virtual int getStepInterval() const = 0;
+    virtual unsigned getTypeId() const { return 0; }
 };
 
 } // namespace morvel3d

@@ -3,6 +3,8 @@
 // the registered kinds, and their legend lines.
 
 #include "cassel/AttText.h"
+#include "cassel/AttributeTools.h"
+#include "cassel/AttributeWidget.h"
 #include "cassel/ClipBox.h"
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -477,6 +480,37 @@ TEST(CutPlaneObjectTest, SnapViewTogglesBetweenTheTwoSidesOfThePlane) {
         EXPECT_NEAR(sign[i] * 0.6, snap[i].y(), tol) << i;
         EXPECT_NEAR(sign[i] * 0.8, snap[i].z(), tol) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace morvel3d;
+
+TEST(ClipBoxTest, CornerControlsFollowTheBox) {
+    ClipBox box;
+    QWidget panel;
+    panel.setLayout(new QVBoxLayout);
+    const AWList rows = box.addControls(&panel);
+    QStringList titles;
+    for (AttributeWidget* w : rows)
+        titles << w->title();
+    EXPECT_EQ(titles, (QStringList{"Clip Box", "Lower", "Upper"}));
+    auto* lower = qobject_cast<DVectEdit*>(rows[1]->toolAt(0));
+    auto* upper = qobject_cast<DVectEdit*>(rows[2]->toolAt(0));
+    ASSERT_TRUE(lower && upper);
+    EXPECT_EQ(lower->getDVect(), DVect3(-1, -1, -1));
+    box.setCorners({0, 0, 0}, {3, 2, 1});
+    EXPECT_EQ(lower->getDVect(), DVect3(0, 0, 0));
+    EXPECT_EQ(upper->getDVect(), DVect3(3, 2, 1));
+    // a lower corner typed above the upper one: the box stays sorted per axis
+    QSignalSpy moved(&box, &ClipBox::upperChanged);
+    box.setLower({5, 1, 0});
+    EXPECT_EQ(box.getLower(), DVect3(3, 1, 0));
+    EXPECT_EQ(box.getUpper(), DVect3(5, 2, 1));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(upper->getDVect(), DVect3(5, 2, 1));
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+#include "CutPlaneObjectOctant.h"
+
+#include "CPOctant.h"
+#include "CutPlaneSupport.h"
+
+#include "cassel/AttributeWidget.h"
+#include "cassel/RenderTarget.h"
+#include "cassel/SaveBlock.h"
+#include "cassel/Utility.h"
+#include "morvel/IParse.h"
+
+#include <QDataStream>
+
+#include <limits>
+
+namespace morvel3d {
+
+using cutsupport::unit;
+
+namespace {
+constexpr double big = std::numeric_limits<double>::max();
+} // namespace
+
+CutPlaneObjectOctant::CutPlaneObjectOctant(QObject* parent) : CutPlaneObject(new CPOctant, parent) {}
+
+CutPlaneObjectOctant::~CutPlaneObjectOctant() = default;
+
+void CutPlaneObjectOctant::emitPlane(int plane, bool normal, bool dip, bool dipDirection) {
+    const DVect3 n = getNormalUser(plane);
+    const double d = getDip(plane), dd = getDipDirection(plane);
+    switch (plane) {
+    case 0:
+        if (normal) emit normal1Changed(n);
+        if (dip) emit dip1Changed(d);
+        if (dipDirection) emit dipDirection1Changed(dd);
+        break;
+    case 1:
+        if (normal) emit normal2Changed(n);
+        if (dip) emit dip2Changed(d);
+        if (dipDirection) emit dipDirection2Changed(dd);
+        break;
+    default:
+        if (normal) emit normal3Changed(n);
+        if (dip) emit dip3Changed(d);
+        if (dipDirection) emit dipDirection3Changed(dd);
+        break;
+    }
+}
+
+void CutPlaneObjectOctant::setNormalOf(int plane, const DVect3& n) {
+    if (n == getNormalUser(plane)) return;
+    CutPlaneObject::setNormal(plane, n);
+    if (getNormalUser(plane) != n) return; // refused (zero or not finite)
+    emitPlane(plane, true, true, true);
+}
+
+void CutPlaneObjectOctant::setDipOf(int plane, double d) {
+    if (d == getDip(plane)) return;
+    const DVect3 before = getNormalUser(plane);
+    CutPlaneObject::setDip(plane, d);
+    if (getNormalUser(plane) != before) emitPlane(plane, true, true, false);
+}
+
+void CutPlaneObjectOctant::setDipDirectionOf(int plane, double d) {
+    if (d == getDipDirection(plane)) return;
+    const DVect3 before = getNormalUser(plane);
+    CutPlaneObject::setDipDirection(plane, d);
+    if (getNormalUser(plane) != before) emitPlane(plane, true, false, true);
+}
+
+void CutPlaneObjectOctant::setNormal1(const DVect3& n) { setNormalOf(0, n); }
+void CutPlaneObjectOctant::setDip1(const double& d) { setDipOf(0, d); }
+void CutPlaneObjectOctant::setDipDirection1(const double& d) { setDipDirectionOf(0, d); }
+void CutPlaneObjectOctant::setNormal2(const DVect3& n) { setNormalOf(1, n); }
+void CutPlaneObjectOctant::setDip2(const double& d) { setDipOf(1, d); }
+void CutPlaneObjectOctant::setDipDirection2(const double& d) { setDipDirectionOf(1, d); }
+void CutPlaneObjectOctant::setNormal3(const DVect3& n) { setNormalOf(2, n); }
+void CutPlaneObjectOctant::setDip3(const double& d) { setDipOf(2, d); }
+void CutPlaneObjectOctant::setDipDirection3(const double& d) { setDipDirectionOf(2, d); }
+
+AWList CutPlaneObjectOctant::addControls(QWidget* parent) {
+    AWList rows = CutPlaneObject::addControls(parent);
+    const QString ordinals[3] = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")};
+    for (int k = 1; k <= 3; ++k)
+        rows << cutsupport::addPlaneRows(this, k, ordinals[k - 1], QStringLiteral("octant"), parent);
+    return rows;
+}
+
+bool CutPlaneObjectOctant::modify(morvel::IParse& parse) {
+    if (CutPlaneObject::modify(parse)) return true;
+    const int k = parse.matchKeyword(QStringLiteral("normal1,dip1,dd1,normal2,dip2,dd2,normal3,dip3,dd3"));
+    if (k == 0) return false;
+    const int plane = (k - 1) / 3;
+    switch ((k - 1) % 3) {
+    case 0:
+        setNormalOf(plane, cutsupport::requireVector(parse));
+        break;
+    case 1:
+        setDipOf(plane, parse.requireDouble(-big, big));
+        break;
+    default:
+        setDipDirectionOf(plane, parse.requireDouble(-big, big));
+        break;
+    }
+    return true;
+}
+
+QStringList CutPlaneObjectOctant::getCommandSwitches() const {
+    QStringList words{getKeyword()};
+    words << CutPlaneObject::getCommandSwitches();
+    for (int i = 0; i < 3; ++i)
+        words << QStringLiteral("normal%1 %2").arg(i + 1).arg(cutsupport::vectorText(getNormal(i)));
+    return words;
+}
+
+QStringList CutPlaneObjectOctant::getHelp() const {
+    return CutPlaneObject::getHelp() + utility::getFileContents(QStringLiteral(":/doc/cmd_cutplaneobjectoctant.txt"));
+}
+
+void CutPlaneObjectOctant::save(QDataStream& stream) const {
+    CutPlaneObject::save(stream);
+    SaveBlock block(stream, 0, QStringLiteral("CutPlaneObjectOctant"));
+    for (int i = 0; i < 3; ++i) {
+        const DVect3 n = getNormalUser(i);
+        stream << n.x() << n.y() << n.z();
+    }
+}
+
+void CutPlaneObjectOctant::restore(QDataStream& stream) {
+    const DVect3 before[3] = {getNormalUser(0), getNormalUser(1), getNormalUser(2)};
+    CutPlaneObject::restore(stream);
+    // the base's block already brought the normals: announce the planes it changed
+    for (int i = 0; i < 3; ++i)
+        if (getNormalUser(i) != before[i]) emitPlane(i, true, true, true);
+    RestoreBlock block(stream, 0, QStringLiteral("CutPlaneObjectOctant"));
+    double c[9];
+    for (double& v : c)
+        stream >> v;
+    if (stream.status() != QDataStream::Ok) throw Exception("The octant's block is damaged.");
+    for (int i = 0; i < 3; ++i)
+        setNormalOf(i, DVect3(c[3 * i], c[3 * i + 1], c[3 * i + 2]));
+}
+
+void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
+    if (!target) return;
+    const DVect3 n1 = getNormal(0), n2 = getNormal(1), n3 = getNormal(2), o = getOrigin();
+    const double s = 2.0 * cutsupport::viewRadius(target);
+    // the lines where the planes meet, turned so the corner opens towards
+    // the front of all three planes
+    const double k = n1.cross(n2).dot(n3) >= 0.0 ? s : -s;
+    const DVect3 a = unit(n1.cross(n2)) * k, b = unit(n2.cross(n3)) * k, c = unit(n3.cross(n1)) * k;
+    constexpr unsigned glDepthTest = 2929;
+
+    target->pushAll();
+    cutsupport::setPreviewState(target);
+    target->begin(RenderTarget::Quads);
+    for (const auto& [p, q] : {std::pair<DVect3, DVect3>{a, b}, {a, c}, {c, b}}) {
+        target->setVertex(o);
+        target->setVertex(o + p);
+        target->setVertex(o + p + q);
+        target->setVertex(o + q);
+    }
+    target->end();
+    target->setColor(QColor(Qt::blue), 200);
+    target->setLineWidth(1.0);
+    target->setState(glDepthTest, false);
+    target->begin(RenderTarget::Lines);
+    for (const DVect3& e : {a, b, c}) {
+        target->setVertex(o);
+        target->setVertex(o + e);
+    }
+    target->end();
+    cutsupport::renderOrigin(target, o);
+    target->popAll();
+    CutPlaneObject::interactiveRender(target);
+}
+
+void CutPlaneObjectOctant::interactiveStart(RenderTarget* target, Qt::MouseButton button,
+                                            Qt::KeyboardModifiers modifiers) {
+    CutPlaneObject::interactiveStart(target, button, modifiers);
+    for (int i = 0; i < 3; ++i) {
+        startNormalUser_[i] = getNormalUser(i);
+        startNormal_[i] = getNormal(i);
+    }
+}
+
+void CutPlaneObjectOctant::interactiveAbort(RenderTarget* target) {
+    if (isDragging())
+        for (int i = 0; i < 3; ++i)
+            setNormalOf(i, startNormalUser_[i]);
+    CutPlaneObject::interactiveAbort(target);
+}
+
+void CutPlaneObjectOctant::applyRotation(RenderTarget* target, const DVect3& rotation) {
+    for (int i = 0; i < 3; ++i)
+        setNormalOf(i, rotateAbout(target, rotation, startNormal_[i]));
+}
+
+} // namespace morvel3d

@@ -1,0 +1,73 @@
+#pragma once
+// An octant cut (CPOctant): three planes through one origin, numbered 1, 2
+// and 3 in texts, keywords, signals and controls (plane indices 0 to 2).
+// What lies in front of all three is kept. The normals are independent:
+// nothing keeps them perpendicular.
+//
+// Keywords: the common cut keywords, then "normal1", "dip1", "dd1" and the
+// same for planes 2 and 3. Save block "CutPlaneObjectOctant" version 0
+// after the base's: the user normals of planes 1, 2 and 3.
+
+#include "cassel/CutPlaneObject.h"
+
+namespace morvel3d {
+
+class CutPlaneObjectOctant : public CutPlaneObject {
+    Q_OBJECT
+
+public:
+    explicit CutPlaneObjectOctant(QObject* parent = nullptr);
+    ~CutPlaneObjectOctant() override;
+
+    QString getTypeName() const override { return QStringLiteral("Octant"); }
+    QString getKeyword() const override { return QStringLiteral("octant"); }
+    CutPlaneObject* clone(QObject* parent) const override { return new CutPlaneObjectOctant(parent); }
+
+    AWList addControls(QWidget* parent) override;
+    bool modify(morvel::IParse& parse) override;
+    QStringList getCommandSwitches() const override;
+    QStringList getHelp() const override;
+    void save(QDataStream& stream) const override;
+    void restore(QDataStream& stream) override;
+
+    // The three translucent quarter-planes, opening towards the front of
+    // all three planes, their edges and the origin.
+    void interactiveRender(RenderTarget* target) override;
+    void interactiveStart(RenderTarget* target, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    void interactiveAbort(RenderTarget* target) override;
+    void applyRotation(RenderTarget* target, const DVect3& rotation) override;
+
+    using CutPlaneObject::setNormal;
+
+public slots:
+    void setNormal1(const DVect3& normal);
+    void setDip1(const double& degrees);
+    void setDipDirection1(const double& degrees);
+    void setNormal2(const DVect3& normal);
+    void setDip2(const double& degrees);
+    void setDipDirection2(const double& degrees);
+    void setNormal3(const DVect3& normal);
+    void setDip3(const double& degrees);
+    void setDipDirection3(const double& degrees);
+
+signals:
+    void normal1Changed(const DVect3& normal);
+    void dip1Changed(const double& dip);
+    void dipDirection1Changed(const double& dipDirection);
+    void normal2Changed(const DVect3& normal);
+    void dip2Changed(const double& dip);
+    void dipDirection2Changed(const double& dipDirection);
+    void normal3Changed(const DVect3& normal);
+    void dip3Changed(const double& dip);
+    void dipDirection3Changed(const double& dipDirection);
+
+private:
+    void setNormalOf(int plane, const DVect3& normal);
+    void setDipOf(int plane, double degrees);
+    void setDipDirectionOf(int plane, double degrees);
+    void emitPlane(int plane, bool normal, bool dip, bool dipDirection);
+
+    DVect3 startNormal_[3], startNormalUser_[3];
+};
+
+} // namespace morvel3d

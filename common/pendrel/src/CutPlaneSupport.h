@@ -1,0 +1,52 @@
+#pragma once
+// What the kinds of cut share: the vector words of their keywords (a
+// vector is written as one word "(x,y,z)" with shortest round-trip digits
+// and read back from that word or from three number words), and the view
+// they are drawn in.
+
+#include "gorsk/Vector.h"
+
+#include <QString>
+
+namespace morvel {
+class IParse;
+}
+
+class QWidget;
+
+namespace morvel3d {
+class AttributeWidget;
+class CutPlaneObject;
+class RenderTarget;
+} // namespace morvel3d
+
+namespace morvel3d::cutsupport {
+
+QString vectorText(const DVect3& v);
+// A finite vector; ParseError 3 when the words give none, 1 at the end.
+DVect3 requireVector(morvel::IParse& parse);
+
+// The radius of the target's view (half the height it shows at the
+// centre); without a view half the model extent's diagonal, 1 for an empty
+// extent.
+double viewRadius(RenderTarget* target);
+// The unit direction towards the viewer.
+DVect3 viewNormal(RenderTarget* target);
+// a / |a|; the zero vector stays zero.
+DVect3 unit(const DVect3& a);
+
+// A control row with its what's-this help, laid into parent's box layout.
+AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent);
+// The rows "Normal<k>", "Dip<k>/DD<k>" and "Snap View" of plane k - 1 of a
+// cut of several planes, tied to its slots setNormal<k>, setDip<k>,
+// setDipDirection<k> and their signals; ordinal ("first") and kind
+// ("wedge") go into the help texts.
+QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& ordinal, const QString& kind,
+                                     QWidget* parent);
+// The drawing state of a preview: translucent light blue, blended, no
+// depth writes, no lighting, both faces filled.
+void setPreviewState(RenderTarget* target);
+// The origin drawn as a control point in front of the scene.
+void renderOrigin(RenderTarget* target, const DVect3& origin);
+
+} // namespace morvel3d::cutsupport

@@ -1,0 +1,78 @@
+#include "TypeManager.h"
+
+#include "InformationBoxHistory.h"
+
+#include "cassel/ProgramAccess.h"
+#include "morvel/IProgram.h"
+#include "vessik/IHistoryList.h"
+#include "vessik/ILabelList.h"
+#include "vessik/ITableList.h"
+
+namespace morvel3d {
+
+namespace {
+unsigned labelType = 0, historyType = 0, tableType = 0;
+
+// The type identifier of interface T of the claimed program, into cache.
+template <class T> unsigned cachedType(unsigned* cache) {
+    if (*cache) return *cache;
+    ClaimProgram claim(ProgramAccess::noTimeout);
+    if (claim.granted())
+        if (const T* list = morvel::findInterface<T>(claim.program())) *cache = list->getTypeId();
+    return *cache;
+}
+
+// The label of the pick under a claim; false when it cannot be reached.
+bool labelOf(const PickObject& pick, LabelData* label) {
+    ClaimProgram claim(ProgramAccess::noTimeout);
+    if (!claim.granted()) return false;
+    const ILabelList* list = morvel::findInterface<ILabelList>(claim.program());
+    return list && list->getLabel(pick.index, label);
+}
+} // namespace
+
+TypeManager::TypeManager(QObject* parent) : TypeManagerBase(parent) {}
+
+TypeManager::~TypeManager() = default;
+
+unsigned TypeManager::getLabelType() { return cachedType<ILabelList>(&labelType); }
+unsigned TypeManager::getHistoryType() { return cachedType<IHistoryList>(&historyType); }
+unsigned TypeManager::getTableType() { return cachedType<morvel::ITableList>(&tableType); }
+
+void TypeManager::forgetTypes() { labelType = historyType = tableType = 0; }
+
+bool TypeManager::supportsPosition(unsigned type) const {
+    return TypeManagerBase::supportsPosition(type) || type == getLabelType();
+}
+
+bool TypeManager::supportsQuery(unsigned type) const {
+    return TypeManagerBase::supportsQuery(type) || type == getLabelType();
+}
+
+DVect3 TypeManager::getPosition(const PickObject& pick) const {
+    if (unsigned(pick.kind) != getLabelType()) return TypeManagerBase::getPosition(pick);
+    LabelData label;
+    return labelOf(pick, &label) ? label.position : DVect3(0, 0, 0);
+}
+
+void TypeManager::query(QWidget* parent, const PickObject& pick) {
+    if (unsigned(pick.kind) != getLabelType()) {
+        TypeManagerBase::query(parent, pick);
+        return;
+    }
+    LabelData label;
+    if (!labelOf(pick, &label)) return;
+    // the claim is not held while the box waits for the user
+    InformationBox box(parent);
+    box.addEntry(tr("Type:"), tr("Label"));
+    box.addVector(tr("Position:"), label.position);
+    box.addVector(tr("End:"), label.end);
+    box.addEntry(tr("Arrow:"), label.arrow ? QStringLiteral("on") : QStringLiteral("off"));
+    box.addEntry(tr("Text:"), label.text);
+    box.addEntry(tr("ID:"), QString::number(label.id));
+    box.exec();
+}
+
+InformationBox* TypeManager::createInformationBox(QWidget* parent) { return new InformationBoxHistory(parent); }
+
+} // namespace morvel3d
