@@ -1,5 +1,6 @@
 // The shrink of a built or restored model to this rank's process box.
 #include "decomposition/MPIDomainSimple.h"
+#include "decomposition/Retained.h"
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
@@ -27,47 +28,6 @@ namespace {
 constexpr uint64_t keptNodeBits = morvellattice::Node::bit(30) | morvellattice::Node::bit(40) |
                                   morvellattice::Node::bit(42) | morvellattice::Node::bit(43);
 
-// New positions of retained entities, by old index; -1 for dropped ones.
-class Retained {
-public:
-    explicit Retained(size_t count) : index_(count, -1) {}
-    void retain(size_t old) {
-        if (index_[old] < 0) {
-            index_[old] = count_++;
-            order_.push_back(old);
-        }
-    }
-    bool has(size_t old) const { return index_[old] >= 0; }
-    int64_t operator[](size_t old) const { return index_[old]; }
-    int64_t count() const { return count_; }
-    size_t size() const { return index_.size(); }
-    const std::vector<size_t>& order() const { return order_; }
-
-private:
-    std::vector<int64_t> index_;
-    std::vector<size_t> order_;
-    int64_t count_ = 0;
-};
-
-// (total - real) / real in percent, multiplied before it is divided; 0
-// without real entities.
-int64_t percentBeyond(int64_t total, int64_t real) { return real == 0 ? 0 : (total - real) * 100 / real; }
-
-// The id tables of a compacted container: entries of retained entities
-// under their new index, the others dropped.
-void remapIds(QHash<int64_t, int64_t>& ids, QMap<int64_t, int64_t>& indices, const Retained& kept) {
-    QHash<int64_t, int64_t> newIds;
-    QMap<int64_t, int64_t> newIndices;
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
-        const int64_t old = it.key();
-        if (old < 0 || uint64_t(old) >= kept.size() || !kept.has(size_t(old))) continue;
-        newIds.insert(kept[size_t(old)], it.value());
-        newIndices.insert(it.value(), kept[size_t(old)]);
-    }
-    ids = newIds;
-    indices = newIndices;
-}
-
 void throwOnFailure(int code, const char* call, const QString& name, int32_t rank) {
     if (code == MPI_SUCCESS) return;
     char text[MPI_MAX_ERROR_STRING] = {};
@@ -78,6 +38,10 @@ void throwOnFailure(int code, const char* call, const QString& name, int32_t ran
 }
 
 } // namespace
+
+int64_t MPIDomainSimple::percentBeyond(int64_t total, int64_t real) {
+    return real == 0 ? 0 : (total - real) * 100 / real;
+}
 
 int64_t MPIDomainSimple::sumAtRankZero(int64_t value) const {
     long long in = value;
@@ -162,30 +126,14 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
         spring->setEnd1(keptNodes[size_t(spring->end1())]);
         spring->setEnd2(keptNodes[size_t(spring->end2())]);
     }
-    morvellattice::NodeArray keptNodeArray;
-    keptNodeArray.setChunkSize(1000);
-    keptNodeArray.reserve(keptNodes.order().size());
-    for (const size_t n : keptNodes.order())
-        keptNodeArray.push_back(nodes[n]);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (!keptNodes.has(n)) delete nodes[n];
-    nodes.clear();
-    nodes = std::move(keptNodeArray);
-    nodes.setDomain(this);
+    keptNodes.compact(nodes, this, [](Node* node) { delete node; });
 
-    morvellattice::SpringList keptSpringList;
-    keptSpringList.setChunkSize(1000);
-    keptSpringList.reserve(keptSprings.size());
-    for (const size_t s : keptSprings)
-        keptSpringList.push_back(springs[s]);
-    springs.clear();
-    springs = std::move(keptSpringList);
-    springs.setDomain(this);
+    springIndex.compact(springs, this, [](SpringML*) {}); // dropped springs only leave the list
     for (size_t s = 0; s < springs.size(); ++s)
         springs[s]->idRef() = int64_t(s);
 
-    remapIds(nodeIds_, nodeIndices_, keptNodes);
-    remapIds(springIds_, springIndices_, springIndex);
+    keptNodes.remap(nodeTable_);
+    springIndex.remap(springTable_);
     setOwnNodeCount(ownNodes);
     setLocalNodeCount(localNodes);
     setLocalSpringCount(localSprings);
@@ -296,7 +244,7 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
             SpringSB* spring = springAt(zone, j);
             const SpringSBLocation was{int32_t(z), int32_t(j)};
             const SpringSBLocation now{int32_t(z), int32_t(fresh.size())};
-            const int64_t id = springSBIds_.value(was, -1);
+            const int64_t id = springSBTable_.ids.value(was, -1);
             if (id >= 0) {
                 springIds.insert(now, id);
                 springLocations.insert(id, now);
@@ -318,20 +266,11 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
         for (int f = 0; f < 6; ++f)
             if (zone.face(f) && zone.face(f)->sideNodes(zone)) remapList(*zone.face(f)->sideNodes(zone));
     }
-    springSBIds_ = springIds;
-    springSBLocations_ = springLocations;
+    springSBTable_.ids = springIds;
+    springSBTable_.indices = springLocations;
 
-    morvellattice::NodeArray keptNodeArray;
-    keptNodeArray.setChunkSize(1000);
-    keptNodeArray.reserve(keptNodes.order().size());
-    for (const size_t n : keptNodes.order())
-        keptNodeArray.push_back(nodes[n]);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (!keptNodes.has(n)) delete static_cast<NodeSB*>(nodes[n]);
-    nodes.clear();
-    nodes = std::move(keptNodeArray);
-    nodes.setDomain(this);
-    remapIds(nodeSBIds_, nodeSBIndices_, keptNodes);
+    keptNodes.compact(nodes, this, [](morvellattice::Node* node) { delete static_cast<NodeSB*>(node); });
+    keptNodes.remap(nodeSBTable_);
 
     setLocalSpringSBCount(kept);
     setRealSpringSBCount(realSprings);

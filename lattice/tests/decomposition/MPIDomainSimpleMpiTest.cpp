@@ -1,6 +1,8 @@
 // The process boxes under mpirun: the set-up and its refusals with their
 // texts, what rank 0 prints, and the classification of real nodes,
 // springs, fluid joints and pipes on every rank of a split along x.
+#include "SplitRunTestSupport.h"
+
 #include "decomposition/MPIDomainSimple.h"
 
 #include "core/Node.h"
@@ -31,20 +33,10 @@ using morvelxd::BoxBounds;
 using morvelxd::MPIDomainSimple;
 using morvelxd::RankList;
 using morvelxd::SpringSBLocation;
+using splittest::worldRank;
+using splittest::worldSize;
 
 namespace {
-
-int worldRank() {
-    int rank = 0;
-    EXPECT_EQ(MPI_Comm_rank(MPI_COMM_WORLD, &rank), MPI_SUCCESS);
-    return rank;
-}
-
-int worldSize() {
-    int size = 0;
-    EXPECT_EQ(MPI_Comm_size(MPI_COMM_WORLD, &size), MPI_SUCCESS);
-    return size;
-}
 
 // Constructs a domain on every rank and returns what this rank printed.
 template <typename Make> std::string printedBy(std::unique_ptr<MPIDomainSimple>& domain, Make make) {
