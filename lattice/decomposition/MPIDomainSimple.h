@@ -149,6 +149,33 @@ public:
                                const QMap<int64_t, int64_t>& nodeIndices,
                                const QMap<int64_t, SpringSBLocation>& springLocations);
 
+    // ---- Global ids ----
+    // (rank + 1) in bits 43 to 63 over the rank-local id in bits 0 to 42
+    // (id below 2^43); -1 for a negative id; id itself before the set-up.
+    int64_t globalId(int64_t id) const;
+    // The first 8 bytes (little-endian, signed) of the SHA-1 digest of a
+    // then b, each as 8 little-endian bytes; order matters; -1 when either
+    // is negative. Needs no set-up.
+    int64_t pairId(int64_t a, int64_t b) const override;
+    // After a restore: every lattice node of the node table is checked to
+    // lie in the model box (Exception " bad new global node ID!"; node ids
+    // stay), every spring of the spring table gets the position key of its
+    // end nodes' midpoint (Exception " bad new global spring ID!"). Table
+    // entries are visited in ascending local index, so that of two springs
+    // in one fine cell the map keeps the later; std::out_of_range for an
+    // index outside the containers. A failure leaves the tables as they
+    // were.
+    void renumberLattice(const morvellattice::NodeArray& nodes, const morvellattice::SpringList& springs);
+    // Every joint of the joint table gets the position key of its place
+    // (Exception " bad new global FJoint ID!"); failures as above. Pipes
+    // keep their ids (pairs of their joints' keys).
+    void renumberFJoints(const morvellattice::FluidElementArray<morvellattice::FJoint>& joints);
+    // Sub-lattice nodes of the node table and every spring of every zone
+    // (by location) get the position keys of the node and of the spring's
+    // midpoint (Exceptions " node SB : bad new global node ID!", " bad new
+    // global spring SB ID!"); a failure leaves both tables as they were.
+    void renumberSubLattice(morvellattice::GridSB& grid);
+
     // ---- Counters ----
     void setRealSpringCount(int64_t n) { realSpringCount_ = n; }
     int64_t realSpringCount() const { return realSpringCount_; }
@@ -272,6 +299,8 @@ private:
     int64_t sumAtRankZero(int64_t value) const;
     // Sum over all ranks on every rank; Exception as sumAtRankZero.
     int64_t sumOnEveryRank(int64_t value) const;
+    // cellIndexOfPoint(p); Exception failure outside the model box.
+    int64_t positionKey(const DVect3& p, const char* failure) const;
     // (total - real) / real in percent, multiplied before it is divided; 0
     // without real entities.
     static int64_t percentBeyond(int64_t total, int64_t real);

@@ -207,8 +207,8 @@ void MPIDomainSimple::shrinkFluid(morvellattice::FluidJoint& network, const morv
     const int64_t totalPipes = sumAtRankZero(int64_t(pipes.size()));
     const int64_t totalJoints = sumAtRankZero(int64_t(joints.size()));
     if (getRank() != 0) return;
-    std::cout << "\n Number of real Pipes = " << realPipeCount_ << ",   number of real Fluid Joints = " << realFJointCount_
-              << "." << std::endl;
+    std::cout << "\n Number of real Pipes = " << realPipeCount_
+              << ",   number of real Fluid Joints = " << realFJointCount_ << "." << std::endl;
     std::cout << " Total pipes       = " << totalPipes
               << ",  extra pipes: (total-real)/real = " << percentBeyond(totalPipes, realPipeCount_) << "% ."
               << std::endl;
