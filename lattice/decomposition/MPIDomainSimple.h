@@ -194,7 +194,8 @@ public:
     void setOwnNodeCount(int64_t n) { ownNodeCount_ = n; }
     int64_t ownNodeCount() const override { return ownNodeCount_; }
     void setLocalNodeCount(int64_t n) { localNodeCount_ = n; }
-    int64_t localNodeCount() const { return localNodeCount_; }
+    // Also the lattice's bound of the ghost copies (NodeArray::isGhost).
+    int64_t localNodeCount() const override { return localNodeCount_; }
     void setLocalFJointCount(int64_t n) { localFJointCount_ = n; }
     int64_t localFJointCount() const { return localFJointCount_; }
     void setOwnFJointCount(int64_t n) { ownFJointCount_ = n; }

@@ -161,6 +161,10 @@ TEST(MPIDomainShrink, keepsOwnBoundaryAndGhostEntitiesInTheirOrder) {
         EXPECT_EQ(c.nodeXs(), expected);
         EXPECT_EQ(d.ownNodeCount(), own);
         EXPECT_EQ(d.localNodeCount(), local);
+        // Ghost copies are the nodes beyond the local ones: the other ends of
+        // boundary springs and the flagged own node are computed here.
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+            EXPECT_EQ(c.nodes.isGhost(c.nodes.cbegin() + ptrdiff_t(i)), int64_t(i) >= local) << i;
         EXPECT_EQ(c.nodes[size_t(local - 1)]->pos().y(), 1.0);
 
         // Springs: inner and boundary ones in input order, then the ghosts;
