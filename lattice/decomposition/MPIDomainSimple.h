@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace morvellattice {
@@ -295,6 +296,11 @@ private:
     // Closing barrier; a failure there fails the set-up.
     void closeConstruction();
     bool mpiCall(int code, const char* call);
+    // Runs checks, then tells every rank whether any rank's checks threw
+    // (MPI_Allreduce), so that no rank waits in a later collective for one
+    // that failed: the failing rank rethrows its exception, the others
+    // throw Exception "MPIDomainSimple::shrink: refused on another rank".
+    void checkOnEveryRank(const std::function<void()>& checks) const;
     // Sum of value over all ranks at rank 0 (other ranks get 0); Exception
     // naming the call when MPI fails.
     int64_t sumAtRankZero(int64_t value) const;

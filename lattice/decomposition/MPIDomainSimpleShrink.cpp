@@ -14,6 +14,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <exception>
+#include <functional>
 #include <iostream>
 #include <mpi.h>
 #include <stdexcept>
@@ -41,6 +43,21 @@ void throwOnFailure(int code, const char* call, const QString& name, int32_t ran
 
 int64_t MPIDomainSimple::percentBeyond(int64_t total, int64_t real) {
     return real == 0 ? 0 : (total - real) * 100 / real;
+}
+
+void MPIDomainSimple::checkOnEveryRank(const std::function<void()>& checks) const {
+    std::exception_ptr refusal;
+    try {
+        checks();
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    int refused = refusal ? 1 : 0;
+    int anyRefused = 0;
+    throwOnFailure(MPI_Allreduce(&refused, &anyRefused, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce",
+                   getName(), getRank());
+    if (refusal) std::rethrow_exception(refusal);
+    if (anyRefused) throw Exception("MPIDomainSimple::shrink: refused on another rank");
 }
 
 int64_t MPIDomainSimple::sumAtRankZero(int64_t value) const {
@@ -72,13 +89,15 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
     // Classify everything first; nothing is written until all checks pass.
     std::vector<int8_t> springClass(springCount);      // no margin
     std::vector<int8_t> springGhostClass(springCount); // with the ghost margin, none when 0
-    for (size_t s = 0; s < springCount; ++s) {
-        const SpringML* spring = springs[s];
-        springClass[s] = int8_t(isIn(spring, nullptr, nullptr));
-        springGhostClass[s] = int8_t(isIn(spring, nullptr, ghostMargin));
-        if (springGhostClass[s] < 1 || springGhostClass[s] > 3)
-            throw Exception("MPIDomainSimple::shrink: error: Never should gone here");
-    }
+    checkOnEveryRank([&] {
+        for (size_t s = 0; s < springCount; ++s) {
+            const SpringML* spring = springs[s];
+            springClass[s] = int8_t(isIn(spring, nullptr, nullptr));
+            springGhostClass[s] = int8_t(isIn(spring, nullptr, ghostMargin));
+            if (springGhostClass[s] < 1 || springGhostClass[s] > 3)
+                throw Exception("MPIDomainSimple::shrink: error: Never should gone here");
+        }
+    });
     std::vector<int8_t> nodeClass(nodeCount);
     for (size_t n = 0; n < nodeCount; ++n)
         nodeClass[n] = int8_t(isIn(nodes[n], nullptr, nullptr));
@@ -178,56 +197,61 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
         return const_cast<SpringSB*>(static_cast<const SpringSB*>(zone.springs()[j]));
     };
 
-    // Classify everything first.
+    // Classify everything first; nothing is written until every rank's
+    // checks pass.
     std::vector<int8_t> nodeClass(nodeCount);
-    for (size_t n = 0; n < nodeCount; ++n)
-        nodeClass[n] = int8_t(isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nullptr));
     // Per zone the kept springs' old indices, own ones before boundary ones.
     std::vector<std::vector<size_t>> keptSprings(zoneCount);
     int64_t kept = 0;
     int32_t boundary = 0;
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        std::vector<int8_t> cls(zone.springs().size());
-        for (size_t j = 0; j < cls.size(); ++j)
-            cls[j] = int8_t(isIn(springAt(zone, j), nullptr, nullptr));
-        for (const int8_t wanted : {int8_t(1), int8_t(2)})
-            for (size_t j = 0; j < cls.size(); ++j)
-                if (cls[j] == wanted) {
-                    keptSprings[z].push_back(j);
-                    if (wanted == 2) ++boundary;
-                }
-        kept += int64_t(keptSprings[z].size());
-    }
-
-    // Node pass: own nodes, the other ends of boundary springs, nodes within
-    // the margin.
     Retained keptNodes(nodeCount);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (nodeClass[n] == 1) keptNodes.retain(n);
-    const int64_t own = keptNodes.count();
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        for (const size_t j : keptSprings[z]) {
-            const SpringSB* spring = springAt(zone, j);
-            const size_t e1 = size_t(spring->end1());
-            const size_t e2 = size_t(spring->end2());
-            if (e1 >= nodeCount || e2 >= nodeCount) throw std::out_of_range("invalid vector subscript");
-            if (nodeClass[e1] == 1 && nodeClass[e2] == 1) continue; // an inner spring
-            keptNodes.retain(nodeClass[e1] == 0 ? e1 : e2);
+    int64_t own = 0;
+    int64_t local = 0;
+    checkOnEveryRank([&] {
+        for (size_t n = 0; n < nodeCount; ++n)
+            nodeClass[n] = int8_t(isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nullptr));
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            std::vector<int8_t> cls(zone.springs().size());
+            for (size_t j = 0; j < cls.size(); ++j)
+                cls[j] = int8_t(isIn(springAt(zone, j), nullptr, nullptr));
+            for (const int8_t wanted : {int8_t(1), int8_t(2)})
+                for (size_t j = 0; j < cls.size(); ++j)
+                    if (cls[j] == wanted) {
+                        keptSprings[z].push_back(j);
+                        if (wanted == 2) ++boundary;
+                    }
+            kept += int64_t(keptSprings[z].size());
         }
-    }
-    const int64_t local = keptNodes.count();
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (nodes[n] && isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nodeMargin) != 0) keptNodes.retain(n);
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        for (const size_t j : keptSprings[z]) {
-            const SpringSB* spring = springAt(zone, j);
-            if (!keptNodes.has(size_t(spring->end1())) || !keptNodes.has(size_t(spring->end2())))
-                throw Exception("MPIDomainSimple::shrink 2: error: Never should gone here");
+
+        // Node pass: own nodes, the other ends of boundary springs, nodes within
+        // the margin.
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (nodeClass[n] == 1) keptNodes.retain(n);
+        own = keptNodes.count();
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            for (const size_t j : keptSprings[z]) {
+                const SpringSB* spring = springAt(zone, j);
+                const size_t e1 = size_t(spring->end1());
+                const size_t e2 = size_t(spring->end2());
+                if (e1 >= nodeCount || e2 >= nodeCount) throw std::out_of_range("invalid vector subscript");
+                if (nodeClass[e1] == 1 && nodeClass[e2] == 1) continue; // an inner spring
+                keptNodes.retain(nodeClass[e1] == 0 ? e1 : e2);
+            }
         }
-    }
+        local = keptNodes.count();
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (nodes[n] && isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nodeMargin) != 0) keptNodes.retain(n);
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            for (const size_t j : keptSprings[z]) {
+                const SpringSB* spring = springAt(zone, j);
+                if (!keptNodes.has(size_t(spring->end1())) || !keptNodes.has(size_t(spring->end2())))
+                    throw Exception("MPIDomainSimple::shrink 2: error: Never should gone here");
+            }
+        }
+    });
     // A boundary spring is kept by the two ranks it joins: halved over the
     // sum, not per rank (a rank with one boundary spring would add 0).
     const int64_t realSprings = sumOnEveryRank(kept) - sumOnEveryRank(boundary) / 2;

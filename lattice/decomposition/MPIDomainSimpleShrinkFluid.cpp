@@ -49,55 +49,60 @@ void MPIDomainSimple::shrinkFluid(morvellattice::FluidJoint& network, const morv
     const size_t jointCount = joints.size();
     const size_t pipeCount = pipes.size();
 
-    // Positions by joint and by number; every pipe end must be a joint here.
+    // Positions by joint and by number; every pipe end must be a joint
+    // here. Then every entity's classes. Nothing is written until every
+    // rank's checks pass.
     QHash<const FJoint*, size_t> positionOf;
     QHash<int64_t, size_t> positionOfSeq;
-    for (size_t j = 0; j < jointCount; ++j) {
-        const FJoint* joint = joints[j];
-        if (!joint) throw Exception("MPIDomainSimple::shrink (fluid logic): a null fluid joint at %1", qint64(j));
-        if (positionOfSeq.contains(joint->seq_))
-            throw Exception("MPIDomainSimple::shrink (fluid logic): fluid joint number %1 is repeated",
-                            qint64(joint->seq_));
-        positionOf.insert(joint, j);
-        positionOfSeq.insert(joint->seq_, j);
-    }
     QHash<int64_t, size_t> positionOfPipe;
     std::vector<size_t> end1(pipeCount), end2(pipeCount);
-    for (size_t p = 0; p < pipeCount; ++p) {
-        const Pipe* pipe = pipes[p];
-        if (!pipe || !positionOf.contains(pipe->fjoint1_) || !positionOf.contains(pipe->fjoint2_))
-            throw Exception("MPIDomainSimple::shrink (fluid logic): pipe %1 does not join two joints of the network",
-                            qint64(p));
-        if (positionOfPipe.contains(pipe->seq_))
-            throw Exception("MPIDomainSimple::shrink (fluid logic): pipe number %1 is repeated", qint64(pipe->seq_));
-        positionOfPipe.insert(pipe->seq_, p);
-        end1[p] = positionOf.value(pipe->fjoint1_);
-        end2[p] = positionOf.value(pipe->fjoint2_);
-    }
-
-    // Classify everything first; nothing is written until all checks pass.
     std::vector<int8_t> pipeClass(pipeCount);      // no margin
     std::vector<int8_t> pipeGhostClass(pipeCount); // with the ghost margin, none when 0
-    for (size_t p = 0; p < pipeCount; ++p) {
-        pipeClass[p] = int8_t(isIn(pipes[p], nullptr, nullptr));
-        pipeGhostClass[p] = int8_t(isIn(pipes[p], nullptr, ghostMargin));
-        if (pipeGhostClass[p] < 1 || pipeGhostClass[p] > 3)
-            throw Exception("MPIDomainSimple::shrink (fluid logic): error: Never should gone here");
-    }
     std::vector<int8_t> jointClass(jointCount);
     std::vector<int8_t> springClass(jointCount, 0);      // 0 when the spring is not in the list
     std::vector<int8_t> springGhostClass(jointCount, 0); // with the ghost margin
     std::vector<int8_t> jointGhostClass(jointCount, 0);
-    for (size_t j = 0; j < jointCount; ++j) {
-        const FJoint* joint = joints[j];
-        jointClass[j] = int8_t(isIn(joint, nullptr, nullptr));
-        const SpringML* spring = joint->spring_;
-        const int64_t s = spring ? spring->id() : -1;
-        if (s < 0 || uint64_t(s) >= springs.size() || springs[size_t(s)] != spring) continue;
-        springClass[j] = int8_t(isIn(spring, nullptr, nullptr));
-        springGhostClass[j] = int8_t(isIn(spring, nullptr, ghostMargin));
-        jointGhostClass[j] = int8_t(isIn(joint, nullptr, ghostMargin));
-    }
+    checkOnEveryRank([&] {
+        for (size_t j = 0; j < jointCount; ++j) {
+            const FJoint* joint = joints[j];
+            if (!joint) throw Exception("MPIDomainSimple::shrink (fluid logic): a null fluid joint at %1", qint64(j));
+            if (positionOfSeq.contains(joint->seq_))
+                throw Exception("MPIDomainSimple::shrink (fluid logic): fluid joint number %1 is repeated",
+                                qint64(joint->seq_));
+            positionOf.insert(joint, j);
+            positionOfSeq.insert(joint->seq_, j);
+        }
+        for (size_t p = 0; p < pipeCount; ++p) {
+            const Pipe* pipe = pipes[p];
+            if (!pipe || !positionOf.contains(pipe->fjoint1_) || !positionOf.contains(pipe->fjoint2_))
+                throw Exception(
+                    "MPIDomainSimple::shrink (fluid logic): pipe %1 does not join two joints of the network",
+                    qint64(p));
+            if (positionOfPipe.contains(pipe->seq_))
+                throw Exception("MPIDomainSimple::shrink (fluid logic): pipe number %1 is repeated",
+                                qint64(pipe->seq_));
+            positionOfPipe.insert(pipe->seq_, p);
+            end1[p] = positionOf.value(pipe->fjoint1_);
+            end2[p] = positionOf.value(pipe->fjoint2_);
+        }
+
+        for (size_t p = 0; p < pipeCount; ++p) {
+            pipeClass[p] = int8_t(isIn(pipes[p], nullptr, nullptr));
+            pipeGhostClass[p] = int8_t(isIn(pipes[p], nullptr, ghostMargin));
+            if (pipeGhostClass[p] < 1 || pipeGhostClass[p] > 3)
+                throw Exception("MPIDomainSimple::shrink (fluid logic): error: Never should gone here");
+        }
+        for (size_t j = 0; j < jointCount; ++j) {
+            const FJoint* joint = joints[j];
+            jointClass[j] = int8_t(isIn(joint, nullptr, nullptr));
+            const SpringML* spring = joint->spring_;
+            const int64_t s = spring ? spring->id() : -1;
+            if (s < 0 || uint64_t(s) >= springs.size() || springs[size_t(s)] != spring) continue;
+            springClass[j] = int8_t(isIn(spring, nullptr, nullptr));
+            springGhostClass[j] = int8_t(isIn(spring, nullptr, ghostMargin));
+            jointGhostClass[j] = int8_t(isIn(joint, nullptr, ghostMargin));
+        }
+    });
 
     // Joint pass.
     Retained keptJoints(jointCount);

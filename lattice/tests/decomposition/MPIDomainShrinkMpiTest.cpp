@@ -238,18 +238,23 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
     const int me = worldRank();
     struct Case {
         const char* what;
-        bool farSpring; // else an end index beyond the nodes
+        bool farSpring;    // else an end index beyond the nodes
+        bool lastRankOnly; // the other ranks' lattices are sound
         std::string message;
     } cases[] = {
-        {"a spring of no class", true, "MPIDomainSimple::shrink: error: Never should gone here"},
-        {"an end outside the nodes", false, "spring"},
+        {"a spring of no class", true, false, "MPIDomainSimple::shrink: error: Never should gone here"},
+        {"an end outside the nodes", false, false, "spring"},
+        {"a spring of no class on the last rank", true, true, "MPIDomainSimple::shrink: error: Never should gone here"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
         ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
         Chain c(p, me, false);
-        if (k.farSpring) {
+        const bool sound = k.lastRankOnly && me + 1 < p;
+        if (sound) {
+            // No rank waits for the refusing one in the report's sums.
+        } else if (k.farSpring) {
             // Two nodes in a box that is neither this rank's nor a neighbour's
             // side of a face: far beyond the model along y is outside every box.
             const int a = c.add(c.chainX(5 * me + 1), 50.0);
@@ -271,7 +276,8 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
         } catch (const Exception& e) {
             message = e.what();
         }
-        EXPECT_EQ(message.rfind(k.message, 0), 0u) << message;
+        EXPECT_EQ(message.rfind(sound ? "MPIDomainSimple::shrink: refused on another rank" : k.message, 0), 0u)
+            << message;
         EXPECT_EQ(c.nodeXs(), xs);
         ASSERT_EQ(c.springs.size(), ends.size());
         for (size_t s = 0; s < ends.size(); ++s) {
@@ -686,22 +692,27 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
     shrinkQuietly(d, c, 0.0);
     struct Case {
         const char* what;
-        double dx1, dx2; // a pipe between two extra joints, from the box start
-        bool foreignEnd; // the second end is not in the network
+        double dx1, dx2;   // a pipe between two extra joints, from the box start
+        bool foreignEnd;   // the second end is not in the network
+        bool rankZeroOnly; // the other ranks' networks are sound
         const char* message;
     };
     const Case cases[] = {
-        {"a pipe outside every class", 25.0, 27.0, false, "Never should gone here"},
-        {"a pipe to a joint elsewhere", 2.5, 3.0, true, "does not join two joints"},
+        {"a pipe outside every class", 25.0, 27.0, false, false, "Never should gone here"},
+        {"a pipe to a joint elsewhere", 2.5, 3.0, true, false, "does not join two joints"},
+        {"a pipe outside every class on rank 0", 25.0, 27.0, false, true, "Never should gone here"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Network n(c, p, me, false);
-        FJoint* first = n.joint(k.dx1, 'x');
+        const bool sound = k.rankZeroOnly && me != 0;
         FJoint stray(99);
         stray.position_ = DVect3(n.b + k.dx2, 0.0, -1.0);
-        FJoint* second = k.foreignEnd ? &stray : n.joint(k.dx2, 'y');
-        n.net.makePipe(*first, *second); // the network deletes it, the stray end is not read
+        if (!sound) {
+            FJoint* first = n.joint(k.dx1, 'x');
+            FJoint* second = k.foreignEnd ? &stray : n.joint(k.dx2, 'y');
+            n.net.makePipe(*first, *second); // the network deletes it, the stray end is not read
+        }
         const std::string joints = n.jointNames();
         const size_t pipes = n.net.pipes_.size();
         const int64_t aSeq = n.A->seq_;
@@ -709,7 +720,8 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
             d.shrinkFluid(n.net, c.springs, {&n.cluster}, 0.0);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
-            EXPECT_NE(e.message().toStdString().find(k.message), std::string::npos) << e.message().toStdString();
+            const std::string wanted = sound ? "refused on another rank" : k.message;
+            EXPECT_NE(e.message().toStdString().find(wanted), std::string::npos) << e.message().toStdString();
         }
         EXPECT_EQ(n.jointNames(), joints);
         EXPECT_EQ(n.net.pipes_.size(), pipes);
