@@ -27,7 +27,10 @@ function(dravo_add_test)
       set(session ${CMAKE_BINARY_DIR}/mpi-sessions/${test})
       file(MAKE_DIRECTORY ${session})
       set_tests_properties(${test} PROPERTIES PROCESSORS ${np}
-        ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1;OMPI_MCA_orte_tmpdir_base=${session}")
+        ENVIRONMENT "OMPI_ALLOW_RUN_AS_ROOT=1;OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1;OMPI_MCA_rmaps_base_oversubscribe=1;OMPI_MCA_orte_tmpdir_base=${session}"
+        # The topology probe of mpirun opens the X display when DISPLAY is set
+        # and fails the run when that connection breaks (under xvfb-run).
+        ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
       if(DRAVO_SANITIZE)
         # Open MPI keeps allocations alive past MPI_Finalize; leak reports there are not ours.
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)

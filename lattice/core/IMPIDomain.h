@@ -22,6 +22,10 @@ public:
     // Lattice nodes owned by this process. The owned nodes come first in the
     // node container, the ghost nodes after them.
     virtual int64_t ownNodeCount() const = 0;
+    // Lattice nodes this process computes: the owned ones and the copies
+    // that the node exchange keeps current; the ghost copies after them
+    // (NodeArray::isGhost). The owned count when the domain tells no more.
+    virtual int64_t localNodeCount() const { return ownNodeCount(); }
 
     // This process's rank; -1 before the decomposition.
     virtual int32_t getRank() const { return 0; }

@@ -41,7 +41,7 @@ NodeArray::~NodeArray() { store_->release(); }
 bool NodeArray::isGhost(const const_iterator& it) const {
     const morvelxd::IMPIDomain* d = domain();
     if (!d) return false;
-    return int64_t(it - cbegin()) >= d->ownNodeCount();
+    return int64_t(it - cbegin()) >= d->localNodeCount();
 }
 
 void NodeArray::push_back(Node* node) {

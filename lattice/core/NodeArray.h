@@ -30,7 +30,8 @@ public:
     ~NodeArray() override;
 
     // False without a process domain; otherwise whether the position of it
-    // is at or beyond the domain's count of own nodes.
+    // is at or beyond the domain's count of local nodes (own nodes and the
+    // copies kept current; IMPIDomain::localNodeCount).
     virtual bool isGhost(const const_iterator& it) const;
 
     // Appends node and moves its record to the new index (node may be null).

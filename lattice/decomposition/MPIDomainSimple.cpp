@@ -77,18 +77,9 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     ownNodeCount_ = ownFJointCount_ = localFJointCount_ = localSpringCount_ = localNodeCount_ = 0;
     realSpringCount_ = realNodeCount_ = realFJointCount_ = realPipeCount_ = localPipeCount_ = 0;
     ownNodeSBCount_ = localSpringSBCount_ = localNodeSBCount_ = realSpringSBCount_ = realNodeSBCount_ = 0;
-    nodeIds_.clear();
-    springIds_.clear();
-    nodeIndices_.clear();
-    springIndices_.clear();
-    fjointIds_.clear();
-    fjointIndices_.clear();
-    pipeIds_.clear();
-    pipeIndices_.clear();
-    nodeSBIds_.clear();
-    springSBIds_.clear();
-    nodeSBIndices_.clear();
-    springSBLocations_.clear();
+    for (IdTable<int64_t>* table : {&nodeTable_, &springTable_, &fjointTable_, &pipeTable_, &nodeSBTable_})
+        table->clear();
+    springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry
     // of a refused split can still be reported.
     const ProcessSplit usable{split.nx > 0 ? split.nx : 1, split.ny > 0 ? split.ny : 1, split.nz > 0 ? split.nz : 1};
@@ -247,53 +238,23 @@ int64_t MPIDomainSimple::cellKeyOfPoint(const double* point) const {
     return boxes_.cellIndexOfPoint(DVect3(point[0], point[1], point[2]));
 }
 
-void MPIDomainSimple::addNodeId(int64_t local, int64_t global) {
-    nodeIds_.insert(local, global);
-    nodeIndices_.insert(global, local);
-}
-
-void MPIDomainSimple::addSpringId(int64_t local, int64_t global) {
-    springIds_.insert(local, global);
-    springIndices_.insert(global, local);
-}
-
-void MPIDomainSimple::addFJointId(int64_t local, int64_t global) {
-    fjointIds_.insert(local, global);
-    fjointIndices_.insert(global, local);
-}
-
-void MPIDomainSimple::addPipeId(int64_t local, int64_t global) {
-    pipeIds_.insert(local, global);
-    pipeIndices_.insert(global, local);
-}
-
-void MPIDomainSimple::addNodeSBId(int64_t local, int64_t global) {
-    nodeSBIds_.insert(local, global);
-    nodeSBIndices_.insert(global, local);
-}
-
-void MPIDomainSimple::addSpringSBId(const SpringSBLocation& location, int64_t global) {
-    springSBIds_.insert(location, global);
-    springSBLocations_.insert(global, location);
-}
-
 void MPIDomainSimple::subLatticeIdTables(QHash<int64_t, int64_t>& nodeIds, QHash<SpringSBLocation, int64_t>& springIds,
                                          QMap<int64_t, int64_t>& nodeIndices,
                                          QMap<int64_t, SpringSBLocation>& springLocations) const {
-    nodeIds = nodeSBIds_;
-    springIds = springSBIds_;
-    nodeIndices = nodeSBIndices_;
-    springLocations = springSBLocations_;
+    nodeIds = nodeSBTable_.ids;
+    springIds = springSBTable_.ids;
+    nodeIndices = nodeSBTable_.indices;
+    springLocations = springSBTable_.indices;
 }
 
 void MPIDomainSimple::setSubLatticeIdTables(const QHash<int64_t, int64_t>& nodeIds,
                                             const QHash<SpringSBLocation, int64_t>& springIds,
                                             const QMap<int64_t, int64_t>& nodeIndices,
                                             const QMap<int64_t, SpringSBLocation>& springLocations) {
-    nodeSBIds_ = nodeIds;
-    springSBIds_ = springIds;
-    nodeSBIndices_ = nodeIndices;
-    springSBLocations_ = springLocations;
+    nodeSBTable_.ids = nodeIds;
+    springSBTable_.ids = springIds;
+    nodeSBTable_.indices = nodeIndices;
+    springSBTable_.indices = springLocations;
 }
 
 } // namespace morvelxd

@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace morvellattice {
@@ -35,6 +36,8 @@ class Pipe;
 class SpringML;
 class SpringList;
 class GridSB;
+class FluidJoint;
+class Clust;
 } // namespace morvellattice
 
 namespace morvelxd {
@@ -48,6 +51,22 @@ struct SpringSBLocation {
     bool operator<(const SpringSBLocation& o) const { return zone != o.zone ? zone < o.zone : index < o.index; }
 };
 uint qHash(const SpringSBLocation& location, uint seed = 0);
+
+// One entity kind's ids: local index (or location) to global id as a hash,
+// global id to local index as an ordered map. add inserts or overwrites
+// both directions.
+template <typename Local> struct IdTable {
+    QHash<Local, int64_t> ids;
+    QMap<int64_t, Local> indices;
+    void add(const Local& local, int64_t global) {
+        ids.insert(local, global);
+        indices.insert(global, local);
+    }
+    void clear() {
+        ids.clear();
+        indices.clear();
+    }
+};
 
 class MPIDomainSimple final : public IMPIDomain {
 public:
@@ -102,25 +121,25 @@ public:
 
     // ---- Id tables: add inserts or overwrites both directions; lookups of
     // absent keys give -1 ((-1, -1) for a location). ----
-    void addNodeId(int64_t local, int64_t global);
-    void addSpringId(int64_t local, int64_t global);
-    void addFJointId(int64_t local, int64_t global);
-    void addPipeId(int64_t local, int64_t global);
-    void addNodeSBId(int64_t local, int64_t global);
-    void addSpringSBId(const SpringSBLocation& location, int64_t global);
-    int64_t nodeGlobalId(int64_t local) const { return nodeIds_.value(local, -1); }
-    int64_t nodeLocalIndex(int64_t global) const { return nodeIndices_.value(global, -1); }
-    int64_t springGlobalId(int64_t local) const { return springIds_.value(local, -1); }
-    int64_t springLocalIndex(int64_t global) const { return springIndices_.value(global, -1); }
-    int64_t fjointGlobalId(int64_t local) const { return fjointIds_.value(local, -1); }
-    int64_t fjointLocalIndex(int64_t global) const { return fjointIndices_.value(global, -1); }
-    int64_t pipeGlobalId(int64_t local) const { return pipeIds_.value(local, -1); }
-    int64_t pipeLocalIndex(int64_t global) const { return pipeIndices_.value(global, -1); }
-    int64_t nodeSBGlobalId(int64_t local) const { return nodeSBIds_.value(local, -1); }
-    int64_t nodeSBLocalIndex(int64_t global) const { return nodeSBIndices_.value(global, -1); }
-    int64_t springSBGlobalId(const SpringSBLocation& location) const { return springSBIds_.value(location, -1); }
+    void addNodeId(int64_t local, int64_t global) { nodeTable_.add(local, global); }
+    void addSpringId(int64_t local, int64_t global) { springTable_.add(local, global); }
+    void addFJointId(int64_t local, int64_t global) { fjointTable_.add(local, global); }
+    void addPipeId(int64_t local, int64_t global) { pipeTable_.add(local, global); }
+    void addNodeSBId(int64_t local, int64_t global) { nodeSBTable_.add(local, global); }
+    void addSpringSBId(const SpringSBLocation& location, int64_t global) { springSBTable_.add(location, global); }
+    int64_t nodeGlobalId(int64_t local) const { return nodeTable_.ids.value(local, -1); }
+    int64_t nodeLocalIndex(int64_t global) const { return nodeTable_.indices.value(global, -1); }
+    int64_t springGlobalId(int64_t local) const { return springTable_.ids.value(local, -1); }
+    int64_t springLocalIndex(int64_t global) const { return springTable_.indices.value(global, -1); }
+    int64_t fjointGlobalId(int64_t local) const { return fjointTable_.ids.value(local, -1); }
+    int64_t fjointLocalIndex(int64_t global) const { return fjointTable_.indices.value(global, -1); }
+    int64_t pipeGlobalId(int64_t local) const { return pipeTable_.ids.value(local, -1); }
+    int64_t pipeLocalIndex(int64_t global) const { return pipeTable_.indices.value(global, -1); }
+    int64_t nodeSBGlobalId(int64_t local) const { return nodeSBTable_.ids.value(local, -1); }
+    int64_t nodeSBLocalIndex(int64_t global) const { return nodeSBTable_.indices.value(global, -1); }
+    int64_t springSBGlobalId(const SpringSBLocation& location) const { return springSBTable_.ids.value(location, -1); }
     SpringSBLocation springSBLocation(int64_t global) const {
-        return springSBLocations_.value(global, SpringSBLocation());
+        return springSBTable_.indices.value(global, SpringSBLocation());
     }
     // The four sub-lattice tables, copied out (implicitly shared) and back.
     void subLatticeIdTables(QHash<int64_t, int64_t>& nodeIds, QHash<SpringSBLocation, int64_t>& springIds,
@@ -130,6 +149,33 @@ public:
                                const QHash<SpringSBLocation, int64_t>& springIds,
                                const QMap<int64_t, int64_t>& nodeIndices,
                                const QMap<int64_t, SpringSBLocation>& springLocations);
+
+    // ---- Global ids ----
+    // (rank + 1) in bits 43 to 63 over the rank-local id in bits 0 to 42
+    // (id below 2^43); -1 for a negative id; id itself before the set-up.
+    int64_t globalId(int64_t id) const;
+    // The first 8 bytes (little-endian, signed) of the SHA-1 digest of a
+    // then b, each as 8 little-endian bytes; order matters; -1 when either
+    // is negative. Needs no set-up.
+    int64_t pairId(int64_t a, int64_t b) const override;
+    // After a restore: every lattice node of the node table is checked to
+    // lie in the model box (Exception " bad new global node ID!"; node ids
+    // stay), every spring of the spring table gets the position key of its
+    // end nodes' midpoint (Exception " bad new global spring ID!"). Table
+    // entries are visited in ascending local index, so that of two springs
+    // in one fine cell the map keeps the later; std::out_of_range for an
+    // index outside the containers. A failure leaves the tables as they
+    // were.
+    void renumberLattice(const morvellattice::NodeArray& nodes, const morvellattice::SpringList& springs);
+    // Every joint of the joint table gets the position key of its place
+    // (Exception " bad new global FJoint ID!"); failures as above. Pipes
+    // keep their ids (pairs of their joints' keys).
+    void renumberFJoints(const morvellattice::FluidElementArray<morvellattice::FJoint>& joints);
+    // Sub-lattice nodes of the node table and every spring of every zone
+    // (by location) get the position keys of the node and of the spring's
+    // midpoint (Exceptions " node SB : bad new global node ID!", " bad new
+    // global spring SB ID!"); a failure leaves both tables as they were.
+    void renumberSubLattice(morvellattice::GridSB& grid);
 
     // ---- Counters ----
     void setRealSpringCount(int64_t n) { realSpringCount_ = n; }
@@ -149,7 +195,8 @@ public:
     void setOwnNodeCount(int64_t n) { ownNodeCount_ = n; }
     int64_t ownNodeCount() const override { return ownNodeCount_; }
     void setLocalNodeCount(int64_t n) { localNodeCount_ = n; }
-    int64_t localNodeCount() const { return localNodeCount_; }
+    // Also the lattice's bound of the ghost copies (NodeArray::isGhost).
+    int64_t localNodeCount() const override { return localNodeCount_; }
     void setLocalFJointCount(int64_t n) { localFJointCount_ = n; }
     int64_t localFJointCount() const { return localFJointCount_; }
     void setOwnFJointCount(int64_t n) { ownFJointCount_ = n; }
@@ -183,6 +230,28 @@ public:
     // at the same point; rank 0 prints the report.
     void shrinkLattice(morvellattice::NodeArray& nodes, morvellattice::SpringList& springs, double margin,
                        double subLatticeMargin, bool subLatticeActive);
+
+    // Cuts the fluid network down to this rank's box; after shrinkLattice
+    // (the joints' springs are looked up in springs and classified on the
+    // lattice nodes). Joints, retained once each in this order: both ends
+    // of inner pipes and the own ends of boundary pipes, the other own
+    // joints (ownFJointCount), the other ends of boundary pipes, joints on
+    // boundary springs (localFJointCount), then with a margin the ends of
+    // the pipes of class 3 and the joints of class 3 on springs of class 3.
+    // Pipes: inner and boundary ones in their order (localPipeCount), then
+    // those of class 3 within margin. Joints and pipes take their position
+    // as number, the pipes' end numbers and sets follow, and so do the id
+    // tables (joints and pipes are keyed by number) and the network's
+    // counters. Dropped joints are unlinked (spring, groups, clusters,
+    // sink, upstream links, cell space, step levels) and deleted. A margin
+    // of exactly 0 means no margin. Classified and checked before anything
+    // is rewritten: Exception "MPIDomainSimple::shrink (fluid logic):
+    // error: Never should gone here" for a pipe outside classes 1 to 3 (so
+    // no pipe is dropped), Exception for a null or repeated joint number or
+    // a pipe end outside the network; the network is then unchanged.
+    // Collective (the report's sums); rank 0 prints the report.
+    void shrinkFluid(morvellattice::FluidJoint& network, const morvellattice::SpringList& springs,
+                     const std::vector<morvellattice::Clust*>& clusters, double margin);
 
     // Cuts the sub-lattice grid down to this rank's box. Springs, zone by
     // zone: those of class 1, then those of class 2 (localSpringSBCount;
@@ -227,11 +296,21 @@ private:
     // Closing barrier; a failure there fails the set-up.
     void closeConstruction();
     bool mpiCall(int code, const char* call);
+    // Runs checks, then tells every rank whether any rank's checks threw
+    // (MPI_Allreduce), so that no rank waits in a later collective for one
+    // that failed: the failing rank rethrows its exception, the others
+    // throw Exception "MPIDomainSimple::shrink: refused on another rank".
+    void checkOnEveryRank(const std::function<void()>& checks) const;
     // Sum of value over all ranks at rank 0 (other ranks get 0); Exception
     // naming the call when MPI fails.
     int64_t sumAtRankZero(int64_t value) const;
     // Sum over all ranks on every rank; Exception as sumAtRankZero.
     int64_t sumOnEveryRank(int64_t value) const;
+    // cellIndexOfPoint(p); Exception failure outside the model box.
+    int64_t positionKey(const DVect3& p, const char* failure) const;
+    // (total - real) / real in percent, multiplied before it is divided; 0
+    // without real entities.
+    static int64_t percentBeyond(int64_t total, int64_t real);
     void printLatticeReport(int64_t springs, int64_t localSprings, int64_t nodes, int64_t localNodes) const;
 
     int32_t rank_ = 0;
@@ -244,18 +323,12 @@ private:
     const morvellattice::NodeArray* latticeNodes_ = nullptr;
     const morvellattice::NodeArray* subLatticeNodes_ = nullptr;
 
-    QHash<int64_t, int64_t> nodeIds_;
-    QHash<int64_t, int64_t> springIds_;
-    QMap<int64_t, int64_t> nodeIndices_;
-    QMap<int64_t, int64_t> springIndices_;
-    QHash<int64_t, int64_t> fjointIds_;
-    QMap<int64_t, int64_t> fjointIndices_;
-    QHash<int64_t, int64_t> pipeIds_;
-    QMap<int64_t, int64_t> pipeIndices_;
-    QHash<int64_t, int64_t> nodeSBIds_;
-    QHash<SpringSBLocation, int64_t> springSBIds_;
-    QMap<int64_t, int64_t> nodeSBIndices_;
-    QMap<int64_t, SpringSBLocation> springSBLocations_;
+    IdTable<int64_t> nodeTable_;
+    IdTable<int64_t> springTable_;
+    IdTable<int64_t> fjointTable_;
+    IdTable<int64_t> pipeTable_;
+    IdTable<int64_t> nodeSBTable_;
+    IdTable<SpringSBLocation> springSBTable_;
 
     int64_t ownNodeCount_ = 0;
     int64_t ownFJointCount_ = 0;

@@ -1,5 +1,6 @@
 // The shrink of a built or restored model to this rank's process box.
 #include "decomposition/MPIDomainSimple.h"
+#include "decomposition/Retained.h"
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
@@ -13,6 +14,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <exception>
+#include <functional>
 #include <iostream>
 #include <mpi.h>
 #include <stdexcept>
@@ -27,47 +30,6 @@ namespace {
 constexpr uint64_t keptNodeBits = morvellattice::Node::bit(30) | morvellattice::Node::bit(40) |
                                   morvellattice::Node::bit(42) | morvellattice::Node::bit(43);
 
-// New positions of retained entities, by old index; -1 for dropped ones.
-class Retained {
-public:
-    explicit Retained(size_t count) : index_(count, -1) {}
-    void retain(size_t old) {
-        if (index_[old] < 0) {
-            index_[old] = count_++;
-            order_.push_back(old);
-        }
-    }
-    bool has(size_t old) const { return index_[old] >= 0; }
-    int64_t operator[](size_t old) const { return index_[old]; }
-    int64_t count() const { return count_; }
-    size_t size() const { return index_.size(); }
-    const std::vector<size_t>& order() const { return order_; }
-
-private:
-    std::vector<int64_t> index_;
-    std::vector<size_t> order_;
-    int64_t count_ = 0;
-};
-
-// (total - real) / real in percent, multiplied before it is divided; 0
-// without real entities.
-int64_t percentBeyond(int64_t total, int64_t real) { return real == 0 ? 0 : (total - real) * 100 / real; }
-
-// The id tables of a compacted container: entries of retained entities
-// under their new index, the others dropped.
-void remapIds(QHash<int64_t, int64_t>& ids, QMap<int64_t, int64_t>& indices, const Retained& kept) {
-    QHash<int64_t, int64_t> newIds;
-    QMap<int64_t, int64_t> newIndices;
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
-        const int64_t old = it.key();
-        if (old < 0 || uint64_t(old) >= kept.size() || !kept.has(size_t(old))) continue;
-        newIds.insert(kept[size_t(old)], it.value());
-        newIndices.insert(it.value(), kept[size_t(old)]);
-    }
-    ids = newIds;
-    indices = newIndices;
-}
-
 void throwOnFailure(int code, const char* call, const QString& name, int32_t rank) {
     if (code == MPI_SUCCESS) return;
     char text[MPI_MAX_ERROR_STRING] = {};
@@ -78,6 +40,25 @@ void throwOnFailure(int code, const char* call, const QString& name, int32_t ran
 }
 
 } // namespace
+
+int64_t MPIDomainSimple::percentBeyond(int64_t total, int64_t real) {
+    return real == 0 ? 0 : (total - real) * 100 / real;
+}
+
+void MPIDomainSimple::checkOnEveryRank(const std::function<void()>& checks) const {
+    std::exception_ptr refusal;
+    try {
+        checks();
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+    int refused = refusal ? 1 : 0;
+    int anyRefused = 0;
+    throwOnFailure(MPI_Allreduce(&refused, &anyRefused, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce",
+                   getName(), getRank());
+    if (refusal) std::rethrow_exception(refusal);
+    if (anyRefused) throw Exception("MPIDomainSimple::shrink: refused on another rank");
+}
 
 int64_t MPIDomainSimple::sumAtRankZero(int64_t value) const {
     long long in = value;
@@ -108,13 +89,15 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
     // Classify everything first; nothing is written until all checks pass.
     std::vector<int8_t> springClass(springCount);      // no margin
     std::vector<int8_t> springGhostClass(springCount); // with the ghost margin, none when 0
-    for (size_t s = 0; s < springCount; ++s) {
-        const SpringML* spring = springs[s];
-        springClass[s] = int8_t(isIn(spring, nullptr, nullptr));
-        springGhostClass[s] = int8_t(isIn(spring, nullptr, ghostMargin));
-        if (springGhostClass[s] < 1 || springGhostClass[s] > 3)
-            throw Exception("MPIDomainSimple::shrink: error: Never should gone here");
-    }
+    checkOnEveryRank([&] {
+        for (size_t s = 0; s < springCount; ++s) {
+            const SpringML* spring = springs[s];
+            springClass[s] = int8_t(isIn(spring, nullptr, nullptr));
+            springGhostClass[s] = int8_t(isIn(spring, nullptr, ghostMargin));
+            if (springGhostClass[s] < 1 || springGhostClass[s] > 3)
+                throw Exception("MPIDomainSimple::shrink: error: Never should gone here");
+        }
+    });
     std::vector<int8_t> nodeClass(nodeCount);
     for (size_t n = 0; n < nodeCount; ++n)
         nodeClass[n] = int8_t(isIn(nodes[n], nullptr, nullptr));
@@ -162,30 +145,14 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
         spring->setEnd1(keptNodes[size_t(spring->end1())]);
         spring->setEnd2(keptNodes[size_t(spring->end2())]);
     }
-    morvellattice::NodeArray keptNodeArray;
-    keptNodeArray.setChunkSize(1000);
-    keptNodeArray.reserve(keptNodes.order().size());
-    for (const size_t n : keptNodes.order())
-        keptNodeArray.push_back(nodes[n]);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (!keptNodes.has(n)) delete nodes[n];
-    nodes.clear();
-    nodes = std::move(keptNodeArray);
-    nodes.setDomain(this);
+    keptNodes.compact(nodes, this, [](Node* node) { delete node; });
 
-    morvellattice::SpringList keptSpringList;
-    keptSpringList.setChunkSize(1000);
-    keptSpringList.reserve(keptSprings.size());
-    for (const size_t s : keptSprings)
-        keptSpringList.push_back(springs[s]);
-    springs.clear();
-    springs = std::move(keptSpringList);
-    springs.setDomain(this);
+    springIndex.compact(springs, this, [](SpringML*) {}); // dropped springs only leave the list
     for (size_t s = 0; s < springs.size(); ++s)
         springs[s]->idRef() = int64_t(s);
 
-    remapIds(nodeIds_, nodeIndices_, keptNodes);
-    remapIds(springIds_, springIndices_, springIndex);
+    keptNodes.remap(nodeTable_);
+    springIndex.remap(springTable_);
     setOwnNodeCount(ownNodes);
     setLocalNodeCount(localNodes);
     setLocalSpringCount(localSprings);
@@ -230,56 +197,61 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
         return const_cast<SpringSB*>(static_cast<const SpringSB*>(zone.springs()[j]));
     };
 
-    // Classify everything first.
+    // Classify everything first; nothing is written until every rank's
+    // checks pass.
     std::vector<int8_t> nodeClass(nodeCount);
-    for (size_t n = 0; n < nodeCount; ++n)
-        nodeClass[n] = int8_t(isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nullptr));
     // Per zone the kept springs' old indices, own ones before boundary ones.
     std::vector<std::vector<size_t>> keptSprings(zoneCount);
     int64_t kept = 0;
     int32_t boundary = 0;
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        std::vector<int8_t> cls(zone.springs().size());
-        for (size_t j = 0; j < cls.size(); ++j)
-            cls[j] = int8_t(isIn(springAt(zone, j), nullptr, nullptr));
-        for (const int8_t wanted : {int8_t(1), int8_t(2)})
-            for (size_t j = 0; j < cls.size(); ++j)
-                if (cls[j] == wanted) {
-                    keptSprings[z].push_back(j);
-                    if (wanted == 2) ++boundary;
-                }
-        kept += int64_t(keptSprings[z].size());
-    }
-
-    // Node pass: own nodes, the other ends of boundary springs, nodes within
-    // the margin.
     Retained keptNodes(nodeCount);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (nodeClass[n] == 1) keptNodes.retain(n);
-    const int64_t own = keptNodes.count();
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        for (const size_t j : keptSprings[z]) {
-            const SpringSB* spring = springAt(zone, j);
-            const size_t e1 = size_t(spring->end1());
-            const size_t e2 = size_t(spring->end2());
-            if (e1 >= nodeCount || e2 >= nodeCount) throw std::out_of_range("invalid vector subscript");
-            if (nodeClass[e1] == 1 && nodeClass[e2] == 1) continue; // an inner spring
-            keptNodes.retain(nodeClass[e1] == 0 ? e1 : e2);
+    int64_t own = 0;
+    int64_t local = 0;
+    checkOnEveryRank([&] {
+        for (size_t n = 0; n < nodeCount; ++n)
+            nodeClass[n] = int8_t(isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nullptr));
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            std::vector<int8_t> cls(zone.springs().size());
+            for (size_t j = 0; j < cls.size(); ++j)
+                cls[j] = int8_t(isIn(springAt(zone, j), nullptr, nullptr));
+            for (const int8_t wanted : {int8_t(1), int8_t(2)})
+                for (size_t j = 0; j < cls.size(); ++j)
+                    if (cls[j] == wanted) {
+                        keptSprings[z].push_back(j);
+                        if (wanted == 2) ++boundary;
+                    }
+            kept += int64_t(keptSprings[z].size());
         }
-    }
-    const int64_t local = keptNodes.count();
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (nodes[n] && isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nodeMargin) != 0) keptNodes.retain(n);
-    for (size_t z = 0; z < zoneCount; ++z) {
-        const ZoneSB& zone = *grid.zoneSB(int32_t(z));
-        for (const size_t j : keptSprings[z]) {
-            const SpringSB* spring = springAt(zone, j);
-            if (!keptNodes.has(size_t(spring->end1())) || !keptNodes.has(size_t(spring->end2())))
-                throw Exception("MPIDomainSimple::shrink 2: error: Never should gone here");
+
+        // Node pass: own nodes, the other ends of boundary springs, nodes within
+        // the margin.
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (nodeClass[n] == 1) keptNodes.retain(n);
+        own = keptNodes.count();
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            for (const size_t j : keptSprings[z]) {
+                const SpringSB* spring = springAt(zone, j);
+                const size_t e1 = size_t(spring->end1());
+                const size_t e2 = size_t(spring->end2());
+                if (e1 >= nodeCount || e2 >= nodeCount) throw std::out_of_range("invalid vector subscript");
+                if (nodeClass[e1] == 1 && nodeClass[e2] == 1) continue; // an inner spring
+                keptNodes.retain(nodeClass[e1] == 0 ? e1 : e2);
+            }
         }
-    }
+        local = keptNodes.count();
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (nodes[n] && isIn(static_cast<const NodeSB*>(nodes[n]), nullptr, nodeMargin) != 0) keptNodes.retain(n);
+        for (size_t z = 0; z < zoneCount; ++z) {
+            const ZoneSB& zone = *grid.zoneSB(int32_t(z));
+            for (const size_t j : keptSprings[z]) {
+                const SpringSB* spring = springAt(zone, j);
+                if (!keptNodes.has(size_t(spring->end1())) || !keptNodes.has(size_t(spring->end2())))
+                    throw Exception("MPIDomainSimple::shrink 2: error: Never should gone here");
+            }
+        }
+    });
     // A boundary spring is kept by the two ranks it joins: halved over the
     // sum, not per rank (a rank with one boundary spring would add 0).
     const int64_t realSprings = sumOnEveryRank(kept) - sumOnEveryRank(boundary) / 2;
@@ -296,7 +268,7 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
             SpringSB* spring = springAt(zone, j);
             const SpringSBLocation was{int32_t(z), int32_t(j)};
             const SpringSBLocation now{int32_t(z), int32_t(fresh.size())};
-            const int64_t id = springSBIds_.value(was, -1);
+            const int64_t id = springSBTable_.ids.value(was, -1);
             if (id >= 0) {
                 springIds.insert(now, id);
                 springLocations.insert(id, now);
@@ -318,20 +290,11 @@ void MPIDomainSimple::shrinkSubLattice(morvellattice::GridSB& grid, double margi
         for (int f = 0; f < 6; ++f)
             if (zone.face(f) && zone.face(f)->sideNodes(zone)) remapList(*zone.face(f)->sideNodes(zone));
     }
-    springSBIds_ = springIds;
-    springSBLocations_ = springLocations;
+    springSBTable_.ids = springIds;
+    springSBTable_.indices = springLocations;
 
-    morvellattice::NodeArray keptNodeArray;
-    keptNodeArray.setChunkSize(1000);
-    keptNodeArray.reserve(keptNodes.order().size());
-    for (const size_t n : keptNodes.order())
-        keptNodeArray.push_back(nodes[n]);
-    for (size_t n = 0; n < nodeCount; ++n)
-        if (!keptNodes.has(n)) delete static_cast<NodeSB*>(nodes[n]);
-    nodes.clear();
-    nodes = std::move(keptNodeArray);
-    nodes.setDomain(this);
-    remapIds(nodeSBIds_, nodeSBIndices_, keptNodes);
+    keptNodes.compact(nodes, this, [](morvellattice::Node* node) { delete static_cast<NodeSB*>(node); });
+    keptNodes.remap(nodeSBTable_);
 
     setLocalSpringSBCount(kept);
     setRealSpringSBCount(realSprings);

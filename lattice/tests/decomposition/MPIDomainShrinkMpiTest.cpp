@@ -2,6 +2,8 @@
 // springs a rank keeps and in what order, the rewritten end indices, ids
 // and id tables, the counters, rank 0's report, and refusals that leave
 // the lattice as it was.
+#include "SplitRunTestSupport.h"
+
 #include "decomposition/MPIDomainSimple.h"
 
 #include "core/Node.h"
@@ -10,6 +12,12 @@
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
+#include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/FJointCellSpace.h"
+#include "fluid/FJointGroup.h"
+#include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/ZoneSB.h"
 
@@ -18,34 +26,34 @@
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+using morvellattice::Clust;
+using morvellattice::FJgroup;
+using morvellattice::FJoint;
+using morvellattice::FJointCellSpace;
+using morvellattice::FluidJoint;
 using morvellattice::GridSB;
+using morvellattice::IFJoint;
 using morvellattice::Node;
 using morvellattice::NodeArray;
 using morvellattice::NodeSB;
+using morvellattice::Pipe;
 using morvellattice::SpringList;
 using morvellattice::SpringML;
 using morvellattice::SpringSB;
 using morvellattice::ZoneSB;
 using morvelxd::MPIDomainSimple;
 using morvelxd::SpringSBLocation;
+using splittest::worldRank;
+using splittest::worldSize;
 
 namespace {
-
-int worldRank() {
-    int rank = 0;
-    EXPECT_EQ(MPI_Comm_rank(MPI_COMM_WORLD, &rank), MPI_SUCCESS);
-    return rank;
-}
-
-int worldSize() {
-    int size = 0;
-    EXPECT_EQ(MPI_Comm_size(MPI_COMM_WORLD, &size), MPI_SUCCESS);
-    return size;
-}
 
 // Boxes 10 m wide along x, box r from x = -10p + 10r. A chain of nodes at
 // x = -10p + 1 + 2i (five per box) joined by springs (i, i + 1); the spring
@@ -153,6 +161,10 @@ TEST(MPIDomainShrink, keepsOwnBoundaryAndGhostEntitiesInTheirOrder) {
         EXPECT_EQ(c.nodeXs(), expected);
         EXPECT_EQ(d.ownNodeCount(), own);
         EXPECT_EQ(d.localNodeCount(), local);
+        // Ghost copies are the nodes beyond the local ones: the other ends of
+        // boundary springs and the flagged own node are computed here.
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+            EXPECT_EQ(c.nodes.isGhost(c.nodes.cbegin() + ptrdiff_t(i)), int64_t(i) >= local) << i;
         EXPECT_EQ(c.nodes[size_t(local - 1)]->pos().y(), 1.0);
 
         // Springs: inner and boundary ones in input order, then the ghosts;
@@ -226,18 +238,23 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
     const int me = worldRank();
     struct Case {
         const char* what;
-        bool farSpring; // else an end index beyond the nodes
+        bool farSpring;    // else an end index beyond the nodes
+        bool lastRankOnly; // the other ranks' lattices are sound
         std::string message;
     } cases[] = {
-        {"a spring of no class", true, "MPIDomainSimple::shrink: error: Never should gone here"},
-        {"an end outside the nodes", false, "spring"},
+        {"a spring of no class", true, false, "MPIDomainSimple::shrink: error: Never should gone here"},
+        {"an end outside the nodes", false, false, "spring"},
+        {"a spring of no class on the last rank", true, true, "MPIDomainSimple::shrink: error: Never should gone here"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
         ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
         Chain c(p, me, false);
-        if (k.farSpring) {
+        const bool sound = k.lastRankOnly && me + 1 < p;
+        if (sound) {
+            // No rank waits for the refusing one in the report's sums.
+        } else if (k.farSpring) {
             // Two nodes in a box that is neither this rank's nor a neighbour's
             // side of a face: far beyond the model along y is outside every box.
             const int a = c.add(c.chainX(5 * me + 1), 50.0);
@@ -259,7 +276,8 @@ TEST(MPIDomainShrink, aRefusedShrinkLeavesTheLatticeAsItWas) {
         } catch (const Exception& e) {
             message = e.what();
         }
-        EXPECT_EQ(message.rfind(k.message, 0), 0u) << message;
+        EXPECT_EQ(message.rfind(sound ? "MPIDomainSimple::shrink: refused on another rank" : k.message, 0), 0u)
+            << message;
         EXPECT_EQ(c.nodeXs(), xs);
         ASSERT_EQ(c.springs.size(), ends.size());
         for (size_t s = 0; s < ends.size(); ++s) {
@@ -425,4 +443,290 @@ TEST(MPIDomainShrink, aRefusedSubLatticeShrinkLeavesTheGridAsItWas) {
     EXPECT_EQ(broken->end2(), 7);
     EXPECT_EQ(d.nodeSBLocalIndex(42), 1);
     EXPECT_EQ(d.localSpringSBCount(), 0);
+}
+
+namespace {
+
+// A fluid network on the shrunk chain, b the start of this rank's box:
+// own joints A (b + 2), B (b + 4), C (b + 8) and a lonely E (b + 6); with a
+// right neighbour its joints D (b + 12), F (b + 13), H (b + 11, on the
+// boundary spring, no pipe), I (b + 12, on the ghost spring beyond it, no
+// pipe) and G (b + 18, far, no pipe); pipes (with a margin) D-F (class
+// 3), C-D (boundary) and A-B (inner). G is linked everywhere a joint can be:
+// its spring, a group with A, a cluster's lists, the sink, A's upstream,
+// the cell space. Joint numbers 10 + input position, pipes 30 + position;
+// ids 500 + joint number, 900 + pipe number.
+struct Network {
+    Network(Chain& c, int p, int me, bool ghosts) : b(-10.0 * p + 10.0 * me) {
+        const bool right = me + 1 < p;
+        if (right) {
+            G = joint(18.0, 'G');
+            I = joint(12.0, 'I');
+            if (ghosts) F = joint(13.0, 'F');
+            D = joint(12.0, 'D');
+        }
+        C = joint(8.0, 'C');
+        E = joint(6.0, 'E');
+        B = joint(4.0, 'B');
+        A = joint(2.0, 'A');
+        if (right) {
+            H = joint(11.0, 'H');
+            H->spring_ = springBetween(c, 9.0, 11.0);
+            if (ghosts) I->spring_ = springBetween(c, 11.0, 13.0);
+            G->spring_ = springBetween(c, 1.0, 3.0);
+            G->spring_->setFluidElement(G);
+            if (ghosts) pipe(D, F); // first: the shrink moves it behind C-D in D's set
+            pipe(C, D);
+        }
+        pipe(A, B);
+
+        FJgroup* group = net.createGroup();
+        for (FJoint* j : {A, G})
+            if (j) {
+                group->fjoints_.push_back(j);
+                j->group_ = group;
+            }
+        A->upstream_ = G;
+        B->upstream_ = A;
+        for (FJoint* j : {G, A})
+            if (j) cluster.fJointsIn_.push_back(j);
+        for (FJoint* j : {G, B})
+            if (j) {
+                cluster.fJointsInOut_.push_back(j);
+                cluster.fluidJointSet_.insert(j);
+            }
+        for (FJoint* j : {G, E})
+            if (j) net.sink_.joints.insert(j);
+        net.cellSpace_.reset(new FJointCellSpace(net));
+        net.cellSpace_->init(1.0, DVect3(b - 10.0, -5.0, -5.0), 40, 10, 10);
+        net.reinsertCellSpace();
+        A->stepLevel_ = 1;
+        net.fileStepLevels();
+    }
+    FJoint* joint(double dx, char name) {
+        FJoint* j = new FJoint(10 + int64_t(net.fjoints_.size()));
+        j->position_ = DVect3(b + dx, 0.0, -1.0);
+        names[j] = name;
+        net.fjoints_.add(j);
+        return j;
+    }
+    void pipe(FJoint* first, FJoint* second) {
+        Pipe* pipe = net.makePipe(*first, *second);
+        pipe->seq_ = 30 + int64_t(net.pipes_.size()) - 1;
+        first->pipes_.insert(pipe);
+        second->pipes_.insert(pipe);
+    }
+    SpringML* springBetween(Chain& c, double dx1, double dx2) const {
+        for (size_t s = 0; s < c.springs.size(); ++s) {
+            SpringML* spring = c.springs[s];
+            if (c.nodes[size_t(spring->end1())]->pos().x() == b + dx1 &&
+                c.nodes[size_t(spring->end2())]->pos().x() == b + dx2)
+                return spring;
+        }
+        ADD_FAILURE() << "no spring from " << dx1 << " to " << dx2;
+        return nullptr;
+    }
+    void registerIds(MPIDomainSimple& d) const {
+        for (const FJoint* j : net.fjoints_)
+            d.addFJointId(j->seq_, 500 + j->seq_);
+        for (const Pipe* pipe : net.pipes_)
+            d.addPipeId(pipe->seq_, 900 + pipe->seq_);
+    }
+    std::string jointNames() const {
+        std::string s;
+        for (const FJoint* j : net.fjoints_)
+            s += names.at(j);
+        return s;
+    }
+    std::string pipeNames() const {
+        std::string s;
+        for (const Pipe* pipe : net.pipes_)
+            s += std::string(1, names.at(pipe->fjoint1_)) + names.at(pipe->fjoint2_) + ' ';
+        return s;
+    }
+
+    double b;
+    FluidJoint net;
+    Clust cluster{nullptr, {}, 0.5, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0};
+    std::map<const FJoint*, char> names;
+    FJoint *A = nullptr, *B = nullptr, *C = nullptr, *D = nullptr, *E = nullptr, *F = nullptr, *G = nullptr,
+           *H = nullptr, *I = nullptr;
+};
+
+std::string namesOf(const Network& n, const std::vector<FJoint*>& joints) {
+    std::string s;
+    for (const FJoint* j : joints)
+        s += n.names.at(j);
+    return s;
+}
+
+// The lattice shrink as lattice generation runs it before the fluid
+// network exists, its report swallowed.
+void shrinkQuietly(MPIDomainSimple& d, Chain& c, double margin) {
+    testing::internal::CaptureStdout();
+    d.shrinkLattice(c.nodes, c.springs, margin, 0.0, false);
+    testing::internal::GetCapturedStdout();
+}
+
+// The fluid shrink on the network above, on every rank of a split of p.
+void checkFluidShrink(int p, int me, double margin) {
+    const bool right = me + 1 < p;
+    const bool ghosts = margin != 0.0;
+    MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+    ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+    Chain c(p, me, ghosts);
+    shrinkQuietly(d, c, margin);
+    Network n(c, p, me, ghosts);
+    n.registerIds(d);
+    std::map<char, int64_t> oldSeq;
+    for (const FJoint* j : n.net.fjoints_)
+        oldSeq[n.names.at(j)] = j->seq_;
+    SpringML* gSpring = right ? n.G->spring_ : nullptr;
+    d.setRealPipeCount(2 * p - 1);
+    d.setRealFJointCount(5 * p);
+
+    testing::internal::CaptureStdout();
+    d.shrinkFluid(n.net, c.springs, {&n.cluster}, margin);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    // Ends of the boundary then the inner pipe (own ends only), the other
+    // own joint, the far end of the boundary pipe, the joint on the
+    // boundary spring, then the ghost pipe's end and the joint on the
+    // ghost spring. G, and without a margin F and I, are gone.
+    const std::string expected = right ? (ghosts ? "CABEDHFI" : "CABEDH") : "ABCE";
+    EXPECT_EQ(n.jointNames(), expected);
+    EXPECT_EQ(d.ownFJointCount(), 4);
+    EXPECT_EQ(d.localFJointCount(), right ? 6 : 4);
+    EXPECT_EQ(n.pipeNames(), right ? (ghosts ? "CD AB DF " : "CD AB ") : "AB ");
+    EXPECT_EQ(d.localPipeCount(), right ? 2 : 1);
+
+    // Numbers are positions; pipe ends, pipe sets (by number) and ids follow.
+    for (size_t j = 0; j < n.net.fjoints_.size(); ++j) {
+        const FJoint* joint = n.net.fjoints_[j];
+        SCOPED_TRACE(n.names.at(joint));
+        EXPECT_EQ(joint->seq_, int64_t(j));
+        EXPECT_EQ(d.fjointGlobalId(int64_t(j)), 500 + oldSeq[n.names.at(joint)]);
+        EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq[n.names.at(joint)]), int64_t(j));
+        int64_t last = -1;
+        for (const Pipe* pipe : joint->pipes_) {
+            EXPECT_GT(pipe->seq_, last);
+            last = pipe->seq_;
+            EXPECT_TRUE(pipe->fjoint1_ == joint || pipe->fjoint2_ == joint);
+        }
+    }
+    for (size_t q = 0; q < n.net.pipes_.size(); ++q) {
+        const Pipe* pipe = n.net.pipes_[q];
+        EXPECT_EQ(pipe->seq_, int64_t(q));
+        EXPECT_EQ(pipe->seq1_, pipe->fjoint1_->seq_);
+        EXPECT_EQ(pipe->seq2_, pipe->fjoint2_->seq_);
+        EXPECT_EQ(d.pipeLocalIndex(d.pipeGlobalId(int64_t(q))), int64_t(q));
+    }
+    if (right) {
+        EXPECT_EQ(n.D->pipes_.size(), ghosts ? 2u : 1u);
+        EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq['G']), -1);
+        EXPECT_EQ(d.pipeGlobalId(0), 900 + (ghosts ? 31 : 30)); // C-D
+    }
+    EXPECT_EQ(n.net.nextFJointSeq(), int64_t(n.net.fjoints_.size()));
+    EXPECT_EQ(n.net.nextPipeSeq(), int64_t(n.net.pipes_.size()));
+
+    // The dropped far joint left no link behind.
+    if (right) EXPECT_EQ(gSpring->getFluidElement(), nullptr);
+    EXPECT_EQ(n.A->upstream_, nullptr);
+    EXPECT_EQ(n.B->upstream_, n.A);
+    ASSERT_NE(n.net.groups_, nullptr);
+    EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), "A");
+    std::vector<FJoint*> in, inOut;
+    for (IFJoint* j : n.cluster.fJointsIn_)
+        in.push_back(static_cast<FJoint*>(j));
+    for (IFJoint* j : n.cluster.fJointsInOut_)
+        inOut.push_back(static_cast<FJoint*>(j));
+    EXPECT_EQ(namesOf(n, in), "A");
+    EXPECT_EQ(namesOf(n, inOut), "B");
+    EXPECT_EQ(n.cluster.fluidJointSet_, std::set<FJoint*>{n.B});
+    EXPECT_EQ(n.net.sink_.joints, std::unordered_set<FJoint*>{n.E});
+    EXPECT_EQ(n.net.cellSpace_->findClosest(DVect3(n.b + 18.0, 0.0, -1.0), 0.5, false), nullptr);
+    EXPECT_EQ(n.net.cellSpace_->findClosest(DVect3(n.b + 2.0, 0.0, -1.0), 0.5, false), n.A);
+    size_t levelled = 0;
+    for (const auto& level : n.net.jointLevels_)
+        levelled += level.second.size();
+    EXPECT_EQ(levelled, n.net.fjoints_.size());
+    ASSERT_EQ(n.net.jointLevels_.count(1), 1u);
+    EXPECT_EQ(n.net.jointLevels_.at(1).size(), 1u);
+
+    // Rank 0 reports the sums: every rank but the last has the right
+    // neighbour's joints and pipes.
+    const int64_t pipes = 3 * (p - 1) + 1 - (ghosts ? 0 : p - 1);
+    const int64_t allJoints = (ghosts ? 8 : 6) * (p - 1) + 4;
+    if (me == 0) {
+        std::ostringstream want;
+        want << "\n Number of real Pipes = " << 2 * p - 1 << ",   number of real Fluid Joints = " << 5 * p
+             << ".\n Total pipes       = " << pipes
+             << ",  extra pipes: (total-real)/real = " << (pipes - (2 * p - 1)) * 100 / (2 * p - 1)
+             << "% .\n Total FJNodes         = " << allJoints
+             << ",        FJNodes R:(total-real)/real = " << (allJoints - 5 * p) * 100 / (5 * p)
+             << "% ,   Total extra = " << allJoints - 5 * p << ".\n";
+        EXPECT_EQ(printed, want.str());
+    } else {
+        EXPECT_EQ(printed, "");
+    }
+}
+
+} // namespace
+
+TEST(MPIDomainShrink, fluidNetworkKeepsOwnBoundaryAndGhostJointsAndUnlinksTheDroppedOnes) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    for (const double margin : {4.0, 0.0}) {
+        SCOPED_TRACE(margin);
+        checkFluidShrink(p, worldRank(), margin);
+    }
+}
+
+TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
+    const int p = worldSize();
+    if (p < 2) GTEST_SKIP() << "a split needs two processes";
+    const int me = worldRank();
+    MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+    ASSERT_TRUE(d.isInitialized()) << d.errorText().toStdString();
+    Chain c(p, me, false);
+    shrinkQuietly(d, c, 0.0);
+    struct Case {
+        const char* what;
+        double dx1, dx2;   // a pipe between two extra joints, from the box start
+        bool foreignEnd;   // the second end is not in the network
+        bool rankZeroOnly; // the other ranks' networks are sound
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a pipe outside every class", 25.0, 27.0, false, false, "Never should gone here"},
+        {"a pipe to a joint elsewhere", 2.5, 3.0, true, false, "does not join two joints"},
+        {"a pipe outside every class on rank 0", 25.0, 27.0, false, true, "Never should gone here"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Network n(c, p, me, false);
+        const bool sound = k.rankZeroOnly && me != 0;
+        FJoint stray(99);
+        stray.position_ = DVect3(n.b + k.dx2, 0.0, -1.0);
+        if (!sound) {
+            FJoint* first = n.joint(k.dx1, 'x');
+            FJoint* second = k.foreignEnd ? &stray : n.joint(k.dx2, 'y');
+            n.net.makePipe(*first, *second); // the network deletes it, the stray end is not read
+        }
+        const std::string joints = n.jointNames();
+        const size_t pipes = n.net.pipes_.size();
+        const int64_t aSeq = n.A->seq_;
+        try {
+            d.shrinkFluid(n.net, c.springs, {&n.cluster}, 0.0);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            const std::string wanted = sound ? "refused on another rank" : k.message;
+            EXPECT_NE(e.message().toStdString().find(wanted), std::string::npos) << e.message().toStdString();
+        }
+        EXPECT_EQ(n.jointNames(), joints);
+        EXPECT_EQ(n.net.pipes_.size(), pipes);
+        EXPECT_EQ(n.A->seq_, aSeq);
+        EXPECT_EQ(d.localFJointCount(), 0);
+        EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), me + 1 < p ? "AG" : "A");
+    }
 }

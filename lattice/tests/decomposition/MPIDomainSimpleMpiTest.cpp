@@ -1,15 +1,21 @@
 // The process boxes under mpirun: the set-up and its refusals with their
 // texts, what rank 0 prints, and the classification of real nodes,
 // springs, fluid joints and pipes on every rank of a split along x.
+#include "SplitRunTestSupport.h"
+
 #include "decomposition/MPIDomainSimple.h"
 
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/NodeSB.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "core/SpringSB.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidElementArray.h"
 #include "fluid/Pipe.h"
+#include "sublattice/GridSB.h"
+#include "sublattice/ZoneSB.h"
 
 #include "gorsk/Exception.h"
 
@@ -17,34 +23,28 @@
 #include <mpi.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using morvellattice::FJoint;
+using morvellattice::GridSB;
 using morvellattice::Node;
 using morvellattice::NodeArray;
 using morvellattice::NodeSB;
 using morvellattice::Pipe;
 using morvellattice::SpringML;
 using morvellattice::SpringSB;
+using morvellattice::ZoneSB;
 using morvelxd::BoxBounds;
 using morvelxd::MPIDomainSimple;
 using morvelxd::RankList;
 using morvelxd::SpringSBLocation;
+using splittest::worldRank;
+using splittest::worldSize;
 
 namespace {
-
-int worldRank() {
-    int rank = 0;
-    EXPECT_EQ(MPI_Comm_rank(MPI_COMM_WORLD, &rank), MPI_SUCCESS);
-    return rank;
-}
-
-int worldSize() {
-    int size = 0;
-    EXPECT_EQ(MPI_Comm_size(MPI_COMM_WORLD, &size), MPI_SUCCESS);
-    return size;
-}
 
 // Constructs a domain on every rank and returns what this rank printed.
 template <typename Make> std::string printedBy(std::unique_ptr<MPIDomainSimple>& domain, Make make) {
@@ -284,4 +284,192 @@ TEST(MPIDomainSimpleTables, idsBothWaysAndAbsentKeys) {
     EXPECT_EQ(d.nodeSBGlobalId(8), 80);
     EXPECT_EQ(d.nodeSBLocalIndex(80), 8);
     EXPECT_EQ(d.springSBGlobalId({2, 9}), 90);
+}
+
+TEST(MPIDomainSimpleIds, globalIdTagsTheRankAndPairIdHashesBothIds) {
+    const int p = worldSize();
+    const int me = worldRank();
+    testing::internal::CaptureStdout();
+    MPIDomainSimple refused(p + 1, 1, 1, 10.0, 4.0, 2.0);
+    MPIDomainSimple d(p, 1, 1, 10.0 * p, 4.0, 2.0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(refused.isInitialized());
+    EXPECT_EQ(refused.globalId(5), 5);
+    if (d.isInitialized()) {
+        const int64_t tagged[] = {8796093022213, 17592186044421, 26388279066629, 35184372088837};
+        EXPECT_EQ(d.globalId(5), tagged[me]);
+        EXPECT_EQ(d.globalId(0), tagged[me] - 5);
+    }
+    EXPECT_EQ(d.globalId(-1), -1);
+
+    // SHA-1 of the two ids' little-endian bytes, first 8 digest bytes.
+    struct Case {
+        int64_t a, b, id;
+    };
+    const Case cases[] = {
+        {3, 4, -7791638849064659826},
+        {4, 3, -7787054166124712063},
+        {0, 0, 6682219595634452961},
+        {8000004000002000000, 5, 6451773714932987737},
+        {-1, 4, -1},
+        {4, -1, -1},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(d.pairId(k.a, k.b), k.id) << k.a << ", " << k.b;
+        EXPECT_EQ(refused.pairId(k.a, k.b), k.id) << k.a << ", " << k.b;
+    }
+}
+
+namespace {
+
+// Points of a restored model in the box x -10p .. 0, y -2 .. 2, z -2 .. 0
+// (p the process count): its upper corner (the largest key: upper faces
+// fall into the last of the 2000000 cells of their axis), its lower corner
+// (key 0) and one just outside it.
+struct Corners {
+    explicit Corners(int p) : bottom(-10.0 * p, -2.0, -2.0) {}
+    const DVect3 top{0.0, 2.0, 0.0};
+    const DVect3 bottom;
+    const DVect3 beyond{0.5, 0.0, -1.0};
+    static constexpr int64_t topKey = 1999999 + 2000000 * (1999999 + 2000000 * int64_t(1999999));
+};
+
+// A domain split along x over every process, its report swallowed.
+std::unique_ptr<MPIDomainSimple> splitAlongX(int p) {
+    testing::internal::CaptureStdout();
+    auto d = std::make_unique<MPIDomainSimple>(p, 1, 1, 10.0 * p, 4.0, 2.0);
+    testing::internal::GetCapturedStdout();
+    return d;
+}
+
+// The text of what f throws: the Exception's message, "out of range" for
+// std::out_of_range, "" when it returns.
+template <typename F> std::string failureOf(F f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.message().toStdString();
+    } catch (const std::out_of_range&) {
+        return "out of range";
+    }
+    return "";
+}
+
+} // namespace
+
+// The lattice, fluid joints and sub-lattice of a restore, on every rank
+// alike (the renumbering is local): nodes left and right of the upper
+// corner (the right one outside the box) and at the lower corner; a spring
+// across the upper corner, two in the lowest cell, one on the outside node.
+TEST(MPIDomainSimpleIds, renumberingKeysByPositionAndRefusesPointsOutsideTheBox) {
+    const int p = worldSize();
+    const Corners c(p);
+    std::vector<std::unique_ptr<Node>> ownedNodes;
+    NodeArray nodes;
+    for (const DVect3& at : {c.top - DVect3(1.0, 0.0, 0.0), c.top + DVect3(1.0, 0.0, 0.0), c.bottom}) {
+        ownedNodes.emplace_back(new Node);
+        ownedNodes.back()->pos() = at;
+        nodes.push_back(ownedNodes.back().get());
+    }
+    std::vector<std::unique_ptr<SpringML>> owned;
+    morvellattice::SpringList springs;
+    for (const auto& [a, b] : {std::pair<int64_t, int64_t>{0, 1}, {2, 2}, {2, 2}, {1, 1}}) {
+        owned.emplace_back(new SpringML);
+        owned.back()->setEnd1(a);
+        owned.back()->setEnd2(b);
+        springs.push_back(owned.back().get());
+    }
+    FJoint atTop(0), atBottom(1), outside(2);
+    atTop.position_ = c.top;
+    atBottom.position_ = c.bottom;
+    outside.position_ = c.beyond;
+    morvellattice::FJointArray joints;
+    for (FJoint* j : {&atTop, &atBottom, &outside})
+        joints.push_back(j);
+    GridSB grid;
+    grid.createZones(DCube(c.bottom, c.top), 10.0, nullptr);
+    for (const DVect3& at : {c.top, c.bottom, c.beyond}) {
+        grid.nodes().push_back(new NodeSB);
+        grid.nodes()[grid.nodes().size() - 1]->pos() = at;
+    }
+    for (const auto& [a, b] : {std::pair<int64_t, int64_t>{0, 0}, {1, 1}}) {
+        SpringSB* s = new SpringSB;
+        s->setEnd1(a);
+        s->setEnd2(b);
+        grid.zoneSB(0)->springs().push_back(s);
+    }
+    // The lattice tables of a restore: nodes 0 and 2, springs 0 to 2.
+    auto latticeTables = [](MPIDomainSimple& d) {
+        d.addNodeId(0, 40);
+        d.addNodeId(2, 42);
+        for (int64_t s = 0; s < 3; ++s)
+            d.addSpringId(s, 70 + s);
+    };
+
+    auto d = splitAlongX(p);
+    latticeTables(*d);
+    d->addFJointId(0, 80);
+    d->addFJointId(1, 81);
+    d->addNodeSBId(0, 90);
+    d->addNodeSBId(1, 91);
+    d->addSpringSBId({0, 0}, 95);
+    d->renumberLattice(nodes, springs);
+    d->renumberFJoints(joints);
+    d->renumberSubLattice(grid);
+    // Node ids stay; springs take their midpoint's key (two in one cell:
+    // the map keeps the later), joints and sub-lattice entities their own.
+    EXPECT_EQ(d->nodeGlobalId(0), 40);
+    EXPECT_EQ(d->nodeLocalIndex(42), 2);
+    EXPECT_EQ(d->springGlobalId(0), Corners::topKey);
+    EXPECT_EQ(d->springGlobalId(1), 0);
+    EXPECT_EQ(d->springGlobalId(2), 0);
+    EXPECT_EQ(d->springLocalIndex(0), 2);
+    EXPECT_EQ(d->springLocalIndex(70), -1);
+    EXPECT_EQ(d->fjointGlobalId(0), Corners::topKey);
+    EXPECT_EQ(d->fjointLocalIndex(0), 1);
+    EXPECT_EQ(d->fjointLocalIndex(80), -1);
+    EXPECT_EQ(d->nodeSBGlobalId(0), Corners::topKey);
+    EXPECT_EQ(d->nodeSBLocalIndex(0), 1);
+    EXPECT_EQ(d->springSBGlobalId({0, 0}), Corners::topKey);
+    EXPECT_EQ(d->springSBLocation(0), (SpringSBLocation{0, 1})); // every zone spring, listed or not
+    EXPECT_EQ(d->springSBLocation(95), (SpringSBLocation{-1, -1}));
+
+    // Refusals, each on fresh tables, leave every table as it was.
+    struct Case {
+        const char* what;
+        void (*tables)(MPIDomainSimple&);
+        int renumbering; // 0 lattice, 1 fluid joints, 2 sub-lattice
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a node outside the box", [](MPIDomainSimple& d) { d.addNodeId(1, 41); }, 0, " bad new global node ID!"},
+        {"a spring outside the box", [](MPIDomainSimple& d) { d.addSpringId(3, 73); }, 0, " bad new global spring ID!"},
+        {"a spring beyond the list", [](MPIDomainSimple& d) { d.addSpringId(9, 79); }, 0, "out of range"},
+        {"a joint outside the box", [](MPIDomainSimple& d) { d.addFJointId(2, 82); }, 1, " bad new global FJoint ID!"},
+        {"a joint beyond the list", [](MPIDomainSimple& d) { d.addFJointId(3, 83); }, 1, "out of range"},
+        {"a sub-lattice node outside the box", [](MPIDomainSimple& d) { d.addNodeSBId(2, 92); }, 2,
+         " node SB : bad new global node ID!"},
+        {"a sub-lattice spring outside the box", [](MPIDomainSimple& d) { d.addNodeSBId(0, 90); }, 3,
+         " bad new global spring SB ID!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto fresh = splitAlongX(p);
+        latticeTables(*fresh);
+        k.tables(*fresh);
+        if (k.renumbering == 3) {
+            auto* s = new SpringSB; // on the outside node
+            s->setEnd1(2);
+            s->setEnd2(2);
+            grid.zoneSB(0)->springs().push_back(s);
+        }
+        EXPECT_EQ(failureOf([&] {
+                      if (k.renumbering == 0) fresh->renumberLattice(nodes, springs);
+                      if (k.renumbering == 1) fresh->renumberFJoints(joints);
+                      if (k.renumbering >= 2) fresh->renumberSubLattice(grid);
+                  }),
+                  k.failure);
+        EXPECT_EQ(fresh->springGlobalId(0), 70);
+        if (k.renumbering == 3) EXPECT_EQ(fresh->nodeSBGlobalId(0), 90); // the nodes' tables too
+    }
 }
