@@ -4,6 +4,7 @@
 // pipes join them. The model description carries one Newtonian fluid
 // "Water" (1000 kg/m3, 1 mPa s) and is in SI units.
 
+#include "../core/PoolScope.h"
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Node.h"
@@ -14,7 +15,10 @@
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 namespace flowtest {
 
@@ -114,5 +118,20 @@ struct FlowModel {
     Lattice* lattice = nullptr;
     FluidJoint* network = nullptr;
 };
+
+// Runs `run` (it builds a model, steps it and returns the values to
+// compare) on the calling thread alone and with seven pool threads beside
+// it, and expects the same bits from both: the passes reduce their
+// per-thread partial results in a fixed order. The pool is restored after.
+template <class Run> void expectSameBitsAtOneAndEightThreads(const Run& run) {
+    pooltest::PoolScope restore;
+    pooltest::PoolScope::use(0);
+    const std::vector<double> one = run();
+    pooltest::PoolScope::use(7);
+    const std::vector<double> eight = run();
+    ASSERT_EQ(one.size(), eight.size());
+    for (size_t i = 0; i < one.size(); ++i)
+        EXPECT_EQ(one[i], eight[i]) << i;
+}
 
 } // namespace flowtest

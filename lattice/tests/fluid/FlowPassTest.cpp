@@ -7,14 +7,13 @@
 #include "fluid/FluidBHContainer.h"
 #include "fluid/LeakOff.h"
 
-#include "worrin/ThreadPool.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 using namespace morvellattice;
+using flowtest::expectSameBitsAtOneAndEightThreads;
 using flowtest::FlowModel;
 
 namespace {
@@ -157,8 +156,7 @@ TEST(FlowPass, storedConductancesServeAPassWithoutUpdate) {
 TEST(FlowPass, resultsDoNotDependOnTheThreadCount) {
     // A 40 x 40 grid with uneven pressures, run on the calling thread alone
     // and with 7 pool threads.
-    auto run = [](uint32_t poolThreads) {
-        morvel::ThreadPool::createGlobal(poolThreads);
+    expectSameBitsAtOneAndEightThreads([] {
         FlowModel m;
         m.addGrid(40, 0.0, 1e6);
         m.prepare();
@@ -171,13 +169,7 @@ TEST(FlowPass, resultsDoNotDependOnTheThreadCount) {
         }
         out.push_back(m.network->maxFlowRate_);
         return out;
-    };
-    const std::vector<double> one = run(0);
-    const std::vector<double> eight = run(7);
-    morvel::ThreadPool::createGlobal(0);
-    ASSERT_EQ(one.size(), eight.size());
-    for (size_t i = 0; i < one.size(); ++i)
-        EXPECT_DOUBLE_EQ(one[i], eight[i]) << i;
+    });
 }
 
 TEST(JointPreparation, aperturesAreFlooredAndZeroOnesMarkedInactive) {

@@ -10,8 +10,6 @@
 #include "fluid/SinkRecord.h"
 #include "history/HistContainer.h"
 
-#include "worrin/ThreadPool.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +20,7 @@
 #include <vector>
 
 using namespace morvellattice;
+using flowtest::expectSameBitsAtOneAndEightThreads;
 using flowtest::FlowModel;
 
 namespace {
@@ -242,8 +241,7 @@ TEST(FluidHeat, sinkPowerOnlyWithSinkHistories) {
 TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
     // A 30 x 30 grid with uneven flows, volumes and rock temperatures,
     // multistepping levels, 32 thermal sub-steps of advection and exchange.
-    auto run = [](uint32_t poolThreads) {
-        morvel::ThreadPool::createGlobal(poolThreads);
+    expectSameBitsAtOneAndEightThreads([] {
         HeatModel m(cF, 0.5);
         m.multistep(true);
         m.lattice->statistics().stepClocks[2] = 100.0;
@@ -286,13 +284,7 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
         out.push_back(m.network->sink_.energy.toDouble());
         out.push_back(m.network->sink_.power.toDouble());
         return out;
-    };
-    const std::vector<double> one = run(0);
-    const std::vector<double> eight = run(7);
-    morvel::ThreadPool::createGlobal(0);
-    ASSERT_EQ(one.size(), eight.size());
-    for (size_t i = 0; i < one.size(); ++i)
-        EXPECT_EQ(one[i], eight[i]) << i;
+    });
 }
 
 TEST(FluidHeat, advectionAddsEveryPipesUpwindHeatPerUnitVolume) {

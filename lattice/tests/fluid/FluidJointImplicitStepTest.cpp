@@ -8,14 +8,13 @@
 #include "fluid/Clust.h"
 #include "fluid/FJointGroup.h"
 
-#include "worrin/ThreadPool.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 using namespace morvellattice;
+using flowtest::expectSameBitsAtOneAndEightThreads;
 using flowtest::FlowModel;
 
 namespace {
@@ -273,8 +272,7 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
     // (sweeps) and at 1e4 (conjugate gradients).
     for (const double factor : {10.0, 1e4}) {
         SCOPED_TRACE(factor);
-        auto run = [factor](uint32_t poolThreads) {
-            morvel::ThreadPool::createGlobal(poolThreads);
+        expectSameBitsAtOneAndEightThreads([factor] {
             FlowModel m;
             m.global.fluid().fluidVolumeFactor = 1.18;
             m.global.fluid().fluidResolution = 1.0;
@@ -289,12 +287,6 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
                 out.push_back(j->pressure_);
             out.push_back(m.global.fluid().implicitRelativeChange);
             return out;
-        };
-        const std::vector<double> one = run(0);
-        const std::vector<double> eight = run(7);
-        morvel::ThreadPool::createGlobal(0);
-        ASSERT_EQ(one.size(), eight.size());
-        for (size_t i = 0; i < one.size(); ++i)
-            EXPECT_EQ(one[i], eight[i]) << i;
+        });
     }
 }

@@ -7,8 +7,6 @@
 #include "fluid/Clust.h"
 #include "fluid/LeakOff.h"
 
-#include "worrin/ThreadPool.h"
-
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -17,6 +15,7 @@
 #include <vector>
 
 using namespace morvellattice;
+using flowtest::expectSameBitsAtOneAndEightThreads;
 using flowtest::FlowModel;
 
 namespace {
@@ -340,8 +339,7 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
 TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {
     // A 40 x 40 grid with uneven apertures and pressures, a corner injecting
     // and the opposite corner fixed, 50 explicit steps.
-    auto run = [](uint32_t poolThreads) {
-        morvel::ThreadPool::createGlobal(poolThreads);
+    expectSameBitsAtOneAndEightThreads([] {
         FlowModel m;
         m.addGrid(40, 1e6, 1e5);
         m.injectFirstHoldLast();
@@ -355,11 +353,5 @@ TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {
         out.push_back(m.network->computeFlowTotals());
         out.push_back(m.network->totalVolume_);
         return out;
-    };
-    const std::vector<double> one = run(0);
-    const std::vector<double> eight = run(7);
-    morvel::ThreadPool::createGlobal(0);
-    ASSERT_EQ(one.size(), eight.size());
-    for (size_t i = 0; i < one.size(); ++i)
-        EXPECT_EQ(one[i], eight[i]) << i;
+    });
 }
