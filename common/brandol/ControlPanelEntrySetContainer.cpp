@@ -32,7 +32,7 @@ ControlPanelEntrySetContainer::~ControlPanelEntrySetContainer() = default;
 void ControlPanelEntrySetContainer::addControl(ControlSet* set) {
     if (!set || sets_.contains(set)) return;
     set->setParent(this);
-    layout_->addWidget(set);
+    layout_->addWidget(set, set->stretch());
     sets_ << set;
 }
 

@@ -30,6 +30,16 @@ QAction* ControlSet::getAction() {
     return action_;
 }
 
+void ControlSet::setStretch(int stretch) {
+    stretch_ = stretch;
+    QWidget* holder = parentWidget();
+    if (!holder) return;
+    QList<QBoxLayout*> layouts = holder->findChildren<QBoxLayout*>();
+    if (auto* own = qobject_cast<QBoxLayout*>(holder->layout())) layouts.prepend(own);
+    for (QBoxLayout* layout : layouts)
+        if (layout->setStretchFactor(this, stretch)) return;
+}
+
 void ControlSet::setDirection(QBoxLayout::Direction direction) { layout_->setDirection(direction); }
 
 void ControlSet::loadSettings(QSettings& settings) {

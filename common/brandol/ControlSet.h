@@ -43,12 +43,17 @@ public:
     // top.
     QWidget* content() const { return content_; }
     QBoxLayout* contentLayout() const { return layout_; }
+    // The set's share of the panel's height (its stretch in the layout that
+    // holds it, also when the set is added to one later).
+    void setStretch(int stretch);
+    int stretch() const { return stretch_; }
 
 private:
     QString module_;
     QWidget* content_;
     QBoxLayout* layout_;
     QAction* action_ = nullptr;
+    int stretch_ = 0;
 };
 
 } // namespace morvel3d

@@ -108,24 +108,24 @@ private:
 
 } // namespace
 
-int PlotItemList::size() const {
+int DisplayItems::size() const {
     prune();
     return items_.size();
 }
 
-PlotItem* PlotItemList::get(int index) const {
+PlotItem* DisplayItems::get(int index) const {
     prune();
     return index >= 0 && index < items_.size() ? items_[index].data() : nullptr;
 }
 
-int PlotItemList::indexOf(const PlotItem* item) const {
+int DisplayItems::indexOf(const PlotItem* item) const {
     prune();
     for (int i = 0; i < items_.size(); ++i)
         if (items_[i] == item) return i;
     return -1;
 }
 
-void PlotItemList::prune() const { items_.removeAll(QPointer<PlotItem>()); }
+void DisplayItems::prune() const { items_.removeAll(QPointer<PlotItem>()); }
 
 QSurfaceFormat Display::defaultFormat() {
     QSurfaceFormat format;
@@ -163,9 +163,12 @@ void Display::addPlotItem(PlotItem* item) {
     item->setParent(this);
     items_.items_ << item;
     connect(item, &PlotItem::renderRequired, this, &Display::requestRender);
+    connect(item, &PlotItem::activeChanged, this, &Display::plotitemsActiveChanged);
+    connect(item, &PlotItem::rangeChanged, this, &Display::plotitemsRangeChanged);
     view_->setModelExtent(getModelExtent());
     requestRender();
     emit plotitemsChanged();
+    emit plotItemAdded(item);
 }
 
 bool Display::removePlotItem(PlotItem* item) {
@@ -206,6 +209,8 @@ DisplayTarget* Display::getDisplayTarget() const { return displayTarget_; }
 void Display::setInteractiveTarget(InteractiveTarget* target) {
     if (manipulate_->getCurrentTarget() != target) manipulate_->setCurrentTarget(target, this);
 }
+
+InteractiveTarget* Display::getInteractiveTarget() const { return manipulate_->getCurrentTarget(); }
 
 InteractiveTarget* Display::currentInteractiveTarget() const {
     if (displayTarget_)

@@ -51,7 +51,7 @@ class PlotItem;
 
 // The plot items of a display, in drawing order; a destroyed item drops
 // out.
-class PlotItemList {
+class DisplayItems {
 public:
     int size() const;
     // The item at index, or null.
@@ -80,7 +80,7 @@ public:
     // of the display).
     CutPlaneList* getCutPlaneList() const { return cutPlanes_; }
     ClipBoxList* getClipBoxList() const { return clipBoxes_; }
-    const PlotItemList& getPlotItemList() const { return items_; }
+    const DisplayItems& getPlotItemList() const { return items_; }
     // The display becomes the item's parent; it draws from the next frame.
     void addPlotItem(PlotItem* item);
     // The item is no longer drawn (and no longer a child); false when it
@@ -93,6 +93,8 @@ public:
     // The page's own target of events (a tool, a plot item, a cut plane);
     // a drag of the previous one is aborted. Not owned.
     void setInteractiveTarget(InteractiveTarget* target);
+    // The target given to setInteractiveTarget while it lives, or null.
+    InteractiveTarget* getInteractiveTarget() const;
     // Where the events go now: the display target's, else the page's own;
     // null when there is none.
     InteractiveTarget* currentInteractiveTarget() const;
@@ -167,6 +169,11 @@ signals:
     void displayChanged();
     // The legend of the display was shown or hidden.
     void legendShowChanged(bool show);
+    // An item of the display was switched on or off, or its range changed.
+    void plotitemsActiveChanged();
+    void plotitemsRangeChanged();
+    // After plotitemsChanged for the item just added.
+    void plotItemAdded(morvel3d::PlotItem* item);
 
 protected:
     void initializeGL() override;
@@ -191,7 +198,7 @@ private:
     View* view_;
     CutPlaneList* cutPlanes_;
     ClipBoxList* clipBoxes_;
-    PlotItemList items_;
+    DisplayItems items_;
     QVector<Range> ranges_;
     QPointer<DisplayTarget> displayTarget_;
     unsigned targetFirst_ = 0;

@@ -34,6 +34,9 @@ public:
     ~GuiRangeElement() override;
 
     IRangeElement* getElement() const { return element_; }
+    // The type code of the range the element belongs to.
+    quint32 getRangeType() const { return rangeType_; }
+    void setRangeType(quint32 type) { rangeType_ = type; }
     // A new editor of this kind for element, a child of parent.
     virtual GuiRangeElement* create(IRangeElement* element, QObject* parent) const;
     // Puts the editor's controls into parent (into its layout when it has
@@ -58,9 +61,14 @@ public:
 signals:
     // The element's values changed.
     void elementModified();
+    // Around changes that only need the page redrawn (true, then false).
+    void suppressRegenerate(bool on);
+    // The range's members changed: the plot item must be rebuilt.
+    void regenerateRequired();
 
 private:
     IRangeElement* element_;
+    quint32 rangeType_ = 0;
 };
 
 } // namespace morvel3d

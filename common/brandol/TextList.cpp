@@ -2,7 +2,11 @@
 
 namespace morvel3d {
 
-TextList::TextList(bool checkable, QWidget* parent) : QListWidget(parent), checkable_(checkable) {}
+TextList::TextList(bool checkable, QWidget* parent) : QListWidget(parent), checkable_(checkable) {
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item) emit entrySelected(item->text(), item->checkState() == Qt::Checked);
+    });
+}
 
 QListWidgetItem* TextList::addEntry(const QString& text, bool checked) {
     auto* item = new QListWidgetItem(text, this);

@@ -23,6 +23,10 @@ public:
     // is not checkable).
     QStringList checkedEntries() const;
 
+signals:
+    // The user chose an entry (a click), with its tick.
+    void entrySelected(const QString& text, bool checked);
+
 private:
     bool checkable_;
 };

@@ -18,6 +18,7 @@ GuiRange::~GuiRange() { delete range_; }
 
 GuiRange& GuiRange::operator=(const GuiRange& other) {
     if (this == &other) return *this;
+    emit aboutToChangeElements();
     range_->copy(*other.range_);
     type_ = other.type_;
     emit nameChanged(range_->getName());
@@ -54,9 +55,21 @@ int GuiRange::addElement(const QString& name, const QString& info) {
 }
 
 bool GuiRange::removeElement(int index) {
+    if (!getIRangeElement(index)) return false;
+    emit aboutToChangeElements();
     if (!range_->removeElement(index)) return false;
     emit elementListChanged(range_->getNumberOfElements());
     return true;
+}
+
+void GuiRange::setNot(IRangeElement* element, bool on) {
+    for (int i = 0; i < getNumberOfElements(); ++i)
+        if (getIRangeElement(i) == element) {
+            if (element->getNot() == on) return;
+            element->setNot(on);
+            emit notChanged(element, on);
+            return;
+        }
 }
 
 bool GuiRange::isIn(const morvel::IThing* thing) const {

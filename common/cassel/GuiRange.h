@@ -48,6 +48,9 @@ public:
     // The position of the new element, -1 when its kind is not offered.
     int addElement(const QString& name, const QString& info);
     bool removeElement(int index);
+    // Sets the element's "not" switch and announces it; nothing for an
+    // element outside the list.
+    void setNot(IRangeElement* element, bool on);
     // Whether the thing is in the range; a range without elements holds
     // every thing, a null one included; with elements a null thing is out.
     bool isIn(const morvel::IThing* thing) const;
@@ -63,6 +66,10 @@ signals:
     void elementChanged(morvel3d::IRangeElement* element, int index);
     // The list changed; the argument is the new count.
     void elementListChanged(int count);
+    // Before elements are removed or replaced (removeElement, operator=):
+    // whoever holds one lets go of it now.
+    void aboutToChangeElements();
+    void notChanged(morvel3d::IRangeElement* element, bool on);
 
 private:
     Range* range_;

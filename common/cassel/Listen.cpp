@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace morvel3d {
 
 Listen* Listen::global_ = nullptr;
@@ -45,7 +47,27 @@ void Listen::deliver(quint32 type, quint64 value) {
         }
         if (it.value().second.contains(type) && item->getInterestedIn(type, value)) item->regenerateRequired(true);
     }
+    // a receiver's slot may register or go: walk a copy
+    const QList<Receiver> receivers = receivers_;
+    for (const Receiver& r : receivers)
+        if (r.object && r.type == type) QMetaObject::invokeMethod(r.object, r.slot.constData(), Qt::DirectConnection);
+    receivers_.erase(std::remove_if(receivers_.begin(), receivers_.end(), [](const Receiver& r) { return !r.object; }),
+                     receivers_.end());
     emit noticeSignal(type, value);
+}
+
+void Listen::registerReceiver(QObject* receiver, const char* slot, quint32 type) {
+    if (!receiver || !slot) return;
+    const QByteArray name(slot);
+    for (const Receiver& r : receivers_)
+        if (r.object == receiver && r.type == type && r.slot == name) return;
+    receivers_.append({receiver, name, type});
+}
+
+bool Listen::isRegistered(const QObject* receiver, quint32 type) const {
+    for (const Receiver& r : receivers_)
+        if (r.object == receiver && r.type == type) return true;
+    return false;
 }
 
 void Listen::interestedIn(PlotItem* item, quint32 type) {

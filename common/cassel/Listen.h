@@ -7,7 +7,9 @@
 // (PlotItem::getInterestedIn) is regenerated before its next drawing. The
 // end of a run's cycle is announced by cycleCompleted with the step.
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -41,6 +43,12 @@ public:
     void interestedIn(PlotItem* item, quint32 type);
     void notInterestedIn(PlotItem* item, quint32 type);
     bool isInterested(const PlotItem* item, quint32 type) const;
+    // Each notice of type invokes the receiver's argument-less slot of that
+    // name (a list widget rebuilding itself), until the receiver goes. A
+    // second registration of the same receiver, slot and type changes
+    // nothing.
+    void registerReceiver(QObject* receiver, const char* slot, quint32 type);
+    bool isRegistered(const QObject* receiver, quint32 type) const;
 
     void initialize(morvel::IProgram* program);
     morvel::IProgram* program() const { return program_; }
@@ -55,6 +63,12 @@ private:
 
     morvel::IProgram* program_ = nullptr;
     QHash<const PlotItem*, QPair<QPointer<PlotItem>, QSet<quint32>>> interests_;
+    struct Receiver {
+        QPointer<QObject> object;
+        QByteArray slot;
+        quint32 type;
+    };
+    QList<Receiver> receivers_;
 };
 
 } // namespace morvel3d

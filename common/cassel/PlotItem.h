@@ -31,12 +31,14 @@ class PlotItem : public Entity, public InteractiveTarget {
     Q_OBJECT
 
 public:
-    // A place in the menus of plot items: "group/name", a description.
+    // A place in the menus of plot items: "group/name" (parts separated
+    // by "/"), a description, the subtype number handed on when the entry
+    // is chosen and the entry's place among its siblings.
     struct Entry {
         QString path;
         QString description;
-        int first = 0;
-        int second = 0;
+        int type = 0;
+        int order = 0;
     };
 
     explicit PlotItem(QObject* parent = nullptr, int type = 0);

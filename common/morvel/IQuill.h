@@ -4,7 +4,18 @@
 
 #include <QStringList>
 
+class QObject;
+
 namespace morvel {
+
+// One symbol of the scripting language: whether it is defined, and its
+// kind (2: a function).
+class IQuillSymbol {
+public:
+    virtual ~IQuillSymbol() = default;
+    virtual bool isValid() const = 0;
+    virtual int getKind() const = 0;
+};
 
 class IQuill {
 public:
@@ -17,6 +28,21 @@ public:
     virtual bool getSafeConversion() const = 0;
     virtual bool getAutoCreate() const = 0;
     virtual bool getIntConversion() const = 0;
+
+    // The interpreter's signals (addedSymbol (QString) when a symbol is
+    // defined), when it has any.
+    virtual QObject* getQObject() { return nullptr; }
+    // The names of the symbols of a kind (2: functions).
+    virtual QStringList getSymbolNames(bool sorted, int kind) const {
+        (void)sorted;
+        (void)kind;
+        return {};
+    }
+    // The symbol of a name ("@" and a function's name), or null.
+    virtual const IQuillSymbol* findSymbol(const QString& name) const {
+        (void)name;
+        return nullptr;
+    }
 };
 
 } // namespace morvel

@@ -1,13 +1,21 @@
 #pragma once
 // The kernel's list of tables as the GUI reads it: the type identifier of
-// its objects in picks.
+// its objects in picks (0 when the kernel gives none), and the tables as a
+// chain of entries with the notice type the kernel raises when the list
+// changes.
+
+#include "vessik/IListEntry.h"
 
 namespace morvel {
 
 class ITableList {
 public:
     virtual ~ITableList() = default;
-    virtual unsigned getTypeId() const = 0;
+    virtual unsigned getTypeId() const { return 0; }
+    // The first table, or null for an empty list.
+    virtual const morvel3d::IListEntry* getFirst() const { return nullptr; }
+    // The notice type of a change of the list (0: none is raised).
+    virtual quint32 getNoticeType() const { return 0; }
 };
 
 } // namespace morvel

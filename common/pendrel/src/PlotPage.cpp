@@ -369,6 +369,10 @@ int percentOf(int percent, int size) { return int(double(float(percent * size)) 
 
 } // namespace
 
+void PlotPage::remove(PlotItem* item) {
+    if (removePlotItem(item)) item->deleteLater();
+}
+
 Legend* PlotPage::getLegend() const { return properties_ ? properties_->getLegend() : nullptr; }
 
 bool PlotPage::getLegendShown() const {

@@ -103,6 +103,9 @@ public:
     // actions, "Rename...", "Picking", "Sketch Mode", "System Info".
     QMenu* buildContextMenu();
     void addItem(PlotItem* item) { addPlotItem(item); }
+    // Takes the item off the page and deletes it once control returns to
+    // the event loop (it may be emitting the signal that led here).
+    void remove(PlotItem* item);
     void addCutPlane(CutPlaneObject* plane);
     void addClipBox(ClipBox* box);
     // One step of the display command: display keywords, then (not on the

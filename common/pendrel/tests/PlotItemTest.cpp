@@ -175,7 +175,7 @@ TEST(PlotItemRegistryTest, CreatesItemsFromTheCommandsKeywords) {
     EXPECT_FALSE(registry.registerPlotItem(new Item(QStringLiteral("SKETCH")), QString(), {}));
     EXPECT_EQ(registry.nameOf(registry.prototypes().at(0)), QStringLiteral("Sketch Item"));
     EXPECT_EQ(registry.nameOf(registry.prototypes().at(1)), QStringLiteral("Box"));
-    EXPECT_EQ(registry.entryOf(registry.prototypes().at(1)).second, 2);
+    EXPECT_EQ(registry.entryOf(registry.prototypes().at(1)).order, 2);
 
     // the PLOT command's add loop: an item, its words, the next item
     Words w{QStringLiteral("add scalebox off sket text Here nothing")};
