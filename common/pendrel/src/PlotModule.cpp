@@ -339,7 +339,7 @@ void PlotModule::copyPlot() {
     buffer.open(QIODevice::ReadOnly);
     QDataStream in(&buffer);
     page->restore(in);
-    const PlotItemList& items = current->getPlotItemList();
+    const DisplayItems& items = current->getPlotItemList();
     for (int i = 0; i < items.size(); ++i)
         if (const PlotItem* item = items.get(i))
             if (PlotItem* clone = item->safeClone(page)) page->addItem(clone);
@@ -374,7 +374,7 @@ void PlotModule::resetProject() {
             delete page;
     }
     if (PlotPage* base = PlotPage::base_) {
-        const PlotItemList& items = base->getPlotItemList();
+        const DisplayItems& items = base->getPlotItemList();
         while (items.size() > 0)
             delete items.get(0);
         if (base->getView()) base->getView()->reset(false);

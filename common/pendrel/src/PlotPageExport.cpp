@@ -58,7 +58,7 @@ void PlotPage::writeCommands(QTextStream& stream) const {
     line(QStringLiteral("clear"), {});
     if (getCutPlaneList()->size() > 0) line(QStringLiteral("cut"), getCutPlaneList()->getCommandSwitches());
     if (getClipBoxList()->size() > 0) line(QStringLiteral("clip"), getClipBoxList()->getCommandSwitches());
-    const PlotItemList& items = getPlotItemList();
+    const DisplayItems& items = getPlotItemList();
     for (int i = 0; i < items.size(); ++i)
         if (const PlotItem* item = items.get(i)) line(QStringLiteral("add"), {item->getFullCommand()});
     QStringList set;

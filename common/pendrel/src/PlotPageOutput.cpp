@@ -198,7 +198,7 @@ void PlotPage::createMovieImage() {
     const GlobalPlotPageProperties* g = GlobalPlotPageProperties::global_;
     QString name;
     makeMovieFileName(QString(), name, g ? g->getMovieFileExtension() : QStringLiteral("png"));
-    const PlotItemList& items = getPlotItemList();
+    const DisplayItems& items = getPlotItemList();
     for (int i = 0; i < items.size(); ++i)
         if (PlotItem* item = items.get(i)) item->regenerateRequired(true);
     if (writeBitmap(g ? g->getMovieImageSize() : QSize(1024, 768), name) && properties_)
