@@ -11,6 +11,7 @@
 #include "exports/ExportFile.h"
 #include "exports/JointExportSource.h"
 #include "exports/RankGather.h"
+#include "exports/SpringWalk.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -43,7 +44,6 @@ namespace morvellattice {
 namespace {
 
 constexpr double degree = units::degreesToRadians;
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 void writeFabHeader(QTextStream& out, int64_t fractures) {
     out << "BEGIN FORMAT\n"
@@ -139,45 +139,16 @@ QString microcrackBody(const DVect3& p1, const DVect3& p2, double aperture, cons
     return fabFractureBody(polygon, normal, aperture, layer);
 }
 
-bool selected(const ILattice* lattice, const ISpring* s, bool subLattice, bool field, bool connectedOnly,
-              bool proppedOnly, const double& apertureCap, bool useThreshold, const double& threshold,
-              bool includeNatural) {
+bool selected(const ILattice* lattice, const ISpring* s, bool subLattice, bool field,
+              const FracmanMicrocrackSettings& settings, bool useThreshold) {
     const bool candidate =
-        s->brokenState() != 0 || (includeNatural && (subLattice ? s->hasFluidElement() : s->fluidElement() != nullptr));
+        s->brokenState() != 0 ||
+        (settings.includeNaturalFractures && (subLattice ? s->hasFluidElement() : s->fluidElement() != nullptr));
     if (!candidate) return false;
-    const bool propped = !proppedOnly || std::fabs(s->fluidValue(field, apertureCap, 1)) > 1e-6;
+    const bool propped = !settings.proppedOnly || std::fabs(s->fluidValue(field, settings.apertureCap, 1)) > 1e-6;
     if (!propped) return false;
-    if (connectedOnly && !lattice->hasActiveFluidJoint(s)) return false;
-    return !useThreshold || !(s->fluidValue(false, 0.0, 7) < threshold);
-}
-
-// Number of selected springs this rank owns: of the lattice's spring list,
-// or (grid given) of every zone's list, a spring listed twice counted twice.
-int64_t countSelected(const ILattice* lattice, const IGrid* grid, const RankGather& ranks, bool field,
-                      bool connectedOnly, bool proppedOnly, const double& apertureCap, bool useThreshold,
-                      const double& threshold, bool includeNatural) {
-    int64_t count = 0;
-    auto add = [&](const ISpring* s) {
-        if (!s || !selected(lattice, s, grid != nullptr, field, connectedOnly, proppedOnly, apertureCap, useThreshold,
-                            threshold, includeNatural))
-            return;
-        if (ranks.split()) {
-            const DVect3 mid =
-                (lattice->nodePosition(s->end1(), false) + lattice->nodePosition(s->end2(), false)) * 0.5;
-            if (!ranks.ownsPoint(mid)) return;
-        }
-        ++count;
-    };
-    if (!grid) {
-        for (int64_t i = 0; i < lattice->springCount(); ++i)
-            add(lattice->spring(i));
-        return count;
-    }
-    for (int32_t z = 0; z < grid->zoneCount(); ++z)
-        if (const IZone* zone = grid->zone(z))
-            for (const ISpring* s : zone->springs())
-                add(s);
-    return count;
+    if (settings.connectedOnly && !lattice->hasActiveFluidJoint(s)) return false;
+    return !useThreshold || !(s->fluidValue(false, 0.0, 7) < settings.connectivityThreshold);
 }
 
 // Rows keyed (k1, k2), numbered 1.. in key order; a row gathered twice (same
@@ -194,17 +165,6 @@ int64_t writeRows(QTextStream& out, const QByteArray& all) {
         writeFabFracture(out, ++number, QString::fromUtf8(r.second));
     writeFabTrailer(out);
     return number;
-}
-
-// Event processing, progress and the cancel test; false when cancelled.
-template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
-    QCoreApplication::processEvents();
-    emit kernel->updateStatus(QString(), value);
-    if (cancel && *cancel) {
-        emit kernel->updateStatus(QLatin1String(canceledText), 0);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -260,12 +220,7 @@ void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedO
 
 void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
                                          bool* cancel) {
-    const bool connectedOnly = settings.connectedOnly;
-    const bool proppedOnly = settings.proppedOnly;
-    const double apertureCap = settings.apertureCap;
     const bool subLattice = settings.subLattice;
-    const double connectivityThreshold = settings.connectivityThreshold;
-    const bool includeNaturalFractures = settings.includeNaturalFractures;
     QSaveFile file(fileName);
     QString message;
     if (!exportCheck(QString(), &file, message)) {
@@ -285,9 +240,16 @@ void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanM
         return;
     }
     const bool field = modelData_ && modelData_->useFieldUnits;
-    const int64_t total =
-        ranks.sum(countSelected(subLattice ? sub : lattice, subLattice ? grid : nullptr, ranks, field, connectedOnly,
-                                proppedOnly, apertureCap, subLattice, connectivityThreshold, includeNaturalFractures));
+    const ILattice* walked = subLattice ? sub : lattice;
+    const IGrid* zones = subLattice ? grid : nullptr;
+    int64_t mineCount = 0;
+    walkSprings(
+        walked, zones, ranks, lattice_->MPIDomain(), [](int64_t) { return true; },
+        [&](const ISpring* s) {
+            return selected(walked, s, subLattice, field, settings, subLattice) ? SpringPick::Take : SpringPick::Skip;
+        },
+        [&](const ISpring*, const INode*, const INode*, int64_t, int64_t) { ++mineCount; });
+    const int64_t total = ranks.sum(mineCount);
     if (total == 0) {
         emit updateStatus(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
         return;
@@ -295,13 +257,9 @@ void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanM
     emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
     emit resetProgressBar(static_cast<int>(total));
     QByteArray mine;
-    const bool walked =
-        subLattice ? exportMicrocracksToFracmanFromSB(mine, sub, grid, connectedOnly, proppedOnly, apertureCap, true,
-                                                      connectivityThreshold, includeNaturalFractures, cancel)
-                   : exportMicrocracksToFracmanFromMain(mine, lattice, connectedOnly, proppedOnly, apertureCap, false,
-                                                        connectivityThreshold, includeNaturalFractures, cancel);
+    const bool done = exportMicrocrackFractures(mine, walked, zones, settings, subLattice, cancel);
     // a cancel on any rank ends the export on all; the previous file stays
-    if (ranks.anyRank(!walked)) return;
+    if (ranks.anyRank(!done)) return;
     const QByteArray all = ranks.toRankZero(mine);
     int64_t count = total;
     bool ok = true;
@@ -325,58 +283,41 @@ void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanM
 bool Kernel::exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
                                                 bool proppedOnly, const double& apertureCap, bool useThreshold,
                                                 const double& threshold, bool includeNaturalFractures, bool* cancel) {
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const RankGather ranks(lattice_->MPIDomain());
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    const GlobalFrame frame(modelData_);
-    const int64_t n = lattice->springCount();
-    for (int64_t i = 0; i < n; ++i) {
-        if (i % 10000 == 0 && !ranks.split() && !progressPoint(this, static_cast<int>(i), cancel)) return false;
-        const ISpring* s = lattice->spring(i);
-        if (!s || !selected(lattice, s, false, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold,
-                            includeNaturalFractures))
-            continue;
-        const DVect3 p1 = lattice->nodePosition(s->end1(), false);
-        const DVect3 p2 = lattice->nodePosition(s->end2(), false);
-        if (ranks.split() && !ranks.ownsPoint((p1 + p2) * 0.5)) continue;
-        const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0),
-                                            getLayer(lattice->node(s->end1()), true));
-        RankGather::appendRow(rows, ranks.split() ? domain->globalSpringId(i) : i, 0, body.toUtf8());
-    }
-    return true;
+    return exportMicrocrackFractures(
+        rows, lattice, nullptr, {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures},
+        useThreshold, cancel);
 }
 
 bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
                                               bool connectedOnly, bool proppedOnly, const double& apertureCap,
                                               bool useThreshold, const double& threshold, bool includeNaturalFractures,
                                               bool* cancel) {
+    return exportMicrocrackFractures(
+        rows, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
+        useThreshold, cancel);
+}
+
+bool Kernel::exportMicrocrackFractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+                                       const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) {
     const bool field = modelData_ && modelData_->useFieldUnits;
     const RankGather ranks(lattice_->MPIDomain());
     const GlobalFrame frame(modelData_);
-    const int32_t zones = grid->zoneCount();
-    for (int32_t z = 0; z < zones; ++z) {
-        if (z % 100 == 0 && !ranks.split() && !progressPoint(this, z, cancel)) return false;
-        const IZone* zone = grid->zone(z);
-        if (!zone) continue;
-        const std::vector<const ISpring*>& list = zone->springs();
-        for (size_t k = 0; k < list.size(); ++k) {
-            const ISpring* s = list[k];
-            if (!s || !selected(lattice, s, true, field, connectedOnly, proppedOnly, apertureCap, useThreshold,
-                                threshold, includeNaturalFractures))
-                continue;
-            const INode* a = lattice->node(s->end1());
-            const INode* b = lattice->node(s->end2());
-            if (!a || !b) continue;
-            const DVect3 p1 = a->position(false);
-            const DVect3 p2 = b->position(false);
-            if (ranks.split() && !ranks.ownsPoint((p1 + p2) * 0.5)) continue;
-            const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), getLayer(a, true));
-            // a zone's list is this rank's: the rank keeps the rows of two ranks apart
-            RankGather::appendRow(rows, z, (static_cast<int64_t>(ranks.rank()) << 40) + static_cast<int64_t>(k),
-                                  body.toUtf8());
-        }
-    }
-    return true;
+    // progress every 10000 springs (main lattice) or 100 zones (sub-lattice)
+    const auto pause = [&](int64_t i) {
+        return i % (grid ? 100 : 10000) != 0 || exportProgressPoint(this, static_cast<int>(i), cancel);
+    };
+    const auto pick = [&](const ISpring* s) {
+        return selected(lattice, s, grid != nullptr, field, settings, useThreshold) ? SpringPick::Take
+                                                                                    : SpringPick::Skip;
+    };
+    const auto row = [&](const ISpring* s, const INode* a, const INode* b, int64_t key1, int64_t key2) {
+        const DVect3 p1 = grid ? a->position(false) : lattice->nodePosition(s->end1(), false);
+        const DVect3 p2 = grid ? b->position(false) : lattice->nodePosition(s->end2(), false);
+        const QString layer = getLayer(grid ? a : lattice->node(s->end1()), true);
+        const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), layer);
+        RankGather::appendRow(rows, key1, key2, body.toUtf8());
+    };
+    return walkSprings(lattice, grid, ranks, lattice_->MPIDomain(), pause, pick, row);
 }
 
 void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel) {
@@ -409,7 +350,7 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
     const double azimuth = data ? data->azimuth * degree : 0.0;
     int64_t number = 0;
     for (int j = 0; j < sets; ++j) {
-        if (j % 10000 == 0 && !progressPoint(this, j, cancel)) return; // a file without trailer is not kept
+        if (j % 10000 == 0 && !exportProgressPoint(this, j, cancel)) return; // a file without trailer is not kept
         const JointSet* set = data->jointSets[static_cast<size_t>(j)];
         ++number;
         // set centre and the model's reference point, m

@@ -11,6 +11,7 @@
 #include "exports/JointExportSource.h"
 #include "exports/MicrocrackGeometry.h"
 #include "exports/RankGather.h"
+#include "exports/SpringWalk.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -48,7 +49,6 @@ const char* const headerField =
     "x(ft), y(ft), z(ft), Layer, Dip, DipDirection, Radius(ft), Counter, Pressure(psi), Temperature(F), "
     "ProppantConcentration(lbm/ft^2), Aperture(in), Capped Aperture(in), Conductivity(mD.ft), Time(sec), Connected, "
     "Cluster";
-const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 // Fluid-connection and conductivity filter, then the connectivity threshold.
 bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool connectedOnly, bool proppedOnly,
@@ -57,17 +57,6 @@ bool accepted(const ILattice* lattice, const ISpring* spring, bool field, bool c
     const bool propped = !proppedOnly || std::fabs(spring->fluidValue(field, apertureCap, 1)) > 1e-6;
     if (!(connectedOnly ? connected && propped : propped)) return false;
     return !useThreshold || !(threshold > spring->fluidValue(false, apertureCap, 7));
-}
-
-// Progress point: events, status, cancel test. False when cancelled.
-template <typename K> bool progressPoint(K* kernel, int value, bool* cancel) {
-    QCoreApplication::processEvents();
-    emit kernel->updateStatus(QString(), value);
-    if (cancel && *cancel) {
-        emit kernel->updateStatus(QLatin1String(canceledText), 0);
-        return false;
-    }
-    return true;
 }
 
 // Marks the start of a keyed line in a split run's walk: a line may hold
@@ -101,14 +90,7 @@ void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const
 }
 
 void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel) {
-    const DVect3& reference = settings.reference;
-    const double rotation = settings.rotation;
-    const bool connectedOnly = settings.connectedOnly;
-    const bool proppedOnly = settings.proppedOnly;
-    const double apertureCap = settings.apertureCap;
     const bool subLattice = settings.subLattice;
-    const double threshold = settings.connectivityThreshold;
-    const bool quoteTexts = settings.quoteTexts;
     QSaveFile file(fileName);
     exportBegun(fileName);
     QString message;
@@ -143,11 +125,7 @@ void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTabl
     QTextStream keyed(&buffer);
     QTextStream& walkOut = ranks.split() ? keyed : out;
     // -1: cancelled, or a spring without a fluid element; the lines so far stay
-    int count = subLattice
-                    ? exportMicrocracksCSVSpringsSB(walkOut, sub, grid, reference, rotation, connectedOnly, proppedOnly,
-                                                    apertureCap, true, threshold, quoteTexts, cancel)
-                    : exportMicrocracksCSVSpringsMain(walkOut, lattice, reference, rotation, connectedOnly, proppedOnly,
-                                                      apertureCap, false, threshold, quoteTexts, cancel);
+    int count = exportMicrocrackRows(walkOut, subLattice ? sub : lattice, grid, settings, subLattice, cancel);
     const bool failedHere = count < 0;
     const bool stopped = ranks.anyRank(failedHere);
     if (ranks.split()) {
@@ -200,100 +178,77 @@ int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* la
                                             const double& rotation, bool connectedOnly, bool proppedOnly,
                                             const double& apertureCap, bool useThreshold, const double& threshold,
                                             bool quoteTexts, bool* cancel) {
-    const IGlobal* model = getGlobal();
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const double density = model->fluidDensity(field);
-    const int64_t n = lattice->springCount();
-    const RankGather ranks(lattice_->MPIDomain());
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
-    int count = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        if ((i + 1) % 10000 == 0 && !ranks.split()) {
-            if (!progressPoint(this, static_cast<int>(i), cancel)) return -1;
-            // events may have begun a rebuild
-            model = getGlobal();
-            if (!model || !model->isModelReady()) {
-                emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
-                return -1;
-            }
-        }
-        const ISpring* spring = lattice->spring(i);
-        if (!spring || spring->brokenState() == 0) continue;
-        if (!spring->fluidElement()) {
-            emit updateStatus(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
-                                  .arg(static_cast<qlonglong>(spring->id())),
-                              0);
-            return -1;
-        }
-        if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
-            continue;
-        if (ranks.split()) {
-            const DVect3 mid =
-                (lattice->nodePosition(spring->end1(), false) + lattice->nodePosition(spring->end2(), false)) * 0.5;
-            if (!ranks.ownsPoint(mid)) continue;
-            out << lineMark << domain->globalSpringId(i) << " 0 ";
-        }
-        const QString layer = getLayer(lattice->node(spring->end1()), quoteTexts);
-        const DVect3 p1 = lattice->nodePosition(spring->end1(), field);
-        const DVect3 p2 = lattice->nodePosition(spring->end2(), field);
-        DVect3 location = spring->location(field);
-        if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
-        double dip = 0.0, dipDirection = 0.0;
-        orientation(p1, p2, dip, dipDirection);
-        outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer, placed(location, reference, rotation),
-                              dip, dipDirection);
-        ++count;
-    }
-    return count;
+    return exportMicrocrackRows(
+        out, lattice, nullptr,
+        {reference, rotation, connectedOnly, proppedOnly, apertureCap, false, threshold, quoteTexts}, useThreshold,
+        cancel);
 }
 
 int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
                                           const Vector3<double>& reference, const double& rotation, bool connectedOnly,
                                           bool proppedOnly, const double& apertureCap, bool useThreshold,
                                           const double& threshold, bool quoteTexts, bool* cancel) {
+    return exportMicrocrackRows(
+        out, lattice, grid, {reference, rotation, connectedOnly, proppedOnly, apertureCap, true, threshold, quoteTexts},
+        useThreshold, cancel);
+}
+
+int Kernel::exportMicrocrackRows(QTextStream& out, const ILattice* lattice, const IGrid* grid,
+                                 const MicrocrackTableSettings& settings, bool useThreshold, bool* cancel) {
+    const double apertureCap = settings.apertureCap;
     const IGlobal* model = getGlobal();
     const bool field = modelData_ && modelData_->useFieldUnits;
     const double density = model->fluidDensity(field);
-    const int32_t zones = grid->zoneCount();
     const RankGather ranks(lattice_->MPIDomain());
+    // progress every 10000 springs (main lattice) or 100 zones (sub-lattice);
+    // events may have begun a rebuild
+    const auto pause = [&](int64_t i) {
+        const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
+        if (!due) return true;
+        if (!exportProgressPoint(this, static_cast<int>(i), cancel)) return false;
+        model = getGlobal();
+        if (!model || !model->isModelReady()) {
+            emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+            return false;
+        }
+        return true;
+    };
+    const auto pick = [&](const ISpring* spring) {
+        if (spring->brokenState() == 0) return SpringPick::Skip;
+        if (!grid && !spring->fluidElement()) {
+            emit updateStatus(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
+                                  .arg(static_cast<qlonglong>(spring->id())),
+                              0);
+            return SpringPick::Stop;
+        }
+        return accepted(lattice, spring, field, settings.connectedOnly, settings.proppedOnly, apertureCap, useThreshold,
+                        settings.connectivityThreshold)
+                   ? SpringPick::Take
+                   : SpringPick::Skip;
+    };
     int count = 0;
-    for (int32_t z = 0; z < zones; ++z) {
-        if (z % 100 == 0 && !ranks.split()) {
-            if (!progressPoint(this, z, cancel)) return -1;
-            model = getGlobal();
-            if (!model || !model->isModelReady()) {
-                emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
-                return -1;
-            }
+    const auto row = [&](const ISpring* spring, const INode* a, const INode* b, int64_t key1, int64_t key2) {
+        if (ranks.split()) out << lineMark << key1 << ' ' << key2 << ' ';
+        DVect3 p1, p2, location;
+        if (grid) {
+            p1 = a->position(field);
+            p2 = b->position(field);
+            location = (p1 + p2) * 0.5;
+        } else {
+            a = lattice->node(spring->end1());
+            p1 = lattice->nodePosition(spring->end1(), field);
+            p2 = lattice->nodePosition(spring->end2(), field);
+            location = spring->location(field);
+            if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
         }
-        const IZone* zone = grid->zone(z);
-        if (!zone) continue;
-        const std::vector<const ISpring*>& list = zone->springs();
-        for (size_t k = 0; k < list.size(); ++k) {
-            const ISpring* spring = list[k];
-            if (!spring || spring->brokenState() == 0) continue;
-            if (!accepted(lattice, spring, field, connectedOnly, proppedOnly, apertureCap, useThreshold, threshold))
-                continue;
-            const INode* a = lattice->node(spring->end1());
-            const INode* b = lattice->node(spring->end2());
-            if (!a || !b) continue;
-            if (ranks.split()) {
-                if (!ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
-                // a zone's list is this rank's: the rank keeps the rows of two
-                // ranks apart
-                out << lineMark << z << ' '
-                    << ((static_cast<qlonglong>(ranks.rank()) << 40) + static_cast<qlonglong>(k)) << ' ';
-            }
-            const QString layer = getLayer(a, quoteTexts);
-            const DVect3 p1 = a->position(field);
-            const DVect3 p2 = b->position(field);
-            double dip = 0.0, dipDirection = 0.0;
-            orientation(p1, p2, dip, dipDirection);
-            outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer,
-                                  placed((p1 + p2) * 0.5, reference, rotation), dip, dipDirection);
-            ++count;
-        }
-    }
+        const QString layer = getLayer(a, settings.quoteTexts);
+        double dip = 0.0, dipDirection = 0.0;
+        orientation(p1, p2, dip, dipDirection);
+        outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer,
+                              placed(location, settings.reference, settings.rotation), dip, dipDirection);
+        ++count;
+    };
+    if (!walkSprings(lattice, grid, ranks, lattice_->MPIDomain(), pause, pick, row)) return -1;
     return count;
 }
 
