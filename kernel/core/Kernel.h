@@ -421,18 +421,11 @@ public:
     // only) connectivity threshold; locations relative to reference and turned
     // by rotation (degrees) about the vertical. Reports through updateStatus.
     void exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
-                                     bool connectedOnly, bool proppedOnly, const double& apertureCap, bool subLattice,
-                                     const double& threshold, bool quoteTexts, bool* cancel);
     // One CSV row per open fluid element that cracked within [initialTime,
     // finalTime] (minutes in field units, seconds in SI) and, with
     // connectedOnly, belongs to a cluster. Reports through updateStatus;
     // Exception for an open element without a spring.
     void exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
-                                const double& finalTime, bool connectedOnly, bool* cancel);
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
     // "Main Rock", in double quotes unless quoted is false (then quoted only
     // when it holds a separator, a quote or a line break).
@@ -468,10 +461,6 @@ public:
     // full table. A split run gathers every rank's rows to rank 0 by cell.
     void exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
                                    const MicrocrackGridSettings& settings, bool* cancel);
-    // The same with the settings one by one (reserved is not read).
-    void exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
-                                  const double& apertureCap, bool subLattice, const double& threshold, bool includeOpen,
-                                  bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
 
     // ---- Node, matrix, joint-displacement, pipe and FracMan exports ----
     // (kernel/exports/). A split run gathers the rows of what each rank
@@ -496,10 +485,6 @@ public:
     // includeNaturalFractures also springs carrying a fluid element) of the
     // main lattice or of the sub-lattice, in global coordinates.
     void exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
-                                    const double& apertureCap, bool subLattice, const double& connectivityThreshold,
-                                    bool includeNaturalFractures, bool* cancel);
     // FracMan fracture file of the statistical, FracMan and rectangular
     // joint sets of the model description.
     void exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel);

@@ -121,11 +121,6 @@ const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 } // namespace
 
-void Kernel::exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
-                                    const double& finalTime, bool connectedOnly, bool* cancel) {
-    exportFluidElementTable(fileName, {apertureCap, initialTime, finalTime, connectedOnly}, cancel);
-}
-
 void Kernel::exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel) {
     const double apertureCap = settings.apertureCap;
     const double initialTime = settings.initialTime;

@@ -210,14 +210,6 @@ QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
     return layerText(QStringLiteral("Main Rock"), quoted);
 }
 
-void Kernel::exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
-                                        const double& apertureCap, bool subLattice, const double& connectivityThreshold,
-                                        bool includeNaturalFractures, bool* cancel) {
-    exportMicrocrackFracmanFile(
-        fileName, {connectedOnly, proppedOnly, apertureCap, subLattice, connectivityThreshold, includeNaturalFractures},
-        cancel);
-}
-
 void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
                                          bool* cancel) {
     const bool subLattice = settings.subLattice;

@@ -81,14 +81,6 @@ QString Kernel::getLayer(const INode* node, bool quoted) const {
     return layerText(QStringLiteral("Main Rock"), quoted);
 }
 
-void Kernel::exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
-                                         bool connectedOnly, bool proppedOnly, const double& apertureCap,
-                                         bool subLattice, const double& threshold, bool quoteTexts, bool* cancel) {
-    exportMicrocrackTable(
-        fileName, {reference, rotation, connectedOnly, proppedOnly, apertureCap, subLattice, threshold, quoteTexts},
-        cancel);
-}
-
 void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel) {
     const bool subLattice = settings.subLattice;
     QSaveFile file(fileName);

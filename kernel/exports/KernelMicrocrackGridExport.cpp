@@ -166,15 +166,6 @@ DVect3 springMidpoint(const ILattice& lattice, const ISpring& spring) {
 
 } // namespace
 
-void Kernel::exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
-                                      const double& apertureCap, bool subLattice, const double& threshold,
-                                      bool includeOpen, bool /*reserved*/, bool ijkLayout, bool* cancel,
-                                      bool connectedOnly) {
-    exportMicrocrackGridTable(
-        fileName, cells, {includeNatural, apertureCap, subLattice, threshold, includeOpen, ijkLayout, connectedOnly},
-        cancel);
-}
-
 void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
                                        const MicrocrackGridSettings& settings, bool* cancel) {
     const bool includeNatural = settings.includeNaturalFractures;
