@@ -531,6 +531,9 @@ public slots:
     void onCycleStarted(double time);
 
 protected:
+    // The export objects of kernel/exports reach the export check and the
+    // kept outcome through it.
+    friend class ExportSession;
     // Checks that a model and a lattice exist and opens file on rank 0
     // (truncated, text); every process of a split run takes part and gets
     // one answer, false when rank 0 cannot open the file or any process has

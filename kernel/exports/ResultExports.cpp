@@ -1,5 +1,9 @@
 #include "exports/ResultExports.h"
 
+#include "exports/AcousticEmissionExport.h"
+#include "exports/JointDisplacementExport.h"
+#include "exports/MatrixFlowExport.h"
+
 #include "model/History.h"
 #include "study/PostProcess.h"
 
@@ -39,15 +43,15 @@ const ResultExport kExports[] = {
      }},
     {ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1,
      [](Kernel& k, const QString& file, const ResultRequest&, bool*) {
-         k.exportJointDisplacement(file.toUtf8().constData());
+         JointDisplacementExport(k).write(file.toUtf8().constData());
      }},
     {ResultKind::Matrix, "_matrix.csv", "matrix", -1,
      [](Kernel& k, const QString& file, const ResultRequest&, bool* cancel) {
-         k.exportMatrixCSVSprings(file, cancel);
+         MatrixFlowExport(k).writeSprings(file, cancel);
      }},
     {ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportAcousticEmissions(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
+         AcousticEmissionExport(k).writeEvents(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
      }},
 };
 

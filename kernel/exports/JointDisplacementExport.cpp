@@ -5,7 +5,7 @@
 // in container order; a split run gathers the elements each rank owns to
 // rank 0, which writes them by position id and global id.
 
-#include "core/Kernel.h"
+#include "exports/JointDisplacementExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -97,35 +97,37 @@ QString header(bool split, bool field) {
 
 } // namespace
 
-void Kernel::exportJointDisplacement(const char* fileName) {
-    exportBegun(QString::fromUtf8(fileName ? fileName : ""));
+void JointDisplacementExport::write(const char* fileName) const {
+    session_.begun(QString::fromUtf8(fileName ? fileName : ""));
     if (!fileName || !*fileName) return;
     const QString prefix = QLatin1String(title) + QStringLiteral(": ");
-    const IGlobal* model = getGlobal();
+    const IGlobal* model = session_.model();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     const IFJointContainer* joints = lattice ? const_cast<IGlobal*>(model)->getFluidJoints() : nullptr;
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     const RankGather ranks(domain);
     // every rank of a split run stops together, none waits in a gather
     if (ranks.anyRank(!joints)) {
         if (!joints)
-            warning(prefix + (!model ? QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?")
+            session_.warning(prefix +
+                             (!model ? QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?")
                               : !lattice ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
                                          : QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you "
                                                           "have Fluid Option ON.")));
-        exportFailed(!model || !lattice ? QStringLiteral("there is no model")
-                                        : QStringLiteral("the model has no fluid network"));
+        session_.failed(!model || !lattice ? QStringLiteral("there is no model")
+                                           : QStringLiteral("the model has no fluid network"));
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     QSaveFile file(QString::fromUtf8(fileName));
     QString error;
 
     if (!ranks.split()) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            warning(prefix +
-                    QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
-            exportFailed(QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
+            session_.warning(
+                prefix + QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
+            session_.failed(
+                QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString()));
             return;
         }
         QTextStream out(&file);
@@ -134,13 +136,13 @@ void Kernel::exportJointDisplacement(const char* fileName) {
         JointDisplacementRecord r;
         for (uint64_t i = 0; i < count; ++i) {
             if (!model->isModelReady()) break;
-            if (record(lattice, joints->getFJoint(i), field, modelData_, r)) writeLine(out, r);
+            if (record(lattice, joints->getFJoint(i), field, session_.data(), r)) writeLine(out, r);
         }
         if (commitExport(out, file, error))
-            exportWritten();
+            session_.written();
         else {
-            warning(prefix + error);
-            exportFailed(error);
+            session_.warning(prefix + error);
+            session_.failed(error);
         }
         return;
     }
@@ -156,7 +158,7 @@ void Kernel::exportJointDisplacement(const char* fileName) {
         const DVect3 at = e->getPosition(false);
         const double point[3] = {at.x(), at.y(), at.z()};
         if (domain->fjointOwnership(point, nullptr, nullptr) != 1) continue;
-        if (!record(lattice, e, field, modelData_, r)) continue;
+        if (!record(lattice, e, field, session_.data(), r)) continue;
         r.globalId = domain->globalFJointId(static_cast<int64_t>(i));
         mine.push_back(r);
     }
@@ -170,8 +172,9 @@ void Kernel::exportJointDisplacement(const char* fileName) {
                              return a.posId != b.posId ? a.posId < b.posId : a.globalId < b.globalId;
                          });
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: Failed to open file %1. Error %2")
-                        .arg(file.fileName(), file.errorString()));
+            session_.warning(
+                QStringLiteral("Export Joint and Microcrack Normal Displacement: Failed to open file %1. Error %2")
+                    .arg(file.fileName(), file.errorString()));
         } else {
             QTextStream out(&file);
             out << header(true, field) << '\n';
@@ -184,7 +187,7 @@ void Kernel::exportJointDisplacement(const char* fileName) {
                 writeLine(out, rows[k]);
             }
             if (!commitExport(out, file, error))
-                warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
+                session_.warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
         }
     }
     ranks.barrier();

@@ -6,7 +6,7 @@
 // rank 0 from the rank owning the pipe's midpoint and ordered by the global
 // ids of its two elements.
 
-#include "core/Kernel.h"
+#include "exports/PipeTableExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -46,25 +46,26 @@ struct PipeExportRecord {
 
 } // namespace
 
-void Kernel::exportPipes(const char* fileName) {
+void PipeTableExport::write(const char* fileName) const {
     const QString title = QStringLiteral("Export pipes");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     QString message;
-    if (!exportCheck(title, &file, message)) return;
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    if (!session_.check(title, &file, message)) return;
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     if (!lattice) return;
     const IFJointContainer* joints = model->getFluidJoints();
-    const RankGather ranks(lattice_->MPIDomain());
+    const RankGather ranks(session_.domain());
     // every rank of a split run stops together, none waits in the gather
     if (ranks.anyRank(!joints)) {
         if (ranks.writer()) file.commit(); // the empty file stays
         if (!joints)
-            warning(title + QStringLiteral(": Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid "
-                                           "Option ON."));
+            session_.warning(title +
+                             QStringLiteral(": Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid "
+                                            "Option ON."));
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     const uint64_t count = joints->getNumberPipes();
     QTextStream out(&file);
 
@@ -85,11 +86,11 @@ void Kernel::exportPipes(const char* fileName) {
             ratios += 0.5 * (a->getVolume(false) / a->getAperture(false) + b->getVolume(false) / b->getAperture(false));
             out << squares << ", " << discs << ", " << ratios << '\n';
         }
-        if (!commitExport(out, file, message)) warning(title + QStringLiteral(". ") + message);
+        if (!commitExport(out, file, message)) session_.warning(title + QStringLiteral(". ") + message);
         return;
     }
 
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     std::vector<PipeExportRecord> mine;
     for (uint64_t i = 0; i < count; ++i) {
         const IPipe* p = joints->getPipe(i);
@@ -114,8 +115,8 @@ void Kernel::exportPipes(const char* fileName) {
         r.aperture = p->getAperture(field);
         if (const ICluster* c = p->getCluster())
             RankGather::copyText(r.cluster, sizeof r.cluster,
-                                 modelData_ ? modelData_->clusterLabel(c->getPrintableIndex(), false)
-                                            : c->getPrintableIndex());
+                                 session_.data() ? session_.data()->clusterLabel(c->getPrintableIndex(), false)
+                                                 : c->getPrintableIndex());
         mine.push_back(r);
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(
@@ -141,10 +142,10 @@ void Kernel::exportPipes(const char* fileName) {
             ++written;
         }
         if (!commitExport(out, file, message))
-            warning(title + QStringLiteral(". ") + message);
+            session_.warning(title + QStringLiteral(". ") + message);
         else
-            emit updateStatus(QStringLiteral("Finished exporting pipes. %1 pipes exported").arg(written),
-                              static_cast<int>(lattice->springCount()));
+            session_.status(QStringLiteral("Finished exporting pipes. %1 pipes exported").arg(written),
+                            static_cast<int>(lattice->springCount()));
     }
     ranks.barrier();
 }

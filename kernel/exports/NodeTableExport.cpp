@@ -4,7 +4,7 @@
 // id: nodes sharing a position cell, or lying outside the model box (id -1),
 // keep a row each.
 
-#include "core/Kernel.h"
+#include "exports/NodeTableExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -46,17 +46,17 @@ void put(double* to, const DVect3& v) {
 
 } // namespace
 
-void Kernel::exportNodes(const char* fileName) {
+void NodeTableExport::write(const char* fileName) const {
     const QString title = QStringLiteral("Export nodes");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
     QString message;
-    if (!exportCheck(title, &file, message)) return;
-    const IGlobal* model = getGlobal();
+    if (!session_.check(title, &file, message)) return;
+    const IGlobal* model = session_.model();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     if (!lattice) return;
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const RankGather ranks(lattice_->MPIDomain());
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const bool field = session_.fieldUnits();
+    const RankGather ranks(session_.domain());
+    const morvelxd::IMPIDomain* domain = session_.domain();
 
     const int64_t count = lattice->nodeCount();
     std::vector<NodeExportRecord> mine;
@@ -70,7 +70,7 @@ void Kernel::exportNodes(const char* fileName) {
         put(r.position, field ? node->position(true) : metres);
         put(r.displacement, node->displacement(field));
         put(r.velocity, node->velocity(field));
-        r.gID = PositionId::of(modelData_, metres);
+        r.gID = PositionId::of(session_.data(), metres);
         r.globalId = ranks.split() ? domain->globalNodeId(i) : i;
         mine.push_back(r);
     }
@@ -101,7 +101,7 @@ void Kernel::exportNodes(const char* fileName) {
             out << '\n';
         }
         ok = commitExport(out, file, message);
-        if (!ok) warning(title + QStringLiteral(". ") + message);
+        if (!ok) session_.warning(title + QStringLiteral(". ") + message);
     }
     ranks.barrier();
 }

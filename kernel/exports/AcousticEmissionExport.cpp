@@ -7,7 +7,7 @@
 // each process's events and clusters apart, and neither export gathers
 // them yet: all processes refuse it together.
 
-#include "core/Kernel.h"
+#include "exports/AcousticEmissionExport.h"
 
 #include "exports/ExportFile.h"
 
@@ -44,33 +44,33 @@ void writeFixed3(QTextStream& out, const DVect3& p) {
 
 } // namespace
 
-void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinates, bool* cancel) {
+void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordinates, bool* cancel) const {
     const QString title = QStringLiteral("Export Microseismicity data");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
-    exportBegun(file.fileName());
-    if (splitRun(lattice_->MPIDomain())) {
-        warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
-        exportFailed(QStringLiteral("the microseismicity export ") + QLatin1String(splitRefusal));
+    session_.begun(file.fileName());
+    if (splitRun(session_.domain())) {
+        session_.warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
+        session_.failed(QStringLiteral("the microseismicity export ") + QLatin1String(splitRefusal));
         return;
     }
     QString message;
-    if (!exportCheck(title, &file, message)) return;
-    const IGlobal* model = getGlobal();
+    if (!session_.check(title, &file, message)) return;
+    const IGlobal* model = session_.model();
     const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();
     if (!model->isModelReady()) {
         // the earlier file stays: nothing of this model can be read now
         file.cancelWriting();
-        exportFailed(QStringLiteral("the model is being rebuilt: '%1' was not written").arg(file.fileName()));
+        session_.failed(QStringLiteral("the model is being rebuilt: '%1' was not written").arg(file.fileName()));
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     QTextStream out(&file);
     out << "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels\n";
     const int slips = lattice->slipEventCount();
     const int tensions = lattice->tensionEventCount();
-    emit updateStatus(QStringLiteral("Start exporting microseismicity events..."), 0);
-    emit resetProgressBar(slips + tensions);
-    emit updateStatus(QStringLiteral("Exporting slip joint events"), 0);
+    session_.status(QStringLiteral("Start exporting microseismicity events..."), 0);
+    session_.resetProgress(slips + tensions);
+    session_.status(QStringLiteral("Exporting slip joint events"), 0);
 
     // Before event i (counted over both lists): events processed every
     // 10000, the cancel flag read there and the model's readiness each time.
@@ -78,15 +78,15 @@ void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinate
     auto goOn = [&](int i, int progress) {
         if (i % 10000 == 0) {
             QCoreApplication::processEvents();
-            emit updateStatus(QString(), progress);
+            session_.status(QString(), progress);
             if (cancel && *cancel) {
-                emit updateStatus(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
+                session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
                 stopped = QStringLiteral("the export was cancelled");
                 return false;
             }
         }
         if (!model->isModelReady()) {
-            emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+            session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
             stopped = QStringLiteral("the model was taken away while the export ran");
             return false;
         }
@@ -96,8 +96,8 @@ void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinate
     // row gives the event in the frame asked for.
     auto place = [&](const IAE& e, QString& layer) {
         DVect3 p = e.getPosition(field);
-        layer = getLayer(p, true);
-        model->toModelCoordinates(p, modelData_, globalCoordinates);
+        layer = session_.kernel().getLayer(p, true);
+        model->toModelCoordinates(p, session_.data(), globalCoordinates);
         return p;
     };
     QString layer;
@@ -109,7 +109,7 @@ void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinate
         out << ',' << layer << ',' << e->time() << ",Split Joint," << e->getMoment() << ',' << e->getValue() << ','
             << e->magnitude() << ',' << csvQuoted(e->getDescription()) << '\n';
     }
-    if (stopped.isEmpty()) emit updateStatus(QStringLiteral("Exporting broken spring events"), slips);
+    if (stopped.isEmpty()) session_.status(QStringLiteral("Exporting broken spring events"), slips);
     for (int j = 0; j < tensions && stopped.isEmpty(); ++j) {
         if (!goOn(j, slips + j)) break;
         const IAE* e = lattice->tensionEvent(j);
@@ -122,34 +122,34 @@ void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinate
     // what was written before a stop is kept, as the one asking for it stopped it
     QString error;
     if (!commitExport(out, file, error)) {
-        warning(title + QStringLiteral(". ") + error);
-        exportFailed(error);
+        session_.warning(title + QStringLiteral(". ") + error);
+        session_.failed(error);
         return;
     }
     if (!stopped.isEmpty()) {
-        exportFailed(stopped);
+        session_.failed(stopped);
         return;
     }
-    exportWritten();
-    emit updateStatus(
+    session_.written();
+    session_.status(
         QStringLiteral("Finished exporting microseismicity events. %1 records exported.").arg(slips + tensions),
         slips + tensions);
 }
 
-void Kernel::exportClusters(const char* fileName) {
+void AcousticEmissionExport::writeClusters(const char* fileName) const {
     const QString title = QStringLiteral("Export clusters");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
-    exportBegun(file.fileName());
-    if (splitRun(lattice_->MPIDomain())) {
-        warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
-        exportFailed(QStringLiteral("the cluster export ") + QLatin1String(splitRefusal));
+    session_.begun(file.fileName());
+    if (splitRun(session_.domain())) {
+        session_.warning(title + QStringLiteral(". The export ") + QLatin1String(splitRefusal));
+        session_.failed(QStringLiteral("the cluster export ") + QLatin1String(splitRefusal));
         return;
     }
     QString message;
-    if (!exportCheck(title, &file, message)) return;
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    if (!session_.check(title, &file, message)) return;
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model->getLattice();
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     QTextStream out(&file);
     if (const IFBoreholeContainer* wells = model->getBoreholes()) {
         out << "Borehole logic:\n";
@@ -181,11 +181,11 @@ void Kernel::exportClusters(const char* fileName) {
     }
     QString error;
     if (!commitExport(out, file, error)) {
-        warning(title + QStringLiteral(". ") + error);
-        exportFailed(error);
+        session_.warning(title + QStringLiteral(". ") + error);
+        session_.failed(error);
         return;
     }
-    exportWritten();
+    session_.written();
 }
 
 } // namespace morvellattice

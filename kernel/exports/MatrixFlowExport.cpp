@@ -4,7 +4,7 @@
 // cell's centroid. A split run gathers the springs each rank owns (by
 // midpoint) to rank 0; the grid export sums every rank's zone flows there.
 
-#include "core/Kernel.h"
+#include "exports/MatrixFlowExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -85,30 +85,31 @@ DVect3 zoneMatrixFlow(const ILattice* lattice, const IZone* zone, bool field, co
 
 } // namespace
 
-void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
+void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const {
     const QString title = QStringLiteral("Exporting matrix flow");
     QSaveFile file(fileName);
-    exportBegun(fileName);
+    session_.begun(fileName);
     QString message;
-    if (!exportCheck(title, &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(title, &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const IGlobal* model = getGlobal();
+    const IGlobal* model = session_.model();
     const ILattice* lattice = model ? const_cast<IGlobal*>(model)->getLattice() : nullptr;
     if (!lattice) return;
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const bool flow = const_cast<IGlobal*>(model)->getFluidJoints() && modelData_ && modelData_->matrixFlowOption;
+    const bool field = session_.fieldUnits();
+    const bool flow =
+        const_cast<IGlobal*>(model)->getFluidJoints() && session_.data() && session_.data()->matrixFlowOption;
     if (!flow)
-        emit updateStatus(
+        session_.status(
             QStringLiteral("Fluid flow and/or Matrix Flow are not active. Flow rate data will not be exported.\n"), 0);
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     const RankGather ranks(domain);
     const int64_t springs = lattice->springCount();
     QTextStream out(&file);
     if (ranks.writer()) {
-        emit updateStatus(QStringLiteral("Start exporting matrix...\n"), 0);
-        emit resetProgressBar(static_cast<int>(springs));
+        session_.status(QStringLiteral("Start exporting matrix...\n"), 0);
+        session_.resetProgress(static_cast<int>(springs));
         out << (field ? "x(ft), y(ft), z(ft), End1, End2, Pressure(psi), Temperature(F), Flow Rate(bbl/min)"
                       : "x(m), y(m), z(m), End1, End2, Pressure(Pa), Temperature(C), Flow Rate(m3/s)")
             << '\n';
@@ -133,9 +134,9 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
         for (int64_t i = 0; i < springs; ++i) {
             if ((i + 1) % 10000 == 0) {
                 QCoreApplication::processEvents();
-                emit updateStatus(QString(), static_cast<int>(i + 1));
+                session_.status(QString(), static_cast<int>(i + 1));
                 if (cancel && *cancel) {
-                    emit updateStatus(QLatin1String(canceledText), 0);
+                    session_.status(QLatin1String(canceledText), 0);
                     commitExport(out, file, message); // the rows written so far stay
                     return;
                 }
@@ -147,14 +148,14 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
             ++written;
         }
         if (!commitExport(out, file, message)) {
-            warning(title + QStringLiteral(". ") + message);
-            emit updateStatus(message, 0);
-            exportFailed(message);
+            session_.warning(title + QStringLiteral(". ") + message);
+            session_.status(message, 0);
+            session_.failed(message);
             return;
         }
-        exportWritten();
-        emit updateStatus(QStringLiteral("Finished exporting matrix. %1 intact springs exported\n").arg(written),
-                          static_cast<int>(springs));
+        session_.written();
+        session_.status(QStringLiteral("Finished exporting matrix. %1 intact springs exported\n").arg(written),
+                        static_cast<int>(springs));
         return;
     }
 
@@ -167,7 +168,7 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
         fill(i, s, r);
         r.end1 = domain->globalNodeId(s->end1());
         r.end2 = domain->globalNodeId(s->end2());
-        r.posId = PositionId::of(modelData_, mid);
+        r.posId = PositionId::of(session_.data(), mid);
         r.globalId = domain->globalSpringId(i);
         mine.push_back(r);
     }
@@ -188,39 +189,39 @@ void Kernel::exportMatrixCSVSprings(const QString& fileName, bool* cancel) {
             writeRow(out, rows[k]);
         }
         if (!commitExport(out, file, message)) {
-            warning(title + QStringLiteral(". ") + message);
-            emit updateStatus(message, 0);
+            session_.warning(title + QStringLiteral(". ") + message);
+            session_.status(message, 0);
         }
     }
     ranks.barrier();
 }
 
-void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells& cells, bool* cancel) {
+void MatrixFlowExport::writeGrid(const QString& fileName, const Kernel::ExportGridCells& cells, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!exportCheck(QString(), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QString(), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     if (!lattice) return;
-    const RankGather ranks(lattice_->MPIDomain());
+    const RankGather ranks(session_.domain());
     const bool dry = !model->getFluidJoints();
     // every rank of a split run stops together, none waits in the gather
     if (ranks.anyRank(dry)) {
         // the empty file the check opened is kept
-        if (writesFiles()) file.commit();
+        if (session_.writesFiles()) file.commit();
         if (dry)
-            emit updateStatus(
+            session_.status(
                 QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     const IGrid* grid = model->getZoneGrid();
     const int total = static_cast<int>(cells.size());
-    emit updateStatus(QStringLiteral("Start expoting matrix data..."), 0);
-    emit resetProgressBar(total);
+    session_.status(QStringLiteral("Start expoting matrix data..."), 0);
+    session_.resetProgress(total);
 
     // per cell: zone found (1) or not (0), then the flow vector of this rank
     std::vector<double> mine(static_cast<size_t>(total) * 4, 0.0);
@@ -229,7 +230,7 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
     for (int n = 0; n < total; ++n) {
         if (n % 10000 == 0 && !ranks.split()) {
             QCoreApplication::processEvents();
-            emit updateStatus(QString(), n);
+            session_.status(QString(), n);
             if (cancel && *cancel) {
                 examined = n;
                 break;
@@ -272,16 +273,15 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
             ++mapped;
         }
         if (!commitExport(out, file, message)) {
-            emit updateStatus(message, 0);
+            session_.status(message, 0);
         } else if (examined < total) {
-            emit updateStatus(QLatin1String(canceledText), 0);
+            session_.status(QLatin1String(canceledText), 0);
         } else {
             const QLocale locale;
-            emit updateStatus(
-                QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints "
-                               "Missed:        %3.\nFinished exporting matrix\n")
-                    .arg(locale.toString(total), locale.toString(mapped), locale.toString(total - mapped)),
-                total);
+            session_.status(QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints "
+                                           "Missed:        %3.\nFinished exporting matrix\n")
+                                .arg(locale.toString(total), locale.toString(mapped), locale.toString(total - mapped)),
+                            total);
         }
     }
     ranks.barrier();
