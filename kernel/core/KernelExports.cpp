@@ -4,8 +4,10 @@
 #include "core/Kernel.h"
 
 #include "exports/AcousticEmissionExport.h"
+#include "exports/FluidElementTableExport.h"
 #include "exports/JointDisplacementExport.h"
 #include "exports/MatrixFlowExport.h"
+#include "exports/MicrocrackGridTableExport.h"
 #include "exports/NodeTableExport.h"
 #include "exports/PipeTableExport.h"
 
@@ -27,6 +29,15 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
 
 void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinates, bool* cancel) {
     AcousticEmissionExport(*this).writeEvents(fileName, globalCoordinates, cancel);
+}
+
+void Kernel::exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel) {
+    FluidElementTableExport(*this, settings).write(fileName, cancel);
+}
+
+void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
+                                       const MicrocrackGridSettings& settings, bool* cancel) {
+    MicrocrackGridTableExport(*this, settings).write(fileName, cells, cancel);
 }
 
 void Kernel::exportClusters(const char* fileName) { AcousticEmissionExport(*this).writeClusters(fileName); }

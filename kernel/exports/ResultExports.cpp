@@ -1,8 +1,10 @@
 #include "exports/ResultExports.h"
 
 #include "exports/AcousticEmissionExport.h"
+#include "exports/FluidElementTableExport.h"
 #include "exports/JointDisplacementExport.h"
 #include "exports/MatrixFlowExport.h"
+#include "exports/MicrocrackGridTableExport.h"
 
 #include "model/History.h"
 #include "study/PostProcess.h"
@@ -35,11 +37,11 @@ const ResultExport kExports[] = {
     // Named by the step (outputFluidElemFileName), not by a suffix.
     {ResultKind::FluidElements, "", "fluid-element", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportFluidElementTable(file, fluidElementTableSettings(r.post), cancel);
+         FluidElementTableExport(k, fluidElementTableSettings(r.post)).write(file, cancel);
      }},
     {ResultKind::MicrocrackGrid, "_mc-grid.csv", "microcrack grid", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         if (r.cells) k.exportMicrocrackGridTable(file, *r.cells, microcrackGridSettings(r.post), cancel);
+         if (r.cells) MicrocrackGridTableExport(k, microcrackGridSettings(r.post)).write(file, *r.cells, cancel);
      }},
     {ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1,
      [](Kernel& k, const QString& file, const ResultRequest&, bool*) {

@@ -3,7 +3,7 @@
 // In a split run every rank formats the rows of the elements it owns and
 // rank 0 writes them in ascending global id.
 
-#include "core/Kernel.h"
+#include "exports/FluidElementTableExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -121,42 +121,43 @@ const char* const canceledText = "THE PROCESS WAS CANCELED BY USER!";
 
 } // namespace
 
-void Kernel::exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel) {
+void FluidElementTableExport::write(const QString& fileName, bool* cancel) const {
+    const FluidElementTableSettings& settings = settings_;
     const double apertureCap = settings.apertureCap;
     const double initialTime = settings.initialTime;
     const double finalTime = settings.finalTime;
     const bool connectedOnly = settings.connectedOnly;
     QSaveFile file(fileName);
-    exportBegun(fileName);
+    session_.begun(fileName);
     QString message;
-    if (!exportCheck(QStringLiteral("Export fluid nodes"), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QStringLiteral("Export fluid nodes"), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const IGlobal* model = getGlobal();
+    const IGlobal* model = session_.model();
     if (!model) return;
     const ILattice* lattice = const_cast<IGlobal*>(model)->getLattice();
     if (!lattice) return;
     const IFJointContainer* joints = const_cast<IGlobal*>(model)->getFluidJoints();
     if (!joints) {
-        emit updateStatus(
+        session_.status(
             QStringLiteral("Unable to find 'Fluid Joint Container'.\n\tMake sure that you have Fluid Option ON."), 0);
-        exportFailed(QStringLiteral("the model has no fluid network"));
+        session_.failed(QStringLiteral("the model has no fluid network"));
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     const double density = model->fluidDensity(field);
     const double from = units::toSI(initialTime, field, units::secondsPerMinute);
     const double to = units::toSI(finalTime, field, units::secondsPerMinute);
     const int springs = static_cast<int>(lattice->springCount());
-    emit updateStatus(QStringLiteral("Start exporting fluid nodes..."), 0);
-    emit resetProgressBar(springs);
+    session_.status(QStringLiteral("Start exporting fluid nodes..."), 0);
+    session_.resetProgress(springs);
 
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     int mpiUp = 0;
     MPI_Initialized(&mpiUp);
     const bool split = domain && domain->isInitialized() && mpiUp;
-    const bool writer = writesFiles();
+    const bool writer = session_.writesFiles();
     QTextStream out(&file);
     if (writer) out << header(field) << '\n';
 
@@ -174,8 +175,8 @@ void Kernel::exportFluidElementTable(const QString& fileName, const FluidElement
         QTextStream r(&text);
         const ICluster* cluster = e->getCluster();
         const QString label =
-            csvQuoted(cluster ? (modelData_ ? modelData_->clusterLabel(cluster->getPrintableIndex(), false)
-                                            : cluster->getPrintableIndex())
+            csvQuoted(cluster ? (session_.data() ? session_.data()->clusterLabel(cluster->getPrintableIndex(), false)
+                                                 : cluster->getPrintableIndex())
                               : QStringLiteral("Not connected"));
         const DVect3 p = e->getPosition(field);
         const DVect3 n = s->jointProp() ? s->jointNormal() : s->direction();
@@ -183,8 +184,8 @@ void Kernel::exportFluidElementTable(const QString& fileName, const FluidElement
         const QStringList neighbours = e->getNeighbourNames();
         r << e->getSeq() << ", " << csvQuoted(QString::fromUtf8(s->jointSetName())) << ", " << s->jointId() << ", "
           << label << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z()
-          << ", " << getLayer(lattice->node(s->end1()), true) << ", " << csvQuoted(e->getStateText()) << ", "
-          << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
+          << ", " << session_.kernel().getLayer(lattice->node(s->end1()), true) << ", " << csvQuoted(e->getStateText())
+          << ", " << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
           << const_cast<IFJoint*>(e)->proppantConcentration() * density *
                  units::convert(aperture, field, units::per(units::inchesPerFoot))
@@ -216,13 +217,13 @@ void Kernel::exportFluidElementTable(const QString& fileName, const FluidElement
                 if (!selected(e)) continue;
                 if (written % 10000 == 0) {
                     QCoreApplication::processEvents();
-                    emit updateStatus(QString(), static_cast<int>(written + 1));
+                    session_.status(QString(), static_cast<int>(written + 1));
                     if (cancel && *cancel) {
-                        emit updateStatus(QLatin1String(canceledText), 0);
+                        session_.status(QLatin1String(canceledText), 0);
                         stopped = true;
                         break;
                     }
-                    model = getGlobal();
+                    model = session_.model();
                     if (!model || !model->isModelReady()) {
                         stopped = true;
                         break;
@@ -285,14 +286,14 @@ void Kernel::exportFluidElementTable(const QString& fileName, const FluidElement
     if (!ok) {
         const QString failure =
             QStringLiteral("Failed to write file %1. Error %2").arg(file.fileName(), file.errorString());
-        emit updateStatus(failure, 0);
-        exportFailed(failure);
+        session_.status(failure, 0);
+        session_.failed(failure);
         return;
     }
-    if (!stopped) exportWritten();
+    if (!stopped) session_.written();
     if (stopped || (split && !writer)) return;
-    emit updateStatus(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(written),
-                      springs);
+    session_.status(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(written),
+                    springs);
 }
 
 } // namespace morvellattice

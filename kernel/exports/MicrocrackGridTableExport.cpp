@@ -11,7 +11,7 @@
 // cells fall in, and rank 0 adds them zone by zone in global spring order,
 // the order one process adds them in, before it writes every row.
 
-#include "core/Kernel.h"
+#include "exports/MicrocrackGridTableExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
@@ -166,8 +166,9 @@ DVect3 springMidpoint(const ILattice& lattice, const ISpring& spring) {
 
 } // namespace
 
-void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
-                                       const MicrocrackGridSettings& settings, bool* cancel) {
+void MicrocrackGridTableExport::write(const QString& fileName, const Kernel::ExportGridCells& cells,
+                                      bool* cancel) const {
+    const MicrocrackGridSettings& settings = settings_;
     const bool includeNatural = settings.includeNaturalFractures;
     const double apertureCap = settings.apertureCap;
     const bool subLattice = settings.subLattice;
@@ -177,22 +178,22 @@ void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGrid
     const bool ijkLayout = settings.ijkLayout;
     const bool connectedOnly = settings.connectedOnly;
     QSaveFile file(fileName);
-    exportBegun(fileName);
+    session_.begun(fileName);
     QString message;
-    if (!exportCheck(QString(), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QString(), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const RankGather ranks(lattice_->MPIDomain());
+    const RankGather ranks(session_.domain());
 
     // Reasons to stop, agreed by every rank before any of them returns.
     enum Stop { Go = 0, Silent, NoSubLattice, NoFluid };
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
     Stop stop = Go;
     if (!model || !lattice)
         stop = Silent;
-    else if (subLattice && !getSubLatticeGrid())
+    else if (subLattice && !session_.kernel().getSubLatticeGrid())
         stop = Silent;
     else if (subLattice && !(lattice = model->getSubLattice()))
         stop = NoSubLattice;
@@ -204,23 +205,23 @@ void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGrid
             break;
         }
     if (stop == NoSubLattice) {
-        emit updateStatus(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
-                                         "Sub-Lattice checkbox on Solution/Mechanical Tab."),
-                          0);
-        exportFailed(QStringLiteral("the model has no sub-lattice"));
+        session_.status(QStringLiteral("Unable to find 'Sub-Lattice'.\nMake sure that you have activated "
+                                       "Sub-Lattice checkbox on Solution/Mechanical Tab."),
+                        0);
+        session_.failed(QStringLiteral("the model has no sub-lattice"));
     }
     if (stop == NoFluid) {
-        emit updateStatus(
+        session_.status(
             QStringLiteral("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."), 0);
-        exportFailed(QStringLiteral("the model has no fluid network"));
+        session_.failed(QStringLiteral("the model has no fluid network"));
     }
     if (stop != Go) return;
 
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     const bool writer = ranks.writer();
     const int total = static_cast<int>(cells.size());
-    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
-    emit resetProgressBar(total);
+    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
+    session_.resetProgress(total);
     QTextStream out(&file);
     out.setRealNumberNotation(QTextStream::ScientificNotation);
     if (writer) out << header(ijkLayout, field) << '\n';
@@ -245,9 +246,9 @@ void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGrid
         for (int i = 0; i < total; ++i) {
             if (i % 10000 == 0) {
                 QCoreApplication::processEvents();
-                emit updateStatus(QString(), i);
+                session_.status(QString(), i);
                 if (cancel && *cancel) {
-                    emit updateStatus(QLatin1String(canceledText), 0);
+                    session_.status(QLatin1String(canceledText), 0);
                     stopped = true;
                     break;
                 }
@@ -288,7 +289,7 @@ void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGrid
                 std::vector<int32_t> zones(zoneOfCell);
                 std::sort(zones.begin(), zones.end());
                 zones.erase(std::unique(zones.begin(), zones.end()), zones.end());
-                const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+                const morvelxd::IMPIDomain* domain = session_.domain();
                 QByteArray bytes;
                 bytes.reserve(int(sizeof(SharePacket)) + 64);
                 CrackShare share;
@@ -377,23 +378,22 @@ void Kernel::exportMicrocrackGridTable(const QString& fileName, const ExportGrid
     written = ranks.fromRankZero(written ? 1 : 0) != 0;
     ranks.barrier();
     if (!written) {
-        emit updateStatus(failure, 0);
-        exportFailed(failure);
+        session_.status(failure, 0);
+        session_.failed(failure);
         return;
     }
     if (stopped) {
-        emit updateStatus(QStringLiteral("Error processing sub-lattice microcrack export"), 0);
-        exportFailed(QStringLiteral("Error processing sub-lattice microcrack export"));
+        session_.status(QStringLiteral("Error processing sub-lattice microcrack export"), 0);
+        session_.failed(QStringLiteral("Error processing sub-lattice microcrack export"));
         return;
     }
-    exportWritten();
-    emit updateStatus(
-        QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints Missed:        "
-                       "%3.\nFinished exporting microcracks\n")
-            .arg(total)
-            .arg(static_cast<qlonglong>(mapped))
-            .arg(static_cast<qlonglong>(missed)),
-        total);
+    session_.written();
+    session_.status(QStringLiteral("\tTotal points on grid: %1.\n\tPoints mapped         %2.\n\tPoints Missed:        "
+                                   "%3.\nFinished exporting microcracks\n")
+                        .arg(total)
+                        .arg(static_cast<qlonglong>(mapped))
+                        .arg(static_cast<qlonglong>(missed)),
+                    total);
 }
 
 } // namespace morvellattice
