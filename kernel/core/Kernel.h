@@ -557,10 +557,7 @@ protected:
     void createMaxValueFile(const int& kind, const QString& label, const QString& fileName);
     // The microcrack walkers: the count of lines accepted, or -1 when the
     // walk was cancelled or stopped (a broken spring without a fluid element,
-    // a model no longer ready). The rows of the sub-lattice when grid is
-    // given, else of the main lattice; the threshold applies when asked.
-    int exportMicrocrackRows(QTextStream& out, const ILattice* lattice, const IGrid* grid,
-                             const MicrocrackTableSettings& settings, bool useThreshold, bool* cancel);
+    // a model no longer ready) (MicrocrackTableExport::rows).
     int exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
                                         const double& rotation, bool connectedOnly, bool proppedOnly,
                                         const double& apertureCap, bool useThreshold, const double& threshold,
@@ -569,14 +566,9 @@ protected:
                                       const Vector3<double>& reference, const double& rotation, bool connectedOnly,
                                       bool proppedOnly, const double& apertureCap, bool useThreshold,
                                       const double& threshold, bool quoteTexts, bool* cancel);
-    void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
-                               const double& apertureCap, const QString& layer, const Vector3<double>& location,
-                               const double& dip, const double& dipDirection);
     // The FracMan bodies (number left out) of the selected springs, keyed
-    // by global spring id (main lattice) or zone and list place (sub-lattice,
-    // when grid is given); false when cancelled.
-    bool exportMicrocrackFractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
-                                   const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel);
+    // by global spring id (main lattice) or zone and list place (sub-lattice);
+    // false when cancelled (FracmanExport::fractures).
     bool exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
                                             bool proppedOnly, const double& apertureCap, bool useThreshold,
                                             const double& threshold, bool includeNaturalFractures, bool* cancel);

@@ -5,13 +5,22 @@
 
 #include "exports/AcousticEmissionExport.h"
 #include "exports/FluidElementTableExport.h"
+#include "exports/FracmanExport.h"
 #include "exports/JointDisplacementExport.h"
+#include "exports/LayerLabels.h"
 #include "exports/MatrixFlowExport.h"
 #include "exports/MicrocrackGridTableExport.h"
+#include "exports/MicrocrackTableExport.h"
 #include "exports/NodeTableExport.h"
 #include "exports/PipeTableExport.h"
 
 namespace morvellattice {
+
+QString Kernel::getLayer(const INode* node, bool quoted) const { return LayerLabels(modelData_).of(node, quoted); }
+
+QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
+    return LayerLabels(modelData_).of(point, quoted);
+}
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }
 
@@ -29,6 +38,54 @@ void Kernel::exportMatrixCSVGrid(const QString& fileName, const ExportGridCells&
 
 void Kernel::exportAcousticEmissions(const char* fileName, bool globalCoordinates, bool* cancel) {
     AcousticEmissionExport(*this).writeEvents(fileName, globalCoordinates, cancel);
+}
+
+void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel) {
+    MicrocrackTableExport(*this, settings).write(fileName, cancel);
+}
+
+int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
+                                            const double& rotation, bool connectedOnly, bool proppedOnly,
+                                            const double& apertureCap, bool useThreshold, const double& threshold,
+                                            bool quoteTexts, bool* cancel) {
+    return MicrocrackTableExport(
+               *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, false, threshold, quoteTexts})
+        .rows(out, lattice, nullptr, useThreshold, cancel);
+}
+
+int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
+                                          const Vector3<double>& reference, const double& rotation, bool connectedOnly,
+                                          bool proppedOnly, const double& apertureCap, bool useThreshold,
+                                          const double& threshold, bool quoteTexts, bool* cancel) {
+    return MicrocrackTableExport(
+               *this, {reference, rotation, connectedOnly, proppedOnly, apertureCap, true, threshold, quoteTexts})
+        .rows(out, lattice, grid, useThreshold, cancel);
+}
+
+void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
+                                         bool* cancel) {
+    FracmanExport(*this).writeMicrocracks(fileName, settings, cancel);
+}
+
+bool Kernel::exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
+                                                bool proppedOnly, const double& apertureCap, bool useThreshold,
+                                                const double& threshold, bool includeNaturalFractures, bool* cancel) {
+    return FracmanExport(*this).fractures(
+        rows, lattice, nullptr, {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures},
+        useThreshold, cancel);
+}
+
+bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+                                              bool connectedOnly, bool proppedOnly, const double& apertureCap,
+                                              bool useThreshold, const double& threshold, bool includeNaturalFractures,
+                                              bool* cancel) {
+    return FracmanExport(*this).fractures(
+        rows, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
+        useThreshold, cancel);
+}
+
+void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel) {
+    FracmanExport(*this).writeJointSets(fileName, useGlobalCoordinates, cancel);
 }
 
 void Kernel::exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel) {

@@ -10,6 +10,7 @@
 #include "exports/AcousticEmissionExport.h"
 
 #include "exports/ExportFile.h"
+#include "exports/LayerLabels.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -96,7 +97,7 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
     // row gives the event in the frame asked for.
     auto place = [&](const IAE& e, QString& layer) {
         DVect3 p = e.getPosition(field);
-        layer = session_.kernel().getLayer(p, true);
+        layer = LayerLabels(session_.data()).of(p, true);
         model->toModelCoordinates(p, session_.data(), globalCoordinates);
         return p;
     };

@@ -6,6 +6,7 @@
 #include "exports/FluidElementTableExport.h"
 
 #include "exports/ExportFile.h"
+#include "exports/LayerLabels.h"
 #include "exports/RankGather.h"
 
 #include "core/IGlobal.h"
@@ -184,8 +185,9 @@ void FluidElementTableExport::write(const QString& fileName, bool* cancel) const
         const QStringList neighbours = e->getNeighbourNames();
         r << e->getSeq() << ", " << csvQuoted(QString::fromUtf8(s->jointSetName())) << ", " << s->jointId() << ", "
           << label << ", " << p.x() << ", " << p.y() << ", " << p.z() << ", " << n.x() << ", " << n.y() << ", " << n.z()
-          << ", " << session_.kernel().getLayer(lattice->node(s->end1()), true) << ", " << csvQuoted(e->getStateText())
-          << ", " << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
+          << ", " << LayerLabels(session_.data()).of(lattice->node(s->end1()), true) << ", "
+          << csvQuoted(e->getStateText()) << ", "
+          << s->shearDisplacement(field, lattice->node(s->end1()), lattice->node(s->end2())) << ", "
           << e->getPressure(field) << ", " << e->getTemperature(field) << ", "
           << const_cast<IFJoint*>(e)->proppantConcentration() * density *
                  units::convert(aperture, field, units::per(units::inchesPerFoot))

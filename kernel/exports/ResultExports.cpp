@@ -5,6 +5,7 @@
 #include "exports/JointDisplacementExport.h"
 #include "exports/MatrixFlowExport.h"
 #include "exports/MicrocrackGridTableExport.h"
+#include "exports/MicrocrackTableExport.h"
 
 #include "model/History.h"
 #include "study/PostProcess.h"
@@ -26,7 +27,7 @@ const ResultExport kExports[] = {
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
          MicrocrackTableSettings s = microcrackTableSettings(r.post);
          s.subLattice = false;
-         k.exportMicrocrackTable(file, s, cancel);
+         MicrocrackTableExport(k, s).write(file, cancel);
      }},
     {ResultKind::ClusterFractureArea, "_cfrac.csv", "cluster fracture area", History::FractureArea,
      [](Kernel& k, const QString& file, const ResultRequest&, bool*) { k.exportClusterFractureAreaHistory(file); }},

@@ -5,10 +5,11 @@
 // midpoint) and rank 0 writes them all, by global spring id (main lattice)
 // or by zone, rank and place in the zone's list (sub-lattice).
 
-#include "core/Kernel.h"
+#include "exports/MicrocrackTableExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/JointExportSource.h"
+#include "exports/LayerLabels.h"
 #include "exports/MicrocrackGeometry.h"
 #include "exports/RankGather.h"
 #include "exports/SpringWalk.h"
@@ -20,7 +21,6 @@
 #include "core/ISpring.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
-#include "model/Seam.h"
 #include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
@@ -38,9 +38,6 @@ namespace {
 
 using microcrack::orientation;
 using microcrack::placed;
-
-constexpr uint64_t casingBit = uint64_t(1) << 40;
-constexpr uint64_t cementBit = uint64_t(1) << 43;
 
 const char* const headerSI =
     "x(m), y(m), z(m), Layer, Dip, DipDirection, Radius(m), Counter, Pressure(Pa), Temperature(C), "
@@ -65,51 +62,36 @@ constexpr char lineMark = '\x1e';
 
 } // namespace
 
-QString Kernel::getLayer(const INode* node, bool quoted) const {
-    if (node) {
-        const uint64_t state = node->stateWord();
-        const int32_t seam = node->regionNumber();
-        const ModelData* data = modelData_;
-        if (state & casingBit) return QStringLiteral("Casing");
-        if (state & cementBit) return QStringLiteral("Cement");
-        if (seam >= 0 && seam < 1000000 && data && static_cast<size_t>(seam) < data->seams.size())
-            return layerText(QStringLiteral("Layer %1-%2")
-                                 .arg(seam + 1)
-                                 .arg(QString::fromStdString(data->seams[static_cast<size_t>(seam)]->material())),
-                             quoted);
-    }
-    return layerText(QStringLiteral("Main Rock"), quoted);
-}
-
-void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel) {
+void MicrocrackTableExport::write(const QString& fileName, bool* cancel) const {
+    const MicrocrackTableSettings& settings = settings_;
     const bool subLattice = settings.subLattice;
     QSaveFile file(fileName);
-    exportBegun(fileName);
+    session_.begun(fileName);
     QString message;
-    if (!exportCheck(QString(), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QString(), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const RankGather ranks(lattice_->MPIDomain());
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    const RankGather ranks(session_.domain());
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model && model->isModelReady() ? model->getLattice() : nullptr;
     // every rank of a split run stops together, none waits in the gather
     if (ranks.anyRank(!lattice)) return;
-    const IGrid* grid = subLattice ? getSubLatticeGrid() : nullptr;
+    const IGrid* grid = subLattice ? session_.kernel().getSubLatticeGrid() : nullptr;
     const ILattice* sub = nullptr;
     QString refusal;
     const bool refused = !jointExportSource(model, subLattice, grid, sub, refusal);
     if (ranks.anyRank(refused)) {
-        if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
-        if (!refusal.isEmpty()) exportFailed(refusal);
+        if (!refusal.isEmpty()) session_.status(refusal, 0);
+        if (!refusal.isEmpty()) session_.failed(refusal);
         return;
     }
     const int springs = static_cast<int>(lattice->springCount());
-    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
-    emit resetProgressBar(springs);
+    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
+    session_.resetProgress(springs);
 
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const bool writer = writesFiles();
+    const bool field = session_.fieldUnits();
+    const bool writer = session_.writesFiles();
     QTextStream out(&file);
     if (writer) out << (field ? headerField : headerSI) << '\n';
     // a split run's walk writes "mark key1 key2 line" into a buffer
@@ -117,7 +99,7 @@ void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTabl
     QTextStream keyed(&buffer);
     QTextStream& walkOut = ranks.split() ? keyed : out;
     // -1: cancelled, or a spring without a fluid element; the lines so far stay
-    int count = exportMicrocrackRows(walkOut, subLattice ? sub : lattice, grid, settings, subLattice, cancel);
+    int count = rows(walkOut, subLattice ? sub : lattice, grid, subLattice, cancel);
     const bool failedHere = count < 0;
     const bool stopped = ranks.anyRank(failedHere);
     if (ranks.split()) {
@@ -149,58 +131,40 @@ void Kernel::exportMicrocrackTable(const QString& fileName, const MicrocrackTabl
     const bool written = !writer || commitExport(out, file, message);
     ranks.barrier();
     if (!written) {
-        emit updateStatus(message, 0);
-        exportFailed(message);
+        session_.status(message, 0);
+        session_.failed(message);
         return;
     }
     // a stopped walk has reported why; it never ends as finished
     if (stopped) {
         if (!failedHere)
-            emit updateStatus(QStringLiteral("Error: the export stopped on another process: a broken spring without "
-                                             "a fluid joint"),
-                              0);
-        exportFailed(QStringLiteral("the export of '%1' stopped part-way").arg(fileName));
+            session_.status(QStringLiteral("Error: the export stopped on another process: a broken spring without "
+                                           "a fluid joint"),
+                            0);
+        session_.failed(QStringLiteral("the export of '%1' stopped part-way").arg(fileName));
         return;
     }
-    exportWritten();
-    emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
+    session_.written();
+    session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(count), springs);
 }
 
-int Kernel::exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
-                                            const double& rotation, bool connectedOnly, bool proppedOnly,
-                                            const double& apertureCap, bool useThreshold, const double& threshold,
-                                            bool quoteTexts, bool* cancel) {
-    return exportMicrocrackRows(
-        out, lattice, nullptr,
-        {reference, rotation, connectedOnly, proppedOnly, apertureCap, false, threshold, quoteTexts}, useThreshold,
-        cancel);
-}
-
-int Kernel::exportMicrocracksCSVSpringsSB(QTextStream& out, const ILattice* lattice, const IGrid* grid,
-                                          const Vector3<double>& reference, const double& rotation, bool connectedOnly,
-                                          bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                          const double& threshold, bool quoteTexts, bool* cancel) {
-    return exportMicrocrackRows(
-        out, lattice, grid, {reference, rotation, connectedOnly, proppedOnly, apertureCap, true, threshold, quoteTexts},
-        useThreshold, cancel);
-}
-
-int Kernel::exportMicrocrackRows(QTextStream& out, const ILattice* lattice, const IGrid* grid,
-                                 const MicrocrackTableSettings& settings, bool useThreshold, bool* cancel) {
+int MicrocrackTableExport::rows(QTextStream& out, const ILattice* lattice, const IGrid* grid, bool useThreshold,
+                                bool* cancel) const {
+    const MicrocrackTableSettings& settings = settings_;
     const double apertureCap = settings.apertureCap;
-    const IGlobal* model = getGlobal();
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const IGlobal* model = session_.model();
+    const bool field = session_.fieldUnits();
     const double density = model->fluidDensity(field);
-    const RankGather ranks(lattice_->MPIDomain());
+    const RankGather ranks(session_.domain());
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice);
     // events may have begun a rebuild
     const auto pause = [&](int64_t i) {
         const bool due = grid ? i % 100 == 0 : (i + 1) % 10000 == 0;
         if (!due) return true;
-        if (!exportProgressPoint(this, static_cast<int>(i), cancel)) return false;
-        model = getGlobal();
+        if (!exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel)) return false;
+        model = session_.model();
         if (!model || !model->isModelReady()) {
-            emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+            session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
             return false;
         }
         return true;
@@ -208,9 +172,9 @@ int Kernel::exportMicrocrackRows(QTextStream& out, const ILattice* lattice, cons
     const auto pick = [&](const ISpring* spring) {
         if (spring->brokenState() == 0) return SpringPick::Skip;
         if (!grid && !spring->fluidElement()) {
-            emit updateStatus(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
-                                  .arg(static_cast<qlonglong>(spring->id())),
-                              0);
+            session_.status(QStringLiteral("Error: Unable to find fluid joint for spring ID = %1")
+                                .arg(static_cast<qlonglong>(spring->id())),
+                            0);
             return SpringPick::Stop;
         }
         return accepted(lattice, spring, field, settings.connectedOnly, settings.proppedOnly, apertureCap, useThreshold,
@@ -233,21 +197,21 @@ int Kernel::exportMicrocrackRows(QTextStream& out, const ILattice* lattice, cons
             location = spring->location(field);
             if (location.x() == 0.0 && location.y() == 0.0 && location.z() == 0.0) location = (p1 + p2) * 0.5;
         }
-        const QString layer = getLayer(a, settings.quoteTexts);
+        const QString layer = LayerLabels(session_.data()).of(a, settings.quoteTexts);
         double dip = 0.0, dipDirection = 0.0;
         orientation(p1, p2, dip, dipDirection);
-        outputMicrocrackToCSV(out, lattice, spring, density, apertureCap, layer,
-                              placed(location, settings.reference, settings.rotation), dip, dipDirection);
+        line(out, lattice, spring, density, apertureCap, layer, placed(location, settings.reference, settings.rotation),
+             dip, dipDirection);
         ++count;
     };
-    if (!walkSprings(lattice, grid, ranks, lattice_->MPIDomain(), pause, pick, row)) return -1;
+    if (!walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row)) return -1;
     return count;
 }
 
-void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring,
-                                   const double& density, const double& apertureCap, const QString& layer,
-                                   const Vector3<double>& location, const double& dip, const double& dipDirection) {
-    const bool field = modelData_ && modelData_->useFieldUnits;
+void MicrocrackTableExport::line(QTextStream& out, const ILattice* lattice, const ISpring* spring,
+                                 const double& density, const double& apertureCap, const QString& layer,
+                                 const Vector3<double>& location, const double& dip, const double& dipDirection) const {
+    const bool field = session_.fieldUnits();
     const double radius = units::shown(0.5 * lattice->springRadius(spring), field, units::feetPerMetre);
     const double aperture = spring->fluidValue(field, apertureCap, 0);
     const double proppant = spring->fluidValue(false, apertureCap, 2) *
@@ -256,7 +220,7 @@ void Kernel::outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, co
     const double conductivity = spring->fluidValue(field, apertureCap, 1);
     const QString key = QString::fromStdString(spring->boreholeName(lattice));
     // a label holding a separator or a quote is written as a CSV text
-    const QString cluster = csvField(modelData_ ? modelData_->clusterLabel(key, false) : key);
+    const QString cluster = csvField(session_.data() ? session_.data()->clusterLabel(key, false) : key);
     out << location.x() << ", " << location.y() << ", " << location.z() << ", " << layer << ',' << dip << ','
         << dipDirection << ',' << radius << ',' << spring->breakStamp() << ", " << spring->matrixPressure(field) << ", "
         << spring->temperature(field) << ", " << proppant << ", " << aperture << ", " << capped << ", " << conductivity

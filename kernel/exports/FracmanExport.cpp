@@ -6,10 +6,11 @@
 // each rank owns (by spring midpoint) to rank 0, which numbers them in
 // global spring order.
 
-#include "core/Kernel.h"
+#include "exports/FracmanExport.h"
 
 #include "exports/ExportFile.h"
 #include "exports/JointExportSource.h"
+#include "exports/LayerLabels.h"
 #include "exports/RankGather.h"
 #include "exports/SpringWalk.h"
 
@@ -23,7 +24,6 @@
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
-#include "model/Seam.h"
 #include "model/UnitFactors.h"
 #include "zones/IGrid.h"
 #include "zones/IZone.h"
@@ -169,87 +169,46 @@ int64_t writeRows(QTextStream& out, const QByteArray& all) {
 
 } // namespace
 
-QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
-    const ModelData* data = modelData_;
-    if (data) {
-        for (size_t i = data->seams.size(); i-- > 0;) {
-            const Seam* seam = data->seams[i];
-            if (!seam) continue;
-            // a seam in global coordinates: shifted by the reference point,
-            // its origin turned and its dip direction taken by the azimuth
-            const bool global = seam->usesGlobalCoordinate();
-            const double angle = global ? data->azimuth * degree : 0.0;
-            const double dip = seam->dip() * degree;
-            const double dd = seam->dipDirection() * degree - angle;
-            DVect3 origin = seam->origin(), corner1 = seam->point1(), corner2 = seam->point2();
-            if (global) {
-                origin -= data->referencePoint;
-                corner1 -= data->referencePoint;
-                corner2 -= data->referencePoint;
-                if (angle > 1e-14) Util::rotateZ(std::sin(angle), std::cos(angle), origin, false);
-            }
-            bool inside = false;
-            if (seam->seamType() == Seam::InfinitePlane)
-                inside = Util::checkInsideInfinitePlaneSeam(point, dip, dd, origin, 0.5 * seam->thickness());
-            else if (seam->seamType() != Seam::ClosedVolume)
-                inside = false;
-            else if (seam->shape() == Seam::Rectangular)
-                inside = Util::checkInsideRectangularVolume(point, dip, dd, origin, seam->length(), seam->width(),
-                                                            seam->thickness());
-            else if (seam->shape() == Seam::Cylinder)
-                inside = Util::checkInsideCylinder(point, dip, dd, origin, seam->length(), seam->arcAngle() * degree,
-                                                   0.5 * seam->thickness());
-            else if (seam->shape() == Seam::Triangular) // a prism as deep as the seam is long, as built
-                inside = Util::checkInsideTriangularVolume(point, dip, dd, origin, corner1, corner2, seam->length());
-            // with quotes off a label holding a separator still stays one field
-            if (inside)
-                return layerText(QStringLiteral("Layer %1-%2").arg(i + 1).arg(QString::fromStdString(seam->material())),
-                                 quoted);
-        }
-    }
-    return layerText(QStringLiteral("Main Rock"), quoted);
-}
-
-void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings,
-                                         bool* cancel) {
+void FracmanExport::writeMicrocracks(const QString& fileName, const FracmanMicrocrackSettings& settings,
+                                     bool* cancel) const {
     const bool subLattice = settings.subLattice;
     QSaveFile file(fileName);
     QString message;
-    if (!exportCheck(QString(), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QString(), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const RankGather ranks(lattice_->MPIDomain());
-    IGlobal* model = const_cast<IGlobal*>(getGlobal());
+    const RankGather ranks(session_.domain());
+    IGlobal* model = const_cast<IGlobal*>(session_.model());
     const ILattice* lattice = model ? model->getLattice() : nullptr;
-    const IGrid* grid = lattice && subLattice ? getSubLatticeGrid() : nullptr;
+    const IGrid* grid = lattice && subLattice ? session_.kernel().getSubLatticeGrid() : nullptr;
     const ILattice* sub = nullptr;
     QString refusal;
     const bool refused = !lattice || !jointExportSource(model, subLattice, grid, sub, refusal);
     // every rank stops together, none waits in the count below
     if (ranks.anyRank(refused)) {
-        if (!refusal.isEmpty()) emit updateStatus(refusal, 0);
+        if (!refusal.isEmpty()) session_.status(refusal, 0);
         return;
     }
-    const bool field = modelData_ && modelData_->useFieldUnits;
+    const bool field = session_.fieldUnits();
     const ILattice* walked = subLattice ? sub : lattice;
     const IGrid* zones = subLattice ? grid : nullptr;
     int64_t mineCount = 0;
     walkSprings(
-        walked, zones, ranks, lattice_->MPIDomain(), [](int64_t) { return true; },
+        walked, zones, ranks, session_.domain(), [](int64_t) { return true; },
         [&](const ISpring* s) {
             return selected(walked, s, subLattice, field, settings, subLattice) ? SpringPick::Take : SpringPick::Skip;
         },
         [&](const ISpring*, const INode*, const INode*, int64_t, int64_t) { ++mineCount; });
     const int64_t total = ranks.sum(mineCount);
     if (total == 0) {
-        emit updateStatus(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
+        session_.status(QStringLiteral("There are no microcracks (broken springs) in the model."), 0);
         return;
     }
-    emit updateStatus(QStringLiteral("Start exporting microcracks..."), 0);
-    emit resetProgressBar(static_cast<int>(total));
+    session_.status(QStringLiteral("Start exporting microcracks..."), 0);
+    session_.resetProgress(static_cast<int>(total));
     QByteArray mine;
-    const bool done = exportMicrocrackFractures(mine, walked, zones, settings, subLattice, cancel);
+    const bool done = fractures(mine, walked, zones, settings, subLattice, cancel);
     // a cancel on any rank ends the export on all; the previous file stays
     if (ranks.anyRank(!done)) return;
     const QByteArray all = ranks.toRankZero(mine);
@@ -263,40 +222,23 @@ void Kernel::exportMicrocrackFracmanFile(const QString& fileName, const FracmanM
     ranks.barrier();
     if (!ranks.writer()) return;
     if (!ok) {
-        emit updateStatus(message, 0);
+        session_.status(message, 0);
         return;
     }
-    emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 microcracks exported. %2")
-                          .arg(count)
-                          .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
-                      static_cast<int>(count));
+    session_.status(QStringLiteral("Finished exporting microcracks. %1 microcracks exported. %2")
+                        .arg(count)
+                        .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
+                    static_cast<int>(count));
 }
 
-bool Kernel::exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
-                                                bool proppedOnly, const double& apertureCap, bool useThreshold,
-                                                const double& threshold, bool includeNaturalFractures, bool* cancel) {
-    return exportMicrocrackFractures(
-        rows, lattice, nullptr, {connectedOnly, proppedOnly, apertureCap, false, threshold, includeNaturalFractures},
-        useThreshold, cancel);
-}
-
-bool Kernel::exportMicrocracksToFracmanFromSB(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
-                                              bool connectedOnly, bool proppedOnly, const double& apertureCap,
-                                              bool useThreshold, const double& threshold, bool includeNaturalFractures,
-                                              bool* cancel) {
-    return exportMicrocrackFractures(
-        rows, lattice, grid, {connectedOnly, proppedOnly, apertureCap, true, threshold, includeNaturalFractures},
-        useThreshold, cancel);
-}
-
-bool Kernel::exportMicrocrackFractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
-                                       const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) {
-    const bool field = modelData_ && modelData_->useFieldUnits;
-    const RankGather ranks(lattice_->MPIDomain());
-    const GlobalFrame frame(modelData_);
+bool FracmanExport::fractures(QByteArray& rows, const ILattice* lattice, const IGrid* grid,
+                              const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) const {
+    const bool field = session_.fieldUnits();
+    const RankGather ranks(session_.domain());
+    const GlobalFrame frame(session_.data());
     // progress every 10000 springs (main lattice) or 100 zones (sub-lattice)
     const auto pause = [&](int64_t i) {
-        return i % (grid ? 100 : 10000) != 0 || exportProgressPoint(this, static_cast<int>(i), cancel);
+        return i % (grid ? 100 : 10000) != 0 || exportProgressPoint(&session_.kernel(), static_cast<int>(i), cancel);
     };
     const auto pick = [&](const ISpring* s) {
         return selected(lattice, s, grid != nullptr, field, settings, useThreshold) ? SpringPick::Take
@@ -305,21 +247,21 @@ bool Kernel::exportMicrocrackFractures(QByteArray& rows, const ILattice* lattice
     const auto row = [&](const ISpring* s, const INode* a, const INode* b, int64_t key1, int64_t key2) {
         const DVect3 p1 = grid ? a->position(false) : lattice->nodePosition(s->end1(), false);
         const DVect3 p2 = grid ? b->position(false) : lattice->nodePosition(s->end2(), false);
-        const QString layer = getLayer(grid ? a : lattice->node(s->end1()), true);
+        const QString layer = LayerLabels(session_.data()).of(grid ? a : lattice->node(s->end1()), true);
         const QString body = microcrackBody(frame(p1), frame(p2), s->fluidValue(field, 0.0, 0), layer);
         RankGather::appendRow(rows, key1, key2, body.toUtf8());
     };
-    return walkSprings(lattice, grid, ranks, lattice_->MPIDomain(), pause, pick, row);
+    return walkSprings(lattice, grid, ranks, session_.domain(), pause, pick, row);
 }
 
-void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel) {
+void FracmanExport::writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const {
     QSaveFile file(fileName);
     QString message;
-    if (!exportCheck(QString(), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QString(), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const ModelData* data = modelData_;
+    const ModelData* data = session_.data();
     const bool field = data && data->useFieldUnits;
     const double toMetres = units::factorFor(field, units::metresPerFoot);
     int64_t total = 0;
@@ -334,15 +276,16 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
             for (const JointFracture& fr : *records)
                 if (!fr.vertexes.isEmpty()) ++total;
     }
-    emit updateStatus(QStringLiteral("Start exporting pre-existing joints..."), 0);
-    emit resetProgressBar(static_cast<int>(total));
-    const bool writer = writesFiles();
+    session_.status(QStringLiteral("Start exporting pre-existing joints..."), 0);
+    session_.resetProgress(static_cast<int>(total));
+    const bool writer = session_.writesFiles();
     QTextStream out(&file);
     if (writer) writeFabHeader(out, total);
     const double azimuth = data ? data->azimuth * degree : 0.0;
     int64_t number = 0;
     for (int j = 0; j < sets; ++j) {
-        if (j % 10000 == 0 && !exportProgressPoint(this, j, cancel)) return; // a file without trailer is not kept
+        if (j % 10000 == 0 && !exportProgressPoint(&session_.kernel(), j, cancel))
+            return; // a file without trailer is not kept
         const JointSet* set = data->jointSets[static_cast<size_t>(j)];
         ++number;
         // set centre and the model's reference point, m
@@ -356,7 +299,7 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
             if (radius == 0.0) radius = 1.5 * std::max({data->length, data->height, data->width});
             QVector<DVect3> polygon;
             Util::createPoligon(polygon, centre, normal, radius * toMetres, 16);
-            const QString layer = getLayer(centre * (1.0 / toMetres), true);
+            const QString layer = LayerLabels(session_.data()).of(centre * (1.0 / toMetres), true);
             if (writer)
                 writeFabFracture(out, number, fabFractureBody(polygon, normal, set->distribution().ranValue(), layer));
             continue;
@@ -365,7 +308,7 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
         if (const auto* f = dynamic_cast<const JointSetFracman*>(set)) records = &f->fractures;
         if (const auto* r = dynamic_cast<const JointSetRect*>(set)) records = &r->fractures;
         if (records) {
-            const QString layer = getLayer(centre * (1.0 / toMetres), true);
+            const QString layer = LayerLabels(session_.data()).of(centre * (1.0 / toMetres), true);
             for (const JointFracture& fr : *records) {
                 if (fr.vertexes.isEmpty()) continue;
                 const QVector<DVect3>& v = fr.vertexes;
@@ -380,21 +323,21 @@ void Kernel::exportFluidElementsToFracman(const QString& fileName, bool useGloba
             continue;
         }
         if (dynamic_cast<const JointSetDFN*>(set))
-            emit updateStatus(QStringLiteral("DFN joint is not supported!"), j);
+            session_.status(QStringLiteral("DFN joint is not supported!"), j);
         else if (dynamic_cast<const JointSetDXF*>(set))
-            emit updateStatus(QStringLiteral("DXF joint is not implemeted in HF!"), j);
+            session_.status(QStringLiteral("DXF joint is not implemeted in HF!"), j);
     }
     if (writer) {
         writeFabTrailer(out);
         if (!commitExport(out, file, message)) {
-            emit updateStatus(message, 0);
+            session_.status(message, 0);
             return;
         }
     }
-    emit updateStatus(QStringLiteral("Finished exporting microcracks. %1 fluid nodes exported. %2")
-                          .arg(total)
-                          .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
-                      static_cast<int>(total));
+    session_.status(QStringLiteral("Finished exporting microcracks. %1 fluid nodes exported. %2")
+                        .arg(total)
+                        .arg(field ? QStringLiteral("Aperture in inches.") : QStringLiteral("Aperture in meters")),
+                    static_cast<int>(total));
 }
 
 } // namespace morvellattice
