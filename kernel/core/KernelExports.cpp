@@ -3,9 +3,12 @@
 
 #include "core/Kernel.h"
 
+#include "model/History.h"
+
 #include "exports/AcousticEmissionExport.h"
 #include "exports/FluidElementTableExport.h"
 #include "exports/FracmanExport.h"
+#include "exports/HistoryExport.h"
 #include "exports/JointDisplacementExport.h"
 #include "exports/LayerLabels.h"
 #include "exports/MatrixFlowExport.h"
@@ -20,6 +23,44 @@ QString Kernel::getLayer(const INode* node, bool quoted) const { return LayerLab
 
 QString Kernel::getLayer(const Vector3<double>& point, bool quoted) const {
     return LayerLabels(modelData_).of(point, quoted);
+}
+
+void Kernel::exportHistory(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
+                           bool* cancel) {
+    exportHistoryWorker(title, fileName, startTime, globalCoordinates, cancel);
+}
+
+void Kernel::exportHistoryType(const QString& fileName, const QString& kindName, int kind) {
+    exportHistoryTypeWorker(fileName, kindName, kind);
+}
+
+void Kernel::exportClusterFractureAreaHistory(const QString& fileName) {
+    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Fracture Area History"), History::FractureArea);
+}
+
+void Kernel::exportClusterPressureHistory(const QString& fileName) {
+    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure History"), History::ClusterPressure);
+}
+
+void Kernel::exportClusterPressureDropHistory(const QString& fileName) {
+    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure Drop History"), History::ClusterPressureDrop);
+}
+
+void Kernel::exportClusterInjectionRateHistory(const QString& fileName) {
+    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Flow Rate History"), History::ClusterFlowRate);
+}
+
+void Kernel::exportHistoryWorker(const char* title, const char* fileName, const double& startTime,
+                                 bool globalCoordinates, bool* cancel) {
+    HistoryExport(*this).writeTable(title, fileName, startTime, globalCoordinates, cancel);
+}
+
+void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind) {
+    HistoryExport(*this).writeKind(fileName, kindName, kind);
+}
+
+void Kernel::exportDispHistory(const char* title, const char* fileName) {
+    HistoryExport(*this).writeDisplacements(title, fileName);
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }

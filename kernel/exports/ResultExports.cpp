@@ -2,6 +2,7 @@
 
 #include "exports/AcousticEmissionExport.h"
 #include "exports/FluidElementTableExport.h"
+#include "exports/HistoryExport.h"
 #include "exports/JointDisplacementExport.h"
 #include "exports/MatrixFlowExport.h"
 #include "exports/MicrocrackGridTableExport.h"
@@ -20,7 +21,8 @@ double apertureCap(const PostProcess& p) { return p.useThisApertureForConductivi
 const ResultExport kExports[] = {
     {ResultKind::History, "_history.csv", "history", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportHistory("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates, cancel);
+         HistoryExport(k).writeTable("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates,
+                                     cancel);
      }},
     // The table of a run's result step is over the main lattice.
     {ResultKind::Microcracks, "_mc.csv", "microcrack", -1,

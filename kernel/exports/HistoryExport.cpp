@@ -3,7 +3,7 @@
 // the same early returns (the model description and the record count are
 // the same on all) and meets the others in the closing barrier.
 
-#include "core/Kernel.h"
+#include "exports/HistoryExport.h"
 
 #include "exports/HistoryTable.h"
 #include "exports/RankGather.h"
@@ -70,24 +70,19 @@ QString definitionsChanged(int defined, int recorded) {
 
 } // namespace
 
-void Kernel::exportHistory(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
-                           bool* cancel) {
-    exportHistoryWorker(title, fileName, startTime, globalCoordinates, cancel);
-}
-
-void Kernel::exportHistoryWorker(const char* title, const char* fileName, const double& startTime,
-                                 bool globalCoordinates, bool* cancel) {
+void HistoryExport::writeTable(const char* title, const char* fileName, const double& startTime, bool globalCoordinates,
+                               bool* cancel) const {
     const QString prefix = QString::fromUtf8(title ? title : "");
     QSaveFile file(QString::fromUtf8(fileName ? fileName : ""));
-    exportBegun(file.fileName());
+    session_.begun(file.fileName());
     QString message;
-    if (!exportCheck(QStringLiteral("Export history data"), &file, message)) {
-        emit updateStatus(message, 0);
+    if (!session_.check(QStringLiteral("Export history data"), &file, message)) {
+        session_.status(message, 0);
         return;
     }
-    const IGlobal* model = getGlobal();
+    const IGlobal* model = session_.model();
     IHistoryContainer* records = historiesOf(model);
-    const ModelData* data = modelData_;
+    const ModelData* data = session_.data();
     const int definitions = data ? static_cast<int>(data->histories.size()) : 0;
     const bool ready = model->isModelReady();
     QString refusal; // a model that is not ready stops without a message
@@ -97,20 +92,20 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
         refusal = QStringLiteral(". There are no history records available.\nDid you run a simulation?");
     else if (ready && records->numPerRecord() != definitions + 1)
         refusal = definitionsChanged(definitions, records->numPerRecord());
-    if (stopsEverywhere(lattice_->MPIDomain(), !ready || !refusal.isEmpty())) {
+    if (stopsEverywhere(session_.domain(), !ready || !refusal.isEmpty())) {
         if (!refusal.isEmpty()) {
-            warning(prefix + refusal);
-            exportFailed(prefix + refusal);
+            session_.warning(prefix + refusal);
+            session_.failed(prefix + refusal);
         }
         return;
     }
     const int count = records->numRecords();
-    emit updateStatus(QStringLiteral("Start exporting history records..."), 0);
-    emit resetProgressBar(count);
+    session_.status(QStringLiteral("Start exporting history records..."), 0);
+    session_.resetProgress(count);
 
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     bool written = true;
-    if (writesFiles()) {
+    if (session_.writesFiles()) {
         const bool field = data->useFieldUnits;
         QStringList labels;
         std::vector<int> kinds;
@@ -125,15 +120,15 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
             if (cancel && *cancel) return false;
             if (i % 10000 == 0) {
                 QCoreApplication::processEvents();
-                emit updateStatus(QString(), i);
+                session_.status(QString(), i);
                 if (cancel && *cancel) {
-                    emit updateStatus(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
+                    session_.status(QStringLiteral("THE PROCESS WAS CANCELED BY USER!"), 0);
                     stopped = true;
                     return false;
                 }
             }
             if (!model->isModelReady()) {
-                emit updateStatus(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
+                session_.status(QStringLiteral("Canceling operation. Kernel is not accessible at this time!"), 0);
                 if (cancel) *cancel = true;
                 stopped = true;
                 return false;
@@ -143,48 +138,28 @@ void Kernel::exportHistoryWorker(const char* title, const char* fileName, const 
         QTextStream out(&file);
         writeHistoryTable(out, *records, labels, kinds, field, startTime, keepGoing);
         written = finish(out, file);
-        if (!written) warning(prefix + QStringLiteral(". ") + writeFailure(file));
-        if (!written) exportFailed(writeFailure(file));
+        if (!written) session_.warning(prefix + QStringLiteral(". ") + writeFailure(file));
+        if (!written) session_.failed(writeFailure(file));
         if (stopped) written = false;
     }
     barrier(domain);
-    if (written && !(cancel && *cancel)) exportWritten();
+    if (written && !(cancel && *cancel)) session_.written();
     if (written && !(cancel && *cancel))
-        emit updateStatus(QStringLiteral("Finished exporting history records. %1 records exported.").arg(count), count);
+        session_.status(QStringLiteral("Finished exporting history records. %1 records exported.").arg(count), count);
 }
 
-void Kernel::exportHistoryType(const QString& fileName, const QString& kindName, int kind) {
-    exportHistoryTypeWorker(fileName, kindName, kind);
-}
-
-void Kernel::exportClusterFractureAreaHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Fracture Area History"), History::FractureArea);
-}
-
-void Kernel::exportClusterPressureHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure History"), History::ClusterPressure);
-}
-
-void Kernel::exportClusterPressureDropHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Pressure Drop History"), History::ClusterPressureDrop);
-}
-
-void Kernel::exportClusterInjectionRateHistory(const QString& fileName) {
-    exportHistoryTypeWorker(fileName, QStringLiteral("Cluster Flow Rate History"), History::ClusterFlowRate);
-}
-
-void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kindName, int kind) {
+void HistoryExport::writeKind(const QString& fileName, const QString& kindName, int kind) const {
     const QString prefix = QStringLiteral("Unable to export ") + kindName;
-    exportBegun(fileName);
+    session_.begun(fileName);
     if (kind != History::ClusterPressure && kind != History::FractureArea && kind != History::ClusterFlowRate &&
         kind != History::ClusterPressureDrop) {
-        warning(prefix + QStringLiteral(". History type not supported!"));
+        session_.warning(prefix + QStringLiteral(". History type not supported!"));
         return;
     }
-    const IGlobal* model = getGlobal();
-    const ModelData* data = modelData_;
+    const IGlobal* model = session_.model();
+    const ModelData* data = session_.data();
     if (!model || !data) {
-        warning(prefix + QLatin1String(noModel) + QLatin1Char('\n'));
+        session_.warning(prefix + QLatin1String(noModel) + QLatin1Char('\n'));
         return;
     }
     QStringList labels;
@@ -205,42 +180,43 @@ void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kin
         refusal = QStringLiteral("You must add a %1 record (tab 'History)'.\n").arg(kindName);
     else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
         refusal = definitionsChanged(width - 1, records->numPerRecord());
-    if (stopsEverywhere(lattice_->MPIDomain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
-        if (!refusal.isEmpty()) warning(prefix + refusal);
-        exportFailed(prefix + (columns.empty()     ? QStringLiteral(": the model defines no history of that kind")
-                               : refusal.isEmpty() ? QStringLiteral(": the model holds no history records")
-                                                   : refusal));
+    if (stopsEverywhere(session_.domain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
+        if (!refusal.isEmpty()) session_.warning(prefix + refusal);
+        session_.failed(prefix + (columns.empty()     ? QStringLiteral(": the model defines no history of that kind")
+                                  : refusal.isEmpty() ? QStringLiteral(": the model holds no history records")
+                                                      : refusal));
         return;
     }
-    if (writesFiles()) {
+    if (session_.writesFiles()) {
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            warning(prefix + QStringLiteral(". Failed to open file %1. Error %2").arg(fileName, file.errorString()));
-            exportFailed(QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString()));
+            session_.warning(prefix +
+                             QStringLiteral(". Failed to open file %1. Error %2").arg(fileName, file.errorString()));
+            session_.failed(QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString()));
         } else {
             QTextStream out(&file);
             writeHistoryColumns(out, *records, width, labels, columns, kinds, field);
             if (finish(out, file))
-                exportWritten();
+                session_.written();
             else {
-                warning(prefix + QStringLiteral(". ") + writeFailure(file));
-                exportFailed(writeFailure(file));
+                session_.warning(prefix + QStringLiteral(". ") + writeFailure(file));
+                session_.failed(writeFailure(file));
             }
         }
     } else {
-        exportWritten();
+        session_.written();
     }
-    barrier(lattice_->MPIDomain());
+    barrier(session_.domain());
 }
 
-void Kernel::exportDispHistory(const char* title, const char* fileName) {
+void HistoryExport::writeDisplacements(const char* title, const char* fileName) const {
     const QString name = QString::fromUtf8(fileName ? fileName : "");
     const QString prefix = QString::fromUtf8(title ? title : "");
-    const ModelData* data = modelData_;
+    const ModelData* data = session_.data();
     if (name.isEmpty() || !data) return;
-    const IGlobal* model = getGlobal();
+    const IGlobal* model = session_.model();
     if (!model) {
-        warning(prefix + QLatin1Char('.') + QLatin1String(noModel));
+        session_.warning(prefix + QLatin1Char('.') + QLatin1String(noModel));
         return;
     }
     QStringList labels;
@@ -264,22 +240,23 @@ void Kernel::exportDispHistory(const char* title, const char* fileName) {
                                  "record (tab 'History)'.\n");
     else if (records && records->numRecords() != 0 && records->numPerRecord() != width)
         refusal = definitionsChanged(width - 1, records->numPerRecord());
-    if (stopsEverywhere(lattice_->MPIDomain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
-        if (!refusal.isEmpty()) warning(prefix + refusal);
+    if (stopsEverywhere(session_.domain(), !refusal.isEmpty() || !records || records->numRecords() == 0)) {
+        if (!refusal.isEmpty()) session_.warning(prefix + refusal);
         return;
     }
-    if (writesFiles()) {
+    if (session_.writesFiles()) {
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            warning(QStringLiteral("Export Displacement History Error: Failed to open file %1. Error %2")
-                        .arg(name, file.errorString()));
+            session_.warning(QStringLiteral("Export Displacement History Error: Failed to open file %1. Error %2")
+                                 .arg(name, file.errorString()));
         } else {
             QTextStream out(&file);
             writeHistoryColumns(out, *records, width, labels, columns, kinds, field);
-            if (!finish(out, file)) warning(QStringLiteral("Export Displacement History Error: ") + writeFailure(file));
+            if (!finish(out, file))
+                session_.warning(QStringLiteral("Export Displacement History Error: ") + writeFailure(file));
         }
     }
-    barrier(lattice_->MPIDomain());
+    barrier(session_.domain());
 }
 
 } // namespace morvellattice
