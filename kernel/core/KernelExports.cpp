@@ -6,6 +6,7 @@
 #include "model/History.h"
 
 #include "exports/AcousticEmissionExport.h"
+#include "exports/ExportSession.h"
 #include "exports/FluidElementTableExport.h"
 #include "exports/FracmanExport.h"
 #include "exports/HistoryExport.h"
@@ -15,9 +16,15 @@
 #include "exports/MicrocrackGridTableExport.h"
 #include "exports/MicrocrackTableExport.h"
 #include "exports/NodeTableExport.h"
+#include "exports/PeakValueFiles.h"
 #include "exports/PipeTableExport.h"
+#include "exports/PostProcessRun.h"
 
 namespace morvellattice {
+
+bool Kernel::exportCheck(const QString& title, QFileDevice* file, QString& message) {
+    return ExportSession(*this).check(title, file, message);
+}
 
 QString Kernel::getLayer(const INode* node, bool quoted) const { return LayerLabels(modelData_).of(node, quoted); }
 
@@ -61,6 +68,19 @@ void Kernel::exportHistoryTypeWorker(const QString& fileName, const QString& kin
 
 void Kernel::exportDispHistory(const char* title, const char* fileName) {
     HistoryExport(*this).writeDisplacements(title, fileName);
+}
+
+void Kernel::createMaxValueFile(const int& kind, const QString& label, const QString& fileName) {
+    PeakValueFiles(*this).write(kind, label, fileName);
+}
+
+QStringList Kernel::createParamResults(const QString& path, bool includePeakPressure, bool includeFractureArea) const {
+    return PeakValueFiles::paramResults(path, includePeakPressure, includeFractureArea);
+}
+
+bool Kernel::postProcessExecute(const PostProcess& post, const QString& folder, const QString& name,
+                                PostProcessBatch* batch) {
+    return PostProcessRun(*this).execute(post, folder, name, batch);
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }

@@ -34,11 +34,13 @@ public:
     // False on ranks other than 0 of a split run.
     bool writesFiles() const { return kernel_.writesFiles(); }
 
-    // Kernel::exportCheck: a model and a lattice exist and file is open
-    // (rank 0); every process of a split run gets one answer.
-    bool check(const QString& title, QFileDevice* file, QString& message) const {
-        return kernel_.exportCheck(title, file, message);
-    }
+    // Checks that a model and a lattice exist and opens file on rank 0
+    // (truncated, text); every process of a split run takes part and gets
+    // one answer, false when rank 0 cannot open the file or any process has
+    // no model. False with message set (and warned under a non-empty title)
+    // on failure; the failure is kept as the outcome. With a split run's
+    // domain not set up, false and no message.
+    bool check(const QString& title, QFileDevice* file, QString& message) const;
     // The outcome kept for Kernel::exportFailure.
     void begun(const QString& file) const { kernel_.exportBegun(file); }
     void failed(const QString& reason) const { kernel_.exportFailed(reason); }

@@ -4,7 +4,7 @@
 // files are made in single-process runs only: a split run's processes hold
 // the histories of their own clusters.
 
-#include "core/Kernel.h"
+#include "exports/PeakValueFiles.h"
 
 #include "exports/ExportFile.h"
 #include "exports/HistoryTable.h"
@@ -25,18 +25,18 @@
 
 namespace morvellattice {
 
-void Kernel::createMaxValueFile(const int& kind, const QString& label, const QString& fileName) {
-    exportBegun(fileName);
+void PeakValueFiles::write(int kind, const QString& label, const QString& fileName) const {
+    session_.begun(fileName);
     const QString prefix = QStringLiteral("Unable to create post-process file to calculate %1. ").arg(label);
-    const IGlobal* model = getGlobal();
-    const ModelData* data = modelData_;
+    const IGlobal* model = session_.model();
+    const ModelData* data = session_.data();
     if (!data || !model) {
-        exportFailed(QStringLiteral("there is no model"));
+        session_.failed(QStringLiteral("there is no model"));
         return;
     }
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     if (domain && domain->isInitialized()) {
-        exportFailed(QStringLiteral("peak values are not available in a run spread over several processes"));
+        session_.failed(QStringLiteral("peak values are not available in a run spread over several processes"));
         return;
     }
     QStringList labels;
@@ -49,8 +49,8 @@ void Kernel::createMaxValueFile(const int& kind, const QString& label, const QSt
     }
     if (columns.empty()) {
         const QString why = prefix + QStringLiteral("You must add a history record(s) on 'History' tab.\n");
-        warning(why);
-        exportFailed(why);
+        session_.warning(why);
+        session_.failed(why);
         return;
     }
     IHistoryContainer* records = const_cast<IGlobal*>(model)->getHistories();
@@ -61,16 +61,16 @@ void Kernel::createMaxValueFile(const int& kind, const QString& label, const QSt
                                          .arg(width - 1)
                                          .arg(records->numPerRecord() - 1)
                                          .arg(fileName);
-        warning(why);
-        exportFailed(why);
+        session_.warning(why);
+        session_.failed(why);
         return;
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         const QString why =
             prefix + QStringLiteral("Failed to open file %1. Error %2").arg(fileName, file.errorString());
-        warning(why);
-        exportFailed(why);
+        session_.warning(why);
+        session_.failed(why);
         return;
     }
     QTextStream out(&file);
@@ -80,14 +80,14 @@ void Kernel::createMaxValueFile(const int& kind, const QString& label, const QSt
         out << labels.join(QLatin1Char(',')) << '\n';
     QString error;
     if (!commitExport(out, file, error)) {
-        warning(prefix + error);
-        exportFailed(error);
+        session_.warning(prefix + error);
+        session_.failed(error);
         return;
     }
-    exportWritten();
+    session_.written();
 }
 
-QStringList Kernel::createParamResults(const QString& path, bool includePeakPressure, bool includeFractureArea) const {
+QStringList PeakValueFiles::paramResults(const QString& path, bool includePeakPressure, bool includeFractureArea) {
     QStringList result, area, pressure;
     const QFileInfoList entries =
         QFileInfo(path).absoluteDir().entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);

@@ -5,9 +5,18 @@
 // chooses, names and reports them. A file that cannot be written leaves its
 // earlier one and is listed as the step's failure; the other files are still
 // written. Messages go to the kernel output directly (not to the log), the
-// warnings through warning().
+// warnings through session_.warning().
 
-#include "core/Kernel.h"
+#include "exports/PostProcessRun.h"
+
+#include "exports/AcousticEmissionExport.h"
+#include "exports/FluidElementTableExport.h"
+#include "exports/HistoryExport.h"
+#include "exports/JointDisplacementExport.h"
+#include "exports/MatrixFlowExport.h"
+#include "exports/MicrocrackGridTableExport.h"
+#include "exports/MicrocrackTableExport.h"
+#include "exports/PeakValueFiles.h"
 
 #include "exports/PostProcessBatch.h"
 #include "exports/RankGather.h"
@@ -48,15 +57,16 @@ QString extensionOf(const QString& name) {
 
 } // namespace
 
-bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, const QString& name,
-                                PostProcessBatch* batch) {
+bool PostProcessRun::execute(const PostProcess& p, const QString& folder, const QString& name,
+                             PostProcessBatch* batch) const {
+    Kernel& kernel = session_.kernel();
     PostProcessBatch own;
     PostProcessBatch& files = batch ? *batch : own;
-    if (!modelData_ || !getGlobal()) {
+    if (!session_.data() || !session_.model()) {
         files.failed(QStringLiteral("there is no model to post-process"));
         return false;
     }
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.domain();
     const bool distributed = domain && domain->isInitialized();
     const RankGather ranks(domain);
     const QString dir = PostProcessBatch::folderPath(folder);
@@ -76,23 +86,24 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         const QString text = QStringLiteral("Post-processing refused: %1 is not a plain file name (it may hold no "
                                             "folder, \"..\" or control character); the files go into %2")
                                  .arg(refusal, dir);
-        warning(text);
+        session_.warning(text);
         files.failed(text);
         return false;
     }
     const bool made = !ranks.writer() || QDir().mkpath(dir);
     if (ranks.anyRank(!made)) {
         const QString text = QStringLiteral("Post-processing failed: the folder %1 cannot be created").arg(dir);
-        warning(text);
+        session_.warning(text);
         files.failed(text);
         return false;
     }
 
-    const bool speaks = output_ && ranks.writer();
+    const bool speaks = kernel.output() && ranks.writer();
     auto inform = [&](const QString& text) {
-        if (speaks) output_->information(text);
+        if (speaks) kernel.output()->information(text);
     };
-    if (speaks) output_->waitNotice(QStringLiteral("Post-processing files are being created at: %1\n").arg(dir));
+    if (speaks)
+        kernel.output()->waitNotice(QStringLiteral("Post-processing files are being created at: %1\n").arg(dir));
     bool cancel = false;
     // Writes target through write; the export's outcome decides.
     auto produce = [&](const QString& target, const QString& suffix, const std::function<void(const QString&)>& write) {
@@ -101,7 +112,7 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         QString failure;
         try {
             write(file);
-            failure = exportFailure();
+            failure = kernel.exportFailure();
         } catch (const Exception& e) {
             failure = e.message();
         }
@@ -110,9 +121,9 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         else
             files.failed(QStringLiteral("'%1' was not written: %2").arg(file, failure));
     };
-    auto timed = [&](const char* suffix) { return PostProcessBatch::timedName(base, simulationTime(), suffix); };
+    auto timed = [&](const char* suffix) { return PostProcessBatch::timedName(base, kernel.simulationTime(), suffix); };
     auto notInSplitRun = [&](const char* warningText, const char* what) {
-        warning(QLatin1String(warningText));
+        session_.warning(QLatin1String(warningText));
         files.failed(
             QStringLiteral("the %1 is not available in a run spread over several processes").arg(QLatin1String(what)));
     };
@@ -122,8 +133,9 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
             notInSplitRun("MPI code has not implemented Microcrack export\n", "microcrack file");
         } else {
             inform(QStringLiteral("Creating microcrack result file\n"));
-            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"),
-                    [&](const QString& f) { exportMicrocrackTable(f, microcrackTableSettings(p), &cancel); });
+            produce(timed("_mc.csv"), QStringLiteral("_mc.csv"), [&](const QString& f) {
+                MicrocrackTableExport(kernel, microcrackTableSettings(p)).write(f, &cancel);
+            });
         }
     }
     if (p.outputMcUsingGrid) {
@@ -140,8 +152,8 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
                 if (readable) {
                     inform(QStringLiteral("Generating  external grid file %1\n").arg(grid));
                     DCube extent = p.outputMcGridExtent;
-                    gridText = createGridFile(grid, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
-                                              p.outputMcGridDivideBySeam, &gridFailed);
+                    gridText = kernel.createGridFile(grid, p.useGlobalCoordinates, extent, p.outputMcGridEdge,
+                                                     p.outputMcGridDivideBySeam, &gridFailed);
                     if (gridFailed || !QFileInfo(grid).isFile()) {
                         inform(QStringLiteral("Unable o export microcracks. Grid file %1 was not created: %2\n")
                                    .arg(grid, gridText));
@@ -161,14 +173,14 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
             if (readable) {
                 inform(gridText);
                 inform(QStringLiteral("Creating microcrack results using file %1\n").arg(grid));
-                ExportGridCells cells;
-                if (!getExportGridCentroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed)) {
+                Kernel::ExportGridCells cells;
+                if (!kernel.getExportGridCentroids(DVect3(0.0), 0.0, grid, false, cells, &gridFailed)) {
                     files.failed(QStringLiteral("the microcrack grid file was not written: its grid '%1' was not "
                                                 "read: %2")
-                                     .arg(grid, exportFailure()));
+                                     .arg(grid, kernel.exportFailure()));
                 } else {
                     produce(timed("_mc-grid.csv"), QStringLiteral("_mc-grid.csv"), [&](const QString& f) {
-                        exportMicrocrackGridTable(f, cells, microcrackGridSettings(p), &gridFailed);
+                        MicrocrackGridTableExport(kernel, microcrackGridSettings(p)).write(f, cells, &gridFailed);
                     });
                 }
             }
@@ -192,7 +204,7 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         if (!t.asked) continue;
         inform(QLatin1String(t.information));
         produce(timed(t.suffix), QLatin1String(t.suffix),
-                [&](const QString& f) { exportHistoryTypeWorker(f, QLatin1String(t.title), t.kind); });
+                [&](const QString& f) { HistoryExport(kernel).writeKind(f, QLatin1String(t.title), t.kind); });
     }
     if (p.outputMicroseismicity) {
         if (distributed) {
@@ -201,38 +213,42 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
             inform(QStringLiteral("Creating microseismicity result file\n"));
             produce(timed("_mseis.csv"), QStringLiteral("_mseis.csv"), [&](const QString& f) {
                 bool never = false;
-                exportAcousticEmissions(f.toUtf8().constData(), p.useGlobalCoordinates, &never);
+                AcousticEmissionExport(kernel).writeEvents(f.toUtf8().constData(), p.useGlobalCoordinates, &never);
             });
         }
     }
     if (p.outputJointNormalDisplacement) {
         inform(QStringLiteral("Creating Joint Normal Displacement result file\n"));
         produce(timed("_JointNormDisp.csv"), QStringLiteral("_JointNormDisp.csv"),
-                [&](const QString& f) { exportJointDisplacement(f.toUtf8().constData()); });
+                [&](const QString& f) { JointDisplacementExport(kernel).write(f.toUtf8().constData()); });
     }
     if (p.outputMatrix) {
         inform(QStringLiteral("Creating Matrix result file\n"));
         produce(timed("_matrix.csv"), QStringLiteral("_matrix.csv"),
-                [&](const QString& f) { exportMatrixCSVSprings(f, &cancel); });
+                [&](const QString& f) { MatrixFlowExport(kernel).writeSprings(f, &cancel); });
     }
     if (p.outputFluidElements) {
         if (!p.outputFluidElemFileName.isEmpty()) {
             inform(QStringLiteral("Creating Fluid Nodes result file..\n"));
-            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName),
-                    [&](const QString& f) { exportFluidElementTable(f, fluidElementTableSettings(p), &cancel); });
+            produce(dir + p.outputFluidElemFileName, extensionOf(p.outputFluidElemFileName), [&](const QString& f) {
+                FluidElementTableExport(kernel, fluidElementTableSettings(p)).write(f, &cancel);
+            });
         } else {
-            if (ranks.writer()) warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
+            if (ranks.writer())
+                session_.warning(QStringLiteral("You must specify a file name when exporting fluid nodes"));
             files.failed(QStringLiteral("the fluid-element file was not written: the step names no file for it"));
         }
     }
     if (p.outputHistories) {
         inform(QStringLiteral("Creating history result files\n"));
         produce(timed("_history.csv"), QStringLiteral("_history.csv"), [&](const QString& f) {
-            exportHistoryWorker("Export History", f.toUtf8().constData(), 0.0, p.useGlobalCoordinates, &cancel);
+            HistoryExport(kernel).writeTable("Export History", f.toUtf8().constData(), 0.0, p.useGlobalCoordinates,
+                                             &cancel);
         });
     }
     if (distributed) {
-        warning(QStringLiteral("MPI code has not implemented pressure, fracture area and injection  peak histories"));
+        session_.warning(
+            QStringLiteral("MPI code has not implemented pressure, fracture area and injection  peak histories"));
     } else {
         const struct {
             int kind;
@@ -246,17 +262,17 @@ bool Kernel::postProcessExecute(const PostProcess& p, const QString& folder, con
         for (const auto& k : peaks) {
             // always written, not asked for: a kind the model does not sample is warned about only
             bool defined = false;
-            for (const History& h : modelData_->histories)
+            for (const History& h : session_.data()->histories)
                 defined = defined || h.type == k.kind;
             if (!defined) {
-                createMaxValueFile(k.kind, QLatin1String(k.label), QString());
+                PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), QString());
                 continue;
             }
             produce(base + QLatin1String(k.suffix), QLatin1String(k.suffix),
-                    [&](const QString& f) { createMaxValueFile(k.kind, QLatin1String(k.label), f); });
+                    [&](const QString& f) { PeakValueFiles(kernel).write(k.kind, QLatin1String(k.label), f); });
         }
     }
-    if (speaks) output_->waitNotice(QString());
+    if (speaks) kernel.output()->waitNotice(QString());
     ranks.barrier();
     return files.failures().isEmpty();
 }
