@@ -6,6 +6,8 @@
 #include "model/History.h"
 
 #include "exports/AcousticEmissionExport.h"
+#include "exports/DepletionGridReader.h"
+#include "exports/ExportGridReader.h"
 #include "exports/ExportSession.h"
 #include "exports/FluidElementTableExport.h"
 #include "exports/FracmanExport.h"
@@ -81,6 +83,34 @@ QStringList Kernel::createParamResults(const QString& path, bool includePeakPres
 bool Kernel::postProcessExecute(const PostProcess& post, const QString& folder, const QString& name,
                                 PostProcessBatch* batch) {
     return PostProcessRun(*this).execute(post, folder, name, batch);
+}
+
+bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle, const QString& fileName,
+                                    bool fieldUnits, ExportGridCells& cells, bool* cancel) {
+    return ExportGridReader(*this).centroids(origin, angle, fileName, fieldUnits, cells, cancel);
+}
+
+bool Kernel::checkFile(const QString& fileName, QString& error, QFile* file) const {
+    return ExportGridReader::checkFile(fileName, error, file);
+}
+
+int Kernel::countLine(QFile& file, bool* cancel) const { return ExportGridReader::countLine(file, cancel); }
+
+bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel) {
+    return DepletionGridReader(*this).header(error, file, nx, ny, nz, cancel);
+}
+
+bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
+                                   bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny,
+                                   int* nz, double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
+                                   double* firstY, double* firstZ) {
+    return DepletionGridReader(*this).grid(error, file, origin, angle, fieldUnits, zones, nx, ny, nz, sizeX, sizeY,
+                                           sizeZ, extent, firstX, firstY, firstZ);
+}
+
+bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double factor,
+                                       QVector<QPair<Hexahedron, double>>& zones) {
+    return DepletionGridReader(*this).pressures(error, file, factor, zones);
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }

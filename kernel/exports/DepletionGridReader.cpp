@@ -2,7 +2,7 @@
 // zones read from "C GRID BLOCK" records (with an optional "ROOT" dimension
 // line), and one pressure drop per zone read from an "ARRAY" file.
 
-#include "core/Kernel.h"
+#include "exports/DepletionGridReader.h"
 
 #include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
@@ -39,7 +39,7 @@ bool isSkippedPressureLine(const QStringList& tokens) {
 
 } // namespace
 
-bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel) {
+bool DepletionGridReader::header(QString& error, QFile& file, int* nx, int* ny, int* nz, bool* cancel) const {
     file.seek(0);
     *nx = *ny = *nz = 0;
     QDataStream stream(&file);
@@ -48,11 +48,11 @@ bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, 
     gridfile::readGridTokens(tokens, stream, lines, false);
     for (;;) {
         if (lines % 10000 == 0) {
-            emit updateStatus(QString(), static_cast<int>(lines));
+            session_.status(QString(), static_cast<int>(lines));
             QCoreApplication::processEvents();
             if (cancel && *cancel) {
                 error = QStringLiteral("THE PROCESS WAS CANCELED BY USER!");
-                emit updateStatus(error, 0);
+                session_.status(error, 0);
                 return false;
             }
         }
@@ -61,7 +61,7 @@ bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, 
                                    "file. This file is not in the proper format\n\t%2 lines read")
                         .arg(file.fileName())
                         .arg(lines);
-            emit updateStatus(error, 100);
+            session_.status(error, 100);
             return false;
         }
         if (gridfile::isBlockHeader(tokens)) {
@@ -78,10 +78,10 @@ bool Kernel::readDepleationGridFileHeader(QString& error, QFile& file, int* nx, 
     }
 }
 
-bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<double>& origin, double angle,
-                                   bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny,
-                                   int* nz, double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
-                                   double* firstY, double* firstZ) {
+bool DepletionGridReader::grid(QString& error, QFile& file, const Vector3<double>& origin, double angle,
+                               bool fieldUnits, QVector<QPair<Hexahedron, double>>& zones, int* nx, int* ny, int* nz,
+                               double* sizeX, double* sizeY, double* sizeZ, DCube& extent, double* firstX,
+                               double* firstY, double* firstZ) const {
     const double unit = units::factorFor(fieldUnits, units::metresPerFoot);
     const DVect3 shift = origin * unit;
     const double radians = angle * units::degreesToRadians;
@@ -90,7 +90,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
     const bool turn = std::fabs(angle) > 1e-14;
 
     bool neverCancel = false;
-    const bool dimensions = readDepleationGridFileHeader(error, file, nx, ny, nz, &neverCancel);
+    const bool dimensions = header(error, file, nx, ny, nz, &neverCancel);
     QDataStream stream(&file);
     unsigned lines = 0;
     int64_t count = 0;
@@ -101,7 +101,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
     gridfile::readGridTokens(tokens, stream, lines, false);
     for (;;) {
         if (lines % 10000 == 0) {
-            emit updateStatus(QString(), static_cast<int>(lines));
+            session_.status(QString(), static_cast<int>(lines));
             QCoreApplication::processEvents();
         }
         if (stream.atEnd()) break;
@@ -123,12 +123,12 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                             .arg(j)
                             .arg(k)
                             .arg(lines);
-                emit updateStatus(error, 100);
+                session_.status(error, 100);
                 return false;
             }
             if (!budget.admits(uint64_t(zones.size()) + 1)) {
                 error = QStringLiteral("\t") + budget.refusal();
-                emit updateStatus(error, 100);
+                session_.status(error, 100);
                 return false;
             }
             Hexahedron zone;
@@ -139,7 +139,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                                            "vertices.")
                                 .arg(file.fileName())
                                 .arg(lines);
-                    emit updateStatus(error, 100);
+                    session_.status(error, 100);
                     return false;
                 }
                 for (int v = 0; v < 6; v += 3) {
@@ -173,7 +173,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
             QStringLiteral("\tReached end of file. Unable to find pattern 'GRID BLOCK' on file %1.\n\t%2 lines read")
                 .arg(file.fileName())
                 .arg(lines);
-        emit updateStatus(error, 100);
+        session_.status(error, 100);
         return false;
     }
     if (int64_t(*nx) * int64_t(*ny) * int64_t(*nz) != count) {
@@ -186,7 +186,7 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                 .arg(*nx)
                 .arg(*ny)
                 .arg(*nz);
-        emit updateStatus(error, 100);
+        session_.status(error, 100);
         return false;
     }
     error = QStringLiteral("\tFinished parsing grid file %1. Read %L2 lines. Created %L3 zones\n\tGrid extent from "
@@ -200,12 +200,12 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
                 .arg(extent.upper().x(), 0, 'f', 3)
                 .arg(extent.upper().y(), 0, 'f', 3)
                 .arg(extent.upper().z(), 0, 'f', 3);
-    emit updateStatus(error, 100);
+    session_.status(error, 100);
     return true;
 }
 
-bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double factor,
-                                       QVector<QPair<Hexahedron, double>>& zones) {
+bool DepletionGridReader::pressures(QString& error, QFile& file, double factor,
+                                    QVector<QPair<Hexahedron, double>>& zones) const {
     QDataStream stream(&file);
     unsigned lines = 0;
     QStringList tokens;
@@ -215,7 +215,7 @@ bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double facto
     const int64_t zoneCount = zones.size();
     for (;;) {
         if (lines % 10000 == 0) {
-            emit updateStatus(QString(), static_cast<int>(lines));
+            session_.status(QString(), static_cast<int>(lines));
             QCoreApplication::processEvents();
         }
         if (stream.atEnd() && tokens.isEmpty()) {
@@ -223,7 +223,7 @@ bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double facto
                 error = QStringLiteral("\tReached end of file. Unable to find data on file %1.\n\t%2 lines read")
                             .arg(file.fileName())
                             .arg(lines);
-                emit updateStatus(error, 100);
+                session_.status(error, 100);
                 return false;
             }
             break;
@@ -257,7 +257,7 @@ bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double facto
                         .arg(static_cast<qlonglong>(zoneCount))
                         .arg(static_cast<qlonglong>(values))
                         .arg(remaining);
-            emit updateStatus(error, 100);
+            session_.status(error, 100);
             return true;
         }
         gridfile::readGridTokens(tokens, stream, lines, false);
@@ -274,7 +274,7 @@ bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double facto
                     .arg(file.fileName())
                     .arg(lines)
                     .arg(static_cast<qlonglong>(values));
-    emit updateStatus(error, 100);
+    session_.status(error, 100);
     return true;
 }
 

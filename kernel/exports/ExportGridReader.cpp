@@ -2,7 +2,7 @@
 // file read into cell centroids with their (I, J, K) indices, and the file
 // checks and line count every grid-file reader of the kernel shares.
 
-#include "core/Kernel.h"
+#include "exports/ExportGridReader.h"
 
 #include "core/ReadBudget.h"
 #include "exports/GridTokens.h"
@@ -29,7 +29,7 @@ constexpr uint64_t bytesPerCell = 2 * sizeof(QPair<DVect3, IVect3>);
 
 } // namespace
 
-bool Kernel::checkFile(const QString& fileName, QString& error, QFile* file) const {
+bool ExportGridReader::checkFile(const QString& fileName, QString& error, QFile* file) {
     if (!QFileInfo(fileName).exists()) {
         error = QStringLiteral("\tUnable to read file '%1'. File does not exist.").arg(fileName);
         return false;
@@ -46,7 +46,7 @@ bool Kernel::checkFile(const QString& fileName, QString& error, QFile* file) con
     return true;
 }
 
-int Kernel::countLine(QFile& file, bool* cancel) const {
+int ExportGridReader::countLine(QFile& file, bool* cancel) {
     QDataStream stream(&file);
     int count = 0;
     for (;; ++count) {
@@ -60,13 +60,13 @@ int Kernel::countLine(QFile& file, bool* cancel) const {
     return count;
 }
 
-bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle, const QString& fileName,
-                                    bool fieldUnits, ExportGridCells& cells, bool* cancel) {
-    emit updateStatus(QStringLiteral("Processing 'export grid file %1'.").arg(fileName), 0);
-    exportBegun(fileName);
+bool ExportGridReader::centroids(const Vector3<double>& origin, double angle, const QString& fileName, bool fieldUnits,
+                                 Kernel::ExportGridCells& cells, bool* cancel) const {
+    session_.status(QStringLiteral("Processing 'export grid file %1'.").arg(fileName), 0);
+    session_.begun(fileName);
     auto refuse = [this](const QString& text, int progress) {
-        emit updateStatus(text, progress);
-        exportFailed(text);
+        session_.status(text, progress);
+        session_.failed(text);
         return false;
     };
     const double radians = angle * units::degreesToRadians;
@@ -78,13 +78,13 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
     QFile file;
     QString error;
     if (!checkFile(fileName, error, &file)) return refuse(error, 0);
-    emit updateStatus(QStringLiteral("\tPlease wait, checking number of lines on grid file %1...").arg(fileName), 0);
+    session_.status(QStringLiteral("\tPlease wait, checking number of lines on grid file %1...").arg(fileName), 0);
     const int lineCount = countLine(file, cancel);
     if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
-    emit resetProgressBar(lineCount);
+    session_.resetProgress(lineCount);
     if (lineCount != 0) {
-        emit updateStatus(
-            QStringLiteral("\tStart reading grid file %1. File has %L2 lines").arg(fileName).arg(lineCount), 0);
+        session_.status(QStringLiteral("\tStart reading grid file %1. File has %L2 lines").arg(fileName).arg(lineCount),
+                        0);
         QCoreApplication::processEvents();
     }
 
@@ -99,7 +99,7 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
     ReadBudget budget(fileName, bytesPerCell, QStringLiteral("grid blocks"));
     for (;;) {
         if (lines % step == 0) {
-            emit updateStatus(QString(), static_cast<int>(lines));
+            session_.status(QString(), static_cast<int>(lines));
             QCoreApplication::processEvents();
             if (cancel && *cancel) return refuse(QLatin1String(canceledText), 0);
         }
@@ -112,19 +112,19 @@ bool Kernel::getExportGridCentroids(const Vector3<double>& origin, double angle,
                               100);
             const DVect3 low = fileBounds.lower() * unit;
             const DVect3 high = fileBounds.upper() * unit;
-            emit updateStatus(QStringLiteral("Finished parsing grid file %1. Read %L2 lines. Created %3 zones\nFrom "
-                                             "%4,%5,%6 to %7,%8,%9")
-                                  .arg(fileName)
-                                  .arg(lines)
-                                  .arg(static_cast<qulonglong>(cells.size()))
-                                  .arg(low.x(), 0, 'f', 3)
-                                  .arg(low.y(), 0, 'f', 3)
-                                  .arg(low.z(), 0, 'f', 3)
-                                  .arg(high.x(), 0, 'f', 3)
-                                  .arg(high.y(), 0, 'f', 3)
-                                  .arg(high.z(), 0, 'f', 3),
-                              100);
-            exportWritten();
+            session_.status(QStringLiteral("Finished parsing grid file %1. Read %L2 lines. Created %3 zones\nFrom "
+                                           "%4,%5,%6 to %7,%8,%9")
+                                .arg(fileName)
+                                .arg(lines)
+                                .arg(static_cast<qulonglong>(cells.size()))
+                                .arg(low.x(), 0, 'f', 3)
+                                .arg(low.y(), 0, 'f', 3)
+                                .arg(low.z(), 0, 'f', 3)
+                                .arg(high.x(), 0, 'f', 3)
+                                .arg(high.y(), 0, 'f', 3)
+                                .arg(high.z(), 0, 'f', 3),
+                            100);
+            session_.written();
             return true;
         }
         if (gridfile::isBlockHeader(tokens)) {
