@@ -11,6 +11,7 @@
 #include "exports/ExportSession.h"
 #include "exports/FluidElementTableExport.h"
 #include "exports/FracmanExport.h"
+#include "exports/GridFileWriter.h"
 #include "exports/HistoryExport.h"
 #include "exports/JointDisplacementExport.h"
 #include "exports/LayerLabels.h"
@@ -111,6 +112,13 @@ bool Kernel::readDepletionGridFile(QString& error, QFile& file, const Vector3<do
 bool Kernel::readDepletionPressureFile(QString& error, QFile& file, double factor,
                                        QVector<QPair<Hexahedron, double>>& zones) {
     return DepletionGridReader(*this).pressures(error, file, factor, zones);
+}
+
+void Kernel::checkExportGridStatus(bool* cancel, int progress) { GridFileWriter::progress(cancel, progress); }
+
+QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
+                               bool divideBySeam, bool* cancel) {
+    return GridFileWriter(*this).write(fileName, globalCoordinates, extent, edge, divideBySeam, cancel);
 }
 
 void Kernel::exportNodes(const char* fileName) { NodeTableExport(*this).write(fileName); }

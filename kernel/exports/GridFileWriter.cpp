@@ -8,7 +8,7 @@
 // written points are taken out of it as Global::toModelCoordinates does
 // (turn by minus the azimuth, then shift by the reference point).
 
-#include "core/Kernel.h"
+#include "exports/GridFileWriter.h"
 
 #include "exports/BoundarySurface.h"
 #include "exports/CornerPointGrid.h"
@@ -63,24 +63,24 @@ QString agreedText(const morvelxd::IMPIDomain* domain, const QString& text) {
 
 } // namespace
 
-void Kernel::checkExportGridStatus(bool* cancel, int progress) {
+void GridFileWriter::progress(bool* cancel, int progress) {
     QCoreApplication::processEvents();
     if (cancel && exportGridCancelFlag) *cancel = *exportGridCancelFlag;
-    if (me_) emit me_->updateStatus(QString(), progress);
+    if (Kernel* kernel = Kernel::instancePtr()) emit kernel->updateStatus(QString(), progress);
 }
 
-QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
-                               bool divideBySeam, bool* cancel) {
+QString GridFileWriter::write(const QString& fileName, bool globalCoordinates, DCube& extent, double edge,
+                              bool divideBySeam, bool* cancel) const {
     exportGridCancelFlag = cancel;
-    const morvelxd::IMPIDomain* domain = lattice_ ? lattice_->MPIDomain() : nullptr;
-    if (!writesFiles()) return agreedText(domain, QString());
+    const morvelxd::IMPIDomain* domain = session_.kernel().latticeInterface() ? session_.domain() : nullptr;
+    if (!session_.writesFiles()) return agreedText(domain, QString());
 
     QString result;
     auto finish = [&](const QString& text, int progress) {
-        emit updateStatus(text, progress);
+        session_.status(text, progress);
         return agreedText(domain, text);
     };
-    const ModelData* model = modelData_;
+    const ModelData* model = session_.data();
     if (!model) return finish(QStringLiteral("You must have a model loaded first!"), 100);
     if (!(edge > 0.0) || !std::isfinite(edge))
         return finish(QStringLiteral("Grid edge must be greater than 0. Edge %1").arg(edge), 100);
@@ -95,7 +95,7 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         result = QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString());
-        warning(QStringLiteral("Creating grid file") + QStringLiteral(". ") + result);
+        session_.warning(QStringLiteral("Creating grid file") + QStringLiteral(". ") + result);
         return finish(result, 100);
     }
 
@@ -133,7 +133,7 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
             if (seam->seamType() == Seam::DxfSeam) facetted.push_back(seam);
         }
         sortSeamsByOriginHeight(planar);
-        emit updateStatus(QStringLiteral("Creating grid file, please wait..."), 0);
+        session_.status(QStringLiteral("Creating grid file, please wait..."), 0);
 
         surfaces.push_back(BoundarySurface::plane(down, upper));
         for (const Seam* seam : planar) {
@@ -188,19 +188,19 @@ QString Kernel::createGridFile(const QString& fileName, bool globalCoordinates, 
     const QString refused = grid.build(surfaces, lower, upper, edge);
     if (!refused.isEmpty()) return finish(refused, 100);
     surfaces.clear();
-    emit resetProgressBar(grid.pointCount());
+    session_.resetProgress(grid.pointCount());
     result = QStringLiteral("Creating grid with %L1 grid points. Started creating grid file").arg(grid.pointCount());
-    emit updateStatus(result, 0);
+    session_.status(result, 0);
 
     if (globalCoordinates) {
-        emit resetProgressBar(grid.pointCount());
+        session_.resetProgress(grid.pointCount());
         for (DVect3& p : grid.points) {
             if (turn) Util::rotateZ(sa, ca, p, true);
             p += reference;
         }
     }
 
-    result = grid.writeBlockFile(file, &Kernel::checkExportGridStatus);
+    result = grid.writeBlockFile(file, &GridFileWriter::progress);
     if (result == QLatin1String("Canceled by user")) {
         // a partial grid is not a grid: the previous file stays as it was
         file.cancelWriting();
