@@ -2,7 +2,7 @@
 // per line (history index, time, expected value, tolerance), the value at
 // the test time interpolated linearly between the two samples around it.
 
-#include "core/Kernel.h"
+#include "testtools/HistoryComparison.h"
 
 #include "core/IGlobal.h"
 #include "cycle/LatticeInterface.h"
@@ -64,11 +64,10 @@ std::vector<HistoryTest> readTests(const QString& fileName) {
 
 } // namespace
 
-void Kernel::compareHistory(const QString& fileName, QStringList& messages) {
+void HistoryComparison::run(IGlobal* model, const QString& fileName, QStringList& messages) {
     const std::vector<HistoryTest> tests = readTests(fileName);
     if (tests.empty()) throw Exception("Unable to run test. No history data provided for testing");
 
-    IGlobal* model = const_cast<IGlobal*>(lattice_->getGlobal());
     if (!model)
         throw Exception("Unable to run test. Global data was not generated (the simulation probably failed to run)!");
     IHistoryContainer* histories = model->getHistories();

@@ -1,5 +1,5 @@
-// Kernel::verifyModelData: the checks a description must pass before the
-// lattice is built from it. Every finding is one text; no check stops the
+// ModelChecks: the checks a description must pass before the lattice is
+// built from it, and those of a batch step against the model. Every finding is one text; no check stops the
 // others. A number that must be positive is refused when it is not finite;
 // one that must not be zero is refused when it is zero or not finite. After
 // the checks of the format come those of the signs and ranges without which
@@ -7,13 +7,14 @@
 // resolutions positive, Poisson's ratio in (-1, 0.5), stresses, rates and
 // schedule rows finite), each naming its record and item.
 
-#include "core/Kernel.h"
+#include "validation/ModelChecks.h"
 
 #include "model/ImportedJointSets.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 #include "model/UnitFactors.h"
+#include "study/BatchSimulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +270,7 @@ void verifyRanges(const ModelData& model, QStringList& errors) {
 
 } // namespace
 
-bool Kernel::verifyModelData(ModelData* modelPtr, QStringList& errors, QStringList& /*warnings*/) {
+bool ModelChecks::model(ModelData* modelPtr, QStringList& errors) {
     if (!modelPtr) {
         errors << QStringLiteral("No model description to verify.");
         return false;
@@ -339,6 +340,37 @@ bool Kernel::verifyModelData(ModelData* modelPtr, QStringList& errors, QStringLi
 
     verifyBoreholes(model, errors);
     verifyRanges(model, errors);
+    return errors.isEmpty();
+}
+
+// The checks of one batch step against the fluid settings of the model,
+// and of its times.
+bool ModelChecks::batchStep(ModelData* model, BatchSimulationData* step, QStringList& errors) {
+    if (!step) return true;
+    if (!model) {
+        errors << QStringLiteral("No model description to verify.");
+        return false;
+    }
+    const FluidSettings& fluid = model->fluid;
+    if (model->fluidFlowOption &&
+        fluid.baseFluidType.compare(QLatin1String(FluidSettings::noBaseFluid), Qt::CaseInsensitive) != 0) {
+        if (step->fluidFlowType == 1)
+            errors << QStringLiteral("Cannot run 'Simplified Fluid Logic' when 'Base Fluid Type' is specified.");
+        if (fluid.highViscosityFluidType.isEmpty())
+            errors << QStringLiteral("When a 'Base Fluid Type' is specified you must selct a 'High Viscosity "
+                                     "Fluid' type.");
+    }
+    // The step's times: a step without end, or a clock set to no time, runs
+    // no meaningful model.
+    const QString name = step->description.isEmpty() ? QStringLiteral("Batch step")
+                                                     : QStringLiteral("Batch step '%1'").arg(step->description);
+    auto finite = [&](const char* item, double v) {
+        if (!std::isfinite(v))
+            errors << QStringLiteral("%1: '%2' is %3; it must be a finite number.")
+                          .arg(name, QLatin1String(item), QString::number(v, 'g', 10));
+    };
+    finite("simulation time", step->simulationTime);
+    if (step->reset.resetSimulationTime) finite("reset simulation time to", step->reset.newSimulationTime);
     return errors.isEmpty();
 }
 
