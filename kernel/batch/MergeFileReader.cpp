@@ -3,7 +3,7 @@
 // version check is made; a value that is not of its item's kind ends the
 // reading with its text.
 
-#include "core/Kernel.h"
+#include "batch/MergeFileReader.h"
 
 #include "project/DataBase.h"
 #include "project/DbWriter.h"
@@ -35,11 +35,11 @@ template <typename Populate> QStringList loadMergeFile(QIODevice& source, Popula
 
 } // namespace
 
-QStringList Kernel::loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence& target) {
+QStringList MergeFileReader::simSequences(QIODevice& source, Param0SimSequence& target) {
     return loadMergeFile(source, [&](DataBase& db) { return db.populateSimSequenceData(&target); });
 }
 
-QStringList Kernel::loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target) {
+QStringList MergeFileReader::stageDesigns(QIODevice& source, Param0StageDesign& target) {
     return loadMergeFile(source, [&](DataBase& db) { return db.populateStageDesignData(&target); });
 }
 

@@ -8,7 +8,7 @@
 // pumping time; the schedule is padded with zero-valued entries up to the
 // latest end of the sequence's injections.
 
-#include "core/Kernel.h"
+#include "batch/SimulationSequenceBuilder.h"
 
 #include "model/DesignRecords.h"
 #include "model/ModelData.h"
@@ -249,7 +249,7 @@ bool writeInjectionEntries(const SimSequence& s, ModelData& model, double& clock
 
 } // namespace
 
-int Kernel::validateInjectionSequence(const QVector<InjectionSequence>& sequence) {
+int SimulationSequenceBuilder::validate(const QVector<InjectionSequence>& sequence) {
     for (int k = 0; k + 1 < sequence.size(); ++k) {
         const InjectionSequence& a = sequence[k];
         if (sequence[k + 1].startTime + startSlack < a.startTime + a.pumpingTime) return k;
@@ -257,11 +257,11 @@ int Kernel::validateInjectionSequence(const QVector<InjectionSequence>& sequence
     return -1;
 }
 
-bool Kernel::buildSimulationSequence(ModelData* model, BatchSimulation& batch, QSet<QString>& wells, bool fieldUnits,
-                                     QStringList& log, QStringList& messages, const QVector<SimSequence>& sequences) {
+bool SimulationSequenceBuilder::build(ModelData* model, BatchSimulation& batch, QSet<QString>& wells, bool fieldUnits,
+                                      QStringList& log, QStringList& messages, const QVector<SimSequence>& sequences) {
     if (sequences.isEmpty()) return true;
     for (const SimSequence& s : sequences) {
-        const int k = validateInjectionSequence(s.injectionSequences);
+        const int k = validate(s.injectionSequences);
         if (k >= 0) {
             log << QStringLiteral("Invalid Injection Sequence: 'Start time' must be greater or equal to 'start time' "
                                   "plus 'pumping time' of item %1")
