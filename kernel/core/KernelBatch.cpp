@@ -1,8 +1,9 @@
-// The kernel's simulation sequences and merge files: each member hands the
-// call to its object in kernel/batch.
+// The kernel's simulation sequences, merge files and batch run: each member
+// hands the call to its object in kernel/batch.
 
 #include "core/Kernel.h"
 
+#include "batch/BatchRun.h"
 #include "batch/MergeFileReader.h"
 #include "batch/SimulationSequenceBuilder.h"
 
@@ -23,6 +24,11 @@ QStringList Kernel::loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence&
 
 QStringList Kernel::loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target) {
     return MergeFileReader::stageDesigns(source, target);
+}
+
+QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,
+                             const QString& folder) {
+    return BatchRun(*this).run(model, batch, study, folder);
 }
 
 } // namespace morvellattice
