@@ -421,18 +421,11 @@ public:
     // only) connectivity threshold; locations relative to reference and turned
     // by rotation (degrees) about the vertical. Reports through updateStatus.
     void exportMicrocrackTable(const QString& fileName, const MicrocrackTableSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportMicrocracksCSVSprings(const Vector3<double>& reference, const double& rotation, QString fileName,
-                                     bool connectedOnly, bool proppedOnly, const double& apertureCap, bool subLattice,
-                                     const double& threshold, bool quoteTexts, bool* cancel);
     // One CSV row per open fluid element that cracked within [initialTime,
     // finalTime] (minutes in field units, seconds in SI) and, with
     // connectedOnly, belongs to a cluster. Reports through updateStatus;
     // Exception for an open element without a spring.
     void exportFluidElementTable(const QString& fileName, const FluidElementTableSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportFluidElementsCSV(const QString& fileName, const double& apertureCap, const double& initialTime,
-                                const double& finalTime, bool connectedOnly, bool* cancel);
     // Layer label of a node: "Casing", "Cement", "Layer n-material" or
     // "Main Rock", in double quotes unless quoted is false (then quoted only
     // when it holds a separator, a quote or a line break).
@@ -468,10 +461,6 @@ public:
     // full table. A split run gathers every rank's rows to rank 0 by cell.
     void exportMicrocrackGridTable(const QString& fileName, const ExportGridCells& cells,
                                    const MicrocrackGridSettings& settings, bool* cancel);
-    // The same with the settings one by one (reserved is not read).
-    void exportMicrocracksCSVGrid(const QString& fileName, const ExportGridCells& cells, bool includeNatural,
-                                  const double& apertureCap, bool subLattice, const double& threshold, bool includeOpen,
-                                  bool reserved, bool ijkLayout, bool* cancel, bool connectedOnly);
 
     // ---- Node, matrix, joint-displacement, pipe and FracMan exports ----
     // (kernel/exports/). A split run gathers the rows of what each rank
@@ -496,10 +485,6 @@ public:
     // includeNaturalFractures also springs carrying a fluid element) of the
     // main lattice or of the sub-lattice, in global coordinates.
     void exportMicrocrackFracmanFile(const QString& fileName, const FracmanMicrocrackSettings& settings, bool* cancel);
-    // The same with the settings one by one.
-    void exportMicrocracksToFracman(const QString& fileName, bool connectedOnly, bool proppedOnly,
-                                    const double& apertureCap, bool subLattice, const double& connectivityThreshold,
-                                    bool includeNaturalFractures, bool* cancel);
     // FracMan fracture file of the statistical, FracMan and rectangular
     // joint sets of the model description.
     void exportFluidElementsToFracman(const QString& fileName, bool useGlobalCoordinates, bool* cancel);
@@ -546,6 +531,9 @@ public slots:
     void onCycleStarted(double time);
 
 protected:
+    // The export objects of kernel/exports reach the export check and the
+    // kept outcome through it.
+    friend class ExportSession;
     // Checks that a model and a lattice exist and opens file on rank 0
     // (truncated, text); every process of a split run takes part and gets
     // one answer, false when rank 0 cannot open the file or any process has
@@ -569,7 +557,7 @@ protected:
     void createMaxValueFile(const int& kind, const QString& label, const QString& fileName);
     // The microcrack walkers: the count of lines accepted, or -1 when the
     // walk was cancelled or stopped (a broken spring without a fluid element,
-    // a model no longer ready).
+    // a model no longer ready) (MicrocrackTableExport::rows).
     int exportMicrocracksCSVSpringsMain(QTextStream& out, const ILattice* lattice, const Vector3<double>& reference,
                                         const double& rotation, bool connectedOnly, bool proppedOnly,
                                         const double& apertureCap, bool useThreshold, const double& threshold,
@@ -578,12 +566,9 @@ protected:
                                       const Vector3<double>& reference, const double& rotation, bool connectedOnly,
                                       bool proppedOnly, const double& apertureCap, bool useThreshold,
                                       const double& threshold, bool quoteTexts, bool* cancel);
-    void outputMicrocrackToCSV(QTextStream& out, const ILattice* lattice, const ISpring* spring, const double& density,
-                               const double& apertureCap, const QString& layer, const Vector3<double>& location,
-                               const double& dip, const double& dipDirection);
     // The FracMan bodies (number left out) of the selected springs, keyed
     // by global spring id (main lattice) or zone and list place (sub-lattice);
-    // false when cancelled.
+    // false when cancelled (FracmanExport::fractures).
     bool exportMicrocracksToFracmanFromMain(QByteArray& rows, const ILattice* lattice, bool connectedOnly,
                                             bool proppedOnly, const double& apertureCap, bool useThreshold,
                                             const double& threshold, bool includeNaturalFractures, bool* cancel);

@@ -1,5 +1,13 @@
 #include "exports/ResultExports.h"
 
+#include "exports/AcousticEmissionExport.h"
+#include "exports/FluidElementTableExport.h"
+#include "exports/HistoryExport.h"
+#include "exports/JointDisplacementExport.h"
+#include "exports/MatrixFlowExport.h"
+#include "exports/MicrocrackGridTableExport.h"
+#include "exports/MicrocrackTableExport.h"
+
 #include "model/History.h"
 #include "study/PostProcess.h"
 
@@ -13,14 +21,15 @@ double apertureCap(const PostProcess& p) { return p.useThisApertureForConductivi
 const ResultExport kExports[] = {
     {ResultKind::History, "_history.csv", "history", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportHistory("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates, cancel);
+         HistoryExport(k).writeTable("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates,
+                                     cancel);
      }},
     // The table of a run's result step is over the main lattice.
     {ResultKind::Microcracks, "_mc.csv", "microcrack", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
          MicrocrackTableSettings s = microcrackTableSettings(r.post);
          s.subLattice = false;
-         k.exportMicrocrackTable(file, s, cancel);
+         MicrocrackTableExport(k, s).write(file, cancel);
      }},
     {ResultKind::ClusterFractureArea, "_cfrac.csv", "cluster fracture area", History::FractureArea,
      [](Kernel& k, const QString& file, const ResultRequest&, bool*) { k.exportClusterFractureAreaHistory(file); }},
@@ -31,23 +40,23 @@ const ResultExport kExports[] = {
     // Named by the step (outputFluidElemFileName), not by a suffix.
     {ResultKind::FluidElements, "", "fluid-element", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportFluidElementTable(file, fluidElementTableSettings(r.post), cancel);
+         FluidElementTableExport(k, fluidElementTableSettings(r.post)).write(file, cancel);
      }},
     {ResultKind::MicrocrackGrid, "_mc-grid.csv", "microcrack grid", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         if (r.cells) k.exportMicrocrackGridTable(file, *r.cells, microcrackGridSettings(r.post), cancel);
+         if (r.cells) MicrocrackGridTableExport(k, microcrackGridSettings(r.post)).write(file, *r.cells, cancel);
      }},
     {ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1,
      [](Kernel& k, const QString& file, const ResultRequest&, bool*) {
-         k.exportJointDisplacement(file.toUtf8().constData());
+         JointDisplacementExport(k).write(file.toUtf8().constData());
      }},
     {ResultKind::Matrix, "_matrix.csv", "matrix", -1,
      [](Kernel& k, const QString& file, const ResultRequest&, bool* cancel) {
-         k.exportMatrixCSVSprings(file, cancel);
+         MatrixFlowExport(k).writeSprings(file, cancel);
      }},
     {ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1,
      [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         k.exportAcousticEmissions(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
+         AcousticEmissionExport(k).writeEvents(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
      }},
 };
 

@@ -62,17 +62,14 @@ TEST(ExportWriteFailure, everyExportReportsAFailedWriteAndKeepsThePreviousFile) 
         {"matrix", [&](const QString& f) { k.exportMatrixCSVSprings(f, &cancel); }, true},
         {"matrix grid", [&](const QString& f) { k.exportMatrixCSVGrid(f, Kernel::ExportGridCells(), &cancel); }},
         {"joints", [&](const QString& f) { k.exportJointDisplacement(f.toUtf8().constData()); }, true},
-        {"microcracks",
-         [&](const QString& f) {
-             k.exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, f, false, false, -1.0, false, 0.0, true,
-                                           &cancel);
-         },
-         true},
-        {"fracman microcracks",
-         [&](const QString& f) { k.exportMicrocracksToFracman(f, false, false, -1.0, false, 0.0, false, &cancel); }},
+        {"microcracks", [&](const QString& f) { k.exportMicrocrackTable(f, {}, &cancel); }, true},
+        {"fracman microcracks", [&](const QString& f) { k.exportMicrocrackFracmanFile(f, {}, &cancel); }},
         {"fracman joint sets", [&](const QString& f) { k.exportFluidElementsToFracman(f, false, &cancel); }},
         {"pipes", [&](const QString& f) { k.exportPipes(f.toUtf8().constData()); }},
-        {"fluid elements", [&](const QString& f) { k.exportFluidElementsCSV(f, -1.0, -1e300, 1e300, false, &cancel); },
+        {"fluid elements",
+         [&](const QString& f) {
+             k.exportFluidElementTable(f, {-1.0, -1e300, 1e300, false}, &cancel);
+         },
          true},
     };
     for (const Case& c : cases) {

@@ -69,8 +69,7 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
 
     bool cancel = false;
     const QString cracks = s.path("cracks.csv");
-    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, cracks, false, false, -1.0, false, 0.0, true,
-                                          &cancel);
+    s.kernel->exportMicrocrackTable(cracks, {}, &cancel);
     EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
     EXPECT_EQ(rank == 0, QFile::exists(cracks));
     if (rank == 0) {
@@ -88,8 +87,7 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
     ASSERT_NE(nullptr, layeredNode);
     layeredNode->regionNumber_ = 0;
     const QString layered = s.path("layered.csv");
-    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, layered, false, false, -1.0, false, 0.0, true,
-                                          &cancel);
+    s.kernel->exportMicrocrackTable(layered, {}, &cancel);
     EXPECT_EQ(QStringLiteral("Finished exporting microcracks. %1 microcracks exported").arg(cracked), last);
     if (rank == 0) {
         QFile f(layered);
@@ -102,7 +100,7 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
 
     last.clear();
     const QString elements = s.path("elements.csv");
-    s.kernel->exportFluidElementsCSV(elements, -1.0, 1.0, 1.0, false, &cancel);
+    s.kernel->exportFluidElementTable(elements, {-1.0, 1.0, 1.0, false}, &cancel);
     EXPECT_EQ(rank == 0, QFile::exists(elements));
     if (rank == 0) {
         EXPECT_EQ(QStringLiteral("Finished exporting pre-existing joints. %1 fluid joints exported").arg(open), last);
@@ -127,8 +125,7 @@ TEST(ExportsRanks, rankZeroWritesEachRowOnce) {
         if (!lattice->spring(i)->fluidElement()) dry = const_cast<ISpring*>(lattice->spring(i));
     ASSERT_NE(nullptr, dry);
     if (rank == ranks - 1) dry->setBrokenState(1);
-    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, s.path("stopped.csv"), false, false, -1.0, false,
-                                          0.0, true, &cancel);
+    s.kernel->exportMicrocrackTable(s.path("stopped.csv"), {}, &cancel);
     if (rank == ranks - 1) {
         EXPECT_TRUE(last.startsWith("Error: Unable to find fluid joint for spring ID")) << last.toStdString();
     } else if (rank == 0) {
@@ -159,9 +156,8 @@ TEST(ExportsRanks, aModelWithoutFluidNetworkOnOneRankStopsEveryRank) {
     s.kernel->exportJointDisplacement(s.path("joints.csv").toUtf8().constData());
     s.kernel->exportPipes(s.path("pipes.csv").toUtf8().constData());
     s.kernel->exportMatrixCSVGrid(s.path("grid.csv"), Kernel::ExportGridCells(), &cancel);
-    s.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, s.path("cracks.csv"), false, false, -1.0, false,
-                                          0.0, true, &cancel);
-    s.kernel->exportMicrocracksToFracman(s.path("cracks.fab"), false, false, -1.0, false, 0.0, false, &cancel);
+    s.kernel->exportMicrocrackTable(s.path("cracks.csv"), {}, &cancel);
+    s.kernel->exportMicrocrackFracmanFile(s.path("cracks.fab"), {}, &cancel);
     for (const QString& t : texts)
         EXPECT_FALSE(t.startsWith("Finished") || t.startsWith("Start")) << t.toStdString();
     EXPECT_EQ(dry, texts.contains("Unable to find 'Fluid Joint Container'.\nMake sure that you have Fluid Option ON."));

@@ -59,7 +59,7 @@ struct FluidElements : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     }
     QStringList exportLines(double from, double to, bool connectedOnly, double cap = -1.0) {
         bool cancel = false;
-        kernel->exportFluidElementsCSV(path("fe.csv"), cap, from, to, connectedOnly, &cancel);
+        kernel->exportFluidElementTable(path("fe.csv"), {cap, from, to, connectedOnly}, &cancel);
         QFile file(path("fe.csv"));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
         return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -76,7 +76,7 @@ TEST(FluidElementExport, refusals) {
     {
         FluidElements f;
         bool cancel = false;
-        f.kernel->exportFluidElementsCSV(f.path("x.csv"), -1.0, 0.0, 1.0, false, &cancel);
+        f.kernel->exportFluidElementTable(f.path("x.csv"), {-1.0, 0.0, 1.0, false}, &cancel);
         EXPECT_EQ("Unable to find 'Global Model Data'.\nDid you run a simulation?", f.lastStatus());
         ASSERT_EQ(1, f.output.warnings.size());
         EXPECT_TRUE(f.output.warnings[0].startsWith("Export fluid nodes. Unable to find"));

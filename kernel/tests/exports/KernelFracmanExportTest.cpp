@@ -17,7 +17,7 @@ namespace {
 
 void exportCracks(exporttest::ExportModel& m, const char* name) {
     bool cancel = false;
-    m.kernel->exportMicrocracksToFracman(m.path(name), false, false, -1.0, false, 0.0, false, &cancel);
+    m.kernel->exportMicrocrackFracmanFile(m.path(name), {}, &cancel);
 }
 
 DVect3 vectorOf(const QStringList& cols, int from) {
@@ -296,7 +296,7 @@ TEST(FracmanMicrocracks, cancelledExportKeepsThePreviousFile) {
     const QString before = m.text("cracks.fab");
     ASSERT_FALSE(before.isEmpty());
     bool cancel = true; // seen at the first progress point
-    m.kernel->exportMicrocracksToFracman(m.path("cracks.fab"), false, false, -1.0, false, 0.0, false, &cancel);
+    m.kernel->exportMicrocrackFracmanFile(m.path("cracks.fab"), {}, &cancel);
     EXPECT_EQ("THE PROCESS WAS CANCELED BY USER!", m.lastStatus());
     EXPECT_EQ(before, m.text("cracks.fab")); // never a file without its closing sections
 }

@@ -58,12 +58,10 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         m.kernel->exportNodes(m.path(tag + "nodes.csv").toUtf8().constData());
         m.kernel->exportMatrixCSVSprings(m.path(tag + "matrix.csv"), &cancel);
         m.kernel->exportJointDisplacement(m.path(tag + "joints.csv").toUtf8().constData());
-        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path(tag + "cracks.csv"), false, false,
-                                              -1.0, false, 0.0, true, &cancel);
-        m.kernel->exportMicrocracksToFracman(m.path(tag + "cracks.fab"), false, false, -1.0, false, 0.0, false,
-                                             &cancel);
+        m.kernel->exportMicrocrackTable(m.path(tag + "cracks.csv"), {}, &cancel);
+        m.kernel->exportMicrocrackFracmanFile(m.path(tag + "cracks.fab"), {}, &cancel);
         m.kernel->exportPipes(m.path(tag + "pipes.csv").toUtf8().constData());
-        m.kernel->exportFluidElementsCSV(m.path(tag + "elements.csv"), -1.0, -1e300, 1e300, false, &cancel);
+        m.kernel->exportFluidElementTable(m.path(tag + "elements.csv"), {-1.0, -1e300, 1e300, false}, &cancel);
     };
     exportAll("one-");
     OwnedSlabs slabs(m.model.width, worldSize());

@@ -79,14 +79,14 @@ TEST(GridExportsRanks, rowsOfAllRanksMatchOneProcess) {
     });
     bool cancel = false;
     const QString one = s.path("one.csv"), split = s.path("split.csv");
-    s.kernel->exportMicrocracksCSVGrid(one, cells, false, -1.0, false, 0.0, true, false, true, &cancel, false);
+    s.kernel->exportMicrocrackGridTable(one, cells, {false, -1.0, false, 0.0, true, true, false}, &cancel);
     const QString oneSummary = last;
     ASSERT_TRUE(oneSummary.endsWith(QStringLiteral("Finished exporting microcracks\n")));
 
     ranktest::SlabDomain domain(1.0, worldSize());
     s.facade().setMPIDomain(&domain);
     last.clear();
-    s.kernel->exportMicrocracksCSVGrid(split, cells, false, -1.0, false, 0.0, true, false, true, &cancel, false);
+    s.kernel->exportMicrocrackGridTable(split, cells, {false, -1.0, false, 0.0, true, true, false}, &cancel);
     EXPECT_EQ(worldRank() == 0, QFile::exists(split));
     if (worldRank() == 0) {
         EXPECT_EQ(content(one), content(split));
@@ -145,7 +145,7 @@ TEST(GridExportsRanks, zonesAcrossRankBoxesAddTheSpringsOfEveryRank) {
         breakFluidSprings(*global);
         for (const bool ijk : {true, false}) {
             const QString one = s.path(ijk ? "one-ijk.csv" : "one.csv");
-            s.kernel->exportMicrocracksCSVGrid(one, cells, false, -1.0, false, -1.0, true, false, ijk, &cancel, false);
+            s.kernel->exportMicrocrackGridTable(one, cells, {false, -1.0, false, -1.0, true, ijk, false}, &cancel);
             if (ijk) { // zones with cracks
                 ASSERT_TRUE(content(one).contains("\"YES\""));
             }
@@ -177,8 +177,7 @@ TEST(GridExportsRanks, zonesAcrossRankBoxesAddTheSpringsOfEveryRank) {
             SCOPED_TRACE(ijk ? "i, j, k layout" : "centroid layout");
             const QString split = s.path(ijk ? "split-ijk.csv" : "split.csv");
             last.clear();
-            s.kernel->exportMicrocracksCSVGrid(split, cells, false, -1.0, false, -1.0, true, false, ijk, &cancel,
-                                               false);
+            s.kernel->exportMicrocrackGridTable(split, cells, {false, -1.0, false, -1.0, true, ijk, false}, &cancel);
             EXPECT_TRUE(last.contains(QStringLiteral("Points mapped         24.\n\tPoints Missed:        1.")))
                 << last.toStdString();
             if (worldRank() == 0) {
@@ -210,7 +209,7 @@ TEST(GridExportsRanks, cancelOnOneRankStopsEveryRank) {
     });
     bool cancel = worldRank() == worldSize() - 1;
     const QString path = s.path("cancelled.csv");
-    s.kernel->exportMicrocracksCSVGrid(path, cells, false, -1.0, false, -1.0, true, false, true, &cancel, false);
+    s.kernel->exportMicrocrackGridTable(path, cells, {false, -1.0, false, -1.0, true, true, false}, &cancel);
     EXPECT_EQ(QStringLiteral("Error processing sub-lattice microcrack export"), last);
     if (worldRank() == 0) {
         EXPECT_EQ(1, content(path).count('\n'));

@@ -40,8 +40,9 @@ struct Microcracks : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
     ILattice* lattice() { return const_cast<IGlobal*>(kernel->getGlobal())->getLattice(); }
     void exportTo(const QString& name, bool subLattice = false, bool* cancel = nullptr) {
         bool own = false;
-        kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, path(name), false, false, -1.0, subLattice, 0.0,
-                                            true, cancel ? cancel : &own);
+        MicrocrackTableSettings settings;
+        settings.subLattice = subLattice;
+        kernel->exportMicrocrackTable(path(name), settings, cancel ? cancel : &own);
     }
     QStringList lines(const QString& name) {
         QFile file(path(name));
@@ -256,8 +257,8 @@ TEST(MicrocrackExport, lineOfABrokenSpringInEachUnitSystem) {
         m.status.clear();
         const DVect3 reference(0.25, -0.5, 1.0);
         bool cancel = false;
-        m.kernel->exportMicrocracksCSVSprings(reference, -30.0, m.path("one.csv"), false, false, -1.0, false, 0.5,
-                                              false, &cancel);
+        m.kernel->exportMicrocrackTable(m.path("one.csv"), {reference, -30.0, false, false, -1.0, false, 0.5, false},
+                                        &cancel);
         const QStringList lines = m.lines("one.csv");
         ASSERT_EQ(2, lines.size());
         EXPECT_EQ("Finished exporting microcracks. 1 microcracks exported", m.lastStatus());
@@ -306,8 +307,10 @@ TEST(MicrocrackExport, filtersByConnectionAndConductivity) {
     };
     for (const Case& c : cases) {
         bool cancel = false;
-        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path("f.csv"), c.connectedOnly,
-                                              c.proppedOnly, -1.0, false, 0.0, true, &cancel);
+        MicrocrackTableSettings settings;
+        settings.connectedOnly = c.connectedOnly;
+        settings.proppedOnly = c.proppedOnly;
+        m.kernel->exportMicrocrackTable(m.path("f.csv"), settings, &cancel);
         EXPECT_EQ(c.kept ? 2 : 1, m.lines("f.csv").size()) << c.connectedOnly << c.proppedOnly;
     }
 }
@@ -401,8 +404,9 @@ TEST(MicrocrackExport, rowKeepsItsColumnsWhenTheLayerHoldsASeparator) {
     const_cast<INode*>(lattice->node(s->end1()))->node()->regionNumber_ = 0;
     for (bool quoteTexts : {false, true}) {
         bool cancel = false;
-        m.kernel->exportMicrocracksCSVSprings(DVect3(0.0, 0.0, 0.0), 0.0, m.path("c.csv"), false, false, -1.0, false,
-                                              0.0, quoteTexts, &cancel);
+        MicrocrackTableSettings settings;
+        settings.quoteTexts = quoteTexts;
+        m.kernel->exportMicrocrackTable(m.path("c.csv"), settings, &cancel);
         const QStringList lines = m.lines("c.csv");
         ASSERT_EQ(2, lines.size());
         const QStringList fields = csvFields(lines[1]);

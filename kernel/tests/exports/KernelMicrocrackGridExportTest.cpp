@@ -47,8 +47,8 @@ struct GridExport : ::testing::Test, kerneltest::KernelScope {
     // Cells in model units (m, or ft with field units).
     void exportTo(const QString& name, bool ijk, double threshold = 0.0, bool* cancel = nullptr) {
         bool own = false;
-        kernel->exportMicrocracksCSVGrid(path(name), cells, false, -1.0, false, threshold, true, false, ijk,
-                                         cancel ? cancel : &own, false);
+        kernel->exportMicrocrackGridTable(path(name), cells, {false, -1.0, false, threshold, true, ijk, false},
+                                          cancel ? cancel : &own);
     }
     QByteArray content(const QString& name) const {
         QFile f(path(name));

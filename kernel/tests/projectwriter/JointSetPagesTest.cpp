@@ -13,10 +13,13 @@
 
 #include <QDomDocument>
 
+#include <initializer_list>
+
 using morvellattice::DataBase;
 using morvellattice::Distribution;
 using morvellattice::HfData2File;
 using morvellattice::JointFracture;
+using morvellattice::JointSet;
 using morvellattice::JointSetDFN;
 using morvellattice::JointSetDXF;
 using morvellattice::JointSetFracman;
@@ -179,21 +182,21 @@ ModelData readBack(const QByteArray& text) {
     return back;
 }
 
+// A model of the sets (taken over) written with templ, by default the
+// template with the test's joint-set pages.
+Written writtenSets(std::initializer_list<JointSet*> sets, const QByteArray& templ = jointSetTemplate()) {
+    ModelData model;
+    for (JointSet* s : sets)
+        model.jointSets.push_back(s);
+    Workspace ws;
+    return ws.write(model, templ);
+}
+
 } // namespace
 
 TEST(JointSetPages, groupNumbersPerKind) {
-    ModelData model;
-    model.jointSets.push_back(statSet(1, 0));
-    model.jointSets.push_back(dfnSet(2, 1));
-    model.jointSets.push_back(statSet(3, 0));
-    model.jointSets.push_back(dxfSet(4, 1));
-    model.jointSets.push_back(dfnSet(5, 0));
-    model.jointSets.push_back(fracmanSet(6, 1));
-    model.jointSets.push_back(rectSet(7, 1));
-    model.jointSets.push_back(dxfSet(8, 0));
-    model.jointSets.push_back(rectSet(9, 0));
-    Workspace ws;
-    const Written w = ws.write(model, jointSetTemplate());
+    const Written w = writtenSets({statSet(1, 0), dfnSet(2, 1), statSet(3, 0), dxfSet(4, 1), dfnSet(5, 0),
+                                   fracmanSet(6, 1), rectSet(7, 1), dxfSet(8, 0), rectSet(9, 0)});
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     const QDomDocument doc = parsed(w.text);
     EXPECT_EQ(QStringList({"Joint Set*", "Joint Set 1", "Joint Set 3"}), groupNames(page(doc, "jointsets")));
@@ -208,11 +211,7 @@ TEST(JointSetPages, groupNumbersPerKind) {
 }
 
 TEST(JointSetPages, statisticalSetWithSingleJoints) {
-    ModelData model;
-    JointSetStat* s = statSet(-1, 3);
-    model.jointSets.push_back(s);
-    Workspace ws;
-    const Written w = ws.write(model, jointSetTemplate());
+    const Written w = writtenSets({statSet(-1, 3)});
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     const QDomElement g = page(parsed(w.text), "jointsets").firstChildElement().nextSiblingElement();
     const struct {
@@ -279,14 +278,7 @@ TEST(JointSetPages, statisticalSetWithSingleJoints) {
 }
 
 TEST(JointSetPages, setsMadeFromFiles) {
-    ModelData model;
-    model.jointSets.push_back(dfnSet(1, 2));
-    model.jointSets.push_back(fracmanSet(2, 2));
-    model.jointSets.push_back(rectSet(3, 1));
-    model.jointSets.push_back(dxfSet(4, 2));
-    model.jointSets.push_back(fracmanSet(5, 0));
-    Workspace ws;
-    const Written w = ws.write(model, jointSetTemplate());
+    const Written w = writtenSets({dfnSet(1, 2), fracmanSet(2, 2), rectSet(3, 1), dxfSet(4, 2), fracmanSet(5, 0)});
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     const QDomDocument doc = parsed(w.text);
 
@@ -455,14 +447,8 @@ TEST(JointSetPages, roundTripThroughTheReaders) {
 
 // The five pages of the shipped template as written for a set of each kind.
 TEST(JointSetPages, itemTextsGolden) {
-    ModelData model;
-    model.jointSets.push_back(statSet(1, 2));
-    model.jointSets.push_back(dfnSet(3, 2));
-    model.jointSets.push_back(fracmanSet(4, 2));
-    model.jointSets.push_back(rectSet(5, 2));
-    model.jointSets.push_back(dxfSet(6, 2));
-    Workspace ws;
-    const Written w = ws.write(model, readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    const Written w = writtenSets({statSet(1, 2), dfnSet(3, 2), fracmanSet(4, 2), rectSet(5, 2), dxfSet(6, 2)},
+                                  readAll(QStringLiteral(":/hf/hfconfig.xml")));
     ASSERT_TRUE(w.ok) << w.error.toStdString();
     QByteArray pages;
     for (const char* name :

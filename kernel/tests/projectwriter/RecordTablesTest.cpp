@@ -542,20 +542,36 @@ QDomElement pageProperties(const QDomDocument& doc, const QString& page) {
     return QDomElement();
 }
 
+// The model written into the shipped template, parsed into db.
+::testing::AssertionResult writtenAndParsed(ModelData& model, DataBase& db) {
+    Workspace ws;
+    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
+    if (!w.ok) return ::testing::AssertionFailure() << w.error.toStdString();
+    if (!writertest::parseWritten(db, w.text))
+        return ::testing::AssertionFailure() << "the written file does not parse";
+    return ::testing::AssertionSuccess();
+}
+
+// The names of group's items that none of the tables names.
+template <class... Tables> QStringList unnamedItems(const QDomElement& group, const Tables&... tables) {
+    QStringList missing;
+    for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (!(tables.find(name) || ...)) missing << name;
+    }
+    return missing;
+}
+
 } // namespace
 
 TEST(PageTables, aRecordWithEveryItemFilledReadsBackEqual) {
-    const QByteArray shipped = writertest::readAll(QStringLiteral(":/hf/hfconfig.xml"));
     for (const PageCase& c : pageCases()) {
         SCOPED_TRACE(c.page);
         ModelData model;
         int seed = 0;
         c.fill(model, seed);
-        Workspace ws;
-        const Written w = ws.write(model, shipped);
-        ASSERT_TRUE(w.ok) << w.error.toStdString();
         DataBase db;
-        ASSERT_TRUE(writertest::parseWritten(db, w.text));
+        ASSERT_TRUE(writtenAndParsed(model, db));
         ModelData back;
         ASSERT_EQ(QStringList(), c.read(db, back));
         c.expectSame(model, back);
@@ -614,14 +630,8 @@ TEST(PageTables, aBatchStepWithEveryItemFilledReadsBackEqual) {
     const QDomElement properties = pageProperties(doc, QStringLiteral("batch simulation"));
     const QDomElement prototype = properties.firstChildElement(QStringLiteral("group"));
     ASSERT_EQ(QStringLiteral("batch"), prototype.attribute(QStringLiteral("name")));
-    QStringList missing;
-    for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = e.attribute(QStringLiteral("name"));
-        if (!schema::batchStepItems().find(name) && !schema::resetItems().find(name) &&
-            !schema::postProcessItems().find(name))
-            missing << name;
-    }
-    EXPECT_EQ(QStringList(), missing);
+    EXPECT_EQ(QStringList(),
+              unnamedItems(prototype, schema::batchStepItems(), schema::resetItems(), schema::postProcessItems()));
 }
 
 // A plain and a DXF seam with every item their pages hold set, read back
@@ -670,11 +680,8 @@ TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
     model.seams.push_back(plain);
     model.seams.push_back(dxf);
 
-    Workspace ws;
-    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
-    ASSERT_TRUE(w.ok) << w.error.toStdString();
     DataBase db;
-    ASSERT_TRUE(writertest::parseWritten(db, w.text));
+    ASSERT_TRUE(writtenAndParsed(model, db));
     ModelData back;
     ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("seams")));
     ASSERT_EQ(QStringList(), db.populateSeamPage(&back, QStringLiteral("dxf seams")));
@@ -697,12 +704,7 @@ TEST(PageTables, seamsWithEveryItemSetReadBackEqual) {
         SCOPED_TRACE(page);
         const QDomElement prototype = pageProperties(doc, QString::fromLatin1(page)).firstChildElement();
         ASSERT_EQ(QStringLiteral("Seam"), prototype.attribute(QStringLiteral("name")));
-        QStringList missing;
-        for (QDomElement e = prototype.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            const QString name = e.attribute(QStringLiteral("name"));
-            if (!schema::seamItems().find(name) && !schema::dxfSeamItems().find(name)) missing << name;
-        }
-        EXPECT_EQ(QStringList(), missing);
+        EXPECT_EQ(QStringList(), unnamedItems(prototype, schema::seamItems(), schema::dxfSeamItems()));
     }
 }
 
@@ -753,11 +755,8 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     for (JointSet* s : std::initializer_list<JointSet*>{stat, dfn, fracman, rect, dxf})
         model.jointSets.push_back(s);
 
-    Workspace ws;
-    const Written w = ws.write(model, writertest::readAll(QStringLiteral(":/hf/hfconfig.xml")));
-    ASSERT_TRUE(w.ok) << w.error.toStdString();
     DataBase db;
-    ASSERT_TRUE(writertest::parseWritten(db, w.text));
+    ASSERT_TRUE(writtenAndParsed(model, db));
     ModelData back;
     ASSERT_EQ(QStringList(), db.populateJointSetsPage(&back));
     ASSERT_EQ(QStringList(), db.populateDfnJointSetsPage(&back));
@@ -805,17 +804,12 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
     const auto prototype = [&doc](const char* page) {
         return pageProperties(doc, QString::fromLatin1(page)).firstChildElement();
     };
-    const auto names = [](const QDomElement& group, const auto& items, QStringList& missing) {
-        for (QDomElement e = group.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            if (!items.find(e.attribute(QStringLiteral("name")))) missing << e.attribute(QStringLiteral("name"));
-    };
-    QStringList missing;
     const QDomElement statPrototype = prototype("jointsets");
-    names(statPrototype, schema::statJointSetItems(), missing);
+    QStringList missing = unnamedItems(statPrototype, schema::statJointSetItems());
     for (QDomElement g = statPrototype.firstChildElement(QStringLiteral("group")); !g.isNull();
          g = g.nextSiblingElement(QStringLiteral("group"))) {
         const QString name = g.attribute(QStringLiteral("name"));
-        if (name == QLatin1String("single joint")) names(g, schema::singleJointItems(), missing);
+        if (name == QLatin1String("single joint")) missing << unnamedItems(g, schema::singleJointItems());
         // "optional" holds two distributions the page reads.
         for (QDomElement o = g.firstChildElement(); name == QLatin1String("optional") && !o.isNull();
              o = o.nextSiblingElement())
@@ -823,10 +817,10 @@ TEST(PageTables, jointSetsOfEveryKindWithEveryItemSetReadBackEqual) {
                 o.attribute(QStringLiteral("name")) != QLatin1String("radius"))
                 missing << o.attribute(QStringLiteral("name"));
     }
-    names(prototype("DFN Joint Sets"), schema::dfnJointSetItems(), missing);
-    names(prototype("fracman joint sets"), schema::fracmanJointSetItems(), missing);
-    names(prototype("rectangular joint sets"), schema::rectJointSetItems(), missing);
-    names(prototype("DXF Joint Sets"), schema::dxfJointSetItems(), missing);
+    missing << unnamedItems(prototype("DFN Joint Sets"), schema::dfnJointSetItems())
+            << unnamedItems(prototype("fracman joint sets"), schema::fracmanJointSetItems())
+            << unnamedItems(prototype("rectangular joint sets"), schema::rectJointSetItems())
+            << unnamedItems(prototype("DXF Joint Sets"), schema::dxfJointSetItems());
     EXPECT_EQ(QStringList(), missing);
 }
 

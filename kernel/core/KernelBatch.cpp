@@ -1,0 +1,34 @@
+// The kernel's simulation sequences, merge files and batch run: each member
+// hands the call to its object in kernel/batch.
+
+#include "core/Kernel.h"
+
+#include "batch/BatchRun.h"
+#include "batch/MergeFileReader.h"
+#include "batch/SimulationSequenceBuilder.h"
+
+namespace morvellattice {
+
+bool Kernel::buildSimulationSequence(ModelData* model, BatchSimulation& batch, QSet<QString>& wells, bool fieldUnits,
+                                     QStringList& log, QStringList& messages, const QVector<SimSequence>& sequences) {
+    return SimulationSequenceBuilder::build(model, batch, wells, fieldUnits, log, messages, sequences);
+}
+
+int Kernel::validateInjectionSequence(const QVector<InjectionSequence>& sequence) {
+    return SimulationSequenceBuilder::validate(sequence);
+}
+
+QStringList Kernel::loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence& target) {
+    return MergeFileReader::simSequences(source, target);
+}
+
+QStringList Kernel::loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target) {
+    return MergeFileReader::stageDesigns(source, target);
+}
+
+QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,
+                             const QString& folder) {
+    return BatchRun(*this).run(model, batch, study, folder);
+}
+
+} // namespace morvellattice

@@ -1,0 +1,35 @@
+#pragma once
+// The microseismicity table and the cluster table.
+//
+// Events: "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels",
+// then one row per slip event ("Split Joint", x, y, z with three decimals,
+// its joint names quoted last) and one per tension event ("Broken
+// spring"), in event order, then an empty line. Positions in m or ft, in
+// global coordinates when asked (the layer is that of the model-frame
+// point). The caller may set cancel while events are processed (every
+// 10000): the rows written so far stay, without the closing empty line,
+// never "Finished".
+//
+// Clusters: "Borehole logic:" with one block per flow borehole (its
+// number, then a row per flow node after the head: position, pressure,
+// injection rate, proppant concentration), when the model has flow
+// boreholes; then "Lattice clusters:" with the clusters' own table.
+//
+// Both are refused in a run spread over several processes, whose
+// processes hold their own events and clusters.
+
+#include "exports/ExportSession.h"
+
+namespace morvellattice {
+
+class AcousticEmissionExport {
+public:
+    explicit AcousticEmissionExport(Kernel& kernel) : session_(kernel) {}
+    void writeEvents(const char* fileName, bool globalCoordinates, bool* cancel) const;
+    void writeClusters(const char* fileName) const;
+
+private:
+    ExportSession session_;
+};
+
+} // namespace morvellattice

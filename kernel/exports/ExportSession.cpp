@@ -1,0 +1,51 @@
+#include "exports/ExportSession.h"
+
+#include "core/IGlobal.h"
+#include "core/IMPIDomain.h"
+#include "cycle/LatticeInterface.h"
+
+#include <QFileDevice>
+
+#include <mpi.h>
+
+namespace morvellattice {
+
+bool ExportSession::check(const QString& title, QFileDevice* file, QString& message) const {
+    const IGlobal* model = kernel_.getGlobal();
+    const bool ready = model && const_cast<IGlobal*>(model)->getLattice();
+    if (!ready) {
+        message = model ? QStringLiteral("Unable to find 'Lattice Data'.\nDid you run a simulation?")
+                        : QStringLiteral("Unable to find 'Global Model Data'.\nDid you run a simulation?");
+        if (!title.isEmpty()) kernel_.warning(title + QStringLiteral(". ") + message);
+    }
+    const morvelxd::IMPIDomain* domain = this->domain();
+    if (domain && !domain->isInitialized()) return false;
+    const bool split = domain != nullptr;
+    int mpiUp = 0;
+    MPI_Initialized(&mpiUp);
+    // a process without a model still meets the others below
+    if (!ready && !(split && mpiUp)) {
+        failed(message);
+        return false;
+    }
+    int opened = ready ? 1 : 0;
+    if (ready && (!split || domain->getRank() == 0)) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            message = QStringLiteral("Failed to open file %1. Error %2").arg(file->fileName(), file->errorString());
+            if (!title.isEmpty()) kernel_.warning(title + QStringLiteral(". ") + message);
+            opened = 0;
+        }
+    }
+    // every process of a split run gets one answer: rank 0 opened the file
+    // and every process holds a model
+    if (split && mpiUp) {
+        int all = 0;
+        MPI_Allreduce(&opened, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+        if (!all && opened && message.isEmpty()) message = QStringLiteral("The export was refused on another process");
+        opened = all;
+    }
+    if (!opened) failed(message.isEmpty() ? QStringLiteral("'%1' was not opened").arg(file->fileName()) : message);
+    return opened != 0;
+}
+
+} // namespace morvellattice

@@ -1,0 +1,98 @@
+#pragma once
+// The walk of the microcrack exports (the CSV table and the FracMan file):
+// the springs of the main lattice by index, or of the sub-lattice zone by
+// zone through its grid, each spring the caller picks handed on with the
+// key a split run orders its rows by. In a split run a rank keeps the
+// springs whose midpoint (model frame, m) it owns.
+//
+// Keys: main lattice (global spring id in a split run, else the index, 0);
+// sub-lattice (zone, rank << 40 + place in the zone's list), since a zone's
+// list is the rank's own.
+//
+//   walkSprings(lattice, grid, ranks, domain, pause, pick,
+//               [&](const ISpring* s, const INode* a, const INode* b, int64_t k1, int64_t k2) { ... });
+//
+// pause(index) is called before each spring index (main lattice) or zone
+// (sub-lattice) of a walk that is not split; false stops the walk. pick(s)
+// says what to do with a spring: skip it, take it, or stop the walk. visit
+// receives the end nodes, null on the main lattice (the walk there reads
+// positions through the lattice). walkSprings returns false when stopped.
+
+#include "core/ILattice.h"
+#include "core/IMPIDomain.h"
+#include "core/INode.h"
+#include "core/ISpring.h"
+#include "exports/RankGather.h"
+#include "zones/IGrid.h"
+#include "zones/IZone.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace morvellattice {
+
+enum class SpringPick { Skip, Take, Stop };
+
+template <class Pause, class Pick, class Visit>
+bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& ranks,
+                 const morvelxd::IMPIDomain* domain, Pause&& pause, Pick&& pick, Visit&& visit) {
+    if (!grid) {
+        const int64_t n = lattice->springCount();
+        for (int64_t i = 0; i < n; ++i) {
+            if (!ranks.split() && !pause(i)) return false;
+            const ISpring* s = lattice->spring(i);
+            if (!s) continue;
+            const SpringPick p = pick(s);
+            if (p == SpringPick::Stop) return false;
+            if (p == SpringPick::Skip) continue;
+            if (ranks.split()) {
+                const DVect3 mid =
+                    (lattice->nodePosition(s->end1(), false) + lattice->nodePosition(s->end2(), false)) * 0.5;
+                if (!ranks.ownsPoint(mid)) continue;
+            }
+            visit(s, static_cast<const INode*>(nullptr), static_cast<const INode*>(nullptr),
+                  ranks.split() ? domain->globalSpringId(i) : i, int64_t(0));
+        }
+        return true;
+    }
+    const int32_t zones = grid->zoneCount();
+    for (int32_t z = 0; z < zones; ++z) {
+        if (!ranks.split() && !pause(z)) return false;
+        const IZone* zone = grid->zone(z);
+        if (!zone) continue;
+        const std::vector<const ISpring*>& list = zone->springs();
+        for (size_t k = 0; k < list.size(); ++k) {
+            const ISpring* s = list[k];
+            if (!s) continue;
+            const SpringPick p = pick(s);
+            if (p == SpringPick::Stop) return false;
+            if (p == SpringPick::Skip) continue;
+            const INode* a = lattice->node(s->end1());
+            const INode* b = lattice->node(s->end2());
+            if (!a || !b) continue;
+            if (ranks.split() && !ranks.ownsPoint((a->position(false) + b->position(false)) * 0.5)) continue;
+            visit(s, a, b, int64_t(z), (static_cast<int64_t>(ranks.rank()) << 40) + static_cast<int64_t>(k));
+        }
+    }
+    return true;
+}
+
+// The text a cancelled export reports.
+inline const char* exportCanceledText() { return "THE PROCESS WAS CANCELED BY USER!"; }
+
+// Event processing, progress and the cancel test of a long export; false
+// when cancelled (reported).
+template <typename K> bool exportProgressPoint(K* kernel, int value, bool* cancel) {
+    QCoreApplication::processEvents();
+    emit kernel->updateStatus(QString(), value);
+    if (cancel && *cancel) {
+        emit kernel->updateStatus(QLatin1String(exportCanceledText()), 0);
+        return false;
+    }
+    return true;
+}
+
+} // namespace morvellattice
