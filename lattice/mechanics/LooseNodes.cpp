@@ -185,8 +185,10 @@ bool Lattice::deleteLooseNodes() {
     removal::dropSpringReferences(*this, histories, removedSprings);
     removal::dropLinerSprings(*this, removedSprings, nullptr);
 
+    // The lists are refilled at their final length, without regrowth.
     SpringList oldSprings = stores_.springs;
     stores_.springs.clear();
+    stores_.springs.reserve(size_t(std::count(keepSpring.begin(), keepSpring.end(), char(1))));
     for (size_t i = 0; i < springCount; ++i) {
         SpringML* s = oldSprings[i];
         if (!s) continue;
@@ -221,6 +223,7 @@ bool Lattice::deleteLooseNodes() {
 
     NodeArray oldNodes = stores_.nodes;
     stores_.nodes.clear();
+    stores_.nodes.reserve(size_t(kept));
     for (size_t i = 0; i < nodeCount; ++i) {
         if (renumber[i] >= 0)
             stores_.nodes.push_back(oldNodes[i]);
