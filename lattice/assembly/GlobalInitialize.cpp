@@ -53,6 +53,7 @@
 #include <QDebug>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,7 @@ public:
     explicit StageRun(InitializationReport* report) : report_(report) {}
 
     template <typename Body> void operator()(const char* stage, Body&& body) {
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         try {
             body();
         } catch (const StageUnavailable& missing) {
@@ -85,7 +87,10 @@ public:
             report_->stages.push_back({QString::fromLatin1(stage), missing.operation(), missing.subsystem()});
             return;
         }
-        if (report_) report_->stages.push_back({QString::fromLatin1(stage), QString(), QString()});
+        if (report_)
+            report_->stages.push_back(
+                {QString::fromLatin1(stage), QString(), QString(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()});
     }
 
     // A build that skipped stages is not a ready model.

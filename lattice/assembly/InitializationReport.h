@@ -18,9 +18,10 @@ namespace morvellattice {
 
 struct InitializationReport {
     struct Stage {
-        QString name;      // "Lattice::createNodesFromBricks", "IGlobal::buildZoneGrid", ...
-        QString missing;   // the operation not in this build; empty when the stage ran
-        QString subsystem; // what the stage waits for; empty when it ran
+        QString name;         // "Lattice::createNodesFromBricks", "IGlobal::buildZoneGrid", ...
+        QString missing;      // the operation not in this build; empty when the stage ran
+        QString subsystem;    // what the stage waits for; empty when it ran
+        double seconds = 0.0; // wall time of the stage's body, s
         bool ran() const { return missing.isEmpty(); }
     };
 

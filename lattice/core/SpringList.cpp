@@ -68,6 +68,32 @@ void SpringList::clear() {
     markBound();
 }
 
+void SpringList::keepInOrder(const std::vector<char>& keep) {
+    bind();
+    // Record j is overwritten only from an index i > j, after spring j has
+    // been dealt with.
+    size_t j = 0;
+    for (size_t i = 0; i < size(); ++i) {
+        SpringML* spring = (*this)[i];
+        if (!spring) continue;
+        if (!keep[i]) {
+            SpringStore* nursery = SpringStore::nursery();
+            spring->moveTo(nursery, nursery->appendCopy(*store_, int64_t(i)));
+            continue;
+        }
+        if (j != i) {
+            store_->copyWithin(int64_t(j), int64_t(i));
+            spring->slot_ = int32_t(j);
+            (*this)[j] = spring;
+        }
+        ++j;
+    }
+    MultiContainer::resize(j);
+    store_->truncate(j);
+    MultiContainer::resetChunks();
+    markBound();
+}
+
 void SpringList::reserve(size_t n) {
     const bool wasBound = isBound();
     MultiContainer::reserve(n);
@@ -91,6 +117,20 @@ void SpringList::orderChanged() {
 }
 
 void SpringList::rebind() {
+    // An edit that left every spring at the index of its record (a plan
+    // reset, an order reported unchanged) needs no copy; a null entry
+    // always gets a fresh default record.
+    if (store_->size() == int64_t(size())) {
+        size_t i = 0;
+        for (const SpringML* spring : *this) {
+            if (!spring || spring->store_ != store_ || size_t(spring->slot_) != i) break;
+            ++i;
+        }
+        if (i == size()) {
+            markBound();
+            return;
+        }
+    }
     // Copy every record first: a spring's old slot may lie in the store
     // that is being replaced, and a spring may sit at a slot another needs.
     SpringStore* fresh = SpringStore::create();

@@ -17,6 +17,8 @@
 #include "core/SpringML.h"
 #include "core/SpringStore.h"
 
+#include <vector>
+
 namespace morvellattice {
 
 class SpringList : public morvel::MultiContainer<SpringML> {
@@ -37,12 +39,20 @@ public:
     void push_back(SpringML* spring);
     // Empties the sequence; the springs keep their values in the old store.
     void clear();
+    // Keeps, in their order, the springs whose flag in keep (one per entry)
+    // is set; null entries go too. The kept springs' records move down
+    // within the store, so the list stays bound without a copy of the
+    // store; a spring that goes takes its record to its thread's nursery
+    // store, as any spring outside a list.
+    void keepInOrder(const std::vector<char>& keep);
     void reserve(size_t n);
     void resetChunks();
     void elementsChanged() override;
     void orderChanged() override;
 
-    // Moves every spring's record to its index; nothing to do while bound.
+    // Moves every spring's record to its index; nothing to do while bound,
+    // and no record copied when every entry is a spring that holds the
+    // record at its index already.
     void bind() {
         if (!isBound()) rebind();
     }

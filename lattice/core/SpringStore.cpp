@@ -92,6 +92,20 @@ SpringStore::Values* SpringStore::makeValueTable() {
     return table;
 }
 
+void SpringStore::copyWithin(int64_t to, int64_t from) {
+    const size_t t = size_t(to), f = size_t(from);
+    link[t] = link[f];
+    load[t] = load[f];
+    if (Values* table = valueTable()) table[t] = table[f];
+}
+
+void SpringStore::truncate(size_t n) {
+    if (n >= link.size()) return;
+    if (Values* table = valueTable()) std::memset(static_cast<void*>(table + n), 0, (link.size() - n) * sizeof(Values));
+    link.resize(n);
+    load.resize(n);
+}
+
 void SpringStore::coverValues() {
     // Appends run while no pass reads the store, so the table may move.
     if (!values_ || link.size() <= valueCount_) return;

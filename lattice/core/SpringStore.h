@@ -115,6 +115,11 @@ public:
     int64_t appendNew();
     // Appends a copy of record slot of from and returns the new slot.
     int64_t appendCopy(const SpringStore& from, int64_t slot);
+    // Copies record from over record to of this store, values included.
+    void copyWithin(int64_t to, int64_t from);
+    // Keeps the first n records; the value rows of the others go back to 0,
+    // as a later append expects.
+    void truncate(size_t n);
 
     std::vector<Link> link;
     std::vector<Load> load;

@@ -185,23 +185,24 @@ bool Lattice::deleteLooseNodes() {
     removal::dropSpringReferences(*this, histories, removedSprings);
     removal::dropLinerSprings(*this, removedSprings, nullptr);
 
-    SpringList oldSprings = stores_.springs;
-    stores_.springs.clear();
+    std::vector<SpringML*> deletedSprings;
     for (size_t i = 0; i < springCount; ++i) {
-        SpringML* s = oldSprings[i];
+        SpringML* s = stores_.springs[i];
         if (!s) continue;
         if (keepSpring[i]) {
             s->setEnd1(renumber[size_t(s->end1())]);
             s->setEnd2(renumber[size_t(s->end2())]);
             // Neighbourhoods list deleted springs and old node numbers.
             s->dropNeighbourhood();
-            stores_.springs.push_back(s);
             continue;
         }
         const auto indexed = stores_.springIndex.find(s->id_);
         if (indexed != stores_.springIndex.end() && indexed.value() == s) stores_.springIndex.erase(indexed);
-        delete s;
+        deletedSprings.push_back(s);
     }
+    stores_.springs.keepInOrder(keepSpring);
+    for (SpringML* s : deletedSprings)
+        delete s;
 
     if (network && !removedFluidJoints.empty()) {
         removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr);
@@ -221,6 +222,7 @@ bool Lattice::deleteLooseNodes() {
 
     NodeArray oldNodes = stores_.nodes;
     stores_.nodes.clear();
+    stores_.nodes.reserve(size_t(kept));
     for (size_t i = 0; i < nodeCount; ++i) {
         if (renumber[i] >= 0)
             stores_.nodes.push_back(oldNodes[i]);

@@ -103,6 +103,12 @@ TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
              o.list.orderChanged();
          },
          {3, 2, 1, 0}},
+        {"bound, chunks reset with every spring in place",
+         [](Owned& o) {
+             o.list.bind();
+             o.list.resetChunks();
+         },
+         {0, 1, 2, 3}},
         {"swapped in place, chunks reset",
          [](Owned& o) {
              std::swap(o.list[0], o.list[2]);
@@ -117,6 +123,23 @@ TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
                  if (s->end1() != 1) o.list.push_back(s);
          },
          {0, 2, 3}},
+        {"kept in order, with two springs leaving and a null entry dropped, then springs appended",
+         [](Owned& o) {
+             o.list.bind();
+             o.list.insert(o.list.begin(), nullptr);
+             o.list.keepInOrder({1, 1, 0, 1, 0});
+             // A spring that left keeps its fields in a store of its own.
+             const SpringML& left = *o.springs[1];
+             EXPECT_EQ(left.end2(), 101);
+             EXPECT_EQ(left.normalForceRef(), DVect3(1, -1, 2));
+             EXPECT_EQ(left.apertureValue(), 1e-4);
+             EXPECT_EQ(left.temperatureValue(), 21.0);
+             // Appended springs start without the values of the records
+             // that stood at their indices before (spring 1's at index 2).
+             o.list.push_back(o.add(4));
+             o.list.push_back(o.add(6));
+         },
+         {0, 2, 4, 6}},
         {"bound, then a spring appended",
          [](Owned& o) {
              o.list.bind();

@@ -55,22 +55,34 @@ int64_t enteredSprings(const SpringBucket& b) {
     return total;
 }
 
-TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
-    std::mt19937 rng(2024);
-    const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
+// 3000 random nodes in a 2 x 1.5 x 1 m box, their cell space (one node per
+// cell on average) and springs between random pairs of them.
+struct RandomSprings {
+    std::mt19937 rng;
     OwnedNodes nodes;
-    for (int i = 0; i < 3000; ++i)
-        nodes.add(celltest::randomPoint(rng, lo, hi));
     NodeBucket nodeCells;
-    nodeCells.setup(3.0 / 3000, lo, hi);
     OwnedSprings springs;
-    std::uniform_int_distribution<int> pick(0, 2999);
-    for (int i = 0; i < 6000; ++i)
-        springs.add(pick(rng), pick(rng));
+
+    RandomSprings(unsigned seed, int springCount) : rng(seed) {
+        const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
+        for (int i = 0; i < 3000; ++i)
+            nodes.add(celltest::randomPoint(rng, lo, hi));
+        nodeCells.setup(3.0 / 3000, lo, hi);
+        std::uniform_int_distribution<int> pick(0, 2999);
+        for (int i = 0; i < springCount; ++i)
+            springs.add(pick(rng), pick(rng));
+    }
+};
+
+TEST(SpringBucketSearch, matchesBruteForceAfterNodesMoveWithinTheMargin) {
+    RandomSprings field(2024, 6000);
+    std::mt19937& rng = field.rng;
+    OwnedNodes& nodes = field.nodes;
+    OwnedSprings& springs = field.springs;
 
     const double margin = 0.05;
     SpringBucket cells;
-    cells.fill(springs.springs, nodeCells, nodes.nodes, margin, true);
+    cells.fill(springs.springs, field.nodeCells, nodes.nodes, margin, true);
     ASSERT_EQ(enteredSprings(cells), 6000);
 
     // Nodes move by up to the margin per axis, so midpoints do as well.
@@ -315,20 +327,10 @@ TEST(SpringBucketEmptySpace, answersNothing) {
 // and the bad spring raises the same error after the springs before it.
 TEST(SpringBucketFill, sameCellsAtAnyThreadCount) {
     pooltest::PoolScope restorePool;
-    std::mt19937 rng(77);
-    const DVect3 lo(0, 0, 0), hi(2, 1.5, 1);
-    OwnedNodes nodes;
-    for (int i = 0; i < 3000; ++i)
-        nodes.add(celltest::randomPoint(rng, lo, hi));
-    NodeBucket nodeCells;
-    nodeCells.setup(3.0 / 3000, lo, hi);
-    OwnedSprings springs;
-    std::uniform_int_distribution<int> pick(0, 2999);
-    for (int i = 0; i < 40000; ++i)
-        springs.add(pick(rng), pick(rng));
+    RandomSprings field(77, 40000);
     for (const bool badEnd : {false, true}) {
         SCOPED_TRACE(badEnd ? "a bad end" : "all ends in range");
-        std::vector<Spring*> list = springs.springs;
+        std::vector<Spring*> list = field.springs.springs;
         list[123] = nullptr;
         SpringML outside;
         outside.setEnd1(5);
@@ -342,7 +344,7 @@ TEST(SpringBucketFill, sameCellsAtAnyThreadCount) {
             SpringBucket cells;
             std::string error;
             try {
-                cells.fill(list, nodeCells, nodes.nodes, 0.05, true);
+                cells.fill(list, field.nodeCells, field.nodes.nodes, 0.05, true);
             } catch (const std::out_of_range& e) {
                 error = e.what();
             }
