@@ -101,17 +101,18 @@ unsigned DI2Polygons::render(RenderTarget* target, bool useAlpha, unsigned first
     if (!picking && polygons_.getFill() && polygons_.getBool() && wire > 0) {
         target->setState(glBlend, wire < 255);
         target->setColor(polygons_.getColor(), quint8(wire));
-        target->begin(RenderTarget::Lines);
+        // the outline as the polygons' edges in line mode, culled as they are
+        target->setPolygonMode(glFrontAndBack, glLine);
         for (const Polygon& p : items_) {
             if (!shown(p.object)) continue;
-            const int n = p.corners.size();
-            for (int i = 0; i < n; ++i)
-                if (p.edges[i]) {
-                    target->setVertex(p.corners[i]);
-                    target->setVertex(p.corners[(i + 1) % n]);
-                }
+            target->begin(RenderTarget::Polygon);
+            for (int i = 0; i < p.corners.size(); ++i) {
+                target->setVertexEdge(p.edges[i]);
+                target->setVertex(p.corners[i]);
+            }
+            target->end();
         }
-        target->end();
+        target->setVertexEdge(true);
     }
     target->popAll();
     return firstNumber + objects;

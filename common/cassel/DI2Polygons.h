@@ -5,7 +5,8 @@
 // length) and a label switched off hides its polygons; otherwise every
 // polygon takes the list's own colour. The polygon attribute sets fill,
 // back-face culling and the wire-frame transparency (percent) of the
-// outline drawn over a filled polygon.
+// outline drawn over a filled polygon: its edges marked as outline edges,
+// in the attribute's colour, culled with the polygon.
 //
 // Winding: a polygon's front is where its corners turn counter-clockwise;
 // left-handed polygons (setLeftHanded) have it where they turn clockwise,
