@@ -1,14 +1,20 @@
 #include "brandol/PlotItemScaleBox.h"
 
 #include "brandol/IView.h"
+#include "cassel/AttributeTools.h"
+#include "cassel/AttributeWidget.h"
+#include "cassel/ColorButton.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
+#include "cassel/Utility.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
+#include <QBoxLayout>
 #include <QDataStream>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +40,23 @@ constexpr int axisEdges[3][4][2] = {
 // different.
 bool same(double a, double b) { return a == b; }
 bool same(const DVect3& a, const DVect3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+
+// A panel under parent (appended to its box layout) with its what's-this.
+AttributeWidget* panel(QWidget* parent, const QString& caption, const QString& help) {
+    auto* w = new AttributeWidget(caption, parent);
+    w->setWhatsThis(help);
+    if (parent)
+        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    return w;
+}
+
+// A sub-panel: a content row of its panel.
+AttributeWidget* subPanel(AttributeWidget* parent, const QString& caption, const QString& help) {
+    auto* w = new AttributeWidget(caption, parent);
+    w->setWhatsThis(help);
+    parent->addContentWidget(w);
+    return w;
+}
 
 QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
 
@@ -632,6 +655,176 @@ QStringList PlotItemScaleBox::getCommandSwitches() const {
     w << QStringLiteral("front ") + onOff(showFront_) << QStringLiteral("caption")
       << scaleCaption_.getCommandSwitches();
     return w;
+}
+
+QStringList PlotItemScaleBox::getHelp() const {
+    return PlotItem::getHelp() + utility::getFileContents(QStringLiteral(":/doc/cmd_plotitemscalebox.txt"));
+}
+
+// ---- control panel
+
+void PlotItemScaleBox::addGridPanel(QWidget* parent, AWList* list, bool major) {
+    const QString which = major ? QStringLiteral("major") : QStringLiteral("minor");
+    AttributeWidget* w = panel(parent, major ? tr("Major grid") : tr("Minor grid"),
+                               QStringLiteral("Specifies\\indicates the display state of the %1 grid.  Contains "
+                                              "sub-attributes for specification of: line color, style, and "
+                                              "thickness, and grid scaling")
+                                   .arg(which));
+    w->addBoolTool(major ? showMajor_ : showMinor_);
+    if (major)
+        w->boolConnect(this, SLOT(setShowGridMajorBool(bool)), SIGNAL(showGridMajorBoolChanged(bool)));
+    else
+        w->boolConnect(this, SLOT(setShowGridMinorBool(bool)), SIGNAL(showGridMinorBoolChanged(bool)));
+    w->addStretchTool(1);
+    AttLine& line = major ? majorLine_ : minorLine_;
+    AttributeWidget* lineTools = line.addControls(nullptr, line.getName());
+    w->addContentWidget(lineTools);
+    AttributeWidget* scale =
+        subPanel(w, tr("Scale"),
+                 QStringLiteral("Specifies\\indicates auto or manual grid scaling.  When unchecked (manual scaling), "
+                                "the interval value may be set by the user"));
+    scale->addBoolTool(major ? autoMajor_ : autoMinor_);
+    scale->addLabelTool(tr("auto, Interval="));
+    scale->addDoubleTool(major ? majorScale_ : minorScale_, -largest, largest);
+    if (major) {
+        scale->boolConnect(this, SLOT(setAutoGridMajorBool(bool)), SIGNAL(autoGridMajorBoolChanged(bool)));
+        scale->doubleConnect(this, SLOT(setGridMajorScale(double)), SIGNAL(gridMajorScaleChanged(double)));
+    } else {
+        scale->boolConnect(this, SLOT(setAutoGridMinorBool(bool)), SIGNAL(autoGridMinorBoolChanged(bool)));
+        scale->doubleConnect(this, SLOT(setGridMinorScale(double)), SIGNAL(gridMinorScaleChanged(double)));
+    }
+    scale->boolEnabled(2, true); // the interval is edited while the scale is manual
+    for (QWidget* child : {static_cast<QWidget*>(lineTools), static_cast<QWidget*>(scale)}) {
+        child->setEnabled(major ? showMajor_ : showMinor_);
+        connect(this, major ? &PlotItemScaleBox::showGridMajorBoolChanged : &PlotItemScaleBox::showGridMinorBoolChanged,
+                child, &QWidget::setEnabled);
+    }
+    *list << w;
+}
+
+AWList PlotItemScaleBox::addControls(QWidget* parent) {
+    AWList list;
+    AttributeWidget* boxPanel =
+        panel(parent, tr("Box"),
+              QStringLiteral("Specifies\\indicates the display state of the box.  Contains sub-attributes for "
+                             "specification of: colors, fill, wireframe (on or off, thickness), backface culling, "
+                             "lighting, offset, and cutline."));
+    boxPanel->addBoolTool(showBox_);
+    boxPanel->boolConnect(this, SLOT(setShowBoxBool(bool)), SIGNAL(showBoxBoolChanged(bool)));
+    boxPanel->addStretchTool(1);
+    for (Attribute* a :
+         {static_cast<Attribute*>(box_.getList()), static_cast<Attribute*>(box_.getPolygonAttribute())}) {
+        AttributeWidget* tools = a->addControls(nullptr, a->getName());
+        boxPanel->addContentWidget(tools);
+        tools->setEnabled(showBox_);
+        connect(this, &PlotItemScaleBox::showBoxBoolChanged, tools, &QWidget::setEnabled);
+    }
+    list << boxPanel;
+
+    addGridPanel(parent, &list, false);
+    addGridPanel(parent, &list, true);
+
+    AttributeWidget* front = panel(
+        parent, tr("Front?"), QStringLiteral("Specifies\\indicates whether to render the box front (unchecked = off)"));
+    front->addBoolTool(showFront_);
+    front->boolConnect(this, SLOT(setShowFrontBool(bool)), SIGNAL(showFrontBoolChanged(bool)));
+    front->addStretchTool(1);
+    list << front;
+
+    AttributeWidget* labels =
+        panel(parent, tr("Labels"),
+              QStringLiteral("Specifies\\indicates whether to include labels for the values at each major grid "
+                             "interval.  Contains sub-attributes for specification of: line color, style, and "
+                             "thickness, text size, font, and style, colors, and a toggle for exponiential notation "));
+    labels->addBoolTool(showLabels_);
+    labels->boolConnect(this, SLOT(setShowLabelsBool(bool)), SIGNAL(showLabelsBoolChanged(bool)));
+    labels->addStretchTool(1);
+    labels->addContentWidget(labelLine_.addControls(nullptr, labelLine_.getName()));
+    for (Attribute* a : {static_cast<Attribute*>(labels_.getText()), static_cast<Attribute*>(labels_.getList())})
+        labels->addContentWidget(a->addControls(nullptr, a->getName()));
+    AttributeWidget* exponent =
+        subPanel(labels, tr("Exponent"),
+                 QStringLiteral("Specifies\\indicates auto or manual use of exponential labeling.  When unchecked "
+                                "(manual), the exponent value may be set by the user"));
+    exponent->addBoolTool(autoExponent_);
+    exponent->boolConnect(this, SLOT(setAutoExponentBool(bool)), SIGNAL(autoExponentBoolChanged(bool)));
+    exponent->addLabelTool(tr("auto, value="));
+    QSpinBox* value = exponent->addIntTool(exponent_, -100, 100);
+    exponent->intConnect(this, SLOT(setExponent(int)), SIGNAL(exponentChanged(int)));
+    exponent->addStretchTool(1);
+    value->setEnabled(!autoExponent_);
+    connect(this, &PlotItemScaleBox::autoExponentBoolChanged, value, [value](bool on) { value->setEnabled(!on); });
+    list << labels;
+
+    AttributeWidget* arrows =
+        panel(parent, tr("Arrows"),
+              QStringLiteral("Specifies\\indicates whether to include axis-labeled arrows on the item.  Contains "
+                             "sub-attributes for specification of: axis colors and label inclusion."));
+    arrows->addBoolTool(showAxes_);
+    arrows->boolConnect(this, SLOT(setShowAxesBool(bool)), SIGNAL(showAxesBoolChanged(bool)));
+    arrows->addStretchTool(1);
+    AttributeWidget* arrowLabels =
+        subPanel(arrows, tr("Labels"),
+                 QStringLiteral(
+                     "Specifies\\indicates whether to display axis labels for the axis arrows appearing on the item."));
+    arrowLabels->addBoolTool(showAxesLabels_);
+    arrowLabels->boolConnect(this, SLOT(setShowAxesLabelsBool(bool)), SIGNAL(showAxesLabelsBoolChanged(bool)));
+    QList<AttributeWidget*> arrowPanels{arrowLabels};
+    for (int i = 0; i < 3; ++i) {
+        const QChar letter('X' + i);
+        AttributeWidget* colour =
+            subPanel(arrows, QStringLiteral("%1 Color").arg(letter),
+                     QStringLiteral("Specifies\\indicates the %1-axis color.").arg(letter.toLower()));
+        AttLine* line = axes_.getAxisLine(i);
+        colour->addColorTool(line->getColor());
+        colour->colorConnect(line, SLOT(setColor(QColor)), SIGNAL(colorChanged(QColor)));
+        arrowPanels << colour;
+    }
+    for (AttributeWidget* sub : arrowPanels)
+        connect(this, &PlotItemScaleBox::showAxesBoolChanged, sub, &QWidget::setEnabled);
+    list << arrows;
+    // a panel built shows no arrows
+    showAxes_ = false;
+    emit showAxesBoolChanged(false);
+    emit changed();
+
+    AttributeWidget* range =
+        panel(parent, tr("Range"),
+              QStringLiteral("Specifies\\indicates automatic or manual control of the grid range.  Sub-attributes "
+                             "provide specification of: the minimum  and maximum x, y, and z values for the grid, and "
+                             "the grid margin (its size and distance from the model items plotted"));
+    range->addBoolTool(autoRange_);
+    range->boolConnect(this, SLOT(setAutoRangeBool(bool)), SIGNAL(autoRangeBoolChanged(bool)));
+    range->addLabelTool(tr("auto, Margin="));
+    range->addDoubleTool(margin_, -largest, largest);
+    range->doubleConnect(this, SLOT(setRangeMargin(double)), SIGNAL(rangeMarginChanged(double)));
+    AttributeWidget* min = subPanel(
+        range, tr("Min"), QStringLiteral("Specifies\\indicates the minimum x, y, and z values of the grid's range."));
+    min->addDVectTool(modelMin_);
+    min->dvectConnect(this, SLOT(setModelMin(DVect3)), SIGNAL(modelMinChanged(DVect3)));
+    AttributeWidget* max = subPanel(
+        range, tr("Max"), QStringLiteral("Specifies\\indicates the maximum x, y, and z values of the grid's range."));
+    max->addDVectTool(modelMax_);
+    max->dvectConnect(this, SLOT(setModelMax(DVect3)), SIGNAL(modelMaxChanged(DVect3)));
+    for (AttributeWidget* sub : {min, max}) {
+        sub->setEnabled(!autoRange_);
+        connect(this, &PlotItemScaleBox::autoRangeBoolChanged, sub, [sub](bool on) { sub->setEnabled(!on); });
+    }
+    list << range;
+    // a panel built follows the model extent
+    autoRange_ = true;
+    emit autoRangeBoolChanged(true);
+    regenerateRequired(true);
+
+    list << PlotItem::addControls(parent);
+    return list;
+}
+
+AWList PlotItemScaleBox::addCaptionControls(QWidget* parent) {
+    AWList list = PlotItem::addCaptionControls(parent);
+    list << scaleCaption_.addControls(parent, tr("Scale"));
+    list << rangeCaption_.addControls(parent, tr("Range"));
+    return list;
 }
 
 // ---- plot file

@@ -111,6 +111,15 @@ public:
     bool getSurfacePosition(RenderTarget* target, const QPoint& point, unsigned index, DVect3* position) override;
     bool modify(morvel::IParse& parse) override;
     QStringList getCommandSwitches() const override;
+    // The base's lines, then ":/doc/cmd_plotitemscalebox.txt" (a resource
+    // of the program).
+    QStringList getHelp() const override;
+    // The panels Box, Minor grid, Major grid, Front?, Labels, Arrows and
+    // Range, then the base's; building them switches the arrows off and the
+    // automatic range on, announcing both.
+    AWList addControls(QWidget* parent) override;
+    // The base's, then the scale and range caption texts.
+    AWList addCaptionControls(QWidget* parent) override;
     void save(QDataStream& stream) const override;
     void restore(QDataStream& stream) override;
 
@@ -159,6 +168,7 @@ private:
     void labelEdge(RenderTarget* target, const DVect3& a, const DVect3& b, int axis, double diag);
     void modifyRange(morvel::IParse& parse);
     void modifyGrid(morvel::IParse& parse);
+    void addGridPanel(QWidget* parent, AWList* list, bool major);
 
     bool autoRange_ = true;
     DVect3 modelMin_{0, 0, 0};

@@ -5,6 +5,8 @@
 // facing the viewer without grid, labels only along outline edges).
 
 #include "brandol/PlotItemScaleBox.h"
+#include "cassel/AttributeTools.h"
+#include "cassel/AttributeWidget.h"
 #include "cassel/PlotItemRegistry.h"
 
 #include "support/EntityProbes.h"
@@ -14,6 +16,9 @@
 
 #include <QDataStream>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <limits>
 #include <memory>
@@ -246,6 +251,10 @@ TEST(ScaleBoxTest, TheRegistryMakesScaleBoxesFromItsKeyword) {
     ASSERT_NE(nullptr, qobject_cast<PlotItemScaleBox*>(item.get()));
     EXPECT_EQ(QStringLiteral("Misc/ScaleBox"), item->getTreeNames().value(0).path);
     EXPECT_FALSE(item->usesCutPlane());
+    const QStringList help = item->getHelp();
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_EQ(QStringLiteral("[DEFINE] (plotitem) = SCALEBox <(plotitembase)> [ANY]"), help.front());
+    EXPECT_TRUE(help.contains(QStringLiteral("% Draws a rectangular box around the current model extent")));
 }
 
 TEST(ScaleBoxTest, ExtentsKeepTheBoxOutOfTheModelExtentItFollows) {
@@ -323,6 +332,48 @@ TEST(ScaleBoxTest, CaptionLinesGiveTheExponentScaleAndRange) {
     box.getRangeCaptionText()->setBool(false);
     box.setAutoRangeBool(false);
     EXPECT_EQ(QStringList({"Scale = 200"}), testsupport::captionOf(box));
+}
+
+// The panels in order, each check tied both ways to its setting; building
+// them switches the arrows off and the automatic range on.
+TEST(ScaleBoxTest, ThePanelsEditTheBoxAndStartWithoutArrowsFollowingTheModel) {
+    PlotItemScaleBox box;
+    box.setShowAxesBool(true);
+    box.setAutoRangeBool(false);
+    QWidget parent;
+    new QVBoxLayout(&parent);
+    const morvel3d::AWList panels = box.addControls(&parent);
+    ASSERT_GE(panels.size(), 7);
+    QStringList titles;
+    for (int i = 0; i < 7; ++i)
+        titles << panels[i]->title();
+    EXPECT_EQ(QStringList({"Box", "Minor grid", "Major grid", "Front?", "Labels", "Arrows", "Range"}), titles);
+    EXPECT_FALSE(box.getShowAxesBool());
+    EXPECT_TRUE(box.getAutoRangeBool());
+    EXPECT_TRUE(panels[0]->whatsThis().startsWith("Specifies\\indicates the display state of the box."));
+
+    auto check = [](morvel3d::AttributeWidget* w) { return qobject_cast<morvel3d::CheckButton*>(w->toolAt(0)); };
+    check(panels[3])->click();
+    EXPECT_TRUE(box.getShowFrontBool());
+    box.setShowBoxBool(false);
+    EXPECT_FALSE(check(panels[0])->isChecked());
+    // the exponent is edited only while it is not automatic
+    auto* exponent = qobject_cast<morvel3d::AttributeWidget*>(panels[4]->contentAt(panels[4]->contentCount() - 1));
+    ASSERT_NE(nullptr, exponent);
+    EXPECT_EQ(QStringLiteral("Exponent"), exponent->title());
+    auto* value = qobject_cast<QSpinBox*>(exponent->toolAt(2));
+    ASSERT_NE(nullptr, value);
+    EXPECT_FALSE(value->isEnabled());
+    box.setAutoExponentBool(false);
+    EXPECT_TRUE(value->isEnabled());
+    EXPECT_EQ(100, value->maximum());
+    value->setValue(4);
+    EXPECT_EQ(4, box.getExponent());
+
+    const morvel3d::AWList captions = box.addCaptionControls(&parent);
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(QStringLiteral("Scale"), captions[captions.size() - 2]->title());
+    EXPECT_EQ(QStringLiteral("Range"), captions.back()->title());
 }
 
 } // namespace
