@@ -376,4 +376,47 @@ TEST(ScaleBoxTest, ThePanelsEditTheBoxAndStartWithoutArrowsFollowingTheModel) {
     EXPECT_EQ(QStringLiteral("Range"), captions.back()->title());
 }
 
+// The box's polygons: coloured by their object number's label, hidden with
+// it, and the nearest face under a window point (plan view, viewer at +z).
+TEST(ScaleBoxTest, TheBoxFacesAreColouredHiddenAndHitByTheirPair) {
+    PlanDrawing d;
+    d.box.render(&d.target, false, 0);
+    morvel3d::DI2Polygons* faces = d.box.getBox();
+    ASSERT_EQ(6, faces->polygons().size());
+    EXPECT_EQ(9u, faces->render(&d.target, false, 6)); // three pairs of faces from 6 on
+    morvel3d::AttList* colours = faces->getList();
+    colours->setColor(1, QColor(10, 20, 30));
+    colours->setBool(2, false); // the z faces
+    d.target.drawn.clear();
+    faces->render(&d.target, false, 0);
+    int x = 0, all = 0;
+    for (const auto& p : d.target.drawn)
+        if (p.kind == morvel3d::RenderTarget::Polygon && p.color != faces->getPolygonAttribute()->getColor()) {
+            ++all;
+            if (p.color == QColor(10, 20, 30)) ++x;
+        }
+    EXPECT_EQ(4, all);
+    EXPECT_EQ(2, x);
+
+    struct Case {
+        QPoint window;
+        bool hit;
+        DVect3 at;
+    };
+    const Case cases[] = {{{250, 99}, true, {0.5, 0.5, 1.25}},    // the top face over (0.5, 0.5)
+                          {{180, 169}, true, {-0.2, -0.2, 1.25}}, // near the corner
+                          {{390, 10}, false, {}}};                // beside the box
+    for (const Case& c : cases) {
+        DVect3 at;
+        EXPECT_EQ(c.hit, faces->getIntersection(&d.target, c.window, 99, &at)) << c.window.x();
+        if (c.hit) expectNear(c.at, at, 1e-9);
+        EXPECT_TRUE(d.box.getSurfacePosition(&d.target, c.window, 99, nullptr)); // always answers
+    }
+    // the faces of one pair only: the y faces stand edge-on to the ray
+    DVect3 at;
+    EXPECT_FALSE(faces->getIntersection(&d.target, QPoint(250, 99), 0, &at));
+    ASSERT_TRUE(faces->getIntersection(&d.target, QPoint(250, 99), 2, &at));
+    EXPECT_NEAR(1.25, at.z(), 1e-9);
+}
+
 } // namespace
