@@ -222,7 +222,7 @@ DCube Display::getModelExtent() const {
     if (displayTarget_ && displayTarget_->isExclusive()) return displayTarget_->getModelExtent();
     DCube extent;
     for (int i = 0; i < items_.size(); ++i)
-        if (PlotItem* item = items_.get(i); item && item->isActive()) extent.expand(item->getExtent());
+        if (PlotItem* item = items_.get(i); item && item->isActive()) extent.expand(item->getModelExtent());
     return extent;
 }
 
