@@ -13,13 +13,23 @@
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "RangeDialog.h"
+#include "RangeDialogHeader.h"
 
 #include "brandol/InteractiveTargetManipulate.h"
 
+#include "brandol/DisplayTarget.h"
+#include "brandol/GuiRangeElementRegistry.h"
 #include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
 #include "cassel/CutPlaneObject.h"
+#include "cassel/GuiRange.h"
+#include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
+#include "vessik/RangeElementRegistry.h"
+#include "vessik/RangeList.h"
+
+#include "FakeProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +408,68 @@ TEST_F(PlotModuleTest, theControlPanelEntryFollowsTheCurrentPageAndRelaysToThePa
     EXPECT_EQ(0, PlotPage::base_->getClipBoxList()->size());
     // no program: no range dialog is placed
     EXPECT_EQ(nullptr, entry->topWidgetFor(page));
+}
+
+} // namespace
+
+namespace {
+
+using namespace morvel3d;
+
+class RangedItem : public PlotItem {
+public:
+    QString getTypeName() const override { return QStringLiteral("Contour"); }
+    QString getTypeNameString() const override { return QStringLiteral("Contour Plot"); }
+    QList<Entry> getTreeNames() const override { return {}; }
+    PlotItem* getClone(QObject*) const override { return nullptr; }
+    bool usesRange() const override { return true; }
+};
+
+TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWithARange) {
+    qRegisterMetaType<DisplayTarget*>();
+    FakeProgram program;
+    RangeElementRegistry kinds;
+    RangeList named;
+    program.offer<IRangeElementRegistry>(&kinds);
+    program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
+    GuiRangeElementRegistry editors{nullptr};
+
+    struct Case {
+        const char* name;
+        bool held;
+        bool ranged;
+        bool current;
+        bool opens;
+    };
+    const Case cases[] = {{"no program", false, true, true, false},
+                          {"no range", true, false, true, false},
+                          {"no current page", true, true, false, false},
+                          {"opens", true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotPage* page = module_->createPlotPage(0, QString(), false);
+        auto* item = new RangedItem;
+        if (c.ranged) item->setRange(new GuiRange(item));
+        page->addItem(item);
+        PlotPage::current_ = c.current ? page : nullptr;
+        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&program) : nullptr);
+        module_->editPlotItemRange(item);
+        auto* dialog = qobject_cast<RangeDialog*>(module_->getControlPanelEntry()->topWidgetFor(page));
+        EXPECT_EQ(c.opens, dialog != nullptr);
+        if (!dialog) {
+            EXPECT_EQ(nullptr, page->getDisplayTarget());
+            continue;
+        }
+        EXPECT_EQ(" Range: PlotItem Contour Plot", dialog->header()->text());
+        ASSERT_NE(nullptr, dialog->getDisplayTarget());
+        EXPECT_EQ(dialog->getDisplayTarget(), page->getDisplayTarget());
+        item->regenerateRequired(false);
+        emit dialog->regenerateRequired();
+        EXPECT_TRUE(item->getRegenerate());
+        emit dialog->deleteDisplayTarget(dialog->getDisplayTarget());
+        EXPECT_EQ(nullptr, page->getDisplayTarget());
+        delete dialog;
+    }
 }
 
 } // namespace
