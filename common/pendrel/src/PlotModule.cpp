@@ -1,23 +1,35 @@
 #include "PlotModule.h"
 
+#include "ControlPanelEntryPlotPage.h"
+#include "CutPlaneObjectOctant.h"
+#include "CutPlaneObjectSimple.h"
+#include "CutPlaneObjectWedge.h"
+#include "CutPlaneRegistryGui.h"
 #include "DisplayOptionsTab.h"
 #include "GlobalPlotPageProperties.h"
 #include "GuiInterface.h"
+#include "InteractiveTargetPlotPage.h"
 #include "MorvelMainWindow.h"
 #include "MovieOptionsTab.h"
 #include "OptionsDialog.h"
 #include "OptionsDialogHook.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "RangeDialog.h"
 
 #include "brandol/Application.h"
 #include "brandol/ControlPanelEntrySetContainer.h"
+#include "brandol/DisplayTarget.h"
+#include "brandol/InteractiveTargetManipulate.h"
 #include "brandol/MainWindow.h"
 #include "brandol/MorvelDockWidget.h"
 #include "brandol/ProjectPage.h"
 
+#include "cassel/ClipBox.h"
+#include "cassel/CutPlaneObject.h"
 #include "cassel/Listen.h"
 #include "cassel/PlotItem.h"
+#include "cassel/ProgramAccess.h"
 #include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
 
@@ -77,6 +89,10 @@ PlotModule::PlotModule(QObject* parent) : GuiModule(parent), fileListModel_(QStr
     connect(&fileListModel_, &FileListModel::closeRequested, this, QOverload<const QString&>::of(&PlotModule::destroy));
     actionGroup_ = new QActionGroup(this);
     createPlotActions();
+    registry_ = new CutPlaneRegistryGui(this);
+    CutPlaneRegistry::global_->add(new CutPlaneObjectSimple(registry_));
+    CutPlaneRegistry::global_->add(new CutPlaneObjectWedge(registry_));
+    CutPlaneRegistry::global_->add(new CutPlaneObjectOctant(registry_));
 }
 
 PlotModule::~PlotModule() {
@@ -88,7 +104,10 @@ PlotModule::~PlotModule() {
     global_properties_->store();
     delete defaults_;
     delete global_properties_;
+    if (controlPanelEntry_ && !controlPanelEntry_->parent()) delete controlPanelEntry_.data();
 }
+
+ControlPanelEntryPlotPage* PlotModule::getControlPanelEntry() const { return controlPanelEntry_; }
 
 void PlotModule::createPlotActions() {
     struct Spec {
@@ -128,7 +147,40 @@ void PlotModule::createPlotActions() {
     actions_ << separator;
 }
 
+void PlotModule::createModeActions() {
+    const auto makeAction = [this](const char* on, const char* off, const char* text, const char* tip) {
+        auto* action = new QAction(actionGroup_);
+        QIcon icon;
+        icon.addFile(QString::fromLatin1(on), QSize(), QIcon::Normal, QIcon::On);
+        icon.addFile(QString::fromLatin1(off), QSize(), QIcon::Normal, QIcon::Off);
+        action->setIcon(icon);
+        action->setIconText(tr(text));
+        action->setToolTip(tr(tip));
+        action->setCheckable(true);
+        actions_ << action;
+        return action;
+    };
+    viewModeAction_ = makeAction(":/Icons/arrow_on.png", ":/Icons/arrow_off.png", "Update View",
+                                 "View Mode - change view perspective.");
+    connect(viewModeAction_, &QAction::triggered, this, &PlotModule::viewModeSelected);
+    manipulateModeAction_ = makeAction(":/Icons/pointer_on.png", ":/Icons/pointer_off.png", "Manipulate",
+                                       "Manipulate Mode - manipulate current selection.");
+    manipulateModeAction_->setChecked(true);
+    connect(manipulateModeAction_, &QAction::triggered, this, &PlotModule::manipulateModeSelected);
+}
+
 void PlotModule::initialize() {
+    if (!controlPanelEntry_) {
+        controlPanelEntry_ = new ControlPanelEntryPlotPage(nullptr, allowCutPlanes_);
+        connect(controlPanelEntry_, &ControlPanelEntryPlotPage::addPlotItem, this, &PlotModule::addPlotItem);
+        connect(controlPanelEntry_, &ControlPanelEntryPlotPage::addCutPlane, this, &PlotModule::addCutPlane);
+        connect(controlPanelEntry_, &ControlPanelEntryPlotPage::addClipBox, this, &PlotModule::addClipBox);
+        connect(controlPanelEntry_, &ControlPanelEntryPlotPage::editPlotItemRange, this,
+                &PlotModule::editPlotItemRange);
+        createModeActions();
+    }
+    if (GuiInterface* gui = GuiInterface::instance())
+        connect(gui, &GuiInterface::startupSignal, this, &PlotModule::kernelStartup, Qt::UniqueConnection);
     if (auto* window = qobject_cast<MorvelMainWindow*>(MainWindow::global_)) {
         connect(this, &PlotModule::interactiveMessageChanged, window,
                 [window](const QString& m) { window->statusBar()->showMessage(m); });
@@ -204,10 +256,12 @@ PlotPage* PlotModule::createPlotPage(int plotId, const QString& fileName, bool i
     QDockWidget* tabWith = PlotPage::base_ ? PlotPage::base_->getDock() : nullptr;
     auto* page = new PlotPage(id, name, isBase);
     page->initialize();
+    page->setEntry(controlPanelEntry_);
     if (MainWindow::global_) {
         auto* dock = new MorvelDockWidget(page, MainWindow::global_);
         MainWindow::global_->addDockWidget(dock, tabWith);
     }
+    if (controlPanelEntry_) controlPanelEntry_->addPlotPage(page);
     connect(page, &PlotPage::hasBeenActivated, this, &PlotModule::currentChanged);
     connect(page, &PlotPage::aboutToClose, &fileListModel_,
             [this](const QString& path, const QString&) { fileListModel_.closeFile(path); });
@@ -236,6 +290,9 @@ PlotPage* PlotModule::createPlotPage(int plotId, const QString& fileName, bool i
     connect(page, &PlotPage::requestActionList, this, &PlotModule::onRequestActionList);
     if (PlotPageProperties* p = page->getProperties())
         connect(p, &PlotPageProperties::movieChanged, this, &PlotModule::onMovieChanged);
+    for (InteractiveTargetPlotPage* tool : qAsConst(interactiveTargets_))
+        attachTool(tool, page);
+    if (manipulateModeAction_ && manipulateModeAction_->isChecked()) page->setInteractiveTarget(page->getManipulate());
     if (!fileName.isEmpty() && !isBase) {
         page->save();
         announce(page);
@@ -281,7 +338,92 @@ void PlotModule::optionsDialog(OptionsDialog* dialog) {
 }
 
 void PlotModule::currentChanged() {
-    // the control panel entry follows the current page (its own step)
+    if (controlPanelEntry_) controlPanelEntry_->setCurrentPage(PlotPage::current_);
+}
+
+void PlotModule::attachTool(InteractiveTargetPlotPage* tool, PlotPage* page) {
+    InteractiveTargetPlotPage* copy = tool->clone(page);
+    if (!copy) return;
+    connect(copy, &InteractiveTargetPlotPage::hasBeenActivated, page,
+            [page](InteractiveTarget* target) { page->setInteractiveTarget(target); });
+    if (QAction* action = tool->getAction()) {
+        connect(action, &QAction::triggered, copy, &InteractiveTargetPlotPage::onTrigger);
+        if (action->isChecked()) page->setInteractiveTarget(copy);
+    }
+}
+
+void PlotModule::addInteractiveTarget(InteractiveTargetPlotPage* tool) {
+    if (!tool || interactiveTargets_.contains(tool)) return;
+    if (!tool->parent()) tool->setParent(this);
+    interactiveTargets_ << tool;
+    if (QAction* action = tool->createAction(actionGroup_)) {
+        tool->setAction(action);
+        actions_ << action;
+    }
+    for (PlotPage* page : pages())
+        attachTool(tool, page);
+}
+
+void PlotModule::viewModeSelected(bool on) {
+    if (!on) return;
+    for (PlotPage* page : pages())
+        page->setInteractiveTarget(nullptr);
+}
+
+void PlotModule::manipulateModeSelected(bool on) {
+    if (!on) return;
+    for (PlotPage* page : pages())
+        page->setInteractiveTarget(page->getManipulate());
+}
+
+void PlotModule::kernelStartup() {
+    QStringList lines;
+    if (PlotPage* page = PlotPage::current_) lines << page->getHelp();
+    lines << utility::getFileContents(QStringLiteral(":/doc/cmd_plot_gui.txt"));
+    GuiInterface* gui = GuiInterface::instance();
+    if (!gui) return;
+    gui->addDocumentation(QStringLiteral("Plot"), lines);
+    if (CutPlaneRegistry* registry = CutPlaneRegistry::global_)
+        for (int i = 0; i < registry->size(); ++i)
+            if (CutPlaneObject* prototype = registry->get(i))
+                gui->addDocumentation(prototype->getName(), prototype->getHelp());
+}
+
+void PlotModule::addCutPlane(const CutPlaneObject* prototype) {
+    PlotPage* page = PlotPage::current_;
+    if (!page || !prototype) return;
+    CutPlaneObject* plane = prototype->clone(nullptr);
+    if (!plane) return;
+    if (View* view = page->getView()) plane->initialize(view->getCenter(), -view->getNormal(), view->getUp());
+    page->addCutPlane(plane);
+}
+
+void PlotModule::addClipBox() {
+    PlotPage* page = PlotPage::current_;
+    if (!page) return;
+    auto* box = new ClipBox;
+    if (View* view = page->getView()) box->initialize(view->getCenter(), view->getRadius());
+    page->addClipBox(box);
+}
+
+void PlotModule::editPlotItemRange(PlotItem* item) {
+    PlotPage* page = PlotPage::current_;
+    if (!page || !item || !item->getRange()) return;
+    ClaimProgram claim;
+    if (!claim.granted() || !claim.program()) return;
+    auto* dialog = new RangeDialog(page->getView(), item->getRange(), item->getRangePlotItemData(),
+                                   QStringLiteral("PlotItem ") + item->getTypeNameString());
+    if (controlPanelEntry_) controlPanelEntry_->placeOnTopForPage(page, dialog);
+    connect(dialog, &RangeDialog::regenerateRequired, item, [item] { item->regenerateRequired(); });
+    connect(dialog, &RangeDialog::renderRequired, page, [page] { page->update(); });
+    connect(dialog, &RangeDialog::deleteDisplayTarget, page, [page](DisplayTarget* target) {
+        if (target && page->getDisplayTarget() == target) page->setDisplayTarget(nullptr);
+        page->update();
+    });
+    dialog->show();
+    page->setDisplayTarget(dialog->getDisplayTarget());
+    page->update();
+    claim.release();
 }
 
 void PlotModule::create() { createPlotPage(0, makeNewPlotFileName(), false); }

@@ -12,6 +12,13 @@
 // movie interval (which is 1 or more). The two properties are read from
 // the settings on construction and written back on destruction.
 //
+// It owns the cut-plane registry (plane, wedge, octant) and the control
+// panel entry that follows the current page, and keeps one exclusive mode
+// for every page: view mode (the view takes the mouse), manipulate mode
+// (each page's manipulate tool; the mode at start) or one of the
+// registered tools, of which every page has its own copy. A new page takes
+// the mode checked when it is made.
+//
 // Project block "PlotModule" v3: default page properties, global
 // properties, the base page (Display part and its "PlotPage" block), the
 // plot-file list, qint32 count and the open plot files' paths, then block
@@ -24,14 +31,18 @@
 #include "brandol/GuiModule.h"
 
 #include <QList>
+#include <QPointer>
 
 class QAction;
 class QActionGroup;
 
 namespace morvel3d {
 
-class ControlPanelEntrySetContainer;
+class ControlPanelEntryPlotPage;
+class CutPlaneObject;
+class CutPlaneRegistryGui;
 class GlobalPlotPageProperties;
+class InteractiveTargetPlotPage;
 class OptionsDialog;
 class PlotItem;
 class PlotPage;
@@ -80,8 +91,18 @@ public:
     const QList<QAction*>& getActions() const { return actions_; }
     QAction* getNewPlotAction() const { return newPlotAction_; }
     bool getInternalModified() const { return internalModified_; }
-    // The control panel entry whose sets go into the project (not owned).
-    void setControlPanelState(ControlPanelEntrySetContainer* entry) { controlPanelEntry_ = entry; }
+    // Made by initialize (null before), its sets go into the project; the
+    // module deletes it unless a control panel took it.
+    ControlPanelEntryPlotPage* getControlPanelEntry() const;
+    CutPlaneRegistryGui* getCutPlaneRegistry() const { return registry_; }
+    // The mode actions (made by initialize) and the tools' actions, all in
+    // one exclusive group.
+    QAction* getViewModeAction() const { return viewModeAction_; }
+    QAction* getManipulateModeAction() const { return manipulateModeAction_; }
+    // Registers a tool (the module takes it unless it has a parent): its
+    // action joins the mode group and every page, present and later, gets
+    // its own copy.
+    void addInteractiveTarget(InteractiveTargetPlotPage* tool);
 
     // The page (null when refused): plotId 0 takes the lowest free id; the
     // base page is always id 1 and "Base". A named page other than the base
@@ -114,6 +135,15 @@ public slots:
     // The prototype's clone on the current page (type: the item's kind in
     // the menu, not used here).
     void addPlotItem(const morvel3d::PlotItem* prototype, uint type = 0);
+    // A clone of the prototype on the current page, placed at the view's
+    // centre across its line of sight.
+    void addCutPlane(const morvel3d::CutPlaneObject* prototype);
+    // A clip box on the current page about what the view shows.
+    void addClipBox();
+    // The range dialog of the item above the control panel, drawing the
+    // range on the current page; nothing without a page, a range, the
+    // program or its claim.
+    void editPlotItemRange(morvel3d::PlotItem* item);
     // A movie frame of every page with its movie on when step is a whole
     // multiple of the movie interval.
     void onCycleCompleted(const quint64& step);
@@ -129,14 +159,25 @@ private slots:
     void setInternalModified(bool b = true);
     void onRequestActionList(QList<QAction*>* list);
     void onMovieChanged(bool);
+    void viewModeSelected(bool on);
+    void manipulateModeSelected(bool on);
+    // The command help of the plot pages and of every kind of cut.
+    void kernelStartup();
 
 private:
     QList<PlotPage*> pages() const;
     void createPlotActions();
     void announce(PlotPage* page);
+    void createModeActions();
+    // The tool's copy for the page, following the tool's action.
+    void attachTool(InteractiveTargetPlotPage* tool, PlotPage* page);
 
     bool allowCutPlanes_ = false;
-    ControlPanelEntrySetContainer* controlPanelEntry_ = nullptr;
+    QPointer<ControlPanelEntryPlotPage> controlPanelEntry_;
+    CutPlaneRegistryGui* registry_ = nullptr;
+    QList<InteractiveTargetPlotPage*> interactiveTargets_;
+    QAction* viewModeAction_ = nullptr;
+    QAction* manipulateModeAction_ = nullptr;
     QAction* newPlotAction_ = nullptr;
     FileListModel fileListModel_;
     bool internalModified_ = false;

@@ -5,16 +5,36 @@
 #include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
 
+#include "ControlPanelEntryPlotPage.h"
+#include "CutPlaneRegistryGui.h"
 #include "GlobalPlotPageProperties.h"
+#include "InteractiveTargetDistance.h"
+#include "InteractiveTargetPlane.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
+#include "RangeDialog.h"
+#include "RangeDialogHeader.h"
 
+#include "brandol/InteractiveTargetManipulate.h"
+
+#include "brandol/DisplayTarget.h"
+#include "brandol/GuiRangeElementRegistry.h"
+#include "cassel/ClipBoxList.h"
+#include "cassel/CutPlaneList.h"
+#include "cassel/CutPlaneObject.h"
+#include "cassel/GuiRange.h"
+#include "cassel/PlotItem.h"
 #include "cassel/SaveBlock.h"
+#include "vessik/RangeElementRegistry.h"
+#include "vessik/RangeList.h"
+
+#include "FakeProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
@@ -79,7 +99,7 @@ TEST_F(PlotModuleTest, startsWithTheBasePageAndItsActions) {
                           {"Print Plot ...", "Print the current plot. (CTRL+P)", "", true},
                           {"Export Bitmap ...", "Export plot as bitmap. (CTRL+I)", "Ctrl+I", true}};
     const QList<QAction*>& actions = module_->getActions();
-    ASSERT_EQ(5, actions.size());
+    ASSERT_EQ(7, actions.size());
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].text);
         EXPECT_EQ(cases[i].text, actions[i]->text());
@@ -88,6 +108,25 @@ TEST_F(PlotModuleTest, startsWithTheBasePageAndItsActions) {
         EXPECT_EQ(cases[i].enabled, actions[i]->isEnabled());
     }
     EXPECT_TRUE(actions[4]->isSeparator());
+    // then the exclusive modes, manipulate mode checked
+    struct Mode {
+        QAction* action;
+        const char* text;
+        const char* tip;
+        bool checked;
+    };
+    const Mode modes[] = {
+        {module_->getViewModeAction(), "Update View", "View Mode - change view perspective.", false},
+        {module_->getManipulateModeAction(), "Manipulate", "Manipulate Mode - manipulate current selection.", true}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(modes[i].text);
+        EXPECT_EQ(modes[i].action, actions[5 + i]);
+        EXPECT_EQ(modes[i].text, actions[5 + i]->iconText());
+        EXPECT_EQ(modes[i].tip, actions[5 + i]->toolTip());
+        EXPECT_TRUE(actions[5 + i]->isCheckable());
+        EXPECT_EQ(modes[i].checked, actions[5 + i]->isChecked());
+        EXPECT_TRUE(actions[5 + i]->actionGroup()->isExclusive());
+    }
     module_->onDatasetLoaded(true);
     EXPECT_TRUE(module_->getNewPlotAction()->isEnabled());
     QList<QAction*> bar;
@@ -249,6 +288,188 @@ TEST_F(PlotModuleTest, aVersionOneBlockHoldsItsPages) {
     }
     EXPECT_FALSE(PlotModule::restoring_);
     EXPECT_FALSE(module_->isModified());
+}
+
+} // namespace
+
+namespace {
+
+using morvel3d::InteractiveTarget;
+using morvel3d::InteractiveTargetPlotPage;
+
+// What a page's own interactive target is: none, its manipulate tool or a
+// tool's copy belonging to that page.
+QString targetKind(PlotPage* page) {
+    InteractiveTarget* target = page->getInteractiveTarget();
+    if (!target) return QStringLiteral("view");
+    if (target == page->getManipulate()) return QStringLiteral("manipulate");
+    if (auto* tool = dynamic_cast<InteractiveTargetPlotPage*>(target))
+        return tool->getPage() == page ? QString::fromLatin1(tool->metaObject()->className()).section(':', -1)
+                                       : QStringLiteral("foreign tool");
+    return QStringLiteral("other");
+}
+
+TEST_F(PlotModuleTest, everyPageFollowsTheCheckedModeAndNewPagesTakeIt) {
+    ASSERT_NE(nullptr, PlotPage::base_->getManipulate());
+    EXPECT_EQ("manipulate", targetKind(PlotPage::base_));
+    PlotPage* early = module_->createPlotPage(0, QString(), false);
+    EXPECT_EQ("manipulate", targetKind(early));
+
+    // tools registered after pages exist reach those pages and later ones
+    module_->addInteractiveTarget(new morvel3d::InteractiveTargetDistance(nullptr, nullptr));
+    module_->addInteractiveTarget(new morvel3d::InteractiveTargetPlane(nullptr, nullptr));
+    ASSERT_EQ(9, module_->getActions().size());
+    QAction* distance = module_->getActions()[7];
+    QAction* plane = module_->getActions()[8];
+    EXPECT_EQ(module_->getViewModeAction()->actionGroup(), distance->actionGroup());
+    EXPECT_EQ("manipulate", targetKind(early)); // registering switches nothing
+
+    struct Case {
+        QAction* action;
+        const char* kind;
+    };
+    const Case cases[] = {{distance, "InteractiveTargetDistance"},
+                          {module_->getViewModeAction(), "view"},
+                          {plane, "InteractiveTargetPlane"},
+                          {module_->getManipulateModeAction(), "manipulate"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.action->trigger();
+        EXPECT_TRUE(c.action->isChecked());
+        int checked = 0;
+        for (QAction* a : module_->getActions())
+            checked += a->isChecked() ? 1 : 0;
+        EXPECT_EQ(1, checked);
+        PlotPage* later = module_->createPlotPage(0, QString(), false);
+        for (int i = 0; i < module_->getNumberOfPlotPages(); ++i) {
+            SCOPED_TRACE(module_->getPlotPage(i)->getShortName().toStdString());
+            EXPECT_EQ(c.kind, targetKind(module_->getPlotPage(i)));
+        }
+        EXPECT_EQ(c.kind, targetKind(later));
+    }
+}
+
+TEST_F(PlotModuleTest, cutsAndClipBoxesGoToTheCurrentPage) {
+    morvel3d::CutPlaneRegistry* registry = morvel3d::CutPlaneRegistry::global_;
+    ASSERT_EQ(module_->getCutPlaneRegistry(), registry);
+    ASSERT_EQ(3, registry->size());
+    const char* kinds[] = {"Plane", "Wedge", "Octant"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(kinds[i], registry->get(i)->getTypeName());
+
+    PlotPage* base = module_->createPlotPage(0, QString(), false); // a page of its own file
+    PlotPage::current_ = nullptr;                                  // nothing happens without a current page
+    module_->addCutPlane(registry->get(0));
+    module_->addClipBox();
+    EXPECT_EQ(0, base->getCutPlaneList()->size());
+    EXPECT_EQ(0, base->getClipBoxList()->size());
+    module_->editPlotItemRange(nullptr);
+
+    PlotPage::current_ = base;
+    base->setModified(false);
+    for (int i = 0; i < 3; ++i)
+        module_->addCutPlane(registry->get(i));
+    ASSERT_EQ(3, base->getCutPlaneList()->size());
+    const morvel3d::IView* view = base->getView();
+    ASSERT_NE(nullptr, view);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        morvel3d::CutPlaneObject* cut = base->getCutPlaneList()->getPlane(i);
+        EXPECT_NE(registry->get(i), cut);
+        EXPECT_EQ(kinds[i], cut->getTypeName());
+        EXPECT_EQ(base->getCutPlaneList(), cut->parent());
+        EXPECT_NEAR(0.0, (cut->getOrigin() - view->getCenter()).mag(), 1e-12);
+    }
+    // the plane lies across the line of sight
+    EXPECT_NEAR(1.0, std::abs(base->getCutPlaneList()->getPlane(0)->getNormal(0).dot(view->getNormal())), 1e-12);
+    EXPECT_TRUE(base->getModified());
+
+    base->setModified(false);
+    module_->addClipBox();
+    ASSERT_EQ(1, base->getClipBoxList()->size());
+    const morvel3d::ClipBox* box = base->getClipBoxList()->getClipBox(0);
+    const DVect3 half(view->getRadius(), view->getRadius(), view->getRadius());
+    EXPECT_NEAR(0.0, (box->getLower() - (view->getCenter() - half)).mag(), 1e-9);
+    EXPECT_NEAR(0.0, (box->getUpper() - (view->getCenter() + half)).mag(), 1e-9);
+    EXPECT_TRUE(base->getModified());
+}
+
+TEST_F(PlotModuleTest, theControlPanelEntryFollowsTheCurrentPageAndRelaysToThePage) {
+    morvel3d::ControlPanelEntryPlotPage* entry = module_->getControlPanelEntry();
+    ASSERT_NE(nullptr, entry);
+    PlotPage* page = module_->createPlotPage(0, QString(), false);
+    page->setActive(true);
+    EXPECT_EQ(page, PlotPage::current_);
+    EXPECT_EQ(page->getTabName(), entry->getName());
+    emit entry->addClipBox();
+    emit entry->addCutPlane(morvel3d::CutPlaneRegistry::global_->get(1));
+    EXPECT_EQ(1, page->getClipBoxList()->size());
+    EXPECT_EQ(1, page->getCutPlaneList()->size());
+    EXPECT_EQ(0, PlotPage::base_->getClipBoxList()->size());
+    // no program: no range dialog is placed
+    EXPECT_EQ(nullptr, entry->topWidgetFor(page));
+}
+
+} // namespace
+
+namespace {
+
+using namespace morvel3d;
+
+class RangedItem : public PlotItem {
+public:
+    QString getTypeName() const override { return QStringLiteral("Contour"); }
+    QString getTypeNameString() const override { return QStringLiteral("Contour Plot"); }
+    QList<Entry> getTreeNames() const override { return {}; }
+    PlotItem* getClone(QObject*) const override { return nullptr; }
+    bool usesRange() const override { return true; }
+};
+
+TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWithARange) {
+    qRegisterMetaType<DisplayTarget*>();
+    FakeProgram program;
+    RangeElementRegistry kinds;
+    RangeList named;
+    program.offer<IRangeElementRegistry>(&kinds);
+    program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
+    GuiRangeElementRegistry editors{nullptr};
+
+    struct Case {
+        const char* name;
+        bool held;
+        bool ranged;
+        bool current;
+        bool opens;
+    };
+    const Case cases[] = {{"no program", false, true, true, false},
+                          {"no range", true, false, true, false},
+                          {"no current page", true, true, false, false},
+                          {"opens", true, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotPage* page = module_->createPlotPage(0, QString(), false);
+        auto* item = new RangedItem;
+        if (c.ranged) item->setRange(new GuiRange(item));
+        page->addItem(item);
+        PlotPage::current_ = c.current ? page : nullptr;
+        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&program) : nullptr);
+        module_->editPlotItemRange(item);
+        auto* dialog = qobject_cast<RangeDialog*>(module_->getControlPanelEntry()->topWidgetFor(page));
+        EXPECT_EQ(c.opens, dialog != nullptr);
+        if (!dialog) {
+            EXPECT_EQ(nullptr, page->getDisplayTarget());
+            continue;
+        }
+        EXPECT_EQ(" Range: PlotItem Contour Plot", dialog->header()->text());
+        ASSERT_NE(nullptr, dialog->getDisplayTarget());
+        EXPECT_EQ(dialog->getDisplayTarget(), page->getDisplayTarget());
+        item->regenerateRequired(false);
+        emit dialog->regenerateRequired();
+        EXPECT_TRUE(item->getRegenerate());
+        emit dialog->deleteDisplayTarget(dialog->getDisplayTarget());
+        EXPECT_EQ(nullptr, page->getDisplayTarget());
+        delete dialog;
+    }
 }
 
 } // namespace
