@@ -4,7 +4,7 @@
 // in joints, the fluid type and the conductivity curves. Values arrive in
 // the record's unit system and are converted to SI here.
 
-#include "core/Kernel.h"
+#include "batch/LatticeResetRun.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -27,15 +27,15 @@ QString number(double v) { return QString::number(v, 'g', -1); }
 
 } // namespace
 
-bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& r, IGlobal* model,
-                                 ILattice* lattice, QStringList& lines) {
-    ModelData& d = *modelData_;
+bool LatticeResetRun::settingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& r, IGlobal* model,
+                                     ILattice* lattice, QStringList& lines) const {
+    ModelData& d = *session_.data();
     const bool f = fieldUnits;
 
     if (r.resetPressure) {
         if (!model->getFluidJoints()) {
-            if (output_) output_->waitNotice(QString());
-            error(QStringLiteral("Reset Pressure Failed! Make sure that 'Fluid' is active."));
+            session_.waitNotice(QString());
+            session_.error(QStringLiteral("Reset Pressure Failed! Make sure that 'Fluid' is active."));
         } else {
             // The item's ft, psi/ft and psi (or m, Pa/m, Pa) in SI; the report
             // in the description's units.
@@ -43,35 +43,35 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
             const double gradient = units::toSI(r.gradientPressure, f, units::pascalPerPsi * units::feetPerMetre);
             const double uniform = units::toSI(r.uniformPressure, f, units::pascalPerPsi);
             const unsigned type = unsigned(r.resetPressureType);
-            lines << lattice_->resetPressure(d.useFieldUnits, r.applyPressureGradient, r.blendPressure, type & 3u,
-                                             (type & 4u) != 0, r.jointLabels, gradient, uniform, r.blendFactor,
-                                             elevation);
+            lines << session_.facade()->resetPressure(d.useFieldUnits, r.applyPressureGradient, r.blendPressure,
+                                                      type & 3u, (type & 4u) != 0, r.jointLabels, gradient, uniform,
+                                                      r.blendFactor, elevation);
         }
     }
 
     if (r.simpPressureDropRelaxActive) {
         model->setPressureDropRelaxationFactor(r.simpPressureDropRelaxFactor);
         d.simplifiedPressureDropRelaxationFactor = r.simpPressureDropRelaxFactor;
-        emit updateSimpPressureDropRelaxFact(r.simpPressureDropRelaxFactor);
+        emit session_.kernel().updateSimpPressureDropRelaxFact(r.simpPressureDropRelaxFactor);
         lines << QStringLiteral("Setting Simplified Logic Pressure drop relaxation factor to %1")
                      .arg(number(r.simpPressureDropRelaxFactor));
     }
     if (r.simpRelaxFactorActive) {
         model->setSimplifiedRelaxationFactor(r.simpRelaxFactor);
         d.simplifiedRelaxationFactor = r.simpRelaxFactor;
-        emit updateSimplifiedRelaxationFactor(r.simpRelaxFactor);
+        emit session_.kernel().updateSimplifiedRelaxationFactor(r.simpRelaxFactor);
         lines << QStringLiteral("Setting Simplified Logic Relaxation Factor to %1").arg(number(r.simpRelaxFactor));
     }
     if (r.simpMaxMechStepsActive) {
         model->setSimplifiedMaxMechanicalSteps(r.simpMaxMechSteps);
         d.simplifiedMaxMechanicalSteps = int(r.simpMaxMechSteps);
-        emit updateSimplifiedMaxNoMechSteps(r.simpMaxMechSteps);
+        emit session_.kernel().updateSimplifiedMaxNoMechSteps(r.simpMaxMechSteps);
         lines << QStringLiteral("Setting Simplified Logic Maximum Number of Mechanical Interactions to %1")
                      .arg(number(r.simpMaxMechSteps));
     }
     // Where the step's interval, the run's (the facade's) and the Solution
     // page's differ, one sentence says which is used.
-    const int inForce = lattice_->histSamplingInterval();
+    const int inForce = session_.facade()->histSamplingInterval();
     if (r.historySamplingActive && r.historySamplingInterval != inForce)
         lines << QStringLiteral("History sampling: the batch step's interval of %1 steps is used, not the %2 steps "
                                 "in force before the step.")
@@ -83,9 +83,9 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
                      .arg(inForce)
                      .arg(d.historySamplingInterval);
     if (r.historySamplingActive) {
-        lattice_->setHistSamplingInterval(r.historySamplingInterval);
+        session_.facade()->setHistSamplingInterval(r.historySamplingInterval);
         d.historySamplingInterval = r.historySamplingInterval;
-        emit updateHistorySamplingInterval(r.historySamplingInterval);
+        emit session_.kernel().updateHistorySamplingInterval(r.historySamplingInterval);
         lines << QStringLiteral("History sampling interval was set to %1").arg(r.historySamplingInterval);
     }
     if (r.resetNodeDisplacement && lattice) {
@@ -104,9 +104,9 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         if (IFJointContainer* fluid = model->getFluidJoints()) {
             lines << fluid->applyRockTemperature();
         } else {
-            if (output_) output_->waitNotice(QString());
-            error(QStringLiteral("'Set fluid temperature to rock temperature'! failed. Make sure the model is "
-                                 "initialized and that 'Fluid' is active."));
+            session_.waitNotice(QString());
+            session_.error(QStringLiteral("'Set fluid temperature to rock temperature'! failed. Make sure the model is "
+                                          "initialized and that 'Fluid' is active."));
         }
     }
     if (r.resetGridEdge) {
@@ -115,7 +115,7 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         lines << (f ? QStringLiteral("Lattice grid edge was reset to %1 feet")
                     : QStringLiteral("Lattice grid edge was reset to %1 meters"))
                      .arg(number(r.gridEdge));
-        emit updatePlot(0);
+        emit session_.kernel().updatePlot(0);
     }
     if (r.resetSimulationTime) {
         model->setTime(units::toSI(r.newSimulationTime, f, units::secondsPerMinute));
@@ -127,7 +127,7 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
         // description keeps it for the next run's settings.
         model->setFluidStepsPerConduction(r.thermalTimeStepFactor);
         d.maxFluidStepsPerConductionStep = r.thermalTimeStepFactor;
-        emit updateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
+        emit session_.kernel().updateThermalTimeStepFactor(int(r.thermalTimeStepFactor));
         lines << QStringLiteral("Thermal timestep factor was reset to %1").arg(number(r.thermalTimeStepFactor));
     }
     if (r.reinstallSlipStrength && lattice) {
@@ -143,19 +143,19 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
                           d.allowApertureChange ? QStringLiteral("yes") : QStringLiteral("no"));
     if (model->allowApertureChange() != r.allowApertureChange) {
         model->setAllowApertureChange(r.allowApertureChange);
-        log(r.allowApertureChange ? QStringLiteral("Aperture change is allowed")
-                                  : QStringLiteral("Aperture change is not allowed"));
+        session_.log(r.allowApertureChange ? QStringLiteral("Aperture change is allowed")
+                                           : QStringLiteral("Aperture change is not allowed"));
     }
     if (setFluidTimeStep) {
         model->setFluidTimeStepFactor(r.fluidTimeStepFactor);
         d.fluidTimeStepFactor = r.fluidTimeStepFactor;
-        emit updateFluidTimeStepFactor(r.fluidTimeStepFactor);
+        emit session_.kernel().updateFluidTimeStepFactor(r.fluidTimeStepFactor);
         lines << QStringLiteral("Fluid Timestep Factor was set to %1").arg(number(r.fluidTimeStepFactor));
     }
     if (r.fluidMaxTimeStepActive) {
         model->setSimplifiedMaxTimeStep(units::toSI(r.fluidMaxTimeStep, f, units::secondsPerMinute));
         d.simplifiedMaxTimeStep = r.fluidMaxTimeStep;
-        emit updateFluidMaxTimeStep(r.fluidMaxTimeStep);
+        emit session_.kernel().updateFluidMaxTimeStep(r.fluidMaxTimeStep);
         lines << (f ? QStringLiteral("Setting Fluid Maximum Timestep to %1 min.")
                     : QStringLiteral("Setting Fluid Maximum Timestep to %1 sec."))
                      .arg(number(r.fluidMaxTimeStep));
@@ -163,24 +163,24 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
     if (r.advectionTimeStepActive) {
         model->setAdvectionTimeStepFactor(r.advectionTimeStepFactor);
         d.advectionTimeStepFactor = r.advectionTimeStepFactor;
-        emit updateAdvectionTimeStepFactor(r.advectionTimeStepFactor);
+        emit session_.kernel().updateAdvectionTimeStepFactor(r.advectionTimeStepFactor);
         lines << QStringLiteral("Setting Advection Timestep Factor to %1").arg(number(r.advectionTimeStepFactor));
     }
     if (r.implicitConvergenceActive) {
         model->setImplicitConvergenceFactor(r.implicitConvergenceFactor);
         d.implicitConvergenceCriterion = r.implicitConvergenceFactor;
-        emit updateImplicitConvergenceFactor(r.implicitConvergenceFactor);
+        emit session_.kernel().updateImplicitConvergenceFactor(r.implicitConvergenceFactor);
         lines << QStringLiteral("Setting implicit convergence factor to %1").arg(number(r.implicitConvergenceFactor));
     }
     if (r.toggleMicroseismicity) {
         const bool active = r.microseismicityChoice == 0;
         model->setMicroseismicityActive(active);
         lines << (active ? QStringLiteral("Microseismicity active") : QStringLiteral("Microseismicity inactive"));
-        emit updateActivateMicroseismicity(active);
+        emit session_.kernel().updateActivateMicroseismicity(active);
     }
     if (r.eventMinimumActive) {
         d.microseismicityMinMagnitude = r.eventMinimumMagnitude;
-        emit updateEventMinMag(r.eventMinimumMagnitude);
+        emit session_.kernel().updateEventMinMag(r.eventMinimumMagnitude);
         lines
             << QStringLiteral("Minimum inactive slip event magnitude set to: %1").arg(number(r.eventMinimumMagnitude));
     }
@@ -191,9 +191,9 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
 
     if (r.applyProppantConcentration) {
         if (!model->getBoreholes() || !lattice)
-            return failReset(QStringLiteral("Reset proppant concentration failed! Make sure that hidraulic fracture "
-                                            "logic is active and there is fluid injection applied to the "
-                                            "borehole(s).\n"));
+            return fail(QStringLiteral("Reset proppant concentration failed! Make sure that hidraulic fracture "
+                                       "logic is active and there is fluid injection applied to the "
+                                       "borehole(s).\n"));
         const bool allSprings = (unsigned(r.resetPressureType) & 2u) != 0;
         QString text;
         bool applied = false;
@@ -204,27 +204,28 @@ bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const R
                 r.proppantOption, text);
         else if (r.proppantMode == 0)
             applied = lattice->applyProppantConcentration(allSprings, r.jointLabels, r.jointVolumeFraction, text);
-        if (!applied) return failReset(QStringLiteral("Reset proppant concentration failed.\n") + text);
+        if (!applied) return fail(QStringLiteral("Reset proppant concentration failed.\n") + text);
         lines << text;
     }
 
     if (r.switchFluidType) {
         if (!model->getFluidJoints())
-            return failReset(QStringLiteral("Switch fluid type failed! Unable to find 'Fluid Joint Container'. Make "
-                                            "sure that you have Fluid Option ON.\n"));
+            return fail(QStringLiteral("Switch fluid type failed! Unable to find 'Fluid Joint Container'. Make "
+                                       "sure that you have Fluid Option ON.\n"));
         const QString current = d.fluid.fluidType;
         if (r.newFluidType == current) {
-            if (output_) output_->waitNotice(QString());
-            warning(QStringLiteral("Switch fluid type failed! Current fluid selected is %1. Please select a fluid "
-                                   "type that is different from the current model fluid type.")
-                        .arg(current));
+            session_.waitNotice(QString());
+            session_.warning(
+                QStringLiteral("Switch fluid type failed! Current fluid selected is %1. Please select a fluid "
+                               "type that is different from the current model fluid type.")
+                    .arg(current));
         } else {
             // Fluid names are keys of the model's fluids in UTF-8.
             const QByteArray name = r.newFluidType.toUtf8();
             if (d.fluids.find(name.toStdString()) == d.fluids.end())
-                return failReset(QStringLiteral("Switch fluid type failed! Fluid type '%1' is not defined in the "
-                                                "model.")
-                                     .arg(r.newFluidType));
+                return fail(QStringLiteral("Switch fluid type failed! Fluid type '%1' is not defined in the "
+                                           "model.")
+                                .arg(r.newFluidType));
             model->setFluidType(name.constData(), &d);
             lines << QStringLiteral("Switched fluid type %1 to fluid type %2.").arg(current, r.newFluidType);
         }

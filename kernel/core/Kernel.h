@@ -534,6 +534,9 @@ protected:
     // The export objects of kernel/exports reach the export check and the
     // kept outcome through it.
     friend class ExportSession;
+    // The batch reset (kernel/batch/) reaches the description, the split
+    // run's conversions and the depletion readers through it.
+    friend class ResetSession;
     // Checks that a model and a lattice exist and opens file on rank 0
     // (truncated, text); every process of a split run takes part and gets
     // one answer, false when rank 0 cannot open the file or any process has
@@ -594,22 +597,10 @@ protected:
                                    QVector<QPair<Hexahedron, double>>& zones);
 
     // The phases of resetLattice every rank runs on its own part of the
-    // model (kernel/batch/ResetSettingsPhases.cpp): summary lines appended
-    // to lines; false after a failure was reported.
+    // model (LatticeResetRun::settingsPhases): summary lines appended to
+    // lines; false after a failure was reported.
     bool resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
                              ILattice* lattice, QStringList& lines);
-    // Turns the wait notice off and reports text through error (false).
-    bool failReset(const QString& text);
-    // The steps of resetLattice after its checks, on the model in memory.
-    bool resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                           const QString& folder, BatchSimulation& batch, ParametricStudyData& study);
-    // Whole-lattice phases of resetLattice (kernel/batch/LatticeReset.cpp):
-    // the state of another dataset as initial state (false after a reported
-    // failure; missing files are warned about), the fluid-node import and the
-    // depletion files (problems warned about or appended to lines).
-    bool applyResetInitialState(const ResetLattice& reset);
-    void importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines);
-    void applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines);
 
     // ---- Adaptive resolution and the split-run dataset ----
     // (core/KernelAdaptiveResolution.cpp). A whole-model change of a split

@@ -1,9 +1,10 @@
-// The kernel's simulation sequences, merge files and batch run: each member
-// hands the call to its object in kernel/batch.
+// The kernel's simulation sequences, merge files, lattice reset and batch
+// run: each member hands the call to its object in kernel/batch.
 
 #include "core/Kernel.h"
 
 #include "batch/BatchRun.h"
+#include "batch/LatticeResetRun.h"
 #include "batch/MergeFileReader.h"
 #include "batch/SimulationSequenceBuilder.h"
 
@@ -24,6 +25,16 @@ QStringList Kernel::loadXmlSimSequenceFile(QIODevice& source, Param0SimSequence&
 
 QStringList Kernel::loadXmlStageDesignFile(QIODevice& source, Param0StageDesign& target) {
     return MergeFileReader::stageDesigns(source, target);
+}
+
+bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
+                          BatchSimulation& batch, ParametricStudyData& study) {
+    return LatticeResetRun(*this).run(fieldUnits, setFluidTimeStep, reset, folder, batch, study);
+}
+
+bool Kernel::resetSettingsPhases(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
+                                 ILattice* lattice, QStringList& lines) {
+    return LatticeResetRun(*this).settingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines);
 }
 
 QStringList Kernel::runBatch(ModelData* model, BatchSimulation& batch, ParametricStudyData& study,

@@ -3,7 +3,7 @@
 // then the settings phases every rank runs (ResetSettingsPhases.cpp), then
 // one summary of the changes.
 
-#include "core/Kernel.h"
+#include "batch/LatticeResetRun.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
@@ -55,53 +55,53 @@ QStringList segmentTemperatureTexts(const std::vector<ResetLattice::SegmentTempe
     return texts;
 }
 
-IGlobal* currentModel(LatticeInterface* facade) { return const_cast<IGlobal*>(facade->getGlobal()); }
-
 } // namespace
 
-bool Kernel::failReset(const QString& text) {
-    if (output_) output_->waitNotice(QString());
-    error(text);
+bool LatticeResetRun::fail(const QString& text) const {
+    session_.waitNotice(QString());
+    session_.error(text);
     return false;
 }
 
-bool Kernel::resetLattice(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
-                          BatchSimulation& batch, ParametricStudyData& study) {
-    if (!safeState_) {
-        error(QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
-                             "continue to run a simulation."));
+bool LatticeResetRun::run(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, const QString& folder,
+                          BatchSimulation& batch, ParametricStudyData& study) const {
+    if (!session_.safeState()) {
+        session_.error(
+            QStringLiteral("Reset Lattice failed! Model is not in safe state.\nYou will have to reset the model to "
+                           "continue to run a simulation."));
         return false;
     }
-    IGlobal* model = currentModel(lattice_);
-    if (!model || !modelData_) {
-        error(QStringLiteral("Reset Lattice failed! You need to start a simulation before running this tool."));
+    IGlobal* model = session_.model();
+    if (!model || !session_.data()) {
+        session_.error(
+            QStringLiteral("Reset Lattice failed! You need to start a simulation before running this tool."));
         return false;
     }
-    if (output_) output_->waitNotice(QStringLiteral("Please wait, resetting lattice..."));
+    session_.waitNotice(QStringLiteral("Please wait, resetting lattice..."));
     // What the lattice code throws ends the step as a reported failure.
     try {
-        return resetLatticeSteps(fieldUnits, setFluidTimeStep, reset, model, folder, batch, study);
+        return steps(fieldUnits, setFluidTimeStep, reset, model, folder, batch, study);
     } catch (const Exception& e) { // InterruptException included
-        return failReset(QString::fromUtf8(e.what()));
+        return fail(QString::fromUtf8(e.what()));
     } catch (const char* text) {
-        return failReset(QString::fromUtf8(text ? text : ""));
+        return fail(QString::fromUtf8(text ? text : ""));
     } catch (const std::exception& e) {
-        return failReset(QStringLiteral("Reset Lattice failed! %1").arg(QString::fromUtf8(e.what())));
+        return fail(QStringLiteral("Reset Lattice failed! %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
-bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
-                               const QString& folder, BatchSimulation& batch, ParametricStudyData& study) {
+bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
+                            const QString& folder, BatchSimulation& batch, ParametricStudyData& study) const {
     ILattice* lattice = model->getLattice();
     QStringList lines;
 
     // Relaxation grid factor (a NaN on either side counts as a change).
-    const double oldFactor = modelData_->interpolationGridFactor;
+    const double oldFactor = session_.data()->interpolationGridFactor;
     if (reset.relaxationGridFactorActive &&
         (reset.relaxationGridFactor != oldFactor || std::isnan(reset.relaxationGridFactor) || std::isnan(oldFactor))) {
-        modelData_->interpolationGridFactor = reset.relaxationGridFactor;
-        if (!reset.resolutionGroupActive) lattice_->buildRelaxationGrid(modelData_);
-        log(QStringLiteral("Changed relaxation grid factor to %1").arg(number(reset.relaxationGridFactor)));
+        session_.data()->interpolationGridFactor = reset.relaxationGridFactor;
+        if (!reset.resolutionGroupActive) session_.facade()->buildRelaxationGrid(session_.data());
+        session_.log(QStringLiteral("Changed relaxation grid factor to %1").arg(number(reset.relaxationGridFactor)));
     }
     if (reset.resetSubGrid) {
         model->activateSubLattice(false);
@@ -110,7 +110,7 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
 
     // Process handling: a split run gathers the model to rank 0 for the
     // whole-lattice changes; the other ranks only run the settings phases.
-    const morvelxd::IMPIDomain* domain = lattice_->MPIDomain();
+    const morvelxd::IMPIDomain* domain = session_.facade()->MPIDomain();
     const bool split = domain && domain->isInitialized();
     const int rank = split ? domain->getRank() : 0;
     const bool wholeLattice = wholeLatticeChanges(reset);
@@ -118,40 +118,38 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
     MPIAdaptiveResolution scope(!domain || convert ? reset.resolutionGroupActive : false);
     // The conversions have reported their failures.
     auto endFalse = [this] {
-        if (output_) output_->waitNotice(QString());
+        session_.waitNotice(QString());
         return false;
     };
     if (convert) {
-        if (!prepareMpiTempFile(folder) || !mpi2Single(rank, batch, study)) return endFalse();
-        if (rank != 0 && !single2Mpi(rank, batch, study)) return endFalse();
-        model = currentModel(lattice_);
-        if (!model)
-            return failReset(QStringLiteral("Reset Lattice failed! No model after the conversion to one process."));
+        if (!session_.prepareMpiTempFile(folder) || !session_.mpi2Single(rank, batch, study)) return endFalse();
+        if (rank != 0 && !session_.single2Mpi(rank, batch, study)) return endFalse();
+        model = session_.model();
+        if (!model) return fail(QStringLiteral("Reset Lattice failed! No model after the conversion to one process."));
         lattice = model->getLattice();
     }
 
     if (rank == 0) {
         // Adaptive resolution; a request without definition has been reported.
-        if (checkApplyAdaptiveResolution(reset)) {
-            if (!applyAdaptiveResolution(reset)) return endFalse();
-            model = currentModel(lattice_);
+        if (session_.checkApplyAdaptiveResolution(reset)) {
+            if (!session_.applyAdaptiveResolution(reset)) return endFalse();
+            model = session_.model();
             if (!model)
-                return failReset(QStringLiteral(
+                return fail(QStringLiteral(
                     "Reset Lattice failed! Unable to generate Global after applying Variable Resolution."));
             lattice = model->getLattice();
-            regeneratePlotItemsTime();
+            session_.kernel().regeneratePlotItemsTime();
         }
 
         if (reset.importInitialState) {
-            if (!applyResetInitialState(reset)) return false;
-            model = currentModel(lattice_);
+            if (!applyInitialState(reset)) return false;
+            model = session_.model();
             lattice = model->getLattice();
         }
 
-        if (reset.importFluidData) importResetFluidData(fieldUnits, reset, lines);
+        if (reset.importFluidData) importFluidData(fieldUnits, reset, lines);
 
-        if (!lattice && wholeLattice)
-            return failReset(QStringLiteral("Reset Lattice failed! The model has no lattice."));
+        if (!lattice && wholeLattice) return fail(QStringLiteral("Reset Lattice failed! The model has no lattice."));
 
         if (reset.resetCalibrationVelocity) {
             const double v = units::toSI(reset.calibrationVelocity, fieldUnits, units::metresPerFoot);
@@ -163,7 +161,7 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
             lines << QStringLiteral("Removed core from perforation tunnels and/or open hole completion segments");
         }
         if (reset.removeCoreBoreholes) {
-            lattice->removeCoreFromBoreholes(modelData_);
+            lattice->removeCoreFromBoreholes(session_.data());
             lines << QStringLiteral("Removed core from borehole");
         }
         if (reset.installLiner) {
@@ -184,32 +182,32 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
         if (reset.addPluggingBalls) {
             QStringList report;
             if (!lattice->applyPluggingBalls(reset.pluggingBallCount, report))
-                return failReset(QStringLiteral("Failed to plug clusters!"));
+                return fail(QStringLiteral("Failed to plug clusters!"));
             lines << report;
         }
         if (reset.combineSlipEvents) {
             QStringList report;
             if (!lattice->combineMicroseismicEvents(report, reset.combineMagnitudeRange))
-                return failReset(QStringLiteral("Failed to combine microseismicity slip events!"));
+                return fail(QStringLiteral("Failed to combine microseismicity slip events!"));
             lines << report;
         }
         if (reset.activateSink) {
-            if (modelData_->fluid.sinkActive) {
-                log(QStringLiteral("Sink is already active"));
+            if (session_.data()->fluid.sinkActive) {
+                session_.log(QStringLiteral("Sink is already active"));
             } else {
                 const QStringList report = model->initializeSink();
                 if (!report.isEmpty())
-                    return failReset(QStringLiteral("Failed to activate sink: %1").arg(report.join('\n')));
-                emit updateActivateSink(true);
+                    return fail(QStringLiteral("Failed to activate sink: %1").arg(report.join('\n')));
+                emit session_.kernel().updateActivateSink(true);
             }
         }
         if (reset.activateMultistepping) {
-            if (modelData_->thermalMultisteppingActive) {
-                log(QStringLiteral("Multistepping is already active"));
+            if (session_.data()->thermalMultisteppingActive) {
+                session_.log(QStringLiteral("Multistepping is already active"));
             } else {
                 // The fluid network's heat step reads the description's switch.
-                modelData_->thermalMultisteppingActive = true;
-                emit lattice_->multistepActive(true); // relayed as updateActivateMultistep
+                session_.data()->thermalMultisteppingActive = true;
+                emit session_.facade()->multistepActive(true); // relayed as updateActivateMultistep
             }
         }
         if (reset.healMicrocracks) {
@@ -217,14 +215,14 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
             lines << QStringLiteral("Microcracks healded");
         }
         if (reset.resetSegmentTemperature) {
-            lattice->setSegmentTemperatures(modelData_, segmentTemperatureTexts(reset.segmentTemperatureValues));
+            lattice->setSegmentTemperatures(session_.data(), segmentTemperatureTexts(reset.segmentTemperatureValues));
             lines << QStringLiteral("Segment temperature reset");
         }
         if (reset.depletionBuiltIn) {
-            log(QStringLiteral("Preparing to start applying depletion from built-in settings"));
+            session_.log(QStringLiteral("Preparing to start applying depletion from built-in settings"));
             lines << lattice->applyDepletion();
         }
-        if (reset.depletionGridFileActive) applyResetDepletionFiles(reset, lattice, lines);
+        if (reset.depletionGridFileActive) applyDepletionFiles(reset, lattice, lines);
         if (reset.removeDiversionBalls) {
             QStringList report;
             if (lattice->removeDiversionBalls(report)) lines << report;
@@ -232,45 +230,44 @@ bool Kernel::resetLatticeSteps(bool fieldUnits, bool setFluidTimeStep, const Res
         if (reset.applyProppantFines) {
             QString text;
             if (!lattice->applyProppantFines(fieldUnits, reset.finesVolume, text))
-                return failReset(QStringLiteral("Failed to apply proppant fines to clusters: %1").arg(text));
+                return fail(QStringLiteral("Failed to apply proppant fines to clusters: %1").arg(text));
             lines << text;
         }
         if (convert) {
-            if (!single2Mpi(0, batch, study)) return endFalse();
-            model = currentModel(lattice_);
-            if (!model)
-                return failReset(QStringLiteral("Reset Lattice failed! No model after the split run was rebuilt."));
+            if (!session_.single2Mpi(0, batch, study)) return endFalse();
+            model = session_.model();
+            if (!model) return fail(QStringLiteral("Reset Lattice failed! No model after the split run was rebuilt."));
             lattice = model->getLattice();
         }
     }
 
-    if (!resetSettingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines)) return false;
+    if (!settingsPhases(fieldUnits, setFluidTimeStep, reset, model, lattice, lines)) return false;
 
     if (!lines.isEmpty()) {
         const QString summary = lines.join('\n');
-        log(summary);
-        if (!logging_ && output_) output_->information(summary);
+        session_.log(summary);
+        if (!session_.logging()) session_.information(summary);
     }
-    emit updatePlot(int(stepCount()));
-    if (output_) output_->waitNotice(QString());
+    emit session_.kernel().updatePlot(int(session_.kernel().stepCount()));
+    session_.waitNotice(QString());
     return true;
 }
 
-bool Kernel::applyResetInitialState(const ResetLattice& reset) {
+bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     const QString& projectFile = reset.initialStateFile;
-    log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
+    session_.log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
     QString check;
     QFile projectCheck, stateCheck;
     // The state beside the project, named as saving names it: only the
     // file's own suffix is replaced (a folder "set.xml.d" stays).
-    const QString stateFile = companionFileName(projectFile, QStringLiteral(".sav"));
+    const QString stateFile = Kernel::companionFileName(projectFile, QStringLiteral(".sav"));
     if (stateFile.isEmpty())
         check = QStringLiteral("\tUnable to apply initial state. File '%1' is not a project file (*.xml).")
                     .arg(projectFile);
-    if (stateFile.isEmpty() || !checkFile(projectFile, check, &projectCheck) ||
-        !checkFile(stateFile, check, &stateCheck)) {
+    if (stateFile.isEmpty() || !session_.kernel().checkFile(projectFile, check, &projectCheck) ||
+        !session_.kernel().checkFile(stateFile, check, &stateCheck)) {
         // Missing files of an import are reported and the step goes on.
-        warning(check);
+        session_.warning(check);
         return true;
     }
     projectCheck.close();
@@ -280,30 +277,31 @@ bool Kernel::applyResetInitialState(const ResetLattice& reset) {
     BatchSimulation loadedBatch;
     ParametricStudyData loadedStudy;
     QString failure;
-    const QStringList messages = loadXmlFile(projectFile, loadedModel.get(), &loadedBatch, &loadedStudy);
+    const QStringList messages =
+        session_.kernel().loadXmlFile(projectFile, loadedModel.get(), &loadedBatch, &loadedStudy);
     if (!messages.isEmpty() && !messages.first().isEmpty()) {
         failure = QStringLiteral("Unable to load initial state from file %1. Error: %2")
                       .arg(projectFile, messages.join('\n'));
     } else {
         QString text;
-        if (loadedModel->checkGeometryandStress(modelData_, text))
-            log(QStringLiteral("\tGeometry check passed!"));
+        if (loadedModel->checkGeometryandStress(session_.data(), text))
+            session_.log(QStringLiteral("\tGeometry check passed!"));
         else
             failure = QStringLiteral("Unable to load initial state from file %1. Geometry/stress check failed!: %2")
                           .arg(projectFile, text);
     }
 
-    IGlobal* current = currentModel(lattice_);
+    IGlobal* current = session_.model();
     IGlobal* loaded = nullptr;
     if (failure.isEmpty()) {
-        lattice_->resetGlobalInstance();
-        const QByteArray digest = getFileHash(projectFile);
+        session_.facade()->resetGlobalInstance();
+        const QByteArray digest = Kernel::getFileHash(projectFile);
         std::fstream stream(stateFile.toStdString(), std::ios::in | std::ios::binary);
         QByteArray head(digest.size(), '\0');
         if (!digest.isEmpty() && stream.read(head.data(), head.size()) && head == digest &&
             head.count('\0') != head.size()) {
             try {
-                if (archive(loadedModel.get(), stream, false, false) == 0)
+                if (session_.kernel().archive(loadedModel.get(), stream, false, false) == 0)
                     failure = QStringLiteral("Unable to load initial state from file %1. Error: '%2")
                                   .arg(projectFile, QStringLiteral("the state could not be read"));
             } catch (const Exception& e) { // InterruptException included
@@ -314,68 +312,70 @@ bool Kernel::applyResetInitialState(const ResetLattice& reset) {
                               .arg(projectFile, QString::fromUtf8(text ? text : ""));
             }
         }
-        loaded = currentModel(lattice_);
+        loaded = session_.model();
         if (loaded) {
-            lattice_->resetGlobalInstance();
+            session_.facade()->resetGlobalInstance();
         } else if (failure.isEmpty()) {
             failure = QStringLiteral("Unable to apply initial state. File '%1' does not have a valid state.")
                           .arg(projectFile);
         }
-        lattice_->setGlobal(current, true);
+        session_.facade()->setGlobal(current, true);
     }
     if (!failure.isEmpty()) {
         delete loaded;
-        return failReset(failure);
+        return fail(failure);
     }
 
     // The facade takes the loaded model over and deletes it.
-    const QString text =
-        lattice_->applyInitialState(modelData_, loaded, reset.transferTolerance, reset.initialStateConnectedOnly);
-    regeneratePlotItemsTime();
-    if (!text.isEmpty()) return failReset(QStringLiteral("Unable to apply initial state: ") + text);
-    log(QStringLiteral("Initial state was sucessfully applied to model!"));
-    if (!lattice_->getGlobal())
-        return failReset(QStringLiteral(
+    const QString text = session_.facade()->applyInitialState(session_.data(), loaded, reset.transferTolerance,
+                                                              reset.initialStateConnectedOnly);
+    session_.kernel().regeneratePlotItemsTime();
+    if (!text.isEmpty()) return fail(QStringLiteral("Unable to apply initial state: ") + text);
+    session_.log(QStringLiteral("Initial state was sucessfully applied to model!"));
+    if (!session_.facade()->getGlobal())
+        return fail(QStringLiteral(
             "Unable to apply initial state! Unable to generate Global after applying Variable Resolution."));
-    regeneratePlotItemsTime();
+    session_.kernel().regeneratePlotItemsTime();
     return true;
 }
 
-void Kernel::importResetFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) {
-    log(QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
+void LatticeResetRun::importFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) const {
+    session_.log(
+        QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
     QString check;
     QFile file;
-    if (!checkFile(reset.fluidDataFile, check, &file)) {
-        warning(check);
+    if (!session_.kernel().checkFile(reset.fluidDataFile, check, &file)) {
+        session_.warning(check);
         return;
     }
     file.close();
     std::vector<ImportedFJoint> records;
     QString message;
-    const bool read = readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly, reset.importExtent,
-                                           reset.importTranslation, reset.importRotation, fieldUnits, records, message);
+    const bool read = session_.kernel().readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly,
+                                                             reset.importExtent, reset.importTranslation,
+                                                             reset.importRotation, fieldUnits, records, message);
     lines << message;
     if (!read) {
-        warning(QStringLiteral("\tUnable to read data from file: %1").arg(message));
+        session_.warning(QStringLiteral("\tUnable to read data from file: %1").arg(message));
         return;
     }
     if (reset.fluidDataKind != 0)
-        lines << importFluidNodePropConc(records, reset.importTagActive, reset.importTag, reset.importValueActive,
-                                         reset.importValue);
+        lines << session_.kernel().importFluidNodePropConc(records, reset.importTagActive, reset.importTag,
+                                                           reset.importValueActive, reset.importValue);
     else
-        lines << importFluidNodeAperture(records, reset.importTagActive, reset.importTag, reset.importValueActive,
-                                         reset.importValue);
+        lines << session_.kernel().importFluidNodeAperture(records, reset.importTagActive, reset.importTag,
+                                                           reset.importValueActive, reset.importValue);
 }
 
-void Kernel::applyResetDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) {
-    log(QStringLiteral("Preparing to start applying depletion files %1 and %2")
-            .arg(reset.depletionGridFile, reset.depletionPressureFile));
+void LatticeResetRun::applyDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) const {
+    session_.log(QStringLiteral("Preparing to start applying depletion files %1 and %2")
+                     .arg(reset.depletionGridFile, reset.depletionPressureFile));
     QString text;
     QFile gridFile, pressureFile;
-    if (!checkFile(reset.depletionGridFile, text, &gridFile) ||
-        !checkFile(reset.depletionPressureFile, text, &pressureFile)) {
-        warning(text);
-        warning(QStringLiteral("\tUnable to process Depletion files!"));
+    if (!session_.kernel().checkFile(reset.depletionGridFile, text, &gridFile) ||
+        !session_.kernel().checkFile(reset.depletionPressureFile, text, &pressureFile)) {
+        session_.warning(text);
+        session_.warning(QStringLiteral("\tUnable to process Depletion files!"));
         return;
     }
     QVector<QPair<Hexahedron, double>> zones;
@@ -383,9 +383,10 @@ void Kernel::applyResetDepletionFiles(const ResetLattice& reset, ILattice* latti
     double dx = 1e-30, dy = 1e-30, dz = 1e-30;
     DCube box(DVect3(DBL_MAX), DVect3(-DBL_MAX));
     double x0 = 0.0, y0 = 0.0, z0 = 0.0;
-    if (!readDepletionGridFile(text, gridFile, reset.depletionTranslation, reset.depletionGridRotation,
-                               reset.depletionConversion, zones, &nx, &ny, &nz, &dx, &dy, &dz, box, &x0, &y0, &z0)) {
-        warning(text);
+    if (!session_.readDepletionGridFile(text, gridFile, reset.depletionTranslation, reset.depletionGridRotation,
+                                        reset.depletionConversion, zones, &nx, &ny, &nz, &dx, &dy, &dz, box, &x0, &y0,
+                                        &z0)) {
+        session_.warning(text);
         return;
     }
     if (zones.isEmpty()) {
@@ -393,7 +394,7 @@ void Kernel::applyResetDepletionFiles(const ResetLattice& reset, ILattice* latti
         return;
     }
     QString message;
-    const bool read = readDepletionPressureFile(message, pressureFile, reset.depletionPressureFactor, zones);
+    const bool read = session_.readDepletionPressureFile(message, pressureFile, reset.depletionPressureFactor, zones);
     lines << message;
     if (!read) return;
     const double initialPressure = reset.depletionInitialPressure * reset.depletionPressureFactor;
