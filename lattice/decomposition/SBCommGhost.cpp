@@ -36,8 +36,8 @@ void packNodes(SBCommGhost::BuffSBMapMulti::Iterator& first, SBCommGhost::BuffSB
     }
 }
 
-void unpackNodes(SBCommGhost::BuffSBMapMulti::Iterator& first, SBCommGhost::BuffSBMapMulti::Iterator& last,
-                 uint32_t, uint32_t, void* data) {
+void unpackNodes(SBCommGhost::BuffSBMapMulti::Iterator& first, SBCommGhost::BuffSBMapMulti::Iterator& last, uint32_t,
+                 uint32_t, void* data) {
     Slots& buffers = *static_cast<PassData*>(data)->buffers;
     for (auto it = first; it != last; ++it) {
         const SBCommGhost::NodeSBSlot& slot = buffers[it->rank][size_t(it->counter)];
@@ -153,7 +153,7 @@ void SBCommGhost::removeNodeSB(int64_t local) {
     remove({receiveMap_, receiveTrackr_, nodeReceive_, ""}, local);
 }
 
-void SBCommGhost::update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list, const char*) {
+void SBCommGhost::update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list) {
     if (!isValid()) return;
     BuffSBMap entries;
     entries.reserve(size_t(map.size()));
@@ -170,9 +170,9 @@ void SBCommGhost::update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list, co
     list.resetChunks();
 }
 
-void SBCommGhost::updateSendMultiMap() { update(sendMap_, sendMultiMap_, "updateSendMultiMap"); }
+void SBCommGhost::updateSendMultiMap() { update(sendMap_, sendMultiMap_); }
 
-void SBCommGhost::updatReceiveMultiMap() { update(receiveMap_, receiveMultiMap_, "updatReceiveMultiMap"); }
+void SBCommGhost::updatReceiveMultiMap() { update(receiveMap_, receiveMultiMap_); }
 
 void SBCommGhost::communicate(morvel::ThreadPool* pool) {
     if (!isValid()) return;

@@ -114,7 +114,7 @@ private:
     };
     void add(const Direction& d, int32_t rank, int64_t local);
     void remove(const Direction& d, int64_t local);
-    void update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list, const char* name);
+    void update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list);
     morvellattice::NodeSB* nodeAt(int64_t local) const;
 
     QString errorText_;

@@ -224,7 +224,8 @@ TEST(SBCommGhost, refusedAddsAndRemovalKeepBuffersInStepWithTheMaps) {
         {"no global id", false, other, noId,
          QStringLiteral("SBCommGhost::addToBoundaryReceiveMap :NodeSB local id%1 has no global id").arg(noId)},
         {"own rank", true, c.me, own, "SBCommGhost::addToBoundarySendMap : wrong rank supplied rank =" + me + "."},
-        {"no rank", false, -1, own, QStringLiteral("SBCommGhost::addToBoundaryReceiveMap : wrong rank supplied rank =-1.")},
+        {"no rank", false, -1, own,
+         QStringLiteral("SBCommGhost::addToBoundaryReceiveMap : wrong rank supplied rank =-1.")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
