@@ -112,6 +112,9 @@ public:
 
     QVector<CrossingLink> crossingSprings_;
     QVector<NearestLink> nearestSprings_;
+    // 1 when neither end node lies in this rank's box (the sub-lattice ghost
+    // exchange sets it); not stored.
+    uint8_t flag_ = 0;
 
 private:
     // Midpoint of the end nodes in the model's sub-lattice.
