@@ -73,10 +73,15 @@ private:
     GuiTextIO* io_;
 };
 
-// A command interface whose kernel thread runs the test kernel program.
+// A command interface whose kernel thread runs the test kernel program. The
+// interface's program-access object and the kernel's session settings take
+// the application's places and clear them when they go; the application's
+// come back after each test.
 class Kernel : public testing::Test {
 protected:
     void SetUp() override {
+        program_ = GuiProgram::global_;
+        settings_ = GuiSettings::global_;
         app()->setup("TestKernel", 9, 0, 36);
         app()->setStartupProjectChoice(4);
         qunsetenv("DRAVO_TEST_KERNEL_INIT");
@@ -84,7 +89,11 @@ protected:
         qunsetenv("DRAVO_TEST_KERNEL_IDENT");
     }
     void TearDown() override {
+        console.reset();
+        started.reset();
         commands.reset();
+        GuiProgram::global_ = program_;
+        GuiSettings::global_ = settings_;
         app()->setup("TestKernel", 9, 0, 36);
         app()->setStartupProjectChoice(4);
         app()->setVersionSuffix(QString());
@@ -101,6 +110,8 @@ protected:
     std::unique_ptr<GuiInterface> commands;
     std::unique_ptr<Console> console;
     std::unique_ptr<QSignalSpy> started;
+    GuiProgram* program_ = nullptr;
+    GuiSettings* settings_ = nullptr;
 };
 
 TEST_F(Kernel, startsThroughTheHandShakesAndRunsCommands) {

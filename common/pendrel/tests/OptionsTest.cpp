@@ -53,6 +53,18 @@ std::unique_ptr<MorvelMainWindow> window() {
     return std::make_unique<MorvelMainWindow>(QString(), QString(), QStringList());
 }
 
+// The current directory is path while it lives.
+class InDirectory {
+public:
+    explicit InDirectory(const QString& path) : previous_(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~InDirectory() { QDir::setCurrent(previous_); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    QString previous_;
+};
+
 // A page that logs what the dialog asked and with which program.
 class LoggingTab : public OptionsTab {
 public:
@@ -238,7 +250,8 @@ TEST(CommandOptionTabs, queueOneCommandPerChangedValueQuotedSafely) {
     FakeSteps steps;
     program.offer<morvel::ISettings>(&settings);
     program.offer<IHistoryList>(&steps);
-    QDir::setCurrent(QDir::tempPath());
+    // the log file is sent relative to the current directory
+    const InDirectory temporary(QDir::tempPath());
     GeneralTab general(nullptr, &steps, nullptr);
     // no difference: nothing to send
     general.setEcho(true);

@@ -26,19 +26,23 @@ using morvel3d::GuiProgram;
 using morvel3d::ProgramAccess;
 
 // A program-access object of its own for each test; the application's
-// comes back when it goes.
+// comes back when it goes (a new one takes GuiProgram::global_ and clears it
+// when deleted).
 class Access : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProgramAccess::instance();
+        global_ = GuiProgram::global_;
         access = new GuiProgram;
     }
     void TearDown() override {
         delete access;
+        GuiProgram::global_ = global_;
         EXPECT_EQ(before_, ProgramAccess::instance());
     }
     GuiProgram* access = nullptr;
     ProgramAccess* before_ = nullptr;
+    GuiProgram* global_ = nullptr;
 };
 
 TEST_F(Access, withoutAKernelThreadEveryClaimIsGrantedAtOnce) {

@@ -11,6 +11,7 @@
 #include "support/TestModule.h"
 
 #include "brandol/ControlPanel2.h"
+#include "brandol/GuiSettings.h"
 #include "brandol/MorvelDockWidget.h"
 
 #include "cassel/SaveBlock.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using morvel3d::GuiSettings;
 using morvel3d::MorvelDockWidget;
 using morvel3d::MorvelMainWindow;
 using morvel3d::RestoreBlock;
@@ -48,17 +50,28 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 
 // A window with one test module, in a temporary folder that is also the
-// current directory while the fixture lives.
+// current directory while the fixture lives. Saving, opening and closing a
+// project switch the session's log to a file in that folder; the log as it
+// was comes back with the directory.
 class ProjectFile : public testing::Test {
 protected:
     void SetUp() override {
         previous_ = QDir::currentPath();
+        if (GuiSettings* s = GuiSettings::global_) {
+            log_ = s->getLog();
+            logFile_ = s->getLogFile();
+            logMode_ = s->getLogMode();
+        }
         QDir::setCurrent(folder.path());
         window = std::make_unique<MorvelMainWindow>(QString(), QString(), QStringList());
         window->registerModule(&module);
     }
     void TearDown() override {
         window.reset();
+        if (GuiSettings* s = GuiSettings::global_) {
+            s->setLogFile(logFile_, logMode_);
+            s->setLog(log_, logMode_);
+        }
         QDir::setCurrent(previous_);
     }
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -89,6 +102,9 @@ protected:
 
     QTemporaryDir folder;
     QString previous_;
+    bool log_ = false;
+    QString logFile_;
+    QIODevice::OpenMode logMode_ = QIODevice::NotOpen;
     TestModule module;
     std::unique_ptr<MorvelMainWindow> window;
 };

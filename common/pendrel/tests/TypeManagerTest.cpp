@@ -34,20 +34,24 @@ struct FakeLabels : ILabelList {
 };
 
 // A program-access object with the fake program for each test; the
-// application's comes back when it goes.
+// application's comes back when it goes (a new one takes GuiProgram::global_
+// and clears it when deleted).
 class TypeManagerKernel : public testing::Test {
 protected:
     void SetUp() override {
         TypeManager::forgetTypes();
+        global_ = GuiProgram::global_;
         access_ = new GuiProgram;
         access_->setProgram(&program_);
     }
     void TearDown() override {
         delete access_;
+        GuiProgram::global_ = global_;
         TypeManager::forgetTypes();
     }
     FakeProgram program_;
     GuiProgram* access_ = nullptr;
+    GuiProgram* global_ = nullptr;
 };
 
 PickObject pick(int kind, quint64 index, DVect3 position = DVect3(0, 0, 0)) {
