@@ -18,7 +18,6 @@
 #include "study/ParametricStudy.h"
 
 #include "gorsk/Exception.h"
-#include "morvel/IKernelOutput.h"
 
 #include <QFile>
 #include <QPair>
@@ -92,6 +91,7 @@ bool LatticeResetRun::run(bool fieldUnits, bool setFluidTimeStep, const ResetLat
 
 bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetLattice& reset, IGlobal* model,
                             const QString& folder, BatchSimulation& batch, ParametricStudyData& study) const {
+    Kernel& kernel = session_.kernel();
     ILattice* lattice = model->getLattice();
     QStringList lines;
 
@@ -138,7 +138,7 @@ bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetL
                 return fail(QStringLiteral(
                     "Reset Lattice failed! Unable to generate Global after applying Variable Resolution."));
             lattice = model->getLattice();
-            session_.kernel().regeneratePlotItemsTime();
+            kernel.regeneratePlotItemsTime();
         }
 
         if (reset.importInitialState) {
@@ -198,7 +198,7 @@ bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetL
                 const QStringList report = model->initializeSink();
                 if (!report.isEmpty())
                     return fail(QStringLiteral("Failed to activate sink: %1").arg(report.join('\n')));
-                emit session_.kernel().updateActivateSink(true);
+                emit kernel.updateActivateSink(true);
             }
         }
         if (reset.activateMultistepping) {
@@ -248,12 +248,13 @@ bool LatticeResetRun::steps(bool fieldUnits, bool setFluidTimeStep, const ResetL
         session_.log(summary);
         if (!session_.logging()) session_.information(summary);
     }
-    emit session_.kernel().updatePlot(int(session_.kernel().stepCount()));
+    emit kernel.updatePlot(int(kernel.stepCount()));
     session_.waitNotice(QString());
     return true;
 }
 
 bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
+    Kernel& kernel = session_.kernel();
     const QString& projectFile = reset.initialStateFile;
     session_.log(QStringLiteral("Please wait, applying initial state using files '%1'...").arg(projectFile));
     QString check;
@@ -264,8 +265,8 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     if (stateFile.isEmpty())
         check = QStringLiteral("\tUnable to apply initial state. File '%1' is not a project file (*.xml).")
                     .arg(projectFile);
-    if (stateFile.isEmpty() || !session_.kernel().checkFile(projectFile, check, &projectCheck) ||
-        !session_.kernel().checkFile(stateFile, check, &stateCheck)) {
+    if (stateFile.isEmpty() || !kernel.checkFile(projectFile, check, &projectCheck) ||
+        !kernel.checkFile(stateFile, check, &stateCheck)) {
         // Missing files of an import are reported and the step goes on.
         session_.warning(check);
         return true;
@@ -277,8 +278,7 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     BatchSimulation loadedBatch;
     ParametricStudyData loadedStudy;
     QString failure;
-    const QStringList messages =
-        session_.kernel().loadXmlFile(projectFile, loadedModel.get(), &loadedBatch, &loadedStudy);
+    const QStringList messages = kernel.loadXmlFile(projectFile, loadedModel.get(), &loadedBatch, &loadedStudy);
     if (!messages.isEmpty() && !messages.first().isEmpty()) {
         failure = QStringLiteral("Unable to load initial state from file %1. Error: %2")
                       .arg(projectFile, messages.join('\n'));
@@ -301,7 +301,7 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
         if (!digest.isEmpty() && stream.read(head.data(), head.size()) && head == digest &&
             head.count('\0') != head.size()) {
             try {
-                if (session_.kernel().archive(loadedModel.get(), stream, false, false) == 0)
+                if (kernel.archive(loadedModel.get(), stream, false, false) == 0)
                     failure = QStringLiteral("Unable to load initial state from file %1. Error: '%2")
                                   .arg(projectFile, QStringLiteral("the state could not be read"));
             } catch (const Exception& e) { // InterruptException included
@@ -329,51 +329,53 @@ bool LatticeResetRun::applyInitialState(const ResetLattice& reset) const {
     // The facade takes the loaded model over and deletes it.
     const QString text = session_.facade()->applyInitialState(session_.data(), loaded, reset.transferTolerance,
                                                               reset.initialStateConnectedOnly);
-    session_.kernel().regeneratePlotItemsTime();
+    kernel.regeneratePlotItemsTime();
     if (!text.isEmpty()) return fail(QStringLiteral("Unable to apply initial state: ") + text);
     session_.log(QStringLiteral("Initial state was sucessfully applied to model!"));
     if (!session_.facade()->getGlobal())
         return fail(QStringLiteral(
             "Unable to apply initial state! Unable to generate Global after applying Variable Resolution."));
-    session_.kernel().regeneratePlotItemsTime();
+    kernel.regeneratePlotItemsTime();
     return true;
 }
 
 void LatticeResetRun::importFluidData(bool fieldUnits, const ResetLattice& reset, QStringList& lines) const {
+    Kernel& kernel = session_.kernel();
     session_.log(
         QStringLiteral("Preparing to start applying Propant Concentration form  file '%1'").arg(reset.fluidDataFile));
     QString check;
     QFile file;
-    if (!session_.kernel().checkFile(reset.fluidDataFile, check, &file)) {
+    if (!kernel.checkFile(reset.fluidDataFile, check, &file)) {
         session_.warning(check);
         return;
     }
     file.close();
     std::vector<ImportedFJoint> records;
     QString message;
-    const bool read = session_.kernel().readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly,
-                                                             reset.importExtent, reset.importTranslation,
-                                                             reset.importRotation, fieldUnits, records, message);
+    const bool read =
+        kernel.readFluidNodeDataCSV(reset.fluidDataFile, reset.importConnectedOnly, reset.importExtent,
+                                    reset.importTranslation, reset.importRotation, fieldUnits, records, message);
     lines << message;
     if (!read) {
         session_.warning(QStringLiteral("\tUnable to read data from file: %1").arg(message));
         return;
     }
     if (reset.fluidDataKind != 0)
-        lines << session_.kernel().importFluidNodePropConc(records, reset.importTagActive, reset.importTag,
-                                                           reset.importValueActive, reset.importValue);
+        lines << kernel.importFluidNodePropConc(records, reset.importTagActive, reset.importTag,
+                                                reset.importValueActive, reset.importValue);
     else
-        lines << session_.kernel().importFluidNodeAperture(records, reset.importTagActive, reset.importTag,
-                                                           reset.importValueActive, reset.importValue);
+        lines << kernel.importFluidNodeAperture(records, reset.importTagActive, reset.importTag,
+                                                reset.importValueActive, reset.importValue);
 }
 
 void LatticeResetRun::applyDepletionFiles(const ResetLattice& reset, ILattice* lattice, QStringList& lines) const {
+    Kernel& kernel = session_.kernel();
     session_.log(QStringLiteral("Preparing to start applying depletion files %1 and %2")
                      .arg(reset.depletionGridFile, reset.depletionPressureFile));
     QString text;
     QFile gridFile, pressureFile;
-    if (!session_.kernel().checkFile(reset.depletionGridFile, text, &gridFile) ||
-        !session_.kernel().checkFile(reset.depletionPressureFile, text, &pressureFile)) {
+    if (!kernel.checkFile(reset.depletionGridFile, text, &gridFile) ||
+        !kernel.checkFile(reset.depletionPressureFile, text, &pressureFile)) {
         session_.warning(text);
         session_.warning(QStringLiteral("\tUnable to process Depletion files!"));
         return;

@@ -17,52 +17,104 @@ namespace {
 
 double apertureCap(const PostProcess& p) { return p.useThisApertureForConductivity ? p.apertureForConductivity : -1.0; }
 
+class HistoryTable final : public ResultExport {
+public:
+    HistoryTable() : ResultExport(ResultKind::History, "_history.csv", "history", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+        HistoryExport(k).writeTable("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates,
+                                    cancel);
+    }
+};
+
+// The table of a run's result step is over the main lattice.
+class MicrocrackTable final : public ResultExport {
+public:
+    MicrocrackTable() : ResultExport(ResultKind::Microcracks, "_mc.csv", "microcrack", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+        MicrocrackTableSettings s = microcrackTableSettings(r.post);
+        s.subLattice = false;
+        MicrocrackTableExport(k, s).write(file, cancel);
+    }
+};
+
+// A cluster history table, written by the kernel's member for it.
+class ClusterHistoryTable final : public ResultExport {
+public:
+    ClusterHistoryTable(ResultKind kind, const char* suffix, const char* what, int historyKind,
+                        void (Kernel::*exportTable)(const QString&))
+        : ResultExport(kind, suffix, what, historyKind), exportTable_(exportTable) {}
+    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override { (k.*exportTable_)(file); }
+
+private:
+    void (Kernel::*exportTable_)(const QString&);
+};
+
+// Named by the step (outputFluidElemFileName), not by a suffix.
+class FluidElementTable final : public ResultExport {
+public:
+    FluidElementTable() : ResultExport(ResultKind::FluidElements, "", "fluid-element", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+        FluidElementTableExport(k, fluidElementTableSettings(r.post)).write(file, cancel);
+    }
+};
+
+// Written only with the cells of its grid.
+class MicrocrackGridTable final : public ResultExport {
+public:
+    MicrocrackGridTable() : ResultExport(ResultKind::MicrocrackGrid, "_mc-grid.csv", "microcrack grid", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+        if (r.cells) MicrocrackGridTableExport(k, microcrackGridSettings(r.post)).write(file, *r.cells, cancel);
+    }
+};
+
+class JointNormalDisplacementTable final : public ResultExport {
+public:
+    JointNormalDisplacementTable()
+        : ResultExport(ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest&, bool*) const override {
+        JointDisplacementExport(k).write(file.toUtf8().constData());
+    }
+};
+
+class MatrixTable final : public ResultExport {
+public:
+    MatrixTable() : ResultExport(ResultKind::Matrix, "_matrix.csv", "matrix", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest&, bool* cancel) const override {
+        MatrixFlowExport(k).writeSprings(file, cancel);
+    }
+};
+
+class MicroseismicityTable final : public ResultExport {
+public:
+    MicroseismicityTable() : ResultExport(ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1) {}
+    void write(Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) const override {
+        AcousticEmissionExport(k).writeEvents(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
+    }
+};
+
+const HistoryTable kHistory;
+const MicrocrackTable kMicrocracks;
+const ClusterHistoryTable kClusterFractureArea(ResultKind::ClusterFractureArea, "_cfrac.csv", "cluster fracture area",
+                                               History::FractureArea, &Kernel::exportClusterFractureAreaHistory);
+const ClusterHistoryTable kClusterPressure(ResultKind::ClusterPressure, "_pres.csv", "cluster pressure",
+                                           History::ClusterPressure, &Kernel::exportClusterPressureHistory);
+const ClusterHistoryTable kClusterFlowRate(ResultKind::ClusterFlowRate, "_inj.csv", "cluster flow rate",
+                                           History::ClusterFlowRate, &Kernel::exportClusterInjectionRateHistory);
+const FluidElementTable kFluidElements;
+const MicrocrackGridTable kMicrocrackGrid;
+const JointNormalDisplacementTable kJointNormalDisplacement;
+const MatrixTable kMatrix;
+const MicroseismicityTable kMicroseismicity;
+
 // In the order of ResultKind.
-const ResultExport kExports[] = {
-    {ResultKind::History, "_history.csv", "history", -1,
-     [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         HistoryExport(k).writeTable("Export History", file.toUtf8().constData(), 0.0, r.post.useGlobalCoordinates,
-                                     cancel);
-     }},
-    // The table of a run's result step is over the main lattice.
-    {ResultKind::Microcracks, "_mc.csv", "microcrack", -1,
-     [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         MicrocrackTableSettings s = microcrackTableSettings(r.post);
-         s.subLattice = false;
-         MicrocrackTableExport(k, s).write(file, cancel);
-     }},
-    {ResultKind::ClusterFractureArea, "_cfrac.csv", "cluster fracture area", History::FractureArea,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool*) { k.exportClusterFractureAreaHistory(file); }},
-    {ResultKind::ClusterPressure, "_pres.csv", "cluster pressure", History::ClusterPressure,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool*) { k.exportClusterPressureHistory(file); }},
-    {ResultKind::ClusterFlowRate, "_inj.csv", "cluster flow rate", History::ClusterFlowRate,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool*) { k.exportClusterInjectionRateHistory(file); }},
-    // Named by the step (outputFluidElemFileName), not by a suffix.
-    {ResultKind::FluidElements, "", "fluid-element", -1,
-     [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         FluidElementTableExport(k, fluidElementTableSettings(r.post)).write(file, cancel);
-     }},
-    {ResultKind::MicrocrackGrid, "_mc-grid.csv", "microcrack grid", -1,
-     [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         if (r.cells) MicrocrackGridTableExport(k, microcrackGridSettings(r.post)).write(file, *r.cells, cancel);
-     }},
-    {ResultKind::JointNormalDisplacement, "_JointNormDisp.csv", "joint normal displacement", -1,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool*) {
-         JointDisplacementExport(k).write(file.toUtf8().constData());
-     }},
-    {ResultKind::Matrix, "_matrix.csv", "matrix", -1,
-     [](Kernel& k, const QString& file, const ResultRequest&, bool* cancel) {
-         MatrixFlowExport(k).writeSprings(file, cancel);
-     }},
-    {ResultKind::Microseismicity, "_mseis.csv", "microseismicity", -1,
-     [](Kernel& k, const QString& file, const ResultRequest& r, bool* cancel) {
-         AcousticEmissionExport(k).writeEvents(file.toUtf8().constData(), r.post.useGlobalCoordinates, cancel);
-     }},
+const ResultExport* const kExports[] = {
+    &kHistory,       &kMicrocracks,    &kClusterFractureArea,     &kClusterPressure, &kClusterFlowRate,
+    &kFluidElements, &kMicrocrackGrid, &kJointNormalDisplacement, &kMatrix,          &kMicroseismicity,
 };
 
 } // namespace
 
-const ResultExport& resultExport(ResultKind kind) { return kExports[static_cast<int>(kind)]; }
+const ResultExport& resultExport(ResultKind kind) { return *kExports[static_cast<int>(kind)]; }
 
 MicrocrackTableSettings microcrackTableSettings(const PostProcess& p) {
     MicrocrackTableSettings s;

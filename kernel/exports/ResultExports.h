@@ -38,13 +38,24 @@ struct ResultRequest {
     const Kernel::ExportGridCells* cells = nullptr;
 };
 
-struct ResultExport {
-    ResultKind kind;
-    const char* suffix; // of the project's base name: "_mc.csv"
-    const char* what;   // "microcrack": "the microcrack table"
-    int historyKind;    // the History kind the table is made of, or -1
+// One registered table: what names it, and the export that writes it.
+class ResultExport {
+public:
+    ResultExport(ResultKind kind, const char* suffix, const char* what, int historyKind)
+        : kind(kind), suffix(suffix), what(what), historyKind(historyKind) {}
+    virtual ~ResultExport() = default;
+
     // Writes the table to file; the outcome is the kernel's exportFailure().
-    void (*write)(Kernel& kernel, const QString& file, const ResultRequest& request, bool* cancel);
+    virtual void write(Kernel& kernel, const QString& file, const ResultRequest& request, bool* cancel) const = 0;
+
+    const ResultKind kind;
+    const char* const suffix; // of the project's base name: "_mc.csv"
+    const char* const what;   // "microcrack": "the microcrack table"
+    const int historyKind;    // the History kind the table is made of, or -1
+
+protected:
+    ResultExport(const ResultExport&) = default;
+    ResultExport& operator=(const ResultExport&) = delete;
 };
 
 // The registered export of kind.

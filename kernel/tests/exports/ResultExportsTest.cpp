@@ -41,7 +41,6 @@ TEST(ResultExports, everyKindIsRegisteredWithItsFileAndName) {
         EXPECT_STREQ(c.suffix, e.suffix);
         EXPECT_STREQ(c.what, e.what);
         EXPECT_EQ(c.historyKind, e.historyKind);
-        EXPECT_NE(nullptr, e.write);
         if (*e.suffix) {
             EXPECT_TRUE(suffixes.insert(e.suffix).second) << "two tables share " << e.suffix;
         }
