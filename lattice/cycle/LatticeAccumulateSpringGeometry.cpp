@@ -1,5 +1,14 @@
 // Critical mechanical time step of the lattice: per-node stiffness sums
 // over the springs and the smallest sqrt(m / k) over the nodes.
+//
+// On the worker pool: the springs' shares are found block by block into a
+// window, then added to their ends on the calling thread in spring order, so
+// every sum is the serial one at any thread count; the node minimum is taken
+// per block and reduced in block order. A failure (a material without record)
+// is raised for the lowest spring or node index that fails, as a serial pass
+// would meet it. The share of a joint with fluid reads (and may settle) the
+// joint's area value from its neighbours, so it is found on the calling
+// thread, in spring order.
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
@@ -11,9 +20,12 @@
 #include "mechanics/JointSpringLaw.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace morvellattice {
@@ -31,6 +43,55 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
     return terms[size_t(m)];
 }
 
+// One spring's stiffness at its ends: k on both, r1 and r2 rotational.
+struct Share {
+    double k = 0.0, r1 = 0.0, r2 = 0.0;
+    bool adds = false;
+    bool deferred = false; // a fluid joint's share, found on the calling thread
+};
+
+// Springs found per window: bounds the shares' buffer (24 MB).
+constexpr size_t windowSprings = size_t(1) << 20;
+constexpr size_t minimumBlock = 4096;
+
+// Runs body(from, to) over [0, count) in blocks claimed from a counter, on
+// the pool when there is one. The first failing index of a block is kept
+// (body returns it, or count when none); the lowest over all blocks is
+// returned, count when nothing failed.
+template <typename Body> struct BlockPass final : morvel::ThreadObject {
+    BlockPass(size_t n, size_t b, Body& f) : count(n), block(b), body(f) { firstBad.store(n); }
+    void run(uint32_t, uint32_t) override {
+        for (;;) {
+            const size_t from = nextBlock.fetch_add(1) * block;
+            if (from >= count) return;
+            const size_t bad = body(from, std::min(count, from + block));
+            size_t seen = firstBad.load(std::memory_order_relaxed);
+            while (bad < seen && !firstBad.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
+            }
+        }
+    }
+    const size_t count, block;
+    Body& body;
+    std::atomic<size_t> nextBlock{0};
+    std::atomic<size_t> firstBad;
+};
+
+template <typename Body> size_t runBlocks(size_t count, size_t block, Body body) {
+    BlockPass<Body> pass(count, block, body);
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    if (pool && pool->getNumberOfThreads() > 0 && count > block)
+        pool->runRegion(pass);
+    else
+        pass.run(0, 1);
+    return pass.firstBad.load();
+}
+
+size_t blockFor(size_t count) {
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(minimumBlock, count / (16 * threads));
+}
+
 } // namespace
 
 double Lattice::accumulateSpringGeometry(const Global& model) {
@@ -44,19 +105,20 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
         if (n) n->stiffnessSum_ = 0.0;
     std::vector<double> rotational(stores_.nodes.size(), 0.0);
 
-    for (int64_t i = 0; i < springCount; ++i) {
+    // The share of spring i; throws for a material without record.
+    auto shareOf = [&](int64_t i) {
+        Share out;
         const SpringML& s = *springs[i];
-        if (s.hasFlag(Spring::SKIP_MECH | Spring::INACTIVE)) continue;
-        Node& n1 = *nodes[s.end1()];
-        Node& n2 = *nodes[s.end2()];
-        if (inCore(n1) || inCore(n2)) continue;
+        if (s.hasFlag(Spring::SKIP_MECH | Spring::INACTIVE)) return out;
+        const Node& n1 = *nodes[s.end1()];
+        const Node& n2 = *nodes[s.end2()];
+        if (inCore(n1) || inCore(n2)) return out;
         const double L = (n1.pos() - n2.pos()).mag();
-        double k = 0.0, r1 = 0.0, r2 = 0.0;
         if (s.area_ == 0.0 || s.getJointProp() || s.brokenState() != 0) {
             // k = (s1 + s2)/2 x F1/2 x (kn1 + kn2)
             const double sf = 0.5 * (n1.sizeFactor() + n2.sizeFactor());
-            k = sf * 0.5 * model.constants().latticeConstantJ *
-                (termsOf(terms, n1, s.end1()).normalStiffness + termsOf(terms, n2, s.end2()).normalStiffness);
+            out.k = sf * 0.5 * model.constants().latticeConstantJ *
+                    (termsOf(terms, n1, s.end1()).normalStiffness + termsOf(terms, n2, s.end2()).normalStiffness);
             if (s.getJointProp() && s.getFluidElement()) {
                 // The fluid of a joint stores against the joint's normal
                 // stiffness too: o kn_j more on the faces (o = 1.07 x area
@@ -65,48 +127,102 @@ double Lattice::accumulateSpringGeometry(const Global& model) {
                 SpringML& jointed = *springs[i];
                 const double value = JointProp::valueOrNeighbourAverage(*jointed.getJointProp(), jointed);
                 const double d = model.geometry().resolution;
-                k += JointSpringLaw::jointAreaScale * (value > 0.0 ? value : 1.0) * d * d * sf * sf *
-                     s.normalStiffness();
+                out.k += JointSpringLaw::jointAreaScale * (value > 0.0 ? value : 1.0) * d * d * sf * sf *
+                         s.normalStiffness();
             }
         } else {
-            if (!(L > 0.0)) continue;
+            if (!(L > 0.0)) return out;
             // k = A / L x (E1 + E2)/2 x F2; rotation k R^2 (flat joint) or
             // k a^2 / 2, k b^2 / 2 about the contact point.
             const double E1 = model.materialElasticity(n1.material())[0];
             const double E2 = model.materialElasticity(n2.material())[0];
-            k = s.area_ / L * 0.5 * (E1 + E2) * model.springModel().springProperty1;
+            out.k = s.area_ / L * 0.5 * (E1 + E2) * model.springModel().springProperty1;
             if (s.getFlatJoint()) {
                 const double R = s.getFlatJoint()->diskRadius_;
-                r1 = r2 = k * R * R;
+                out.r1 = out.r2 = out.k * R * R;
             } else {
                 const double a = (n1.pos() - s.contactPoint()).mag();
                 const double b = (n2.pos() - s.contactPoint()).mag();
-                r1 = k * a * a / 2.0;
-                r2 = k * b * b / 2.0;
+                out.r1 = out.k * a * a / 2.0;
+                out.r2 = out.k * b * b / 2.0;
             }
         }
-        n1.stiffnessSum_ += k;
-        n2.stiffnessSum_ += k;
-        rotational[size_t(s.end1())] += r1;
-        rotational[size_t(s.end2())] += r2;
+        out.adds = true;
+        return out;
+    };
+
+    std::vector<Share> shares(std::min(size_t(std::max<int64_t>(springCount, 0)), windowSprings));
+    for (int64_t first = 0; first < springCount; first += int64_t(windowSprings)) {
+        const size_t count = std::min(size_t(springCount - first), windowSprings);
+        const size_t bad = runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+            size_t i = from;
+            try {
+                for (; i < to; ++i) {
+                    const SpringML& s = *springs[first + int64_t(i)];
+                    if (s.getJointProp() && s.getFluidElement()) {
+                        shares[i] = Share();
+                        shares[i].deferred = true;
+                    } else {
+                        shares[i] = shareOf(first + int64_t(i));
+                    }
+                }
+            } catch (...) {
+                return i;
+            }
+            return count;
+        });
+        for (size_t i = 0; i < count; ++i) {
+            if (i == bad) shareOf(first + int64_t(bad)); // raises the first failure again
+            const Share c = shares[i].deferred ? shareOf(first + int64_t(i)) : shares[i];
+            if (!c.adds) continue;
+            const SpringML& s = *springs[first + int64_t(i)];
+            nodes[s.end1()]->stiffnessSum_ += c.k;
+            nodes[s.end2()]->stiffnessSum_ += c.k;
+            rotational[size_t(s.end1())] += c.r1;
+            rotational[size_t(s.end2())] += c.r2;
+        }
     }
 
     // t = sqrt(m / c), m = mass x size; with rotation also
-    // sqrt(size m 0.1 R^2 / h).
-    double smallest = 1e20;
-    bool any = false;
-    for (int64_t i = 0; i < nodeCount; ++i) {
+    // sqrt(size m 0.1 R^2 / h). 0 marks a node that does not bound the step.
+    const double R2 = model.geometry().resolution * model.geometry().resolution;
+    auto stepOf = [&](int64_t i) {
         const Node& n = *nodes[i];
         const double c = n.stiffnessSum_;
-        if (c == 0.0 || inCore(n)) continue;
+        if (c == 0.0 || inCore(n)) return 0.0;
         const double m = termsOf(terms, n, i).mass * n.sizeFactor();
         double t = std::sqrt(m / c);
         const double h = rotational[size_t(i)];
-        if (h > 0.0)
-            t = std::min(
-                t, std::sqrt(n.sizeFactor() * m * 0.1 * model.geometry().resolution * model.geometry().resolution / h));
-        smallest = std::min(smallest, t);
-        any = true;
+        if (h > 0.0) t = std::min(t, std::sqrt(n.sizeFactor() * m * 0.1 * R2 / h));
+        return t;
+    };
+    const size_t own = size_t(std::max<int64_t>(nodeCount, 0));
+    const size_t block = blockFor(own);
+    struct Least {
+        double t = 1e20;
+        bool any = false;
+    };
+    std::vector<Least> least(own / block + 1);
+    const size_t bad = runBlocks(own, block, [&](size_t from, size_t to) {
+        Least& l = least[from / block];
+        size_t i = from;
+        try {
+            for (; i < to; ++i) {
+                if (nodes[i]->stiffnessSum_ == 0.0 || inCore(*nodes[i])) continue;
+                l.t = std::min(l.t, stepOf(int64_t(i)));
+                l.any = true;
+            }
+        } catch (...) {
+            return i;
+        }
+        return own;
+    });
+    if (bad < own) stepOf(int64_t(bad)); // raises the first failure again
+    double smallest = 1e20;
+    bool any = false;
+    for (const Least& l : least) {
+        smallest = std::min(smallest, l.t);
+        any = any || l.any;
     }
     return any ? smallest : 0.0;
 }

@@ -9,10 +9,15 @@
 #include "fluid/FJoint.h"
 
 #include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace morvellattice;
 using matrixtest::Chain;
@@ -37,6 +42,68 @@ struct OwnFirst : morvelxd::IMPIDomain {
     int64_t ownSpringCount() const override { return springs; }
     int64_t nodes = 0, springs = 0;
 };
+
+// The process-wide worker pool with n threads (none for 0) for one scope.
+class PoolScope {
+public:
+    explicit PoolScope(uint32_t n) {
+        if (n > 0) morvel::ThreadPool::createGlobal(n);
+    }
+    ~PoolScope() { morvel::ThreadPool::destroyGlobal(); }
+};
+
+// A 16^3 grid (11,520 springs, several pool blocks) with jittered nodes of
+// mixed size, and springs of every kind: lattice form, Voronoi with contact
+// points off centre, flat joints, broken. Seeded, so every build is alike.
+struct MixedGrid : CubeGrid {
+    MixedGrid() : CubeGrid(16) {
+        setRock(*this);
+        global.constants().latticeConstantJ = 0.8;
+        global.springModel().springProperty1 = 1.3;
+        std::mt19937_64 random(2718);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        for (size_t i = 0; i < lattice->nodeArray().size(); ++i) {
+            Node& n = node(int(i));
+            n.pos() += DVect3(u(random), u(random), u(random)) * 0.2;
+            n.sizeFactor() = 0.5 + u(random);
+        }
+        for (size_t j = 0; j < lattice->stores().springs.size(); ++j) {
+            SpringML& s = spring(int(j));
+            const double kind = u(random);
+            if (kind < 0.2) continue; // lattice form
+            s.setArea(0.1 + u(random));
+            const DVect3 a = node(int(s.end1())).pos(), b = node(int(s.end2())).pos();
+            s.setContactPoint(a + (b - a) * u(random));
+            if (kind > 0.9) s.setBrokenState(1);
+            if (kind > 0.8 && kind <= 0.9) {
+                auto* f = new FlatJoint;
+                f->diskRadius_ = 0.3 * u(random);
+                s.setFlatJoint(f);
+            }
+        }
+    }
+};
+
+// Every node's stiffness sum and the step, bit for bit, after one pass.
+struct Outcome {
+    double step = 0.0;
+    std::vector<double> sums;
+    std::string failure;
+};
+
+Outcome outcomeOf(MixedGrid& grid) {
+    Outcome o;
+    try {
+        o.step = grid.lattice->accumulateSpringGeometry(grid.global);
+    } catch (const Exception& e) {
+        o.failure = e.what();
+    }
+    for (size_t i = 0; i < grid.lattice->nodeArray().size(); ++i)
+        o.sums.push_back(grid.node(int(i)).stiffnessSum_);
+    return o;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -186,4 +253,49 @@ TEST(CriticalTimeStep, refusesAMaterialWithoutLatticeRecord) {
     setRock(chain);
     chain.node(1).material() = 3;
     EXPECT_THROW(chain.lattice->accumulateSpringGeometry(chain.global), Exception);
+}
+
+// The pass shares out over the worker pool: the stiffness sums (added in
+// spring order) and the step are the same bits with no pool and with 1, 2
+// and 8 threads, and of two materials without record at any thread count
+// the one a serial pass meets first is named.
+TEST(CriticalTimeStep, sameBitsAtAnyThreadCount) {
+    struct Case {
+        const char* name;
+        std::vector<int> badNodes; // nodes given a material without record
+    };
+    const Case cases[] = {
+        {"every material known", {}},
+        {"two nodes without lattice record", {4000, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome serial;
+        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+            SCOPED_TRACE(threads);
+            PoolScope pool(threads);
+            MixedGrid grid;
+            for (const int n : c.badNodes)
+                grid.node(n).material() = 3 + n;
+            const Outcome o = outcomeOf(grid);
+            if (threads == 0) {
+                serial = o;
+                if (c.badNodes.empty()) {
+                    EXPECT_GT(o.step, 0.0);
+                    EXPECT_TRUE(o.failure.empty());
+                } else {
+                    EXPECT_NE(o.failure.find("1203"), std::string::npos) << o.failure;
+                }
+                continue;
+            }
+            EXPECT_TRUE(sameBits(o.step, serial.step)) << o.step << " vs " << serial.step;
+            EXPECT_EQ(o.failure, serial.failure);
+            if (!c.badNodes.empty()) continue; // sums of a failed pass are left as they are
+            ASSERT_EQ(o.sums.size(), serial.sums.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < o.sums.size(); ++i)
+                differing += sameBits(o.sums[i], serial.sums[i]) ? 0 : 1;
+            EXPECT_EQ(differing, 0u);
+        }
+    }
 }
