@@ -934,7 +934,9 @@ public:
     //
     // Loops over nodes or springs stop at the process domain's own counts
     // (the own entities come first); without an initialised domain every
-    // entity is visited. All run on the calling thread.
+    // entity is visited. All run on the calling thread, except that
+    // accumulateSpringGeometry computes the springs' shares on the pool and
+    // adds them to the nodes in spring order.
 
     // Stiffness sums of the critical time step: every node's stiffnessSum_
     // is reset, then every own spring that is neither skipped nor inactive
