@@ -6,11 +6,13 @@
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
+#include "fluid/Pipe.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace morvelxd {
 
@@ -129,6 +131,25 @@ void FJointCommGhost::add(const Direction& d, int32_t rank, int64_t local) {
 void FJointCommGhost::addToBoundarySendMap(int32_t rank, int64_t local) { add(sending(), rank, local); }
 
 void FJointCommGhost::addToBoundaryReceiveMap(int32_t rank, int64_t local) { add(receiving(), rank, local); }
+
+void FJointCommGhost::addPipe(morvellattice::Pipe* pipe) {
+    if (!pipe || !isValid()) return;
+    RankList ranks;
+    const int32_t where = domain_->isIn(pipe, &ranks, nullptr);
+    if (where == 0) pipe->isGhost_ = true;
+    if (where != 2) return;
+    if (ranks.size() != 1)
+        throw Exception("this is rank %1 :Error:339: boundary pipe (local id %2) - has number of neighbor ranks != 1",
+                        domain_->getRank(), pipe->seq_);
+    const int32_t rank = ranks[0];
+    morvellattice::FJoint* mine = pipe->fjoint1_;
+    morvellattice::FJoint* theirs = pipe->fjoint2_;
+    if (domain_->isIn(mine, nullptr, nullptr) == 0) std::swap(mine, theirs);
+    addToBoundarySendMap(rank, mine->getSeq());
+    addToBoundaryReceiveMap(rank, theirs->getSeq());
+    mine->isGhost_ = false;
+    theirs->isGhost_ = false;
+}
 
 void FJointCommGhost::remove(const Direction& d, int64_t local) {
     const auto keys = d.tracker.constFind(local);

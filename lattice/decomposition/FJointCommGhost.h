@@ -19,7 +19,8 @@
 // length until the next clearMaps, so their extra slots travel unread.
 //
 // Failures: a joint without global id or a wrong rank (negative, this
-// rank's own) leaves errorText and adds nothing; an entry outside the joint
+// rank's own) leaves errorText and adds nothing; a boundary pipe toward
+// other than one rank throws Exception; an entry outside the joint
 // list at update time throws std::out_of_range; a receive that fails or
 // comes short of its buffer throws Exception naming the rank (a short
 // message would otherwise leave stale slots unnoticed).
@@ -41,6 +42,7 @@ class ThreadPool;
 
 namespace morvellattice {
 class FJoint;
+class Pipe;
 template <typename Element> class FluidElementArray;
 using FJointArray = FluidElementArray<FJoint>;
 } // namespace morvellattice
@@ -113,6 +115,13 @@ public:
     virtual void clearMaps();
     void addToBoundarySendMap(int32_t rank, int64_t local);
     void addToBoundaryReceiveMap(int32_t rank, int64_t local);
+    // Classifies the pipe by its two joints: neither in the box sets the
+    // pipe's ghost flag; one on each side (a boundary pipe) sends this
+    // rank's end to the other joint's owner, receives the other end from it
+    // and clears both joints' ghost flags; both in the box changes nothing.
+    // A boundary pipe toward other than one rank throws Exception. Null:
+    // nothing.
+    void addPipe(morvellattice::Pipe* pipe);
     // Drops every entry of the joint; only its joint-state slots leave.
     void removeFJoint(int64_t local);
     void updateSendMultiMap();

@@ -11,6 +11,7 @@
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
+#include "fluid/Pipe.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -20,10 +21,12 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 using morvellattice::FJoint;
+using morvellattice::Pipe;
 using morvellattice::Spring;
 using morvellattice::SpringML;
 using morvelxd::FJointCommGhost;
@@ -284,6 +287,73 @@ TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
     EXPECT_EQ(noDomain.errorText(), "FJointCommGhost constructor : domain pointer is NULL");
     FJointCommGhost noJoints(&c.domain, nullptr);
     EXPECT_EQ(noJoints.errorText(), "FJointCommGhost constructor : joint list pointer is NULL");
+}
+
+// Pipes on this rank's joints: inner pipes (both ends own), the boundary
+// pipe to each neighbour (the right one listed with the copy first, as the
+// right neighbour holds its left boundary pipe), and a pipe between two
+// copies. Only boundary pipes make entries: this rank's end goes out, the
+// other end comes in, and both ends stop being ghosts; the pipe between
+// copies becomes a ghost.
+TEST(FJointCommGhost, pipesMapTheirEndsOnlyAcrossABoundary) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    const int me = c.me;
+    std::vector<std::unique_ptr<Pipe>> pipes;
+    auto pipe = [&](int64_t first, int64_t second) {
+        pipes.push_back(std::make_unique<Pipe>(int64_t(pipes.size())));
+        pipes.back()->fjoint1_ = c.joints[size_t(c.local(first))];
+        pipes.back()->fjoint2_ = c.joints[size_t(c.local(second))];
+        return pipes.back().get();
+    };
+    for (int i = 5 * me; i < 5 * me + 4; ++i)
+        pipe(700 + i, 701 + i);
+    Pipe* ghostPipe = nullptr;
+    if (c.right) {
+        pipe(705 + 5 * me, 704 + 5 * me);
+        ghostPipe = pipe(705 + 5 * me, 706 + 5 * me);
+    }
+    if (c.left) pipe(699 + 5 * me, 700 + 5 * me);
+    for (FJoint* j : c.joints)
+        j->isGhost_ = true;
+    for (const auto& p : pipes)
+        comm.addPipe(p.get());
+    comm.addPipe(nullptr);
+    EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+
+    using Key = FJointCommGhost::Key;
+    QMap<Key, int64_t> send;
+    QMap<Key, int64_t> receive;
+    std::set<int64_t> cleared;
+    if (c.left) {
+        send.insert(Key(me - 1, 700 + 5 * me), c.local(700 + 5 * me));
+        receive.insert(Key(me - 1, 699 + 5 * me), c.local(699 + 5 * me));
+        cleared.insert({700 + 5 * me, 699 + 5 * me});
+    }
+    if (c.right) {
+        send.insert(Key(me + 1, 704 + 5 * me), c.local(704 + 5 * me));
+        receive.insert(Key(me + 1, 705 + 5 * me), c.local(705 + 5 * me));
+        cleared.insert({704 + 5 * me, 705 + 5 * me});
+    }
+    EXPECT_EQ(comm.sendMap(), send);
+    EXPECT_EQ(comm.receiveMap(), receive);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const int64_t g = c.domain.fjointGlobalId(int64_t(n));
+        EXPECT_EQ(c.joints[n]->isGhost_, cleared.count(g) == 0) << "joint " << g;
+    }
+    for (const auto& p : pipes)
+        EXPECT_EQ(p->isGhost_, p.get() == ghostPipe) << "pipe " << p->seq_;
+
+    // The maps match across each boundary: the exchange moves the owners'
+    // values into the copies.
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n)
+        c.joints[n]->pipeCount_ = c.domain.isIn(c.joints[n], nullptr, nullptr) == 1 ? 40 + me : -1;
+    comm.communicate(nullptr);
+    if (c.left) EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
+    if (c.right) EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
 }
 
 // Rank 0 expects two slots from rank 1 and gets one: refused with the byte
