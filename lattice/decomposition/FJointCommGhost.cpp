@@ -18,49 +18,55 @@ namespace morvelxd {
 
 namespace {
 
-using StateTables = FJointCommGhost::Tables<FJointCommGhost::FJointStateSlot>;
+using Iterator = FJointCommGhost::BFJointMapMulti::Iterator;
 
-struct PassData {
-    StateTables* tables;
-};
+template <typename Slot> struct PassData { FJointCommGhost::Tables<Slot>* tables; };
 
-void packState(FJointCommGhost::BFJointMapMulti::Iterator& first, FJointCommGhost::BFJointMapMulti::Iterator& last,
-               uint32_t, uint32_t, void* data) {
-    StateTables& tables = *static_cast<PassData*>(data)->tables;
-    for (auto it = first; it != last; ++it) {
-        FJointCommGhost::FJointStateSlot& slot = tables[it->rank][size_t(it->counter)];
-        const morvellattice::FJoint& j = *it->pointer;
-        slot.flowRate = j.flowRate_.toDouble();
-        slot.conductanceSum = j.maxRate_.toDouble();
-        slot.proppantFlux = j.proppantExchange_.toDouble();
-        slot.halfLengthSum = j.averageLength_.toDouble();
-        slot.unitRate = j.unitRate_.toDouble();
-        slot.pipeCount = j.pipeCount_;
-        slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
-        slot.pressureFree = j.pressureFree_ ? 1 : 0;
-    }
+// A pass over a pack or unpack list: each element meets its own slot.
+template <typename Slot, void (*apply)(Slot&, morvellattice::FJoint&)>
+void pass(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
+    FJointCommGhost::Tables<Slot>& tables = *static_cast<PassData<Slot>*>(data)->tables;
+    for (auto it = first; it != last; ++it)
+        apply(tables[it->rank][size_t(it->counter)], *it->pointer);
 }
 
-void unpackState(FJointCommGhost::BFJointMapMulti::Iterator& first, FJointCommGhost::BFJointMapMulti::Iterator& last,
-                 uint32_t, uint32_t, void* data) {
-    StateTables& tables = *static_cast<PassData*>(data)->tables;
-    for (auto it = first; it != last; ++it) {
-        const FJointCommGhost::FJointStateSlot& slot = tables[it->rank][size_t(it->counter)];
-        morvellattice::FJoint& j = *it->pointer;
-        j.flowRate_.fromDouble(slot.flowRate);
-        j.maxRate_.fromDouble(slot.conductanceSum);
-        j.proppantExchange_.fromDouble(slot.proppantFlux);
-        j.averageLength_.fromDouble(slot.halfLengthSum);
-        j.unitRate_.fromDouble(slot.unitRate);
-        j.pipeCount_ = slot.pipeCount;
-        if (j.spring_) {
-            if (slot.springFlagged)
-                j.spring_->addFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
-            else
-                j.spring_->clearFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
-        }
-        j.pressureFree_ = slot.pressureFree != 0;
+void packState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& j) {
+    slot.flowRate = j.flowRate_.toDouble();
+    slot.conductanceSum = j.maxRate_.toDouble();
+    slot.proppantFlux = j.proppantExchange_.toDouble();
+    slot.halfLengthSum = j.averageLength_.toDouble();
+    slot.unitRate = j.unitRate_.toDouble();
+    slot.pipeCount = j.pipeCount_;
+    slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
+    slot.pressureFree = j.pressureFree_ ? 1 : 0;
+}
+
+void unpackState(FJointCommGhost::FJointStateSlot& slot, morvellattice::FJoint& j) {
+    j.flowRate_.fromDouble(slot.flowRate);
+    j.maxRate_.fromDouble(slot.conductanceSum);
+    j.proppantExchange_.fromDouble(slot.proppantFlux);
+    j.averageLength_.fromDouble(slot.halfLengthSum);
+    j.unitRate_.fromDouble(slot.unitRate);
+    j.pipeCount_ = slot.pipeCount;
+    if (j.spring_) {
+        if (slot.springFlagged)
+            j.spring_->addFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
+        else
+            j.spring_->clearFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
     }
+    j.pressureFree_ = slot.pressureFree != 0;
+}
+
+void packTemperature(FJointCommGhost::FJointTemperatureSlot& slot, morvellattice::FJoint& j) {
+    slot.temperatureChange = j.heatExchange_.toDouble();
+    slot.temperature = j.temperature_;
+    slot.heatExchanged = j.heatTotal_.toDouble();
+}
+
+void unpackTemperature(FJointCommGhost::FJointTemperatureSlot& slot, morvellattice::FJoint& j) {
+    j.heatExchange_.fromDouble(slot.temperatureChange);
+    j.setTemperature(slot.temperature);
+    j.heatTotal_.fromDouble(slot.heatExchanged);
 }
 
 } // namespace
@@ -193,6 +199,17 @@ void FJointCommGhost::updateSendMultiMap() { update(sendMap_, sendMultiMap_); }
 
 void FJointCommGhost::updatReceiveMultiMap() { update(receiveMap_, receiveMultiMap_); }
 
+template <typename Slot, void (*pack)(Slot&, morvellattice::FJoint&), void (*unpack)(Slot&, morvellattice::FJoint&)>
+void FJointCommGhost::run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name,
+                          morvel::ThreadPool* pool) {
+    if (!isValid()) return;
+    PassData<Slot> out{&send};
+    sendMultiMap_.run(&pass<Slot, pack>, &out, pool != nullptr, pool);
+    exchange(send, receive, tag, name);
+    PassData<Slot> in{&receive};
+    receiveMultiMap_.run(&pass<Slot, unpack>, &in, pool != nullptr, pool);
+}
+
 template <typename Slot>
 void FJointCommGhost::exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name) {
     int k = 0;
@@ -222,12 +239,12 @@ void FJointCommGhost::exchange(Tables<Slot>& send, Tables<Slot>& receive, int ta
 }
 
 void FJointCommGhost::communicate(morvel::ThreadPool* pool) {
-    if (!isValid()) return;
-    PassData send{&stateSend_};
-    sendMultiMap_.run(&packState, &send, pool != nullptr, pool);
-    exchange(stateSend_, stateReceive_, stateTag, "communicate");
-    PassData receive{&stateReceive_};
-    receiveMultiMap_.run(&unpackState, &receive, pool != nullptr, pool);
+    run<FJointStateSlot, &packState, &unpackState>(stateSend_, stateReceive_, stateTag, "communicate", pool);
+}
+
+void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {
+    run<FJointTemperatureSlot, &packTemperature, &unpackTemperature>(temperatureSend_, temperatureReceive_,
+                                                                     temperatureTag, "communicateTemp", pool);
 }
 
 } // namespace morvelxd

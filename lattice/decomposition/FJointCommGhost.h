@@ -13,7 +13,9 @@
 // searches no map. The joint-state exchange (tag 3435, 48-byte slots, one
 // message per neighbour and direction) carries the flow accumulators, the
 // pipe count, the impermeable-joint bit of the joint's spring and the
-// pressure-free flag from each joint's owner to its copies.
+// pressure-free flag from each joint's owner to its copies. The temperature
+// exchange (24-byte slots, the same tag) carries the thermal step's
+// temperature change and heat sums and the temperature.
 //
 // Removal shortens only the joint-state vectors; the other three keep their
 // length until the next clearMaps, so their extra slots travel unread.
@@ -102,6 +104,10 @@ public:
     template <typename Slot> using Tables = QMap<int32_t, std::vector<Slot>>;
 
     static constexpr int stateTag = 3435;
+    // The same tag as the joint-state exchange: MPI keeps the messages of one
+    // rank pair and tag in order, and every rank makes the exchanges in one
+    // order.
+    static constexpr int temperatureTag = 3435;
 
     // joints: the fluid network's joint list. Either null: errorText, and
     // every operation does nothing.
@@ -129,6 +135,9 @@ public:
     // The joint-state exchange; every rank calls it at the same point. Pack
     // and unpack run on pool (inline when null).
     void communicate(morvel::ThreadPool* pool);
+    // The temperature exchange: the thermal step's temperature change and
+    // heat sums and the temperature.
+    void communicateTemp(morvel::ThreadPool* pool);
 
     const QMap<Key, int64_t>& sendMap() const { return sendMap_; }
     const QMap<Key, int64_t>& receiveMap() const { return receiveMap_; }
@@ -159,6 +168,8 @@ private:
     void remove(const Direction& d, int64_t local);
     void update(const QMap<Key, int64_t>& map, BFJointMapMulti& list);
     morvellattice::FJoint* jointAt(int64_t local) const;
+    template <typename Slot, void (*pack)(Slot&, morvellattice::FJoint&), void (*unpack)(Slot&, morvellattice::FJoint&)>
+    void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name, morvel::ThreadPool* pool);
     template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name);
 
     QString errorText_;

@@ -244,6 +244,39 @@ TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
     }
 }
 
+// The temperature exchange follows the joint-state exchange on the same tag
+// without either taking the other's message: copies end with the owners'
+// pipe counts and thermal values; the joint nobody sends keeps its own.
+TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.pipeCount_ = mine ? 3 : -1;
+        j.heatExchange_.fromDouble(mine ? g / 9.0 : -1.0);
+        j.temperature_ = mine ? 20.0 + g / 64.0 : -1.0;
+        j.heatTotal_.fromDouble(mine ? -g * 1.5e3 : -1.0);
+    }
+    comm.communicate(nullptr);
+    comm.communicateTemp(nullptr);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const bool has = int64_t(n) != c.farJoint;
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.pipeCount_, has ? 3 : -1);
+        EXPECT_EQ(j.heatExchange_.toDouble(), has ? g / 9.0 : -1.0);
+        EXPECT_EQ(j.temperature_, has ? 20.0 + g / 64.0 : -1.0);
+        EXPECT_EQ(j.heatTotal_.toDouble(), has ? -g * 1.5e3 : -1.0);
+    }
+}
+
 TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
     SplitJoints c;
     if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
