@@ -1,0 +1,192 @@
+#pragma once
+// Keeps this rank's copies of neighbouring fluid joints current under MPI.
+// Per neighbour rank a send map of own joints that the neighbour holds as
+// copies and a receive map of copies that the neighbour owns, both keyed
+// (rank, global id) and ordered by rank, then global id, so that slot k of
+// A's send vector toward B and slot k of B's receive vector from A describe
+// the same joint. The local id of a joint is its sequence number, which is
+// its position in the network's joint list.
+//
+// Every entry sizes four message vectors per rank (joint state, pressure,
+// temperature, implicit-solver data); the pack and unpack lists hold joint
+// pointers resolved by the two updates, so an exchange allocates nothing and
+// searches no map. The joint-state exchange (tag 3435, 48-byte slots, one
+// message per neighbour and direction) carries the flow accumulators, the
+// pipe count, the impermeable-joint bit of the joint's spring and the
+// pressure-free flag from each joint's owner to its copies. The temperature
+// exchange (24-byte slots, the same tag) carries the thermal step's
+// temperature change and heat sums and the temperature.
+//
+// Removal shortens only the joint-state vectors; the other three keep their
+// length until the next clearMaps, so their extra slots travel unread.
+//
+// Failures: a joint without global id or a wrong rank (negative, this
+// rank's own) leaves errorText and adds nothing; a boundary pipe toward
+// other than one rank throws Exception; an entry outside the joint
+// list at update time throws std::out_of_range; a receive that fails or
+// comes short of its buffer throws Exception naming the rank (a short
+// message would otherwise leave stale slots unnoticed).
+
+#include "core/MultiContainer.h"
+
+#include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <mpi.h>
+#include <vector>
+
+namespace morvel {
+class ThreadPool;
+}
+
+namespace morvellattice {
+class FJoint;
+class Pipe;
+template <typename Element> class FluidElementArray;
+using FJointArray = FluidElementArray<FJoint>;
+} // namespace morvellattice
+
+namespace morvelxd {
+
+class MPIDomainSimple;
+
+class FJointCommGhost {
+public:
+    // Message slots, native layout, zero-filled when a vector grows.
+    struct FJointStateSlot {
+        double flowRate;       // m3/s, net inflow accumulator
+        double conductanceSum; // sum of conductance x length
+        double proppantFlux;   // proppant transfer accumulator
+        double halfLengthSum;  // m, half pipe lengths
+        double unitRate;       // sum of the pipes' conductances
+        int32_t pipeCount;
+        uint8_t springFlagged; // impermeable-joint bit of the spring
+        uint8_t pressureFree;
+        uint8_t unused[2];
+    };
+    struct FJointPressureSlot {
+        double pressure; // Pa
+        double aperture; // m
+        double proppantConcentration;
+        uint8_t springFlagged;
+        uint8_t pressureFree;
+        uint8_t unused[2];
+        int32_t clusterId; // -1 without cluster
+        int64_t linkId;    // -1 without linked joint
+    };
+    struct FJointTemperatureSlot {
+        double temperatureChange;
+        double temperature; // degrees C
+        double heatExchanged;
+    };
+    struct FJointImplicitSlot {
+        double potential;
+        double productSum;
+        double unitRate;
+        double pressure; // Pa
+    };
+    static_assert(sizeof(FJointStateSlot) == 48, "a joint-state slot is 48 bytes");
+    static_assert(sizeof(FJointPressureSlot) == 40, "a pressure slot is 40 bytes");
+    static_assert(sizeof(FJointTemperatureSlot) == 24, "a temperature slot is 24 bytes");
+    static_assert(sizeof(FJointImplicitSlot) == 32, "an implicit slot is 32 bytes");
+
+    struct RankPointerCounter {
+        int32_t rank = -1;
+        int32_t counter = 0; // slot in the rank's vector
+        morvellattice::FJoint* pointer = nullptr;
+    };
+    using BFJointMap = std::vector<RankPointerCounter>;
+    using BFJointMapMulti = morvel::MultiContainer<RankPointerCounter, BFJointMap>;
+    using Key = QPair<int32_t, int64_t>; // (rank, global id)
+    template <typename Slot> using Tables = QMap<int32_t, std::vector<Slot>>;
+
+    static constexpr int stateTag = 3435;
+    // The same tag as the joint-state exchange: MPI keeps the messages of one
+    // rank pair and tag in order, and every rank makes the exchanges in one
+    // order.
+    static constexpr int temperatureTag = 3435;
+
+    // joints: the fluid network's joint list. Either null: errorText, and
+    // every operation does nothing.
+    FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints);
+    virtual ~FJointCommGhost() = default;
+
+    bool isValid() const { return domain_ && joints_; }
+    const QString& errorText() const { return errorText_; }
+
+    // Maps, trackers and tables emptied; the pack and unpack lists kept.
+    virtual void clearMaps();
+    void addToBoundarySendMap(int32_t rank, int64_t local);
+    void addToBoundaryReceiveMap(int32_t rank, int64_t local);
+    // Classifies the pipe by its two joints: neither in the box sets the
+    // pipe's ghost flag; one on each side (a boundary pipe) sends this
+    // rank's end to the other joint's owner, receives the other end from it
+    // and clears both joints' ghost flags; both in the box changes nothing.
+    // A boundary pipe toward other than one rank throws Exception. Null:
+    // nothing.
+    void addPipe(morvellattice::Pipe* pipe);
+    // Drops every entry of the joint; only its joint-state slots leave.
+    void removeFJoint(int64_t local);
+    void updateSendMultiMap();
+    void updatReceiveMultiMap();
+    // The joint-state exchange; every rank calls it at the same point. Pack
+    // and unpack run on pool (inline when null).
+    void communicate(morvel::ThreadPool* pool);
+    // The temperature exchange: the thermal step's temperature change and
+    // heat sums and the temperature.
+    void communicateTemp(morvel::ThreadPool* pool);
+
+    const QMap<Key, int64_t>& sendMap() const { return sendMap_; }
+    const QMap<Key, int64_t>& receiveMap() const { return receiveMap_; }
+    const Tables<FJointStateSlot>& stateSend() const { return stateSend_; }
+    const Tables<FJointStateSlot>& stateReceive() const { return stateReceive_; }
+    const Tables<FJointPressureSlot>& pressureSend() const { return pressureSend_; }
+    const Tables<FJointPressureSlot>& pressureReceive() const { return pressureReceive_; }
+    const Tables<FJointTemperatureSlot>& temperatureSend() const { return temperatureSend_; }
+    const Tables<FJointTemperatureSlot>& temperatureReceive() const { return temperatureReceive_; }
+    const Tables<FJointImplicitSlot>& implicitSend() const { return implicitSend_; }
+    const Tables<FJointImplicitSlot>& implicitReceive() const { return implicitReceive_; }
+    const BFJointMapMulti& sendMultiMap() const { return sendMultiMap_; }
+    const BFJointMapMulti& receiveMultiMap() const { return receiveMultiMap_; }
+
+private:
+    struct Direction {
+        QMap<Key, int64_t>& map;
+        QHash<int64_t, QSet<Key>>& tracker;
+        Tables<FJointStateSlot>& state;
+        Tables<FJointPressureSlot>& pressure;
+        Tables<FJointTemperatureSlot>& temperature;
+        Tables<FJointImplicitSlot>& implicit;
+        const char* name;
+    };
+    Direction sending();
+    Direction receiving();
+    void add(const Direction& d, int32_t rank, int64_t local);
+    void remove(const Direction& d, int64_t local);
+    void update(const QMap<Key, int64_t>& map, BFJointMapMulti& list);
+    morvellattice::FJoint* jointAt(int64_t local) const;
+    template <typename Slot, void (*pack)(Slot&, morvellattice::FJoint&), void (*unpack)(Slot&, morvellattice::FJoint&)>
+    void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name, morvel::ThreadPool* pool);
+    template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name);
+
+    QString errorText_;
+    MPIDomainSimple* domain_ = nullptr;
+    morvellattice::FJointArray* joints_ = nullptr;
+    QMap<Key, int64_t> sendMap_;
+    QMap<Key, int64_t> receiveMap_;
+    QHash<int64_t, QSet<Key>> sendTrackr_;
+    QHash<int64_t, QSet<Key>> receiveTrackr_;
+    // Ordered by rank so that every run posts its messages in one order.
+    Tables<FJointStateSlot> stateSend_, stateReceive_;
+    Tables<FJointPressureSlot> pressureSend_, pressureReceive_;
+    Tables<FJointTemperatureSlot> temperatureSend_, temperatureReceive_;
+    Tables<FJointImplicitSlot> implicitSend_, implicitReceive_;
+    std::vector<MPI_Request> requests_; // one per send rank, reused by every exchange
+    BFJointMapMulti sendMultiMap_;
+    BFJointMapMulti receiveMultiMap_;
+};
+
+} // namespace morvelxd

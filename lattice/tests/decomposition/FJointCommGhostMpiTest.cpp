@@ -1,0 +1,418 @@
+// The fluid-joint ghost exchange under mpirun on a split along x: the maps
+// and the four tables of message vectors that entries size, the adds that
+// are refused, removal, and the joint-state exchange from each joint's
+// owner to its copies.
+#include "SplitRunTestSupport.h"
+
+#include "decomposition/FJointCommGhost.h"
+#include "decomposition/MPIDomainSimple.h"
+
+#include "core/Spring.h"
+#include "core/SpringML.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidElementArray.h"
+#include "fluid/Pipe.h"
+
+#include "gorsk/Exception.h"
+#include "worrin/ThreadPool.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using morvellattice::FJoint;
+using morvellattice::Pipe;
+using morvellattice::Spring;
+using morvellattice::SpringML;
+using morvelxd::FJointCommGhost;
+using morvelxd::MPIDomainSimple;
+using splittest::worldRank;
+using splittest::worldSize;
+
+namespace {
+
+// Boxes 10 m wide along x, one per rank. Joint i sits at x(i), five per box
+// (global id 700 + i), each on a spring of its own. This rank holds its own
+// joints, copies of the left neighbour's last two and the right
+// neighbour's first, and one joint beyond that which nobody keeps current.
+// Copies are listed first so that local and global order differ.
+struct SplitJoints {
+    int p = worldSize();
+    int me = worldRank();
+    bool left = me > 0;
+    bool right = me + 1 < p;
+    MPIDomainSimple domain{p, 1, 1, 10.0 * p, 4.0, 2.0};
+    std::vector<std::unique_ptr<FJoint>> owned;
+    std::vector<std::unique_ptr<SpringML>> springs;
+    morvellattice::FJointArray joints;
+    std::map<int64_t, int64_t> localOf; // global id -> local id
+    int64_t farJoint = -1;
+
+    double x(int i) const { return -10.0 * p + 1.0 + 2.0 * i; }
+    void addJoint(int64_t global, double at) {
+        const int64_t local = int64_t(joints.size());
+        owned.push_back(std::make_unique<FJoint>(local));
+        springs.push_back(std::make_unique<SpringML>());
+        owned.back()->spring_ = springs.back().get();
+        owned.back()->position_ = DVect3(at, 0.0, -1.0);
+        joints.push_back(owned.back().get());
+        domain.addFJointId(local, global);
+        localOf[global] = local;
+    }
+    int64_t local(int64_t global) const { return localOf.at(global); }
+
+    SplitJoints() {
+        if (right) {
+            addJoint(706 + 5 * me, x(5 * me + 6));
+            farJoint = local(706 + 5 * me);
+            addJoint(705 + 5 * me, x(5 * me + 5));
+        }
+        if (left) {
+            addJoint(699 + 5 * me, x(5 * me - 1));
+            addJoint(698 + 5 * me, x(5 * me - 2));
+        }
+        for (int i = 5 * me; i < 5 * me + 5; ++i)
+            addJoint(700 + i, x(i));
+    }
+    // The entries the boundary rules give this layout: the first own joint
+    // to the left, the last two to the right (added out of order).
+    void addEntries(FJointCommGhost& comm) const {
+        if (right) {
+            comm.addToBoundarySendMap(me + 1, local(704 + 5 * me));
+            comm.addToBoundarySendMap(me + 1, local(703 + 5 * me));
+            comm.addToBoundaryReceiveMap(me + 1, local(705 + 5 * me));
+        }
+        if (left) {
+            comm.addToBoundarySendMap(me - 1, local(700 + 5 * me));
+            comm.addToBoundaryReceiveMap(me - 1, local(699 + 5 * me));
+            comm.addToBoundaryReceiveMap(me - 1, local(698 + 5 * me));
+        }
+    }
+};
+
+template <typename Tables> std::map<int32_t, size_t> lengths(const Tables& tables) {
+    std::map<int32_t, size_t> out;
+    for (auto it = tables.constBegin(); it != tables.constEnd(); ++it)
+        out[it.key()] = it->size();
+    return out;
+}
+
+} // namespace
+
+TEST(FJointCommGhost, entriesSizeAllFourTablesPerRankAndTheListsFollowMapOrder) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    ASSERT_TRUE(c.domain.isInitialized()) << c.domain.errorText().toStdString();
+    FJointCommGhost comm(&c.domain, &c.joints);
+    ASSERT_TRUE(comm.isValid()) << comm.errorText().toStdString();
+    c.addEntries(comm);
+    c.addEntries(comm); // duplicates change nothing
+    EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+
+    using Key = FJointCommGhost::Key;
+    const int me = c.me;
+    QMap<Key, int64_t> send;
+    QMap<Key, int64_t> receive;
+    std::map<int32_t, size_t> sendLengths;
+    std::map<int32_t, size_t> receiveLengths;
+    if (c.left) {
+        send.insert(Key(me - 1, 700 + 5 * me), c.local(700 + 5 * me));
+        receive.insert(Key(me - 1, 698 + 5 * me), c.local(698 + 5 * me));
+        receive.insert(Key(me - 1, 699 + 5 * me), c.local(699 + 5 * me));
+        sendLengths[me - 1] = 1;
+        receiveLengths[me - 1] = 2;
+    }
+    if (c.right) {
+        send.insert(Key(me + 1, 703 + 5 * me), c.local(703 + 5 * me));
+        send.insert(Key(me + 1, 704 + 5 * me), c.local(704 + 5 * me));
+        receive.insert(Key(me + 1, 705 + 5 * me), c.local(705 + 5 * me));
+        sendLengths[me + 1] = 2;
+        receiveLengths[me + 1] = 1;
+    }
+    EXPECT_EQ(comm.sendMap(), send);
+    EXPECT_EQ(comm.receiveMap(), receive);
+    EXPECT_EQ(lengths(comm.stateSend()), sendLengths);
+    EXPECT_EQ(lengths(comm.pressureSend()), sendLengths);
+    EXPECT_EQ(lengths(comm.temperatureSend()), sendLengths);
+    EXPECT_EQ(lengths(comm.implicitSend()), sendLengths);
+    EXPECT_EQ(lengths(comm.stateReceive()), receiveLengths);
+    EXPECT_EQ(lengths(comm.pressureReceive()), receiveLengths);
+    EXPECT_EQ(lengths(comm.temperatureReceive()), receiveLengths);
+    EXPECT_EQ(lengths(comm.implicitReceive()), receiveLengths);
+
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    auto expectList = [&](const FJointCommGhost::BFJointMapMulti& list, const QMap<Key, int64_t>& map) {
+        ASSERT_EQ(list.size(), size_t(map.size()));
+        size_t k = 0;
+        std::map<int32_t, int32_t> next;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it, ++k) {
+            EXPECT_EQ(list[k].rank, it.key().first);
+            EXPECT_EQ(list[k].counter, next[it.key().first]++);
+            EXPECT_EQ(list[k].pointer, c.joints[size_t(it.value())]);
+        }
+    };
+    expectList(comm.sendMultiMap(), send);
+    expectList(comm.receiveMultiMap(), receive);
+
+    comm.clearMaps();
+    EXPECT_TRUE(comm.sendMap().isEmpty());
+    EXPECT_TRUE(comm.receiveMap().isEmpty());
+    EXPECT_TRUE(comm.stateSend().isEmpty());
+    EXPECT_TRUE(comm.implicitReceive().isEmpty());
+    EXPECT_EQ(comm.sendMultiMap().size(), size_t(send.size())) << "the lists wait for the next update";
+}
+
+// Every copy takes its owner's joint state exactly, the impermeable-joint
+// bit of its spring included (other bits kept); the joint nobody sends
+// keeps its values. Inline and on a pool of three threads; after a removal
+// the joint leaves the exchange on both sides.
+TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
+    for (const uint32_t threads : {0u, 3u}) {
+        SCOPED_TRACE(threads);
+        SplitJoints c;
+        if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+        FJointCommGhost comm(&c.domain, &c.joints);
+        c.addEntries(comm);
+        comm.updateSendMultiMap();
+        comm.updatReceiveMultiMap();
+        auto own = [&](size_t n) { return c.domain.isIn(c.joints[n], nullptr, nullptr) == 1; };
+        auto global = [&](size_t n) { return c.domain.fjointGlobalId(int64_t(n)); };
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            FJoint& j = *c.joints[n];
+            const double g = double(global(n));
+            const bool mine = own(n);
+            j.flowRate_.fromDouble(mine ? g * 1e-3 + 0.125 : -1.0);
+            j.maxRate_.fromDouble(mine ? g / 7.0 : -1.0);
+            j.proppantExchange_.fromDouble(mine ? -g / 3.0 : -1.0);
+            j.averageLength_.fromDouble(mine ? g * 0.5 : -1.0);
+            j.unitRate_.fromDouble(mine ? g / 11.0 : -1.0);
+            j.pipeCount_ = mine ? int32_t(global(n)) % 5 : -1;
+            j.pressureFree_ = mine ? global(n) % 2 == 0 : global(n) % 2 != 0;
+            const bool flagged = global(n) % 3 == 0;
+            j.spring_->setFlags(Spring::CORE | ((flagged == mine) ? Spring::IMPERMEABLE_JOINT : 0u));
+        }
+        std::unique_ptr<morvel::ThreadPool> pool;
+        if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
+        comm.communicate(pool.get());
+        for (size_t n = 0; n < c.joints.size(); ++n) {
+            const FJoint& j = *c.joints[n];
+            const bool has = int64_t(n) != c.farJoint;
+            const double g = double(global(n));
+            SCOPED_TRACE(global(n));
+            EXPECT_EQ(j.flowRate_.toDouble(), has ? g * 1e-3 + 0.125 : -1.0);
+            EXPECT_EQ(j.maxRate_.toDouble(), has ? g / 7.0 : -1.0);
+            EXPECT_EQ(j.proppantExchange_.toDouble(), has ? -g / 3.0 : -1.0);
+            EXPECT_EQ(j.averageLength_.toDouble(), has ? g * 0.5 : -1.0);
+            EXPECT_EQ(j.unitRate_.toDouble(), has ? g / 11.0 : -1.0);
+            EXPECT_EQ(j.pipeCount_, has ? int32_t(global(n)) % 5 : -1);
+            EXPECT_EQ(j.pressureFree_, has ? global(n) % 2 == 0 : global(n) % 2 != 0);
+            EXPECT_EQ(j.isSpringFlagged(), has ? global(n) % 3 == 0 : global(n) % 3 != 0);
+            EXPECT_TRUE(j.spring_->hasFlag(Spring::CORE));
+        }
+
+        // Both sides drop the joint each sends right (the last own one) and
+        // its copy; only the joint-state vectors shrink.
+        const int me = c.me;
+        if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
+        if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
+        if (c.right) comm.removeFJoint(c.local(704 + 5 * me)); // a second removal changes nothing
+        if (c.right) {
+            EXPECT_EQ(comm.stateSend()[me + 1].size(), 1u);
+            EXPECT_EQ(comm.pressureSend()[me + 1].size(), 2u);
+            EXPECT_EQ(comm.temperatureSend()[me + 1].size(), 2u);
+            EXPECT_EQ(comm.implicitSend()[me + 1].size(), 2u);
+        }
+        if (c.left) {
+            EXPECT_EQ(comm.stateReceive()[me - 1].size(), 1u);
+            EXPECT_EQ(comm.pressureReceive()[me - 1].size(), 2u);
+        }
+        comm.updateSendMultiMap();
+        comm.updatReceiveMultiMap();
+        if (c.left) c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_ = -7;
+        if (c.left) c.joints[size_t(c.local(698 + 5 * me))]->pipeCount_ = -7;
+        comm.communicate(pool.get());
+        if (c.left) {
+            EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, -7) << "removed copy left alone";
+            EXPECT_EQ(c.joints[size_t(c.local(698 + 5 * me))]->pipeCount_, (698 + 5 * me) % 5);
+        }
+    }
+}
+
+// The temperature exchange follows the joint-state exchange on the same tag
+// without either taking the other's message: copies end with the owners'
+// pipe counts and thermal values; the joint nobody sends keeps its own.
+TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.pipeCount_ = mine ? 3 : -1;
+        j.heatExchange_.fromDouble(mine ? g / 9.0 : -1.0);
+        j.temperature_ = mine ? 20.0 + g / 64.0 : -1.0;
+        j.heatTotal_.fromDouble(mine ? -g * 1.5e3 : -1.0);
+    }
+    comm.communicate(nullptr);
+    comm.communicateTemp(nullptr);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const bool has = int64_t(n) != c.farJoint;
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.pipeCount_, has ? 3 : -1);
+        EXPECT_EQ(j.heatExchange_.toDouble(), has ? g / 9.0 : -1.0);
+        EXPECT_EQ(j.temperature_, has ? 20.0 + g / 64.0 : -1.0);
+        EXPECT_EQ(j.heatTotal_.toDouble(), has ? -g * 1.5e3 : -1.0);
+    }
+}
+
+TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    const int other = c.me == 0 ? 1 : 0;
+    const int64_t mine = c.local(700 + 5 * c.me);
+    struct Case {
+        bool send;
+        int32_t rank;
+        int64_t local;
+        QString text;
+    };
+    const Case cases[] = {
+        {true, other, 999, "FJointCommGhost::addToBoundarySendMap :FJoint local id999 has no global id"},
+        {false, other, -1, "FJointCommGhost::addToBoundaryReceiveMap :FJoint local id-1 has no global id"},
+        {true, c.me, mine,
+         QStringLiteral("FJointCommGhost::addToBoundarySendMap : wrong rank supplied rank =%1.").arg(c.me)},
+        {false, -1, mine, "FJointCommGhost::addToBoundaryReceiveMap : wrong rank supplied rank =-1."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text.toStdString());
+        if (k.send)
+            comm.addToBoundarySendMap(k.rank, k.local);
+        else
+            comm.addToBoundaryReceiveMap(k.rank, k.local);
+        EXPECT_EQ(comm.errorText(), k.text);
+        EXPECT_TRUE(comm.sendMap().isEmpty());
+        EXPECT_TRUE(comm.receiveMap().isEmpty());
+        EXPECT_TRUE(comm.stateSend().isEmpty());
+        EXPECT_TRUE(comm.pressureReceive().isEmpty());
+    }
+    comm.communicate(nullptr); // nothing mapped: no message either way
+
+    // An entry whose joint has left the list is refused at update time.
+    comm.addToBoundarySendMap(other, mine);
+    c.joints.clear();
+    EXPECT_THROW(comm.updateSendMultiMap(), std::out_of_range);
+
+    FJointCommGhost noDomain(nullptr, &c.joints);
+    EXPECT_FALSE(noDomain.isValid());
+    EXPECT_EQ(noDomain.errorText(), "FJointCommGhost constructor : domain pointer is NULL");
+    FJointCommGhost noJoints(&c.domain, nullptr);
+    EXPECT_EQ(noJoints.errorText(), "FJointCommGhost constructor : joint list pointer is NULL");
+}
+
+// Pipes on this rank's joints: inner pipes (both ends own), the boundary
+// pipe to each neighbour (the right one listed with the copy first, as the
+// right neighbour holds its left boundary pipe), and a pipe between two
+// copies. Only boundary pipes make entries: this rank's end goes out, the
+// other end comes in, and both ends stop being ghosts; the pipe between
+// copies becomes a ghost.
+TEST(FJointCommGhost, pipesMapTheirEndsOnlyAcrossABoundary) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    const int me = c.me;
+    std::vector<std::unique_ptr<Pipe>> pipes;
+    auto pipe = [&](int64_t first, int64_t second) {
+        pipes.push_back(std::make_unique<Pipe>(int64_t(pipes.size())));
+        pipes.back()->fjoint1_ = c.joints[size_t(c.local(first))];
+        pipes.back()->fjoint2_ = c.joints[size_t(c.local(second))];
+        return pipes.back().get();
+    };
+    for (int i = 5 * me; i < 5 * me + 4; ++i)
+        pipe(700 + i, 701 + i);
+    Pipe* ghostPipe = nullptr;
+    if (c.right) {
+        pipe(705 + 5 * me, 704 + 5 * me);
+        ghostPipe = pipe(705 + 5 * me, 706 + 5 * me);
+    }
+    if (c.left) pipe(699 + 5 * me, 700 + 5 * me);
+    for (FJoint* j : c.joints)
+        j->isGhost_ = true;
+    for (const auto& p : pipes)
+        comm.addPipe(p.get());
+    comm.addPipe(nullptr);
+    EXPECT_TRUE(comm.errorText().isEmpty()) << comm.errorText().toStdString();
+
+    using Key = FJointCommGhost::Key;
+    QMap<Key, int64_t> send;
+    QMap<Key, int64_t> receive;
+    std::set<int64_t> cleared;
+    if (c.left) {
+        send.insert(Key(me - 1, 700 + 5 * me), c.local(700 + 5 * me));
+        receive.insert(Key(me - 1, 699 + 5 * me), c.local(699 + 5 * me));
+        cleared.insert({700 + 5 * me, 699 + 5 * me});
+    }
+    if (c.right) {
+        send.insert(Key(me + 1, 704 + 5 * me), c.local(704 + 5 * me));
+        receive.insert(Key(me + 1, 705 + 5 * me), c.local(705 + 5 * me));
+        cleared.insert({704 + 5 * me, 705 + 5 * me});
+    }
+    EXPECT_EQ(comm.sendMap(), send);
+    EXPECT_EQ(comm.receiveMap(), receive);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const int64_t g = c.domain.fjointGlobalId(int64_t(n));
+        EXPECT_EQ(c.joints[n]->isGhost_, cleared.count(g) == 0) << "joint " << g;
+    }
+    for (const auto& p : pipes)
+        EXPECT_EQ(p->isGhost_, p.get() == ghostPipe) << "pipe " << p->seq_;
+
+    // The maps match across each boundary: the exchange moves the owners'
+    // values into the copies.
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n)
+        c.joints[n]->pipeCount_ = c.domain.isIn(c.joints[n], nullptr, nullptr) == 1 ? 40 + me : -1;
+    comm.communicate(nullptr);
+    if (c.left) EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
+    if (c.right) EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
+}
+
+// Rank 0 expects two slots from rank 1 and gets one: refused with the byte
+// counts, after every send has completed.
+TEST(FJointCommGhost, shortMessageIsRefused) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    if (c.me == 0) {
+        comm.addToBoundaryReceiveMap(1, c.local(705));
+        comm.addToBoundaryReceiveMap(1, c.local(706));
+    } else if (c.me == 1) {
+        comm.addToBoundarySendMap(0, c.local(705));
+    }
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    if (c.me == 0) {
+        try {
+            comm.communicate(nullptr);
+            ADD_FAILURE() << "short message accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(QString(e.what()), "FJointCommGhost::communicate: rank 0 expected 96 bytes from rank 1 and "
+                                         "received 48 (MPI code 0)");
+        }
+    } else {
+        EXPECT_NO_THROW(comm.communicate(nullptr));
+    }
+    MPI_Barrier(MPI_COMM_WORLD);
+}
