@@ -11,6 +11,7 @@
 #include "cassel/SaveBlock.h"
 
 #include "EntityProbes.h"
+#include "NearVector.h"
 #include "ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::expectNear;
 using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what = "") {
-    EXPECT_NEAR((expected - actual).mag(), 0.0, tol)
-        << what << ": (" << actual.x() << "," << actual.y() << "," << actual.z() << ")";
-}
 
 TEST(CutPlaneSimple, NormalDipAndDipDirectionReportInOrder) {
     CutPlaneObjectSimple cut;

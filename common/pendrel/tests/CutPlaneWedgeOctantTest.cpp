@@ -9,6 +9,7 @@
 #include "cassel/AttributeWidget.h"
 
 #include "EntityProbes.h"
+#include "NearVector.h"
 #include "ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::expectNear;
 using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what = "") {
-    EXPECT_NEAR((expected - actual).mag(), 0.0, tol)
-        << what << ": (" << actual.x() << "," << actual.y() << "," << actual.z() << ")";
-}
 
 TEST(CutPlaneWedge, WedgeAngleFromTheNormalsAndSetByValue) {
     struct Case {
