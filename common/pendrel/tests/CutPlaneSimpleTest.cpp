@@ -29,6 +29,7 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::captionOf;
 using testsupport::expectNear;
 using testsupport::Words;
 
@@ -264,14 +265,6 @@ TEST(CutPlaneSimple, ControlsStartAtThePlaneAndFollowIt) {
     QObject::connect(&cut, &CutPlaneObject::snapToNormal, [&snap](const DVect3& n) { snap << n; });
     emit rows[3]->buttonPressed(rows[3]->index());
     EXPECT_EQ(snap, QVector<DVect3>{DVect3(1, 0, 0)});
-}
-
-QStringList captionOf(CutPlaneObject& cut) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    testsupport::Lines legend;
-    cut.renderCaption(painter, &legend);
-    return legend.lines;
 }
 
 TEST(CutPlaneSimple, KeywordsSwitchesAndLegendLines) {

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::captionOf;
 using testsupport::expectNear;
 using testsupport::Words;
 
@@ -124,14 +125,6 @@ TEST(CutPlaneWedge, EveryChangeOfAPlaneEndsWithTheWedgeAngle) {
         c.act();
         EXPECT_EQ(emitted, c.emitted) << c.what;
     }
-}
-
-QStringList captionOf(CutPlaneObject& cut) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    testsupport::Lines legend;
-    cut.renderCaption(painter, &legend);
-    return legend.lines;
 }
 
 TEST(CutPlaneWedge, LegendKeywordsControlsAndBlock) {
