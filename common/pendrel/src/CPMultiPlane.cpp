@@ -215,4 +215,40 @@ bool solidSurface(const CPPlane& g, const Inward& in, const CPFaceArray& solid, 
     return any;
 }
 
+DVect3 normalise(const DVect3& w) {
+    const double m = w.mag();
+    return m > 0 ? w / m : w;
+}
+
 } // namespace morvel3d::multiplane
+
+namespace morvel3d {
+
+bool CPMultiPlane::isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const {
+    return multiplane::solidSurface(*this, inwardVectors(), solid, out);
+}
+bool CPMultiPlane::doesVertexListCrossSurface(const CPVertexArray& v) const {
+    return multiplane::vertexListCrosses(*this, v);
+}
+bool CPMultiPlane::isFaceOnFrontside(const CPFace& f, CPFaceArray* out) const {
+    return multiplane::faceFront(*this, f, out);
+}
+bool CPMultiPlane::isFaceOnBackside(const CPFace& f, CPFaceArray* out) const {
+    return multiplane::faceBack(*this, f, out);
+}
+bool CPMultiPlane::isFaceOnSurface(const CPFace& f, CPEdgeArray* out) const {
+    return multiplane::faceSurface(*this, inwardVectors(), f, out);
+}
+bool CPMultiPlane::isEdgeOnFrontside(const CPEdge& e, CPEdgeArray* out) const {
+    return multiplane::edgeFront(*this, e, out);
+}
+bool CPMultiPlane::isEdgeOnBackside(const CPEdge& e, CPEdgeArray* out) const {
+    return multiplane::edgeBack(*this, e, out);
+}
+bool CPMultiPlane::isEdgeOnSurface(const CPEdge& e, CPVertexArray* out) const {
+    return multiplane::edgeSurface(*this, inwardVectors(), e, out);
+}
+bool CPMultiPlane::isVertexOnFrontside(const CPVertex& v) const { return multiplane::inFront(*this, v.position); }
+double CPMultiPlane::shortestDistance(const CPVertex& v) const { return multiplane::shortest(*this, v.position); }
+
+} // namespace morvel3d

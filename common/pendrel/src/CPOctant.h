@@ -12,12 +12,14 @@
 //   inward20 = axis02 x N2, inward21 = axis12 x N2.
 // Parallel normals leave the vectors built from them zero (they then keep
 // everything).
+// Up to seven pieces behind (CPMultiPlane::isFaceOnBackside): FFB, FBF,
+// FBB, BFF, BFB, BBF, BBB.
 
-#include "cassel/CPPlane.h"
+#include "CPMultiPlane.h"
 
 namespace morvel3d {
 
-class CPOctant : public CPPlane {
+class CPOctant : public CPMultiPlane {
 public:
     CPOctant();
 
@@ -32,19 +34,8 @@ public:
     const DVect3& inward(int plane, int k) const { return inward_[plane][k]; }
     const DVect3& axis(int k) const { return axis_[k]; } // 01, 02, 12
 
-    bool isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const override;
-    bool doesVertexListCrossSurface(const CPVertexArray& vertices) const override;
-    bool isFaceOnFrontside(const CPFace& face, CPFaceArray* out) const override;
-    // Up to seven pieces, every front/behind combination of the planes
-    // except front of all, in the order FFB, FBF, FBB, BFF, BFB, BBF, BBB.
-    // True even when no piece was added.
-    bool isFaceOnBackside(const CPFace& face, CPFaceArray* out) const override;
-    bool isFaceOnSurface(const CPFace& face, CPEdgeArray* out) const override;
-    bool isEdgeOnFrontside(const CPEdge& edge, CPEdgeArray* out) const override;
-    bool isEdgeOnBackside(const CPEdge& edge, CPEdgeArray* out) const override;
-    bool isEdgeOnSurface(const CPEdge& edge, CPVertexArray* out) const override;
-    bool isVertexOnFrontside(const CPVertex& vertex) const override;
-    double shortestDistance(const CPVertex& vertex) const override;
+protected:
+    multiplane::Inward inwardVectors() const override;
 
 private:
     DVect3 axis_[3];

@@ -8,12 +8,14 @@
 // plane 1 and inward10 = axis01 x N1 within plane 1 towards the front of
 // plane 0. Parallel normals leave the axis and inward vectors zero, and a
 // clip by a zero vector keeps everything.
+// Up to three pieces behind (CPMultiPlane::isFaceOnBackside): in front of 0
+// and behind 1, behind 0 and in front of 1, behind both.
 
-#include "cassel/CPPlane.h"
+#include "CPMultiPlane.h"
 
 namespace morvel3d {
 
-class CPWedge : public CPPlane {
+class CPWedge : public CPMultiPlane {
 public:
     CPWedge();
 
@@ -28,18 +30,8 @@ public:
     const DVect3& inward01() const { return inward01_; }
     const DVect3& inward10() const { return inward10_; }
 
-    bool isSolidOnSurface(const CPFaceArray& solid, CPFaceArray* out) const override;
-    bool doesVertexListCrossSurface(const CPVertexArray& vertices) const override;
-    bool isFaceOnFrontside(const CPFace& face, CPFaceArray* out) const override;
-    // Up to three pieces: in front of 0 and behind 1, behind 0 and in front
-    // of 1, behind both. True even when no piece was added.
-    bool isFaceOnBackside(const CPFace& face, CPFaceArray* out) const override;
-    bool isFaceOnSurface(const CPFace& face, CPEdgeArray* out) const override;
-    bool isEdgeOnFrontside(const CPEdge& edge, CPEdgeArray* out) const override;
-    bool isEdgeOnBackside(const CPEdge& edge, CPEdgeArray* out) const override;
-    bool isEdgeOnSurface(const CPEdge& edge, CPVertexArray* out) const override;
-    bool isVertexOnFrontside(const CPVertex& vertex) const override;
-    double shortestDistance(const CPVertex& vertex) const override;
+protected:
+    multiplane::Inward inwardVectors() const override;
 
 private:
     DVect3 axis01_, inward01_, inward10_;

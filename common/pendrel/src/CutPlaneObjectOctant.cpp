@@ -5,23 +5,13 @@
 
 #include "cassel/AttributeWidget.h"
 #include "cassel/RenderTarget.h"
-#include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
-#include "morvel/IParse.h"
-
-#include <QDataStream>
-
-#include <limits>
 
 namespace morvel3d {
 
 using cutsupport::unit;
 
-namespace {
-constexpr double big = std::numeric_limits<double>::max();
-} // namespace
-
-CutPlaneObjectOctant::CutPlaneObjectOctant(QObject* parent) : CutPlaneObject(new CPOctant, parent) {}
+CutPlaneObjectOctant::CutPlaneObjectOctant(QObject* parent) : CutPlaneObjectPlanes(new CPOctant, parent) {}
 
 CutPlaneObjectOctant::~CutPlaneObjectOctant() = default;
 
@@ -47,27 +37,6 @@ void CutPlaneObjectOctant::emitPlane(int plane, bool normal, bool dip, bool dipD
     }
 }
 
-void CutPlaneObjectOctant::setNormalOf(int plane, const DVect3& n) {
-    if (n == getNormalUser(plane)) return;
-    CutPlaneObject::setNormal(plane, n);
-    if (getNormalUser(plane) != n) return; // refused (zero or not finite)
-    emitPlane(plane, true, true, true);
-}
-
-void CutPlaneObjectOctant::setDipOf(int plane, double d) {
-    if (d == getDip(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDip(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, true, false);
-}
-
-void CutPlaneObjectOctant::setDipDirectionOf(int plane, double d) {
-    if (d == getDipDirection(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDipDirection(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, false, true);
-}
-
 void CutPlaneObjectOctant::setNormal1(const DVect3& n) { setNormalOf(0, n); }
 void CutPlaneObjectOctant::setDip1(const double& d) { setDipOf(0, d); }
 void CutPlaneObjectOctant::setDipDirection1(const double& d) { setDipDirectionOf(0, d); }
@@ -86,59 +55,8 @@ AWList CutPlaneObjectOctant::addControls(QWidget* parent) {
     return rows;
 }
 
-bool CutPlaneObjectOctant::modify(morvel::IParse& parse) {
-    if (CutPlaneObject::modify(parse)) return true;
-    const int k = parse.matchKeyword(QStringLiteral("normal1,dip1,dd1,normal2,dip2,dd2,normal3,dip3,dd3"));
-    if (k == 0) return false;
-    const int plane = (k - 1) / 3;
-    switch ((k - 1) % 3) {
-    case 0:
-        setNormalOf(plane, cutsupport::requireVector(parse));
-        break;
-    case 1:
-        setDipOf(plane, parse.requireDouble(-big, big));
-        break;
-    default:
-        setDipDirectionOf(plane, parse.requireDouble(-big, big));
-        break;
-    }
-    return true;
-}
-
-QStringList CutPlaneObjectOctant::getCommandSwitches() const {
-    QStringList words{getKeyword()};
-    words << CutPlaneObject::getCommandSwitches();
-    for (int i = 0; i < 3; ++i)
-        words << QStringLiteral("normal%1 %2").arg(i + 1).arg(cutsupport::vectorText(getNormal(i)));
-    return words;
-}
-
 QStringList CutPlaneObjectOctant::getHelp() const {
     return CutPlaneObject::getHelp() + utility::getFileContents(QStringLiteral(":/doc/cmd_cutplaneobjectoctant.txt"));
-}
-
-void CutPlaneObjectOctant::save(QDataStream& stream) const {
-    CutPlaneObject::save(stream);
-    SaveBlock block(stream, 0, QStringLiteral("CutPlaneObjectOctant"));
-    for (int i = 0; i < 3; ++i) {
-        const DVect3 n = getNormalUser(i);
-        stream << n.x() << n.y() << n.z();
-    }
-}
-
-void CutPlaneObjectOctant::restore(QDataStream& stream) {
-    const DVect3 before[3] = {getNormalUser(0), getNormalUser(1), getNormalUser(2)};
-    CutPlaneObject::restore(stream);
-    // the base's block already brought the normals: announce the planes it changed
-    for (int i = 0; i < 3; ++i)
-        if (getNormalUser(i) != before[i]) emitPlane(i, true, true, true);
-    RestoreBlock block(stream, 0, QStringLiteral("CutPlaneObjectOctant"));
-    double c[9];
-    for (double& v : c)
-        stream >> v;
-    if (stream.status() != QDataStream::Ok) throw Exception("The octant's block is damaged.");
-    for (int i = 0; i < 3; ++i)
-        setNormalOf(i, DVect3(c[3 * i], c[3 * i + 1], c[3 * i + 2]));
 }
 
 void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {

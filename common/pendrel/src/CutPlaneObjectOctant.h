@@ -8,11 +8,11 @@
 // same for planes 2 and 3. Save block "CutPlaneObjectOctant" version 0
 // after the base's: the user normals of planes 1, 2 and 3.
 
-#include "cassel/CutPlaneObject.h"
+#include "CutPlaneObjectPlanes.h"
 
 namespace morvel3d {
 
-class CutPlaneObjectOctant : public CutPlaneObject {
+class CutPlaneObjectOctant : public CutPlaneObjectPlanes {
     Q_OBJECT
 
 public:
@@ -24,11 +24,7 @@ public:
     CutPlaneObject* clone(QObject* parent) const override { return new CutPlaneObjectOctant(parent); }
 
     AWList addControls(QWidget* parent) override;
-    bool modify(morvel::IParse& parse) override;
-    QStringList getCommandSwitches() const override;
     QStringList getHelp() const override;
-    void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
 
     // The three translucent quarter-planes, opening towards the front of
     // all three planes, their edges and the origin.
@@ -62,10 +58,7 @@ signals:
     void dipDirection3Changed(const double& dipDirection);
 
 private:
-    void setNormalOf(int plane, const DVect3& normal);
-    void setDipOf(int plane, double degrees);
-    void setDipDirectionOf(int plane, double degrees);
-    void emitPlane(int plane, bool normal, bool dip, bool dipDirection);
+    void emitPlane(int plane, bool normal, bool dip, bool dipDirection) override;
 
     DVect3 startNormal_[3], startNormalUser_[3];
 };

@@ -6,26 +6,20 @@
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
 #include "cassel/RenderTarget.h"
-#include "cassel/SaveBlock.h"
 #include "cassel/Utility.h"
-#include "morvel/IParse.h"
-
-#include <QDataStream>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace morvel3d {
 
 using cutsupport::unit;
 
 namespace {
-constexpr double big = std::numeric_limits<double>::max();
 constexpr double pi = 3.14159265358979323846;
 } // namespace
 
-CutPlaneObjectWedge::CutPlaneObjectWedge(QObject* parent) : CutPlaneObject(new CPWedge, parent) {}
+CutPlaneObjectWedge::CutPlaneObjectWedge(QObject* parent) : CutPlaneObjectPlanes(new CPWedge, parent) {}
 
 CutPlaneObjectWedge::~CutPlaneObjectWedge() = default;
 
@@ -45,27 +39,6 @@ void CutPlaneObjectWedge::emitPlane(int plane, bool normal, bool dip, bool dipDi
         if (dipDirection) emit dipDirection2Changed(getDipDirection(1));
     }
     emit wedgeAngleChanged(getWedgeAngle());
-}
-
-void CutPlaneObjectWedge::setNormalOf(int plane, const DVect3& n) {
-    if (n == getNormalUser(plane)) return;
-    CutPlaneObject::setNormal(plane, n);
-    if (getNormalUser(plane) != n) return; // refused (zero or not finite)
-    emitPlane(plane, true, true, true);
-}
-
-void CutPlaneObjectWedge::setDipOf(int plane, double d) {
-    if (d == getDip(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDip(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, true, false);
-}
-
-void CutPlaneObjectWedge::setDipDirectionOf(int plane, double d) {
-    if (d == getDipDirection(plane)) return;
-    const DVect3 before = getNormalUser(plane);
-    CutPlaneObject::setDipDirection(plane, d);
-    if (getNormalUser(plane) != before) emitPlane(plane, true, false, true);
 }
 
 void CutPlaneObjectWedge::setNormal1(const DVect3& n) { setNormalOf(0, n); }
@@ -96,66 +69,8 @@ AWList CutPlaneObjectWedge::addControls(QWidget* parent) {
     return rows;
 }
 
-bool CutPlaneObjectWedge::modify(morvel::IParse& parse) {
-    if (CutPlaneObject::modify(parse)) return true;
-    switch (parse.matchKeyword(QStringLiteral("normal1,dip1,dd1,normal2,dip2,dd2"))) {
-    case 1:
-        setNormal1(cutsupport::requireVector(parse));
-        return true;
-    case 2:
-        setDip1(parse.requireDouble(-big, big));
-        return true;
-    case 3:
-        setDipDirection1(parse.requireDouble(-big, big));
-        return true;
-    case 4:
-        setNormal2(cutsupport::requireVector(parse));
-        return true;
-    case 5:
-        setDip2(parse.requireDouble(-big, big));
-        return true;
-    case 6:
-        setDipDirection2(parse.requireDouble(-big, big));
-        return true;
-    default:
-        return false;
-    }
-}
-
-QStringList CutPlaneObjectWedge::getCommandSwitches() const {
-    QStringList words{getKeyword()};
-    words << CutPlaneObject::getCommandSwitches();
-    for (int i = 0; i < 2; ++i)
-        words << QStringLiteral("normal%1 %2").arg(i + 1).arg(cutsupport::vectorText(getNormal(i)));
-    return words;
-}
-
 QStringList CutPlaneObjectWedge::getHelp() const {
     return CutPlaneObject::getHelp() + utility::getFileContents(QStringLiteral(":/doc/cmd_cutplaneobjectwedge.txt"));
-}
-
-void CutPlaneObjectWedge::save(QDataStream& stream) const {
-    CutPlaneObject::save(stream);
-    SaveBlock block(stream, 0, QStringLiteral("CutPlaneObjectWedge"));
-    for (int i = 0; i < 2; ++i) {
-        const DVect3 n = getNormalUser(i);
-        stream << n.x() << n.y() << n.z();
-    }
-}
-
-void CutPlaneObjectWedge::restore(QDataStream& stream) {
-    const DVect3 before[2] = {getNormalUser(0), getNormalUser(1)};
-    CutPlaneObject::restore(stream);
-    // the base's block already brought the normals: announce the planes it changed
-    for (int i = 0; i < 2; ++i)
-        if (getNormalUser(i) != before[i]) emitPlane(i, true, true, true);
-    RestoreBlock block(stream, 0, QStringLiteral("CutPlaneObjectWedge"));
-    double c[6];
-    for (double& v : c)
-        stream >> v;
-    if (stream.status() != QDataStream::Ok) throw Exception("The wedge's block is damaged.");
-    setNormal1(DVect3(c[0], c[1], c[2]));
-    setNormal2(DVect3(c[3], c[4], c[5]));
 }
 
 void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {

@@ -14,11 +14,11 @@
 // "normal2", "dip2", "dd2". Save block "CutPlaneObjectWedge" version 0
 // after the base's: the user normals of planes 1 and 2.
 
-#include "cassel/CutPlaneObject.h"
+#include "CutPlaneObjectPlanes.h"
 
 namespace morvel3d {
 
-class CutPlaneObjectWedge : public CutPlaneObject {
+class CutPlaneObjectWedge : public CutPlaneObjectPlanes {
     Q_OBJECT
 
 public:
@@ -32,11 +32,7 @@ public:
     double getWedgeAngle() const;
 
     AWList addControls(QWidget* parent) override;
-    bool modify(morvel::IParse& parse) override;
-    QStringList getCommandSwitches() const override;
     QStringList getHelp() const override;
-    void save(QDataStream& stream) const override;
-    void restore(QDataStream& stream) override;
 
     // The translucent half-planes, the edge, the handle and the origin.
     void interactiveRender(RenderTarget* target) override;
@@ -73,10 +69,7 @@ signals:
     void wedgeAngleChanged(const double& w);
 
 private:
-    void setNormalOf(int plane, const DVect3& normal);
-    void setDipOf(int plane, double degrees);
-    void setDipDirectionOf(int plane, double degrees);
-    void emitPlane(int plane, bool normal, bool dip, bool dipDirection);
+    void emitPlane(int plane, bool normal, bool dip, bool dipDirection) override;
 
     DVect3 startNormal_[2], startNormalUser_[2];
     bool wedgeAngleHandleActive_ = false;

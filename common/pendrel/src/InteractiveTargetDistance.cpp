@@ -5,8 +5,6 @@
 #include "gorsk/Orientation3.h"
 
 #include <QAction>
-#include <QMouseEvent>
-#include <QWidget>
 
 namespace morvel3d {
 
@@ -15,7 +13,7 @@ constexpr double degree = 0.017453292519943295;
 }
 
 InteractiveTargetDistance::InteractiveTargetDistance(QObject* parent, QObject* page)
-    : InteractiveTargetPlotPage(parent, page) {}
+    : InteractiveTargetPoints(parent, page, 2) {}
 
 InteractiveTargetDistance::~InteractiveTargetDistance() = default;
 
@@ -35,34 +33,6 @@ QAction* InteractiveTargetDistance::createAction(QObject* parent) const {
     return action;
 }
 
-int InteractiveTargetDistance::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
-    if (!getPage()) return 0;
-    DVect3 p;
-    if (surfacePosition(target, pos, &p)) {
-        if (count_ >= 4) {
-            setInteractiveMessage(tr("Left Click: Set New First Point, Right Click: Reset"));
-            return 16;
-        }
-        if (count_ <= 1) {
-            begin_ = p;
-            count_ = 1;
-            setInteractiveMessage(tr("Left Click: Set First Point"));
-        } else {
-            end_ = p;
-            count_ = 3;
-            setInteractiveMessage(tr("Left Click: Set Second Point, Right Click: Reset"));
-        }
-        updatePage();
-        return 16;
-    }
-    if (count_ == 1 || count_ == 3) {
-        --count_;
-        updatePage();
-    }
-    setInteractiveMessage(tr("Right Click: Reset"));
-    return 0;
-}
-
 void InteractiveTargetDistance::fillResult(InformationBox* box, const DVect3& begin, const DVect3& end) {
     const DVect3 d = end - begin;
     box->addVector(tr("Begin:"), begin);
@@ -75,41 +45,16 @@ void InteractiveTargetDistance::fillResult(InformationBox* box, const DVect3& be
                   InformationBox::number(Orientation3::getPlungeFromNorm(d) / degree));
 }
 
-bool InteractiveTargetDistance::mousePressEvent(RenderTarget* target, QMouseEvent* event) {
-    if (event->button() == Qt::RightButton && count_ != 0) {
-        count_ = 0;
-        updatePage();
-        return true;
-    }
-    if (event->button() != Qt::LeftButton) return InteractiveTargetPlotPage::mousePressEvent(target, event);
-    DVect3 p;
-    if (!getPage() || !surfacePosition(target, event->pos(), &p)) return false;
-    if (count_ == 3) {
-        end_ = p;
-        count_ = 4;
-    } else {
-        begin_ = p;
-        count_ = 2;
-    }
-    updatePage();
-    if (count_ == 4) {
-        InformationBox box(qobject_cast<QWidget*>(getPage()));
-        fillResult(&box, begin_, end_);
-        box.exec();
-    }
-    return true;
-}
-
 void InteractiveTargetDistance::interactiveRender(RenderTarget* target) {
     if (!target) return;
     const double r = markRadius(target);
-    if (count_ >= 1) renderSphere(target, begin_, r);
+    if (count_ >= 1) renderSphere(target, point_[0], r);
     if (count_ >= 3) {
-        renderSphere(target, end_, r);
+        renderSphere(target, point_[1], r);
         target->setupInteractive1();
         target->begin(RenderTarget::Lines);
-        target->setVertex(begin_);
-        target->setVertex(end_);
+        target->setVertex(point_[0]);
+        target->setVertex(point_[1]);
         target->end();
     }
 }

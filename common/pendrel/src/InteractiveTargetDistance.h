@@ -6,15 +6,16 @@
 // (below the xy plane, degrees) of end - begin. A right click starts over.
 //
 // Point count: 0 nothing, 1 begin following, 2 begin fixed, 3 end
-// following, 4 both fixed.
+// following, 4 both fixed. A click while the end does not follow the
+// pointer fixes the begin again.
 
-#include "InteractiveTargetPlotPage.h"
+#include "InteractiveTargetPoints.h"
 
 namespace morvel3d {
 
 class InformationBox;
 
-class InteractiveTargetDistance : public InteractiveTargetPlotPage {
+class InteractiveTargetDistance : public InteractiveTargetPoints {
     Q_OBJECT
 
 public:
@@ -24,19 +25,16 @@ public:
     InteractiveTargetPlotPage* clone(QObject* page) const override;
     QAction* createAction(QObject* parent) const override;
 
-    bool mousePressEvent(RenderTarget* target, QMouseEvent* event) override;
     void interactiveRender(RenderTarget* target) override;
-    int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
 
-    int getPointCount() const { return count_; }
-    const DVect3& getBegin() const { return begin_; }
-    const DVect3& getEnd() const { return end_; }
+    const DVect3& getBegin() const { return point_[0]; }
+    const DVect3& getEnd() const { return point_[1]; }
     // The rows of the result box.
     static void fillResult(InformationBox* box, const DVect3& begin, const DVect3& end);
 
-private:
-    int count_ = 0;
-    DVect3 begin_{0, 0, 0}, end_{0, 0, 0};
+protected:
+    int pointToFix() const override { return count_ == 3 ? 1 : 0; }
+    void fillResultBox(InformationBox* box) const override { fillResult(box, point_[0], point_[1]); }
 };
 
 } // namespace morvel3d

@@ -5,8 +5,6 @@
 #include "gorsk/Orientation3.h"
 
 #include <QAction>
-#include <QMouseEvent>
-#include <QWidget>
 
 #include <cmath>
 
@@ -28,7 +26,7 @@ DVect3 upwardUnit(const DVect3& n) {
 } // namespace
 
 InteractiveTargetPlane::InteractiveTargetPlane(QObject* parent, QObject* page)
-    : InteractiveTargetPlotPage(parent, page) {}
+    : InteractiveTargetPoints(parent, page, 3) {}
 
 InteractiveTargetPlane::~InteractiveTargetPlane() = default;
 
@@ -48,38 +46,6 @@ QAction* InteractiveTargetPlane::createAction(QObject* parent) const {
     return action;
 }
 
-int InteractiveTargetPlane::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
-    if (!getPage()) return 0;
-    DVect3 p;
-    if (surfacePosition(target, pos, &p)) {
-        if (count_ >= 6) {
-            setInteractiveMessage(tr("Left Click: Set New First Point, Right Click: Reset"));
-            return 16;
-        }
-        if (count_ >= 4) {
-            points_[2] = p;
-            count_ = 5;
-            setInteractiveMessage(tr("Left Click: Set Third Point, Right Click: Reset"));
-        } else if (count_ <= 1) {
-            points_[0] = p;
-            count_ = 1;
-            setInteractiveMessage(tr("Left Click: Set First Point"));
-        } else {
-            points_[1] = p;
-            count_ = 3;
-            setInteractiveMessage(tr("Left Click: Set Second Point, Right Click: Reset"));
-        }
-        updatePage();
-        return 16;
-    }
-    if (count_ == 1 || count_ == 3 || count_ == 5) {
-        --count_;
-        updatePage();
-    }
-    setInteractiveMessage(tr("Right Click: Reset"));
-    return 0;
-}
-
 void InteractiveTargetPlane::fillResult(InformationBox* box, const DVect3& first, const DVect3& second,
                                         const DVect3& third) {
     const DVect3 n = normalOf(first, second, third);
@@ -92,48 +58,20 @@ void InteractiveTargetPlane::fillResult(InformationBox* box, const DVect3& first
     box->addEntry(tr("Dip Direction:"), InformationBox::number(o.getDipDirection() / degree));
 }
 
-bool InteractiveTargetPlane::mousePressEvent(RenderTarget* target, QMouseEvent* event) {
-    if (event->button() == Qt::RightButton && count_ != 0) {
-        count_ = 0;
-        updatePage();
-        return true;
-    }
-    if (event->button() != Qt::LeftButton) return InteractiveTargetPlotPage::mousePressEvent(target, event);
-    DVect3 p;
-    if (!getPage() || !surfacePosition(target, event->pos(), &p)) return false;
-    if (count_ < 2 || count_ == 6) {
-        points_[0] = p;
-        count_ = 2;
-    } else if (count_ < 4) {
-        points_[1] = p;
-        count_ = 4;
-    } else {
-        points_[2] = p;
-        count_ = 6;
-    }
-    updatePage();
-    if (count_ == 6) {
-        InformationBox box(qobject_cast<QWidget*>(getPage()));
-        fillResult(&box, points_[0], points_[1], points_[2]);
-        box.exec();
-    }
-    return true;
-}
-
 void InteractiveTargetPlane::interactiveRender(RenderTarget* target) {
     if (!target) return;
     const double r = markRadius(target);
-    if (count_ >= 1) renderSphere(target, points_[0], r);
-    if (count_ >= 3) renderSphere(target, points_[1], r);
+    if (count_ >= 1) renderSphere(target, point_[0], r);
+    if (count_ >= 3) renderSphere(target, point_[1], r);
     if (count_ < 5) return;
-    renderSphere(target, points_[2], r);
+    renderSphere(target, point_[2], r);
     // the plane through the first point: a translucent square as wide as
     // the view, its upward unit normal from the orientation
-    const DVect3 n = upwardUnit(normalOf(points_[0], points_[1], points_[2]));
+    const DVect3 n = upwardUnit(normalOf(point_[0], point_[1], point_[2]));
     DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
     a = a / a.mag() * (r * 40.0);
     const DVect3 b = n.cross(a);
-    const DVect3& o = points_[0];
+    const DVect3& o = point_[0];
     constexpr unsigned glBlend = 3042, glLighting = 2896, glSrcAlpha = 770, glOneMinusSrcAlpha = 771;
     target->pushAll();
     target->setState(glLighting, false);

@@ -8,13 +8,13 @@
 // Point count: 0 nothing, 1 first following, 2 first fixed, 3 second
 // following, 4 second fixed, 5 third following, 6 all fixed.
 
-#include "InteractiveTargetPlotPage.h"
+#include "InteractiveTargetPoints.h"
 
 namespace morvel3d {
 
 class InformationBox;
 
-class InteractiveTargetPlane : public InteractiveTargetPlotPage {
+class InteractiveTargetPlane : public InteractiveTargetPoints {
     Q_OBJECT
 
 public:
@@ -24,17 +24,13 @@ public:
     InteractiveTargetPlotPage* clone(QObject* page) const override;
     QAction* createAction(QObject* parent) const override;
 
-    bool mousePressEvent(RenderTarget* target, QMouseEvent* event) override;
     void interactiveRender(RenderTarget* target) override;
-    int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;
 
-    int getPointCount() const { return count_; }
-    const DVect3& getPoint(int i) const { return points_[i]; }
+    const DVect3& getPoint(int i) const { return point_[i]; }
     static void fillResult(InformationBox* box, const DVect3& first, const DVect3& second, const DVect3& third);
 
-private:
-    int count_ = 0;
-    DVect3 points_[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+protected:
+    void fillResultBox(InformationBox* box) const override { fillResult(box, point_[0], point_[1], point_[2]); }
 };
 
 } // namespace morvel3d

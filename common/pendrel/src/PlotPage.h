@@ -233,6 +233,11 @@ signals:
     void requestActionList(QList<QAction*>* list);
 
 private:
+    // The warning box for a scene that could not be drawn off screen.
+    void warnNoImage();
+    // renderToImage with the titles and the legend painted over it; null
+    // (after the warning box) when no frame could be made.
+    QImage renderPageImage(const QSize& size);
     // A critical box on the main window with the dialog title.
     static void critical(const QString& text);
     // Reads the page's part of the stream into scratch objects.

@@ -120,6 +120,23 @@ QImage PlotPage::renderToImage(const QSize& size) {
     return image;
 }
 
+void PlotPage::warnNoImage() {
+    QMessageBox::warning(this, Application::getDialogTitle(),
+                         tr("Failed to generate bitmap image, the size might be too large for your system."));
+}
+
+QImage PlotPage::renderPageImage(const QSize& size) {
+    QImage image = renderToImage(size);
+    if (image.isNull()) {
+        warnNoImage();
+        return image;
+    }
+    QPainter painter(&image);
+    initializePainter(&painter, image.size(), nullptr);
+    renderOverlays(painter, this);
+    return image;
+}
+
 bool PlotPage::writeBitmap(const QSize& size, QString fileName) {
     WaitCursor wait;
     QString suffix = QFileInfo(fileName).suffix().toUpper();
@@ -140,17 +157,8 @@ bool PlotPage::writeBitmap(const QSize& size, QString fileName) {
         return false;
     }
     try {
-        QImage image = renderToImage(size);
-        if (image.isNull()) {
-            QMessageBox::warning(this, Application::getDialogTitle(),
-                                 tr("Failed to generate bitmap image, the size might be too large for your system."));
-            return false;
-        }
-        {
-            QPainter painter(&image);
-            initializePainter(&painter, image.size(), nullptr);
-            renderOverlays(painter, this);
-        }
+        const QImage image = renderPageImage(size);
+        if (image.isNull()) return false;
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData(), -1) || !file.commit()) {
             QMessageBox::warning(this, Application::getDialogTitle(),
@@ -222,8 +230,7 @@ void PlotPage::printToDevice(QPrinter& printer, int width) {
     if (!(pw > 0) || !(ph > 0) || width <= 0) return;
     const QImage image = renderToImage(QSize(width, heightFor(width, pw, ph)));
     if (image.isNull()) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Failed to generate bitmap image, the size might be too large for your system."));
+        warnNoImage();
         return;
     }
     QPainter painter;
@@ -254,17 +261,8 @@ bool PlotPage::writePostscript(const QSize& imageSize, const QString& fileName, 
     }
     WaitCursor wait;
     const int width = imageSize.width();
-    QImage image = renderToImage(QSize(width, heightFor(width, pw, ph)));
-    if (image.isNull()) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Failed to generate bitmap image, the size might be too large for your system."));
-        return false;
-    }
-    {
-        QPainter painter(&image);
-        initializePainter(&painter, image.size(), nullptr);
-        renderOverlays(painter, this);
-    }
+    const QImage image = renderPageImage(QSize(width, heightFor(width, pw, ph)));
+    if (image.isNull()) return false;
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
         writePostscriptPage(file, image, paper * points, landscape,
@@ -293,8 +291,7 @@ bool PlotPage::writeSVG(const QSize& size, const QString& fileName) {
     WaitCursor wait;
     const QImage image = renderToImage(size);
     if (image.isNull()) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Failed to generate bitmap image, the size might be too large for your system."));
+        warnNoImage();
         return false;
     }
     QSaveFile file(fileName);

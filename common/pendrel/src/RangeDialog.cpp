@@ -226,8 +226,7 @@ void RangeDialog::clearAttributes() {
     }
 }
 
-void RangeDialog::dropElement() {
-    if (!currentElement_ && !elementBackup_) return;
+void RangeDialog::releaseElement() {
     if (displayTarget_) displayTarget_->setGuiRangeElement(nullptr);
     if (currentElement_) {
         currentElement_->disconnect(this);
@@ -236,6 +235,11 @@ void RangeDialog::dropElement() {
     }
     if (elementBackup_) elementBackup_->destroy();
     elementBackup_ = nullptr;
+}
+
+void RangeDialog::dropElement() {
+    if (!currentElement_ && !elementBackup_) return;
+    releaseElement();
     if (closing_) return;
     clearAttributes();
     attributes_->box()->content()->show();
@@ -244,14 +248,7 @@ void RangeDialog::dropElement() {
 }
 
 void RangeDialog::selectedRangeElementChanged(IRangeElement* element) {
-    if (displayTarget_) displayTarget_->setGuiRangeElement(nullptr);
-    if (currentElement_) {
-        currentElement_->disconnect(this);
-        currentElement_->deleteLater();
-        currentElement_ = nullptr;
-    }
-    if (elementBackup_) elementBackup_->destroy();
-    elementBackup_ = nullptr;
+    releaseElement();
     if (element) {
         elementBackup_ = element->create();
         if (elementBackup_) elementBackup_->copy(element);

@@ -96,6 +96,8 @@ protected:
 private:
     void announceRangeChange();
     bool exclusive() const;
+    // Detaches the editor of the current element from the view and frees it with its backup.
+    void releaseElement();
     void dropElement();
     void clearAttributes();
     void calculateDefault();

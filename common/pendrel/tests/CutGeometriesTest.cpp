@@ -5,6 +5,7 @@
 #include "CPOctant.h"
 #include "CPSimple.h"
 #include "CPWedge.h"
+#include "FaceMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::areaOf;
+using testsupport::centroidOf;
 
 constexpr double tol = 1e-12;
-
-DVect3 areaOf(const CPFace& f) {
-    DVect3 a(0, 0, 0);
-    for (std::size_t i = 0; i < f.size(); ++i)
-        a += f.vertices[i].position.cross(f.vertices[(i + 1) % f.size()].position);
-    return a * 0.5;
-}
-
-DVect3 centroidOf(const CPFace& f) {
-    DVect3 c(0, 0, 0);
-    for (const CPVertex& v : f.vertices)
-        c += v.position;
-    return c / double(f.size());
-}
 
 void expectNear(const DVect3& a, const DVect3& b, const char* what) {
     EXPECT_NEAR((a - b).mag(), 0.0, tol) << what << ": (" << a.x() << "," << a.y() << "," << a.z() << ")";

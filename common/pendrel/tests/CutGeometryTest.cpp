@@ -4,6 +4,7 @@
 
 #include "cassel/CPPlane.h"
 
+#include "FaceMeasures.h"
 #include "HalfSpace.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,10 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::areaOf;
 using testsupport::HalfSpace;
 
 constexpr double tol = 1e-12;
-
-// A polygon's area vector (Newell).
-DVect3 areaOf(const CPFace& f) {
-    DVect3 a(0, 0, 0);
-    for (std::size_t i = 0; i < f.size(); ++i)
-        a += f.vertices[i].position.cross(f.vertices[(i + 1) % f.size()].position);
-    return a * 0.5;
-}
 
 // The unit square in z = 0, counter-clockwise about +z, each corner's
 // value its x.

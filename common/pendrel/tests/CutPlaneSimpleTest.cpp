@@ -11,6 +11,7 @@
 #include "cassel/SaveBlock.h"
 
 #include "EntityProbes.h"
+#include "NearVector.h"
 #include "ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,11 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::captionOf;
+using testsupport::expectNear;
 using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what = "") {
-    EXPECT_NEAR((expected - actual).mag(), 0.0, tol)
-        << what << ": (" << actual.x() << "," << actual.y() << "," << actual.z() << ")";
-}
 
 TEST(CutPlaneSimple, NormalDipAndDipDirectionReportInOrder) {
     CutPlaneObjectSimple cut;
@@ -267,14 +265,6 @@ TEST(CutPlaneSimple, ControlsStartAtThePlaneAndFollowIt) {
     QObject::connect(&cut, &CutPlaneObject::snapToNormal, [&snap](const DVect3& n) { snap << n; });
     emit rows[3]->buttonPressed(rows[3]->index());
     EXPECT_EQ(snap, QVector<DVect3>{DVect3(1, 0, 0)});
-}
-
-QStringList captionOf(CutPlaneObject& cut) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    testsupport::Lines legend;
-    cut.renderCaption(painter, &legend);
-    return legend.lines;
 }
 
 TEST(CutPlaneSimple, KeywordsSwitchesAndLegendLines) {

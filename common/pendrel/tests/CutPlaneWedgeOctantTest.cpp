@@ -9,6 +9,7 @@
 #include "cassel/AttributeWidget.h"
 
 #include "EntityProbes.h"
+#include "NearVector.h"
 #include "ViewedPlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,11 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::captionOf;
+using testsupport::expectNear;
 using testsupport::Words;
 
 constexpr double tol = 1e-9;
-
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what = "") {
-    EXPECT_NEAR((expected - actual).mag(), 0.0, tol)
-        << what << ": (" << actual.x() << "," << actual.y() << "," << actual.z() << ")";
-}
 
 TEST(CutPlaneWedge, WedgeAngleFromTheNormalsAndSetByValue) {
     struct Case {
@@ -127,14 +125,6 @@ TEST(CutPlaneWedge, EveryChangeOfAPlaneEndsWithTheWedgeAngle) {
         c.act();
         EXPECT_EQ(emitted, c.emitted) << c.what;
     }
-}
-
-QStringList captionOf(CutPlaneObject& cut) {
-    QImage image(300, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    testsupport::Lines legend;
-    cut.renderCaption(painter, &legend);
-    return legend.lines;
 }
 
 TEST(CutPlaneWedge, LegendKeywordsControlsAndBlock) {

@@ -74,8 +74,8 @@ private:
     morvel3d::AttText text_;
 };
 
-// The legend lines of what e draws as its caption.
-inline QStringList captionOf(morvel3d::Entity& e) {
+// The legend lines of what e (an entity or a cut) draws as its caption.
+template <class Captioned> QStringList captionOf(Captioned& e) {
     QImage image(300, 300, QImage::Format_RGB32);
     QPainter painter(&image);
     Lines legend;
