@@ -1,16 +1,11 @@
 #pragma once
-// Keeps this rank's copies of neighbouring fluid joints current under MPI.
-// Per neighbour rank a send map of own joints that the neighbour holds as
-// copies and a receive map of copies that the neighbour owns, both keyed
-// (rank, global id) and ordered by rank, then global id, so that slot k of
-// A's send vector toward B and slot k of B's receive vector from A describe
-// the same joint. The local id of a joint is its sequence number, which is
-// its position in the network's joint list.
+// Keeps this rank's copies of neighbouring fluid joints current under MPI,
+// on the maps, lists and message scheme of GhostExchange (keyed by fluid
+// joint global id). The local id of a joint is its sequence number, which
+// is its position in the network's joint list.
 //
 // Every entry sizes four message vectors per rank (joint state, pressure,
-// temperature, implicit-solver data); the pack and unpack lists hold joint
-// pointers resolved by the two updates, so an exchange allocates nothing and
-// searches no map. The joint-state exchange (tag 3435, 48-byte slots, one
+// temperature, implicit-solver data). The joint-state exchange (tag 3435, 48-byte slots, one
 // message per neighbour and direction) carries the flow accumulators, the
 // pipe count, the impermeable-joint bit of the joint's spring and the
 // pressure-free flag from each joint's owner to its copies. The temperature
@@ -27,15 +22,9 @@
 // comes short of its buffer throws Exception naming the rank (a short
 // message would otherwise leave stale slots unnoticed).
 
-#include "core/MultiContainer.h"
+#include "decomposition/GhostExchange.h"
 
-#include <QHash>
-#include <QMap>
-#include <QPair>
-#include <QSet>
-#include <QString>
 #include <cstdint>
-#include <mpi.h>
 #include <vector>
 
 namespace morvel {
@@ -53,7 +42,7 @@ namespace morvelxd {
 
 class MPIDomainSimple;
 
-class FJointCommGhost {
+class FJointCommGhost : public GhostExchange<morvellattice::FJoint, morvellattice::FJointArray> {
 public:
     // Message slots, native layout, zero-filled when a vector grows.
     struct FJointStateSlot {
@@ -93,15 +82,8 @@ public:
     static_assert(sizeof(FJointTemperatureSlot) == 24, "a temperature slot is 24 bytes");
     static_assert(sizeof(FJointImplicitSlot) == 32, "an implicit slot is 32 bytes");
 
-    struct RankPointerCounter {
-        int32_t rank = -1;
-        int32_t counter = 0; // slot in the rank's vector
-        morvellattice::FJoint* pointer = nullptr;
-    };
-    using BFJointMap = std::vector<RankPointerCounter>;
-    using BFJointMapMulti = morvel::MultiContainer<RankPointerCounter, BFJointMap>;
-    using Key = QPair<int32_t, int64_t>; // (rank, global id)
-    template <typename Slot> using Tables = QMap<int32_t, std::vector<Slot>>;
+    using BFJointMap = List;
+    using BFJointMapMulti = ListMulti;
 
     static constexpr int stateTag = 3435;
     // The same tag as the joint-state exchange: MPI keeps the messages of one
@@ -113,9 +95,6 @@ public:
     // every operation does nothing.
     FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints);
     virtual ~FJointCommGhost() = default;
-
-    bool isValid() const { return domain_ && joints_; }
-    const QString& errorText() const { return errorText_; }
 
     // Maps, trackers and tables emptied; the pack and unpack lists kept.
     virtual void clearMaps();
@@ -139,8 +118,6 @@ public:
     // heat sums and the temperature.
     void communicateTemp(morvel::ThreadPool* pool);
 
-    const QMap<Key, int64_t>& sendMap() const { return sendMap_; }
-    const QMap<Key, int64_t>& receiveMap() const { return receiveMap_; }
     const Tables<FJointStateSlot>& stateSend() const { return stateSend_; }
     const Tables<FJointStateSlot>& stateReceive() const { return stateReceive_; }
     const Tables<FJointPressureSlot>& pressureSend() const { return pressureSend_; }
@@ -149,13 +126,11 @@ public:
     const Tables<FJointTemperatureSlot>& temperatureReceive() const { return temperatureReceive_; }
     const Tables<FJointImplicitSlot>& implicitSend() const { return implicitSend_; }
     const Tables<FJointImplicitSlot>& implicitReceive() const { return implicitReceive_; }
-    const BFJointMapMulti& sendMultiMap() const { return sendMultiMap_; }
-    const BFJointMapMulti& receiveMultiMap() const { return receiveMultiMap_; }
 
 private:
+    // The four tables of one direction.
     struct Direction {
-        QMap<Key, int64_t>& map;
-        QHash<int64_t, QSet<Key>>& tracker;
+        Entries& entries;
         Tables<FJointStateSlot>& state;
         Tables<FJointPressureSlot>& pressure;
         Tables<FJointTemperatureSlot>& temperature;
@@ -166,27 +141,12 @@ private:
     Direction receiving();
     void add(const Direction& d, int32_t rank, int64_t local);
     void remove(const Direction& d, int64_t local);
-    void update(const QMap<Key, int64_t>& map, BFJointMapMulti& list);
-    morvellattice::FJoint* jointAt(int64_t local) const;
-    template <typename Slot, void (*pack)(Slot&, morvellattice::FJoint&), void (*unpack)(Slot&, morvellattice::FJoint&)>
-    void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name, morvel::ThreadPool* pool);
-    template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name);
 
-    QString errorText_;
-    MPIDomainSimple* domain_ = nullptr;
-    morvellattice::FJointArray* joints_ = nullptr;
-    QMap<Key, int64_t> sendMap_;
-    QMap<Key, int64_t> receiveMap_;
-    QHash<int64_t, QSet<Key>> sendTrackr_;
-    QHash<int64_t, QSet<Key>> receiveTrackr_;
     // Ordered by rank so that every run posts its messages in one order.
     Tables<FJointStateSlot> stateSend_, stateReceive_;
     Tables<FJointPressureSlot> pressureSend_, pressureReceive_;
     Tables<FJointTemperatureSlot> temperatureSend_, temperatureReceive_;
     Tables<FJointImplicitSlot> implicitSend_, implicitReceive_;
-    std::vector<MPI_Request> requests_; // one per send rank, reused by every exchange
-    BFJointMapMulti sendMultiMap_;
-    BFJointMapMulti receiveMultiMap_;
 };
 
 } // namespace morvelxd
