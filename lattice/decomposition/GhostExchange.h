@@ -12,14 +12,19 @@
 // owning class keeps its message tables (QMap<rank, std::vector<Slot>>,
 // ordered by rank so that every run posts its messages in one order), sizes
 // them when insert admits an entry and keeps one MPI request per send rank
-// in requests_. The pack and unpack lists hold element pointers resolved by
-// the two updates, so an exchange allocates nothing and searches no map.
+// in requests_. The pack and unpack lists hold element pointers and the
+// position of each element's rank among the list's ranks, resolved by the
+// two updates; an exchange looks each rank's vector up once and the pass
+// indexes it, so an exchange allocates nothing and searches no map per
+// element.
 //
 // Failures: construction without domain, with an uninitialised domain or
 // without element list leaves errorText and makes every operation a no-op;
 // an entry without global id or with a wrong rank (negative, this rank's
 // own) leaves errorText and adds nothing; an entry outside the element list
-// at update time throws std::out_of_range; a receive that fails or comes
+// at update time throws std::out_of_range; an exchange whose message
+// vectors differ from the list's entries per rank throws Exception before
+// any message is posted; a receive that fails or comes
 // short of its buffer throws Exception naming both ranks (a short message
 // would otherwise leave stale slots unnoticed), after every send completed.
 
@@ -51,6 +56,7 @@ public:
         int32_t rank = -1;
         int32_t counter = 0; // slot in the rank's vector
         Element* pointer = nullptr;
+        int32_t block = 0; // position of rank among the list's ranks
     };
     using List = std::vector<RankPointerCounter>;
     using ListMulti = morvel::MultiContainer<RankPointerCounter, List>;
@@ -70,6 +76,9 @@ protected:
         QMap<Key, int64_t> map;
         QHash<int64_t, QSet<Key>> tracker;
         ListMulti list;
+        std::vector<int32_t> ranks; // the list's ranks, ascending
+        std::vector<size_t> counts; // the list's entries per rank
+        std::vector<void*> slots;   // per rank, the first slot of the table in use
     };
 
     // owner and kind name the class and the element in error texts,
@@ -135,17 +144,24 @@ protected:
         if (!isValid()) return;
         List entries;
         entries.reserve(size_t(e.map.size()));
-        int32_t rank = -1;
+        std::vector<int32_t> ranks;
+        std::vector<size_t> counts;
         int32_t counter = 0;
         for (auto it = e.map.constBegin(); it != e.map.constEnd(); ++it) {
-            if (it.key().first != rank) {
-                rank = it.key().first;
+            if (ranks.empty() || it.key().first != ranks.back()) {
+                ranks.push_back(it.key().first);
+                counts.push_back(0);
                 counter = 0;
             }
-            entries.push_back(RankPointerCounter{rank, counter++, elementAt(it.value())});
+            ++counts.back();
+            entries.push_back(
+                RankPointerCounter{ranks.back(), counter++, elementAt(it.value()), int32_t(ranks.size() - 1)});
         }
         static_cast<List&>(e.list).swap(entries);
         e.list.resetChunks();
+        e.ranks.swap(ranks);
+        e.counts.swap(counts);
+        e.slots.assign(e.ranks.size(), nullptr);
     }
 
     Element* elementAt(int64_t local) const {
@@ -160,11 +176,11 @@ protected:
     template <typename Slot, void (*pack)(Slot&, Element&), void (*unpack)(Slot&, Element&)>
     void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function, morvel::ThreadPool* pool) {
         if (!isValid()) return;
-        Pass<Slot> out{&send};
-        sent_.list.run(&pass<Slot, pack>, &out, pool != nullptr, pool);
+        resolve(sent_, send, function);
+        resolve(received_, receive, function);
+        sent_.list.run(&pass<Slot, pack>, sent_.slots.data(), pool != nullptr, pool);
         exchange(send, receive, tag, function);
-        Pass<Slot> in{&receive};
-        received_.list.run(&pass<Slot, unpack>, &in, pool != nullptr, pool);
+        received_.list.run(&pass<Slot, unpack>, received_.slots.data(), pool != nullptr, pool);
     }
 
     QString errorText_;
@@ -177,15 +193,39 @@ protected:
     std::vector<MPI_Request> requests_; // one per send rank, reused by every exchange
 
 private:
-    template <typename Slot> struct Pass { Tables<Slot>* tables; };
+    // Points each of the list's ranks at its vector in tables, once per
+    // exchange. A rank without its vector, or a vector of another length
+    // than the rank's entries, throws Exception: the pass would run past it.
+    template <typename Slot> void resolve(Entries& e, Tables<Slot>& tables, const char* function) {
+        size_t slots = 0;
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            slots += it->size();
+        for (size_t b = 0; b < e.ranks.size(); ++b) {
+            const auto table = tables.find(e.ranks[b]);
+            if (table == tables.end() || table->size() != e.counts[b])
+                throw Exception(QStringLiteral("%1::%2: rank %3 has %4 entries toward rank %5 and %6 message slots")
+                                    .arg(owner_, function)
+                                    .arg(domain_->getRank())
+                                    .arg(e.counts[b])
+                                    .arg(e.ranks[b])
+                                    .arg(table == tables.end() ? 0 : table->size()));
+            e.slots[b] = table->data();
+        }
+        if (slots != e.list.size())
+            throw Exception(QStringLiteral("%1::%2: rank %3 has %4 entries and %5 message slots")
+                                .arg(owner_, function)
+                                .arg(domain_->getRank())
+                                .arg(e.list.size())
+                                .arg(slots));
+    }
 
     // A pass over a pack or unpack list: each element meets its own slot.
     template <typename Slot, void (*apply)(Slot&, Element&)>
     static void pass(typename ListMulti::Iterator& first, typename ListMulti::Iterator& last, uint32_t, uint32_t,
                      void* data) {
-        Tables<Slot>& tables = *static_cast<Pass<Slot>*>(data)->tables;
+        void* const* slots = static_cast<void* const*>(data);
         for (auto it = first; it != last; ++it)
-            apply(tables[it->rank][size_t(it->counter)], *it->pointer);
+            apply(static_cast<Slot*>(slots[it->block])[it->counter], *it->pointer);
     }
 
     template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function) {
