@@ -116,8 +116,10 @@ void FJointCommGhost::addPipe(morvellattice::Pipe* pipe) {
 
 void FJointCommGhost::remove(const Direction& d, int64_t local) {
     GhostExchange::remove(d.entries, local, [&d](int32_t rank) {
-        std::vector<FJointStateSlot>& state = d.state[rank];
-        if (!state.empty()) state.pop_back();
+        shorten(d.state, rank);
+        shorten(d.pressure, rank);
+        shorten(d.temperature, rank);
+        shorten(d.implicit, rank);
     });
 }
 

@@ -12,8 +12,10 @@
 // exchange (24-byte slots, the same tag) carries the thermal step's
 // temperature change and heat sums and the temperature.
 //
-// Removal shortens only the joint-state vectors; the other three keep their
-// length until the next clearMaps, so their extra slots travel unread.
+// Removal shortens all four tables, so every exchange keeps its send and
+// receive counts in step across each boundary. The pressure and
+// implicit-solver tables have no exchange yet; they only follow the
+// entries.
 //
 // Failures: a joint without global id or a wrong rank (negative, this
 // rank's own) leaves errorText and adds nothing; a boundary pipe toward
@@ -107,12 +109,13 @@ public:
     // A boundary pipe toward other than one rank throws Exception. Null:
     // nothing.
     void addPipe(morvellattice::Pipe* pipe);
-    // Drops every entry of the joint; only its joint-state slots leave.
+    // Drops every entry of the joint; its slots leave all four tables.
     void removeFJoint(int64_t local);
     void updateSendMultiMap();
     void updatReceiveMultiMap();
     // The joint-state exchange; every rank calls it at the same point. Pack
-    // and unpack run on pool (inline when null).
+    // and unpack run on pool (inline when null); lists left stale by an
+    // add or a removal are rebuilt first.
     void communicate(morvel::ThreadPool* pool);
     // The temperature exchange: the thermal step's temperature change and
     // heat sums and the temperature.

@@ -16,7 +16,10 @@
 // position of each element's rank among the list's ranks, resolved by the
 // two updates; an exchange looks each rank's vector up once and the pass
 // indexes it, so an exchange allocates nothing and searches no map per
-// element.
+// element. An add, a removal or clearing the maps leaves the lists stale;
+// an exchange rebuilds a stale list before it packs (a local rebuild, so
+// every rank still takes part in the exchange), and never indexes a
+// vector that a removal has shortened.
 //
 // Failures: construction without domain, with an uninitialised domain or
 // without element list leaves errorText and makes every operation a no-op;
@@ -79,6 +82,7 @@ protected:
         std::vector<int32_t> ranks; // the list's ranks, ascending
         std::vector<size_t> counts; // the list's entries per rank
         std::vector<void*> slots;   // per rank, the first slot of the table in use
+        bool current = true;        // the list matches the map
     };
 
     // owner and kind name the class and the element in error texts,
@@ -101,8 +105,11 @@ protected:
     }
     ~GhostExchange() = default;
 
-    // Maps, trackers and requests emptied; the pack and unpack lists kept.
+    // Maps, trackers and requests emptied; the pack and unpack lists kept,
+    // stale.
     void clearEntries() {
+        sent_.current = false;
+        received_.current = false;
         sent_.map.clear();
         received_.map.clear();
         sent_.tracker.clear();
@@ -126,16 +133,26 @@ protected:
         if (e.map.contains(key)) return false;
         e.map.insert(key, local);
         e.tracker[local].insert(key);
+        e.current = false;
         return true;
     }
 
     // Unmaps every entry of the local id; dropped(rank) for each one that
-    // was mapped, so that the owner shortens the rank's vectors.
+    // was mapped, so that the owner shortens the rank's vectors (shorten).
     template <typename Dropped> void remove(Entries& e, int64_t local, Dropped dropped) {
         const auto keys = e.tracker.constFind(local);
         if (keys == e.tracker.constEnd()) return;
         for (const Key& key : *keys)
-            if (e.map.remove(key) != 0) dropped(key.first);
+            if (e.map.remove(key) != 0) {
+                e.current = false;
+                dropped(key.first);
+            }
+    }
+
+    // One slot fewer toward rank; a rank without slots is left alone.
+    template <typename Slot> static void shorten(Tables<Slot>& tables, int32_t rank) {
+        const auto table = tables.find(rank);
+        if (table != tables.end() && !table->empty()) table->pop_back();
     }
 
     // Rebuilds the pack or unpack list from the map: per rank in map order,
@@ -162,6 +179,7 @@ protected:
         e.ranks.swap(ranks);
         e.counts.swap(counts);
         e.slots.assign(e.ranks.size(), nullptr);
+        e.current = true;
     }
 
     Element* elementAt(int64_t local) const {
@@ -176,6 +194,8 @@ protected:
     template <typename Slot, void (*pack)(Slot&, Element&), void (*unpack)(Slot&, Element&)>
     void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* function, morvel::ThreadPool* pool) {
         if (!isValid()) return;
+        if (!sent_.current) update(sent_);
+        if (!received_.current) update(received_);
         resolve(sent_, send, function);
         resolve(received_, receive, function);
         sent_.list.run(&pass<Slot, pack>, sent_.slots.data(), pool != nullptr, pool);

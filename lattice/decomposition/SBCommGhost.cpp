@@ -83,14 +83,8 @@ void SBCommGhost::addSpringSB(morvellattice::SpringSB* spring) {
 }
 
 void SBCommGhost::removeNodeSB(int64_t local) {
-    const auto shorten = [](Tables<NodeSBSlot>& buffers) {
-        return [&buffers](int32_t rank) {
-            std::vector<NodeSBSlot>& buffer = buffers[rank];
-            if (!buffer.empty()) buffer.pop_back();
-        };
-    };
-    remove(sent_, local, shorten(nodeSend_));
-    remove(received_, local, shorten(nodeReceive_));
+    remove(sent_, local, [this](int32_t rank) { shorten(nodeSend_, rank); });
+    remove(received_, local, [this](int32_t rank) { shorten(nodeReceive_, rank); });
 }
 
 void SBCommGhost::updateSendMultiMap() { update(sent_); }

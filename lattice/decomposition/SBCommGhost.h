@@ -76,7 +76,8 @@ public:
     void updateSendMultiMap();
     void updatReceiveMultiMap();
     // The exchange; every rank calls it at the same point. Pack and unpack
-    // run on pool (inline when null).
+    // run on pool (inline when null); lists left stale by an add or a
+    // removal are rebuilt first.
     void communicate(morvel::ThreadPool* pool);
 
     const Tables<NodeSBSlot>& nodeSend() const { return nodeSend_; }

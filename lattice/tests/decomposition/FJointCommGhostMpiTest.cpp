@@ -217,20 +217,20 @@ TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
         }
 
         // Both sides drop the joint each sends right (the last own one) and
-        // its copy; only the joint-state vectors shrink.
+        // its copy; all four tables shrink alike.
         const int me = c.me;
         if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
         if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
         if (c.right) comm.removeFJoint(c.local(704 + 5 * me)); // a second removal changes nothing
         if (c.right) {
             EXPECT_EQ(comm.stateSend()[me + 1].size(), 1u);
-            EXPECT_EQ(comm.pressureSend()[me + 1].size(), 2u);
-            EXPECT_EQ(comm.temperatureSend()[me + 1].size(), 2u);
-            EXPECT_EQ(comm.implicitSend()[me + 1].size(), 2u);
+            EXPECT_EQ(comm.pressureSend()[me + 1].size(), 1u);
+            EXPECT_EQ(comm.temperatureSend()[me + 1].size(), 1u);
+            EXPECT_EQ(comm.implicitSend()[me + 1].size(), 1u);
         }
         if (c.left) {
             EXPECT_EQ(comm.stateReceive()[me - 1].size(), 1u);
-            EXPECT_EQ(comm.pressureReceive()[me - 1].size(), 2u);
+            EXPECT_EQ(comm.pressureReceive()[me - 1].size(), 1u);
         }
         comm.updateSendMultiMap();
         comm.updatReceiveMultiMap();
@@ -275,6 +275,47 @@ TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
         EXPECT_EQ(j.temperature_, has ? 20.0 + g / 64.0 : -1.0);
         EXPECT_EQ(j.heatTotal_.toDouble(), has ? -g * 1.5e3 : -1.0);
     }
+}
+
+// Removals and an add between two exchanges, with no update of the lists in
+// between: each exchange rebuilds the stale lists itself, so neither writes
+// past the shortened vectors, both exchanges stay in step across each
+// boundary, the removed copy keeps its values and the added entry travels.
+TEST(FJointCommGhost, exchangesAfterRemovalAndAddWithoutUpdateUseTheCurrentEntries) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    comm.communicate(nullptr);
+
+    // Each side drops the last joint it sends right and its copy on the
+    // right neighbour; the far joint joins the exchange from the right.
+    const int me = c.me;
+    if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
+    if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
+    if (c.right) comm.addToBoundaryReceiveMap(me + 1, c.farJoint);
+    if (c.left) comm.addToBoundarySendMap(me - 1, c.local(701 + 5 * me));
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.pipeCount_ = mine ? int32_t(g) : -7;
+        j.temperature_ = mine ? g / 4.0 : -7.0;
+    }
+    comm.communicate(nullptr);
+    comm.communicateTemp(nullptr);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const int64_t g = c.domain.fjointGlobalId(int64_t(n));
+        const bool removedCopy = c.left && g == 699 + 5 * me;
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.pipeCount_, removedCopy ? -7 : int32_t(g));
+        EXPECT_EQ(j.temperature_, removedCopy ? -7.0 : double(g) / 4.0);
+    }
+    EXPECT_EQ(comm.sendMultiMap().size(), size_t(comm.sendMap().size()));
+    EXPECT_EQ(comm.receiveMultiMap().size(), size_t(comm.receiveMap().size()));
 }
 
 TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
@@ -385,8 +426,12 @@ TEST(FJointCommGhost, pipesMapTheirEndsOnlyAcrossABoundary) {
     for (size_t n = 0; n < c.joints.size(); ++n)
         c.joints[n]->pipeCount_ = c.domain.isIn(c.joints[n], nullptr, nullptr) == 1 ? 40 + me : -1;
     comm.communicate(nullptr);
-    if (c.left) EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
-    if (c.right) EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
+    if (c.left) {
+        EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
+    }
+    if (c.right) {
+        EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
+    }
 }
 
 // Rank 0 expects two slots from rank 1 and gets one: refused with the byte
