@@ -56,6 +56,22 @@ void unpackTemperature(FJointCommGhost::FJointTemperatureSlot& slot, morvellatti
     j.heatTotal_.fromDouble(slot.heatExchanged);
 }
 
+// implicitValues_[0] is the solver's head (pressure plus the gravity
+// term), [1] the neighbour sum its matrix pass gathers.
+void packImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
+    slot.potential = j.implicitValues_[0];
+    slot.productSum = j.implicitValues_[1];
+    slot.unitRate = j.unitRate_.toDouble();
+    slot.pressure = j.pressure_;
+}
+
+void unpackImplicit(FJointCommGhost::FJointImplicitSlot& slot, morvellattice::FJoint& j) {
+    j.implicitValues_[0] = slot.potential;
+    j.implicitValues_[1] = slot.productSum;
+    j.unitRate_.fromDouble(slot.unitRate);
+    j.pressure_ = slot.pressure;
+}
+
 } // namespace
 
 FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints)
@@ -139,6 +155,11 @@ void FJointCommGhost::communicate(morvel::ThreadPool* pool) {
 void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {
     run<FJointTemperatureSlot, &packTemperature, &unpackTemperature>(temperatureSend_, temperatureReceive_,
                                                                      temperatureTag, "communicateTemp", pool);
+}
+
+void FJointCommGhost::communicateImplicitData(morvel::ThreadPool* pool) {
+    run<FJointImplicitSlot, &packImplicit, &unpackImplicit>(implicitSend_, implicitReceive_, implicitTag,
+                                                            "communicateImplicitData", pool);
 }
 
 } // namespace morvelxd

@@ -10,12 +10,13 @@
 // pipe count, the impermeable-joint bit of the joint's spring and the
 // pressure-free flag from each joint's owner to its copies. The temperature
 // exchange (24-byte slots, the same tag) carries the thermal step's
-// temperature change and heat sums and the temperature.
+// temperature change and heat sums and the temperature. The implicit-solver
+// exchange (tag 3495, 32-byte slots) carries the implicit solver's head and
+// neighbour sum, the unit rate and the pressure.
 //
 // Removal shortens all four tables, so every exchange keeps its send and
-// receive counts in step across each boundary. The pressure and
-// implicit-solver tables have no exchange yet; they only follow the
-// entries.
+// receive counts in step across each boundary. The pressure table has no
+// exchange yet; it only follows the entries.
 //
 // Failures: a joint without global id or a wrong rank (negative, this
 // rank's own) leaves errorText and adds nothing; a boundary pipe toward
@@ -74,10 +75,10 @@ public:
         double heatExchanged;
     };
     struct FJointImplicitSlot {
-        double potential;
-        double productSum;
-        double unitRate;
-        double pressure; // Pa
+        double potential;  // Pa, the solver's head: pressure plus the gravity term
+        double productSum; // the neighbour sum sum C h_j of the matrix pass
+        double unitRate;   // sum of the pipes' conductances
+        double pressure;   // Pa
     };
     static_assert(sizeof(FJointStateSlot) == 48, "a joint-state slot is 48 bytes");
     static_assert(sizeof(FJointPressureSlot) == 40, "a pressure slot is 40 bytes");
@@ -92,6 +93,7 @@ public:
     // rank pair and tag in order, and every rank makes the exchanges in one
     // order.
     static constexpr int temperatureTag = 3435;
+    static constexpr int implicitTag = 3495;
 
     // joints: the fluid network's joint list. Either null: errorText, and
     // every operation does nothing.
@@ -120,6 +122,10 @@ public:
     // The temperature exchange: the thermal step's temperature change and
     // heat sums and the temperature.
     void communicateTemp(morvel::ThreadPool* pool);
+    // The implicit-solver exchange, inside the implicit solve: head,
+    // neighbour sum and pressure as plain values, the unit rate into its
+    // accumulator.
+    void communicateImplicitData(morvel::ThreadPool* pool);
 
     const Tables<FJointStateSlot>& stateSend() const { return stateSend_; }
     const Tables<FJointStateSlot>& stateReceive() const { return stateReceive_; }

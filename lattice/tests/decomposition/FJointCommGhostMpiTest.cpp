@@ -1,7 +1,7 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, and the joint-state exchange from each joint's
-// owner to its copies.
+// are refused, removal, and the joint-state, temperature and implicit-solver
+// exchanges from each joint's owner to its copies.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
@@ -316,6 +316,43 @@ TEST(FJointCommGhost, exchangesAfterRemovalAndAddWithoutUpdateUseTheCurrentEntri
     }
     EXPECT_EQ(comm.sendMultiMap().size(), size_t(comm.sendMap().size()));
     EXPECT_EQ(comm.receiveMultiMap().size(), size_t(comm.receiveMap().size()));
+}
+
+// The implicit-solver exchange: copies take their owners' head, neighbour
+// sum, unit rate and pressure; the solver's other two values stay, and the
+// joint nobody sends keeps its own. On a pool of two threads.
+TEST(FJointCommGhost, implicitExchangeCopiesTheSolversValuesIntoTheReceivedJoints) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.implicitValues_[0] = mine ? g * 1.0e3 + 0.5 : -1.0;
+        j.implicitValues_[1] = mine ? -g / 7.0 : -1.0;
+        j.implicitValues_[2] = g / 3.0;
+        j.implicitValues_[3] = -g;
+        j.unitRate_.fromDouble(mine ? g / 11.0 : -1.0);
+        j.pressure_ = mine ? g * 2.5e4 : -1.0;
+    }
+    morvel::ThreadPool pool(2);
+    comm.communicateImplicitData(&pool);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const bool has = int64_t(n) != c.farJoint;
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.implicitValues_[0], has ? g * 1.0e3 + 0.5 : -1.0);
+        EXPECT_EQ(j.implicitValues_[1], has ? -g / 7.0 : -1.0);
+        EXPECT_EQ(j.implicitValues_[2], g / 3.0);
+        EXPECT_EQ(j.implicitValues_[3], -g);
+        EXPECT_EQ(j.unitRate_.toDouble(), has ? g / 11.0 : -1.0);
+        EXPECT_EQ(j.pressure_, has ? g * 2.5e4 : -1.0);
+    }
 }
 
 TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
