@@ -11,6 +11,9 @@
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
+#include <QDebug>
+#include <QStringList>
+
 #include <utility>
 
 namespace morvelxd {
@@ -160,6 +163,29 @@ void FJointCommGhost::communicateTemp(morvel::ThreadPool* pool) {
 void FJointCommGhost::communicateImplicitData(morvel::ThreadPool* pool) {
     run<FJointImplicitSlot, &packImplicit, &unpackImplicit>(implicitSend_, implicitReceive_, implicitTag,
                                                             "communicateImplicitData", pool);
+}
+
+void FJointCommGhost::dumpMaps(int rank) const {
+    const auto slotCount = [](const Tables<FJointStateSlot>& tables) {
+        size_t total = 0;
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            total += it->size();
+        return total;
+    };
+    QStringList lines;
+    lines << QStringLiteral("Boudary Maps for Rank:%1").arg(rank)
+          << QStringLiteral("SizeReceiveBuf=%1").arg(slotCount(stateReceive_))
+          << QStringLiteral("SizeOfSendBuf=%1").arg(slotCount(stateSend_))
+          << QStringLiteral("receiveMap_.size=%1").arg(received_.map.size())
+          << QStringLiteral("sendMap.size=%1").arg(sent_.map.size())
+          << QStringLiteral("receiveTrackr.size=%1").arg(received_.tracker.size())
+          << QStringLiteral("sendTrackr.size=%1").arg(sent_.tracker.size()) << QStringLiteral("****Send buffer****");
+    for (auto it = stateSend_.cbegin(); it != stateSend_.cend(); ++it)
+        lines << QStringLiteral("Rank=%1 count=%2").arg(it.key()).arg(it->size());
+    lines << QStringLiteral("****Receive buffer****");
+    for (auto it = stateReceive_.cbegin(); it != stateReceive_.cend(); ++it)
+        lines << QStringLiteral("Rank=%1 count=%2").arg(it.key()).arg(it->size());
+    qDebug().noquote() << lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 } // namespace morvelxd

@@ -126,6 +126,10 @@ public:
     // neighbour sum and pressure as plain values, the unit rate into its
     // accumulator.
     void communicateImplicitData(morvel::ThreadPool* pool);
+    // One debug message summing up the maps for rank (this rank's number
+    // when called by the owner): the joint-state slot totals, the map and
+    // tracker sizes, then per rank the send and the receive slot counts.
+    void dumpMaps(int rank) const;
 
     const Tables<FJointStateSlot>& stateSend() const { return stateSend_; }
     const Tables<FJointStateSlot>& stateReceive() const { return stateReceive_; }

@@ -1,7 +1,7 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, and the joint-state, temperature and implicit-solver
-// exchanges from each joint's owner to its copies.
+// are refused, removal, the joint-state, temperature and implicit-solver
+// exchanges from each joint's owner to its copies, and the map summary.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
@@ -353,6 +353,55 @@ TEST(FJointCommGhost, implicitExchangeCopiesTheSolversValuesIntoTheReceivedJoint
         EXPECT_EQ(j.unitRate_.toDouble(), has ? g / 11.0 : -1.0);
         EXPECT_EQ(j.pressure_, has ? g * 2.5e4 : -1.0);
     }
+}
+
+std::vector<QString> debugMessages;
+void captureDebug(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg) debugMessages.push_back(text);
+}
+
+// The map summary is one debug message: the joint-state slot totals, the
+// map and tracker sizes, then the slot count per send and per receive
+// rank in rank order. After a removal the maps and the vectors shrink, the
+// trackers keep the removed joint.
+TEST(FJointCommGhost, dumpMapsSumsUpTheMapsInOneDebugMessage) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    const int me = c.me;
+    const int sentLeft = c.left ? 1 : 0;
+    const int sentRight = c.right ? 2 : 0;
+    const int receivedLeft = c.left ? 2 : 0;
+    const int receivedRight = c.right ? 1 : 0;
+    auto expected = [&](int dropped) {
+        QString text = QStringLiteral("Boudary Maps for Rank:%1\nSizeReceiveBuf=%2\nSizeOfSendBuf=%3\n")
+                           .arg(me)
+                           .arg(receivedLeft + receivedRight - (c.left ? dropped : 0))
+                           .arg(sentLeft + sentRight - (c.right ? dropped : 0));
+        text += QStringLiteral("receiveMap_.size=%1\nsendMap.size=%2\nreceiveTrackr.size=%3\nsendTrackr.size=%4\n")
+                    .arg(receivedLeft + receivedRight - (c.left ? dropped : 0))
+                    .arg(sentLeft + sentRight - (c.right ? dropped : 0))
+                    .arg(receivedLeft + receivedRight)
+                    .arg(sentLeft + sentRight);
+        text += "****Send buffer****\n";
+        if (c.left) text += QStringLiteral("Rank=%1 count=%2\n").arg(me - 1).arg(sentLeft);
+        if (c.right) text += QStringLiteral("Rank=%1 count=%2\n").arg(me + 1).arg(sentRight - dropped);
+        text += "****Receive buffer****\n";
+        if (c.left) text += QStringLiteral("Rank=%1 count=%2\n").arg(me - 1).arg(receivedLeft - dropped);
+        if (c.right) text += QStringLiteral("Rank=%1 count=%2\n").arg(me + 1).arg(receivedRight);
+        return text;
+    };
+    debugMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+    comm.dumpMaps(me);
+    if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
+    if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
+    comm.dumpMaps(me);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debugMessages.size(), 2u);
+    EXPECT_EQ(debugMessages[0].toStdString(), expected(0).toStdString());
+    EXPECT_EQ(debugMessages[1].toStdString(), expected(1).toStdString());
 }
 
 TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
