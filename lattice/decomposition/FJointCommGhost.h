@@ -1,24 +1,22 @@
 #pragma once
-// Keeps this rank's copies of neighbouring fluid joints current under MPI.
-// Per neighbour rank a send map of own joints that the neighbour holds as
-// copies and a receive map of copies that the neighbour owns, both keyed
-// (rank, global id) and ordered by rank, then global id, so that slot k of
-// A's send vector toward B and slot k of B's receive vector from A describe
-// the same joint. The local id of a joint is its sequence number, which is
-// its position in the network's joint list.
+// Keeps this rank's copies of neighbouring fluid joints current under MPI,
+// on the maps, lists and message scheme of GhostExchange (keyed by fluid
+// joint global id). The local id of a joint is its sequence number, which
+// is its position in the network's joint list.
 //
 // Every entry sizes four message vectors per rank (joint state, pressure,
-// temperature, implicit-solver data); the pack and unpack lists hold joint
-// pointers resolved by the two updates, so an exchange allocates nothing and
-// searches no map. The joint-state exchange (tag 3435, 48-byte slots, one
+// temperature, implicit-solver data). The joint-state exchange (tag 3435, 48-byte slots, one
 // message per neighbour and direction) carries the flow accumulators, the
 // pipe count, the impermeable-joint bit of the joint's spring and the
 // pressure-free flag from each joint's owner to its copies. The temperature
 // exchange (24-byte slots, the same tag) carries the thermal step's
-// temperature change and heat sums and the temperature.
+// temperature change and heat sums and the temperature. The implicit-solver
+// exchange (tag 3495, 32-byte slots) carries the implicit solver's head and
+// neighbour sum, the unit rate and the pressure.
 //
-// Removal shortens only the joint-state vectors; the other three keep their
-// length until the next clearMaps, so their extra slots travel unread.
+// Removal shortens all four tables, so every exchange keeps its send and
+// receive counts in step across each boundary. The pressure table has no
+// exchange yet; it only follows the entries.
 //
 // Failures: a joint without global id or a wrong rank (negative, this
 // rank's own) leaves errorText and adds nothing; a boundary pipe toward
@@ -27,15 +25,9 @@
 // comes short of its buffer throws Exception naming the rank (a short
 // message would otherwise leave stale slots unnoticed).
 
-#include "core/MultiContainer.h"
+#include "decomposition/GhostExchange.h"
 
-#include <QHash>
-#include <QMap>
-#include <QPair>
-#include <QSet>
-#include <QString>
 #include <cstdint>
-#include <mpi.h>
 #include <vector>
 
 namespace morvel {
@@ -53,7 +45,7 @@ namespace morvelxd {
 
 class MPIDomainSimple;
 
-class FJointCommGhost {
+class FJointCommGhost : public GhostExchange<morvellattice::FJoint, morvellattice::FJointArray> {
 public:
     // Message slots, native layout, zero-filled when a vector grows.
     struct FJointStateSlot {
@@ -83,39 +75,30 @@ public:
         double heatExchanged;
     };
     struct FJointImplicitSlot {
-        double potential;
-        double productSum;
-        double unitRate;
-        double pressure; // Pa
+        double potential;  // Pa, the solver's head: pressure plus the gravity term
+        double productSum; // the neighbour sum sum C h_j of the matrix pass
+        double unitRate;   // sum of the pipes' conductances
+        double pressure;   // Pa
     };
     static_assert(sizeof(FJointStateSlot) == 48, "a joint-state slot is 48 bytes");
     static_assert(sizeof(FJointPressureSlot) == 40, "a pressure slot is 40 bytes");
     static_assert(sizeof(FJointTemperatureSlot) == 24, "a temperature slot is 24 bytes");
     static_assert(sizeof(FJointImplicitSlot) == 32, "an implicit slot is 32 bytes");
 
-    struct RankPointerCounter {
-        int32_t rank = -1;
-        int32_t counter = 0; // slot in the rank's vector
-        morvellattice::FJoint* pointer = nullptr;
-    };
-    using BFJointMap = std::vector<RankPointerCounter>;
-    using BFJointMapMulti = morvel::MultiContainer<RankPointerCounter, BFJointMap>;
-    using Key = QPair<int32_t, int64_t>; // (rank, global id)
-    template <typename Slot> using Tables = QMap<int32_t, std::vector<Slot>>;
+    using BFJointMap = List;
+    using BFJointMapMulti = ListMulti;
 
     static constexpr int stateTag = 3435;
     // The same tag as the joint-state exchange: MPI keeps the messages of one
     // rank pair and tag in order, and every rank makes the exchanges in one
     // order.
     static constexpr int temperatureTag = 3435;
+    static constexpr int implicitTag = 3495;
 
     // joints: the fluid network's joint list. Either null: errorText, and
     // every operation does nothing.
     FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints);
     virtual ~FJointCommGhost() = default;
-
-    bool isValid() const { return domain_ && joints_; }
-    const QString& errorText() const { return errorText_; }
 
     // Maps, trackers and tables emptied; the pack and unpack lists kept.
     virtual void clearMaps();
@@ -128,19 +111,26 @@ public:
     // A boundary pipe toward other than one rank throws Exception. Null:
     // nothing.
     void addPipe(morvellattice::Pipe* pipe);
-    // Drops every entry of the joint; only its joint-state slots leave.
+    // Drops every entry of the joint; its slots leave all four tables.
     void removeFJoint(int64_t local);
     void updateSendMultiMap();
     void updatReceiveMultiMap();
     // The joint-state exchange; every rank calls it at the same point. Pack
-    // and unpack run on pool (inline when null).
+    // and unpack run on pool (inline when null); lists left stale by an
+    // add or a removal are rebuilt first.
     void communicate(morvel::ThreadPool* pool);
     // The temperature exchange: the thermal step's temperature change and
     // heat sums and the temperature.
     void communicateTemp(morvel::ThreadPool* pool);
+    // The implicit-solver exchange, inside the implicit solve: head,
+    // neighbour sum and pressure as plain values, the unit rate into its
+    // accumulator.
+    void communicateImplicitData(morvel::ThreadPool* pool);
+    // One debug message summing up the maps for rank (this rank's number
+    // when called by the owner): the joint-state slot totals, the map and
+    // tracker sizes, then per rank the send and the receive slot counts.
+    void dumpMaps(int rank) const;
 
-    const QMap<Key, int64_t>& sendMap() const { return sendMap_; }
-    const QMap<Key, int64_t>& receiveMap() const { return receiveMap_; }
     const Tables<FJointStateSlot>& stateSend() const { return stateSend_; }
     const Tables<FJointStateSlot>& stateReceive() const { return stateReceive_; }
     const Tables<FJointPressureSlot>& pressureSend() const { return pressureSend_; }
@@ -149,13 +139,11 @@ public:
     const Tables<FJointTemperatureSlot>& temperatureReceive() const { return temperatureReceive_; }
     const Tables<FJointImplicitSlot>& implicitSend() const { return implicitSend_; }
     const Tables<FJointImplicitSlot>& implicitReceive() const { return implicitReceive_; }
-    const BFJointMapMulti& sendMultiMap() const { return sendMultiMap_; }
-    const BFJointMapMulti& receiveMultiMap() const { return receiveMultiMap_; }
 
 private:
+    // The four tables of one direction.
     struct Direction {
-        QMap<Key, int64_t>& map;
-        QHash<int64_t, QSet<Key>>& tracker;
+        Entries& entries;
         Tables<FJointStateSlot>& state;
         Tables<FJointPressureSlot>& pressure;
         Tables<FJointTemperatureSlot>& temperature;
@@ -166,27 +154,12 @@ private:
     Direction receiving();
     void add(const Direction& d, int32_t rank, int64_t local);
     void remove(const Direction& d, int64_t local);
-    void update(const QMap<Key, int64_t>& map, BFJointMapMulti& list);
-    morvellattice::FJoint* jointAt(int64_t local) const;
-    template <typename Slot, void (*pack)(Slot&, morvellattice::FJoint&), void (*unpack)(Slot&, morvellattice::FJoint&)>
-    void run(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name, morvel::ThreadPool* pool);
-    template <typename Slot> void exchange(Tables<Slot>& send, Tables<Slot>& receive, int tag, const char* name);
 
-    QString errorText_;
-    MPIDomainSimple* domain_ = nullptr;
-    morvellattice::FJointArray* joints_ = nullptr;
-    QMap<Key, int64_t> sendMap_;
-    QMap<Key, int64_t> receiveMap_;
-    QHash<int64_t, QSet<Key>> sendTrackr_;
-    QHash<int64_t, QSet<Key>> receiveTrackr_;
     // Ordered by rank so that every run posts its messages in one order.
     Tables<FJointStateSlot> stateSend_, stateReceive_;
     Tables<FJointPressureSlot> pressureSend_, pressureReceive_;
     Tables<FJointTemperatureSlot> temperatureSend_, temperatureReceive_;
     Tables<FJointImplicitSlot> implicitSend_, implicitReceive_;
-    std::vector<MPI_Request> requests_; // one per send rank, reused by every exchange
-    BFJointMapMulti sendMultiMap_;
-    BFJointMapMulti receiveMultiMap_;
 };
 
 } // namespace morvelxd

@@ -9,109 +9,53 @@
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
-#include <cstring>
-#include <stdexcept>
-
 namespace morvelxd {
 
 namespace {
 
-using Slots = QMap<int32_t, std::vector<SBCommGhost::NodeSBSlot>>;
-
-struct PassData {
-    Slots* buffers;
-};
-
-void packNodes(SBCommGhost::BuffSBMapMulti::Iterator& first, SBCommGhost::BuffSBMapMulti::Iterator& last, uint32_t,
-               uint32_t, void* data) {
-    Slots& buffers = *static_cast<PassData*>(data)->buffers;
-    for (auto it = first; it != last; ++it) {
-        SBCommGhost::NodeSBSlot& slot = buffers[it->rank][size_t(it->counter)];
-        const morvellattice::NodeSB& n = *it->pointer;
-        for (int a = 0; a < 3; ++a) {
-            slot.force[a] = n.forceSum()[a].toDouble();
-            slot.moment[a] = n.momentSum()[a].toDouble();
-        }
-        slot.intactSprings = n.loadConnectionCount();
+void packNode(SBCommGhost::NodeSBSlot& slot, morvellattice::NodeSB& n) {
+    for (int a = 0; a < 3; ++a) {
+        slot.force[a] = n.forceSum()[a].toDouble();
+        slot.moment[a] = n.momentSum()[a].toDouble();
     }
+    slot.intactSprings = n.loadConnectionCount();
 }
 
-void unpackNodes(SBCommGhost::BuffSBMapMulti::Iterator& first, SBCommGhost::BuffSBMapMulti::Iterator& last, uint32_t,
-                 uint32_t, void* data) {
-    Slots& buffers = *static_cast<PassData*>(data)->buffers;
-    for (auto it = first; it != last; ++it) {
-        const SBCommGhost::NodeSBSlot& slot = buffers[it->rank][size_t(it->counter)];
-        morvellattice::NodeSB& n = *it->pointer;
-        for (int a = 0; a < 3; ++a) {
-            n.forceSum()[a].fromDouble(slot.force[a]);
-            n.momentSum()[a].fromDouble(slot.moment[a]);
-        }
-        n.connectionCount() = slot.intactSprings;
+void unpackNode(SBCommGhost::NodeSBSlot& slot, morvellattice::NodeSB& n) {
+    for (int a = 0; a < 3; ++a) {
+        n.forceSum()[a].fromDouble(slot.force[a]);
+        n.momentSum()[a].fromDouble(slot.moment[a]);
     }
+    n.connectionCount() = slot.intactSprings;
 }
 
 } // namespace
 
-SBCommGhost::SBCommGhost(MPIDomainSimple* domain, morvellattice::NodeArray* nodes) : domain_(domain), nodes_(nodes) {
-    sendMultiMap_.setChunkSize(1000);
-    receiveMultiMap_.setChunkSize(1000);
-    if (!domain)
-        errorText_ = QStringLiteral("SBCommGhost constructor : domain pointer is NULL");
-    else if (!domain->isInitialized())
-        errorText_ = QStringLiteral("SBCommGhost constructor : mpi domain is not valid");
-    else if (!nodes)
-        errorText_ = QStringLiteral("SBCommGhost constructor : node array pointer is NULL");
-    if (!errorText_.isEmpty()) {
-        domain_ = nullptr;
-        nodes_ = nullptr;
-    }
-}
+SBCommGhost::SBCommGhost(MPIDomainSimple* domain, morvellattice::NodeArray* nodes)
+    : GhostExchange("SBCommGhost", "NodeSB", "node array", domain, nodes) {}
 
 void SBCommGhost::clearMaps() {
-    sendMap_.clear();
-    receiveMap_.clear();
-    sendTrackr_.clear();
-    receiveTrackr_.clear();
+    clearEntries();
     nodeSend_.clear();
     nodeReceive_.clear();
-    nodeRequests_.clear();
 }
 
-void SBCommGhost::add(const Direction& d, int32_t rank, int64_t local) {
-    if (!isValid()) return;
-    const int64_t global = domain_->nodeSBGlobalId(local);
-    if (global < 0) {
-        errorText_ = QStringLiteral("SBCommGhost::%1 :NodeSB local id%2 has no global id").arg(d.name).arg(local);
-        return;
-    }
-    if (rank < 0 || rank == domain_->getRank()) {
-        errorText_ = QStringLiteral("SBCommGhost::%1 : wrong rank supplied rank =%2.").arg(d.name).arg(rank);
-        return;
-    }
-    const Key key(rank, global);
-    if (d.map.contains(key)) return;
-    d.map.insert(key, local);
-    auto buffer = d.buffers.find(rank);
-    if (buffer == d.buffers.end()) {
-        buffer = d.buffers.insert(rank, {});
-        if (&d.buffers == &nodeSend_) nodeRequests_.push_back(MPI_REQUEST_NULL);
+void SBCommGhost::add(Entries& e, Tables<NodeSBSlot>& buffers, const char* function, int32_t rank, int64_t local) {
+    if (!isValid() || !insert(e, function, rank, domain_->nodeSBGlobalId(local), local)) return;
+    auto buffer = buffers.find(rank);
+    if (buffer == buffers.end()) {
+        buffer = buffers.insert(rank, {});
+        if (&buffers == &nodeSend_) requests_.push_back(MPI_REQUEST_NULL);
     }
     buffer->push_back(NodeSBSlot{});
-    d.tracker[local].insert(key);
 }
 
 void SBCommGhost::addToBoundarySendMap(int32_t rank, int64_t local) {
-    add({sendMap_, sendTrackr_, nodeSend_, "addToBoundarySendMap"}, rank, local);
+    add(sent_, nodeSend_, "addToBoundarySendMap", rank, local);
 }
 
 void SBCommGhost::addToBoundaryReceiveMap(int32_t rank, int64_t local) {
-    add({receiveMap_, receiveTrackr_, nodeReceive_, "addToBoundaryReceiveMap"}, rank, local);
-}
-
-morvellattice::NodeSB* SBCommGhost::nodeAt(int64_t local) const {
-    if (local < 0 || local >= int64_t(nodes_->size()) || !(*nodes_)[size_t(local)])
-        throw std::out_of_range("invalid vector subscript");
-    return static_cast<morvellattice::NodeSB*>((*nodes_)[size_t(local)]);
+    add(received_, nodeReceive_, "addToBoundaryReceiveMap", rank, local);
 }
 
 void SBCommGhost::addSpringSB(morvellattice::SpringSB* spring) {
@@ -120,8 +64,8 @@ void SBCommGhost::addSpringSB(morvellattice::SpringSB* spring) {
     const int32_t where = domain_->isIn(spring, &ranks, nullptr);
     const int64_t l1 = spring->end1();
     const int64_t l2 = spring->end2();
-    morvellattice::NodeSB* n1 = nodeAt(l1);
-    morvellattice::NodeSB* n2 = nodeAt(l2);
+    morvellattice::NodeSB* n1 = elementAt(l1);
+    morvellattice::NodeSB* n2 = elementAt(l2);
     const bool owns1 = domain_->isIn(n1, nullptr, nullptr) != 0;
     if (owns1) n1->flag_ = 0;
     if (domain_->isIn(n2, nullptr, nullptr) != 0) n2->flag_ = 0;
@@ -138,71 +82,17 @@ void SBCommGhost::addSpringSB(morvellattice::SpringSB* spring) {
     n2->flag_ = 0;
 }
 
-void SBCommGhost::remove(const Direction& d, int64_t local) {
-    const auto keys = d.tracker.constFind(local);
-    if (keys == d.tracker.constEnd()) return;
-    for (const Key& key : *keys) {
-        if (d.map.remove(key) == 0) continue;
-        std::vector<NodeSBSlot>& buffer = d.buffers[key.first];
-        if (!buffer.empty()) buffer.pop_back();
-    }
-}
-
 void SBCommGhost::removeNodeSB(int64_t local) {
-    remove({sendMap_, sendTrackr_, nodeSend_, ""}, local);
-    remove({receiveMap_, receiveTrackr_, nodeReceive_, ""}, local);
+    remove(sent_, local, [this](int32_t rank) { shorten(nodeSend_, rank); });
+    remove(received_, local, [this](int32_t rank) { shorten(nodeReceive_, rank); });
 }
 
-void SBCommGhost::update(const QMap<Key, int64_t>& map, BuffSBMapMulti& list) {
-    if (!isValid()) return;
-    BuffSBMap entries;
-    entries.reserve(size_t(map.size()));
-    int32_t rank = -1;
-    int32_t counter = 0;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        if (it.key().first != rank) {
-            rank = it.key().first;
-            counter = 0;
-        }
-        entries.push_back(RankPointerCounter{rank, counter++, nodeAt(it.value())});
-    }
-    static_cast<BuffSBMap&>(list).swap(entries);
-    list.resetChunks();
-}
+void SBCommGhost::updateSendMultiMap() { update(sent_); }
 
-void SBCommGhost::updateSendMultiMap() { update(sendMap_, sendMultiMap_); }
-
-void SBCommGhost::updatReceiveMultiMap() { update(receiveMap_, receiveMultiMap_); }
+void SBCommGhost::updatReceiveMultiMap() { update(received_); }
 
 void SBCommGhost::communicate(morvel::ThreadPool* pool) {
-    if (!isValid()) return;
-    PassData send{&nodeSend_};
-    sendMultiMap_.run(&packNodes, &send, pool != nullptr, pool);
-    int k = 0;
-    for (auto it = nodeSend_.begin(); it != nodeSend_.end(); ++it, ++k)
-        MPI_Isend(it->data(), int(it->size() * sizeof(NodeSBSlot)), MPI_CHAR, it.key(), tag, MPI_COMM_WORLD,
-                  &nodeRequests_[size_t(k)]);
-    QString failure;
-    for (auto it = nodeReceive_.begin(); it != nodeReceive_.end(); ++it) {
-        const int expected = int(it->size() * sizeof(NodeSBSlot));
-        MPI_Status status;
-        status.MPI_ERROR = MPI_SUCCESS;
-        const int rc = MPI_Recv(it->data(), expected, MPI_CHAR, it.key(), tag, MPI_COMM_WORLD, &status);
-        int received = -1;
-        if (rc == MPI_SUCCESS) MPI_Get_count(&status, MPI_CHAR, &received);
-        if (failure.isEmpty() && (rc != MPI_SUCCESS || received != expected))
-            failure = QStringLiteral("SBCommGhost::communicate: rank %1 expected %2 bytes from rank %3 and received %4 "
-                                     "(MPI code %5)")
-                          .arg(domain_->getRank())
-                          .arg(expected)
-                          .arg(it.key())
-                          .arg(received)
-                          .arg(rc);
-    }
-    if (!nodeRequests_.empty()) MPI_Waitall(int(nodeRequests_.size()), nodeRequests_.data(), MPI_STATUSES_IGNORE);
-    if (!failure.isEmpty()) throw Exception(failure);
-    PassData receive{&nodeReceive_};
-    receiveMultiMap_.run(&unpackNodes, &receive, pool != nullptr, pool);
+    run<NodeSBSlot, &packNode, &unpackNode>(nodeSend_, nodeReceive_, tag, "communicate", pool);
 }
 
 } // namespace morvelxd

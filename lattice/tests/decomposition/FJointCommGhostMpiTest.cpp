@@ -1,7 +1,7 @@
 // The fluid-joint ghost exchange under mpirun on a split along x: the maps
 // and the four tables of message vectors that entries size, the adds that
-// are refused, removal, and the joint-state exchange from each joint's
-// owner to its copies.
+// are refused, removal, the joint-state, temperature and implicit-solver
+// exchanges from each joint's owner to its copies, and the map summary.
 #include "SplitRunTestSupport.h"
 
 #include "decomposition/FJointCommGhost.h"
@@ -217,20 +217,20 @@ TEST(FJointCommGhost, stateExchangeCopiesTheOwnersValuesIntoTheReceivedJoints) {
         }
 
         // Both sides drop the joint each sends right (the last own one) and
-        // its copy; only the joint-state vectors shrink.
+        // its copy; all four tables shrink alike.
         const int me = c.me;
         if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
         if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
         if (c.right) comm.removeFJoint(c.local(704 + 5 * me)); // a second removal changes nothing
         if (c.right) {
             EXPECT_EQ(comm.stateSend()[me + 1].size(), 1u);
-            EXPECT_EQ(comm.pressureSend()[me + 1].size(), 2u);
-            EXPECT_EQ(comm.temperatureSend()[me + 1].size(), 2u);
-            EXPECT_EQ(comm.implicitSend()[me + 1].size(), 2u);
+            EXPECT_EQ(comm.pressureSend()[me + 1].size(), 1u);
+            EXPECT_EQ(comm.temperatureSend()[me + 1].size(), 1u);
+            EXPECT_EQ(comm.implicitSend()[me + 1].size(), 1u);
         }
         if (c.left) {
             EXPECT_EQ(comm.stateReceive()[me - 1].size(), 1u);
-            EXPECT_EQ(comm.pressureReceive()[me - 1].size(), 2u);
+            EXPECT_EQ(comm.pressureReceive()[me - 1].size(), 1u);
         }
         comm.updateSendMultiMap();
         comm.updatReceiveMultiMap();
@@ -275,6 +275,133 @@ TEST(FJointCommGhost, temperatureExchangeAfterTheStateExchangeOnTheSameTag) {
         EXPECT_EQ(j.temperature_, has ? 20.0 + g / 64.0 : -1.0);
         EXPECT_EQ(j.heatTotal_.toDouble(), has ? -g * 1.5e3 : -1.0);
     }
+}
+
+// Removals and an add between two exchanges, with no update of the lists in
+// between: each exchange rebuilds the stale lists itself, so neither writes
+// past the shortened vectors, both exchanges stay in step across each
+// boundary, the removed copy keeps its values and the added entry travels.
+TEST(FJointCommGhost, exchangesAfterRemovalAndAddWithoutUpdateUseTheCurrentEntries) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    comm.communicate(nullptr);
+
+    // Each side drops the last joint it sends right and its copy on the
+    // right neighbour; the far joint joins the exchange from the right.
+    const int me = c.me;
+    if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
+    if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
+    if (c.right) comm.addToBoundaryReceiveMap(me + 1, c.farJoint);
+    if (c.left) comm.addToBoundarySendMap(me - 1, c.local(701 + 5 * me));
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.pipeCount_ = mine ? int32_t(g) : -7;
+        j.temperature_ = mine ? g / 4.0 : -7.0;
+    }
+    comm.communicate(nullptr);
+    comm.communicateTemp(nullptr);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const int64_t g = c.domain.fjointGlobalId(int64_t(n));
+        const bool removedCopy = c.left && g == 699 + 5 * me;
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.pipeCount_, removedCopy ? -7 : int32_t(g));
+        EXPECT_EQ(j.temperature_, removedCopy ? -7.0 : double(g) / 4.0);
+    }
+    EXPECT_EQ(comm.sendMultiMap().size(), size_t(comm.sendMap().size()));
+    EXPECT_EQ(comm.receiveMultiMap().size(), size_t(comm.receiveMap().size()));
+}
+
+// The implicit-solver exchange: copies take their owners' head, neighbour
+// sum, unit rate and pressure; the solver's other two values stay, and the
+// joint nobody sends keeps its own. On a pool of two threads.
+TEST(FJointCommGhost, implicitExchangeCopiesTheSolversValuesIntoTheReceivedJoints) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    comm.updateSendMultiMap();
+    comm.updatReceiveMultiMap();
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        FJoint& j = *c.joints[n];
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        const bool mine = c.domain.isIn(&j, nullptr, nullptr) == 1;
+        j.implicitValues_[0] = mine ? g * 1.0e3 + 0.5 : -1.0;
+        j.implicitValues_[1] = mine ? -g / 7.0 : -1.0;
+        j.implicitValues_[2] = g / 3.0;
+        j.implicitValues_[3] = -g;
+        j.unitRate_.fromDouble(mine ? g / 11.0 : -1.0);
+        j.pressure_ = mine ? g * 2.5e4 : -1.0;
+    }
+    morvel::ThreadPool pool(2);
+    comm.communicateImplicitData(&pool);
+    for (size_t n = 0; n < c.joints.size(); ++n) {
+        const FJoint& j = *c.joints[n];
+        const bool has = int64_t(n) != c.farJoint;
+        const double g = double(c.domain.fjointGlobalId(int64_t(n)));
+        SCOPED_TRACE(g);
+        EXPECT_EQ(j.implicitValues_[0], has ? g * 1.0e3 + 0.5 : -1.0);
+        EXPECT_EQ(j.implicitValues_[1], has ? -g / 7.0 : -1.0);
+        EXPECT_EQ(j.implicitValues_[2], g / 3.0);
+        EXPECT_EQ(j.implicitValues_[3], -g);
+        EXPECT_EQ(j.unitRate_.toDouble(), has ? g / 11.0 : -1.0);
+        EXPECT_EQ(j.pressure_, has ? g * 2.5e4 : -1.0);
+    }
+}
+
+std::vector<QString> debugMessages;
+void captureDebug(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg) debugMessages.push_back(text);
+}
+
+// The map summary is one debug message: the joint-state slot totals, the
+// map and tracker sizes, then the slot count per send and per receive
+// rank in rank order. After a removal the maps and the vectors shrink, the
+// trackers keep the removed joint.
+TEST(FJointCommGhost, dumpMapsSumsUpTheMapsInOneDebugMessage) {
+    SplitJoints c;
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    FJointCommGhost comm(&c.domain, &c.joints);
+    c.addEntries(comm);
+    const int me = c.me;
+    const int sentLeft = c.left ? 1 : 0;
+    const int sentRight = c.right ? 2 : 0;
+    const int receivedLeft = c.left ? 2 : 0;
+    const int receivedRight = c.right ? 1 : 0;
+    auto expected = [&](int dropped) {
+        QString text = QStringLiteral("Boudary Maps for Rank:%1\nSizeReceiveBuf=%2\nSizeOfSendBuf=%3\n")
+                           .arg(me)
+                           .arg(receivedLeft + receivedRight - (c.left ? dropped : 0))
+                           .arg(sentLeft + sentRight - (c.right ? dropped : 0));
+        text += QStringLiteral("receiveMap_.size=%1\nsendMap.size=%2\nreceiveTrackr.size=%3\nsendTrackr.size=%4\n")
+                    .arg(receivedLeft + receivedRight - (c.left ? dropped : 0))
+                    .arg(sentLeft + sentRight - (c.right ? dropped : 0))
+                    .arg(receivedLeft + receivedRight)
+                    .arg(sentLeft + sentRight);
+        text += "****Send buffer****\n";
+        if (c.left) text += QStringLiteral("Rank=%1 count=%2\n").arg(me - 1).arg(sentLeft);
+        if (c.right) text += QStringLiteral("Rank=%1 count=%2\n").arg(me + 1).arg(sentRight - dropped);
+        text += "****Receive buffer****\n";
+        if (c.left) text += QStringLiteral("Rank=%1 count=%2\n").arg(me - 1).arg(receivedLeft - dropped);
+        if (c.right) text += QStringLiteral("Rank=%1 count=%2\n").arg(me + 1).arg(receivedRight);
+        return text;
+    };
+    debugMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+    comm.dumpMaps(me);
+    if (c.right) comm.removeFJoint(c.local(704 + 5 * me));
+    if (c.left) comm.removeFJoint(c.local(699 + 5 * me));
+    comm.dumpMaps(me);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debugMessages.size(), 2u);
+    EXPECT_EQ(debugMessages[0].toStdString(), expected(0).toStdString());
+    EXPECT_EQ(debugMessages[1].toStdString(), expected(1).toStdString());
 }
 
 TEST(FJointCommGhost, refusedAddsLeaveTheirTextAndChangeNothing) {
@@ -385,8 +512,12 @@ TEST(FJointCommGhost, pipesMapTheirEndsOnlyAcrossABoundary) {
     for (size_t n = 0; n < c.joints.size(); ++n)
         c.joints[n]->pipeCount_ = c.domain.isIn(c.joints[n], nullptr, nullptr) == 1 ? 40 + me : -1;
     comm.communicate(nullptr);
-    if (c.left) EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
-    if (c.right) EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
+    if (c.left) {
+        EXPECT_EQ(c.joints[size_t(c.local(699 + 5 * me))]->pipeCount_, 40 + me - 1);
+    }
+    if (c.right) {
+        EXPECT_EQ(c.joints[size_t(c.local(705 + 5 * me))]->pipeCount_, 40 + me + 1);
+    }
 }
 
 // Rank 0 expects two slots from rank 1 and gets one: refused with the byte
