@@ -38,7 +38,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -469,24 +468,7 @@ void PlotModule::copyPlot() {
     name = utility::addExtension(name, selected);
     PlotPage* page = createPlotPage(0, name, false);
     if (!page || page == current) return;
-    // settings through the page's stream part, items as clones
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        current->save(out);
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    page->restore(in);
-    const DisplayItems& items = current->getPlotItemList();
-    for (int i = 0; i < items.size(); ++i)
-        if (const PlotItem* item = items.get(i))
-            if (PlotItem* clone = item->safeClone(page)) page->addItem(clone);
-    page->update();
-    page->save();
+    copyPage(current, page, true, true);
 }
 
 void PlotModule::printPlot(bool interactive) {

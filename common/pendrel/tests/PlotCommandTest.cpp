@@ -1,0 +1,246 @@
+// The PLOT command's view forms: views found by plot id or by name (quotes
+// and case ignored) or made where the command may make them, copies of
+// settings and plot items, creation, activation, renaming, clearing,
+// resetting and destruction, and the messages of refused commands.
+
+#include "support/EntityProbes.h"
+
+#include "PlotModule.h"
+#include "PlotPage.h"
+#include "PlotPageProperties.h"
+
+#include "brandol/View.h"
+#include "cassel/PlotItem.h"
+#include "gorsk/Exception.h"
+#include "morvel/IParse.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using morvel3d::PlotItem;
+using morvel3d::PlotModule;
+using morvel3d::PlotPage;
+using testsupport::Words;
+
+class Item : public PlotItem {
+public:
+    explicit Item(QObject* parent = nullptr) : PlotItem(parent) {}
+    QString getTypeName() const override { return QStringLiteral("Probe"); }
+    QString getTypeNameString() const override { return QStringLiteral("Probe Item"); }
+    PlotItem* getClone(QObject* parent) const override { return new Item(parent); }
+};
+
+// A module with its base page, working in a fresh current directory.
+class PlotCommandTest : public testing::Test {
+protected:
+    PlotCommandTest() : old_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        module_.reset(new PlotModule);
+        module_->initialize();
+    }
+    ~PlotCommandTest() override {
+        module_->resetProject();
+        module_.reset();
+        delete PlotPage::base_;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir::setCurrent(old_);
+    }
+    // The words after PLOT, as the kernel hands them on.
+    void plot(const QString& line) {
+        Words words(QStringLiteral("PLOT ") + line);
+        words.setPosition(1);
+        module_->plotCommand(words);
+    }
+    QString failure(const QString& line) {
+        try {
+            plot(line);
+        } catch (const morvel::ParseError& e) {
+            return QStringLiteral("parse error %1").arg(e.code());
+        } catch (const Exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+    static void addItems(PlotPage* page, int n) {
+        for (int i = 0; i < n; ++i)
+            page->addItem(new Item);
+    }
+    QStringList shortNames() const {
+        QStringList names;
+        for (int i = 0; i < module_->getNumberOfPlotPages(); ++i)
+            names << module_->getPlotPage(i)->getShortName();
+        return names;
+    }
+
+    QTemporaryDir dir_;
+    QString old_;
+    std::unique_ptr<PlotModule> module_;
+};
+
+TEST_F(PlotCommandTest, createsViewsByIdAndByNameAndClearsAViewThatExists) {
+    plot(QStringLiteral("create view 5"));
+    PlotPage* five = module_->findPlotPageById(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->getShortName(), QStringLiteral("View001"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("View001.plt")));
+    EXPECT_EQ(PlotPage::current_, five);
+
+    addItems(five, 2);
+    five->getView()->setMagnification(3.0);
+    PlotPage::base_->setActive(true);
+    plot(QStringLiteral("create view 5"));
+    EXPECT_EQ(module_->findPlotPageById(5), five);
+    EXPECT_EQ(five->getPlotItemList().size(), 0);
+    EXPECT_DOUBLE_EQ(five->getView()->getMagnification(), 1.0);
+    EXPECT_EQ(PlotPage::current_, five);
+
+    // a name is the plot file's base name with the plot suffix
+    plot(QStringLiteral("create view mine"));
+    PlotPage* mine = module_->findPlotPageByShortName(QStringLiteral("MINE"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->getFullPathName(), QDir(dir_.path()).absoluteFilePath(QStringLiteral("mine.plt")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("mine.plt")));
+    EXPECT_EQ(PlotPage::current_, mine);
+
+    // no view: a new page under a generated name
+    plot(QStringLiteral("create"));
+    EXPECT_EQ(shortNames(), (QStringList{"Base", "mine", "View002", "View001"}));
+}
+
+TEST_F(PlotCommandTest, findsViewsByIdOrByNameInQuotesIgnoringCase) {
+    plot(QStringLiteral("create view sketch"));
+    PlotPage* sketch = module_->findPlotPageByShortName(QStringLiteral("sketch"));
+    ASSERT_NE(sketch, nullptr);
+    const struct {
+        const char* line;
+        PlotPage* expected;
+    } cases[] = {
+        {"current view 1", PlotPage::base_},
+        {"current view SKETCH", sketch},
+        {"current view 1", PlotPage::base_},
+        {"current view 'Sketch'", sketch},
+        {"current view 1", PlotPage::base_},
+        {"current view 2", sketch},
+    };
+    for (const auto& c : cases) {
+        plot(QString::fromLatin1(c.line));
+        EXPECT_EQ(PlotPage::current_, c.expected) << c.line;
+    }
+}
+
+TEST_F(PlotCommandTest, copiesSettingsOrItemsOrBothIntoANewOrANamedView) {
+    addItems(PlotPage::base_, 3);
+    PlotPage::base_->getProperties()->setMovie(true);
+
+    // one view only: a new page under a generated name takes both
+    plot(QStringLiteral("copy view 1"));
+    PlotPage* copy = module_->findPlotPageByShortName(QStringLiteral("View001"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getPlotItemList().size(), 3);
+    EXPECT_TRUE(copy->getProperties()->getMovie());
+
+    const struct {
+        const char* before;
+        const char* line;
+        int items;
+        bool movie;
+    } cases[] = {
+        {"", "copy view 1 view 7 items", 3, false},
+        {"clear view 7", "copy view 1 view 7 settings", 0, true},
+        {"", "copy view 1 view 7", 3, true},
+        {"", "copy view 1 view 7 both", 3, true}, // replaced, not doubled
+    };
+    for (const auto& c : cases) {
+        if (*c.before) plot(QString::fromLatin1(c.before));
+        plot(QString::fromLatin1(c.line));
+        PlotPage* seven = module_->findPlotPageById(7);
+        ASSERT_NE(seven, nullptr) << c.line;
+        EXPECT_EQ(seven->getPlotItemList().size(), c.items) << c.line;
+        EXPECT_EQ(seven->getProperties()->getMovie(), c.movie) << c.line;
+    }
+    // a view copied onto itself stays as it was
+    plot(QStringLiteral("copy view 1 view 1"));
+    EXPECT_EQ(PlotPage::base_->getPlotItemList().size(), 3);
+}
+
+TEST_F(PlotCommandTest, renamesByIdOrNameAndRefusesTheBaseAndTakenIds) {
+    plot(QStringLiteral("create view 2"));
+    PlotPage* two = module_->findPlotPageById(2);
+    ASSERT_NE(two, nullptr);
+    const struct {
+        const char* line;
+        const char* failure;
+        int id;
+        const char* name;
+    } cases[] = {
+        {"rename view 2 2", "", 2, "View001"},
+        {"rename view 2 1", "Plot IDs must be unique.", 2, "View001"},
+        {"rename view 2 -4", "Plot IDs must be positive.", 2, "View001"},
+        {"rename view 2 sketch", "", 2, "sketch"},
+        {"rename view sketch 9", "", 9, "sketch"},
+        {"rename view 1 other", "Cannot rename Base view.", 9, "sketch"},
+        {"rename view 9", "parse error 1", 9, "sketch"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+        EXPECT_EQ(two->getPlotId(), c.id) << c.line;
+        EXPECT_EQ(two->getShortName(), QString::fromLatin1(c.name)) << c.line;
+    }
+}
+
+TEST_F(PlotCommandTest, clearsResetsAndDestroysTheViewOrTheCurrentPage) {
+    plot(QStringLiteral("create view 3"));
+    PlotPage* three = module_->findPlotPageById(3);
+    ASSERT_NE(three, nullptr);
+    addItems(three, 2);
+    addItems(PlotPage::base_, 1);
+    three->getView()->setMagnification(2.0);
+
+    plot(QStringLiteral("clear view 1"));
+    EXPECT_EQ(PlotPage::base_->getPlotItemList().size(), 0);
+    EXPECT_EQ(three->getPlotItemList().size(), 2);
+    plot(QStringLiteral("show"));
+    plot(QStringLiteral("reset"));
+    EXPECT_DOUBLE_EQ(three->getView()->getMagnification(), 1.0);
+    plot(QStringLiteral("clear"));
+    EXPECT_EQ(three->getPlotItemList().size(), 0);
+
+    plot(QStringLiteral("destroy view 1"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(PlotPage::base_, nullptr);
+    plot(QStringLiteral("destroy"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(module_->findPlotPageById(3), nullptr);
+    EXPECT_EQ(shortNames(), QStringList{"Base"});
+}
+
+TEST_F(PlotCommandTest, refusedCommandsSayWhyAndLeaveTheCallersLineAlone) {
+    const struct {
+        const char* line;
+        const char* failure;
+    } cases[] = {
+        {"current view 9", "Failed to find view 9."},
+        {"current view nope", "Failed to find view nope."},
+        {"current view", "parse error 1"},
+        {"copy", "parse error 1"},
+        {"copy settings", "View specification (View xxx) required."},
+        {"copy view 4 view 1", "Failed to find view 4."},
+        {"create view -2", "Plot IDs must be positive."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+    EXPECT_EQ(shortNames(), QStringList{"Base"});
+
+    Words words(QStringLiteral("PLOT create view 4"));
+    words.setPosition(1);
+    module_->plotCommand(words);
+    EXPECT_EQ(words.position(), 1);
+}
+
+} // namespace
