@@ -1,14 +1,18 @@
 // The PLOT command of the plot module: views made, copied, shown, renamed,
-// cleared and destroyed from a command line.
+// cleared and destroyed, and plot items and cross sections added, changed
+// and removed, from a command line.
 
 #include "PlotModule.h"
 
+#include "CutPlaneRegistryGui.h"
 #include "GuiInterface.h"
 #include "PlotPage.h"
 
 #include "brandol/View.h"
 
+#include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
+#include "cassel/PlotItemRegistry.h"
 
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
@@ -16,6 +20,10 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFileInfo>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace morvel3d {
 
@@ -66,6 +74,26 @@ const QString keywords = QStringLiteral("copy  , create    , current, destroy, e
 
 enum Action { Copy = 1, Create, Current, Destroy, Export, Rename, Show, Set, Add, Subtract, Modify, Clear, Reset };
 
+// An item of the command with its keywords taken (nothing taken: null).
+std::unique_ptr<PlotItem> readItem(morvel::IParse& parse, QObject* parent) {
+    PlotItemRegistry* registry = PlotItemRegistry::global_;
+    std::unique_ptr<PlotItem> item(registry ? registry->createFromParse(parse, parent) : nullptr);
+    if (item)
+        while (item->modify(parse)) {
+        }
+    return item;
+}
+
+// The items of a command; error 2 when words stand that no item takes.
+std::vector<std::unique_ptr<PlotItem>> readItems(morvel::IParse& parse, QObject* parent) {
+    std::vector<std::unique_ptr<PlotItem>> items;
+    while (std::unique_ptr<PlotItem> item = readItem(parse, parent))
+        items.push_back(std::move(item));
+    if (items.empty()) parse.error(parse.atEnd() ? 1 : 2);
+    if (!parse.atEnd()) parse.error(2);
+    return items;
+}
+
 } // namespace
 
 PlotPage* PlotModule::findViewFromCommand(morvel::IParse& parse, bool create) {
@@ -85,6 +113,39 @@ PlotPage* PlotModule::findViewFromCommand(morvel::IParse& parse, bool create) {
     if (PlotPage* page = findPlotPageByShortName(name)) return page;
     if (!create) throw Exception(tr("Failed to find view %1.").arg(name));
     return createPlotPage(0, name + QLatin1Char('.') + GuiInterface::getExtension(QStringLiteral("plt")), false);
+}
+
+CutPlaneObject* PlotModule::readCrossSection(morvel::IParse& parse) {
+    if (!registry_ || registry_->size() == 0 || !registry_->get(0)) return nullptr;
+    if (parse.matchKeyword(QStringLiteral("xsection")) == 0) return nullptr;
+    return registry_->get(0)->clone(this);
+}
+
+void PlotModule::plotItemsCommand(morvel::IParse& parse) {
+    // everything is read before the base page changes
+    std::vector<std::pair<std::unique_ptr<PlotItem>, std::unique_ptr<CutPlaneObject>>> objects;
+    for (;;) {
+        if (std::unique_ptr<PlotItem> item = readItem(parse, this)) {
+            objects.emplace_back(std::move(item), nullptr);
+        } else if (CutPlaneObject* plane = readCrossSection(parse)) {
+            objects.emplace_back(nullptr, std::unique_ptr<CutPlaneObject>(plane));
+        } else {
+            break;
+        }
+    }
+    if (objects.empty() || !parse.atEnd()) parse.error(2);
+    PlotPage* base = PlotPage::base_;
+    if (!base) return;
+    removeAllItems(base);
+    for (auto& object : objects) {
+        if (object.first) {
+            base->addItem(object.first.release());
+        } else {
+            CutPlaneObject* plane = object.second.release();
+            if (View* view = base->getView()) plane->initialize(view->getCenter(), -view->getNormal(), view->getUp());
+            base->addCutPlane(plane);
+        }
+    }
 }
 
 PlotPage* PlotModule::requireViewFromCommand(morvel::IParse& parse) {
@@ -123,7 +184,10 @@ void PlotModule::copyPage(const PlotPage* source, PlotPage* target, bool setting
 void PlotModule::plotCommand(const morvel::IParse& command) {
     CommandWords parse(command);
     const int action = parse.matchKeyword(keywords);
-    if (action == 0) throw Exception(tr("Plot items are not taken by this command yet."));
+    if (action == 0) {
+        plotItemsCommand(parse);
+        return;
+    }
     // the referenced view, else the current page
     auto view = [&]() -> PlotPage* {
         if (PlotPage* page = findViewFromCommand(parse, false)) return page;
@@ -182,6 +246,36 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
     case Show:
         view();
         return;
+    case Add: {
+        PlotPage* page = view();
+        std::vector<std::unique_ptr<PlotItem>> items = readItems(parse, this);
+        if (!page) return;
+        for (auto& item : items)
+            page->addItem(item.release());
+        return;
+    }
+    case Subtract: {
+        PlotPage* page = PlotPage::current_;
+        if (!page) return;
+        const DisplayItems& items = page->getPlotItemList();
+        PlotItem* item = items.get(parse.requireInt(1, items.size()) - 1);
+        if (item && page->removePlotItem(item)) delete item;
+        return;
+    }
+    case Modify: {
+        PlotPage* page = view();
+        if (!page) return;
+        const DisplayItems& items = page->getPlotItemList();
+        PlotItem* item = items.get(parse.requireInt(1, items.size()) - 1);
+        PlotItemRegistry* registry = PlotItemRegistry::global_;
+        const std::unique_ptr<PlotItem> made(registry ? registry->createFromParse(parse, this) : nullptr);
+        if (!made) parse.error(parse.atEnd() ? 1 : 2);
+        if (!item || made->getTypeName() != item->getTypeName()) throw Exception(tr("Mismatched PlotItem type."));
+        while (item->modify(parse)) {
+        }
+        if (!parse.atEnd()) parse.error(2);
+        return;
+    }
     case Clear:
         if (PlotPage* page = view()) removeAllItems(page);
         return;

@@ -1,7 +1,9 @@
 // The PLOT command's view forms: views found by plot id or by name (quotes
 // and case ignored) or made where the command may make them, copies of
 // settings and plot items, creation, activation, renaming, clearing,
-// resetting and destruction, and the messages of refused commands.
+// resetting and destruction, and the messages of refused commands; plot
+// items added, changed and removed, and plot items and cross sections
+// replacing the base page's items only once the whole command was read.
 
 #include "support/EntityProbes.h"
 
@@ -10,7 +12,9 @@
 #include "PlotPageProperties.h"
 
 #include "brandol/View.h"
+#include "cassel/CutPlaneList.h"
 #include "cassel/PlotItem.h"
+#include "cassel/PlotItemRegistry.h"
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
@@ -30,10 +34,14 @@ using testsupport::Words;
 
 class Item : public PlotItem {
 public:
-    explicit Item(QObject* parent = nullptr) : PlotItem(parent) {}
-    QString getTypeName() const override { return QStringLiteral("Probe"); }
-    QString getTypeNameString() const override { return QStringLiteral("Probe Item"); }
-    PlotItem* getClone(QObject* parent) const override { return new Item(parent); }
+    explicit Item(QObject* parent = nullptr, QString type = QStringLiteral("Probe"))
+        : PlotItem(parent), type_(std::move(type)) {}
+    QString getTypeName() const override { return type_; }
+    QString getTypeNameString() const override { return type_ + QStringLiteral(" Item"); }
+    PlotItem* getClone(QObject* parent) const override { return new Item(parent, type_); }
+
+private:
+    QString type_;
 };
 
 // A module with its base page, working in a fresh current directory.
@@ -121,12 +129,8 @@ TEST_F(PlotCommandTest, findsViewsByIdOrByNameInQuotesIgnoringCase) {
         const char* line;
         PlotPage* expected;
     } cases[] = {
-        {"current view 1", PlotPage::base_},
-        {"current view SKETCH", sketch},
-        {"current view 1", PlotPage::base_},
-        {"current view 'Sketch'", sketch},
-        {"current view 1", PlotPage::base_},
-        {"current view 2", sketch},
+        {"current view 1", PlotPage::base_}, {"current view SKETCH", sketch},     {"current view 1", PlotPage::base_},
+        {"current view 'Sketch'", sketch},   {"current view 1", PlotPage::base_}, {"current view 2", sketch},
     };
     for (const auto& c : cases) {
         plot(QString::fromLatin1(c.line));
@@ -241,6 +245,79 @@ TEST_F(PlotCommandTest, refusedCommandsSayWhyAndLeaveTheCallersLineAlone) {
     words.setPosition(1);
     module_->plotCommand(words);
     EXPECT_EQ(words.position(), 1);
+}
+
+// The page's items as type names, "-" after an inactive one.
+QString itemsOf(const PlotPage* page) {
+    QStringList names;
+    const auto& items = page->getPlotItemList();
+    for (int i = 0; i < items.size(); ++i)
+        names << items.get(i)->getTypeName() + (items.get(i)->isActive() ? QString() : QStringLiteral("-"));
+    return names.join(QLatin1Char(' '));
+}
+
+// Items of the types Probe and Marker, by their keywords.
+class PlotItemCommandTest : public PlotCommandTest {
+protected:
+    PlotItemCommandTest() {
+        registry_.registerPrototype(new Item(nullptr, QStringLiteral("Probe")));
+        registry_.registerPrototype(new Item(nullptr, QStringLiteral("Marker")));
+    }
+    morvel3d::PlotItemRegistry registry_;
+};
+
+TEST_F(PlotItemCommandTest, addsModifiesAndSubtractsItemsOfTheView) {
+    plot(QStringLiteral("create view 2"));
+    PlotPage* two = module_->findPlotPageById(2);
+    ASSERT_NE(two, nullptr);
+    const struct {
+        const char* line;
+        const char* failure;
+        const char* base;
+        const char* two;
+    } cases[] = {
+        {"add probe", "", "", "Probe"},
+        {"add view 1 probe marker off", "", "Probe Marker-", "Probe"},
+        {"add", "parse error 1", "Probe Marker-", "Probe"},
+        {"add bogus", "parse error 2", "Probe Marker-", "Probe"},
+        {"add view 1 probe bogus", "parse error 2", "Probe Marker-", "Probe"},
+        {"add marker probe", "", "Probe Marker-", "Probe Marker Probe"},
+        {"subtract 2", "", "Probe Marker-", "Probe Probe"},
+        {"subtract 3", "parse error 3", "Probe Marker-", "Probe Probe"},
+        {"modify view 1 2 marker on", "", "Probe Marker", "Probe Probe"},
+        {"modify 1 probe off", "", "Probe Marker", "Probe- Probe"},
+        {"modify view 1 1 marker off", "Mismatched PlotItem type.", "Probe Marker", "Probe- Probe"},
+        {"modify 1", "parse error 1", "Probe Marker", "Probe- Probe"},
+        {"modify 1 bogus", "parse error 2", "Probe Marker", "Probe- Probe"},
+        {"modify 3 probe", "parse error 3", "Probe Marker", "Probe- Probe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+        EXPECT_EQ(itemsOf(PlotPage::base_), QString::fromLatin1(c.base)) << c.line;
+        EXPECT_EQ(itemsOf(two), QString::fromLatin1(c.two)) << c.line;
+    }
+}
+
+TEST_F(PlotItemCommandTest, itemsAndCrossSectionsAloneReplaceTheBasePagesItemsOnlyWhenReadWhole) {
+    const struct {
+        const char* line;
+        const char* failure;
+        const char* base;
+        int planes;
+    } cases[] = {
+        {"probe", "", "Probe", 0},
+        {"marker off probe", "", "Marker- Probe", 0},
+        {"probe bogus", "parse error 2", "Marker- Probe", 0},
+        {"xsection probe", "", "Probe", 1},
+        {"xsection marker xsection junk", "parse error 2", "Probe", 1},
+        {"bogus", "parse error 2", "Probe", 1},
+        {"marker xsection", "", "Marker", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+        EXPECT_EQ(itemsOf(PlotPage::base_), QString::fromLatin1(c.base)) << c.line;
+        EXPECT_EQ(PlotPage::base_->getCutPlaneList()->size(), c.planes) << c.line;
+    }
 }
 
 } // namespace
