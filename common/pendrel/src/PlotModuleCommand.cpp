@@ -5,11 +5,14 @@
 #include "PlotModule.h"
 
 #include "CutPlaneRegistryGui.h"
+#include "GlobalPlotPageProperties.h"
 #include "GuiInterface.h"
 #include "PlotPage.h"
 
 #include "brandol/View.h"
 
+#include "cassel/ClipBoxList.h"
+#include "cassel/CutPlaneList.h"
 #include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
 #include "cassel/PlotItemRegistry.h"
@@ -72,7 +75,30 @@ const QString keywords = QStringLiteral("copy  , create    , current, destroy, e
                                         "add    , subtract,modify, clear     , reset  , load   , hardcopy print,"
                                         "bitmap, postscript, dxf    , svg    , -whatsthis, cut   , clip");
 
-enum Action { Copy = 1, Create, Current, Destroy, Export, Rename, Show, Set, Add, Subtract, Modify, Clear, Reset };
+enum Action {
+    Copy = 1,
+    Create,
+    Current,
+    Destroy,
+    Export,
+    Rename,
+    Show,
+    Set,
+    Add,
+    Subtract,
+    Modify,
+    Clear,
+    Reset,
+    Load,
+    Print,
+    Bitmap,
+    Postscript,
+    Dxf,
+    Svg,
+    WhatsThis,
+    Cut,
+    Clip
+};
 
 // An item of the command with its keywords taken (nothing taken: null).
 std::unique_ptr<PlotItem> readItem(morvel::IParse& parse, QObject* parent) {
@@ -245,6 +271,25 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
     }
     case Show:
         view();
+        return;
+    case Set: {
+        if (GlobalPlotPageProperties* global = GlobalPlotPageProperties::global_)
+            while (global->modify(parse)) {
+            }
+        PlotPage* page = view();
+        if (page)
+            while (page->modify(parse)) {
+            }
+        if (!parse.atEnd()) parse.error(2);
+        return;
+    }
+    case Cut:
+        if (PlotPage* page = view())
+            if (!page->getCutPlaneList()->modify(parse)) parse.error(2);
+        return;
+    case Clip:
+        if (PlotPage* page = view())
+            if (!page->getClipBoxList()->modify(parse)) parse.error(2);
         return;
     case Add: {
         PlotPage* page = view();

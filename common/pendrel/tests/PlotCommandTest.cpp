@@ -7,12 +7,16 @@
 
 #include "support/EntityProbes.h"
 
+#include "CutPlaneRegistryGui.h"
+#include "GlobalPlotPageProperties.h"
 #include "PlotModule.h"
 #include "PlotPage.h"
 #include "PlotPageProperties.h"
 
 #include "brandol/View.h"
+#include "cassel/ClipBoxList.h"
 #include "cassel/CutPlaneList.h"
+#include "cassel/CutPlaneObject.h"
 #include "cassel/PlotItem.h"
 #include "cassel/PlotItemRegistry.h"
 #include "gorsk/Exception.h"
@@ -245,6 +249,45 @@ TEST_F(PlotCommandTest, refusedCommandsSayWhyAndLeaveTheCallersLineAlone) {
     words.setPosition(1);
     module_->plotCommand(words);
     EXPECT_EQ(words.position(), 1);
+}
+
+TEST_F(PlotCommandTest, setsGlobalAndViewPropertiesAndCutsAndClipsTheView) {
+    plot(QStringLiteral("create view 2"));
+    PlotPage* two = module_->findPlotPageById(2);
+    ASSERT_NE(two, nullptr);
+    auto* global = morvel3d::GlobalPlotPageProperties::global_;
+    ASSERT_NE(global, nullptr);
+    const QSize print = global->getPrintImageSize();
+    const QString plane = module_->getCutPlaneRegistry()->get(0)->getKeyword();
+    const struct {
+        QString line;
+        const char* failure;
+        QSize print;
+        bool baseMovie, twoMovie;
+        int basePlanes, twoPlanes, twoBoxes;
+    } cases[] = {
+        {"set printsize 800 600 view 1 movieactive on", "", {800, 600}, true, false, 0, 0, 0},
+        {"set movieactive on", "", {800, 600}, true, true, 0, 0, 0},
+        {"set view 2 movieactive off bogus", "parse error 2", {800, 600}, true, false, 0, 0, 0},
+        {"set printsize 900", "parse error 1", {800, 600}, true, false, 0, 0, 0},
+        {"cut " + plane, "", {800, 600}, true, false, 0, 1, 0},
+        {"cut view 1 " + plane + " " + plane, "", {800, 600}, true, false, 2, 1, 0},
+        {"cut view 1 clear", "", {800, 600}, true, false, 0, 1, 0},
+        {"cut bogus", "parse error 2", {800, 600}, true, false, 0, 1, 0},
+        {"clip box box", "", {800, 600}, true, false, 0, 1, 2},
+        {"clip view 2 clear", "", {800, 600}, true, false, 0, 1, 0},
+        {"clip", "parse error 2", {800, 600}, true, false, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(c.line), QString::fromLatin1(c.failure)) << c.line.toStdString();
+        EXPECT_EQ(global->getPrintImageSize(), c.print) << c.line.toStdString();
+        EXPECT_EQ(PlotPage::base_->getProperties()->getMovie(), c.baseMovie) << c.line.toStdString();
+        EXPECT_EQ(two->getProperties()->getMovie(), c.twoMovie) << c.line.toStdString();
+        EXPECT_EQ(PlotPage::base_->getCutPlaneList()->size(), c.basePlanes) << c.line.toStdString();
+        EXPECT_EQ(two->getCutPlaneList()->size(), c.twoPlanes) << c.line.toStdString();
+        EXPECT_EQ(two->getClipBoxList()->size(), c.twoBoxes) << c.line.toStdString();
+    }
+    global->setPrintImage(print); // the settings outlive the module
 }
 
 // The page's items as type names, "-" after an inactive one.
