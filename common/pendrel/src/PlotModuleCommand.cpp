@@ -9,6 +9,8 @@
 #include "GuiInterface.h"
 #include "PlotPage.h"
 
+#include "brandol/Application.h"
+
 #include "brandol/View.h"
 
 #include "cassel/ClipBoxList.h"
@@ -20,10 +22,17 @@
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextStream>
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,6 +108,35 @@ enum Action {
     Cut,
     Clip
 };
+
+// A file name; one without a suffix gets extension.
+QString readFileName(morvel::IParse& parse, const QString& extension) {
+    QString name = parse.requireString();
+    if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + extension;
+    return name;
+}
+
+// "<program>_<view>.<extension>".
+QString defaultFileName(const PlotPage* page, const QString& extension) {
+    return QCoreApplication::applicationName() + QLatin1Char('_') + page->getShortName() + QLatin1Char('.') + extension;
+}
+
+// Width then height, each from 16.
+QSize readSize(morvel::IParse& parse) {
+    const int width = parse.requireInt(16, 2147483647);
+    const int height = parse.requireInt(16, 2147483647);
+    return {width, height};
+}
+
+QSize printSize() {
+    if (GlobalPlotPageProperties* global = GlobalPlotPageProperties::global_) return global->getPrintImageSize();
+    return {1659, 1239};
+}
+
+// A following "inches" or "millimeters": the factor to inches.
+double readUnits(morvel::IParse& parse) {
+    return parse.matchKeyword(QStringLiteral("inches,millimeters")) == 2 ? 0.0393700787 : 1.0;
+}
 
 // An item of the command with its keywords taken (nothing taken: null).
 std::unique_ptr<PlotItem> readItem(morvel::IParse& parse, QObject* parent) {
@@ -291,6 +329,130 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
         if (PlotPage* page = view())
             if (!page->getClipBoxList()->modify(parse)) parse.error(2);
         return;
+    case Export: {
+        PlotPage* page = view();
+        const QString name = readFileName(parse, GuiInterface::getExtension(QStringLiteral("dat")));
+        if (!page) return;
+        QSaveFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream stream(&file);
+            page->writeCommands(stream);
+            stream.flush();
+            if (stream.status() == QTextStream::Ok && file.commit()) return;
+        }
+        throw Exception(tr("Unable to open file %1.").arg(file.fileName()));
+    }
+    case Load: {
+        PlotItemRegistry* registry = PlotItemRegistry::global_;
+        if (!registry) return;
+        if (parse.matchKeyword(QStringLiteral("automatic")) == 0) {
+            const QString library = parse.requireString();
+            int type = 0;
+            readOptionalInt(parse, &type);
+            const QString failure = registry->loadPlotItem(library, type);
+            if (!failure.isEmpty()) throw Exception(failure);
+            return;
+        }
+        const QString folder = parse.atEnd() ? QStringLiteral("plugins\\plotitems") : parse.next();
+        QString warnings;
+        for (const QString& line : registry->loadAllPlotItems(folder))
+            if (line.startsWith(QLatin1Char('W'))) warnings += line.mid(1) + QLatin1Char('\n');
+        if (!warnings.isEmpty())
+            QMessageBox::warning(QApplication::activeWindow(), Application::getDialogTitle(), warnings,
+                                 QMessageBox::Ok);
+        return;
+    }
+    case Print:
+        // a command prints without asking
+        if (PlotPage* page = view()) page->executePrint(false);
+        return;
+    case Bitmap:
+    case Svg: {
+        PlotPage* page = view();
+        if (!page) return;
+        const QString extension = action == Bitmap ? QStringLiteral("png") : QStringLiteral("svg");
+        QSize size = action == Bitmap ? QSize(1024, 768) : printSize();
+        QString name = defaultFileName(page, extension);
+        while (const int keyword = parse.matchKeyword(QStringLiteral("filename,size"))) {
+            if (keyword == 1)
+                name = readFileName(parse, extension);
+            else
+                size = readSize(parse);
+        }
+        if (!parse.atEnd()) parse.error(2);
+        if (action == Bitmap)
+            page->writeBitmap(size, name);
+        else
+            page->writeSVG(size, name);
+        return;
+    }
+    case Postscript: {
+        PlotPage* page = view();
+        if (!page) return;
+        QSize size = printSize();
+        QString name = defaultFileName(page, QStringLiteral("ps"));
+        QSizeF paper(11.0, 8.5);
+        double margins[4] = {0.25, 0.25, 0.25, 0.25};
+        bool landscape = false;
+        const double most = std::numeric_limits<double>::max();
+        while (const int keyword = parse.matchKeyword(QStringLiteral("filename,size,landscape,paper,margin,manual"))) {
+            switch (keyword) {
+            case 1:
+                name = readFileName(parse, QStringLiteral("ps"));
+                break;
+            case 2:
+                size = readSize(parse);
+                break;
+            case 3:
+                landscape = true;
+                break;
+            case 4: {
+                const double width = parse.requireDouble(0.0, most);
+                const double height = parse.requireDouble(0.0, most);
+                const double units = readUnits(parse);
+                paper = QSizeF(width * units, height * units);
+                break;
+            }
+            case 5: {
+                for (double& margin : margins)
+                    margin = parse.requireDouble(0.0, most);
+                const double units = readUnits(parse);
+                for (double& margin : margins)
+                    margin *= units;
+                break;
+            }
+            default:
+                paper = QSizeF(11.0, 7.8);
+                for (double& margin : margins)
+                    margin = 0.0;
+                landscape = false;
+            }
+        }
+        if (!parse.atEnd()) parse.error(2);
+        page->writePostscript(size, name, landscape, paper, margins[0], margins[1], margins[2], margins[3]);
+        return;
+    }
+    case Dxf: {
+        PlotPage* page = view();
+        if (!page) return;
+        QString name = defaultFileName(page, QStringLiteral("dxf"));
+        if (parse.matchKeyword(QStringLiteral("filename")) != 0) name = readFileName(parse, QStringLiteral("dxf"));
+        if (!parse.atEnd()) parse.error(2);
+        page->writeDXF(name, false);
+        return;
+    }
+    case WhatsThis: {
+        QSaveFile file(QStringLiteral("whatsthis.txt"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+        QTextStream stream(&file);
+        stream << "Today is: " << QDate::currentDate().toString(Qt::TextDate) << ' '
+               << QTime::currentTime().toString(Qt::TextDate) << '\n';
+        if (PlotItemRegistry* registry = PlotItemRegistry::global_) registry->exportWhatsThis(stream);
+        stream << '\n';
+        stream.flush();
+        file.commit();
+        return;
+    }
     case Add: {
         PlotPage* page = view();
         std::vector<std::unique_ptr<PlotItem>> items = readItems(parse, this);
@@ -327,9 +489,6 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
     case Reset:
         if (PlotPage* page = view()) page->getView()->reset(true);
         return;
-    default:
-        throw Exception(tr("The PLOT keyword %1 is not taken by this command yet.")
-                            .arg(keywords.split(QLatin1Char(','))[action - 1].trimmed()));
     }
 }
 

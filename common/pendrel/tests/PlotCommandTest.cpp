@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -288,6 +289,43 @@ TEST_F(PlotCommandTest, setsGlobalAndViewPropertiesAndCutsAndClipsTheView) {
         EXPECT_EQ(two->getClipBoxList()->size(), c.twoBoxes) << c.line.toStdString();
     }
     global->setPrintImage(print); // the settings outlive the module
+}
+
+TEST_F(PlotCommandTest, writesTheViewToImagesDrawingsAndCommandFiles) {
+    PlotPage::base_->setActive(true);
+    const struct {
+        const char* line;
+        const char* failure;
+        QString file;
+        QSize size; // of a bitmap
+    } cases[] = {
+        {"bitmap", "", QCoreApplication::applicationName() + "_Base.png", {1024, 768}},
+        {"bitmap size 64 48 filename shot", "", "shot.png", {64, 48}},
+        {"bitmap view 1 filename small.bmp size 32 16", "", "small.bmp", {32, 16}},
+        {"bitmap size 15 48", "parse error 3", "", {}},
+        {"bitmap filename", "parse error 1", "", {}},
+        {"svg filename pic size 64 48", "", "pic.svg", {}},
+        {"postscript filename page paper 297 210 millimeters margin 5 5 5 5 millimeters landscape", "", "page.ps", {}},
+        {"postscript filename manual manual size 64 48", "", "manual.ps", {}},
+        {"dxf filename drawing", "", "drawing.dxf", {}},
+        {"export commands", "", "commands.dat", {}},
+        {"-whatsthis", "", "whatsthis.txt", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+        if (c.file.isEmpty()) continue;
+        EXPECT_TRUE(QFile::exists(c.file)) << c.line;
+        if (c.size.isValid()) EXPECT_EQ(QImage(c.file).size(), c.size) << c.line;
+    }
+    QFile commands(QStringLiteral("commands.dat"));
+    ASSERT_TRUE(commands.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(commands.readAll().startsWith("plot create"));
+    QFile whatsThis(QStringLiteral("whatsthis.txt"));
+    ASSERT_TRUE(whatsThis.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(whatsThis.readAll().startsWith("Today is: "));
+
+    const QString folder = QStringLiteral("missing/commands.dat");
+    EXPECT_EQ(failure(QStringLiteral("export ") + folder), QStringLiteral("Unable to open file %1.").arg(folder));
 }
 
 // The page's items as type names, "-" after an inactive one.
