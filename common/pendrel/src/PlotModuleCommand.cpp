@@ -22,13 +22,12 @@
 #include "gorsk/Exception.h"
 #include "morvel/IParse.h"
 
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -357,15 +356,19 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
         QString warnings;
         for (const QString& line : registry->loadAllPlotItems(folder))
             if (line.startsWith(QLatin1Char('W'))) warnings += line.mid(1) + QLatin1Char('\n');
-        if (!warnings.isEmpty())
-            QMessageBox::warning(QApplication::activeWindow(), Application::getDialogTitle(), warnings,
-                                 QMessageBox::Ok);
+        // no box for a command: the libraries loaded stay, the warnings are
+        // its failure
+        warnings.chop(1);
+        if (!warnings.isEmpty()) throw Exception(warnings);
         return;
     }
-    case Print:
+    case Print: {
         // a command prints without asking
-        if (PlotPage* page = view()) page->executePrint(false);
+        PlotPage* page = view();
+        QString failure;
+        if (page && !page->executePrint(false, &failure)) throw Exception(failure);
         return;
+    }
     case Bitmap:
     case Svg: {
         PlotPage* page = view();
@@ -380,10 +383,9 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
                 size = readSize(parse);
         }
         if (!parse.atEnd()) parse.error(2);
-        if (action == Bitmap)
-            page->writeBitmap(size, name);
-        else
-            page->writeSVG(size, name);
+        QString failure;
+        if (!(action == Bitmap ? page->writeBitmap(size, name, &failure) : page->writeSVG(size, name, &failure)))
+            throw Exception(failure);
         return;
     }
     case Postscript: {
@@ -429,7 +431,10 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
             }
         }
         if (!parse.atEnd()) parse.error(2);
-        page->writePostscript(size, name, landscape, paper, margins[0], margins[1], margins[2], margins[3]);
+        QString failure;
+        if (!page->writePostscript(size, name, landscape, paper, margins[0], margins[1], margins[2], margins[3],
+                                   &failure))
+            throw Exception(failure);
         return;
     }
     case Dxf: {
@@ -438,7 +443,8 @@ void PlotModule::plotCommand(const morvel::IParse& command) {
         QString name = defaultFileName(page, QStringLiteral("dxf"));
         if (parse.matchKeyword(QStringLiteral("filename")) != 0) name = readFileName(parse, QStringLiteral("dxf"));
         if (!parse.atEnd()) parse.error(2);
-        page->writeDXF(name, false);
+        QString failure;
+        if (!page->writeDXF(name, false, &failure)) throw Exception(failure);
         return;
     }
     case WhatsThis: {

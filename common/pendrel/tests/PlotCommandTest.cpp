@@ -3,7 +3,8 @@
 // settings and plot items, creation, activation, renaming, clearing,
 // resetting and destruction, and the messages of refused commands; plot
 // items added, changed and removed, and plot items and cross sections
-// replacing the base page's items only once the whole command was read.
+// replacing the base page's items only once the whole command was read;
+// the file writes, and their failures reported without a box.
 
 #include "support/EntityProbes.h"
 
@@ -291,41 +292,60 @@ TEST_F(PlotCommandTest, setsGlobalAndViewPropertiesAndCutsAndClipsTheView) {
     global->setPrintImage(print); // the settings outlive the module
 }
 
-TEST_F(PlotCommandTest, writesTheViewToImagesDrawingsAndCommandFiles) {
+// The writes that need no drawn frame; the image writes' parameters are
+// read before anything is drawn.
+TEST_F(PlotCommandTest, writesTheViewToDrawingsAndCommandFiles) {
     PlotPage::base_->setActive(true);
     const struct {
         const char* line;
-        const char* failure;
-        QString file;
-        QSize size; // of a bitmap
+        QString failure;
+        const char* file;
     } cases[] = {
-        {"bitmap", "", QCoreApplication::applicationName() + "_Base.png", {1024, 768}},
-        {"bitmap size 64 48 filename shot", "", "shot.png", {64, 48}},
-        {"bitmap view 1 filename small.bmp size 32 16", "", "small.bmp", {32, 16}},
-        {"bitmap size 15 48", "parse error 3", "", {}},
-        {"bitmap filename", "parse error 1", "", {}},
-        {"svg filename pic size 64 48", "", "pic.svg", {}},
-        {"postscript filename page paper 297 210 millimeters margin 5 5 5 5 millimeters landscape", "", "page.ps", {}},
-        {"postscript filename manual manual size 64 48", "", "manual.ps", {}},
-        {"dxf filename drawing", "", "drawing.dxf", {}},
-        {"export commands", "", "commands.dat", {}},
-        {"-whatsthis", "", "whatsthis.txt", {}},
+        {"bitmap size 15 48", "parse error 3", ""},
+        {"bitmap filename", "parse error 1", ""},
+        {"bitmap size 64 48 bogus", "parse error 2", ""},
+        {"svg size 64", "parse error 1", ""},
+        {"postscript paper 8.5", "parse error 1", ""},
+        {"dxf filename drawing", "", "drawing.dxf"},
+        {"dxf filename missing/drawing", "Error generating DXF file.", ""},
+        {"export commands", "", "commands.dat"},
+        {"export missing/commands.dat", "Unable to open file missing/commands.dat.", ""},
+        {"-whatsthis", "", "whatsthis.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
-        if (c.file.isEmpty()) continue;
-        EXPECT_TRUE(QFile::exists(c.file)) << c.line;
-        if (c.size.isValid()) EXPECT_EQ(QImage(c.file).size(), c.size) << c.line;
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), c.failure) << c.line;
+        if (*c.file) EXPECT_TRUE(QFile::exists(QString::fromLatin1(c.file))) << c.line;
     }
+    EXPECT_EQ(QDir().entryList(QDir::Files, QDir::Name), QStringList({"commands.dat", "drawing.dxf", "whatsthis.txt"}));
     QFile commands(QStringLiteral("commands.dat"));
     ASSERT_TRUE(commands.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_TRUE(commands.readAll().startsWith("plot create"));
     QFile whatsThis(QStringLiteral("whatsthis.txt"));
     ASSERT_TRUE(whatsThis.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_TRUE(whatsThis.readAll().startsWith("Today is: "));
+}
 
-    const QString folder = QStringLiteral("missing/commands.dat");
-    EXPECT_EQ(failure(QStringLiteral("export ") + folder), QStringLiteral("Unable to open file %1.").arg(folder));
+// Where no frame can be drawn (no OpenGL off screen), an image write is the
+// command's failure: no box (nobody is there to answer it), no file, and a
+// movie frame keeps the page's index. display_render_tests writes them.
+TEST_F(PlotCommandTest, anImageThatCannotBeDrawnFailsTheCommandWithoutABox) {
+    PlotPage* page = PlotPage::base_;
+    page->setActive(true);
+    if (!page->renderToImage(QSize(64, 48)).isNull()) GTEST_SKIP() << "this platform draws off screen";
+    const QString noImage =
+        QStringLiteral("Failed to generate bitmap image, the size might be too large for your system.");
+    for (const char* line : {"bitmap", "bitmap size 64 48 filename shot", "svg filename pic size 64 48",
+                             "postscript filename page size 64 48", "postscript manual"})
+        EXPECT_EQ(failure(QString::fromLatin1(line)), noImage) << line;
+    EXPECT_TRUE(failure(QStringLiteral("bitmap filename shot.xyz"))
+                    .startsWith(QStringLiteral("Extension does not match any supported file format.")));
+
+    page->getProperties()->setNextMovieIndex(4);
+    QString text;
+    EXPECT_FALSE(page->createMovieImage(&text));
+    EXPECT_EQ(text, noImage);
+    EXPECT_EQ(page->getProperties()->getNextMovieIndex(), 4);
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList());
 }
 
 // The page's items as type names, "-" after an inactive one.
