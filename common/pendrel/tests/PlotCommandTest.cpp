@@ -421,4 +421,23 @@ TEST_F(PlotItemCommandTest, itemsAndCrossSectionsAloneReplaceTheBasePagesItemsOn
     }
 }
 
+// Libraries are named inside the program's folder; a library that cannot
+// be loaded, and an automatic load's warnings, are the command's failure
+// (no box: nobody is there to answer it).
+TEST_F(PlotItemCommandTest, loadsLibrariesOnlyFromTheProgramsFolderAndReportsWhatFailed) {
+    const struct {
+        const char* line;
+        const char* failure;
+    } cases[] = {
+        {"load", "parse error 1"},
+        {"load nowhere.so", "nowhere.so was not found in the program's folder."},
+        {"load /tmp/any.so 2", "\"/tmp/any.so\" is not a name in the program's folder."},
+        {"load automatic ../outside", "\"../outside\" lies outside the program's folder."},
+        {"load automatic no\\such\\folder", ""}, // no library there, nothing to say
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(QString::fromLatin1(c.line)), QString::fromLatin1(c.failure)) << c.line;
+    EXPECT_EQ(registry_.prototypes().size(), 2);
+}
+
 } // namespace
