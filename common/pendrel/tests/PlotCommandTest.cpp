@@ -335,7 +335,7 @@ TEST_F(PlotCommandTest, anImageThatCannotBeDrawnFailsTheCommandWithoutABox) {
     const QString noImage =
         QStringLiteral("Failed to generate bitmap image, the size might be too large for your system.");
     for (const char* line : {"bitmap", "bitmap size 64 48 filename shot", "svg filename pic size 64 48",
-                             "postscript filename page size 64 48", "postscript manual"})
+                             "postscript filename page size 64 48", "postscript manual", "hardcopy"})
         EXPECT_EQ(failure(QString::fromLatin1(line)), noImage) << line;
     EXPECT_TRUE(failure(QStringLiteral("bitmap filename shot.xyz"))
                     .startsWith(QStringLiteral("Extension does not match any supported file format.")));
