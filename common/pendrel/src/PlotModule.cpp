@@ -38,7 +38,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -110,32 +109,32 @@ PlotModule::~PlotModule() {
 ControlPanelEntryPlotPage* PlotModule::getControlPanelEntry() const { return controlPanelEntry_; }
 
 void PlotModule::createPlotActions() {
-    struct Spec {
+    struct Action {
         const char* text;
         const char* icon;
         const char* tip;
         const char* shortcut;
         void (PlotModule::*slot)();
     };
-    const Spec specs[] = {
+    const Action actions[] = {
         {"New Plot", "addplot", "Create New Plot.", nullptr, &PlotModule::create},
         {"Regenerate Plot", "regenerate", "Regenerate current plot. (F5)", "F5", &PlotModule::regenerate},
         {"Print Plot ...", "print", "Print the current plot. (CTRL+P)", nullptr, nullptr},
         {"Export Bitmap ...", "saveasbitmap", "Export plot as bitmap. (CTRL+I)", "CTRL+I",
          &PlotModule::exportPlotBitmap},
     };
-    for (const Spec& s : specs) {
-        auto* action = new QAction(tr(s.text), this);
+    for (const Action& a : actions) {
+        auto* action = new QAction(tr(a.text), this);
         QIcon icon;
-        icon.addFile(QStringLiteral(":/Icons/%1_normal.png").arg(QLatin1String(s.icon)), QSize(), QIcon::Normal,
+        icon.addFile(QStringLiteral(":/Icons/%1_normal.png").arg(QLatin1String(a.icon)), QSize(), QIcon::Normal,
                      QIcon::Off);
-        icon.addFile(QStringLiteral(":/Icons/%1_active.png").arg(QLatin1String(s.icon)), QSize(), QIcon::Active,
+        icon.addFile(QStringLiteral(":/Icons/%1_active.png").arg(QLatin1String(a.icon)), QSize(), QIcon::Active,
                      QIcon::Off);
         action->setIcon(icon);
-        action->setToolTip(tr(s.tip));
-        if (s.shortcut) action->setShortcut(QKeySequence(tr(s.shortcut)));
-        if (s.slot)
-            connect(action, &QAction::triggered, this, s.slot);
+        action->setToolTip(tr(a.tip));
+        if (a.shortcut) action->setShortcut(QKeySequence(tr(a.shortcut)));
+        if (a.slot)
+            connect(action, &QAction::triggered, this, a.slot);
         else
             connect(action, &QAction::triggered, this, [this] { printPlot(true); });
         actions_ << action;
@@ -469,24 +468,7 @@ void PlotModule::copyPlot() {
     name = utility::addExtension(name, selected);
     PlotPage* page = createPlotPage(0, name, false);
     if (!page || page == current) return;
-    // settings through the page's stream part, items as clones
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        current->save(out);
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    page->restore(in);
-    const DisplayItems& items = current->getPlotItemList();
-    for (int i = 0; i < items.size(); ++i)
-        if (const PlotItem* item = items.get(i))
-            if (PlotItem* clone = item->safeClone(page)) page->addItem(clone);
-    page->update();
-    page->save();
+    copyPage(current, page, true, true);
 }
 
 void PlotModule::printPlot(bool interactive) {

@@ -36,6 +36,10 @@
 class QAction;
 class QActionGroup;
 
+namespace morvel {
+class IParse;
+}
+
 namespace morvel3d {
 
 class ControlPanelEntryPlotPage;
@@ -113,6 +117,14 @@ public:
     QString makeNewPlotFileName() const;
 
 public slots:
+    // One PLOT command, read from the word after PLOT (PlotModuleCommand.cpp):
+    // copy, create, current, destroy, rename, show, clear and reset of views
+    // ("view N" by plot id, "view name" by short name ignoring case; without
+    // one the current page); add, subtract and modify of plot items; plot
+    // items and "xsection" planes alone replace the base page's items.
+    // Failures throw Exception, parse faults morvel::ParseError; a command
+    // refused while it is read changes no page.
+    void plotCommand(const morvel::IParse& command);
     void currentChanged();
     // Activates the page of that file when one is open; does nothing for a
     // name that is no file; a file that cannot be read costs its new page.
@@ -166,6 +178,18 @@ private slots:
 
 private:
     QList<PlotPage*> pages() const;
+    // "view N" or "view name": the page, null when no "view" stands; with
+    // create a missing page is made (a name gets the plot-file suffix).
+    PlotPage* findViewFromCommand(morvel::IParse& parse, bool create);
+    // As findViewFromCommand without create; a missing reference is an error.
+    PlotPage* requireViewFromCommand(morvel::IParse& parse);
+    // "xsection": a clone of the first cut-plane prototype, or null.
+    CutPlaneObject* readCrossSection(morvel::IParse& parse);
+    // Plot items and cross sections replacing the base page's items, once
+    // the whole command has been read.
+    void plotItemsCommand(morvel::IParse& parse);
+    // Source's settings and/or plot items (clones, replacing the target's).
+    void copyPage(const PlotPage* source, PlotPage* target, bool settings, bool items);
     void createPlotActions();
     void announce(PlotPage* page);
     void createModeActions();

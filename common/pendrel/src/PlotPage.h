@@ -115,23 +115,24 @@ public:
 
     // Images and prints (PlotPageOutput.cpp): the scene is drawn off screen
     // at the output's size, painted onto the device and the titles and the
-    // legend are painted over it. Every file is written through QSaveFile;
-    // a failure is shown in a warning box and answered with false.
+    // legend are painted over it. Every file is written through QSaveFile.
+    // A failure is answered with false and its text goes to failure when one
+    // is given (a command: no box opens), else into a warning box.
     // The scene off screen at size; null when no frame could be made.
     QImage renderToImage(const QSize& size);
     // The format from the name's suffix (any case; none: ".png" is added).
-    bool writeBitmap(const QSize& size, QString fileName);
+    bool writeBitmap(const QSize& size, QString fileName, QString* failure = nullptr);
     // name receives "<prefix><short name><index in 4 digits>", then the
     // first free file directory + name [+ "_n"] + "." + extension (n from 2).
     void makeMovieFileName(const QString& directory, QString& name, const QString& extension) const;
     // The page painted onto a prepared printer, width pixels wide.
-    void printToDevice(QPrinter& printer, int width);
+    bool printToDevice(QPrinter& printer, int width, QString* failure = nullptr);
     // PostScript (Level 2, one page) of the page imageSize pixels wide on
     // paper (inches) with the margins x1 left, x2 right, y1 bottom, y2 top
     // (inches); a paper or margins leaving no room are refused.
     bool writePostscript(const QSize& imageSize, const QString& fileName, bool landscape, const QSizeF& paper,
-                         double x1, double x2, double y1, double y2);
-    bool writeSVG(const QSize& size, const QString& fileName);
+                         double x1, double x2, double y1, double y2, QString* failure = nullptr);
+    bool writeSVG(const QSize& size, const QString& fileName, QString* failure = nullptr);
     // The titles and the legend laid out for painter's device.
     void renderOverlays(QPainter& painter, RenderTarget* target);
 
@@ -142,9 +143,10 @@ public:
     void writeCommands(QTextStream& stream) const;
     // The plot items drawn into a DXF file (written through QSaveFile); the
     // page's OpenGL state is set up again afterwards, also after a failure,
-    // which is reported. showWarning: the DXF warning dialog follows while
-    // the global display properties ask for it.
-    bool writeDXF(const QString& fileName, bool showWarning);
+    // which is reported as the image writes report theirs. showWarning: the
+    // DXF warning dialog follows while the global display properties ask for
+    // it.
+    bool writeDXF(const QString& fileName, bool showWarning, QString* failure = nullptr);
 
     // Display
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -211,9 +213,10 @@ public slots:
     // first one (empty: the current directory).
     void saveImage(const QString& curDirectory = QString());
     // One movie frame in the current directory; the page's next movie index
-    // advances only when it was written.
-    void createMovieImage();
-    void executePrint(bool interactive = true);
+    // advances only when it was written (failure as for writeBitmap).
+    bool createMovieImage(QString* failure = nullptr);
+    // interactive: the print dialog first (false when it is cancelled).
+    bool executePrint(bool interactive = true, QString* failure = nullptr);
     void exportToPostscript();
     void exportToSVG();
     void exportCommandsToFile();
@@ -233,10 +236,12 @@ signals:
     void requestActionList(QList<QAction*>* list);
 
 private:
-    // The warning box for a scene that could not be drawn off screen.
-    void warnNoImage();
+    // text into failure when given, else into a warning box; false.
+    bool reportFailure(const QString& text, QString* failure);
+    // The failure text of a scene that could not be drawn off screen.
+    static QString noImageText();
     // renderToImage with the titles and the legend painted over it; null
-    // (after the warning box) when no frame could be made.
+    // when no frame could be made.
     QImage renderPageImage(const QSize& size);
     // A critical box on the main window with the dialog title.
     static void critical(const QString& text);

@@ -89,7 +89,7 @@ void PlotPage::exportCommandsToFile() {
                              formatQStringMessage(tr("Failed to write file %1."), name));
 }
 
-bool PlotPage::writeDXF(const QString& fileName, bool showWarning) {
+bool PlotPage::writeDXF(const QString& fileName, bool showWarning, QString* failure) {
     // the page's own context, when it has one, loses and regains what its
     // items keep in it
     const bool gl = context() && isValid();
@@ -121,14 +121,11 @@ bool PlotPage::writeDXF(const QString& fileName, bool showWarning) {
     } catch (const std::runtime_error& e) {
         restoreScreen();
         wait.release();
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Error generating DXF file:\n") + QString::fromLocal8Bit(e.what()));
-        return false;
+        return reportFailure(tr("Error generating DXF file:\n") + QString::fromLocal8Bit(e.what()), failure);
     } catch (...) {
         restoreScreen();
         wait.release();
-        QMessageBox::warning(this, Application::getDialogTitle(), tr("Error generating DXF file."));
-        return false;
+        return reportFailure(tr("Error generating DXF file."), failure);
     }
     wait.release();
     if (showWarning && GlobalPlotPageProperties::global_ && GlobalPlotPageProperties::global_->getDXFWarning()) {

@@ -120,24 +120,28 @@ QImage PlotPage::renderToImage(const QSize& size) {
     return image;
 }
 
-void PlotPage::warnNoImage() {
-    QMessageBox::warning(this, Application::getDialogTitle(),
-                         tr("Failed to generate bitmap image, the size might be too large for your system."));
+bool PlotPage::reportFailure(const QString& text, QString* failure) {
+    if (failure)
+        *failure = text;
+    else
+        QMessageBox::warning(this, Application::getDialogTitle(), text);
+    return false;
+}
+
+QString PlotPage::noImageText() {
+    return tr("Failed to generate bitmap image, the size might be too large for your system.");
 }
 
 QImage PlotPage::renderPageImage(const QSize& size) {
     QImage image = renderToImage(size);
-    if (image.isNull()) {
-        warnNoImage();
-        return image;
-    }
+    if (image.isNull()) return image;
     QPainter painter(&image);
     initializePainter(&painter, image.size(), nullptr);
     renderOverlays(painter, this);
     return image;
 }
 
-bool PlotPage::writeBitmap(const QSize& size, QString fileName) {
+bool PlotPage::writeBitmap(const QSize& size, QString fileName, QString* failure) {
     WaitCursor wait;
     QString suffix = QFileInfo(fileName).suffix().toUpper();
     if (suffix.isEmpty()) {
@@ -151,27 +155,19 @@ bool PlotPage::writeBitmap(const QSize& size, QString fileName) {
         if (upper == suffix) format = f;
         all += upper + QLatin1Char(' ');
     }
-    if (format.isEmpty()) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Extension does not match any supported file format.\n\twhich include:\n\t") + all);
-        return false;
-    }
+    if (format.isEmpty())
+        return reportFailure(tr("Extension does not match any supported file format.\n\twhich include:\n\t") + all,
+                             failure);
     try {
         const QImage image = renderPageImage(size);
-        if (image.isNull()) return false;
+        if (image.isNull()) return reportFailure(noImageText(), failure);
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData(), -1) || !file.commit()) {
-            QMessageBox::warning(this, Application::getDialogTitle(),
-                                 formatQStringMessage(tr("Failed to write file %1."), fileName));
-            return false;
-        }
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData(), -1) || !file.commit())
+            return reportFailure(formatQStringMessage(tr("Failed to write file %1."), fileName), failure);
     } catch (const std::runtime_error& e) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("Error generating image:\n") + QString::fromLocal8Bit(e.what()));
-        return false;
+        return reportFailure(tr("Error generating image:\n") + QString::fromLocal8Bit(e.what()), failure);
     } catch (...) {
-        QMessageBox::warning(this, Application::getDialogTitle(), tr("Error generating image."));
-        return false;
+        return reportFailure(tr("Error generating image."), failure);
     }
     return true;
 }
@@ -202,49 +198,47 @@ void PlotPage::makeMovieFileName(const QString& directory, QString& name, const 
     name = candidate;
 }
 
-void PlotPage::createMovieImage() {
+bool PlotPage::createMovieImage(QString* failure) {
     const GlobalPlotPageProperties* g = GlobalPlotPageProperties::global_;
     QString name;
     makeMovieFileName(QString(), name, g ? g->getMovieFileExtension() : QStringLiteral("png"));
     const DisplayItems& items = getPlotItemList();
     for (int i = 0; i < items.size(); ++i)
         if (PlotItem* item = items.get(i)) item->regenerateRequired(true);
-    if (writeBitmap(g ? g->getMovieImageSize() : QSize(1024, 768), name) && properties_)
-        properties_->setNextMovieIndex(properties_->getNextMovieIndex() + 1);
+    if (!writeBitmap(g ? g->getMovieImageSize() : QSize(1024, 768), name, failure)) return false;
+    if (properties_) properties_->setNextMovieIndex(properties_->getNextMovieIndex() + 1);
+    return true;
 }
 
-void PlotPage::executePrint(bool interactive) {
+bool PlotPage::executePrint(bool interactive, QString* failure) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (interactive) {
         QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
+        if (dialog.exec() != QDialog::Accepted) return false;
     }
-    printToDevice(printer, properties_ ? printImageSize().width() : 1650);
+    return printToDevice(printer, properties_ ? printImageSize().width() : 1650, failure);
 }
 
-void PlotPage::printToDevice(QPrinter& printer, int width) {
+bool PlotPage::printToDevice(QPrinter& printer, int width, QString* failure) {
     WaitCursor wait;
     const QRectF paint = printer.pageLayout().paintRect();
     const qreal pw = paint.width(), ph = paint.height();
-    if (!(pw > 0) || !(ph > 0) || width <= 0) return;
+    if (!(pw > 0) || !(ph > 0) || width <= 0) return reportFailure(tr("The printer's page leaves no room."), failure);
     const QImage image = renderToImage(QSize(width, heightFor(width, pw, ph)));
-    if (image.isNull()) {
-        warnNoImage();
-        return;
-    }
+    if (image.isNull()) return reportFailure(noImageText(), failure);
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&printer)) return reportFailure(tr("Unable to start printing."), failure);
     const QRect rect(QPoint(0, 0), QPoint(int(pw) - 2, int(ph) - 2));
     painter.setClipRect(rect);
     painter.drawImage(rect, image);
     initializePainter(&painter, image.size(), nullptr);
     renderOverlays(painter, this);
-    painter.end();
+    return painter.end() || reportFailure(tr("Unable to finish printing."), failure);
 }
 
 bool PlotPage::writePostscript(const QSize& imageSize, const QString& fileName, bool landscape, const QSizeF& paper,
-                               double x1, double x2, double y1, double y2) {
+                               double x1, double x2, double y1, double y2, QString* failure) {
     constexpr double points = 72.0; // a PostScript unit is 1/72 inch
     const double margins[4] = {x1, x2, y1, y2};
     bool finite = std::isfinite(paper.width()) && std::isfinite(paper.height());
@@ -254,24 +248,19 @@ bool PlotPage::writePostscript(const QSize& imageSize, const QString& fileName, 
     const double across = landscape ? paper.height() : paper.width();
     const double up = landscape ? paper.width() : paper.height();
     const double pw = across - x1 - x2, ph = up - y1 - y2;
-    if (!finite || !(pw > 0) || !(ph > 0) || imageSize.width() <= 0) {
-        QMessageBox::warning(this, Application::getDialogTitle(),
-                             tr("The paper size and margins leave no room for the page."));
-        return false;
-    }
+    if (!finite || !(pw > 0) || !(ph > 0) || imageSize.width() <= 0)
+        return reportFailure(tr("The paper size and margins leave no room for the page."), failure);
     WaitCursor wait;
     const int width = imageSize.width();
     const QImage image = renderPageImage(QSize(width, heightFor(width, pw, ph)));
-    if (image.isNull()) return false;
+    if (image.isNull()) return reportFailure(noImageText(), failure);
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
         writePostscriptPage(file, image, paper * points, landscape,
                             QRectF(x1 * points, y1 * points, pw * points, ph * points), getLongName());
         if (file.commit()) return true;
     }
-    QMessageBox::warning(this, Application::getDialogTitle(),
-                         formatQStringMessage(tr("Failed to write file %1."), fileName));
-    return false;
+    return reportFailure(formatQStringMessage(tr("Failed to write file %1."), fileName), failure);
 }
 
 void PlotPage::exportToPostscript() {
@@ -286,14 +275,11 @@ void PlotPage::exportToPostscript() {
                     0.25, 0.25);
 }
 
-bool PlotPage::writeSVG(const QSize& size, const QString& fileName) {
-    if (size.isEmpty()) return false;
+bool PlotPage::writeSVG(const QSize& size, const QString& fileName, QString* failure) {
+    if (size.isEmpty()) return reportFailure(tr("The image size is empty."), failure);
     WaitCursor wait;
     const QImage image = renderToImage(size);
-    if (image.isNull()) {
-        warnNoImage();
-        return false;
-    }
+    if (image.isNull()) return reportFailure(noImageText(), failure);
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
         const QRect box(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1));
@@ -312,9 +298,7 @@ bool PlotPage::writeSVG(const QSize& size, const QString& fileName) {
             if (file.commit()) return true;
         }
     }
-    QMessageBox::warning(this, Application::getDialogTitle(),
-                         formatQStringMessage(tr("Failed to write file %1."), fileName));
-    return false;
+    return reportFailure(formatQStringMessage(tr("Failed to write file %1."), fileName), failure);
 }
 
 void PlotPage::exportToSVG() {

@@ -1,10 +1,13 @@
 // The framework application: version texts, the guard of notify, tool
-// tips, application-wide filters, the splash screen and the message handler.
+// tips, application-wide filters, the splash screen and the message handler;
+// the test programs' guard against a modal dialog nobody answers.
 
 #include "TestApplication.h"
 
 #include "support/ModalAnswer.h"
+#include "support/UnansweredModal.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -176,6 +179,19 @@ TEST(MorvelApplication, aNestedMessageIsForwardedAndEndsNothing) {
     // handler raised went to the standard error (Qt's own guard), and the
     // loop ran on to its own end
     EXPECT_EQ(QStringList{"nest"}, recordedMessages());
+}
+
+// The guard closes a box nobody answers and fails the test naming it,
+// where the test program would otherwise wait for ever.
+void openABoxNobodyAnswers() {
+    UnansweredModal guard(200);
+    QMessageBox::warning(nullptr, QStringLiteral("Lost"), QStringLiteral("Nobody reads this"));
+}
+
+TEST(UnansweredModal, closesABoxNobodyAnswersAndFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(openABoxNobodyAnswers(),
+                            "a modal QMessageBox \"Lost\" was left unanswered: Nobody reads this");
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
 }
 
 } // namespace

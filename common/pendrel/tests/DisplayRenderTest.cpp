@@ -4,6 +4,7 @@
 // number, text, the view turned and moved by the mouse, and a cut plane as
 // it is drawn while dragged.
 
+#include "support/EntityProbes.h"
 #include "support/HalfSpace.h"
 #include "support/ImageCompare.h"
 #include "support/QtPrinters.h"
@@ -545,6 +546,54 @@ TEST(DisplayRender, theModuleWritesMovieFramesOnWholeIntervals) {
         EXPECT_EQ(3, on->getProperties()->getNextMovieIndex());
         EXPECT_EQ(QStringList({"View001.plt", "View002.plt", "movie_View0010001.png", "movie_View0010002.png"}),
                   QDir().entryList(QDir::Files, QDir::Name));
+        module.resetProject();
+        delete morvel3d::PlotPage::base_;
+    }
+    QDir::setCurrent(old);
+}
+
+// The PLOT command's image writes on a page that draws: the default name
+// and size, given names, sizes and formats, each file read back; the
+// PostScript image has the width asked and the paint rectangle's aspect.
+TEST(DisplayRender, thePlotCommandWritesTheViewAsBitmapsSvgAndPostscript) {
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        morvel3d::PlotModule module;
+        module.initialize();
+        morvel3d::PlotPage* page = morvel3d::PlotPage::base_;
+        page->resize(200, 150);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        page->addPlotItem(new UnitCube);
+        page->setActive(true);
+        Warnings warnings;
+        const struct {
+            const char* line;
+            QString file;
+            QSize size;      // of a bitmap
+            const char* has; // in an SVG or PostScript file
+        } cases[] = {
+            {"bitmap", QCoreApplication::applicationName() + "_Base.png", {1024, 768}, ""},
+            {"bitmap size 64 48 filename shot", "shot.png", {64, 48}, ""},
+            {"bitmap view 1 filename small.bmp size 32 16", "small.bmp", {32, 16}, ""},
+            {"svg filename pic size 64 48", "pic.svg", {}, "viewBox=\"0 0 64 48\""},
+            // 10.5 x 8 inches inside the margins
+            {"postscript filename page size 64 48", "page.ps", {}, "/Width 64 /Height 48 "},
+            // 11 x 7.8 inches, no margins
+            {"postscript filename manual manual size 64 48", "manual.ps", {}, "/Width 64 /Height 45 "},
+        };
+        for (const auto& c : cases) {
+            testsupport::Words words(QStringLiteral("PLOT ") + QString::fromLatin1(c.line));
+            words.setPosition(1);
+            EXPECT_NO_THROW(module.plotCommand(words)) << c.line;
+            QFile file(c.file);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.line;
+            if (c.size.isValid()) EXPECT_EQ(c.size, QImage(c.file).size()) << c.line;
+            if (*c.has) EXPECT_TRUE(file.readAll().contains(c.has)) << c.line;
+        }
+        EXPECT_EQ(QStringList(), warnings.texts);
         module.resetProject();
         delete morvel3d::PlotPage::base_;
     }

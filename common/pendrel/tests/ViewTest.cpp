@@ -113,6 +113,27 @@ TEST(View, panningMovesEyeAndCentreInTheScreenFrame) {
     expectNear(DVect3(-10 * 2 * view.getRadius() / 100, 0, 0), view.getCenter(), 1e-12, "drag");
 }
 
+// A window without width or height (a page being laid out) gives no pixel
+// scale: a turn needs both sides, a pan the height; neither changes the
+// view then.
+TEST(View, dragsInAWindowWithoutAnAreaMoveNothing) {
+    const struct {
+        QSize size;
+        bool pan; // a pan is tried too
+    } cases[] = {{{100, 0}, true}, {{100, -5}, true}, {{0, 0}, true}, {{0, 100}, false}, {{-5, 100}, false}};
+    for (const auto& c : cases) {
+        View view;
+        view.setRotation(DVect3(30, 200, 10));
+        view.setCenter(DVect3(1, 2, 3));
+        const DVect3 rotation = view.getRotation(), center = view.getCenter();
+        view.rotateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, false);
+        view.rotateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, true);
+        if (c.pan) view.translateByDrag(QPoint(0, 0), QPoint(40, 30), c.size, DVect3());
+        expectNear(rotation, view.getRotation(), 0.0, "rotation");
+        expectNear(center, view.getCenter(), 0.0, "centre");
+    }
+}
+
 TEST(View, radiusDistanceAndMagnificationHoldTogether) {
     View view;
     view.setDistance(10.0);

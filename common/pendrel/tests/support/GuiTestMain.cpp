@@ -2,11 +2,13 @@
 // XDG_CONFIG_HOME, a recording message handler under the framework's, one
 // framework application named Dravo (version 9, minor 0, build 36, product
 // 4.0) with the framework's objects, then the tests, each of which must leave
-// the process-wide state it may change as it found it.
+// the process-wide state it may change as it found it; a modal dialog left
+// unanswered fails its test and is closed.
 
 #include "GuiProgram.h"
 #include "MorvelMainWindow.h"
 #include "TestApplication.h"
+#include "UnansweredModal.h"
 
 #include "brandol/GuiSettings.h"
 
@@ -75,5 +77,6 @@ int main(int argc, char** argv) {
     app.setStartupProjectChoice(4);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new LeftBehind);
+    UnansweredModal unanswered;
     return RUN_ALL_TESTS();
 }
