@@ -59,22 +59,29 @@ double CutPlaneObject::getDipDirection(int index) const {
     return Orientation3(getNormal(index)).getDipDirection() / degree;
 }
 
-void CutPlaneObject::setNormal(int index, const DVect3& normal) {
+void CutPlaneObject::planeChanged(int, PlaneChange) {}
+
+void CutPlaneObject::setNormalFrom(int index, const DVect3& normal, PlaneChange what) {
     if (index < 0 || index >= planeCount() || !usable(normal) || normal == user_[index]) return;
     user_[index] = normal;
     geometry_->setNormal(index, normal);
     emit normalsChanged();
     announce();
+    planeChanged(index, what);
 }
+
+void CutPlaneObject::setNormal(int index, const DVect3& normal) { setNormalFrom(index, normal, PlaneChange::normal); }
 
 void CutPlaneObject::setDip(int index, double degrees) {
     if (!std::isfinite(degrees)) return;
-    setNormal(index, Orientation3::getNormFromDipDD(degrees * degree, getDipDirection(index) * degree));
+    setNormalFrom(index, Orientation3::getNormFromDipDD(degrees * degree, getDipDirection(index) * degree),
+                  PlaneChange::dip);
 }
 
 void CutPlaneObject::setDipDirection(int index, double degrees) {
     if (!std::isfinite(degrees)) return;
-    setNormal(index, Orientation3::getNormFromDipDD(getDip(index) * degree, degrees * degree));
+    setNormalFrom(index, Orientation3::getNormFromDipDD(getDip(index) * degree, degrees * degree),
+                  PlaneChange::dipDirection);
 }
 
 void CutPlaneObject::initialize(const DVect3& origin, const DVect3& a, const DVect3& b) {

@@ -158,8 +158,17 @@ signals:
 
 protected:
     void announce();
+    // What a change of one plane's normal came from.
+    enum class PlaneChange { normal, dip, dipDirection };
+    // Called by setNormal, setDip and setDipDirection (and so by restore,
+    // a turn and an aborted drag) after plane's user normal changed and
+    // normalsChanged, changed and renderRequired went out; a kind announces
+    // the plane's values here. The default does nothing.
+    virtual void planeChanged(int plane, PlaneChange what);
 
 private:
+    void setNormalFrom(int index, const DVect3& normal, PlaneChange what);
+
     std::unique_ptr<CPPlane> geometry_;
     DVect3 user_[CPPlane::maximumPlanes];
     QString name_;

@@ -93,25 +93,4 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
     CutPlaneObject::interactiveRender(target);
 }
 
-void CutPlaneObjectOctant::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                            Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    for (int i = 0; i < 3; ++i) {
-        startNormalUser_[i] = getNormalUser(i);
-        startNormal_[i] = getNormal(i);
-    }
-}
-
-void CutPlaneObjectOctant::interactiveAbort(RenderTarget* target) {
-    if (isDragging())
-        for (int i = 0; i < 3; ++i)
-            setNormalOf(i, startNormalUser_[i]);
-    CutPlaneObject::interactiveAbort(target);
-}
-
-void CutPlaneObjectOctant::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    for (int i = 0; i < 3; ++i)
-        setNormalOf(i, rotateAbout(target, rotation, startNormal_[i]));
-}
-
 } // namespace morvel3d

@@ -43,31 +43,20 @@ CutPlaneObjectSimple::CutPlaneObjectSimple(QObject* parent) : CutPlaneObject(new
 
 CutPlaneObjectSimple::~CutPlaneObjectSimple() = default;
 
-void CutPlaneObjectSimple::setNormal(const DVect3& n) {
-    if (n == getNormalUser(0)) return;
-    CutPlaneObject::setNormal(0, n);
-    if (getNormalUser(0) != n) return; // refused (zero or not finite)
+void CutPlaneObjectSimple::planeChanged(int, PlaneChange what) {
     emit normalChanged(getNormalUser(0));
-    emit dipChanged(getDip(0));
-    emit dipDirectionChanged(getDipDirection(0));
+    if (what != PlaneChange::dipDirection) emit dipChanged(getDip(0));
+    if (what != PlaneChange::dip) emit dipDirectionChanged(getDipDirection(0));
 }
 
+void CutPlaneObjectSimple::setNormal(const DVect3& n) { CutPlaneObject::setNormal(0, n); }
+
 void CutPlaneObjectSimple::setDip(const double& d) {
-    if (d == getDip(0)) return;
-    const DVect3 before = getNormalUser(0);
-    CutPlaneObject::setDip(0, d);
-    if (getNormalUser(0) == before) return;
-    emit normalChanged(getNormalUser(0));
-    emit dipChanged(getDip(0));
+    if (d != getDip(0)) CutPlaneObject::setDip(0, d);
 }
 
 void CutPlaneObjectSimple::setDipDirection(const double& d) {
-    if (d == getDipDirection(0)) return;
-    const DVect3 before = getNormalUser(0);
-    CutPlaneObject::setDipDirection(0, d);
-    if (getNormalUser(0) == before) return;
-    emit normalChanged(getNormalUser(0));
-    emit dipDirectionChanged(getDipDirection(0));
+    if (d != getDipDirection(0)) CutPlaneObject::setDipDirection(0, d);
 }
 
 void CutPlaneObjectSimple::setNormalIncrement(const double& inc) {
@@ -144,22 +133,6 @@ int CutPlaneObjectSimple::getModeFromPosition(RenderTarget* target, const QPoint
     if (mode == moveMode) setInteractiveMessage(movePrompt);
     if (mode == rotateMode) setInteractiveMessage(rotatePrompt);
     return mode;
-}
-
-void CutPlaneObjectSimple::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                            Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    startNormalUser_ = getNormalUser(0);
-    startNormal_ = getNormal(0);
-}
-
-void CutPlaneObjectSimple::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    setNormal(rotateAbout(target, rotation, startNormal_));
-}
-
-void CutPlaneObjectSimple::interactiveAbort(RenderTarget* target) {
-    if (isDragging()) setNormal(startNormalUser_);
-    CutPlaneObject::interactiveAbort(target);
 }
 
 AWList CutPlaneObjectSimple::addControls(QWidget* parent) {
@@ -264,14 +237,7 @@ void CutPlaneObjectSimple::save(QDataStream& stream) const {
 }
 
 void CutPlaneObjectSimple::restore(QDataStream& stream) {
-    const DVect3 before = getNormalUser(0);
     CutPlaneObject::restore(stream);
-    // the base's block already brought the normal: announce it when it changed
-    if (getNormalUser(0) != before) {
-        emit normalChanged(getNormalUser(0));
-        emit dipChanged(getDip(0));
-        emit dipDirectionChanged(getDipDirection(0));
-    }
     RestoreBlock block(stream, 1, QStringLiteral("CutPlaneObjectSimple"));
     double x = 0, y = 0, z = 0;
     stream >> x >> y >> z;

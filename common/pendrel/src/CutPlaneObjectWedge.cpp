@@ -137,15 +137,6 @@ int CutPlaneObjectWedge::getModeFromPosition(RenderTarget* target, const QPoint&
     return mode;
 }
 
-void CutPlaneObjectWedge::interactiveStart(RenderTarget* target, Qt::MouseButton button,
-                                           Qt::KeyboardModifiers modifiers) {
-    CutPlaneObject::interactiveStart(target, button, modifiers);
-    for (int i = 0; i < 2; ++i) {
-        startNormalUser_[i] = getNormalUser(i);
-        startNormal_[i] = getNormal(i);
-    }
-}
-
 void CutPlaneObjectWedge::interactiveMove(RenderTarget* target) {
     if (getMode() != moveMode || !wedgeAngleHandleActive_ || !target || !isDragging()) {
         CutPlaneObject::interactiveMove(target);
@@ -164,20 +155,7 @@ void CutPlaneObjectWedge::interactiveMove(RenderTarget* target) {
     double delta = a1 - a0;
     const DVect3 k = getNormal(0).cross(getNormal(1));
     if (k.dot(cutsupport::viewNormal(target)) < 0.0) delta = -delta;
-    setNormal2(utility::rotateAbout(k, startNormal_[1], delta));
-}
-
-void CutPlaneObjectWedge::interactiveAbort(RenderTarget* target) {
-    if (isDragging()) {
-        setNormal1(startNormalUser_[0]);
-        setNormal2(startNormalUser_[1]);
-    }
-    CutPlaneObject::interactiveAbort(target);
-}
-
-void CutPlaneObjectWedge::applyRotation(RenderTarget* target, const DVect3& rotation) {
-    setNormal1(rotateAbout(target, rotation, startNormal_[0]));
-    setNormal2(rotateAbout(target, rotation, startNormal_[1]));
+    setNormal2(utility::rotateAbout(k, getStartNormal(1), delta));
 }
 
 } // namespace morvel3d
