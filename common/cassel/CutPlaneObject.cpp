@@ -254,15 +254,18 @@ CutPlaneObject::ScreenFrame CutPlaneObject::screenFrame(RenderTarget* target, co
     return f;
 }
 
+DVect2 CutPlaneObject::originOnViewport(RenderTarget* target) const {
+    // the origin's window point (y up) as a widget point, then in the viewport
+    const DVect3 o = target->realToWindow(getOrigin());
+    const int h = target->getWindowSize().height();
+    return target->windowToViewport(QPoint(int(std::lround(o.x())), h - 1 - int(std::lround(o.y()))));
+}
+
 int CutPlaneObject::getModeFromPosition(RenderTarget* target, const QPoint& pos) {
     if (!target) return 0;
     const QSize window = target->getWindowSize();
     const DVect2 m = target->windowToViewport(pos);
-    // the origin's window point (y up) as a widget point, then in the viewport
-    const DVect3 o = target->realToWindow(getOrigin());
-    const DVect2 w =
-        target->windowToViewport(QPoint(int(std::lround(o.x())), window.height() - 1 - int(std::lround(o.y()))));
-    if ((m - w).mag() <= window.width() / 64) {
+    if ((m - originOnViewport(target)).mag() <= window.width() / 64) {
         setInteractiveMessage(tr("Left Drag: Move Cut; Ctrl+Left Drag: Move Cut Normal"));
         return moveMode;
     }
@@ -298,9 +301,11 @@ void CutPlaneObject::interactiveMove(RenderTarget* target) {
     if (getMode() != rotateMode) return;
     const QSize window = target->getWindowSize();
     if (control) {
-        // the angle swept round the origin's window point (window y up)
+        // the angle swept round the origin's screen point (viewport pixels, y up)
+        const DVect2 c = originOnViewport(target);
         const auto angleOf = [&](const QPoint& widget) {
-            return std::atan2((window.height() - 1 - widget.y()) - f.window.y(), widget.x() - f.window.x());
+            const DVect2 p = target->windowToViewport(widget) - c;
+            return std::atan2(p.y(), p.x());
         };
         const double angle = angleOf(getCurrentPoint()) - angleOf(getPressPoint());
         applyRotation(target, f.toward * angle);

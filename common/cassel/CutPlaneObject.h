@@ -110,6 +110,10 @@ public:
     // applyRotation as a rotation vector in model space (axis times angle in
     // radians).
     enum { moveMode = 1, rotateMode = 18 };
+    // The origin's screen point in viewport pixels (y up): its window point
+    // rounded to the nearest pixel. The drag, the hit test and the marker
+    // all take it from here.
+    DVect2 originOnViewport(RenderTarget* target) const;
     // moveMode within window width / 64 pixels of the origin's screen
     // point, else rotateMode; each with its prompt.
     int getModeFromPosition(RenderTarget* target, const QPoint& pos) override;

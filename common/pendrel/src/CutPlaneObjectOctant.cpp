@@ -88,7 +88,7 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
         target->setVertex(o + e);
     }
     target->end();
-    cutsupport::renderOrigin(target, o);
+    cutsupport::renderOrigin(target, originOnViewport(target));
     target->popAll();
     CutPlaneObject::interactiveRender(target);
 }

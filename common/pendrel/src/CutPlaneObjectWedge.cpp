@@ -108,7 +108,7 @@ void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {
     target->setVertex(o + d2);
     target->end();
     target->setState(glDepthTest, true);
-    cutsupport::renderOrigin(target, o);
+    cutsupport::renderOrigin(target, originOnViewport(target));
     target->popAll();
     CutPlaneObject::interactiveRender(target);
 }
@@ -142,14 +142,12 @@ void CutPlaneObjectWedge::interactiveMove(RenderTarget* target) {
         CutPlaneObject::interactiveMove(target);
         return;
     }
-    const DVect3 ow = target->realToWindow(getOrigin());
-    const double cx = std::trunc(ow.x()), cy = std::trunc(ow.y());
-    const int h = target->getWindowSize().height();
-    const QPoint press = getPressPoint();
-    const double sx = press.x(), sy = h - 1 - press.y(); // window y up
-    const QPoint o = getOffset();
-    const double a0 = std::atan2(sy - cy, sx - cx);
-    double a1 = std::atan2(sy + o.y() - cy, sx + o.x() - cx);
+    // the angle swept round the origin's screen point, in viewport pixels (y up)
+    const DVect2 c = originOnViewport(target);
+    const DVect2 press = target->windowToViewport(getPressPoint()) - c;
+    const DVect2 now = target->windowToViewport(getCurrentPoint()) - c;
+    const double a0 = std::atan2(press.y(), press.x());
+    double a1 = std::atan2(now.y(), now.x());
     while (a0 > a1)
         a1 += 2.0 * pi;
     double delta = a1 - a0;

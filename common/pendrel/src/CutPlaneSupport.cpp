@@ -108,12 +108,9 @@ void setPreviewState(RenderTarget* target) {
     target->setPolygonMode(glFrontAndBack, glFill);
 }
 
-void renderOrigin(RenderTarget* target, const DVect3& origin) {
-    const DVect3 w = target->realToWindow(origin);
-    const int h = target->getWindowSize().height();
-    const DVect2 p = target->windowToViewport(QPoint(int(w.x()), h - 1 - int(w.y())));
+void renderOrigin(RenderTarget* target, const DVect2& point) {
     target->setupTwoDimensionalTransformation(RenderTarget::near_win_);
-    target->renderControlPoint(p);
+    target->renderControlPoint(point);
 }
 
 DVect3 unit(const DVect3& a) {

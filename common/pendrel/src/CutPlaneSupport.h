@@ -46,7 +46,8 @@ QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& 
 // The drawing state of a preview: translucent light blue, blended, no
 // depth writes, no lighting, both faces filled.
 void setPreviewState(RenderTarget* target);
-// The origin drawn as a control point in front of the scene.
-void renderOrigin(RenderTarget* target, const DVect3& origin);
+// The origin drawn as a control point in front of the scene, at its
+// viewport point (CutPlaneObject::originOnViewport).
+void renderOrigin(RenderTarget* target, const DVect2& point);
 
 } // namespace morvel3d::cutsupport
