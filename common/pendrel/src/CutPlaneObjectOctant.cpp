@@ -9,8 +9,6 @@
 
 namespace morvel3d {
 
-using cutsupport::unit;
-
 CutPlaneObjectOctant::CutPlaneObjectOctant(QObject* parent) : CutPlaneObjectPlanes(new CPOctant, parent) {}
 
 CutPlaneObjectOctant::~CutPlaneObjectOctant() = default;
@@ -66,7 +64,7 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
     // the lines where the planes meet, turned so the corner opens towards
     // the front of all three planes
     const double k = n1.cross(n2).dot(n3) >= 0.0 ? s : -s;
-    const DVect3 a = unit(n1.cross(n2)) * k, b = unit(n2.cross(n3)) * k, c = unit(n3.cross(n1)) * k;
+    const DVect3 a = n1.cross(n2).unit() * k, b = n2.cross(n3).unit() * k, c = n3.cross(n1).unit() * k;
     constexpr unsigned glDepthTest = 2929;
 
     target->pushAll();

@@ -13,8 +13,6 @@
 
 namespace morvel3d {
 
-using cutsupport::unit;
-
 namespace {
 constexpr double pi = 3.14159265358979323846;
 } // namespace
@@ -51,7 +49,7 @@ void CutPlaneObjectWedge::setDipDirection2(const double& d) { setDipDirectionOf(
 void CutPlaneObjectWedge::setWedgeAngle(const double& w) {
     const double current = getWedgeAngle();
     if (w == current || !std::isfinite(w)) return;
-    const DVect3 a = unit(getNormal(0).cross(getNormal(1)));
+    const DVect3 a = getNormal(0).cross(getNormal(1)).unit();
     const double theta = (current - w) * pi / 180.0;
     // plane 2 reported like any other change, so the controls show it
     setNormal2(utility::rotateAbout(a, getNormal(1), theta));
@@ -77,7 +75,7 @@ void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {
     if (!target) return;
     const DVect3 n1 = getNormal(0), n2 = getNormal(1), o = getOrigin();
     const double s = 2.0 * cutsupport::viewRadius(target);
-    const DVect3 a = unit(n1.cross(n2));
+    const DVect3 a = n1.cross(n2).unit();
     const DVect3 d1 = a.cross(n1) * s; // in plane 1, towards the front of plane 2
     const DVect3 d2 = n2.cross(a) * s; // in plane 2, towards the front of plane 1
     const DVect3 lo = o - a * s, hi = o + a * s;
@@ -120,7 +118,7 @@ int CutPlaneObjectWedge::getModeFromPosition(RenderTarget* target, const QPoint&
     const DVect3 n1 = getNormal(0), n2 = getNormal(1), o = getOrigin();
     const double s = 2.0 * cutsupport::viewRadius(target);
     const DVect3 ow = target->realToWindow(o);
-    const DVect3 ew = target->realToWindow(o + n2.cross(unit(n1.cross(n2))) * s);
+    const DVect3 ew = target->realToWindow(o + n2.cross(n1.cross(n2).unit()) * s);
     const DVect2 d(ew.x() - ow.x(), ew.y() - ow.y());
     const double length = d.mag();
     const DVect2 u = d * (1.0 / (length > 0.0 ? length : 1.0));

@@ -113,9 +113,4 @@ void renderOrigin(RenderTarget* target, const DVect2& point) {
     target->renderControlPoint(point);
 }
 
-DVect3 unit(const DVect3& a) {
-    const double m = a.mag();
-    return m > 0.0 ? a / m : a;
-}
-
 } // namespace morvel3d::cutsupport

@@ -32,8 +32,6 @@ DVect3 requireVector(morvel::IParse& parse);
 double viewRadius(RenderTarget* target);
 // The unit direction towards the viewer.
 DVect3 viewNormal(RenderTarget* target);
-// a / |a|; the zero vector stays zero.
-DVect3 unit(const DVect3& a);
 
 // A control row with its what's-this help, laid into parent's box layout.
 AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent);
