@@ -7,7 +7,6 @@
 
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 #include <QSettings>
 
@@ -117,9 +116,7 @@ void Attribute::store(QSettings& settings, const QString& key) const {
 
 AttributeWidget* Attribute::addControls(QWidget* parent, const QString& name) {
     setName(name);
-    auto* w = new AttributeWidget(name, parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(name, parent);
     if (usesBool_) {
         w->addBoolTool(on_);
         w->boolConnect(this, SLOT(setBool(bool)), SIGNAL(boolChanged(bool)));

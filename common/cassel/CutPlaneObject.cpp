@@ -11,7 +11,6 @@
 #include "gorsk/Angle.h"
 #include "morvel/IParse.h"
 
-#include <QBoxLayout>
 #include <QDataStream>
 #include <QPainter>
 
@@ -225,18 +224,14 @@ void CutPlaneObject::renderCaption(QPainter& painter, LegendBase* legend) {
 }
 
 AWList CutPlaneObject::addControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Name"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Name"), parent);
     w->addTextTool(name_);
     w->textConnect(this, SLOT(setName(QString)), SIGNAL(nameChanged(QString, morvel3d::CutPlaneObject*)));
     return {w};
 }
 
 AWList CutPlaneObject::addCaptionControls(QWidget* parent) {
-    auto* w = new AttributeWidget(tr("Caption"), parent);
-    if (parent)
-        if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(w);
+    auto* w = AttributeWidget::addRow(tr("Caption"), parent);
     w->addBoolTool(caption_);
     w->boolConnect(this, SLOT(setCaption(bool)), SIGNAL(captionChanged(bool)));
     return {w, normalCaption_->addControls(parent, tr("Normal")), dipCaption_->addControls(parent, tr("Dip/DD"))};

@@ -59,7 +59,7 @@ AWList CutPlaneObjectWedge::addControls(QWidget* parent) {
     AWList rows = CutPlaneObject::addControls(parent);
     rows << cutsupport::addPlaneRows(this, 1, QStringLiteral("first"), QStringLiteral("wedge"), parent);
     rows << cutsupport::addPlaneRows(this, 2, QStringLiteral("second"), QStringLiteral("wedge"), parent);
-    AttributeWidget* angle = cutsupport::addRow(
+    AttributeWidget* angle = AttributeWidget::addRow(
         tr("Wedge Angle"), tr("Specifies\\indicates the angle formed at the intersection of the wedge planes"), parent);
     angle->addDoubleTool(getWedgeAngle(), -360, 360);
     angle->doubleConnect(this, SLOT(setWedgeAngle(const double&)), SIGNAL(wedgeAngleChanged(const double&)));

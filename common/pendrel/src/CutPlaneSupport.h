@@ -33,8 +33,6 @@ double viewRadius(RenderTarget* target);
 // The unit direction towards the viewer.
 DVect3 viewNormal(RenderTarget* target);
 
-// A control row with its what's-this help, laid into parent's box layout.
-AttributeWidget* addRow(const QString& caption, const QString& help, QWidget* parent);
 // The rows "Normal<k>", "Dip<k>/DD<k>" and "Snap View" of plane k - 1 of a
 // cut of several planes, tied to its slots setNormal<k>, setDip<k>,
 // setDipDirection<k> and their signals; ordinal ("first") and kind
