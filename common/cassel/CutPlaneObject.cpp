@@ -3,6 +3,7 @@
 #include "cassel/AttText.h"
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/LegendBase.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/SaveBlock.h"
@@ -354,8 +355,6 @@ void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) con
     const DVect3 b = n.cross(a);
     const DVect3 corners[4] = {o - a - b, o + a - b, o + a + b, o - a + b};
 
-    constexpr unsigned glBlend = 0x0BE2, glLighting = 0x0B50, glCullFace = 0x0B44;
-    constexpr unsigned glSrcAlpha = 0x0302, glOneMinusSrcAlpha = 0x0303, glAllAttribBits = 0x000FFFFF;
     target->pushAttributes(glAllAttribBits);
     target->setState(glLighting, false);
     target->setState(glCullFace, false);

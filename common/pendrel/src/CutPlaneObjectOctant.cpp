@@ -4,6 +4,7 @@
 #include "CutPlaneSupport.h"
 
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/Utility.h"
 
@@ -65,7 +66,6 @@ void CutPlaneObjectOctant::interactiveRender(RenderTarget* target) {
     // the front of all three planes
     const double k = n1.cross(n2).dot(n3) >= 0.0 ? s : -s;
     const DVect3 a = n1.cross(n2).unit() * k, b = n2.cross(n3).unit() * k, c = n3.cross(n1).unit() * k;
-    constexpr unsigned glDepthTest = 2929;
 
     target->pushAll();
     cutsupport::setPreviewState(target);

@@ -5,6 +5,7 @@
 
 #include "cassel/AttributeTools.h"
 #include "cassel/AttributeWidget.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 #include "cassel/Utility.h"
 
@@ -79,7 +80,6 @@ void CutPlaneObjectWedge::interactiveRender(RenderTarget* target) {
     const DVect3 d1 = a.cross(n1) * s; // in plane 1, towards the front of plane 2
     const DVect3 d2 = n2.cross(a) * s; // in plane 2, towards the front of plane 1
     const DVect3 lo = o - a * s, hi = o + a * s;
-    constexpr unsigned glDepthTest = 2929;
 
     target->pushAll();
     cutsupport::setPreviewState(target);

@@ -2,6 +2,7 @@
 
 #include "brandol/IView.h"
 #include "cassel/CutPlaneObject.h"
+#include "cassel/GlConstants.h"
 #include "cassel/RenderTarget.h"
 
 #include "cassel/AttributeTools.h"
@@ -89,8 +90,6 @@ QList<AttributeWidget*> addPlaneRows(CutPlaneObject* cut, int k, const QString& 
 }
 
 void setPreviewState(RenderTarget* target) {
-    constexpr unsigned glSrcAlpha = 770, glOneMinusSrcAlpha = 771, glBlend = 3042, glLighting = 2896;
-    constexpr unsigned glFrontAndBack = 1032, glFill = 6914;
     target->setColor(QColor(Qt::blue).lighter(150), 128);
     target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
     target->setState(glBlend, true);

@@ -1,5 +1,6 @@
 #include "InteractiveTargetPlane.h"
 
+#include "cassel/GlConstants.h"
 #include "cassel/InformationBox.h"
 #include "cassel/RenderTarget.h"
 #include "gorsk/Orientation3.h"
@@ -72,7 +73,6 @@ void InteractiveTargetPlane::interactiveRender(RenderTarget* target) {
     a = a / a.mag() * (r * 40.0);
     const DVect3 b = n.cross(a);
     const DVect3& o = point_[0];
-    constexpr unsigned glBlend = 3042, glLighting = 2896, glSrcAlpha = 770, glOneMinusSrcAlpha = 771;
     target->pushAll();
     target->setState(glLighting, false);
     target->setState(glBlend, true);
