@@ -12,6 +12,7 @@
 #include "gorsk/Angle.h"
 #include "morvel/IParse.h"
 
+#include <QColor>
 #include <QDataStream>
 #include <QPainter>
 
@@ -339,6 +340,24 @@ DVect3 CutPlaneObject::rotateAbout(RenderTarget*, const DVect3& rotation, const 
     return utility::rotateAbout(rotation, normal, angle);
 }
 
+std::array<DVect3, 4> CutPlaneObject::renderPlaneSquare(RenderTarget* target, const DVect3& origin,
+                                                        const DVect3& normal, double halfSize, const QColor& colour) {
+    const DVect3 a = normal.cross(std::fabs(normal.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0)).unit() * halfSize;
+    const DVect3 b = normal.cross(a);
+    const std::array<DVect3, 4> corners{origin - a - b, origin + a - b, origin + a + b, origin - a + b};
+    target->setState(glLighting, false);
+    target->setState(glCullFace, false);
+    target->setState(glBlend, true);
+    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
+    target->setDepthMask(false);
+    target->setColor(colour, 96);
+    target->begin(RenderTarget::Quads);
+    for (const DVect3& c : corners)
+        target->setVertex(c);
+    target->end();
+    return corners;
+}
+
 void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) const {
     if (!target || index < 0 || index >= planeCount()) return;
     const DCube extent = target->getModelExtent();
@@ -349,23 +368,8 @@ void CutPlaneObject::interactiveRenderPlane(RenderTarget* target, int index) con
     }
     const DVect3 n = getNormal(index);
     const DVect3 o = getOrigin();
-    // two directions in the plane
-    DVect3 a = n.cross(std::fabs(n.z()) < 0.9 ? DVect3(0, 0, 1) : DVect3(1, 0, 0));
-    a = a / a.mag() * size;
-    const DVect3 b = n.cross(a);
-    const DVect3 corners[4] = {o - a - b, o + a - b, o + a + b, o - a + b};
-
     target->pushAttributes(glAllAttribBits);
-    target->setState(glLighting, false);
-    target->setState(glCullFace, false);
-    target->setState(glBlend, true);
-    target->setBlendFunction(glSrcAlpha, glOneMinusSrcAlpha);
-    target->setDepthMask(false);
-    target->setColor(QColor(255, 200, 0), 96);
-    target->begin(RenderTarget::Quads);
-    for (const DVect3& c : corners)
-        target->setVertex(c);
-    target->end();
+    const std::array<DVect3, 4> corners = renderPlaneSquare(target, o, n, size, QColor(255, 200, 0));
     target->setDepthMask(true);
     target->setLineWidth(2.0);
     target->setLineStipple(1, 0xFFFF);

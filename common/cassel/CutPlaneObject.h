@@ -18,8 +18,11 @@
 #include "cassel/InteractiveTarget.h"
 
 #include <QObject>
+
+#include <array>
 #include <memory>
 
+class QColor;
 class QDataStream;
 class QPainter;
 class QWidget;
@@ -140,6 +143,14 @@ public:
         DVect3 window;
     };
     static ScreenFrame screenFrame(RenderTarget* target, const DVect3& position);
+    // A translucent square (alpha 96) of colour in the plane through origin
+    // with unit normal, centred there with sides 2 halfSize along two
+    // in-plane directions (normal x z, or normal x x when the normal is
+    // within about 26 degrees of z); drawn unlit, from both sides, blended
+    // and without depth writes. The caller keeps and restores the target's
+    // state. Gives the corners in drawing order.
+    static std::array<DVect3, 4> renderPlaneSquare(RenderTarget* target, const DVect3& origin, const DVect3& normal,
+                                                   double halfSize, const QColor& colour);
 
 public slots:
     void setName(const QString& name);
