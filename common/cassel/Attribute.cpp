@@ -51,10 +51,7 @@ bool Attribute::modify(morvel::IParse& parse) {
             continue;
         }
         if (usesColor_ && parse.matchKeyword(QStringLiteral("color"))) {
-            const QString name = parse.requireString();
-            const QColor c = colorutil::toColor(name);
-            if (!c.isValid()) parse.error(3);
-            setColor(c);
+            setColor(colorutil::requireColor(parse));
             any = true;
             continue;
         }
