@@ -16,6 +16,7 @@
 
 #include "EntityProbes.h"
 #include "HalfSpace.h"
+#include "NearVector.h"
 #include "PlanTarget.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 namespace {
 
 using namespace morvel3d;
+using testsupport::expectNear;
 using testsupport::Lines;
 using testsupport::Words;
 
@@ -321,11 +323,6 @@ void drag(Dragged& cut, PlanTarget& target, QPoint from, const QVector<QPoint>& 
         QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, keys);
         cut.mouseMoveEvent(&target, &move);
     }
-}
-
-void expectNear(const DVect3& expected, const DVect3& actual, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(expected[i], actual[i], 1e-9) << what << " component " << i;
 }
 
 // The plan target shows x right and y up at 100 pixels per metre, the
