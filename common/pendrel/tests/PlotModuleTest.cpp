@@ -4,6 +4,7 @@
 
 #include "support/ModalAnswer.h"
 #include "support/QtPrinters.h"
+#include "support/StubPlotItem.h"
 
 #include "ControlPanelEntryPlotPage.h"
 #include "CutPlaneRegistryGui.h"
@@ -416,15 +417,6 @@ namespace {
 
 using namespace morvel3d;
 
-class RangedItem : public PlotItem {
-public:
-    QString getTypeName() const override { return QStringLiteral("Contour"); }
-    QString getTypeNameString() const override { return QStringLiteral("Contour Plot"); }
-    QList<Entry> getTreeNames() const override { return {}; }
-    PlotItem* getClone(QObject*) const override { return nullptr; }
-    bool usesRange() const override { return true; }
-};
-
 TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWithARange) {
     qRegisterMetaType<DisplayTarget*>();
     FakeProgram program;
@@ -448,7 +440,7 @@ TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlotPage* page = module_->createPlotPage(0, QString(), false);
-        auto* item = new RangedItem;
+        auto* item = new StubPlotItem(QStringLiteral("Contour"), {}, true, QStringLiteral("Contour Plot"));
         if (c.ranged) item->setRange(new GuiRange(item));
         page->addItem(item);
         PlotPage::current_ = c.current ? page : nullptr;
