@@ -31,6 +31,7 @@
 #include "vessik/RangeList.h"
 
 #include "FakeProgram.h"
+#include "RangeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -419,11 +420,7 @@ using namespace morvel3d;
 
 TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWithARange) {
     qRegisterMetaType<DisplayTarget*>();
-    FakeProgram program;
-    RangeElementRegistry kinds;
-    RangeList named;
-    program.offer<IRangeElementRegistry>(&kinds);
-    program.registerInterface("RangeListProject", static_cast<IRangeList*>(&named), true);
+    testsupport::RangeKernel kernel;
     GuiRangeElementRegistry editors{nullptr};
 
     struct Case {
@@ -444,7 +441,7 @@ TEST_F(PlotModuleTest, theRangeDialogOpensOnlyUnderAClaimOfTheProgramForAnItemWi
         if (c.ranged) item->setRange(new GuiRange(item));
         page->addItem(item);
         PlotPage::current_ = c.current ? page : nullptr;
-        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&program) : nullptr);
+        std::unique_ptr<ProgramInAccess> held(c.held ? new ProgramInAccess(&kernel.program) : nullptr);
         module_->editPlotItemRange(item);
         auto* dialog = qobject_cast<RangeDialog*>(module_->getControlPanelEntry()->topWidgetFor(page));
         EXPECT_EQ(c.opens, dialog != nullptr);
